@@ -1,0 +1,28 @@
+// Program entry: parses the command line, creates the application and the
+// main window, and runs the event loop until the main window closes.
+#include "BuildConfig.h"
+#include "ui/shell/MainForm.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    // --version needs no display: answer it before the GUI starts.
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--version") == 0 || qstrcmp(argv[i], "-v") == 0) {
+            std::printf("Lumetra %s\n", LUMETRA_VERSION_STRING);
+            return 0;
+        }
+    }
+
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Lumetra"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LUMETRA_VERSION_STRING));
+
+    TMainForm mainForm;
+    mainForm.show();
+    return app.exec();
+}

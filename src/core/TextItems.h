@@ -1,0 +1,40 @@
+// Delimited items, number reading and writing, and small string routines.
+// Items of delimited text count from 0; character positions count from 1.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Delimited items (delimiter of one or more characters, matched exactly).
+QString GetStrItem(const QString& S, const QString& Delimiter, int Index);
+QByteArray GetStrItemA(const QByteArray& S, const QByteArray& Delimiter, int Index);
+QString SetStrItem(const QString& S, const QString& NewItem, const QString& Delimiter, int Index);
+QString LeftStrItems(const QString& S, const QString& Delimiter, int Index);
+QString RightStrItems(const QString& S, const QString& Delimiter, int Index);
+int StrItemCount(const QString& S, const QString& Delimiter);
+
+// Thrown by StrToIntRound for a text with "." that is no number.
+struct ConvertError {
+    QString message;
+};
+
+// Integer of S; a decimal number ("." point) rounded half to even; 0 for text
+// that is no integer. Throws ConvertError for a text with "." that is no number.
+int StrToIntRound(const QString& S);
+// The same; any text that is no number gives Default. Never throws.
+int StrToIntRoundDef(const QString& S, int Default);
+// Value with at most Digits decimals, trailing zeros and a trailing point removed.
+QString FloatToStrTrim(double Value, int Digits = 3);
+QString ZeroPad(const QString& S, int Width);
+QString KeepDigits(const QString& S);
+QString RepeatStr(const QString& S, int Count);
+QString DelSpaces(const QString& S);
+QString CharsToLines(const QString& S);
+bool IsAllChar(const QString& Ch, const QString& S);
+// S trimmed of characters <= ' ' and of whole occurrences of Sub at both ends.
+QString TrimStr(const QString& S, const QString& Sub = QString());
+// Name, or Name numbered "[n]", so that no line of List has it as first comma field.
+QString GetUniqueItemName(const QString& Name, const QStringList& List);
+// Trim of characters with code 32 or less at both ends.
+QString TrimCtl(const QString& S);

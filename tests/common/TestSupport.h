@@ -1,0 +1,45 @@
+// Small helpers shared by the test programs.
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace testsupport {
+
+// Folder with the committed fixture files.
+QString FixturePath(const QString& name);
+
+// Writes bytes to a file (creating folders); returns false on failure.
+bool WriteBytes(const QString& path, const QByteArray& bytes);
+QByteArray ReadBytes(const QString& path);
+
+// Installs a MsgBox handler that answers from a script and records every box.
+// Restores the previous handler on destruction.
+class ScriptedMsgBox {
+public:
+    struct Shown {
+        QString caption;
+        QString text;
+        int flags = 0;
+    };
+    explicit ScriptedMsgBox(std::vector<int> answers = {});
+    ~ScriptedMsgBox();
+    ScriptedMsgBox(const ScriptedMsgBox&) = delete;
+    ScriptedMsgBox& operator=(const ScriptedMsgBox&) = delete;
+
+    void push(int answer) { answers_.push_back(answer); }
+    const std::vector<Shown>& shown() const { return shown_; }
+
+private:
+    std::vector<int> answers_;
+    std::size_t next_ = 0;
+    std::vector<Shown> shown_;
+    std::function<int(QObject*, const QString&, int, const QString&)> previous_;
+};
+
+} // namespace testsupport
