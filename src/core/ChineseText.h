@@ -1,0 +1,53 @@
+// Chinese, kana and hangul tests on text lines, and the width and
+// punctuation conversions that go with Chinese text. A Chinese line holds
+// Chinese characters and no kana and no hangul once override tags are
+// removed; every other line (the empty one too) is foreign.
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+// The "ignore full-width punctuation in foreign text" option: while it is on,
+// general, CJK and full-width punctuation does not count as Chinese. The
+// shell keeps it in step with its check action; on by default.
+bool IgnoreFullWidth();
+void SetIgnoreFullWidth(bool On);
+
+// Ch is U+4E00..U+9FA5 or U+3400..U+4DB5, or (while IgnoreFullWidth() is
+// off) U+2010..U+20FE, U+3001..U+301E or U+FF01..U+FF5E.
+bool IsChineseChar(QChar Ch);
+// U+3040..U+30FF.
+bool IsKanaChar(QChar Ch);
+// U+AC00..U+D7AF.
+bool IsHangulChar(QChar Ch);
+
+// Once tags are stripped, S holds a Chinese, kana or hangul character.
+bool HasCJKChars(const QString& S);
+// Once tags are stripped, S holds a Chinese character and no kana or hangul.
+bool IsChineseText(const QString& S);
+// Number of "\N" lines of S that are / are not IsChineseText (empty lines
+// count as not Chinese); the two add up to the number of lines.
+int ChineseLineCount(const QString& S);
+int NotChineseLineCount(const QString& S);
+
+// The "\N" lines of both texts regrouped: Chinese lines of Text1, of Text2,
+// then the other lines of Text1, of Text2 (foreign first unless ChineseFirst).
+QString MergeBilingualText(const QString& Text1, const QString& Text2, bool ChineseFirst);
+// Every character of S is a symbol (below "A", U+00A0..U+00FE, U+2010..U+20FE,
+// U+3001..U+303E, U+FF01..U+FF5E); true for ''.
+bool IsSymbolText(const QString& S);
+// A one-line text of a Chinese and a foreign part cut into two "\N" lines;
+// S unchanged when it cannot be cut so.
+QString SplitBilingualLine(const QString& S);
+// Runs of ASCII and ideographic spaces as one ASCII space, trimmed.
+QString CollapseSpaces(const QString& S);
+// Full-width characters as half-width; "｡" as ".", "—" as "-", "…" as "...".
+QString ToHalfWidth(const QString& S);
+// Mode 0: Chinese punctuation standardised; Mode 1: spaces and ASCII
+// punctuation to full width; Mode 2: every half-width character to full
+// width. Override blocks, drawings, angle-bracket tags and "\N" "\n" "\h"
+// are kept as they are.
+QString FormatPunctuation(const QString& S, int Mode);
+// ToHalfWidth(S) without ASCII punctuation and spaces (the ampersand stays);
+// every Ch is written Count times (0 removes it).
+QString DelPunctuation(const QString& S, QChar Ch, int Count);
