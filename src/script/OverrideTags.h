@@ -1,0 +1,84 @@
+// Override blocks ("{...}") and the tags inside them: recognising, stripping,
+// merging, de-duplicating, setting, removing and comparing tags in entry texts.
+// Plain functions over strings: they hold no state, never throw and never show
+// a message, whatever the text (unbalanced braces included).
+//
+// Vocabulary: a block is "{" up to the next "}"; a tag is a backslash and what
+// follows it inside a block up to the next backslash or "}"; "}{" joins
+// adjacent blocks. Positions count from 1.
+//
+// Names are matched in one of two ways:
+// - by tag name (GetTagName equal): KeepTags, DedupTags, MergeTagSets, DiffTagSets;
+// - by prefix, with case (\fs also matches \fscx120 and \fsp2): ExtractTag,
+//   ExtractTags, SetTag, RemoveTags, RemoveTagFromLastBlock.
+#pragma once
+
+#include <QString>
+
+#include "core/RegEx.h"
+
+// True when S holds a "{" with a "}" after it, or a "<" with a ">" after it.
+bool HasTags(const QString& S);
+// The backslash of the first "\" in Tag, the character after it and the
+// lower-case letters a-z that follow (\fscx120 -> \fscx, \1c&HFF& -> \1c).
+// Without a backslash the name starts at Tag's first character.
+QString GetTagName(const QString& Tag);
+// Tags that may stand more than once in a block: \clip, \t and karaoke (\k...).
+bool IsRepeatableTag(const QString& Name);
+
+// Repairs stray braces, removes "{}", merges "}{", gives every reset (\r) a
+// block of its own and turns "\\" into "\". With DropTrailingBlock a block
+// that ends the text is dropped.
+QString TidyTagBlocks(const QString& S, bool DropTrailingBlock);
+QString MergeTagBlocks(const QString& S);   // without any "}{"
+QString DelEmptyBlocks(const QString& S);   // without any "{}"
+QString DelBraces(const QString& S);        // without any "{" or "}"
+// Drops every brace equal to the brace met before it: {a{b}c} -> {ab}c.
+QString CollapseBraces(const QString& S);
+// Number of closed blocks; a run of adjacent blocks counts once.
+int TagBlockCount(const QString& S);
+// Content of the N-th block (N from 1; adjacent blocks joined), braces around
+// it when WithBraces and it is not empty; '' when there is no such block.
+QString GetTagBlock(const QString& S, int N, bool WithBraces);
+// The N-th piece (N from 1) of Block that begins with Prefix; a piece runs to
+// the next backslash, so a tag that ends its block keeps the "}".
+QString GetNthTag(const QString& Block, const QString& Prefix, int N);
+
+// S without blocks, angle tags (<...>) and drawings, trimmed; S unchanged when
+// it holds no tags at all.
+QString StripTags(const QString& S);
+
+// Every occurrence of Name (prefix match) inside closed blocks, each in braces.
+QString ExtractTag(const QString& S, const QString& Name);
+// Occurrences of every name of the comma list Names, without braces.
+QString ExtractTags(const QString& S, const QString& Names);
+// Every occurrence of Name (prefix match) set to Name + Value, or removed when
+// Value is blank; when Name stands in no block, "{Name Value}" is put in front.
+QString SetTag(const QString& S, const QString& Name, const QString& Value);
+// SetTag with a blank value for every name of the comma list Names.
+QString RemoveTags(const QString& S, const QString& Names);
+// Name removed from the block that ends S; a blank Name drops that block.
+QString RemoveTagFromLastBlock(const QString& S, const QString& Name);
+// Blocks keep only the tags named in the comma list Names (by tag name);
+// transforms survive whole only when \t is listed. Names that do not start
+// with a backslash give StripTags(S).
+QString KeepTags(const QString& S, const QString& Names, bool FirstBlockOnly);
+
+// Every block keeps one tag per non-repeatable name (the first), transforms last.
+QString DedupTags(const QString& S);
+QString DedupTagBlock(const QString& Block);
+// Every run of blocks standing right before "\N" is moved right after it.
+QString MoveTagsAfterBreak(const QString& S);
+// Every text matched by Pattern loses its "}{" (empty blocks removed after).
+// A pattern that does not compile leaves S unchanged.
+QString MergeBlocksInMatches(const QString& S, const QString& Pattern, RegExOptions Options);
+// Every match of Pattern ending with a backslash gets a block of its own.
+QString SplitBlocksInMatches(const QString& S, const QString& Pattern, RegExOptions Options);
+
+// A's tags with B's values for the names both hold, then B's other tags;
+// '' when both hold the same tags.
+QString MergeTagSets(const QString& A, const QString& B);
+// The tags that differ from A to B; '' when both hold the same tags.
+QString DiffTagSets(const QString& A, const QString& B);
+// True when A and B hold the same pieces in any order.
+bool SameTagSets(const QString& A, const QString& B);
