@@ -1,5 +1,5 @@
 // Installed fonts through fontconfig: font files, families, glyph coverage,
-// the user-interface font, and the system's default language id.
+// and the user-interface font.
 #pragma once
 
 #include <QString>
@@ -19,7 +19,3 @@ bool FontHasGlyph(const QString& FontName, char32_t CodePoint);
 // Glyphs for Chinese characters (the common block or an extension block).
 bool FontHasCJKGlyphs(const QString& FontName);
 
-// Windows-style language id of the system's locale (2052 zh-CN, 1033 en-US
-// ...); 1033 for the C locale. SetSystemDefaultLcid overrides it (0 restores).
-int SystemDefaultLcid();
-void SetSystemDefaultLcid(int Lcid);

@@ -27,6 +27,11 @@ QString GetFontNamesFromFile(const QString& FileName);
 // Name list of the face whose table directory is at Offset.
 QString GetFontNamesAtOffset(QIODevice& File, qint64 Offset);
 
+// The language meant by Lcid 0: the system's default language, unless set
+// (SetFontNameDefaultLcid(0) goes back to the system's).
+int FontNameDefaultLcid();
+void SetFontNameDefaultLcid(int Lcid);
+
 // FontName ("@" vertical prefix kept) translated into language Lcid (0: the
 // system's default language); FontName itself when the table has no such name.
 QString GetFontName(const QString& FontName, int Lcid);

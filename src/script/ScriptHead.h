@@ -103,10 +103,4 @@ QString GetScriptStyleStr(const TStyle& Style, const QString& SType, int FontLci
 QString GetStyleStr(const QStringList& HeadList, const QString& sName);
 // 0-based position of the style named sName among the style lines, -1 when absent.
 int GetScriptStyleRecordIndex(const QStringList& HeadList, const QString& sName);
-// The trimmed style name of a line starting with "style:" (any case), else ''.
-QString GetStyleNameOfLine(const QString& S);
 
-// Colour of an SSA/ASS colour text: Alpha and 0xBBGGRR colour.
-void AssColorToColor(const QString& S, int& Alpha, int& Color);
-// The integer before the first ".", 0 when unreadable.
-int IntPart(const QString& S);

@@ -1,0 +1,158 @@
+// Installed fonts through fontconfig.
+#include "platform/FontEnumerator.h"
+
+#include <QDir>
+#include <QSet>
+#include <QStandardPaths>
+
+#include <fontconfig/fontconfig.h>
+
+#include <memory>
+
+namespace {
+
+struct FcPatternDeleter {
+    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+struct FcObjectSetDeleter {
+    void operator()(FcObjectSet* o) const { FcObjectSetDestroy(o); }
+};
+struct FcFontSetDeleter {
+    void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
+};
+using PatternPtr = std::unique_ptr<FcPattern, FcPatternDeleter>;
+using ObjectSetPtr = std::unique_ptr<FcObjectSet, FcObjectSetDeleter>;
+using FontSetPtr = std::unique_ptr<FcFontSet, FcFontSetDeleter>;
+
+bool EnsureFontconfig()
+{
+    static const bool ok = FcInit() == FcTrue;
+    return ok;
+}
+
+// Every installed font matching Pattern, with the objects named.
+FontSetPtr ListFonts(FcPattern* Pattern, FcObjectSet* Objects)
+{
+    if (!EnsureFontconfig())
+        return nullptr;
+    return FontSetPtr(FcFontList(nullptr, Pattern, Objects));
+}
+
+// Folders below which fonts count as installed for the user only.
+QStringList UserFontFolders()
+{
+    QStringList folders;
+    const QString home = QDir::homePath();
+    if (!home.isEmpty() && home != QLatin1String("/"))
+        folders << QDir::cleanPath(home) + QLatin1Char('/');
+    for (const QString& d : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        if (!home.isEmpty() && d.startsWith(home))
+            folders << QDir::cleanPath(d) + QLatin1Char('/');
+    }
+    return folders;
+}
+
+void AllFontFiles(QStringList& System, QStringList& User)
+{
+    PatternPtr pattern(FcPatternCreate());
+    ObjectSetPtr objects(FcObjectSetBuild(FC_FILE, nullptr));
+    FontSetPtr set = ListFonts(pattern.get(), objects.get());
+    if (!set)
+        return;
+    const QStringList userFolders = UserFontFolders();
+    QSet<QString> seen;
+    for (int i = 0; i < set->nfont; ++i) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file)
+            continue;
+        const QString path = QString::fromUtf8(reinterpret_cast<const char*>(file));
+        if (seen.contains(path))
+            continue;
+        seen.insert(path);
+        bool user = false;
+        for (const QString& f : userFolders)
+            user = user || path.startsWith(f);
+        (user ? User : System) << path;
+    }
+    System.sort();
+    User.sort();
+}
+
+} // namespace
+
+QStringList SystemFontFiles()
+{
+    QStringList system, user;
+    AllFontFiles(system, user);
+    return system;
+}
+
+QStringList UserFontFiles()
+{
+    QStringList system, user;
+    AllFontFiles(system, user);
+    return user;
+}
+
+QStringList InstalledFontFamilies()
+{
+    PatternPtr pattern(FcPatternCreate());
+    ObjectSetPtr objects(FcObjectSetBuild(FC_FAMILY, nullptr));
+    FontSetPtr set = ListFonts(pattern.get(), objects.get());
+    QStringList families;
+    if (!set)
+        return families;
+    for (int i = 0; i < set->nfont; ++i) {
+        FcChar8* family = nullptr;
+        for (int n = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, n, &family) == FcResultMatch;
+             ++n)
+            families << QString::fromUtf8(reinterpret_cast<const char*>(family));
+    }
+    families.sort();
+    families.removeDuplicates();
+    return families;
+}
+
+QString MessageFontName()
+{
+    if (!EnsureFontconfig())
+        return QString();
+    PatternPtr pattern(FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif")));
+    if (!pattern)
+        return QString();
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
+    FcChar8* family = nullptr;
+    if (!match || FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch)
+        return QString();
+    return QString::fromUtf8(reinterpret_cast<const char*>(family));
+}
+
+bool FontHasGlyph(const QString& FontName, char32_t CodePoint)
+{
+    if (FontName.isEmpty())
+        return false;
+    PatternPtr pattern(FcPatternCreate());
+    const QByteArray name = FontName.toUtf8();
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+    ObjectSetPtr objects(FcObjectSetBuild(FC_CHARSET, nullptr));
+    FontSetPtr set = ListFonts(pattern.get(), objects.get());
+    if (!set || set->nfont == 0)
+        return false;
+    FcCharSet* charset = nullptr;
+    if (FcPatternGetCharSet(set->fonts[0], FC_CHARSET, 0, &charset) != FcResultMatch || !charset)
+        return false;
+    return FcCharSetHasChar(charset, CodePoint) == FcTrue;
+}
+
+bool FontHasCJKGlyphs(const QString& FontName)
+{
+    static const char32_t probes[] = {0x4E2D, 0x3400, 0x20000, 0x2A6DF, 0x2A700, 0x2B740, 0x30000};
+    for (char32_t cp : probes) {
+        if (FontHasGlyph(FontName, cp))
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,226 @@
+// Dialogue prefixes and the column indexes of Format lines.
+#include "script/DialogFields.h"
+
+#include "core/TextItems.h"
+#include "script/ScriptHead.h"
+
+namespace {
+
+const QString kComma = QStringLiteral(",");
+const QString kDialoguePrefix = QStringLiteral("Dialogue: ");
+
+// The text after the first ":", trimmed (the whole text trimmed without one).
+QString DialogBody(const QString& DialogStr)
+{
+    return DialogStr.mid(DialogStr.indexOf(QLatin1Char(':')) + 1).trimmed();
+}
+
+// Column names of a Format line: lower-cased, every "format:" removed, trimmed.
+QStringList StyleFormatColumns(const QString& FormatLine)
+{
+    QString s = FormatLine.toLower();
+    s.remove(QStringLiteral("format:"));
+    QStringList columns = s.trimmed().split(QLatin1Char(','));
+    for (QString& c : columns)
+        c = c.trimmed();
+    return columns;
+}
+
+} // namespace
+
+QString GetScriptDialogFiled(const QString& DialogStr, int FiledNum)
+{
+    return GetStrItem(DialogBody(DialogStr), kComma, FiledNum).trimmed();
+}
+
+QString SetScriptDialogFiled(const QString& DialogStr, const QString& Value, int FiledNum)
+{
+    QStringList items = DialogBody(DialogStr).split(QLatin1Char(','));
+    if (FiledNum >= 0 && FiledNum < items.size())
+        items[FiledNum] = Value;
+    return kDialoguePrefix + items.join(QLatin1Char(','));
+}
+
+QString SetScriptDialogLine(const QString& DialogStr)
+{
+    QString s = SetScriptDialogFiled(DialogStr, GetScriptDialogFiled(DialogStr, dfName), dfName);
+    return SetScriptDialogFiled(s, GetScriptDialogFiled(s, dfEffect), dfEffect);
+}
+
+QString GetDefaultScriptDialog(const QStringList& HeadList, bool IsSsa)
+{
+    const QString prefix = IsSsa ? kSsaDefaultDialog : kAssDefaultDialog;
+    if (GetScriptStyleRecordIndex(HeadList, QStringLiteral("Default")) >= 0)
+        return prefix;
+    return SetScriptDialogFiled(prefix, GetScriptStyleRecord(HeadList, 0).Style.Name, dfStyle);
+}
+
+QString FormatScriptDialog(const QString& ScriptDialog, const TDialogFormat& DialogFormat)
+{
+    const int colon = ScriptDialog.indexOf(QLatin1Char(':'));
+    if (colon < 0 || ScriptDialog.left(colon).trimmed().toLower() != QLatin1String("dialogue"))
+        return ScriptDialog;
+    const QString body = DialogBody(ScriptDialog);
+    auto item = [&](int Column) { return GetStrItem(body, kComma, Column); };
+    const TDialogFormat& f = DialogFormat;
+
+    QString layer = f.Layer >= 0 ? item(f.Layer).trimmed() : QString();
+    if (layer.isEmpty())
+        layer = QStringLiteral("0");
+    layer = layer.toLower().remove(QStringLiteral("marked=")).trimmed();
+
+    const QString noTime = QStringLiteral("0:00:00.00");
+    const QString start = f.Start >= 0 ? item(f.Start) : noTime;
+    const QString end = f.Stop >= 0 ? item(f.Stop) : noTime;
+
+    QString style = f.Style >= 0 ? item(f.Style) : QString();
+    qsizetype stars = 0;
+    while (stars < style.size() && style.at(stars) == QLatin1Char('*'))
+        ++stars;
+    style.remove(0, stars);
+    if (style.isEmpty())
+        style = QStringLiteral("Default");
+
+    auto margin = [&](int Column) {
+        return Column >= 0 ? ZeroPad(item(Column), 4) : QStringLiteral("0");
+    };
+    const QStringList fields = {
+        layer,
+        start,
+        end,
+        style,
+        f.Name >= 0 ? item(f.Name) : QString(),
+        margin(f.MarginL),
+        margin(f.MarginR),
+        margin(f.MarginV),
+        f.Effect >= 0 ? item(f.Effect) : QString(),
+    };
+    QString built = fields.join(kComma) + kComma;
+    if (f.Text >= 0)
+        built += RightStrItems(body, kComma, f.Text);
+    return kDialoguePrefix + built.trimmed();
+}
+
+TDialogFormat GetDialogFormat(const QStringList& HeadList)
+{
+    TDialogFormat f;
+    QString key, value;
+    bool inEvents = false;
+    QString columnsText;
+    bool found = false;
+    for (const QString& line : HeadList) {
+        if (!SplitHeadLine(line, key, value))
+            continue;
+        if (key == QLatin1String("[events]")) {
+            inEvents = true;
+        } else if (inEvents && key == QLatin1String("format")) {
+            columnsText = value.toLower().trimmed();
+            found = true;
+            break;
+        }
+    }
+    if (!found)
+        return f;
+    const QStringList columns = columnsText.split(QLatin1Char(','));
+    for (int j = 0; j < columns.size(); ++j) {
+        const QString c = columns.at(j).trimmed();
+        if (c == QLatin1String("layer") || c == QLatin1String("marked"))
+            f.Layer = j;
+        else if (c == QLatin1String("start"))
+            f.Start = j;
+        else if (c == QLatin1String("end"))
+            f.Stop = j;
+        else if (c == QLatin1String("style"))
+            f.Style = j;
+        else if (c == QLatin1String("name"))
+            f.Name = j;
+        else if (c == QLatin1String("marginl"))
+            f.MarginL = j;
+        else if (c == QLatin1String("marginr"))
+            f.MarginR = j;
+        else if (c == QLatin1String("marginv"))
+            f.MarginV = j;
+        else if (c == QLatin1String("effect"))
+            f.Effect = j;
+        else if (c == QLatin1String("text"))
+            f.Text = j;
+    }
+    return f;
+}
+
+TSsaStyleFormat GetSsaStyleFormat(const QString& SsaStyleFormat)
+{
+    TSsaStyleFormat f;
+    const struct {
+        const char* name;
+        int TSsaStyleFormat::*field;
+    } map[] = {
+        {"name", &TSsaStyleFormat::Name},
+        {"fontname", &TSsaStyleFormat::FontName},
+        {"fontsize", &TSsaStyleFormat::FontSize},
+        {"primarycolour", &TSsaStyleFormat::PrimaryColour},
+        {"secondarycolour", &TSsaStyleFormat::SecondaryColour},
+        {"tertiarycolour", &TSsaStyleFormat::TertiaryColour},
+        {"backcolour", &TSsaStyleFormat::BackColour},
+        {"bold", &TSsaStyleFormat::Bold},
+        {"italic", &TSsaStyleFormat::Italic},
+        {"borderstyle", &TSsaStyleFormat::BorderStyle},
+        {"outline", &TSsaStyleFormat::Outline},
+        {"shadow", &TSsaStyleFormat::Shadow},
+        {"alignment", &TSsaStyleFormat::Alignment},
+        {"marginl", &TSsaStyleFormat::MarginL},
+        {"marginr", &TSsaStyleFormat::MarginR},
+        {"marginv", &TSsaStyleFormat::MarginV},
+        {"alphalevel", &TSsaStyleFormat::AlphaLevel},
+        {"encoding", &TSsaStyleFormat::Encoding},
+    };
+    const QStringList columns = StyleFormatColumns(SsaStyleFormat);
+    for (int j = 0; j < columns.size(); ++j) {
+        for (const auto& m : map) {
+            if (columns.at(j) == QLatin1String(m.name))
+                f.*(m.field) = j;
+        }
+    }
+    return f;
+}
+
+TAssStyleFormat GetAssStyleFormat(const QString& AssStyleFormat)
+{
+    TAssStyleFormat f;
+    const struct {
+        const char* name;
+        int TAssStyleFormat::*field;
+    } map[] = {
+        {"name", &TAssStyleFormat::Name},
+        {"fontname", &TAssStyleFormat::FontName},
+        {"fontsize", &TAssStyleFormat::FontSize},
+        {"primarycolour", &TAssStyleFormat::PrimaryColour},
+        {"secondarycolour", &TAssStyleFormat::SecondaryColour},
+        {"outlinecolour", &TAssStyleFormat::OutlineColour},
+        {"backcolour", &TAssStyleFormat::BackColour},
+        {"bold", &TAssStyleFormat::Bold},
+        {"italic", &TAssStyleFormat::Italic},
+        {"underline", &TAssStyleFormat::Underline},
+        {"strikeout", &TAssStyleFormat::Strikeout},
+        {"scalex", &TAssStyleFormat::ScaleX},
+        {"scaley", &TAssStyleFormat::ScaleY},
+        {"spacing", &TAssStyleFormat::Spacing},
+        {"angle", &TAssStyleFormat::Angle},
+        {"borderstyle", &TAssStyleFormat::BorderStyle},
+        {"outline", &TAssStyleFormat::Outline},
+        {"shadow", &TAssStyleFormat::Shadow},
+        {"alignment", &TAssStyleFormat::Alignment},
+        {"marginl", &TAssStyleFormat::MarginL},
+        {"marginr", &TAssStyleFormat::MarginR},
+        {"marginv", &TAssStyleFormat::MarginV},
+        {"encoding", &TAssStyleFormat::Encoding},
+    };
+    const QStringList columns = StyleFormatColumns(AssStyleFormat);
+    for (int j = 0; j < columns.size(); ++j) {
+        for (const auto& m : map) {
+            if (columns.at(j) == QLatin1String(m.name))
+                f.*(m.field) = j;
+        }
+    }
+    return f;
+}

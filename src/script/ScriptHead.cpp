@@ -1,0 +1,484 @@
+// Script head: reading the "[Script Info]" record, canonical head text and
+// the "Style:" lines of SSA and ASS.
+#include "script/ScriptHead.h"
+
+#include "BuildConfig.h"
+#include "core/CodePages.h"
+#include "core/TextItems.h"
+#include "script/FontNameTable.h"
+#include "script/StyleValues.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kMinPlayResX = 320;
+constexpr int kMinPlayResY = 240;
+constexpr int kStandardPlayResX = 384;
+constexpr int kStandardPlayResY = 288;
+
+// The column names of a fixed styles Format line, lower-cased and trimmed.
+QStringList FormatColumns(const QString& FormatLine)
+{
+    QStringList columns = FormatLine.mid(FormatLine.indexOf(QLatin1Char(':')) + 1)
+                              .split(QLatin1Char(','));
+    for (QString& c : columns)
+        c = c.trimmed().toLower();
+    return columns;
+}
+
+bool IsSsaType(const QString& SType)
+{
+    return SType.trimmed().toLower() == kSsaScriptType;
+}
+
+bool IsAssType(const QString& SType)
+{
+    return SType.trimmed().toLower() == kAssScriptType;
+}
+
+float StrictFloat(const QString& S)
+{
+    bool ok = false;
+    const float v = S.toFloat(&ok);
+    if (!ok || !std::isfinite(v))
+        throw StyleConvertError{QStringLiteral("'%1' is not a valid floating point value").arg(S)};
+    return v;
+}
+
+bool StrictBool(const QString& S)
+{
+    bool ok = false;
+    const bool v = StrToBoolStrict(S, &ok);
+    if (!ok)
+        throw StyleConvertError{QStringLiteral("'%1' is not a valid boolean value").arg(S)};
+    return v;
+}
+
+QString Hex(int Value, int Digits)
+{
+    return QString::number(uint(Value), 16).toUpper().rightJustified(Digits, QLatin1Char('0'));
+}
+
+QString SsaColour(int Colour)
+{
+    return QStringLiteral("&H") + Hex(Colour & 0xFFFFFF, 6);
+}
+
+QString AssColour(int Alpha, int Colour)
+{
+    return QStringLiteral("&H") + Hex(Alpha & 0xFF, 2) + Hex(Colour & 0xFFFFFF, 6);
+}
+
+QString BoolText(bool B)
+{
+    return B ? QStringLiteral("-1") : QStringLiteral("0");
+}
+
+QString Num(float V)
+{
+    return FloatToStrTrim(double(V), 3);
+}
+
+// The Encoding value written: Charset when the font offers it, else the
+// default character set.
+int WrittenCharset(const TStyle& Style)
+{
+    const QStringList charsets = GetFontCharsets(Style.FontName, GetFontLcids(Style.FontName));
+    for (const QString& ident : charsets) {
+        if (IdentToCharsetDef(ident) == Style.Charset)
+            return Style.Charset;
+    }
+    return charsets.isEmpty() ? 1 : IdentToCharsetDef(charsets.first());
+}
+
+QString ProgramVersion()
+{
+    return QStringLiteral("%1.%2.%3.0")
+        .arg(LUMETRA_VERSION_MAJOR)
+        .arg(LUMETRA_VERSION_MINOR)
+        .arg(LUMETRA_VERSION_PATCH);
+}
+
+} // namespace
+
+bool SplitHeadLine(const QString& Line, QString& Key, QString& Value)
+{
+    const int colon = Line.indexOf(QLatin1Char(':'));
+    Key = DelSpaces(colon < 0 ? Line : Line.left(colon)).toLower();
+    Value = colon < 0 ? QString() : Line.mid(colon + 1).trimmed();
+    if (Key.isEmpty() && Value.isEmpty())
+        return false;
+    return !Key.startsWith(QLatin1Char(';'));
+}
+
+TScriptHead GetScriptStyleRecord(const QStringList& HeadList, int Index, int SubtitleKind,
+                                 bool Batch)
+{
+    TScriptHead head;
+    head.Style = DefaultStyle();
+    int sections = 0;
+    QStringList styleValues;
+    QString key, value;
+    for (const QString& line : HeadList) {
+        if (!SplitHeadLine(line, key, value))
+            continue;
+        if (key == QLatin1String("title"))
+            head.SubTitle = value;
+        else if (key == QLatin1String("originalscript"))
+            head.SubScript = value;
+        else if (key == QLatin1String("originaltranslation"))
+            head.Translation = value;
+        else if (key == QLatin1String("originaltiming"))
+            head.Timing = value;
+        else if (key == QLatin1String("scripttype"))
+            head.ScriptType = value;
+        else if (key == QLatin1String("originalediting"))
+            head.Editing = value;
+        else if (key == QLatin1String("synchpoint"))
+            head.SynchPoint = value;
+        else if (key == QLatin1String("scriptupdatedby"))
+            head.ScriptUpdated = value;
+        else if (key == QLatin1String("updatedetails"))
+            head.UpdateDetails = value;
+        else if (key == QLatin1String("collisions"))
+            head.Collisions = value.toUpper() == QLatin1String("NORMAL");
+        else if (key == QLatin1String("scaledborderandshadow"))
+            head.ScaledBorderAndShadow = value.toLower() != QLatin1String("no");
+        else if (key == QLatin1String("wrapstyle")) {
+            head.WrapStyle = StrToIntRoundDef(value, 0);
+            if (head.WrapStyle > 3)
+                head.WrapStyle = 0;
+        } else if (key == QLatin1String("playresx"))
+            head.PlayResX = StrToIntRoundDef(value, kStandardPlayResX);
+        else if (key == QLatin1String("playresy"))
+            head.PlayResY = StrToIntRoundDef(value, kStandardPlayResY);
+
+        // Small or missing resolutions (0 above all) would make scale
+        // factors of zero or infinity later.
+        if (head.PlayResX < kMinPlayResX)
+            head.PlayResX = kStandardPlayResX;
+        if (head.PlayResY < kMinPlayResY)
+            head.PlayResY = kStandardPlayResY;
+
+        if (key == QLatin1String("[v4styles]")) {
+            ++sections;
+            head.ScriptType = kSsaScriptType;
+        } else if (key == QLatin1String("[v4+styles]")) {
+            ++sections;
+            head.ScriptType = kAssScriptType;
+        } else if (sections > 0) {
+            if (key.startsWith(QLatin1Char('[')))
+                break;
+            if (key == QLatin1String("format")) {
+                const int columns = StrItemCount(value, QStringLiteral(","));
+                if (columns == 18)
+                    head.ScriptType = kSsaScriptType;
+                else if (columns == 23)
+                    head.ScriptType = kAssScriptType;
+            } else if (key == QLatin1String("style")) {
+                styleValues << value;
+            }
+        }
+    }
+    if ((SubtitleKind == 1 || SubtitleKind == 4) && !Batch) {
+        head.PlayResX = kStandardPlayResX;
+        head.PlayResY = kStandardPlayResY;
+    }
+    if (sections == 1 && !styleValues.isEmpty() && Index >= 0) {
+        try {
+            head.Style = GetScriptStyle(styleValues.at(std::min<qsizetype>(Index, styleValues.size() - 1)));
+        } catch (const StyleConvertError&) {
+            // Reading the head never fails: an unreadable line reads as the default style.
+            head.Style = DefaultStyle();
+        }
+    }
+    head.Style.StyleCount = int(styleValues.size());
+    head.Style.PlayResX = head.PlayResX;
+    head.Style.PlayResY = head.PlayResY;
+    return head;
+}
+
+void SetScriptStyleRecord(QStringList& HeadList, const TScriptHead& ScriptHead, int Index,
+                          const THeadComments& Comments)
+{
+    if (Index < 0)
+        return;
+    QString type, key, value;
+    int counter = -1;
+    for (QString& line : HeadList) {
+        if (!SplitHeadLine(line, key, value))
+            continue;
+        if (key == QLatin1String("[v4styles]"))
+            type = kSsaScriptType;
+        else if (key == QLatin1String("[v4+styles]"))
+            type = kAssScriptType;
+        else if (key == QLatin1String("style") && ++counter == Index) {
+            const QString styleLine = GetScriptStyleStr(ScriptHead.Style, type, 0);
+            // A style line outside any styles section has no column order to write.
+            if (!styleLine.isEmpty())
+                line = styleLine;
+            break;
+        }
+    }
+    FormatScriptHead(HeadList, ScriptHead, 0, Comments);
+}
+
+void CreateScriptHead(QStringList& HeadList, const TScriptHead& ScriptHead,
+                      const THeadComments& Comments)
+{
+    const bool withStyle = !(HeadList.size() == 1 && HeadList.first() == kFormatHeadMarker);
+    const TScriptHead& h = ScriptHead;
+    QStringList l;
+    l << QStringLiteral("[Script Info]")
+      << QStringLiteral(";Lumetra ") + ProgramVersion()
+      << QStringLiteral(";Lines starting with ';' are comments; players skip them.")
+      << QStringLiteral(";MusicBeat: ") + QString::number(Comments.MusicBeat)
+      << QStringLiteral(";ManualBilingual: ") + Comments.ManualBilingual
+      << QString()
+      << QStringLiteral("Title: ") + h.SubTitle
+      << QStringLiteral("Original Script: ") + h.SubScript
+      << QStringLiteral("Original Translation: ") + h.Translation
+      << QStringLiteral("Original Timing: ") + h.Timing
+      << QStringLiteral("Original Editing: ") + h.Editing
+      << QStringLiteral("Script Updated By: ") + h.ScriptUpdated
+      << QStringLiteral("Update Details: ") + h.UpdateDetails
+      << QStringLiteral("ScriptType: ") + h.ScriptType
+      << (h.Collisions ? QStringLiteral("Collisions: Normal") : QStringLiteral("Collisions: Reverse"))
+      << QStringLiteral("PlayResX: ") + QString::number(h.PlayResX)
+      << QStringLiteral("PlayResY: ") + QString::number(h.PlayResY)
+      << QStringLiteral("Timer: 100.0000")
+      << QStringLiteral("Synch Point: ") + h.SynchPoint
+      << QStringLiteral("WrapStyle: ") + QString::number(h.WrapStyle)
+      << (h.ScaledBorderAndShadow ? QStringLiteral("ScaledBorderAndShadow: yes")
+                                  : QStringLiteral("ScaledBorderAndShadow: no"))
+      << QString();
+    const bool ssa = h.ScriptType == kSsaScriptType;
+    const bool ass = h.ScriptType == kAssScriptType;
+    if (ssa || ass) {
+        l << (ssa ? QStringLiteral("[V4 Styles]") : QStringLiteral("[V4+ Styles]"))
+          << (ssa ? kSsaStyleFormatLine : kAssStyleFormatLine);
+        if (withStyle)
+            l << GetScriptStyleStr(h.Style, h.ScriptType, 0);
+        l << QString() << QStringLiteral("[Events]")
+          << (ssa ? kSsaEventsFormatLine : kAssEventsFormatLine);
+    }
+    HeadList = l;
+}
+
+void FormatScriptHead(QStringList& HeadList, const TScriptHead& ScriptHead, int FontLcid,
+                      const THeadComments& Comments)
+{
+    if (HeadList.isEmpty())
+        return;
+    TScriptHead head = ScriptHead;
+    QString key, value;
+    int header = -1;
+    for (int i = 0; i < HeadList.size(); ++i) {
+        if (!SplitHeadLine(HeadList.at(i), key, value))
+            continue;
+        if (key == QLatin1String("[v4styles]") || key == QLatin1String("[v4+styles]")) {
+            header = i;
+            if (head.ScriptType.isEmpty())
+                head.ScriptType = key == QLatin1String("[v4styles]") ? kSsaScriptType : kAssScriptType;
+            break;
+        }
+    }
+    // The head is rewritten as the standard head of one of the two types;
+    // without one the writer would find no events section to follow.
+    if (IsSsaType(head.ScriptType))
+        head.ScriptType = kSsaScriptType;
+    else
+        head.ScriptType = kAssScriptType;
+    int formatLine = 0;
+    if (header >= 0) {
+        for (int i = header; i < HeadList.size(); ++i) {
+            if (SplitHeadLine(HeadList.at(i), key, value) && key == QLatin1String("format")) {
+                formatLine = i;
+                break;
+            }
+        }
+    }
+    // Everything is built aside first: a style line that cannot be read
+    // throws and must leave the head as it was.
+    QStringList styleLines;
+    for (int i = formatLine + 1; i < HeadList.size(); ++i) {
+        if (SplitHeadLine(HeadList.at(i), key, value) && key == QLatin1String("style"))
+            styleLines << GetScriptStyleStr(GetScriptStyle(value), head.ScriptType, FontLcid);
+    }
+    QStringList result{kFormatHeadMarker};
+    CreateScriptHead(result, head, Comments);
+    for (int i = 0; i < styleLines.size(); ++i)
+        result.insert(result.size() - 3, styleLines.at(i));
+    HeadList = result;
+}
+
+TScriptHead GetDefaultScriptHead(const QString& SType, int DocumentKind, int DefaultPlayResX,
+                                 int DefaultPlayResY, int ScreenCharset, const TScriptHead& Base)
+{
+    TScriptHead head = Base;
+    head.Style = DefaultStyle();
+    head.Style.Name = QStringLiteral("Default");
+    head.Style.ScriptBorderStyle = 1;
+    head.Style.Charset = ScreenCharset;
+    head.Collisions = true;
+    head.ScaledBorderAndShadow = false;
+    head.ScriptType = SType;
+    if (DocumentKind == 2 || DocumentKind == 3) {
+        // Settings hold what the user typed: keep them within what a read head allows.
+        head.PlayResX = DefaultPlayResX < kMinPlayResX ? kStandardPlayResX : DefaultPlayResX;
+        head.PlayResY = DefaultPlayResY < kMinPlayResY ? kStandardPlayResY : DefaultPlayResY;
+    } else {
+        head.PlayResX = kStandardPlayResX;
+        head.PlayResY = kStandardPlayResY;
+    }
+    return head;
+}
+
+TStyle GetScriptStyle(const QString& StyleStr)
+{
+    TStyle s = DefaultStyle();
+    const QString comma = QStringLiteral(",");
+    const int count = StrItemCount(StyleStr, comma);
+    bool ssa = false;
+    QStringList columns;
+    if (count == 18) {
+        ssa = true;
+        columns = FormatColumns(kSsaStyleFormatLine);
+    } else if (count == 23) {
+        columns = FormatColumns(kAssStyleFormatLine);
+    } else {
+        return s;
+    }
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString& c = columns.at(i);
+        const QString v = GetStrItem(StyleStr, comma, i).trimmed();
+        if (c == QLatin1String("name"))
+            s.Name = v;
+        else if (c == QLatin1String("fontname"))
+            s.FontName = v;
+        else if (c == QLatin1String("fontsize"))
+            s.FontSize = IntPart(v);
+        else if (c == QLatin1String("primarycolour")) {
+            const TAssColor a = AssColorToColor(v);
+            s.PrimaryColour = a.Color;
+            s.PrimaryAlpha = a.Alpha;
+        } else if (c == QLatin1String("secondarycolour")) {
+            const TAssColor a = AssColorToColor(v);
+            s.SecondaryColour = a.Color;
+            s.SecondaryAlpha = a.Alpha;
+        } else if (c == QLatin1String("outlinecolour") || c == QLatin1String("tertiarycolour")) {
+            const TAssColor a = AssColorToColor(v);
+            s.OutlineColour = a.Color;
+            s.OutlineAlpha = a.Alpha;
+        } else if (c == QLatin1String("backcolour")) {
+            const TAssColor a = AssColorToColor(v);
+            s.BackColour = a.Color;
+            s.ShadowAlpha = a.Alpha;
+        } else if (c == QLatin1String("bold"))
+            s.Bold = StrictBool(v);
+        else if (c == QLatin1String("italic"))
+            s.Italic = StrictBool(v);
+        else if (c == QLatin1String("underline"))
+            s.Underline = StrictBool(v);
+        else if (c == QLatin1String("strikeout"))
+            s.Strikeout = StrictBool(v);
+        else if (c == QLatin1String("scalex"))
+            s.ScaleX = StrictFloat(v);
+        else if (c == QLatin1String("scaley"))
+            s.ScaleY = StrictFloat(v);
+        else if (c == QLatin1String("spacing"))
+            s.Spacing = StrictFloat(v);
+        else if (c == QLatin1String("outline"))
+            s.Outline = StrictFloat(v);
+        else if (c == QLatin1String("shadow"))
+            s.Shadow = StrictFloat(v);
+        else if (c == QLatin1String("marginl"))
+            s.MarginL = StrictFloat(v);
+        else if (c == QLatin1String("marginr"))
+            s.MarginR = StrictFloat(v);
+        else if (c == QLatin1String("marginv"))
+            s.MarginV = StrictFloat(v);
+        else if (c == QLatin1String("angle"))
+            s.AngleZ = float(IntPart(v));
+        else if (c == QLatin1String("borderstyle"))
+            s.ScriptBorderStyle = IntPart(v);
+        else if (c == QLatin1String("alignment"))
+            s.Alignment = ssa ? GetSsaRadioGroupItemIndex(IntPart(v))
+                              : GetAssRadioGroupItemIndex(IntPart(v));
+        else if (c == QLatin1String("alphalevel"))
+            s.AlphaLevel = IntPart(v);
+        else if (c == QLatin1String("encoding"))
+            s.Charset = IntPart(v);
+    }
+    return s;
+}
+
+QString GetScriptStyleStr(const TStyle& Style, const QString& SType, int FontLcid)
+{
+    const bool ssa = IsSsaType(SType);
+    if (!ssa && !IsAssType(SType))
+        return QString();
+    QStringList v;
+    v << Style.Name << GetFontName(Style.FontName, FontLcid)
+      << FloatToStrTrim(Style.FontSize, 3);
+    if (ssa) {
+        v << SsaColour(Style.PrimaryColour) << SsaColour(Style.SecondaryColour)
+          << SsaColour(Style.OutlineColour) << SsaColour(Style.BackColour)
+          << BoolText(Style.Bold) << BoolText(Style.Italic)
+          << QString::number(Style.ScriptBorderStyle) << Num(Style.Outline) << Num(Style.Shadow)
+          << QString::number(GetSsaAlignment(Style.Alignment)) << Num(Style.MarginL)
+          << Num(Style.MarginR) << Num(Style.MarginV) << QString::number(Style.AlphaLevel);
+    } else {
+        v << AssColour(Style.PrimaryAlpha, Style.PrimaryColour)
+          << AssColour(Style.SecondaryAlpha, Style.SecondaryColour)
+          << AssColour(Style.OutlineAlpha, Style.OutlineColour)
+          << AssColour(Style.ShadowAlpha, Style.BackColour) << BoolText(Style.Bold)
+          << BoolText(Style.Italic) << BoolText(Style.Underline) << BoolText(Style.Strikeout)
+          << Num(Style.ScaleX) << Num(Style.ScaleY) << Num(Style.Spacing) << Num(Style.AngleZ)
+          << QString::number(Style.ScriptBorderStyle) << Num(Style.Outline) << Num(Style.Shadow)
+          << QString::number(GetAssAlignment(Style.Alignment)) << Num(Style.MarginL)
+          << Num(Style.MarginR) << Num(Style.MarginV);
+    }
+    v << QString::number(WrittenCharset(Style));
+    return QStringLiteral("Style: ") + v.join(QLatin1Char(','));
+}
+
+QString GetStyleStr(const QStringList& HeadList, const QString& sName)
+{
+    for (qsizetype i = HeadList.size() - 1; i >= 0; --i) {
+        const QString& line = HeadList.at(i);
+        const int colon = line.indexOf(QLatin1Char(':'));
+        if (colon < 0 || line.left(colon).trimmed().toLower() != QLatin1String("style"))
+            continue;
+        if (GetStrItem(line, QStringLiteral(","), 0).mid(6).trimmed() == sName)
+            return line;
+    }
+    return QString();
+}
+
+int GetScriptStyleRecordIndex(const QStringList& HeadList, const QString& sName)
+{
+    QString key, value;
+    int nameColumn = -1;
+    bool haveFormat = false;
+    int count = 0;
+    for (const QString& line : HeadList) {
+        if (!SplitHeadLine(line, key, value))
+            continue;
+        if (!haveFormat) {
+            if (key != QLatin1String("format"))
+                continue;
+            haveFormat = true;
+            const QStringList columns = FormatColumns(line);
+            nameColumn = int(columns.indexOf(QStringLiteral("name")));
+            if (nameColumn < 0)
+                return -1;
+        } else if (key == QLatin1String("style")) {
+            if (GetStrItem(value, QStringLiteral(","), nameColumn).trimmed() == sName)
+                return count;
+            ++count;
+        }
+    }
+    return -1;
+}
