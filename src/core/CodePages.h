@@ -43,6 +43,10 @@ int CountChar(QChar Ch, const QString& S);
 
 // ---- languages and the system ------------------------------------------------
 
+// The system's default locale (LCID): a setting of this program, 2052
+// (zh-CN) by default, so that it agrees with the default ANSI code page.
+int GetSystemDefaultLCID();
+void SetSystemDefaultLCID(int Lcid);
 // The system's default language id, zh-SG given as zh-CN (0x0804) and zh-HK
 // as zh-TW (0x0404). Its low byte is 4 on every Chinese system.
 int GetUILangID();
