@@ -13,6 +13,10 @@ struct TtCmdParam {
     QString ScriptCode;     // inner tags, without the closing parenthesis
 };
 
+// Finds the first balanced transform at or after position From: Start (from 1)
+// of its "\t(" and Length up to its closing parenthesis. False when there is
+// none or it never closes. Blanks inside do not matter.
+bool FindTransform(const QString& S, int From, int& Start, int& Length);
 // The first balanced transform at or after position From, blanks removed;
 // '' when there is none or it never closes.
 QString GetTransform(const QString& S, int From = 1);
