@@ -122,9 +122,11 @@ void Delay(int Ms)
 {
     if (Ms <= 0)
         return;
-    QDeadlineTimer deadline(Ms);
+    // Precise timers: a coarse one may fire a little early and end the wait short.
+    QDeadlineTimer deadline(Ms, Qt::PreciseTimer);
     QEventLoop loop;
     QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     timer.start(Ms);

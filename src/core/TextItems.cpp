@@ -1,0 +1,354 @@
+// Delimited items, number reading and writing, and small string routines.
+#include "core/TextItems.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Finds item Index of S (0-based positions). The text is read as S followed by
+// one delimiter; *start is where the item begins in S, *end where its closing
+// delimiter begins (S.size() for the appended one). An item after the first
+// exists only while its start lies within S.
+template <typename Str>
+bool FindItem(const Str& S, const Str& Delimiter, int Index, qsizetype* start, qsizetype* end)
+{
+    if (Index < 0)
+        return false;
+    qsizetype itemStart = 0;
+    for (int n = 0;; ++n) {
+        // Without a delimiter the whole text is the only item.
+        qsizetype hit = Delimiter.isEmpty() ? -1 : S.indexOf(Delimiter, itemStart);
+        if (hit < 0)
+            hit = S.size(); // the appended delimiter
+        if (n == Index) {
+            *start = itemStart;
+            *end = hit;
+            return true;
+        }
+        if (Delimiter.isEmpty())
+            return false;
+        itemStart = hit + Delimiter.size();
+        // The next item would start beyond the end of S: there is none.
+        if (itemStart >= S.size())
+            return false;
+    }
+}
+
+template <typename Str>
+Str GetItem(const Str& S, const Str& Delimiter, int Index)
+{
+    qsizetype start = 0, end = 0;
+    if (!FindItem(S, Delimiter, Index, &start, &end))
+        return Str();
+    return S.mid(start, end - start);
+}
+
+bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// A decimal integer: optional blanks, optional sign, digits, optional blanks.
+bool ReadInteger(const QString& S, int* value)
+{
+    const QString t = TrimCtl(S);
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) {
+        negative = t[i] == u'-';
+        ++i;
+    }
+    if (i == t.size())
+        return false;
+    qint64 v = 0;
+    for (; i < t.size(); ++i) {
+        if (!IsAsciiDigit(t[i]))
+            return false;
+        v = v * 10 + (t[i].unicode() - u'0');
+        if (v > qint64(std::numeric_limits<int>::max()) + 1)
+            return false;
+    }
+    if (negative)
+        v = -v;
+    if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min())
+        return false;
+    *value = int(v);
+    return true;
+}
+
+// A decimal number with "." as the point, whatever the locale: optional sign,
+// digits with at most one point (at least one digit), optional exponent.
+bool ReadDecimal(const QString& S, double* value)
+{
+    const QString t = TrimCtl(S);
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
+        ++i;
+    int digits = 0;
+    bool point = false;
+    for (; i < t.size(); ++i) {
+        if (IsAsciiDigit(t[i]))
+            ++digits;
+        else if (t[i] == u'.' && !point)
+            point = true;
+        else
+            break;
+    }
+    if (digits == 0)
+        return false;
+    if (i < t.size() && (t[i] == u'e' || t[i] == u'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
+            ++i;
+        const qsizetype expStart = i;
+        while (i < t.size() && IsAsciiDigit(t[i]))
+            ++i;
+        if (i == expStart)
+            return false;
+    }
+    if (i != t.size())
+        return false;
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    *value = v;
+    return true;
+}
+
+// Nearest integer, halves to even; false when it does not fit an Integer.
+bool RoundHalfEven(double v, int* result)
+{
+    const double fl = std::floor(v);
+    const double frac = v - fl;
+    double r = fl;
+    if (frac > 0.5)
+        r = fl + 1;
+    else if (frac == 0.5)
+        r = std::fmod(fl, 2.0) == 0 ? fl : fl + 1;
+    if (r > std::numeric_limits<int>::max() || r < std::numeric_limits<int>::min())
+        return false;
+    *result = int(r);
+    return true;
+}
+
+// Reads S as StrToIntRound does; false for text that is no number.
+bool ReadRounded(const QString& S, int* result)
+{
+    if (!S.contains(u'.'))
+        return ReadInteger(S, result);
+    double v = 0;
+    return ReadDecimal(S, &v) && RoundHalfEven(v, result);
+}
+
+} // namespace
+
+QString GetStrItem(const QString& S, const QString& Delimiter, int Index)
+{
+    return GetItem(S, Delimiter, Index);
+}
+
+QByteArray GetStrItemA(const QByteArray& S, const QByteArray& Delimiter, int Index)
+{
+    return GetItem(S, Delimiter, Index);
+}
+
+QString SetStrItem(const QString& S, const QString& NewItem, const QString& Delimiter, int Index)
+{
+    qsizetype start = 0, end = 0;
+    if (!FindItem(S, Delimiter, Index, &start, &end))
+        return S;
+    return S.left(start) + NewItem + S.mid(end);
+}
+
+QString LeftStrItems(const QString& S, const QString& Delimiter, int Index)
+{
+    qsizetype start = 0, end = 0;
+    if (!FindItem(S, Delimiter, Index, &start, &end))
+        return QString();
+    return S.left(end);
+}
+
+QString RightStrItems(const QString& S, const QString& Delimiter, int Index)
+{
+    if (Index == 0)
+        return S;
+    if (Index < 0 || Delimiter.isEmpty())
+        return QString();
+    const QString t = S + Delimiter;
+    qsizetype from = 0;
+    qsizetype hit = -1;
+    for (int n = 0; n < Index; ++n) {
+        hit = t.indexOf(Delimiter, from);
+        if (hit < 0)
+            return QString();
+        from = hit + Delimiter.size();
+    }
+    return from >= S.size() ? QString() : S.mid(from);
+}
+
+int StrItemCount(const QString& S, const QString& Delimiter)
+{
+    if (Delimiter.isEmpty())
+        return 0;
+    const QString t = S + Delimiter;
+    int count = 0;
+    // Overlapping hits count separately: search again from the next character.
+    for (qsizetype hit = t.indexOf(Delimiter); hit >= 0; hit = t.indexOf(Delimiter, hit + 1))
+        ++count;
+    return count;
+}
+
+int StrToIntRound(const QString& S)
+{
+    if (!S.contains(u'.')) {
+        int v = 0;
+        return ReadInteger(S, &v) ? v : 0;
+    }
+    int v = 0;
+    if (!ReadRounded(S, &v))
+        throw ConvertError{QStringLiteral("'%1' is not a valid floating point value").arg(S)};
+    return v;
+}
+
+int StrToIntRoundDef(const QString& S, int Default)
+{
+    int v = 0;
+    return ReadRounded(S, &v) ? v : Default;
+}
+
+QString FloatToStrTrim(double Value, int Digits)
+{
+    QString s = QString::number(Value, 'f', qMax(1, Digits));
+    while (s.endsWith(u'0'))
+        s.chop(1);
+    if (s.endsWith(u'.'))
+        s.chop(1);
+    s = TrimCtl(s);
+    // A small negative value rounded away is plain zero, not "-0".
+    if (s == QLatin1String("-0"))
+        s = QStringLiteral("0");
+    return s;
+}
+
+QString ZeroPad(const QString& S, int Width)
+{
+    const int v = StrToIntRoundDef(S, 0);
+    QString digits = QString::number(qAbs(qint64(v)));
+    const QString sign = v < 0 ? QStringLiteral("-") : QString();
+    // The zeros go between the sign and the digits.
+    while (sign.size() + digits.size() < Width)
+        digits.prepend(u'0');
+    return sign + digits;
+}
+
+QString KeepDigits(const QString& S)
+{
+    QString r;
+    for (QChar c : S)
+        if (IsAsciiDigit(c))
+            r.append(c);
+    return r.isEmpty() ? QStringLiteral("0") : r;
+}
+
+QString RepeatStr(const QString& S, int Count)
+{
+    return Count <= 0 ? QString() : S.repeated(Count);
+}
+
+QString DelSpaces(const QString& S)
+{
+    QString r = S;
+    r.remove(u' ');
+    return r;
+}
+
+QString CharsToLines(const QString& S)
+{
+    QString r;
+    r.reserve(S.size() * 3);
+    for (qsizetype i = 0; i < S.size(); ++i) {
+        r.append(S[i]);
+        // A surrogate pair is one character: keep its halves together.
+        if (S[i].isHighSurrogate() && i + 1 < S.size() && S[i + 1].isLowSurrogate())
+            r.append(S[++i]);
+        r.append(QLatin1String("\r\n"));
+    }
+    return TrimCtl(r);
+}
+
+bool IsAllChar(const QString& Ch, const QString& S)
+{
+    if (S.isEmpty() || Ch.size() != 1)
+        return false;
+    for (QChar c : S)
+        if (c != Ch[0])
+            return false;
+    return true;
+}
+
+QString TrimStr(const QString& S, const QString& Sub)
+{
+    // Whole occurrences of Sub, found left to right without overlap.
+    QSet<qsizetype> starts;
+    QSet<qsizetype> ends;
+    if (!Sub.isEmpty()) {
+        for (qsizetype hit = S.indexOf(Sub); hit >= 0; hit = S.indexOf(Sub, hit + Sub.size())) {
+            starts.insert(hit);
+            ends.insert(hit + Sub.size());
+        }
+    }
+    qsizetype left = 0;
+    qsizetype right = S.size();
+    while (left < right) {
+        if (S[left].unicode() <= 32)
+            ++left;
+        else if (starts.contains(left) && left + Sub.size() <= right)
+            left += Sub.size();
+        else
+            break;
+    }
+    while (right > left) {
+        if (S[right - 1].unicode() <= 32)
+            --right;
+        else if (ends.contains(right) && right - Sub.size() >= left)
+            right -= Sub.size();
+        else
+            break;
+    }
+    return S.mid(left, right - left);
+}
+
+QString GetUniqueItemName(const QString& Name, const QStringList& List)
+{
+    auto taken = [&List](const QString& candidate) {
+        for (const QString& line : List)
+            if (GetStrItem(line, QStringLiteral(","), 0) == candidate)
+                return true;
+        return false;
+    };
+    if (!taken(Name))
+        return Name;
+    static const QRegularExpression numbering(QStringLiteral("\\[[0-9]*\\]"));
+    QString base = Name;
+    base.remove(numbering);
+    base = TrimCtl(base);
+    for (int n = 1;; ++n) {
+        const QString candidate = QStringLiteral("%1[%2]").arg(base, QString::number(n));
+        if (!taken(candidate))
+            return candidate;
+    }
+}
+
+QString TrimCtl(const QString& S)
+{
+    qsizetype left = 0;
+    qsizetype right = S.size();
+    while (left < right && S[left].unicode() <= 32)
+        ++left;
+    while (right > left && S[right - 1].unicode() <= 32)
+        --right;
+    return S.mid(left, right - left);
+}
