@@ -48,6 +48,9 @@ QString ToHalfWidth(const QString& S);
 // width. Override blocks, drawings, angle-bracket tags and "\N" "\n" "\h"
 // are kept as they are.
 QString FormatPunctuation(const QString& S, int Mode);
+// Dash standardisation of two-speaker lines: every "—" and "－" becomes "-",
+// then every "--" becomes "——". The last step of FormatPunctuation mode 0.
+QString FormatDialog(const QString& S);
 // ToHalfWidth(S) without ASCII punctuation and spaces (the ampersand stays);
 // every Ch is written Count times (0 removes it).
 QString DelPunctuation(const QString& S, QChar Ch, int Count);

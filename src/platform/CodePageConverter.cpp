@@ -1,0 +1,182 @@
+#include "platform/CodePageConverter.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_err.h>
+
+#include <memory>
+
+namespace CodePageConverter {
+
+namespace {
+
+struct ConverterCloser {
+    void operator()(UConverter* c) const { ucnv_close(c); }
+};
+using Converter = std::unique_ptr<UConverter, ConverterCloser>;
+
+// Opens the converter of a code page with STOP callbacks both ways, so that
+// every byte sequence or character that does not convert is seen here.
+Converter open(int CodePage)
+{
+    const QByteArray name = IcuName(CodePage);
+    if (name.isEmpty())
+        return nullptr;
+    UErrorCode err = U_ZERO_ERROR;
+    Converter conv(ucnv_open(name.constData(), &err));
+    // An ambiguous alias is reported as a warning, which is a success.
+    if (U_FAILURE(err) || !conv)
+        return nullptr;
+    err = U_ZERO_ERROR;
+    ucnv_setFromUCallBack(conv.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+    ucnv_setToUCallBack(conv.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+    // No best-fit ("fallback") mappings: a character converts only when it
+    // comes back unchanged.
+    ucnv_setFallback(conv.get(), false);
+    if (U_FAILURE(err))
+        return nullptr;
+    return conv;
+}
+
+bool isConversionError(UErrorCode err)
+{
+    return err == U_INVALID_CHAR_FOUND || err == U_ILLEGAL_CHAR_FOUND
+           || err == U_TRUNCATED_CHAR_FOUND || err == U_ILLEGAL_ESCAPE_SEQUENCE
+           || err == U_UNSUPPORTED_ESCAPE_SEQUENCE;
+}
+
+}  // namespace
+
+QByteArray IcuName(int CodePage)
+{
+    switch (CodePage) {
+    case 1200: return "UTF-16LE";
+    case 1201: return "UTF-16BE";
+    case 65001: return "UTF-8";
+    case 54936: return "GB18030";
+    case 20936: return "GB2312";
+    default: break;
+    }
+    if (CodePage <= 0 || CodePage > 65535)
+        return {};
+    // "cpNNN" names alias IBM pages for some numbers (949, 874): always ask
+    // for the Windows page.
+    const QByteArray name = "windows-" + QByteArray::number(CodePage);
+    UErrorCode err = U_ZERO_ERROR;
+    const char* canonical = ucnv_getAlias(name.constData(), 0, &err);
+    if (U_FAILURE(err) || !canonical)
+        return {};
+    return name;
+}
+
+bool IsSupported(int CodePage)
+{
+    return open(CodePage) != nullptr;
+}
+
+QString Decode(const QByteArray& Bytes, int CodePage, bool* Valid)
+{
+    if (Valid)
+        *Valid = true;
+    Converter conv = open(CodePage);
+    if (!conv) {
+        if (Valid)
+            *Valid = false;
+        return {};
+    }
+    QString out;
+    // Every byte gives at most two UTF-16 units (a supplementary character
+    // comes from four bytes in every supported page).
+    out.resize(Bytes.size() * 2 + 4);
+    UChar* const start = reinterpret_cast<UChar*>(out.data());
+    UChar* target = start;
+    UChar* const targetEnd = start + out.size();
+    const char* source = Bytes.constData();
+    const char* const sourceEnd = source + Bytes.size();
+    for (;;) {
+        UErrorCode err = U_ZERO_ERROR;
+        ucnv_toUnicode(conv.get(), &target, targetEnd, &source, sourceEnd, nullptr, true, &err);
+        if (U_SUCCESS(err))
+            break;
+        if (!isConversionError(err)) {
+            // Buffer troubles cannot happen with the size above; give up
+            // rather than return a partial text as if it were whole.
+            if (Valid)
+                *Valid = false;
+            return {};
+        }
+        if (Valid)
+            *Valid = false;
+        *target++ = QChar::ReplacementCharacter;
+        ucnv_resetToUnicode(conv.get());
+        if (source >= sourceEnd)
+            break;
+    }
+    out.truncate(target - start);
+    return out;
+}
+
+QByteArray Encode(const QString& Text, int CodePage, QList<qsizetype>* Unmappable, bool* Supported)
+{
+    if (Supported)
+        *Supported = true;
+    Converter conv = open(CodePage);
+    if (!conv) {
+        if (Supported)
+            *Supported = false;
+        return {};
+    }
+    QByteArray out;
+    const int maxBytes = ucnv_getMaxCharSize(conv.get());
+    out.resize(Text.size() * qMax(maxBytes, 2) + 8);
+    char* const start = out.data();
+    char* target = start;
+    char* const targetEnd = start + out.size();
+    const UChar* const textStart = reinterpret_cast<const UChar*>(Text.constData());
+    const UChar* source = textStart;
+    const UChar* const sourceEnd = source + Text.size();
+    for (;;) {
+        UErrorCode err = U_ZERO_ERROR;
+        ucnv_fromUnicode(conv.get(), &target, targetEnd, &source, sourceEnd, nullptr, true, &err);
+        if (U_SUCCESS(err))
+            break;
+        if (!isConversionError(err))
+            return {};
+        // The offending character has been consumed; find where it began.
+        UChar bad[8];
+        int8_t badLen = sizeof bad / sizeof bad[0];
+        UErrorCode err2 = U_ZERO_ERROR;
+        ucnv_getInvalidUChars(conv.get(), bad, &badLen, &err2);
+        if (U_FAILURE(err2))
+            badLen = 1;
+        if (Unmappable)
+            Unmappable->append((source - textStart) - badLen);
+        *target++ = '?';
+        ucnv_resetFromUnicode(conv.get());
+        if (source >= sourceEnd)
+            break;
+    }
+    out.truncate(target - start);
+    return out;
+}
+
+qsizetype FirstUnmappable(const QString& Text, int CodePage)
+{
+    QList<qsizetype> bad;
+    Encode(Text, CodePage, &bad);
+    return bad.isEmpty() ? -1 : bad.first();
+}
+
+QString UnmappableChars(const QString& Text, int CodePage)
+{
+    QList<qsizetype> bad;
+    Encode(Text, CodePage, &bad);
+    QString chars;
+    for (qsizetype pos : bad) {
+        QString ch = Text.mid(pos, Text.at(pos).isHighSurrogate() ? 2 : 1);
+        if (!chars.contains(ch))
+            chars += ch;
+    }
+    return chars;
+}
+
+}  // namespace CodePageConverter
