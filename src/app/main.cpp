@@ -1,6 +1,7 @@
 // Program entry: parses the command line, creates the application and the
 // main window, and runs the event loop until the main window closes.
 #include "BuildConfig.h"
+#include "ui/core/MsgBoxUi.h"
 #include "ui/shell/MainForm.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Lumetra"));
     QCoreApplication::setApplicationVersion(QStringLiteral(LUMETRA_VERSION_STRING));
+    InstallMsgBoxUi();
 
     TMainForm mainForm;
     mainForm.show();
