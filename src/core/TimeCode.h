@@ -40,7 +40,8 @@ QString IntersectTimeLine(const QString& A, const QString& B);
 int TimeLineOverlapMs(const QString& A, const QString& B);
 // Sorts three index-parallel lists by time line, stably; records one
 // whole-document undo step through Recorder when UndoName is not blank.
-// False (and nothing changed) for fewer than two lines.
+// False (and nothing changed) for fewer than two lines or lists of unequal
+// length. A caller with a window shows the busy cursor around the call.
 bool SortTimeList(QStringList& TimeList, QStringList& DialogList, QStringList& TextList,
                   const QString& UndoName, UndoRecorder* Recorder = nullptr);
 // True when every line is >= the line before it (ordinal).
