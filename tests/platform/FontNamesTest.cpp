@@ -1,0 +1,254 @@
+// Font names per language: name tables of font files (built by the test and
+// the installed Noto CJK collection) and translation through the table.
+#include "platform/FontEnumerator.h"
+#include "script/FontNameTable.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fontconfig/fontconfig.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+void Put16(QByteArray& B, int V)
+{
+    B.append(char((V >> 8) & 0xFF)).append(char(V & 0xFF));
+}
+
+void Put32(QByteArray& B, quint32 V)
+{
+    Put16(B, int(V >> 16));
+    Put16(B, int(V & 0xFFFF));
+}
+
+struct NameRecord {
+    int platform, language, nameId;
+    QString text;
+};
+
+// One face: table directory (version, one "name" table) and the name table,
+// laid out from Base (the face's offset in the file).
+QByteArray Face(quint32 Version, const QList<NameRecord>& Records, int Base)
+{
+    QByteArray strings;
+    QByteArray records;
+    for (const NameRecord& r : Records) {
+        QByteArray utf16;
+        for (QChar c : r.text)
+            Put16(utf16, c.unicode());
+        Put16(records, r.platform);
+        Put16(records, 1);
+        Put16(records, r.language);
+        Put16(records, r.nameId);
+        Put16(records, int(utf16.size()));
+        Put16(records, int(strings.size()));
+        strings += utf16;
+    }
+    QByteArray name;
+    Put16(name, 0);
+    Put16(name, int(Records.size()));
+    Put16(name, 6 + int(records.size()));
+    name += records + strings;
+
+    QByteArray face;
+    Put32(face, Version);
+    Put16(face, 2);  // two tables: one that is not "name", then "name"
+    Put16(face, 0);
+    Put16(face, 0);
+    Put16(face, 0);
+    const int nameAt = Base + 12 + 32;
+    face += "head";
+    Put32(face, 0);
+    Put32(face, quint32(nameAt));
+    Put32(face, 0);
+    face += "NAME";  // the tag is compared lower-cased
+    Put32(face, 0);
+    Put32(face, quint32(nameAt));
+    Put32(face, quint32(name.size()));
+    return face + name;
+}
+
+// A collection of the faces; Announced may claim more faces than are stored
+// (the extra offsets point at the first face).
+QByteArray Collection(const QList<QList<NameRecord>>& Faces, const QList<quint32>& Versions,
+                      int Announced)
+{
+    const int headerSize = 12 + 4 * Announced;
+    QByteArray body;
+    QList<int> offsets;
+    for (int i = 0; i < Faces.size(); ++i) {
+        offsets << headerSize + int(body.size());
+        body += Face(Versions.at(i), Faces.at(i), headerSize + int(body.size()));
+    }
+    QByteArray file = "ttcf";
+    Put32(file, 0x00010000);
+    Put32(file, quint32(Announced));
+    for (int i = 0; i < Announced; ++i)
+        Put32(file, quint32(offsets.value(i, offsets.first())));
+    return file + body;
+}
+
+QString WriteFile(const QTemporaryDir& Dir, const QString& Name, const QByteArray& Bytes)
+{
+    const QString path = Dir.filePath(Name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(Bytes) != Bytes.size())
+        return QString();
+    return path;
+}
+
+const QList<NameRecord> kAlpha = {
+    {3, 1033, 1, QStringLiteral("Alpha Family")},  // not a full name
+    {1, 0, 4, QStringLiteral("Mac Alpha")},          // not Windows
+    {3, 1033, 4, QStringLiteral("Alpha")},
+    {3, 2052, 4, QStringLiteral("阿尔法")},
+};
+
+// The installed Noto CJK collection, found through fontconfig.
+QString NotoCjkFile()
+{
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("Noto Sans CJK SC"));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
+    FcFontSet* set = FcFontList(nullptr, pattern, objects);
+    QString file;
+    for (int i = 0; set && i < set->nfont && file.isEmpty(); ++i) {
+        FcChar8* f = nullptr;
+        if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &f) == FcResultMatch)
+            file = QString::fromUtf8(reinterpret_cast<const char*>(f));
+    }
+    if (set)
+        FcFontSetDestroy(set);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return file;
+}
+
+class FontNames : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_ = TtfNameTable();
+        ASSERT_TRUE(dir_.isValid());
+    }
+    void TearDown() override
+    {
+        TtfNameTable() = saved_;
+        SetFontNameDefaultLcid(0);
+    }
+    QStringList saved_;
+    QTemporaryDir dir_;
+};
+
+} // namespace
+
+TEST_F(FontNames, SingleFacesGiveTheirWindowsFullNames)
+{
+    struct Case {
+        const char* what;
+        quint32 version;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"TrueType outlines", 0x00010000, QStringLiteral("1033,Alpha;2052,阿尔法;")},
+        {"CFF outlines", 0x4F54544F /* OTTO */, QStringLiteral("1033,Alpha;2052,阿尔法;")},
+        {"unknown version", 0x12345678, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = WriteFile(dir_, QStringLiteral("face.ttf"), Face(c.version, kAlpha, 0));
+        EXPECT_EQ(GetFontNamesFromFile(path), c.expected);
+    }
+    EXPECT_TRUE(GetFontNamesFromFile(dir_.filePath(QStringLiteral("missing.ttf"))).isEmpty());
+    // Cut short inside the name records: no crash, no names.
+    const QByteArray whole = Face(0x00010000, kAlpha, 0);
+    EXPECT_TRUE(GetFontNamesFromFile(WriteFile(dir_, QStringLiteral("cut.ttf"), whole.left(60))).isEmpty());
+}
+
+TEST_F(FontNames, CollectionsGiveOneLinePerFaceUpToAHundred)
+{
+    const QList<NameRecord> beta = {{3, 1033, 4, QStringLiteral("Beta")}};
+    const QString three = WriteFile(
+        dir_, QStringLiteral("three.ttc"),
+        Collection({kAlpha, beta, beta}, {0x00010000, 0xDEADBEEF, 0x4F54544F}, 3));
+    // The face with a foreign version contributes an empty list; the others are read.
+    EXPECT_EQ(GetFontNamesFromFile(three),
+              QStringLiteral("1033,Alpha;2052,阿尔法;\r\r1033,Beta;\r"));
+
+    const QString many = WriteFile(dir_, QStringLiteral("many.ttc"),
+                                   Collection({beta}, {0x00010000}, 150));
+    EXPECT_EQ(GetFontNamesFromFile(many).count(QLatin1Char('\r')), 100);
+
+    // Table text: sorted case-insensitively, each line once, empty lists dropped.
+    const QString single = WriteFile(dir_, QStringLiteral("a.ttf"), Face(0x00010000, kAlpha, 0));
+    EXPECT_EQ(GetFontKeyNameTable({three, many, single}),
+              QStringLiteral("1033,Alpha;2052,阿尔法;\r\n1033,Beta;"));
+}
+
+TEST_F(FontNames, NamesTranslateThroughTheTable)
+{
+    TtfNameTable() = {QStringLiteral("1033,Alpha;2052,X;"), QStringLiteral("1033,Gamma;1041,G;")};
+    SetFontNameDefaultLcid(2052);
+    struct Case {
+        QString name;
+        int lcid;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"Alpha", 2052, "X"},   {"X", 1033, "Alpha"},  {"Alpha", 0, "X"},
+        {"@Alpha", 2052, "@X"}, {"Gamma", 2052, "Gamma"}, {"Unknown", 1033, "Unknown"},
+        {"Alph", 2052, "Alph"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetFontName(c.name, c.lcid), c.expected) << c.name.toStdString();
+    EXPECT_EQ(GetFontLcids(QStringLiteral("Alpha")), QStringLiteral("1033,2052"));
+    EXPECT_EQ(GetFontLcids(QStringLiteral("@G")), QStringLiteral("1033,1041"));
+    EXPECT_TRUE(GetFontLcids(QStringLiteral("None")).isEmpty());
+
+    EXPECT_EQ(LCID_FontName(QStringLiteral("2052,X;1041,Y;"), 1033), QStringLiteral("X"));
+    EXPECT_EQ(LCID_FontName(QStringLiteral("2052,X;1041, Y ;"), 1041), QStringLiteral("Y"));
+    EXPECT_TRUE(LCID_FontName(QString(), 1033).isEmpty());
+}
+
+TEST_F(FontNames, InstalledNotoCjkCollectionGivesNamesPerFaceAndLanguage)
+{
+    const QString file = NotoCjkFile();
+    if (file.isEmpty())
+        GTEST_SKIP() << "no Noto Sans CJK SC font found through fontconfig";
+    // A collection of CFF-outline faces: one name list per face.
+    const QString names = GetFontNamesFromFile(file);
+    const QStringList lines = names.split(QLatin1Char('\r'), Qt::SkipEmptyParts);
+    ASSERT_GT(lines.size(), 1) << names.toStdString();
+
+    // A face named in English and in one more language.
+    QString english, other, lcid;
+    for (const QString& line : lines) {
+        english = LCID_FontName(line, kEnglishLcid);
+        for (const QString& item : line.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            if (!item.startsWith(QStringLiteral("1033,"))) {
+                lcid = item.section(QLatin1Char(','), 0, 0);
+                other = item.section(QLatin1Char(','), 1);
+            }
+        }
+        if (english.startsWith(QStringLiteral("Noto")) && !other.isEmpty())
+            break;
+    }
+    ASSERT_FALSE(other.isEmpty()) << names.toStdString();
+
+    TtfNameTable() = GetFontKeyNameTable({file}).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(TtfNameTable().size(), lines.size());
+    EXPECT_EQ(GetFontName(english, lcid.toInt()), other);
+    EXPECT_EQ(GetFontName(other, kEnglishLcid), english);
+    EXPECT_TRUE(GetFontLcids(english).split(QLatin1Char(',')).contains(lcid));
+    EXPECT_TRUE(GetFontLcids(english).split(QLatin1Char(',')).contains(QStringLiteral("1033")));
+}
+
+TEST(FontGlyphs, CjkCoverageOfInstalledAndMissingFonts)
+{
+    EXPECT_FALSE(FontHasGlyph(QStringLiteral("No Such Font Family 42"), U'A'));
+    EXPECT_FALSE(FontHasCJKGlyphs(QStringLiteral("No Such Font Family 42")));
+    if (NotoCjkFile().isEmpty())
+        GTEST_SKIP() << "no Noto Sans CJK SC font found through fontconfig";
+    EXPECT_TRUE(FontHasCJKGlyphs(QStringLiteral("Noto Sans CJK SC")));
+    EXPECT_TRUE(InstalledFontFamilies().contains(QStringLiteral("Noto Sans CJK SC")));
+}
