@@ -1,0 +1,99 @@
+// Byte <-> text conversion by Windows code page.
+#include "platform/CodePageConverter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RoundTripCase {
+    int codePage;
+    const char* text;   // UTF-8
+    QByteArray bytes;   // the text in that code page
+};
+
+class CodePageRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(CodePageRoundTrip, EncodesToKnownBytesAndBack)
+{
+    const RoundTripCase& c = GetParam();
+    const QString text = QString::fromUtf8(c.text);
+    QList<qsizetype> bad;
+    EXPECT_EQ(CodePageConverter::Encode(text, c.codePage, &bad), c.bytes);
+    EXPECT_TRUE(bad.isEmpty());
+    bool valid = false;
+    EXPECT_EQ(CodePageConverter::Decode(c.bytes, c.codePage, &valid), text);
+    EXPECT_TRUE(valid);
+    EXPECT_EQ(CodePageConverter::FirstUnmappable(text, c.codePage), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, CodePageRoundTrip,
+    ::testing::Values(
+        RoundTripCase{936, "中文 ab", QByteArray("\xD6\xD0\xCE\xC4 ab")},
+        RoundTripCase{950, "中文", QByteArray("\xA4\xA4\xA4\xE5")},
+        RoundTripCase{932, "日本語かな", QByteArray("\x93\xFA\x96\x7B\x8C\xEA\x82\xA9\x82\xC8")},
+        // 949 is the Windows page (UHC), not IBM's: 똠 exists only in UHC.
+        RoundTripCase{949, "한국 똠", QByteArray("\xC7\xD1\xB1\xB9 \x8C\x63")},
+        RoundTripCase{1252, "café €", QByteArray("caf\xE9 \x80")},
+        RoundTripCase{874, "ไทย", QByteArray("\xE4\xB7\xC2")},
+        RoundTripCase{65001, "中", QByteArray("\xE4\xB8\xAD")},
+        RoundTripCase{1200, "中a", QByteArray("\x2D\x4E\x61\x00", 4)},
+        RoundTripCase{1201, "中a", QByteArray("\x4E\x2D\x00\x61", 4)}));
+
+struct UnmappableCase {
+    int codePage;
+    const char* text;
+    QByteArray bytes;
+    QList<qsizetype> positions;
+    const char* chars;
+};
+
+class CodePageUnmappable : public ::testing::TestWithParam<UnmappableCase> {};
+
+TEST_P(CodePageUnmappable, WritesQuestionMarkAndReportsPosition)
+{
+    const UnmappableCase& c = GetParam();
+    const QString text = QString::fromUtf8(c.text);
+    QList<qsizetype> bad;
+    EXPECT_EQ(CodePageConverter::Encode(text, c.codePage, &bad), c.bytes);
+    EXPECT_EQ(bad, c.positions);
+    EXPECT_EQ(CodePageConverter::FirstUnmappable(text, c.codePage), c.positions.first());
+    EXPECT_EQ(CodePageConverter::UnmappableChars(text, c.codePage), QString::fromUtf8(c.chars));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, CodePageUnmappable,
+    ::testing::Values(
+        UnmappableCase{1252, "a中文中", QByteArray("a???"), {1, 2, 3}, "中文"},
+        // No best-fit: "ā" is not quietly written as "a".
+        UnmappableCase{1252, "xā", QByteArray("x?"), {1}, "ā"},
+        UnmappableCase{950, "简体这", QByteArray("?\xCA\x5E?"), {0, 2}, "简这"},
+        UnmappableCase{936, "a한", QByteArray("a?"), {1}, "한"},
+        // Hanja of the Korean page: 中 is there, the simplified 国 is not.
+        UnmappableCase{949, "中国국", QByteArray("\xF1\xE9?\xB1\xB9"), {1}, "国"},
+        UnmappableCase{932, "ab\xF0\x9F\x98\x80" "c", QByteArray("ab?c"), {2}, "\xF0\x9F\x98\x80"}));
+
+TEST(CodePageConverter, InvalidBytesAreMarkedNotDropped)
+{
+    bool valid = true;
+    // A lone GBK lead byte at the end, and a UTF-8 sequence cut short.
+    EXPECT_EQ(CodePageConverter::Decode(QByteArray("ab\xD6"), 936, &valid), QString("ab\uFFFD"));
+    EXPECT_FALSE(valid);
+    valid = true;
+    EXPECT_EQ(CodePageConverter::Decode(QByteArray("\xE4\xB8x"), 65001, &valid), QString("\uFFFDx"));
+    EXPECT_FALSE(valid);
+}
+
+TEST(CodePageConverter, UnknownCodePageGivesNothing)
+{
+    bool ok = true;
+    EXPECT_FALSE(CodePageConverter::IsSupported(12345));
+    EXPECT_TRUE(CodePageConverter::Encode("abc", 12345, nullptr, &ok).isEmpty());
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(CodePageConverter::Decode("abc", 0, &ok).isEmpty());
+    EXPECT_FALSE(ok);
+    for (int cp : {874, 932, 936, 949, 950, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258})
+        EXPECT_TRUE(CodePageConverter::IsSupported(cp)) << cp;
+}
+
+}  // namespace
