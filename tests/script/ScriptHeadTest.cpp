@@ -1,4 +1,5 @@
 // Script head: reading with clamps, canonical text, SSA <-> ASS style lines.
+#include "FixedFontTable.h"
 #include "script/FontNameTable.h"
 #include "script/ScriptHead.h"
 #include "script/StyleValues.h"
@@ -11,22 +12,7 @@
 
 namespace {
 
-class ScriptHeadTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        savedTable_ = TtfNameTable();
-        TtfNameTable() = {QStringLiteral("1033,Alpha;2052,阿尔法;")};
-        SetFontNameDefaultLcid(2052);
-        SetDefaultStyleSource(nullptr);
-    }
-    void TearDown() override
-    {
-        TtfNameTable() = savedTable_;
-        SetFontNameDefaultLcid(0);
-    }
-    QStringList savedTable_;
-};
+using ScriptHeadTest = FixedFontTable;
 
 QStringList Lines(const char* Text)
 {

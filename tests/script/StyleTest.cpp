@@ -1,4 +1,5 @@
 // Style record: alignment maps and the 39-value text form.
+#include "FixedFontTable.h"
 #include "script/FontNameTable.h"
 #include "script/Style.h"
 
@@ -6,22 +7,7 @@
 
 namespace {
 
-class StyleTextForm : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        savedTable_ = TtfNameTable();
-        TtfNameTable() = {QStringLiteral("1033,Alpha;2052,阿尔法;")};
-        SetFontNameDefaultLcid(2052);
-        SetDefaultStyleSource(nullptr);
-    }
-    void TearDown() override
-    {
-        TtfNameTable() = savedTable_;
-        SetFontNameDefaultLcid(0);
-    }
-    QStringList savedTable_;
-};
+using StyleTextForm = FixedFontTable;
 
 // Every field of the text form set to a value of its own.
 TStyle DistinctStyle()
