@@ -114,11 +114,12 @@ QString ReplaceTags(QChar Open, QChar Close, const QString& S, const QString& Na
     return out;
 }
 
-// Placeholder of the N-th transform taken out of a block; its tag name is \t
-// and its end mark keeps \t1 apart from \t10.
+// Placeholder of the N-th transform taken out of a block; its tag name is \t,
+// its end mark keeps \t1 apart from \t10, and its marks (private-use
+// characters) survive trimming.
 QString TransformPlaceholder(int N)
 {
-    return QStringLiteral("\\t") + QChar(0x0002) + QString::number(N) + QChar(0x0003);
+    return QStringLiteral("\\t") + QChar(0xE000) + QString::number(N) + QChar(0xE001);
 }
 
 bool NameListed(const QString& Piece, const QStringList& Names)
