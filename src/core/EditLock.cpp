@@ -1,0 +1,197 @@
+#include "core/EditLock.h"
+
+#include "core/ProcessRoutines.h"
+#include "core/TextItems.h"
+#include "platform/Registry.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLockFile>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <atomic>
+
+namespace {
+
+std::atomic<WindowHandle> ownHandle{0};
+
+const QString lockKey = QStringLiteral("Software\\Lumetra\\OpenFiles");
+const QString lockValue = QStringLiteral("EditingFiles");
+
+quint32 ownPid()
+{
+    return quint32(QCoreApplication::applicationPid());
+}
+
+struct Entry {
+    QString file;
+    WindowHandle window = 0;
+    quint32 pid = 0;
+};
+
+// The file part ends at the last "*": names on this system may hold "*".
+Entry parseLine(const QString& line)
+{
+    Entry e;
+    const int star = line.lastIndexOf(QLatin1Char('*'));
+    if (star < 0)
+        return e;
+    e.file = line.left(star);
+    const QString owner = line.mid(star + 1);
+    const QString comma = QStringLiteral(",");
+    bool ok = false;
+    e.window = GetStrItem(owner, comma, 0).trimmed().toULongLong(&ok);
+    if (!ok)
+        e.window = 0;
+    const int pid = StrToIntRoundDef(GetStrItem(owner, comma, 1), 0);
+    e.pid = pid > 0 ? quint32(pid) : 0;
+    return e;
+}
+
+bool alive(const Entry& e)
+{
+    return e.window != 0 && InstanceRunning(e.pid);
+}
+
+bool isOwn(const Entry& e)
+{
+    return e.window == OwnMainWindowHandle() && e.pid == ownPid();
+}
+
+// The list guarded against other instances for one read-change-write.
+class LockedList {
+public:
+    LockedList() : lock_(Registry::StoreFolder() + QStringLiteral("/EditingFiles.lock"))
+    {
+        lock_.setStaleLockTime(10000);
+        QDir().mkpath(Registry::StoreFolder());
+        locked_ = lock_.tryLock(10000);
+        if (!locked_ || !reg_.OpenKey(lockKey, true))
+            return;
+        open_ = true;
+        static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+        QStringList lines;
+        try {
+            lines = reg_.ReadString(lockValue).split(lineBreak);
+        } catch (const RegistryError&) {
+            changed = true; // not a list: rewritten as one
+        }
+        for (const QString& line : lines) {
+            if (line.isEmpty())
+                continue;
+            const Entry e = parseLine(line);
+            if (alive(e))
+                entries.push_back(e);
+            else
+                changed = true;
+        }
+    }
+
+    bool ok() const { return open_; }
+
+    bool save()
+    {
+        if (!changed)
+            return true;
+        QString text;
+        for (const Entry& e : entries)
+            text += e.file + QLatin1Char('*') + QString::number(e.window) + QLatin1Char(',') +
+                    QString::number(e.pid) + QStringLiteral("\r\n");
+        return reg_.WriteString(lockValue, text);
+    }
+
+    std::vector<Entry> entries;
+    bool changed = false;
+
+private:
+    QLockFile lock_;
+    Registry reg_{HKEY_CURRENT_USER};
+    bool locked_ = false;
+    bool open_ = false;
+};
+
+// Another process whose window number happens to equal ours must not pass
+// for this instance.
+WindowHandle holderHandle(const Entry& e)
+{
+    return e.pid != ownPid() && e.window == OwnMainWindowHandle() ? 0 : e.window;
+}
+
+const Entry* findFile(const std::vector<Entry>& entries, const QString& fileName)
+{
+    for (const Entry& e : entries)
+        if (e.file == fileName)
+            return &e;
+    return nullptr;
+}
+
+} // namespace
+
+void SetOwnMainWindowHandle(WindowHandle Handle)
+{
+    ownHandle = Handle;
+}
+
+WindowHandle OwnMainWindowHandle()
+{
+    const WindowHandle h = ownHandle;
+    return h != 0 ? h : WindowHandle(ownPid());
+}
+
+WindowHandle RegisterOpenedFile(const QString& FileName)
+{
+    LockedList list;
+    if (!list.ok())
+        return 0;
+    WindowHandle result = 0;
+    bool claimed = false;
+    if (const Entry* holder = findFile(list.entries, FileName)) {
+        result = holderHandle(*holder);
+    } else {
+        list.entries.push_back({FileName, OwnMainWindowHandle(), ownPid()});
+        list.changed = true;
+        claimed = true;
+        result = OwnMainWindowHandle();
+    }
+    if (!list.save() && claimed)
+        return 0;
+    return result;
+}
+
+void UnregisterOpenedFile(const QString& FileName)
+{
+    LockedList list;
+    if (!list.ok())
+        return;
+    for (auto it = list.entries.begin(); it != list.entries.end(); ++it) {
+        if (isOwn(*it) && it->file == FileName) {
+            list.entries.erase(it);
+            list.changed = true;
+            break;
+        }
+    }
+    list.save();
+}
+
+WindowHandle OpenedFileHolder(const QString& FileName)
+{
+    LockedList list;
+    if (!list.ok())
+        return 0;
+    const Entry* holder = findFile(list.entries, FileName);
+    const WindowHandle result = holder ? holderHandle(*holder) : 0;
+    list.save(); // the pruning
+    return result;
+}
+
+bool ReplaceOpenedFile(const QString& OldFileName, const QString& NewFileName,
+                       WindowHandle& Holder)
+{
+    Holder = RegisterOpenedFile(NewFileName);
+    if (Holder != OwnMainWindowHandle())
+        return false;
+    if (!OldFileName.isEmpty() && OldFileName != NewFileName)
+        UnregisterOpenedFile(OldFileName);
+    return true;
+}

@@ -1,0 +1,42 @@
+// The cross-instance edit lock: the list of files being edited, shared by all
+// instances of the current user in the settings value
+// "Software\Lumetra\OpenFiles" / "EditingFiles". Each line is
+// path + "*" + main-window handle + "," + process id, ended by CR LF. A line
+// counts only while its process is a running instance of this program; lines
+// of ended instances are dropped by the next call of any instance. The
+// read-change-write of the list is guarded by a lock file, so instances that
+// start or open files at the same moment do not lose each other's lines.
+#pragma once
+
+#include <QString>
+
+using WindowHandle = quint64;
+
+// This instance's main-window handle as written into the list. Until the
+// window sets it (or when set to 0) the process id stands in, so the own
+// handle is never 0.
+void SetOwnMainWindowHandle(WindowHandle Handle);
+WindowHandle OwnMainWindowHandle();
+
+// Claims FileName (exact spelling, letter case included) for this instance
+// unless a live instance holds it. Returns the holder's main-window handle:
+// the own handle when this instance now holds it (again), another handle when
+// another instance does, 0 when the list cannot be read or written (treat as
+// held elsewhere). Go on only when the result equals OwnMainWindowHandle().
+WindowHandle RegisterOpenedFile(const QString& FileName);
+
+// Gives up this instance's claim on FileName; other instances' lines stay.
+void UnregisterOpenedFile(const QString& FileName);
+
+// The main-window handle of the live instance holding FileName (the own
+// handle when it is this one), 0 when none holds it (or when its handle
+// cannot be told from this instance's). Claims nothing.
+WindowHandle OpenedFileHolder(const QString& FileName);
+
+// Moves this instance's claim from OldFileName to NewFileName: claims the new
+// file first and gives up the old one only when the claim succeeded, so a
+// refused open keeps the lock of the file still open. Holder gets the result
+// of the claim; true when this instance now holds NewFileName. An empty
+// OldFileName (no file open yet) releases nothing.
+bool ReplaceOpenedFile(const QString& OldFileName, const QString& NewFileName,
+                       WindowHandle& Holder);

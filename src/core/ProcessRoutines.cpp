@@ -1,0 +1,147 @@
+#include "core/ProcessRoutines.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QProcess>
+
+#include <cerrno>
+#include <signal.h>
+
+namespace {
+
+const QString& shell()
+{
+    static const QString sh = QStringLiteral("/bin/sh");
+    return sh;
+}
+
+void silence(QProcess& p)
+{
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+}
+
+QMutex& namesMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QStringList& programNames()
+{
+    static QStringList names;
+    return names;
+}
+
+// The file name of a process's executable: /proc/<pid>/exe, else argv[0].
+QString executableName(quint32 pid)
+{
+    const QString proc = QStringLiteral("/proc/%1/").arg(pid);
+    QString target = QFile::symLinkTarget(proc + QStringLiteral("exe"));
+    const QString deleted = QStringLiteral(" (deleted)");
+    if (target.endsWith(deleted))
+        target.chop(deleted.size());
+    if (target.isEmpty()) {
+        QFile cmdline(proc + QStringLiteral("cmdline"));
+        if (cmdline.open(QIODevice::ReadOnly)) {
+            const QByteArray all = cmdline.readAll();
+            target = QFile::decodeName(all.left(all.indexOf('\0')));
+        }
+    }
+    return target.isEmpty() ? QString() : QFileInfo(target).fileName();
+}
+
+} // namespace
+
+bool RunProcess(const QString& Program, const QStringList& Arguments, bool Wait)
+{
+    QProcess p;
+    silence(p);
+    p.setProgram(Program);
+    p.setArguments(Arguments);
+    if (!Wait) {
+        p.startDetached();
+        return false;
+    }
+    p.start();
+    if (!p.waitForStarted(-1))
+        return false;
+    p.waitForFinished(-1);
+    return true;
+}
+
+bool RunDosCmd(const QString& CmdLine, bool Wait, bool Show)
+{
+    return RunProcess(shell(), {QStringLiteral("-c"), CmdLine}, Wait);
+}
+
+bool DosExe(const QString& Program, const QStringList& Arguments)
+{
+    // A second command while one waits would share the caller's state.
+    static bool waiting = false;
+    if (waiting)
+        return false;
+    waiting = true;
+    QProcess p;
+    silence(p);
+    QEventLoop loop;
+    QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&p, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    p.start(Program, Arguments);
+    bool ok = p.waitForStarted(-1);
+    // finished is only delivered by the event loop, so it cannot be missed here.
+    if (ok && p.state() != QProcess::NotRunning)
+        loop.exec();
+    if (ok && p.state() != QProcess::NotRunning) // the loop was told to quit
+        ok = p.waitForFinished(-1);
+    waiting = false;
+    return ok;
+}
+
+bool DosExe(const QString& Cmd)
+{
+    return DosExe(shell(), {QStringLiteral("-c"), Cmd});
+}
+
+bool ProcessExists(quint32 Pid)
+{
+    if (Pid == 0 || Pid > quint32(INT_MAX))
+        return false;
+    if (::kill(pid_t(Pid), 0) != 0 && errno != EPERM)
+        return false;
+    // An ended child not yet reaped still answers kill(): it no longer runs.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(Pid));
+    if (stat.open(QIODevice::ReadOnly)) {
+        const QByteArray line = stat.readAll();
+        const int paren = line.lastIndexOf(')');
+        if (paren >= 0 && paren + 2 < line.size() && line[paren + 2] == 'Z')
+            return false;
+    }
+    return true;
+}
+
+QStringList InstanceProgramNames()
+{
+    QMutexLocker guard(&namesMutex());
+    if (programNames().isEmpty())
+        programNames().append(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    return programNames();
+}
+
+void SetInstanceProgramNames(const QStringList& Names)
+{
+    QMutexLocker guard(&namesMutex());
+    programNames() = Names;
+}
+
+bool InstanceRunning(quint32 Pid)
+{
+    if (!ProcessExists(Pid))
+        return false;
+    const QString name = executableName(Pid);
+    return !name.isEmpty() && InstanceProgramNames().contains(name);
+}

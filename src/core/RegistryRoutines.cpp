@@ -1,0 +1,140 @@
+#include "core/RegistryRoutines.h"
+
+#include "core/TextItems.h"
+
+#include <QDebug>
+#include <QRegularExpression>
+
+QString RegReadStr(const QString& Key, const QString& Name, const QString& Default,
+                   RegistryRoot Root)
+{
+    Registry reg(Root);
+    if (!reg.OpenKeyReadOnly(Key) || !reg.ValueExists(Name))
+        return Default;
+    return reg.ReadString(Name);
+}
+
+int RegReadInt(const QString& Key, const QString& Name, int Default, RegistryRoot Root)
+{
+    Registry reg(Root);
+    if (!reg.OpenKeyReadOnly(Key) || !reg.ValueExists(Name))
+        return Default;
+    return reg.ReadInteger(Name);
+}
+
+bool RegReadBool(const QString& Key, const QString& Name, bool Default, RegistryRoot Root)
+{
+    Registry reg(Root);
+    if (!reg.OpenKeyReadOnly(Key) || !reg.ValueExists(Name))
+        return Default;
+    return reg.ReadBool(Name);
+}
+
+namespace {
+
+// "0" is false, any other number true, the words true/false in any case;
+// anything else false.
+bool recordedBool(const QString& value)
+{
+    const QString v = value.trimmed();
+    if (v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (v.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    bool ok = false;
+    const qlonglong n = v.toLongLong(&ok);
+    if (ok)
+        return n != 0;
+    const double d = v.toDouble(&ok);
+    return ok && d != 0;
+}
+
+bool belowDialogsParameter(const QString& key)
+{
+    const QStringList parts = key.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    const QStringList base =
+        QString::fromLatin1(DialogsParameterKey).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    if (parts.size() <= base.size())
+        return false;
+    for (int i = 0; i < base.size(); ++i)
+        if (parts[i].compare(base[i], Qt::CaseInsensitive) != 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool ImportRegText(const QString& Text)
+{
+    if (Text.trimmed().isEmpty())
+        return false;
+    QString text = Text;
+    text.replace(QLatin1String("\\N"), QLatin1String("\n"));
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    const QStringList lines = text.split(lineBreak);
+    const QString key = lines.value(0);
+    if (!belowDialogsParameter(key)) {
+        qWarning("Recorded parameters for key \"%s\" refused: only dialog parameters may be "
+                 "restored",
+                 qPrintable(key));
+        return false;
+    }
+    Registry reg(HKEY_CURRENT_USER);
+    if (!reg.OpenKey(key, true))
+        return false;
+    const QString tab = QStringLiteral("\t");
+    for (int i = 1; i < lines.size(); ++i) {
+        const QString type = GetStrItem(lines[i], tab, 0).toLower();
+        const QString name = GetStrItem(lines[i], tab, 1);
+        const QString value = GetStrItem(lines[i], tab, 2);
+        if (type == QLatin1String("i"))
+            reg.WriteInteger(name, StrToIntRoundDef(value, 0));
+        else if (type == QLatin1String("s"))
+            reg.WriteString(name, value);
+        else if (type == QLatin1String("b"))
+            reg.WriteBool(name, recordedBool(value));
+    }
+    reg.CloseKey();
+    return true;
+}
+
+bool NeedElevation()
+{
+    const QString probe = QStringLiteral(".000_Lumetra_Test");
+    Registry reg(HKEY_CLASSES_ROOT);
+    const bool existed = reg.KeyExists(probe);
+    if (!reg.OpenKey(probe, true))
+        return true;
+    reg.CloseKey();
+    if (!existed)
+        reg.DeleteKey(probe);
+    return false;
+}
+
+QString GetFileAssociation(const QString& Ext, QString& ProgID, QString& Description,
+                           QString& ContentType)
+{
+    Registry reg(HKEY_CLASSES_ROOT);
+    if (!reg.OpenKeyReadOnly(Ext))
+        return QString();
+    ProgID = reg.ReadString(QString());
+    ContentType = reg.ReadString(QStringLiteral("Content Type"));
+    if (ProgID.isEmpty() || !reg.OpenKeyReadOnly(ProgID))
+        return QString();
+    Description = reg.ReadString(QString());
+    if (!reg.OpenKeyReadOnly(ProgID + QStringLiteral("\\shell\\open\\command")))
+        return QString();
+    return reg.ReadString(QString());
+}
+
+bool RegKeyHasSubKeyLike(RegistryRoot Root, const QString& Key, const QString& Text)
+{
+    Registry reg(Root);
+    if (!reg.OpenKeyReadOnly(Key))
+        return false;
+    const QString text = Text.toUpper();
+    for (const QString& name : reg.GetKeyNames())
+        if (name.toUpper().contains(text))
+            return true;
+    return false;
+}

@@ -1,0 +1,42 @@
+// Typed settings reads with defaults, the replay of recorded dialog
+// parameters, and the small lookups in the classes root (file associations,
+// write-access probe) that run on the settings store.
+#pragma once
+
+#include "platform/Registry.h"
+
+#include <QString>
+
+// A missing key or value gives Default. A value of another type raises
+// RegistryError (an integer read as text or the reverse).
+QString RegReadStr(const QString& Key, const QString& Name, const QString& Default,
+                   RegistryRoot Root = HKEY_CURRENT_USER);
+int RegReadInt(const QString& Key, const QString& Name, int Default,
+               RegistryRoot Root = HKEY_CURRENT_USER);
+// Booleans are numbers in the store: any non-zero number reads as true.
+bool RegReadBool(const QString& Key, const QString& Name, bool Default,
+                 RegistryRoot Root = HKEY_CURRENT_USER);
+
+// The only key tree that recorded parameter text may write into.
+inline constexpr const char* DialogsParameterKey = "Software\\Lumetra\\DialogsParameter\\";
+
+// Replays recorded dialog parameters (lines joined by "\N"): line 0 names a
+// key below HKEY_CURRENT_USER, every further line is type TAB name TAB value
+// with type "i" (integer; decimals rounded half to even), "s" (text) or "b"
+// (Boolean), any letter case; other lines are skipped. The text comes from
+// command-list files, so a key outside DialogsParameterKey is refused.
+// True when the key was opened and the lines replayed.
+bool ImportRegText(const QString& Text);
+
+// True when the classes root cannot be written (file associations would need
+// other rights). Leaves no probe key behind.
+bool NeedElevation();
+
+// The open command of a file extension (".srt") in the classes root, with the
+// ProgID, its description and the content type it names. Out-arguments that
+// the lookup does not reach keep their values; unknown gives an empty result.
+QString GetFileAssociation(const QString& Ext, QString& ProgID, QString& Description,
+                           QString& ContentType);
+
+// True when a direct sub-key name of Root\Key contains Text (case ignored).
+bool RegKeyHasSubKeyLike(RegistryRoot Root, const QString& Key, const QString& Text);

@@ -1,0 +1,540 @@
+#include "platform/Registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLockFile>
+#include <QMap>
+#include <QMutex>
+#include <QStandardPaths>
+#include <QVector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+
+namespace {
+
+struct Value {
+    QString name;
+    RegDataType type = RegDataType::String;
+    QString text;
+    int number = 0;
+};
+
+struct Key {
+    QString path; // as first spelt
+    QVector<Value> values;
+
+    int find(const QString& name) const
+    {
+        for (int i = 0; i < values.size(); ++i)
+            if (values[i].name.compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+};
+
+using KeyMap = QMap<QString, Key>; // lower-case path -> key
+
+// What identifies one version of the file on disk: every write renames a new
+// file into place, so inode, size and change time move on each write.
+struct FileSig {
+    bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    qint64 mtimeNs = 0;
+    bool operator==(const FileSig&) const = default;
+};
+
+struct Store {
+    bool loaded = false;
+    FileSig sig;
+    KeyMap keys;
+};
+
+QMutex& storeMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QString& folderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+std::map<QString, Store>& stores()
+{
+    static std::map<QString, Store> s;
+    return s;
+}
+
+const char* rootName(RegistryRoot root)
+{
+    switch (root) {
+    case HKEY_CLASSES_ROOT:
+        return "HKEY_CLASSES_ROOT";
+    case HKEY_LOCAL_MACHINE:
+        return "HKEY_LOCAL_MACHINE";
+    case HKEY_CURRENT_USER:
+        break;
+    }
+    return "HKEY_CURRENT_USER";
+}
+
+QStringList splitPath(const QString& key)
+{
+    return key.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+}
+
+QString normalPath(const QString& key)
+{
+    return splitPath(key).join(QLatin1Char('\\'));
+}
+
+FileSig statFile(const QString& fileName)
+{
+    FileSig sig;
+    struct stat st {};
+    if (::stat(QFile::encodeName(fileName).constData(), &st) != 0)
+        return sig;
+    sig.exists = true;
+    sig.dev = st.st_dev;
+    sig.ino = st.st_ino;
+    sig.size = st.st_size;
+    sig.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return sig;
+}
+
+QString typeCode(RegDataType t)
+{
+    switch (t) {
+    case RegDataType::Integer:
+        return QStringLiteral("i");
+    case RegDataType::Boolean:
+        return QStringLiteral("b");
+    default:
+        return QStringLiteral("s");
+    }
+}
+
+KeyMap parse(const QByteArray& bytes, bool* ok)
+{
+    KeyMap keys;
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
+    *ok = err.error == QJsonParseError::NoError && doc.isObject();
+    if (!*ok)
+        return keys;
+    const QJsonObject root = doc.object();
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        Key key;
+        key.path = normalPath(it.key());
+        if (key.path.isEmpty())
+            continue;
+        for (const QJsonValue& item : it.value().toArray()) {
+            const QJsonArray a = item.toArray();
+            if (a.size() != 3)
+                continue;
+            Value v;
+            v.name = a[0].toString();
+            const QString t = a[1].toString();
+            if (t == QLatin1String("i") || t == QLatin1String("b")) {
+                v.type = t == QLatin1String("i") ? RegDataType::Integer : RegDataType::Boolean;
+                v.number = a[2].toInt();
+            } else {
+                v.text = a[2].toString();
+            }
+            if (key.find(v.name) < 0)
+                key.values.append(v);
+        }
+        keys.insert(key.path.toLower(), key);
+    }
+    *ok = true;
+    return keys;
+}
+
+QByteArray serialise(const KeyMap& keys)
+{
+    QJsonObject root;
+    for (const Key& key : keys) {
+        QJsonArray values;
+        for (const Value& v : key.values) {
+            QJsonArray a{v.name, typeCode(v.type)};
+            if (v.type == RegDataType::String)
+                a.append(v.text);
+            else
+                a.append(v.number);
+            values.append(a);
+        }
+        root.insert(key.path, values);
+    }
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+// Brings the cached copy up to date with the file. Caller holds storeMutex.
+Store& refresh(const QString& fileName)
+{
+    Store& store = stores()[fileName];
+    const FileSig sig = statFile(fileName);
+    if (store.loaded && sig == store.sig)
+        return store;
+    store.loaded = true;
+    store.sig = sig;
+    store.keys.clear();
+    if (!sig.exists)
+        return store;
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return store;
+    bool ok = false;
+    const QByteArray bytes = f.readAll();
+    store.keys = parse(bytes, &ok);
+    if (!ok) {
+        // Keep a damaged file for the user instead of overwriting it silently.
+        const QString aside = fileName + QStringLiteral(".damaged");
+        if (!QFile::exists(aside))
+            QFile::copy(fileName, aside);
+    }
+    return store;
+}
+
+bool saveFile(const QString& fileName, Store& store)
+{
+    const QString temp = fileName + QStringLiteral(".new-") + QString::number(::getpid());
+    QFile f(temp);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray bytes = serialise(store.keys);
+    const bool written = f.write(bytes) == bytes.size() && f.flush();
+    f.close();
+    if (!written || ::rename(QFile::encodeName(temp).constData(),
+                             QFile::encodeName(fileName).constData()) != 0) {
+        QFile::remove(temp);
+        return false;
+    }
+    store.sig = statFile(fileName);
+    return true;
+}
+
+// Runs change() on the freshest copy of the file while holding both the
+// in-process mutex and the cross-process lock file; saves when it reports a
+// change. False when the lock or the write fails.
+template <class Change>
+bool mutate(const QString& fileName, Change change)
+{
+    QMutexLocker guard(&storeMutex());
+    if (!QDir().mkpath(QFileInfo(fileName).absolutePath()))
+        return false;
+    QLockFile lock(fileName + QStringLiteral(".lock"));
+    lock.setStaleLockTime(15000);
+    if (!lock.tryLock(10000))
+        return false;
+    Store& store = refresh(fileName);
+    if (!change(store.keys))
+        return true;
+    if (saveFile(fileName, store))
+        return true;
+    store.loaded = false; // drop the unsaved change
+    return false;
+}
+
+template <class Read>
+auto inspect(const QString& fileName, Read read)
+{
+    QMutexLocker guard(&storeMutex());
+    return read(refresh(fileName).keys);
+}
+
+void ensureKey(KeyMap& keys, const QString& path)
+{
+    const QStringList parts = splitPath(path);
+    QString p;
+    for (const QString& part : parts) {
+        p = p.isEmpty() ? part : p + QLatin1Char('\\') + part;
+        const QString lower = p.toLower();
+        if (!keys.contains(lower)) {
+            Key key;
+            key.path = p;
+            keys.insert(lower, key);
+        }
+    }
+}
+
+const Value* findValue(const KeyMap& keys, const QString& path, const QString& name)
+{
+    auto it = keys.constFind(path.toLower());
+    if (it == keys.constEnd())
+        return nullptr;
+    const int i = it->find(name);
+    return i < 0 ? nullptr : &it->values[i];
+}
+
+} // namespace
+
+Registry::Registry(RegistryRoot Root) : root_(Root) {}
+
+Registry::~Registry() = default;
+
+void Registry::SetStoreFolder(const QString& Folder)
+{
+    QMutexLocker guard(&storeMutex());
+    folderOverride() = Folder;
+}
+
+QString Registry::StoreFolder()
+{
+    {
+        QMutexLocker guard(&storeMutex());
+        if (!folderOverride().isEmpty())
+            return folderOverride();
+    }
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Lumetra");
+}
+
+QString Registry::StoreFileName(RegistryRoot Root)
+{
+    return StoreFolder() + QLatin1Char('/') + QLatin1String(rootName(Root)) +
+           QStringLiteral(".json");
+}
+
+bool Registry::OpenKey(const QString& Key, bool CanCreate)
+{
+    CloseKey();
+    const QString path = normalPath(Key);
+    const QString file = StoreFileName(root_);
+    bool exists = path.isEmpty() || inspect(file, [&](const KeyMap& keys) {
+                      return keys.contains(path.toLower());
+                  });
+    if (!exists && CanCreate)
+        exists = mutate(file, [&](KeyMap& keys) {
+            if (keys.contains(path.toLower()))
+                return false;
+            ensureKey(keys, path);
+            return true;
+        });
+    if (!exists)
+        return false;
+    open_ = true;
+    writable_ = true;
+    current_ = path;
+    return true;
+}
+
+bool Registry::OpenKeyReadOnly(const QString& Key)
+{
+    CloseKey();
+    const QString path = normalPath(Key);
+    const bool exists = path.isEmpty() || inspect(StoreFileName(root_), [&](const KeyMap& keys) {
+                            return keys.contains(path.toLower());
+                        });
+    if (!exists)
+        return false;
+    open_ = true;
+    writable_ = false;
+    current_ = path;
+    return true;
+}
+
+void Registry::CloseKey()
+{
+    open_ = false;
+    writable_ = false;
+    current_.clear();
+}
+
+bool Registry::KeyExists(const QString& Key)
+{
+    const QString path = normalPath(Key);
+    return path.isEmpty() || inspect(StoreFileName(root_), [&](const KeyMap& keys) {
+               return keys.contains(path.toLower());
+           });
+}
+
+bool Registry::ValueExists(const QString& Name)
+{
+    return GetDataType(Name) != RegDataType::Unknown;
+}
+
+RegDataType Registry::GetDataType(const QString& Name)
+{
+    if (!open_)
+        return RegDataType::Unknown;
+    return inspect(StoreFileName(root_), [&](const KeyMap& keys) {
+        const Value* v = findValue(keys, current_, Name);
+        return v ? v->type : RegDataType::Unknown;
+    });
+}
+
+QString Registry::ReadString(const QString& Name)
+{
+    if (!open_)
+        return QString();
+    bool typeError = false;
+    const QString result = inspect(StoreFileName(root_), [&](const KeyMap& keys) {
+        const Value* v = findValue(keys, current_, Name);
+        if (!v)
+            return QString();
+        if (v->type != RegDataType::String) {
+            typeError = true;
+            return QString();
+        }
+        return v->text;
+    });
+    if (typeError)
+        throw RegistryError("Invalid data type for '" + Name.toStdString() + "'");
+    return result;
+}
+
+int Registry::ReadInteger(const QString& Name)
+{
+    if (!open_)
+        return 0;
+    bool typeError = false;
+    const int result = inspect(StoreFileName(root_), [&](const KeyMap& keys) {
+        const Value* v = findValue(keys, current_, Name);
+        if (!v)
+            return 0;
+        if (v->type == RegDataType::String) {
+            typeError = true;
+            return 0;
+        }
+        return v->number;
+    });
+    if (typeError)
+        throw RegistryError("Invalid data type for '" + Name.toStdString() + "'");
+    return result;
+}
+
+bool Registry::ReadBool(const QString& Name)
+{
+    return ReadInteger(Name) != 0;
+}
+
+bool Registry::write(const QString& Name, RegDataType Type, const QString& Text, int Number)
+{
+    if (!open_ || !writable_ || current_.isEmpty())
+        return false;
+    return mutate(StoreFileName(root_), [&](KeyMap& keys) {
+        ensureKey(keys, current_);
+        Key& key = keys[current_.toLower()];
+        Value v;
+        v.name = Name;
+        v.type = Type;
+        v.text = Text;
+        v.number = Number;
+        const int i = key.find(Name);
+        if (i < 0) {
+            key.values.append(v);
+            return true;
+        }
+        Value& old = key.values[i];
+        if (old.type == v.type && old.text == v.text && old.number == v.number)
+            return false;
+        v.name = old.name; // keep the first spelling
+        old = v;
+        return true;
+    });
+}
+
+bool Registry::WriteString(const QString& Name, const QString& Value)
+{
+    return write(Name, RegDataType::String, Value, 0);
+}
+
+bool Registry::WriteInteger(const QString& Name, int Value)
+{
+    return write(Name, RegDataType::Integer, QString(), Value);
+}
+
+bool Registry::WriteBool(const QString& Name, bool Value)
+{
+    return write(Name, RegDataType::Boolean, QString(), Value ? 1 : 0);
+}
+
+bool Registry::DeleteValue(const QString& Name)
+{
+    if (!open_ || !writable_)
+        return false;
+    bool found = false;
+    const bool ok = mutate(StoreFileName(root_), [&](KeyMap& keys) {
+        auto it = keys.find(current_.toLower());
+        if (it == keys.end())
+            return false;
+        const int i = it->find(Name);
+        if (i < 0)
+            return false;
+        it->values.remove(i);
+        found = true;
+        return true;
+    });
+    return ok && found;
+}
+
+bool Registry::DeleteKey(const QString& Key)
+{
+    const QString path = normalPath(Key);
+    if (path.isEmpty())
+        return false;
+    const QString lower = path.toLower();
+    const QString prefix = lower + QLatin1Char('\\');
+    bool found = false;
+    const bool ok = mutate(StoreFileName(root_), [&](KeyMap& keys) {
+        for (auto it = keys.begin(); it != keys.end();) {
+            if (it.key() == lower || it.key().startsWith(prefix)) {
+                it = keys.erase(it);
+                found = true;
+            } else {
+                ++it;
+            }
+        }
+        return found;
+    });
+    if (ok && found && open_) {
+        const QString cur = current_.toLower();
+        if (cur == lower || cur.startsWith(prefix))
+            CloseKey();
+    }
+    return ok && found;
+}
+
+QStringList Registry::GetKeyNames()
+{
+    if (!open_)
+        return {};
+    const int depth = current_.isEmpty() ? 0 : int(splitPath(current_).size());
+    const QString prefix = current_.isEmpty() ? QString() : current_.toLower() + QLatin1Char('\\');
+    return inspect(StoreFileName(root_), [&](const KeyMap& keys) {
+        QStringList names;
+        for (auto it = keys.constBegin(); it != keys.constEnd(); ++it) {
+            if (!it.key().startsWith(prefix))
+                continue;
+            const QStringList parts = splitPath(it->path);
+            if (parts.size() == depth + 1)
+                names.append(parts.last());
+        }
+        return names;
+    });
+}
+
+QStringList Registry::GetValueNames()
+{
+    if (!open_)
+        return {};
+    return inspect(StoreFileName(root_), [&](const KeyMap& keys) {
+        QStringList names;
+        auto it = keys.constFind(current_.toLower());
+        if (it != keys.constEnd())
+            for (const Value& v : it->values)
+                names.append(v.name);
+        return names;
+    });
+}

@@ -1,0 +1,93 @@
+// File-backed settings store with the shape of a registry: roots, key paths
+// joined by "\" (such as "Software\Lumetra\Settings"), named values of three
+// types (string, 32-bit integer, Boolean). One JSON file per root lives in
+// <config folder>/Lumetra/. Key paths and value names compare without regard
+// to letter case and keep the spelling they were created with.
+//
+// Several stores (in one process or in several) may work on the same file:
+// every call re-reads the file when it changed on disk, and every write is a
+// read-modify-write under a lock file, written beside the old file and renamed
+// over it, so a reader never sees half a file and no writer loses another's
+// values.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+enum RegistryRoot {
+    HKEY_CLASSES_ROOT,
+    HKEY_CURRENT_USER,
+    HKEY_LOCAL_MACHINE,
+};
+
+enum class RegDataType {
+    Unknown, // no such value
+    String,
+    Integer,
+    Boolean, // stored as 1 or 0; reads as an integer too
+};
+
+// Raised when a value is read as a type it cannot be read as.
+class RegistryError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Registry {
+public:
+    explicit Registry(RegistryRoot Root = HKEY_CURRENT_USER);
+    ~Registry();
+    Registry(const Registry&) = delete;
+    Registry& operator=(const Registry&) = delete;
+
+    RegistryRoot RootKey() const { return root_; }
+
+    // Key paths are always taken from the root; leading, trailing and doubled
+    // "\" are ignored. OpenKey with CanCreate creates the key and its missing
+    // parents; false when the key is missing (or the store cannot be written).
+    bool OpenKey(const QString& Key, bool CanCreate);
+    bool OpenKeyReadOnly(const QString& Key);
+    void CloseKey();
+    bool HasCurrentKey() const { return open_; }
+    QString CurrentPath() const { return current_; }
+
+    bool KeyExists(const QString& Key);
+    bool ValueExists(const QString& Name);
+    RegDataType GetDataType(const QString& Name);
+
+    // Reads of the open key. A missing value reads as empty / 0 / false; a
+    // string read as a number (or the reverse) raises RegistryError.
+    QString ReadString(const QString& Name);
+    int ReadInteger(const QString& Name);
+    bool ReadBool(const QString& Name);
+
+    // Writes to the open key (opened with OpenKey, not read-only). False when
+    // no writable key is open or the store file cannot be written.
+    bool WriteString(const QString& Name, const QString& Value);
+    bool WriteInteger(const QString& Name, int Value);
+    bool WriteBool(const QString& Name, bool Value);
+    bool DeleteValue(const QString& Name);
+
+    // Deletes a key with every key below it (path from the root).
+    bool DeleteKey(const QString& Key);
+
+    // Names of the direct sub-keys / values of the open key.
+    QStringList GetKeyNames();
+    QStringList GetValueNames();
+
+    // Folder of the store files: <config>/Lumetra unless set; an empty Folder
+    // returns to the default. Tests point it at a temporary folder.
+    static void SetStoreFolder(const QString& Folder);
+    static QString StoreFolder();
+    static QString StoreFileName(RegistryRoot Root);
+
+private:
+    bool write(const QString& Name, RegDataType Type, const QString& Text, int Number);
+
+    RegistryRoot root_;
+    bool open_ = false;
+    bool writable_ = false;
+    QString current_;
+};

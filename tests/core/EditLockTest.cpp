@@ -1,0 +1,178 @@
+// The cross-instance edit lock, with real second instances: a live holder is
+// reported, a holder that ended is pruned, simultaneous claims lose nothing.
+#include "core/EditLock.h"
+#include "core/ProcessRoutines.h"
+#include "platform/Registry.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString lockKey = QStringLiteral("Software\\Lumetra\\OpenFiles");
+constexpr WindowHandle ownWindow = 1001;
+
+QString ownPid()
+{
+    return QString::number(QCoreApplication::applicationPid());
+}
+
+QString ownName()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
+
+class EditLockTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        Registry::SetStoreFolder(dir.path());
+        savedNames = InstanceProgramNames();
+        SetInstanceProgramNames({ownName(), QFileInfo(LUMETRA_LOCK_HOLDER).fileName()});
+        SetOwnMainWindowHandle(ownWindow);
+    }
+    void TearDown() override
+    {
+        for (auto& h : holders) {
+            h->closeWriteChannel();
+            h->waitForFinished();
+        }
+        SetOwnMainWindowHandle(0);
+        SetInstanceProgramNames(savedNames);
+        Registry::SetStoreFolder(QString());
+    }
+
+    QString list() { return RegReadList(); }
+    static QString RegReadList()
+    {
+        Registry reg;
+        return reg.OpenKeyReadOnly(lockKey) ? reg.ReadString("EditingFiles") : QString();
+    }
+    static void WriteList(const QString& text)
+    {
+        Registry reg;
+        ASSERT_TRUE(reg.OpenKey(lockKey, true));
+        ASSERT_TRUE(reg.WriteString("EditingFiles", text));
+    }
+
+    // Starts a second instance claiming File; does not wait for its answer.
+    QProcess* startHolder(WindowHandle window, const QString& file)
+    {
+        holders.push_back(std::make_unique<QProcess>());
+        QProcess* p = holders.back().get();
+        p->start(LUMETRA_LOCK_HOLDER, {dir.path(), QString::number(window), file, ownName()});
+        return p;
+    }
+    static WindowHandle answer(QProcess* p)
+    {
+        while (!p->canReadLine())
+            if (!p->waitForReadyRead(10000))
+                return ~WindowHandle(0);
+        return p->readLine().trimmed().toULongLong();
+    }
+    static void end(QProcess* p)
+    {
+        p->closeWriteChannel();
+        EXPECT_TRUE(p->waitForFinished(10000));
+    }
+
+    QTemporaryDir dir;
+    QStringList savedNames;
+    std::vector<std::unique_ptr<QProcess>> holders;
+};
+
+TEST_F(EditLockTest, ClaimsAndReleasesWithinOneInstance)
+{
+    EXPECT_EQ(RegisterOpenedFile("/subs/a.srt"), ownWindow);
+    EXPECT_EQ(list(), "/subs/a.srt*1001," + ownPid() + "\r\n");
+    EXPECT_EQ(RegisterOpenedFile("/subs/a.srt"), ownWindow); // again: still one line
+    EXPECT_EQ(RegisterOpenedFile("/subs/A.srt"), ownWindow); // other spelling, other file
+    EXPECT_EQ(RegisterOpenedFile("/subs/x*y.srt"), ownWindow); // "*" in a name
+    EXPECT_EQ(list().count("\r\n"), 3);
+    EXPECT_EQ(OpenedFileHolder("/subs/x*y.srt"), ownWindow);
+    EXPECT_EQ(OpenedFileHolder("/subs/free.srt"), WindowHandle(0));
+
+    UnregisterOpenedFile("/subs/a.srt");
+    UnregisterOpenedFile("/subs/x*y.srt");
+    EXPECT_EQ(list(), "/subs/A.srt*1001," + ownPid() + "\r\n");
+}
+
+TEST_F(EditLockTest, LiveHolderIsReportedAndEndedHolderPruned)
+{
+    const QString file = "/subs/shared.srt";
+    QProcess* holder = startHolder(2002, file);
+    ASSERT_EQ(answer(holder), WindowHandle(2002));
+
+    EXPECT_EQ(RegisterOpenedFile(file), WindowHandle(2002));
+    EXPECT_EQ(OpenedFileHolder(file), WindowHandle(2002));
+    UnregisterOpenedFile(file); // not ours: nothing removed
+    EXPECT_EQ(OpenedFileHolder(file), WindowHandle(2002));
+
+    // A refused switch to the held file keeps the file this instance has open.
+    ASSERT_EQ(RegisterOpenedFile("/subs/mine.srt"), ownWindow);
+    WindowHandle got = 0;
+    EXPECT_FALSE(ReplaceOpenedFile("/subs/mine.srt", file, got));
+    EXPECT_EQ(got, WindowHandle(2002));
+    EXPECT_EQ(OpenedFileHolder("/subs/mine.srt"), ownWindow);
+
+    end(holder); // ends without releasing, like a crash
+    EXPECT_TRUE(ReplaceOpenedFile("/subs/mine.srt", file, got));
+    EXPECT_EQ(got, ownWindow);
+    EXPECT_EQ(OpenedFileHolder("/subs/mine.srt"), WindowHandle(0));
+    EXPECT_EQ(list(), file + "*1001," + ownPid() + "\r\n");
+    // Switching to the file already held keeps it.
+    EXPECT_TRUE(ReplaceOpenedFile(file, file, got));
+    EXPECT_EQ(OpenedFileHolder(file), ownWindow);
+}
+
+TEST_F(EditLockTest, DamagedAndForeignLinesAreDropped)
+{
+    QProcess other; // alive, but not this program
+    other.start("/bin/sleep", {"5"});
+    ASSERT_TRUE(other.waitForStarted());
+    WriteList("/a.srt*77," + QString::number(other.processId()) + "\r\n" +
+              "/b.srt\r\n/c.srt*x,y\r\n/d.srt*0," + ownPid() + "\r\n");
+    EXPECT_EQ(RegisterOpenedFile("/a.srt"), ownWindow);
+    EXPECT_EQ(list(), "/a.srt*1001," + ownPid() + "\r\n");
+    other.kill();
+    other.waitForFinished();
+
+    // Another instance using the same window number is not taken for this one.
+    QProcess* twin = startHolder(ownWindow, "/twin.srt");
+    ASSERT_EQ(answer(twin), ownWindow);
+    EXPECT_EQ(RegisterOpenedFile("/twin.srt"), WindowHandle(0));
+    UnregisterOpenedFile("/twin.srt");
+    EXPECT_TRUE(list().contains("/twin.srt*1001"));
+}
+
+TEST_F(EditLockTest, SimultaneousClaimsLoseNothing)
+{
+    const int n = 6;
+    std::vector<QProcess*> own, same;
+    for (int i = 0; i < n; ++i)
+        own.push_back(startHolder(3000 + i, QString("/subs/file%1.srt").arg(i)));
+    for (int i = 0; i < n; ++i)
+        same.push_back(startHolder(4000 + i, "/subs/contested.srt"));
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(answer(own[i]), WindowHandle(3000 + i));
+    std::vector<WindowHandle> answers;
+    for (QProcess* p : same)
+        answers.push_back(answer(p));
+    const WindowHandle winner = OpenedFileHolder("/subs/contested.srt");
+    EXPECT_GE(winner, WindowHandle(4000));
+    EXPECT_LT(winner, WindowHandle(4000 + n));
+    for (WindowHandle a : answers)
+        EXPECT_EQ(a, winner); // every instance was told the one holder
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(OpenedFileHolder(QString("/subs/file%1.srt").arg(i)), WindowHandle(3000 + i));
+    EXPECT_EQ(list().count("\r\n"), n + 1);
+}
+
+} // namespace

@@ -1,0 +1,132 @@
+// The file-backed settings store: defaults, value types, deletion, and two
+// stores working on one file.
+#include "platform/Registry.h"
+
+#include "common/TestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        Registry::SetStoreFolder(dir.path());
+    }
+    void TearDown() override { Registry::SetStoreFolder(QString()); }
+
+    QTemporaryDir dir;
+    const QString key = QStringLiteral("Software\\Lumetra\\Settings");
+};
+
+TEST_F(RegistryTest, MissingKeysAndValuesReadAsEmpty)
+{
+    Registry reg;
+    EXPECT_FALSE(reg.OpenKeyReadOnly(key));
+    EXPECT_FALSE(reg.OpenKey(key, false));
+    EXPECT_FALSE(reg.KeyExists(key));
+    ASSERT_TRUE(reg.OpenKey(key, true));
+    EXPECT_TRUE(reg.KeyExists(QStringLiteral("Software\\Lumetra"))); // parents made too
+    EXPECT_FALSE(reg.ValueExists(QStringLiteral("Width")));
+    EXPECT_EQ(reg.GetDataType(QStringLiteral("Width")), RegDataType::Unknown);
+    EXPECT_EQ(reg.ReadString(QStringLiteral("Width")), QString());
+    EXPECT_EQ(reg.ReadInteger(QStringLiteral("Width")), 0);
+    EXPECT_FALSE(reg.ReadBool(QStringLiteral("Width")));
+}
+
+TEST_F(RegistryTest, ValuesKeepTheirTypes)
+{
+    {
+        Registry reg;
+        ASSERT_TRUE(reg.OpenKey(key, true));
+        ASSERT_TRUE(reg.WriteString(QStringLiteral("Name"), QStringLiteral("字幕 \"x\"\\N")));
+        ASSERT_TRUE(reg.WriteInteger(QStringLiteral("Width"), -2147483647 - 1));
+        ASSERT_TRUE(reg.WriteInteger(QStringLiteral("Height"), 600));
+        ASSERT_TRUE(reg.WriteBool(QStringLiteral("Show"), true));
+        ASSERT_TRUE(reg.WriteString(QString(), QStringLiteral("default value")));
+    }
+    Registry reg; // a fresh store reads what the file holds
+    ASSERT_TRUE(reg.OpenKeyReadOnly(QStringLiteral("\\software\\LUMETRA\\settings\\")));
+    EXPECT_EQ(reg.ReadString(QStringLiteral("name")), QStringLiteral("字幕 \"x\"\\N"));
+    EXPECT_EQ(reg.ReadInteger(QStringLiteral("Width")), -2147483647 - 1);
+    EXPECT_TRUE(reg.ReadBool(QStringLiteral("Height"))); // any non-zero number
+    EXPECT_EQ(reg.ReadInteger(QStringLiteral("Show")), 1); // Booleans are numbers
+    EXPECT_EQ(reg.GetDataType(QStringLiteral("Show")), RegDataType::Boolean);
+    EXPECT_EQ(reg.ReadString(QString()), QStringLiteral("default value"));
+    EXPECT_THROW(reg.ReadInteger(QStringLiteral("Name")), RegistryError);
+    EXPECT_THROW(reg.ReadString(QStringLiteral("Height")), RegistryError);
+    // Names keep the spelling they were created with, in creation order.
+    EXPECT_EQ(reg.GetValueNames(), (QStringList{"Name", "Width", "Height", "Show", ""}));
+    // A read-only key refuses writes.
+    EXPECT_FALSE(reg.WriteInteger(QStringLiteral("Height"), 1));
+    EXPECT_EQ(reg.ReadInteger(QStringLiteral("Height")), 600);
+}
+
+TEST_F(RegistryTest, DeleteValueAndWholeTrees)
+{
+    Registry reg;
+    for (const char* k : {"Software\\A\\B\\C", "Software\\A\\D", "Software\\AB"}) {
+        ASSERT_TRUE(reg.OpenKey(QString::fromLatin1(k), true));
+        ASSERT_TRUE(reg.WriteInteger(QStringLiteral("v"), 1));
+    }
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("Software"), false));
+    EXPECT_EQ(reg.GetKeyNames(), (QStringList{"A", "AB"}));
+
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("Software\\A\\D"), false));
+    EXPECT_TRUE(reg.DeleteValue(QStringLiteral("V")));
+    EXPECT_FALSE(reg.DeleteValue(QStringLiteral("v")));
+    EXPECT_FALSE(reg.ValueExists(QStringLiteral("v")));
+
+    EXPECT_TRUE(reg.DeleteKey(QStringLiteral("software\\a")));
+    EXPECT_FALSE(reg.HasCurrentKey()); // the open key went with its tree
+    EXPECT_FALSE(reg.KeyExists(QStringLiteral("Software\\A\\B\\C")));
+    EXPECT_FALSE(reg.KeyExists(QStringLiteral("Software\\A")));
+    EXPECT_TRUE(reg.KeyExists(QStringLiteral("Software\\AB"))); // same letters, other key
+    EXPECT_FALSE(reg.DeleteKey(QStringLiteral("Software\\A")));
+}
+
+TEST_F(RegistryTest, TwoStoresOnOneFileSeeEachOther)
+{
+    Registry one, two;
+    ASSERT_TRUE(one.OpenKey(key, true));
+    ASSERT_TRUE(two.OpenKey(key, false));
+    ASSERT_TRUE(one.WriteInteger(QStringLiteral("A"), 1));
+    EXPECT_EQ(two.ReadInteger(QStringLiteral("A")), 1);
+    ASSERT_TRUE(two.WriteInteger(QStringLiteral("B"), 2));
+    ASSERT_TRUE(one.WriteInteger(QStringLiteral("A"), 3));
+    EXPECT_EQ(two.ReadInteger(QStringLiteral("A")), 3);
+    EXPECT_EQ(one.ReadInteger(QStringLiteral("B")), 2); // no write lost the other's value
+
+    // Another process replacing the file is seen at the next call.
+    const QString file = Registry::StoreFileName(HKEY_CURRENT_USER);
+    ASSERT_TRUE(QFile::copy(file, file + ".old"));
+    ASSERT_TRUE(one.WriteInteger(QStringLiteral("A"), 4));
+    EXPECT_EQ(two.ReadInteger(QStringLiteral("A")), 4);
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::rename(file + ".old", file));
+    EXPECT_EQ(two.ReadInteger(QStringLiteral("A")), 3);
+
+    // Each root has its own file.
+    Registry classes(HKEY_CLASSES_ROOT);
+    EXPECT_FALSE(classes.KeyExists(key));
+}
+
+TEST_F(RegistryTest, DamagedFileIsKeptAsideAndStartsEmpty)
+{
+    const QString file = Registry::StoreFileName(HKEY_CURRENT_USER);
+    ASSERT_TRUE(testsupport::WriteBytes(file, "{ not json"));
+    Registry reg;
+    EXPECT_FALSE(reg.KeyExists(key));
+    ASSERT_TRUE(reg.OpenKey(key, true));
+    ASSERT_TRUE(reg.WriteInteger(QStringLiteral("A"), 5));
+    EXPECT_EQ(testsupport::ReadBytes(file + ".damaged"), QByteArray("{ not json"));
+    Registry again;
+    ASSERT_TRUE(again.OpenKeyReadOnly(key));
+    EXPECT_EQ(again.ReadInteger(QStringLiteral("A")), 5);
+}
+
+} // namespace
