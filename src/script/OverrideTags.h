@@ -70,7 +70,8 @@ QString DedupTagBlock(const QString& Block);
 // Every run of blocks standing right before "\N" is moved right after it.
 QString MoveTagsAfterBreak(const QString& S);
 // Every text matched by Pattern loses its "}{" (empty blocks removed after).
-// A pattern that does not compile leaves S unchanged.
+// A pattern that does not compile (reported by the regex routines) matches
+// nothing.
 QString MergeBlocksInMatches(const QString& S, const QString& Pattern, RegExOptions Options);
 // Every match of Pattern ending with a backslash gets a block of its own.
 QString SplitBlocksInMatches(const QString& S, const QString& Pattern, RegExOptions Options);
