@@ -1,0 +1,78 @@
+#include "core/EntryText.h"
+
+#include "core/RegEx.h"
+
+#include <QStringList>
+
+namespace {
+
+const QString kHardBreak = QStringLiteral("\\N");
+
+bool IsBlank(QChar c)
+{
+    return c.unicode() <= 0x20 || c.unicode() == 0x3000;
+}
+
+QString TrimBlanks(const QString& s)
+{
+    qsizetype from = 0;
+    qsizetype to = s.size();
+    while (from < to && IsBlank(s[from]))
+        ++from;
+    while (to > from && IsBlank(s[to - 1]))
+        --to;
+    return s.mid(from, to - from);
+}
+
+} // namespace
+
+QString DeleteNullLine(const QString& SubText, bool Enter)
+{
+    QString joined;
+    for (const QString& line : SubText.split(kHardBreak)) {
+        const QString t = TrimBlanks(line);
+        if (Enter && t.isEmpty())
+            continue;
+        joined += t + kHardBreak;
+    }
+    // Runs of breaks and blanks at both ends go.
+    qsizetype from = 0;
+    qsizetype to = joined.size();
+    for (;;) {
+        if (from < to && IsBlank(joined[from]))
+            ++from;
+        else if (to - from >= 2 && QStringView(joined).mid(from, 2) == kHardBreak)
+            from += 2;
+        else
+            break;
+    }
+    for (;;) {
+        if (to > from && IsBlank(joined[to - 1]))
+            --to;
+        else if (to - from >= 2 && QStringView(joined).mid(to - 2, 2) == kHardBreak)
+            to -= 2;
+        else
+            break;
+    }
+    return joined.mid(from, to - from);
+}
+
+bool IsScriptDialogLine(const QString& S)
+{
+    return S.left(9).toLower() == QLatin1String("dialogue:") && S.count(QLatin1Char(',')) >= 8;
+}
+
+bool IsSrtTimeLine(const QString& S)
+{
+    return S.indexOf(QLatin1String(" --> ")) == 12;
+}
+
+bool IsScriptHeadText(const QString& S)
+{
+    return S.startsWith(QLatin1String("[Script Info]"));
+}
+
+bool IsLrcIDtagLine(const QString& S)
+{
+    return RegExIsMatch(S, QStringLiteral("\\[.*:.*\\]"));
+}

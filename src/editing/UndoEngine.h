@@ -1,0 +1,109 @@
+// Undo and redo of document changes. A record keeps either the old value of
+// one item (an entry text, a dialogue prefix, a time line, the script head
+// or the LRC ID tags) or a snapshot of whole lists written as files into the
+// per-instance temporary folder.
+//
+// A record is one line: fields joined by U+0001 — 0 title, 1 payload (CR LF
+// as U+0003), 2 "selStart,selLength" of the line editor, 3 selected entries
+// (each followed by ","), 4 top row, 5 current entry, 6 encoding name,
+// 7 code page, 8 subtitle kind name, 9 OtherParameter, 10 snapshot base
+// name, 11 attachment index text (CR LF as "\N"), 12 the list a single-item
+// value was taken from (one letter; empty for snapshots).
+#pragma once
+
+#include <QDateTime>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class Document;
+
+// Payload starts that ask for snapshots.
+inline const QString kUndoKeepAll = QString(QChar(0x0002)) + QStringLiteral("UNDO_KEEP_ALL");
+inline const QString kUndoAnnex = QString(QChar(0x0002)) + QStringLiteral("ANNEX");
+
+// The list a single-item value belongs to. Guess decides from the present
+// document: the list of the current entry (or the whole head / tag text)
+// that holds exactly that value, else the value's form.
+enum class UndoItemKind { Guess, EntryText, ScriptDialog, TimeLine, ScriptHead, LrcIDtags };
+
+// Str without every "(" ... ")" stretch when it holds both; else unchanged.
+QString DelParentheses(const QString& Str);
+
+// Lines of a list as one text, every line followed by CR LF, and back
+// (CR LF, LF or CR end a line; a final break makes no empty line).
+QString ListText(const QStringList& List);
+QStringList SplitListText(const QString& Text);
+
+class UndoEngine {
+public:
+    explicit UndoEngine(Document& Doc);
+
+    // Where snapshot files go; nothing is recorded as a snapshot without it.
+    QString TempDir;
+
+    QStringList UndoStackList;     // newest at 0
+    QStringList RedoStackList;     // newest at 0; bottom: the present-state record
+    QStringList PartRedoStackList; // values a single-item undo overwrote, newest at 0
+    QString LastUndoText;
+    QString LastUndoTitle;
+    bool CanUndo = true;
+    bool CanRedo = true;
+    // -1, or the undo depth at which an open sub-editor stops Undo.
+    int UndoEOF = -1;
+    bool UndoStateSaved = false;
+    bool SelChanged = false;
+    QString OtherParameter;
+    // Selection of the line editor, kept current by the editor pane and set
+    // back by a restore.
+    int EditSelStart = 0;
+    int EditSelLength = 0;
+    // The clock of the snapshot base names (tests fix it).
+    std::function<QDateTime()> Clock = [] { return QDateTime::currentDateTime(); };
+
+    // Records one step before a change. Nothing while CanUndo is false or
+    // the document has no entries.
+    void UndoCommand(const QString& ExecText, const QString& SubTitleText,
+                     UndoItemKind Kind = UndoItemKind::Guess);
+    // One record of the present state, snapshot files written. Empty for an
+    // empty document (unless EvenWhenEmpty) or when a file cannot be written
+    // (the user is told).
+    QString DoKeep(const QString& ExecText, const QString& SubTitleText,
+                   UndoItemKind Kind = UndoItemKind::Guess, bool EvenWhenEmpty = false);
+    // Restores record DoStr; UndoOrRedo 0 = undo, 1 = redo. A snapshot that
+    // cannot be read leaves the document as it was and gives false.
+    bool RestoreDo(const QString& DoStr, int UndoOrRedo);
+    // Discards both stacks with their snapshot files and the part-redo stack.
+    void InitUndoState();
+    // Parks the three stacks in files of TempDir and brings them back.
+    void SaveUndoState();
+    void LoadUndoState();
+
+    // The two commands; false when nothing was restored.
+    bool UndoExecute();
+    bool RedoExecute();
+    // Whether the commands are enabled; ToolWindowOpen: a modeless tool
+    // window is open.
+    bool UndoEnabled(bool ToolWindowOpen) const;
+    bool RedoEnabled(bool ToolWindowOpen) const;
+    QString UndoHint(bool ToolWindowOpen) const;
+    QString RedoHint(bool ToolWindowOpen) const;
+
+private:
+    QString newBaseName();
+    QString snapshotPath(const QString& Base, const QString& Ext) const;
+    void deleteSnapshotFiles(const QString& Record);
+    UndoItemKind guessKind(const QString& Value) const;
+    // Puts Value into its list at the current entry; with PushOld the
+    // overwritten value goes on the part-redo stack for the record Base.
+    void putValue(UndoItemKind Kind, const QString& Value, bool PushOld, const QString& Base);
+    void moveTop(QStringList& From, QStringList& To);
+    bool undoDepthLeft() const;
+
+    Document& doc_;
+    QString lastStamp_;
+    int stampSeq_ = 0;
+    QSet<QString> parkedBases_;
+};

@@ -1,0 +1,254 @@
+// The document lists: empty-entry insertion, tidy entry texts, the line-kind
+// tests, finding entries by time line, the bulk-update lock and the guard
+// that keeps the per-entry lists parallel.
+#include "core/Document.h"
+#include "core/EntryText.h"
+#include "core/FileProperties.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kAssPrefix = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
+
+QString TL(const char* s, const char* e)
+{
+    return QString::fromLatin1(s) + QStringLiteral(" --> ") + QString::fromLatin1(e);
+}
+
+void Fill(Document& doc, const QStringList& times)
+{
+    QStringList texts;
+    QStringList dialogs;
+    for (int i = 0; i < times.size(); ++i) {
+        texts << QStringLiteral("t%1").arg(i);
+        dialogs << kAssPrefix;
+    }
+    ASSERT_TRUE(doc.SetEntries(texts, times, dialogs));
+}
+
+struct InsertCase {
+    const char* name;
+    QStringList times;
+    int index;
+    int showing;
+    QString start;
+    QString expected;
+};
+
+class InsertNullRowTest : public ::testing::TestWithParam<InsertCase> {};
+
+TEST_P(InsertNullRowTest, TimesOfTheNewEntry)
+{
+    const InsertCase& c = GetParam();
+    Document doc;
+    Fill(doc, c.times);
+    doc.ModifySaved = true;
+    ASSERT_TRUE(doc.InsertNullRow(c.index, c.showing, c.start, false));
+    EXPECT_EQ(doc.TimeList().value(c.index), c.expected);
+    EXPECT_EQ(doc.Count(), c.times.size() + 1);
+    EXPECT_EQ(doc.Items().size(), doc.Count());
+    EXPECT_EQ(doc.ScriptDialogList().size(), doc.Count());
+    EXPECT_EQ(doc.Items()[c.index], QString());
+    EXPECT_EQ(doc.ScriptDialogList()[c.index], doc.DefaultScriptDialog());
+    EXPECT_TRUE(doc.ScriptDialogList()[c.index].startsWith(QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,")));
+    EXPECT_FALSE(doc.ModifySaved);
+    EXPECT_EQ(doc.ItemIndex(), c.index);
+    EXPECT_TRUE(doc.Selected(c.index));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InsertNullRowTest,
+    ::testing::Values(
+        InsertCase{"EmptyDefault", {}, 0, -1, {}, TL("00:00:00,000", "00:00:05,000")},
+        InsertCase{"EmptyZero", {}, 0, 0, {}, TL("00:00:00,000", "00:00:00,000")},
+        InsertCase{"ZeroBetween", {TL("00:00:01,000", "00:00:02,000"), TL("00:00:04,000", "00:00:05,000")}, 1, 0, {},
+                   TL("00:00:02,000", "00:00:02,000")},
+        InsertCase{"FirstClampedFillsGap", {TL("00:00:03,000", "00:00:04,000")}, 0, -1, {},
+                   TL("00:00:00,000", "00:00:03,000")},
+        InsertCase{"AfterOverlap", {TL("00:00:01,000", "00:00:04,000"), TL("00:00:03,000", "00:00:06,000")}, 1, 1000,
+                   {}, TL("00:00:04,000", "00:00:05,000")},
+        InsertCase{"LongGapTakesDuration",
+                   {TL("00:00:01,000", "00:00:02,000"), TL("00:00:10,000", "00:00:11,000")}, 1, -1, {},
+                   TL("00:00:02,000", "00:00:07,000")},
+        InsertCase{"Append", {TL("00:00:01,000", "00:00:02,000")}, 1, -1, {}, TL("00:00:02,000", "00:00:07,000")},
+        InsertCase{"GivenStart", {TL("00:00:01,000", "00:00:02,000"), TL("00:00:10,000", "00:00:11,000")}, 1, -1,
+                   QStringLiteral("00:00:03,000"), TL("00:00:03,000", "00:00:08,000")}),
+    [](const ::testing::TestParamInfo<InsertCase>& info) { return std::string(info.param.name); });
+
+TEST(Document, InsertNullRowShiftsSearchHitsAndRefusesBadIndex)
+{
+    Document doc;
+    Fill(doc, {TL("00:00:01,000", "00:00:02,000"), TL("00:00:03,000", "00:00:04,000"),
+               TL("00:00:05,000", "00:00:06,000"), TL("00:00:07,000", "00:00:08,000")});
+    doc.SearchList = {QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("x")};
+    ASSERT_TRUE(doc.InsertNullRow(3, -1, {}, false));
+    EXPECT_EQ(doc.SearchList, (QStringList{"2", "6", "x"}));
+    ASSERT_TRUE(doc.InsertNullRow(0, -1, {}, false));
+    // A hit that is no number counts as 0.
+    EXPECT_EQ(doc.SearchList, (QStringList{"3", "7", "1"}));
+
+    const QStringList before = doc.TimeList();
+    EXPECT_FALSE(doc.InsertNullRow(-1, -1, {}, false));
+    EXPECT_FALSE(doc.InsertNullRow(doc.Count() + 1, -1, {}, false));
+    EXPECT_EQ(doc.TimeList(), before);
+}
+
+TEST(Document, SsaDocumentGetsSsaPrefix)
+{
+    Document doc;
+    doc.SubTitleFileProperties.Subtitles = 2;
+    ASSERT_TRUE(doc.InsertNullRow(0, -1, {}, false));
+    EXPECT_TRUE(doc.ScriptDialogList()[0].startsWith(QStringLiteral("Dialogue: Marked=0,")));
+}
+
+TEST(Document, BulkInsertWorksOnTheTextWorkingCopy)
+{
+    Document doc;
+    Fill(doc, {TL("00:00:01,000", "00:00:02,000")});
+    int changes = 0;
+    QObject::connect(&doc, &Document::EntriesChanged, [&] { ++changes; });
+    doc.SubTitleTextList = doc.Items();
+    ASSERT_TRUE(doc.InsertNullRow(1, -1, {}, true));
+    ASSERT_TRUE(doc.InsertNullRow(2, -1, {}, true));
+    // The entry texts wait for the working copy; refused while they differ.
+    EXPECT_EQ(doc.Items().size(), 1);
+    EXPECT_FALSE(doc.SetItems({QStringLiteral("only one")}));
+    EXPECT_EQ(changes, 0);
+    ASSERT_TRUE(doc.AssignSubTitleTextList());
+    EXPECT_EQ(doc.Items(), (QStringList{"t0", "", ""}));
+    EXPECT_EQ(doc.TimeList()[2], TL("00:00:07,000", "00:00:12,000"));
+    EXPECT_EQ(changes, 1);
+
+    doc.SubTitleTextList.removeLast();
+    EXPECT_FALSE(doc.AssignSubTitleTextList());
+    EXPECT_EQ(doc.Items().size(), 3);
+}
+
+TEST(Document, ParallelListsAreGuarded)
+{
+    Document doc;
+    Fill(doc, {TL("00:00:01,000", "00:00:02,000"), TL("00:00:03,000", "00:00:04,000")});
+    const QStringList times = doc.TimeList();
+    EXPECT_FALSE(doc.SetEntries({"a"}, {times[0], times[1]}, {kAssPrefix, kAssPrefix}));
+    EXPECT_FALSE(doc.SetTimeList({times[0]}));
+    EXPECT_FALSE(doc.SetScriptDialogList({}));
+    EXPECT_FALSE(doc.DeleteEntry(2));
+    EXPECT_FALSE(doc.InsertEntry(3, "x", times[0], kAssPrefix));
+    EXPECT_FALSE(doc.SetItem(2, "x"));
+    EXPECT_EQ(doc.TimeList(), times);
+    EXPECT_EQ(doc.Items(), (QStringList{"t0", "t1"}));
+
+    doc.SetItemIndex(1);
+    doc.SetSelected(1, true);
+    ASSERT_TRUE(doc.DeleteEntry(0));
+    EXPECT_EQ(doc.ItemIndex(), 0);
+    EXPECT_TRUE(doc.Selected(0));
+    EXPECT_EQ(doc.Items(), (QStringList{"t1"}));
+    doc.SetItemIndex(5); // outside: unchanged
+    EXPECT_EQ(doc.ItemIndex(), 0);
+}
+
+TEST(Document, FindTimeLineFindsEveryPartner)
+{
+    Document doc;
+    const QString a = TL("00:00:01,000", "00:00:02,000");
+    const QString b = TL("00:00:03,000", "00:00:04,000");
+    Fill(doc, {a, b, a, b, b});
+    EXPECT_EQ(doc.FindTimeLine(a), (QList<int>{0, 2}));
+    EXPECT_EQ(doc.FindTimeLine(b), (QList<int>{1, 3, 4}));
+    EXPECT_TRUE(doc.FindTimeLine(TL("00:00:09,000", "00:00:10,000")).isEmpty());
+}
+
+TEST(Document, UpdateLockIsAFlagAndDefersChangeNotice)
+{
+    Document doc;
+    Fill(doc, {TL("00:00:01,000", "00:00:02,000")});
+    int changes = 0;
+    QList<bool> lockStates;
+    QObject::connect(&doc, &Document::EntriesChanged, [&] { ++changes; });
+    QObject::connect(&doc, &Document::BrowBoxUpdatingChanged, [&](bool on) { lockStates << on; });
+    doc.BrowBoxBeginUpdate();
+    doc.BrowBoxBeginUpdate();
+    doc.SetItem(0, "a");
+    doc.SetItem(0, "b");
+    EXPECT_EQ(changes, 0);
+    doc.BrowBoxEndUpdate();
+    EXPECT_FALSE(doc.BrowBoxUpdating());
+    EXPECT_EQ(changes, 1);
+    doc.BrowBoxEndUpdate();
+    EXPECT_EQ(lockStates, (QList<bool>{true, false}));
+}
+
+struct TidyCase {
+    QString in;
+    bool enter;
+    QString out;
+};
+
+TEST(EntryText, DeleteNullLine)
+{
+    const QString u3000(QChar(0x3000));
+    const TidyCase cases[] = {
+        {" a \\N\\Nb" + u3000 + "\\N", false, "a\\N\\Nb"},
+        {" a \\N\\Nb" + u3000 + "\\N", true, "a\\Nb"},
+        {"a\\nb", false, "a\\nb"},
+        {"\\N \\N" + u3000 + "x\\N \\N", false, "x"},
+        {"\\N\\N", true, ""},
+        {"a\\", false, "a\\"},
+    };
+    for (const TidyCase& c : cases)
+        EXPECT_EQ(DeleteNullLine(c.in, c.enter), c.out) << c.in.toStdString();
+}
+
+TEST(EntryText, LineKinds)
+{
+    struct Case {
+        QString line;
+        bool dialog, time, head, tag;
+    };
+    const Case cases[] = {
+        {kAssPrefix, true, false, false, false},
+        {"Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000", false, false, false, false},
+        {"DIALOGUE: a,b,c,d,e,f,g,h,i", true, false, false, false},
+        {TL("00:00:01,000", "00:00:02,000"), false, true, false, false},
+        {"x --> 00:00:01,000 --> y", false, false, false, false},
+        {"[Script Info]\r\nTitle: x", false, false, true, false},
+        {"[ar:Someone]", false, false, false, true},
+        {"[no tag]", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        EXPECT_EQ(IsScriptDialogLine(c.line), c.dialog);
+        EXPECT_EQ(IsSrtTimeLine(c.line), c.time);
+        EXPECT_EQ(IsScriptHeadText(c.line), c.head);
+        EXPECT_EQ(IsLrcIDtagLine(c.line), c.tag);
+    }
+}
+
+TEST(FileProperties, CompletedFromKeyField)
+{
+    TFileProperties fp;
+    fp.SubtitleName = QStringLiteral("Lyric SubTitle(LRC)");
+    fp.CodePage = 936;
+    fp = GetFileProperties(TFilePropertieName::SubtitleName, fp);
+    EXPECT_EQ(fp.Subtitles, 4);
+    EXPECT_EQ(fp.ExtName, QStringLiteral("*.lrc"));
+    EXPECT_EQ(fp.CodePage, 936);
+
+    fp.Encoding = 3;
+    fp = GetFileProperties(TFilePropertieName::Encoding, fp);
+    EXPECT_EQ(fp.EncodingName, QStringLiteral("UTF-8 BOM"));
+    fp.EncodingName = QStringLiteral("UTF-16 BE");
+    EXPECT_EQ(GetFileProperties(TFilePropertieName::EncodingName, fp).Encoding, 2);
+    fp.Subtitles = 3;
+    EXPECT_EQ(GetFileProperties(TFilePropertieName::Subtitles, fp).SubtitleName,
+              QStringLiteral("Advanced SubStation Alpha(ASS)"));
+
+    // Unknown names change nothing.
+    TFileProperties unknown = fp;
+    unknown.SubtitleName = QStringLiteral("srt");
+    EXPECT_EQ(GetFileProperties(TFilePropertieName::SubtitleName, unknown), unknown);
+}
+
+} // namespace

@@ -1,0 +1,421 @@
+// Undo and redo driven headless through an Editor: single-item and snapshot
+// steps back and forth to identical lists, values returning to the list they
+// came from, snapshot files and their names, damaged snapshots, depth limits.
+#include "core/MsgBox.h"
+#include "core/TimeCode.h"
+#include "editing/SyncTimeLine.h"
+#include "editing/UndoEngine.h"
+#include "shell/Editor.h"
+
+#include "common/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString kPrefix = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
+const QString kA = QStringLiteral("00:00:01,000 --> 00:00:02,000");
+const QString kB = QStringLiteral("00:00:01,500 --> 00:00:02,500");
+const QString kC = QStringLiteral("00:00:03,000 --> 00:00:04,000");
+
+struct State {
+    QStringList items, times, dialogs, head, tags, fonts, graphics, annex;
+    TFileProperties fp;
+    bool operator==(const State&) const = default;
+};
+
+State Take(const Document& d)
+{
+    return {d.Items(),  d.TimeList(), d.ScriptDialogList(), d.ScriptHeadList, d.LrcIDtagsList,
+            d.FontsList, d.GraphicsList, d.AnnexList,       d.SubTitleFileProperties};
+}
+
+void PrintTo(const State& s, std::ostream* os)
+{
+    *os << "items=" << s.items.join('|').toStdString() << " times=" << s.times.join('|').toStdString()
+        << " dialogs=" << s.dialogs.join('|').toStdString() << " head=" << s.head.join('|').toStdString()
+        << " tags=" << s.tags.join('|').toStdString() << " kind=" << s.fp.SubtitleName.toStdString();
+}
+
+TFileProperties Props(int kind, int encoding)
+{
+    TFileProperties fp;
+    fp.Subtitles = kind;
+    fp.Encoding = encoding;
+    fp = GetFileProperties(TFilePropertieName::Subtitles, fp);
+    return GetFileProperties(TFilePropertieName::Encoding, fp);
+}
+
+class UndoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        ed = std::make_unique<Editor>(tmp.path());
+        // Entries 0 and 2 are partners sharing one time line.
+        ASSERT_TRUE(doc().SetEntries({"一", "二\\N2", "三"}, {kA, kC, kA}, {kPrefix, kPrefix, kPrefix}));
+        doc().ScriptHeadList = {"[Script Info]", "Title: t"};
+        doc().LrcIDtagsList = {"[ar:歌手]"};
+        doc().FontsList = {"fontname: a.ttf", "AAAA"};
+        doc().AnnexList = {"a.ttf\t1KiB\t[Fonts]\tA"};
+        doc().SubTitleFileProperties = Props(1, 4);
+        doc().SetItemIndex(0);
+    }
+    void TearDown() override { ed.reset(); }
+
+    Document& doc() { return ed->Doc; }
+    QStringList snapshotFiles() const
+    {
+        return QDir(tmp.path()).entryList({"~Lum*"}, QDir::Files | QDir::Hidden);
+    }
+    // Clicks Undo while it is enabled, collecting the states.
+    std::vector<State> undoAll()
+    {
+        std::vector<State> seen;
+        while (ed->Action_UndoUpdate().Enabled) {
+            ed->Action_UndoExecute();
+            seen.push_back(Take(doc()));
+            if (seen.size() > 20)
+                break;
+        }
+        return seen;
+    }
+    std::vector<State> redoAll()
+    {
+        std::vector<State> seen;
+        while (ed->Action_RedoUpdate().Enabled) {
+            ed->Action_RedoExecute();
+            seen.push_back(Take(doc()));
+            if (seen.size() > 20)
+                break;
+        }
+        return seen;
+    }
+
+    QTemporaryDir tmp;
+    std::unique_ptr<Editor> ed;
+};
+
+TEST_F(UndoTest, EditsOfEveryKindGoBackAndForthToIdenticalLists)
+{
+    std::vector<State> s{Take(doc())};
+
+    // Entry text of entry 1.
+    doc().SetItemIndex(1);
+    ed->UndoCommand("修改文本", doc().Items()[1]);
+    doc().SetItem(1, "改过的");
+    s.push_back(Take(doc()));
+
+    // Time line of entry 2; its partner follows.
+    doc().SetItemIndex(2);
+    ed->UndoCommand("时间校准", doc().TimeList()[2]);
+    doc().SetTimeLine(2, SyncTimeLine(doc(), doc().TimeList()[2], kB, false));
+    ASSERT_EQ(doc().TimeList()[0], kB);
+    s.push_back(Take(doc()));
+
+    // Dialogue prefix of entry 0.
+    doc().SetItemIndex(0);
+    ed->UndoCommand("样式", doc().ScriptDialogList()[0]);
+    doc().SetScriptDialog(0, "Dialogue: 3,0:00:00.00,0:00:00.00,Title,,0000,0000,0000,");
+    s.push_back(Take(doc()));
+
+    // Whole document: an entry removed, head, tags and kind changed.
+    ed->UndoCommand("合并所选字幕(&M)", kUndoSnapshot);
+    doc().DeleteEntry(1);
+    doc().ScriptHeadList << "ScriptType: v4.00+";
+    doc().LrcIDtagsList = QStringList{"[ti:标题]"};
+    doc().SubTitleFileProperties = Props(3, 3);
+    doc().AnnexList.clear();
+    s.push_back(Take(doc()));
+
+    // A single-item step right after the snapshot step.
+    doc().SetItemIndex(0);
+    ed->UndoCommand("修改文本", doc().Items()[0]);
+    doc().SetItem(0, "最后");
+    s.push_back(Take(doc()));
+
+    EXPECT_EQ(ed->Action_UndoUpdate().Hint, QStringLiteral("撤销 修改文本"));
+    EXPECT_FALSE(doc().ModifySaved);
+
+    const std::vector<State> undone = undoAll();
+    ASSERT_EQ(undone.size(), 5u);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(undone[k], s[4 - k]) << "undo click " << k;
+
+    // The last redo brings back the present-state record, which changes nothing.
+    const std::vector<State> redone = redoAll();
+    ASSERT_EQ(redone.size(), 6u);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(redone[k], s[k + 1]) << "redo click " << k;
+    EXPECT_EQ(redone[5], s[5]);
+
+    // A second pass ends where the first began.
+    const std::vector<State> again = undoAll();
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(again.back(), s[0]);
+    const std::vector<State> forward = redoAll();
+    ASSERT_FALSE(forward.empty());
+    EXPECT_EQ(forward.back(), s[5]);
+}
+
+TEST_F(UndoTest, SingleItemReturnsToTheListItCameFrom)
+{
+    // Entry texts shaped like a time line, an LRC tag, a dialogue line and a
+    // script head all go back into the entry text.
+    const QString shapes[] = {
+        QStringLiteral("00:00:05,000 --> 00:00:06,000"),
+        QStringLiteral("[00:12.00]歌词: 一句"),
+        QStringLiteral("Dialogue: 0,a,b,c,d,e,f,g,h"),
+        QStringLiteral("[Script Info] 不是头"),
+    };
+    for (const QString& shape : shapes) {
+        SCOPED_TRACE(shape.toStdString());
+        doc().SetItemIndex(1);
+        doc().SetItem(1, shape);
+        const State before = Take(doc());
+        ed->UndoCommand("修改文本", shape);
+        doc().SetItem(1, "新的");
+        ed->Action_UndoExecute();
+        EXPECT_EQ(Take(doc()), before);
+        ed->Action_RedoExecute();
+        EXPECT_EQ(doc().Items()[1], QStringLiteral("新的"));
+        ed->InitUndoState();
+    }
+
+    // A value held by two lists at once: the caller names the list.
+    doc().SetItemIndex(1);
+    doc().SetItem(1, kC);
+    const State before = Take(doc());
+    ed->UndoCommand("时间校准", kC, UndoItemKind::TimeLine);
+    doc().SetTimeLine(1, kB);
+    ed->Action_UndoExecute();
+    EXPECT_EQ(Take(doc()), before);
+}
+
+TEST_F(UndoTest, WholeHeadAndTagTextsComeBack)
+{
+    const State before = Take(doc());
+    ed->UndoCommand("编辑脚本", ListText(doc().ScriptHeadList), UndoItemKind::ScriptHead);
+    doc().ScriptHeadList = QStringList{"[Script Info]", "Title: new", "PlayResX: 1920"};
+    ed->UndoCommand("歌词标签", ListText(doc().LrcIDtagsList));
+    doc().LrcIDtagsList = QStringList{"[al:专辑]", "[by:我]"};
+    const State after = Take(doc());
+    EXPECT_EQ(undoAll().back(), before);
+    EXPECT_EQ(redoAll().back(), after);
+}
+
+TEST_F(UndoTest, SnapshotNamesStayUniqueWithinOneMillisecond)
+{
+    const QDateTime fixed(QDate(2024, 5, 7), QTime(8, 9, 10, 11));
+    ed->Undo.Clock = [fixed] { return fixed; };
+    const State s0 = Take(doc());
+    ed->UndoCommand("一", kUndoSnapshot);
+    doc().DeleteEntry(0);
+    const State s1 = Take(doc());
+    ed->UndoCommand("二", kUndoSnapshot);
+    doc().DeleteEntry(0);
+
+    EXPECT_EQ(snapshotFiles().size(), 10);
+    ed->Action_UndoExecute();
+    EXPECT_EQ(Take(doc()), s1);
+    ed->Action_UndoExecute();
+    EXPECT_EQ(Take(doc()), s0);
+    EXPECT_TRUE(snapshotFiles().contains(QStringLiteral("~Lum07080910011.Txt")));
+}
+
+TEST_F(UndoTest, UnreadableSnapshotLeavesTheDocumentAsItWas)
+{
+    struct Damage {
+        const char* name;
+        std::function<void(const QString& dir, const QString& base)> apply;
+    };
+    const Damage damages[] = {
+        {"missing head file", [](const QString& dir, const QString& base) { QFile::remove(dir + "/" + base + ".Had"); }},
+        {"time lines short of entries",
+         [](const QString& dir, const QString& base) {
+             testsupport::WriteBytes(dir + "/" + base + ".Tme", "\xEF\xBB\xBF" "00:00:01,000 --> 00:00:02,000\r\n");
+         }},
+        {"not UTF-8", [](const QString& dir, const QString& base) {
+             testsupport::WriteBytes(dir + "/" + base + ".tag", "\xEF\xBB\xBF\xFF\xFE\r\n");
+         }},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        ed->UndoCommand("合并", kUndoSnapshot);
+        const QString base = snapshotFiles().first().section('.', 0, 0);
+        doc().DeleteEntry(0);
+        doc().ScriptHeadList = QStringList{"[Script Info]", "Title: changed"};
+        doc().SubTitleFileProperties = Props(3, 0);
+        damage.apply(tmp.path(), base);
+        const State changed = Take(doc());
+
+        testsupport::ScriptedMsgBox boxes({IDOK});
+        ed->Action_UndoExecute();
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Undo/Redo 堆栈错误！"));
+        EXPECT_TRUE(boxes.shown()[0].flags & MB_ICONERROR);
+        EXPECT_EQ(Take(doc()), changed);
+        // The record stays where it was.
+        EXPECT_EQ(ed->Undo.UndoStackList.size(), 1);
+        EXPECT_FALSE(ed->Action_RedoUpdate().Enabled);
+        EXPECT_TRUE(ed->Undo.CanUndo);
+        ed->InitUndoState();
+    }
+}
+
+TEST_F(UndoTest, UndoStopsAtTheSubEditorDepth)
+{
+    ed->UndoCommand("一", doc().Items()[0]);
+    doc().SetItem(0, "a");
+    ed->UndoCommand("排序", kUndoSnapshot);
+    doc().DeleteEntry(2);
+    const State atOpening = Take(doc());
+
+    // A sub-editor opens; its single-item step lies on a snapshot step.
+    ed->Undo.UndoEOF = ed->Undo.UndoStackList.size();
+    ed->Undo.CanRedo = false;
+    doc().SetItemIndex(1);
+    ed->UndoCommand("特效", doc().Items()[1]);
+    doc().SetItem(1, "b");
+    EXPECT_EQ(ed->Undo.UndoStackList.size(), 4);
+
+    const std::vector<State> undone = undoAll();
+    ASSERT_EQ(undone.size(), 2u);
+    EXPECT_EQ(undone.back(), atOpening);
+    EXPECT_EQ(ed->Undo.UndoStackList.size(), 2);
+    ed->Action_UndoExecute();
+    EXPECT_EQ(Take(doc()), atOpening);
+
+    // Closed again: the earlier steps are reachable.
+    ed->Undo.UndoEOF = -1;
+    ed->Undo.CanRedo = true;
+    EXPECT_TRUE(ed->Action_RedoUpdate().Enabled);
+    EXPECT_TRUE(ed->Action_UndoUpdate().Enabled);
+    ed->DoNotClose = 1;
+    EXPECT_FALSE(ed->Action_UndoUpdate().Enabled);
+    EXPECT_FALSE(ed->Action_RedoUpdate().Enabled);
+    EXPECT_EQ(ed->Action_UndoUpdate().Hint, QStringLiteral("无法撤销"));
+}
+
+TEST_F(UndoTest, SnapshotFilesGoWithTheirRecords)
+{
+    ed->UndoCommand("一", kUndoSnapshot);
+    doc().DeleteEntry(0);
+    ed->UndoCommand("二", kUndoSnapshot);
+    doc().DeleteEntry(0);
+    EXPECT_EQ(snapshotFiles().size(), 10);
+    ed->Action_UndoExecute(); // adds the present state with its attachments
+    EXPECT_EQ(snapshotFiles().size(), 17);
+    // A new step discards the redo side and its files; being a single-item
+    // step on a snapshot step, it first keeps the present state (5 files).
+    ed->UndoCommand("三", doc().Items()[0]);
+    EXPECT_EQ(snapshotFiles().size(), 10);
+    ed->InitUndoState();
+    EXPECT_TRUE(snapshotFiles().isEmpty());
+    EXPECT_FALSE(ed->Action_UndoUpdate().Enabled);
+}
+
+TEST_F(UndoTest, NothingIsRecordedWhenRecordingIsOff)
+{
+    ed->Batch = true;
+    ed->UndoCommand("一", kUndoSnapshot);
+    ed->Batch = false;
+    ed->Undo.CanUndo = false;
+    ed->UndoCommand("二", doc().Items()[0]);
+    ed->Undo.CanUndo = true;
+    doc().ModifySaved = true;
+    doc().ClearEntries();
+    ed->UndoCommand("三", kUndoSnapshot);
+    EXPECT_TRUE(ed->Undo.UndoStackList.isEmpty());
+    EXPECT_TRUE(snapshotFiles().isEmpty());
+    EXPECT_TRUE(doc().ModifySaved);
+    EXPECT_FALSE(ed->Action_UndoUpdate().Enabled);
+}
+
+TEST_F(UndoTest, UndoIntoAnEmptiedDocumentAndBack)
+{
+    const State s0 = Take(doc());
+    ed->UndoCommand("删除", kUndoSnapshot);
+    doc().ClearEntries();
+    doc().AnnexList.clear();
+    const State empty = Take(doc());
+    ed->Action_UndoExecute();
+    EXPECT_EQ(Take(doc()), s0);
+    ed->Action_RedoExecute();
+    EXPECT_EQ(Take(doc()), empty);
+}
+
+TEST_F(UndoTest, HintsNameTheStep)
+{
+    EXPECT_EQ(DelParentheses("合并所选字幕(&M)"), QStringLiteral("合并所选字幕"));
+    EXPECT_EQ(DelParentheses("a(b)c(d"), QStringLiteral("ac"));
+    EXPECT_EQ(DelParentheses("only ( open"), QStringLiteral("only ( open"));
+
+    ed->UndoCommand("合并所选字幕(&M)", kUndoSnapshot);
+    doc().DeleteEntry(0);
+    EXPECT_EQ(ed->Action_UndoUpdate().Hint, QStringLiteral("撤销 合并所选字幕"));
+    EXPECT_EQ(ed->Action_RedoUpdate().Hint, QStringLiteral("无法重复"));
+    ed->Action_UndoExecute();
+    const ActionState redo = ed->Action_RedoUpdate();
+    EXPECT_TRUE(redo.Enabled);
+    EXPECT_EQ(redo.Hint, QStringLiteral("重复 合并所选字幕"));
+    ed->Action_RedoExecute();
+    EXPECT_FALSE(ed->Action_RedoUpdate().Enabled);
+}
+
+TEST_F(UndoTest, RestoreBringsBackSelectionAndEditorCaret)
+{
+    doc().SetSelected(0, true);
+    doc().SetSelected(2, true);
+    doc().SetItemIndex(2);
+    ed->Undo.EditSelStart = 3;
+    ed->Undo.EditSelLength = 2;
+    doc().SearchList = {"1"};
+    ed->UndoCommand("合并", kUndoSnapshot);
+    doc().DeleteEntry(1);
+    ed->Undo.EditSelStart = 0;
+    ed->Action_UndoExecute();
+    EXPECT_EQ(doc().SelectedIndexes(), (QList<int>{0, 2}));
+    EXPECT_EQ(doc().ItemIndex(), 2);
+    EXPECT_EQ(ed->Undo.EditSelStart, 3);
+    EXPECT_EQ(ed->Undo.EditSelLength, 2);
+    EXPECT_TRUE(doc().SearchList.isEmpty());
+}
+
+TEST_F(UndoTest, ParkedStacksComeBackAndOneUndoRevertsTheRest)
+{
+    const State s0 = Take(doc());
+    ed->UndoCommand("标签", kUndoSnapshot);
+    doc().SetItem(0, "x");
+    ed->SaveUndoState();
+    ed->UndoCommand("标签", kUndoSnapshot);
+    doc().SetItem(1, "y");
+    ed->UndoCommand("标签", kUndoSnapshot);
+    doc().DeleteEntry(2);
+    ed->LoadUndoState();
+    EXPECT_EQ(ed->Undo.UndoStackList.size(), 1);
+    EXPECT_EQ(snapshotFiles().size(), 5);
+    ed->Action_UndoExecute();
+    EXPECT_EQ(Take(doc()), s0);
+}
+
+TEST_F(UndoTest, SortingRecordsThroughTheEditor)
+{
+    ASSERT_TRUE(doc().SetEntries({"后", "前"}, {kC, kA}, {kPrefix, kPrefix}));
+    const State unsorted = Take(doc());
+    QStringList times = doc().TimeList();
+    QStringList dialogs = doc().ScriptDialogList();
+    QStringList texts = doc().Items();
+    ASSERT_TRUE(SortTimeList(times, dialogs, texts, "按时间排序", ed.get()));
+    ASSERT_TRUE(doc().SetEntries(texts, times, dialogs));
+    EXPECT_EQ(doc().Items(), (QStringList{"前", "后"}));
+    ed->Action_UndoExecute();
+    EXPECT_EQ(Take(doc()), unsorted);
+}
+
+} // namespace
