@@ -25,31 +25,28 @@ void Document::changed()
         Q_EMIT EntriesChanged();
 }
 
-bool Document::SetItem(int Index, const QString& Text)
+bool Document::setLine(QStringList& List, int Index, const QString& Value)
 {
-    if (!InRange(Index, items_.size()))
+    if (!InRange(Index, List.size()))
         return false;
-    items_[Index] = Text;
+    List[Index] = Value;
     changed();
     return true;
+}
+
+bool Document::SetItem(int Index, const QString& Text)
+{
+    return setLine(items_, Index, Text);
 }
 
 bool Document::SetTimeLine(int Index, const QString& TimeLine)
 {
-    if (!InRange(Index, times_.size()))
-        return false;
-    times_[Index] = TimeLine;
-    changed();
-    return true;
+    return setLine(times_, Index, TimeLine);
 }
 
 bool Document::SetScriptDialog(int Index, const QString& Dialog)
 {
-    if (!InRange(Index, dialogs_.size()))
-        return false;
-    dialogs_[Index] = Dialog;
-    changed();
-    return true;
+    return setLine(dialogs_, Index, Dialog);
 }
 
 bool Document::InsertEntry(int Index, const QString& Text, const QString& TimeLine, const QString& Dialog)

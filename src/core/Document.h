@@ -134,6 +134,7 @@ Q_SIGNALS:
 
 private:
     void changed();
+    bool setLine(QStringList& List, int Index, const QString& Value);
 
     QStringList items_;
     QStringList times_;

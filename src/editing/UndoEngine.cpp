@@ -2,12 +2,14 @@
 
 #include "core/Document.h"
 #include "core/EntryText.h"
+#include "core/FileRoutines.h"
 #include "core/MsgBox.h"
 #include "core/TextItems.h"
 #include "editing/SyncTimeLine.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -266,8 +268,9 @@ QString UndoEngine::newBaseName()
         QString base = QStringLiteral("~Lum") + stamp;
         if (stampSeq_ > 0)
             base += QLatin1Char('-') + QString::number(stampSeq_);
-        if (TempDir.isEmpty() ||
-            QDir(TempDir).entryList({base + QStringLiteral(".*")}, QDir::Files | QDir::Hidden).isEmpty())
+        // Every snapshot writes ".Txt" or ".Font" first.
+        if (TempDir.isEmpty() || (!QFileInfo::exists(snapshotPath(base, QStringLiteral(".Txt"))) &&
+                                  !QFileInfo::exists(snapshotPath(base, QStringLiteral(".Font")))))
             return base;
         ++stampSeq_;
     }
@@ -280,9 +283,7 @@ void UndoEngine::deleteSnapshotFiles(const QString& Record)
     const QString base = Field(Record, fBaseName);
     if (base.isEmpty() || parkedBases_.contains(base))
         return;
-    QDir dir(TempDir);
-    for (const QString& name : dir.entryList({base + QStringLiteral(".*")}, QDir::Files | QDir::Hidden))
-        dir.remove(name);
+    DeleteFiles(AddBackslash(TempDir), base + QStringLiteral(".*"));
 }
 
 UndoItemKind UndoEngine::guessKind(const QString& Value) const

@@ -73,29 +73,21 @@ protected:
     {
         return QDir(tmp.path()).entryList({"~Lum*"}, QDir::Files | QDir::Hidden);
     }
-    // Clicks Undo while it is enabled, collecting the states.
-    std::vector<State> undoAll()
+    // Clicks Undo (or Redo) while it is enabled, collecting the states.
+    std::vector<State> clickAll(bool Undo)
     {
         std::vector<State> seen;
-        while (ed->Action_UndoUpdate().Enabled) {
-            ed->Action_UndoExecute();
+        while ((Undo ? ed->Action_UndoUpdate() : ed->Action_RedoUpdate()).Enabled && seen.size() < 20) {
+            if (Undo)
+                ed->Action_UndoExecute();
+            else
+                ed->Action_RedoExecute();
             seen.push_back(Take(doc()));
-            if (seen.size() > 20)
-                break;
         }
         return seen;
     }
-    std::vector<State> redoAll()
-    {
-        std::vector<State> seen;
-        while (ed->Action_RedoUpdate().Enabled) {
-            ed->Action_RedoExecute();
-            seen.push_back(Take(doc()));
-            if (seen.size() > 20)
-                break;
-        }
-        return seen;
-    }
+    std::vector<State> undoAll() { return clickAll(true); }
+    std::vector<State> redoAll() { return clickAll(false); }
 
     QTemporaryDir tmp;
     std::unique_ptr<Editor> ed;
@@ -226,6 +218,17 @@ TEST_F(UndoTest, SnapshotNamesStayUniqueWithinOneMillisecond)
     ed->Action_UndoExecute();
     EXPECT_EQ(Take(doc()), s0);
     EXPECT_TRUE(snapshotFiles().contains(QStringLiteral("~Lum07080910011.Txt")));
+
+    // Files already in the folder are never overwritten either.
+    ed->Action_RedoExecute();
+    Editor other(tmp.path());
+    other.Undo.Clock = [fixed] { return fixed; };
+    ASSERT_TRUE(other.Doc.SetEntries({"x"}, {kA}, {kPrefix}));
+    const int before = snapshotFiles().size();
+    other.UndoCommand("三", kUndoSnapshot);
+    EXPECT_EQ(snapshotFiles().size(), before + 5);
+    ed->Action_UndoExecute();
+    EXPECT_EQ(Take(doc()), s0);
 }
 
 TEST_F(UndoTest, UnreadableSnapshotLeavesTheDocumentAsItWas)
