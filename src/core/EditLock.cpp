@@ -66,7 +66,7 @@ public:
     {
         lock_.setStaleLockTime(10000);
         QDir().mkpath(Registry::StoreFolder());
-        locked_ = lock_.tryLock(10000);
+        locked_ = TryLockFor(lock_, 10000);
         if (!locked_ || !reg_.OpenKey(lockKey, true))
             return;
         open_ = true;

@@ -1,5 +1,6 @@
 #include "platform/Registry.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QStandardPaths>
+#include <QThread>
 #include <QVector>
 
 #include <sys/stat.h>
@@ -235,7 +237,7 @@ bool mutate(const QString& fileName, Change change)
         return false;
     QLockFile lock(fileName + QStringLiteral(".lock"));
     lock.setStaleLockTime(15000);
-    if (!lock.tryLock(10000))
+    if (!TryLockFor(lock, 10000))
         return false;
     Store& store = refresh(fileName);
     if (!change(store.keys))
@@ -287,6 +289,31 @@ void Registry::SetStoreFolder(const QString& Folder)
 {
     QMutexLocker guard(&storeMutex());
     folderOverride() = Folder;
+}
+
+bool TryLockFor(QLockFile& Lock, int Ms)
+{
+    QDeadlineTimer deadline(Ms);
+    for (int step = 1;; step = qMin(step * 2, 20)) {
+        if (Lock.tryLock(0))
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(step);
+    }
+}
+
+RegistryFolderScope::RegistryFolderScope(const QString& Folder)
+{
+    QMutexLocker guard(&storeMutex());
+    previous_ = folderOverride();
+    folderOverride() = Folder;
+}
+
+RegistryFolderScope::~RegistryFolderScope()
+{
+    QMutexLocker guard(&storeMutex());
+    folderOverride() = previous_;
 }
 
 QString Registry::StoreFolder()

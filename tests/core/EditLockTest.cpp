@@ -32,8 +32,6 @@ class EditLockTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        Registry::SetStoreFolder(dir.path());
         savedNames = InstanceProgramNames();
         SetInstanceProgramNames({ownName(), QFileInfo(LUMETRA_LOCK_HOLDER).fileName()});
         SetOwnMainWindowHandle(ownWindow);
@@ -46,7 +44,6 @@ protected:
         }
         SetOwnMainWindowHandle(0);
         SetInstanceProgramNames(savedNames);
-        Registry::SetStoreFolder(QString());
     }
 
     QString list() { return RegReadList(); }
@@ -84,6 +81,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    RegistryFolderScope scope{dir.path()};
     QStringList savedNames;
     std::vector<std::unique_ptr<QProcess>> holders;
 };

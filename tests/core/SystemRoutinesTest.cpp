@@ -20,14 +20,8 @@ namespace {
 
 class SettingsRoutinesTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        Registry::SetStoreFolder(dir.path());
-    }
-    void TearDown() override { Registry::SetStoreFolder(QString()); }
-
     QTemporaryDir dir;
+    RegistryFolderScope scope{dir.path()};
 };
 
 const QString paramKey = QStringLiteral("Software\\Lumetra\\DialogsParameter\\Shift1");

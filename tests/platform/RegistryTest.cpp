@@ -12,14 +12,8 @@ namespace {
 
 class RegistryTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        Registry::SetStoreFolder(dir.path());
-    }
-    void TearDown() override { Registry::SetStoreFolder(QString()); }
-
     QTemporaryDir dir;
+    RegistryFolderScope scope{dir.path()};
     const QString key = QStringLiteral("Software\\Lumetra\\Settings");
 };
 
