@@ -47,6 +47,11 @@ bool GetWideFileInfo(const QString& FileName, TWideFileInfo& Info, const QString
     return false;
 }
 
+QString GetUserAppDataDir()
+{
+    return GetSpecialFolder(sfAppData) + QStringLiteral(LUMETRA_PRODUCT_VERSION "/");
+}
+
 QString GetSpecialFolder(TSpecialFolder Folder)
 {
     QStandardPaths::StandardLocation location;

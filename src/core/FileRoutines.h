@@ -70,6 +70,11 @@ enum TSpecialFolder {
 // fonts, cache and home likewise). Kinds with no such folder give "".
 QString GetSpecialFolder(TSpecialFolder Folder);
 
+// The per-user data folder: the application-data folder followed by the
+// product word and the major and minor version ("Lumetra 9.1/"), with "/"
+// appended. Not created here.
+QString GetUserAppDataDir();
+
 // Shortens long middle folder names ("Progr...") for messages; drops a
 // trailing separator and trailing blanks/control characters.
 QString ShortenPath(const QString& Path);

@@ -3,9 +3,21 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
+class Editor;
+
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
+
+    Editor& editor() { return *Editor_; }
+    // The per-user data folder and this instance's temporary folder ("/" ended).
+    QString UserAppDataDir;
+    QString TempDir;
+
+private:
+    std::unique_ptr<Editor> Editor_;
 };
