@@ -1,0 +1,101 @@
+// What a file is before it is read: subtitle kind (SRT, SSA, ASS, LRC),
+// media file, something else or nothing readable; its text encoding, the
+// ANSI code page of an 8-bit file and its number of entries. Also the line
+// recognisers that detection shares with the readers, the code-page guess,
+// the test whether a text fits a code page, the properties of a new
+// document and the header test of style and template files.
+#pragma once
+
+#include "core/FileProperties.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+// Detection codes of TFileProperties::Subtitles beside the kinds 1..5.
+inline constexpr int kNotSubtitleFile = 253;
+inline constexpr int kMediaFile = 254;
+inline constexpr int kMissingFile = 255;
+inline constexpr int kUnreadableFile = -1;
+
+// Subtitle lines sampled per kind for the code-page guess, by default.
+inline constexpr int kDefaultCheckCount = 125;
+
+// A detected code page and the family code page of its script (1200 for
+// the Unicode forms 1200, 1201 and 65001).
+struct TLangCodePage {
+    int CodePage = 0;
+    int FamilyCodePage = 0;
+};
+
+// The leading bracket of an LRC line.
+struct TLrcLine {
+    bool IsLrc = false;
+    bool IsTag = false;
+    QString TimeStr;
+    QString SubTitleText;
+};
+
+// Thrown by CheckOpenFile when an existing file cannot be opened or read.
+class FileDetectError : public std::runtime_error {
+public:
+    explicit FileDetectError(const QString& Message);
+};
+
+// Kind, encoding, code page and entry count of FileName (see the codes
+// above). CheckCount bounds the entries of each kind sampled for the
+// code-page guess; OpenFileList is the recent-file list ("path*codepage*..."
+// lines), whose code page wins for an 8-bit file listed there. An existing
+// file that cannot be read as bytes throws FileDetectError; a failure after
+// that gives Subtitles -1 with what was found so far.
+TFileProperties CheckOpenFile(const QString& FileName, int CheckCount = kDefaultCheckCount,
+                              const QStringList& OpenFileList = {});
+
+// True when Data is UTF-8: one- to four-byte sequences; a sequence cut short
+// by the end of the data is accepted; stray continuation bytes and bytes of
+// $F5 and above are not. Empty data is UTF-8.
+bool IsUTF8(const char* Data, qint64 Len);
+bool IsUTF8(const QByteArray& Data);
+
+// The code page of 8-bit text (up to its first zero byte). When the
+// detectors are not sure, both fields are the ANSI code page setting.
+TLangCodePage DetectCP(const QByteArray& p);
+
+// Position (from 1) of the first character of S that CodePage (0: the ANSI
+// code page) cannot hold, 0 when all fit; S becomes that character and the
+// unfit characters that directly follow it. "\N" counts as one character.
+int StrCodePage(QString& S, int CodePage);
+
+// The properties of a new document of kind SubTitle (1..4) in the default
+// encoding DefaultEncodeIndex (an Encoding code), which becomes 4 when
+// EnableDefaultEncode is false. Another SubTitle keeps Base's kind fields;
+// SubTitleLines is Base's.
+TFileProperties InitFileProperties(int SubTitle, bool EnableDefaultEncode, int& DefaultEncodeIndex,
+                                   const TFileProperties& Base = {});
+
+// Can the line be an SRT time line: an arrow "-->", 15 characters or more,
+// nothing but digits, blanks, ":", ",", ".", "-" and ">".
+bool CheckTimeLine(const QString& SourceString);
+// Is the line an SRT index line: digits only, not blank.
+bool CheckNumber(const QString& SourceString);
+// The leading bracket of an LRC line: a time tag ([mm:ss.xx], TimeStr
+// "hh:mm:ss,zzz" when SrtTimeStr, else the raw tag with its brackets, text
+// after it in SubTitleText) or an ID tag (IsTag, the tag in SubTitleText).
+TLrcLine CheckLrcLine(const QString& SourceString, bool SrtTimeStr);
+
+// Is Line the header Header of a style or template file, whatever the minor
+// version digit (the 11th character): both trimmed, same length, same first
+// 10 and last L - 11 characters.
+bool SameFileHeader(const QString& Line, const QString& Header);
+
+// Text lines of file bytes decoded in Encoding (0 the ANSI code page, 1
+// UTF-16 LE, 2 UTF-16 BE, 3 or 4 UTF-8); a leading byte-order mark of that
+// encoding is dropped. Lines end at CR LF, CR or LF; a final line break adds
+// no empty line. *Ok is false (and the list empty) when the ANSI code page
+// has no converter.
+QStringList LoadTextLines(const QByteArray& Bytes, int Encoding, bool* Ok = nullptr);
+// Text split into lines by the same rule.
+QStringList SplitTextLines(const QString& Text);
+QList<QByteArray> SplitTextLines(const QByteArray& Bytes);

@@ -1,0 +1,29 @@
+// Guess of the code page of 8-bit text: uchardet first, ICU's charset
+// detection when uchardet has no usable answer. Each detector's charset name
+// is mapped to a Windows code page and the family code page of its script
+// (the ANSI page a Windows system would group it under; 1200 for the Unicode
+// forms), so that callers can tell "this is the ANSI page itself" from "this
+// is another encoding of the same script" (HZ, EUC-JP, KOI8-R ...).
+#pragma once
+
+#include <QByteArray>
+
+namespace CharsetDetect {
+
+struct Guess {
+    int CodePage = 0;
+    int FamilyCodePage = 0;
+};
+
+// Code page and family of a detector's charset name (any letter case);
+// {0, 0} for a name we do not map, and for "ASCII", which fits every page.
+Guess FromCharsetName(const QByteArray& Name);
+
+// ICU answers below this confidence (0..100) are not taken.
+inline constexpr int kMinIcuConfidence = 30;
+
+// The guess for Bytes; {0, 0} when neither detector gives a usable answer
+// (empty or pure ASCII text, an unmapped name, a weak ICU match).
+Guess Detect(const QByteArray& Bytes);
+
+}  // namespace CharsetDetect

@@ -1,0 +1,463 @@
+// Detection of kind, encoding, code page and entry count of files, and the
+// line recognisers that detection shares with the readers.
+#include "core/FileDetect.h"
+
+#include "common/MediaClip.h"
+#include "common/TestSupport.h"
+#include "core/CodePages.h"
+#include "platform/BinaryType.h"
+#include "platform/CharsetDetect.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using testsupport::WriteBytes;
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// An SRT file of the given entry texts, one second each, CR LF line ends.
+QString Srt(const QStringList& texts)
+{
+    QString s;
+    for (int i = 0; i < texts.size(); ++i) {
+        s += QStringLiteral("%1\r\n00:00:%2,000 --> 00:00:%3,500\r\n%4\r\n\r\n")
+                 .arg(i + 1)
+                 .arg(i * 2 + 1, 2, 10, QChar(u'0'))
+                 .arg(i * 2 + 2, 2, 10, QChar(u'0'))
+                 .arg(texts.at(i));
+    }
+    return s;
+}
+
+QByteArray Utf16(const QString& s, bool bigEndian)
+{
+    QByteArray b;
+    for (QChar c : s) {
+        const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xFF);
+        b += bigEndian ? QByteArray{&hi, 1} + QByteArray{&lo, 1} : QByteArray{&lo, 1} + QByteArray{&hi, 1};
+    }
+    return (bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE")) + b;
+}
+
+const QStringList kChinese2{
+    U("今天天气很好，我们一起去公园散步吧。"),
+    U("这是第二句字幕，用来测试编码识别的准确性。")};
+const QStringList kChinese1{U("晚上我们在电影院看了一部非常精彩的电影。")};
+const QStringList kTraditional2{
+    U("今天天氣很好，我們一起去公園散步吧。"),
+    U("這是第二句字幕，用來測試編碼識別的準確性。")};
+const QStringList kTraditional1{U("晚上我們在電影院看了一部非常精彩的電影。")};
+
+const char kLrc[] =
+    "[ar:Someone]\r\n[ti:A Song]\r\n[00:01.00]First line\r\n[00:03.50]Second line\r\n"
+    "[00:06.00]Third line\r\n";
+const char kSsa[] =
+    "[Script Info]\r\nScriptType: v4.00\r\n\r\n[V4 Styles]\r\n"
+    "Format: Name, Fontname, Fontsize\r\nStyle: Default,Arial,20\r\n\r\n[Events]\r\n"
+    "Format: Marked, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n"
+    "Dialogue: Marked=0,0:00:01.00,0:00:02.00,Default,,0000,0000,0000,,One\r\n"
+    "Dialogue: Marked=0,0:00:03.00,0:00:04.00,Default,,0000,0000,0000,,Two\r\n";
+const char kAss[] =
+    "[Script Info]\r\nScriptType: v4.00+\r\n\r\n[V4+ Styles]\r\n"
+    "Format: Name, Fontname, Fontsize\r\nStyle: Default,Arial,20\r\n\r\n[Events]\r\n"
+    "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n"
+    "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0000,0000,0000,,{\\b1}One\r\n"
+    "Dialogue: 0,0:00:03.00,0:00:04.00,Default,,0000,0000,0000,,Two\r\n"
+    "Dialogue: 0,0:00:05.00,0:00:06.00,Default,,0000,0000,0000,,Three\r\n";
+
+struct DetectCase {
+    const char* name;     // file name in the fixture folder
+    std::function<QByteArray()> bytes;  // nullptr: no file is written
+    int ansiCodePage;     // the ANSI code page setting during detection
+    int kind;
+    int encoding;
+    int codePage;
+    int entries;
+    const char* kindName;
+};
+
+class FileDetectTest : public ::testing::Test {
+protected:
+    void TearDown() override { SetAnsiCodePage(936); }
+    QString Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+    QTemporaryDir dir_;
+};
+
+void ExpectDetected(const DetectCase& c, const QString& path)
+{
+    SetAnsiCodePage(c.ansiCodePage);
+    const TFileProperties p = CheckOpenFile(path);
+    SetAnsiCodePage(936);
+    EXPECT_EQ(p.Subtitles, c.kind) << c.name;
+    EXPECT_EQ(p.Encoding, c.encoding) << c.name;
+    EXPECT_EQ(p.EncodingName, GetFileProperties(TFilePropertieName::Encoding, p).EncodingName)
+        << c.name;
+    EXPECT_EQ(p.CodePage, c.codePage) << c.name;
+    EXPECT_EQ(p.SubTitleLines, c.entries) << c.name;
+    EXPECT_EQ(p.SubtitleName, QString::fromLatin1(c.kindName)) << c.name;
+}
+
+TEST_F(FileDetectTest, KindEncodingCodePageAndEntriesOfFixtureFiles)
+{
+    ASSERT_TRUE(dir_.isValid());
+    const QString asciiSrt = Srt({QStringLiteral("Hello"), QStringLiteral("<i>World</i>")});
+    const DetectCase cases[] = {
+        {"empty.srt", [] { return QByteArray(); }, 936, 253, 4, 0, 0, ""},
+        {"ascii.srt", [&] { return asciiSrt.toLatin1(); }, 936, 1, 4, 0, 2, "SubRip(SRT)"},
+        {"utf8.srt", [] { return Srt(kChinese2).toUtf8(); }, 936, 1, 4, 0, 2, "SubRip(SRT)"},
+        {"utf8bom.srt", [] { return "\xEF\xBB\xBF" + Srt(kChinese2).toUtf8(); }, 936, 1, 3, 0, 2,
+         "SubRip(SRT)"},
+        {"utf16le.srt", [] { return Utf16(Srt(kChinese2), false); }, 936, 1, 1, 0, 2,
+         "SubRip(SRT)"},
+        {"utf16be.srt", [] { return Utf16(Srt(kChinese2), true); }, 936, 1, 2, 0, 2,
+         "SubRip(SRT)"},
+        // The ANSI setting differs from the file's page, so only the guess can find it.
+        {"gbk2.srt", [] { return UnicodeToAnsi(Srt(kChinese2), 936); }, 950, 1, 0, 936, 2,
+         "SubRip(SRT)"},
+        {"gbk1.srt", [] { return UnicodeToAnsi(Srt(kChinese1), 936); }, 950, 1, 0, 936, 1,
+         "SubRip(SRT)"},
+        {"big5-2.srt", [] { return UnicodeToAnsi(Srt(kTraditional2), 950); }, 936, 1, 0, 950, 2,
+         "SubRip(SRT)"},
+        {"big5-1.srt", [] { return UnicodeToAnsi(Srt(kTraditional1), 950); }, 936, 1, 0, 950, 1,
+         "SubRip(SRT)"},
+        // A four-byte sequence is UTF-8 too.
+        {"emoji.srt", [] { return Srt({U("Party time 🎉"), U("好的😀")}).toUtf8(); }, 936, 1, 4,
+         0, 2, "SubRip(SRT)"},
+        {"song.lrc", [] { return QByteArray(kLrc); }, 936, 4, 4, 0, 5, "Lyric SubTitle(LRC)"},
+        {"script.ssa", [] { return QByteArray(kSsa); }, 936, 2, 4, 0, 2,
+         "SubStation Alpha(SSA)"},
+        {"script.ass", [] { return QByteArray(kAss); }, 936, 3, 4, 0, 3,
+         "Advanced SubStation Alpha(ASS)"},
+        // No kind: the number of text lines; no subtitle text feeds the guess,
+        // so the code page is the ANSI setting.
+        {"notes.txt", [] { return UnicodeToAnsi(kChinese2.join(QStringLiteral("\r\n")), 936); },
+         950, 253, 0, 950, 2, ""},
+        {"program", [] { return QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0\0\0", 12); }, 936, 253,
+         0, 0, 0, ""},
+        {"script.sh", [] { return QByteArray("#!/bin/sh\necho 00:00:01,000 --> 00:00:02,000\n"); },
+         936, 253, 0, 0, 0, ""},
+        {"missing.srt", nullptr, 936, 255, 0, 0, 0, ""},
+    };
+    for (const DetectCase& c : cases) {
+        if (c.bytes)
+            ASSERT_TRUE(WriteBytes(Path(c.name), c.bytes())) << c.name;
+        ExpectDetected(c, Path(c.name));
+    }
+}
+
+TEST_F(FileDetectTest, VideoFileIsMedia)
+{
+    QString why;
+    const QString clip = testsupport::MakeMediaFile(dir_.path(), QStringLiteral("clip.mp4"),
+                                                    testsupport::kClipInputs, &why);
+    if (clip.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    ExpectDetected({"clip.mp4", nullptr, 936, 254, 0, 0, 0, ""}, clip);
+}
+
+TEST_F(FileDetectTest, KindRulesAndSampleEdges)
+{
+    const QByteArray timeLine = "00:00:01,000 --> 00:00:02,000\r\n";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int kind;
+        int entries;
+    } cases[] = {
+        // Time lines win over LRC lines.
+        {"mixed.srt", "[00:01.00]La\r\n1\r\n" + timeLine + "Text\r\n", 1, 1},
+        // Script keywords and dialogues win over time lines.
+        {"timed.ass",
+         "[Script Info]\r\nScriptType: v4.00+\r\n" + timeLine
+             + "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,a\r\n"
+               "Dialogue: 0,0:00:03.00,0:00:04.00,Default,,0,0,0,,b\r\n",
+         3, 2},
+        // No ScriptType and no [V4+ Styles]: SSA.
+        {"bare.ssa",
+         "[Events]\r\nDialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,a\r\n"
+         "Dialogue: 0,0:00:03.00,0:00:04.00,Default,,0,0,0,,b\r\n",
+         2, 2},
+        // Two keyword/dialogue lines are not enough.
+        {"short.ssa", "[Events]\r\nDialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,a\r\n", 253,
+         2},
+        // An 8-bit file that ends with a time line.
+        {"lasttime.srt",
+         UnicodeToAnsi(Srt(kChinese2), 936) + "3\r\n00:00:09,000 --> 00:00:10,000", 1, 3},
+        // Tab or letters after the times: not a time line.
+        {"coords.srt", "1\r\n00:00:01,000 --> 00:00:02,000 X1:10 X2:20\r\nText\r\n", 253, 3},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir_.filePath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(WriteBytes(path, c.bytes));
+        const TFileProperties p = CheckOpenFile(path);
+        EXPECT_EQ(p.Subtitles, c.kind) << c.name;
+        EXPECT_EQ(p.SubTitleLines, c.entries) << c.name;
+    }
+}
+
+TEST_F(FileDetectTest, RecentFileCodePageWinsForAnsiFilesOnly)
+{
+    const QString gbk = dir_.filePath(QStringLiteral("gbk.srt"));
+    const QString utf8 = dir_.filePath(QStringLiteral("utf8.srt"));
+    ASSERT_TRUE(WriteBytes(gbk, UnicodeToAnsi(Srt(kChinese2), 936)));
+    ASSERT_TRUE(WriteBytes(utf8, Srt(kChinese2).toUtf8()));
+    const QStringList recent{
+        gbk + QStringLiteral("x*1252*ANSI*SubRip(SRT)"),  // another file: no match
+        gbk + QStringLiteral("*950*ANSI*SubRip(SRT)"),
+        gbk + QStringLiteral("*1251*ANSI*SubRip(SRT)"),   // only the first match counts
+        utf8 + QStringLiteral("*950*UTF-8*SubRip(SRT)"),
+    };
+    EXPECT_EQ(CheckOpenFile(gbk).CodePage, 936);
+    EXPECT_EQ(CheckOpenFile(gbk, kDefaultCheckCount, recent).CodePage, 950);
+    EXPECT_EQ(CheckOpenFile(gbk, kDefaultCheckCount, {gbk + QStringLiteral("*abc")}).CodePage, 0);
+    EXPECT_EQ(CheckOpenFile(utf8, kDefaultCheckCount, recent).CodePage, 0);
+}
+
+TEST_F(FileDetectTest, FolderIsMissingAndUnreadableFileThrows)
+{
+    EXPECT_EQ(CheckOpenFile(dir_.path()).Subtitles, 255);
+    const QString locked = dir_.filePath(QStringLiteral("locked.srt"));
+    ASSERT_TRUE(WriteBytes(locked, "1\r\n"));
+    QFile::setPermissions(locked, QFileDevice::Permissions());
+    if (QFile(locked).open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "permissions do not keep this user from reading";
+    EXPECT_THROW(CheckOpenFile(locked), FileDetectError);
+}
+
+TEST(FileDetectScan, IsUTF8)
+{
+    const struct {
+        QByteArray data;
+        bool utf8;
+    } cases[] = {
+        {"", true},
+        {"plain ASCII", true},
+        {"\xE4\xB8\xAD\xE6\x96\x87", true},           // 中文
+        {"a\xC3\xA9", true},                          // é
+        {"\xF0\x9F\x98\x80 ok", true},                // 😀
+        {"end\xF0\x9F", true},                        // cut short by the end of the data
+        {"end\xC3", true},
+        {"\x80" "abc", false},                        // stray continuation byte
+        {"\xC3" "a", false},                          // lead without continuation
+        {"\xE4\xB8" "a", false},
+        {"\xF0\x9F\x98" "a", false},
+        {"\xF8\x88\x80\x80\x80", false},              // no five-byte sequences
+        {"\xD6\xD0\xCE\xC4\xD7\xD6\xC4\xBB", false},  // GBK 中文字幕
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsUTF8(c.data), c.utf8) << c.data.toHex().constData();
+}
+
+TEST(FileDetectScan, DetectCPGuessesAndFamilies)
+{
+    const QString zh = U("今天天气很好，我们一起去公园散步吧。");
+    const QString tw = U("今天天氣很好，我們一起去公園散步吧。");
+    const struct {
+        QByteArray text;
+        int codePage;
+        int family;
+    } cases[] = {
+        {UnicodeToAnsi(zh, 936), 936, 936},
+        {UnicodeToAnsi(tw, 950), 950, 950},
+        {UnicodeToAnsi(U("こんにちは世界、今日はいい天気です。"), 932), 932, 932},
+        {UnicodeToAnsi(U("안녕하세요 세계, 오늘 날씨가 좋네요."), 949), 949, 949},
+        {(zh + U("😀")).toUtf8(), 65001, 1200},
+        // Nothing to tell: the ANSI code page setting.
+        {"", 936, 936},
+        {"Hello world, just ASCII.", 936, 936},
+        // Only the text before a zero byte counts.
+        {QByteArray("abc\0", 4) + UnicodeToAnsi(tw, 950), 936, 936},
+    };
+    for (const auto& c : cases) {
+        const TLangCodePage g = DetectCP(c.text);
+        EXPECT_EQ(g.CodePage, c.codePage) << c.text.toHex().constData();
+        EXPECT_EQ(g.FamilyCodePage, c.family) << c.text.toHex().constData();
+    }
+}
+
+TEST(FileDetectScan, CharsetNamesMapToWindowsPagesAndFamilies)
+{
+    const struct {
+        const char* name;
+        int codePage;
+        int family;
+    } cases[] = {
+        {"GB18030", 936, 936},   {"gb2312", 936, 936},        {"HZ-GB-2312", 52936, 936},
+        {"BIG5", 950, 950},      {"SHIFT_JIS", 932, 932},     {"EUC-JP", 51932, 932},
+        {"UHC", 949, 949},       {"EUC-KR", 949, 949},        {"ISO-8859-1", 1252, 1252},
+        {"WINDOWS-1252", 1252, 1252}, {"KOI8-R", 20866, 1251}, {"UTF-16LE", 1200, 1200},
+        {"UTF-16BE", 1201, 1200}, {"UTF-8", 65001, 1200},     {"ASCII", 0, 0},
+        {"IBM424_rtl", 0, 0},
+    };
+    for (const auto& c : cases) {
+        const CharsetDetect::Guess g = CharsetDetect::FromCharsetName(c.name);
+        EXPECT_EQ(g.CodePage, c.codePage) << c.name;
+        EXPECT_EQ(g.FamilyCodePage, c.family) << c.name;
+    }
+}
+
+TEST(FileDetectLines, CheckTimeLineAndCheckNumber)
+{
+    const struct {
+        const char* line;
+        bool timeLine;
+        bool number;
+    } cases[] = {
+        {"00:00:01,000 --> 00:00:04,000", true, false},
+        {"0:0:1.5-->0:0:4", true, false},            // 15 characters
+        {"00:00:01:000 --> 00:00:04.000", true, false},
+        {"1 --> 2", false, false},                    // too short
+        {"00:00:01,000 --> 00:00:04,000 X1:100", false, false},
+        {"00:00:01,000\t--> 00:00:04,000", false, false},
+        {"00:00:01,000 -- 00:00:04,000 0000", false, false},  // no arrow
+        {"   ", false, false},
+        {"12", false, true},
+        {"007", false, true},
+        {" 12", false, false},
+        {"1 2", false, false},
+        {"", false, false},
+        {"１２", false, false},                         // full-width digits
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CheckTimeLine(U(c.line)), c.timeLine) << c.line;
+        EXPECT_EQ(CheckNumber(U(c.line)), c.number) << c.line;
+    }
+}
+
+TEST(FileDetectLines, CheckLrcLine)
+{
+    const struct {
+        const char* line;
+        bool srtTime;
+        bool isLrc;
+        bool isTag;
+        const char* time;
+        const char* text;
+    } cases[] = {
+        {"[00:12.50]Hello", true, true, false, "00:00:12,500", "Hello"},
+        {"[00:12.50]Hello", false, true, false, "[00:12.50]", "Hello"},
+        {"  [75:00.00]Long  ", true, true, false, "01:15:00,000", "Long"},
+        {"[01:02]No hundredths", true, true, false, "00:01:02,000", "No hundredths"},
+        {"[ar:Someone]", true, true, true, "00:00:00,000", "[ar:Someone]"},
+        {"[ar:Someone] tail", false, true, true, "[ar:Someone]", "[ar:Someone]"},
+        {"[00:01.00][00:05.00]Twice", true, true, false, "00:00:01,000", "[00:05.00]Twice"},
+        {"Hello [00:01.00]", true, false, false, "00:00:00,000", ""},
+        {"[Script Info]", true, false, false, "00:00:00,000", ""},  // no ":"
+        {"[a]b:c", true, false, false, "00:00:00,000", ""},        // ":" after "]"
+        {"[00:01.00", true, false, false, "00:00:00,000", ""},
+    };
+    for (const auto& c : cases) {
+        const TLrcLine r = CheckLrcLine(U(c.line), c.srtTime);
+        EXPECT_EQ(r.IsLrc, c.isLrc) << c.line;
+        EXPECT_EQ(r.IsTag, c.isTag) << c.line;
+        EXPECT_EQ(r.TimeStr, U(c.time)) << c.line;
+        EXPECT_EQ(r.SubTitleText, U(c.text)) << c.line;
+    }
+}
+
+TEST(FileDetectLines, SameFileHeader)
+{
+    const QString header = QStringLiteral("Lumetra 9.1 Template Style");
+    EXPECT_TRUE(SameFileHeader(QStringLiteral("Lumetra 9.2 Template Style"), header));
+    EXPECT_TRUE(SameFileHeader(QStringLiteral("  Lumetra 9.1 Template Style \r"), header));
+    EXPECT_FALSE(SameFileHeader(QStringLiteral("Lumetra 9.10 Template Style"), header));
+    EXPECT_FALSE(SameFileHeader(QStringLiteral("Lumetra 8.1 Template Style"), header));
+    EXPECT_FALSE(SameFileHeader(QStringLiteral("Lumetra 9.1 Template Stylf"), header));
+}
+
+TEST(FileDetectLines, StrCodePage)
+{
+    const struct {
+        const char* text;
+        int codePage;
+        int result;
+        const char* unfit;
+    } cases[] = {
+        {"中文字幕\\Nabc", 936, 0, ""},
+        {"中文字幕", 0, 0, ""},                       // 0: the ANSI page, 936
+        {"ab한cd", 936, 3, "한"},
+        {"a\\Nb한™c한", 936, 4, "한™"},                // "\N" is one character; one run only
+        {"ok 😀 ok", 936, 4, "😀"},
+        {"中文", 1252, 1, "中文"},
+    };
+    for (const auto& c : cases) {
+        QString s = U(c.text);
+        EXPECT_EQ(StrCodePage(s, c.codePage), c.result) << c.text;
+        EXPECT_EQ(s, U(c.unfit)) << c.text;
+    }
+}
+
+TEST(FileDetectLines, InitFileProperties)
+{
+    int encodeIndex = 0;
+    TFileProperties p = InitFileProperties(1, true, encodeIndex);
+    EXPECT_EQ(p.Subtitles, 1);
+    EXPECT_EQ(p.ExtName, QStringLiteral("*.srt"));
+    EXPECT_EQ(p.EncodingName, QStringLiteral("ANSI"));
+    EXPECT_EQ(p.CodePage, 936);
+
+    p = InitFileProperties(4, false, encodeIndex);  // default encoding switched off: UTF-8
+    EXPECT_EQ(encodeIndex, 4);
+    EXPECT_EQ(p.Encoding, 4);
+    EXPECT_EQ(p.CodePage, 0);
+    EXPECT_EQ(p.SubtitleName, QStringLiteral("Lyric SubTitle(LRC)"));
+
+    TFileProperties base;
+    base.Subtitles = 3;
+    base.SubtitleName = QStringLiteral("Advanced SubStation Alpha(ASS)");
+    base.SubTitleLines = 7;
+    encodeIndex = 1;
+    p = InitFileProperties(9, true, encodeIndex, base);  // no kind given: base's kind stays
+    EXPECT_EQ(p.Subtitles, 3);
+    EXPECT_EQ(p.SubtitleName, base.SubtitleName);
+    EXPECT_EQ(p.SubTitleLines, 7);
+    EXPECT_EQ(p.EncodingName, QStringLiteral("UTF-16 LE"));
+}
+
+TEST(FileDetectLines, LoadTextLinesSplitsAtEveryLineEnd)
+{
+    bool ok = false;
+    EXPECT_EQ(LoadTextLines("a\r\nb\rc\nd\r\n\r\n", 4, &ok),
+              (QStringList{"a", "b", "c", "d", ""}));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(LoadTextLines("\xEF\xBB\xBF" "x\r\n", 3), QStringList{"x"});
+    EXPECT_EQ(LoadTextLines(QByteArray("\xFF\xFEx\0\r\0\n\0y\0", 10), 1),
+              (QStringList{"x", "y"}));
+    EXPECT_EQ(LoadTextLines("\xD6\xD0\r\n", 0), QStringList{U("中")});
+    EXPECT_TRUE(LoadTextLines("", 0).isEmpty());
+}
+
+TEST(BinaryTypeTest, MagicBytes)
+{
+    QByteArray pe(128, '\0');
+    pe.replace(0, 2, "MZ");
+    pe[0x3C] = char(0x40);
+    pe.replace(0x40, 4, QByteArray("PE\0\0", 4));
+    QByteArray dos(64, '\0');
+    dos.replace(0, 2, "MZ");
+    const struct {
+        QByteArray head;
+        BinaryKind kind;
+    } cases[] = {
+        {QByteArray("\x7F" "ELF\x02\x01", 6), BinaryKind::Elf},
+        {pe, BinaryKind::Pe},
+        {dos, BinaryKind::Dos},
+        {"#!/bin/sh\n", BinaryKind::Script},
+        {"#! /usr/bin/env python3\n", BinaryKind::Script},
+        {"MZ is a short text", BinaryKind::None},  // too short for a DOS header
+        {"#!not a path", BinaryKind::None},
+        {"1\r\n00:00:01,000 --> 00:00:02,000\r\n", BinaryKind::None},
+        {"", BinaryKind::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BinaryKindOf(c.head), c.kind) << c.head.left(16).toHex().constData();
+}
+
+}  // namespace
