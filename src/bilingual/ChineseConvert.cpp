@@ -1,0 +1,544 @@
+#include "bilingual/ChineseConvert.h"
+
+#include "core/ChineseText.h"
+#include "core/CodePages.h"
+#include "script/OverrideTags.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+// ---- the phrase-table engine --------------------------------------------------
+//
+// The text is held as tokens: one per character (a single byte, or a lead
+// byte >= 0x81 with its trail byte), so every token boundary is a character
+// boundary. A row whose result is held back becomes one negative token, a
+// placeholder that refers to its replacement. Placeholders live outside the
+// byte text, so they can neither collide with text already in the string nor
+// be matched by a later row; in the gap of a wildcard row each one counts as
+// 8 bytes, the length of a written-out placeholder.
+
+namespace {
+
+using Tokens = std::vector<int>;
+
+Tokens Tokenize(const QByteArray& S)
+{
+    Tokens t;
+    t.reserve(size_t(S.size()));
+    const auto* b = reinterpret_cast<const unsigned char*>(S.constData());
+    const qsizetype n = S.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (b[i] >= 0x81 && i + 1 < n) {
+            t.push_back(int(b[i]) << 8 | b[i + 1]);
+            ++i;
+        } else {
+            t.push_back(b[i]);
+        }
+    }
+    return t;
+}
+
+void AppendToken(QByteArray& Out, int T)
+{
+    if (T > 0xFF)
+        Out.append(char(T >> 8));
+    Out.append(char(T & 0xFF));
+}
+
+int TokenBytes(int T) { return T > 0xFF ? 2 : 1; }
+
+constexpr int kPlaceholderBytes = 8;
+constexpr int kMaxGapBytes = 20;
+
+bool IsGapStopper(QChar Ch)
+{
+    const char16_t c = Ch.unicode();
+    return (c >= 0x20 && c <= 0x25) || (c >= 0x27 && c <= 0x2F) || (c >= 0x3A && c <= 0x40)
+           || (c >= 0x5B && c <= 0x60) || (c >= 0x7B && c <= 0x7E);
+}
+
+}  // namespace
+
+class PhraseTable {
+public:
+    PhraseTable(const QList<QByteArray>& L, const QList<QByteArray>& R, int CodePage,
+                bool Wildcards);
+    QByteArray Apply(const QByteArray& Str) const;
+
+private:
+    enum Kind { Direct, Held, Wildcard, Inert };
+    struct Row {
+        Kind kind = Inert;
+        Tokens left, right;       // whole sides
+        Tokens la, lb;            // wildcard: left side before / after "*"
+        QByteArray ra, rb, rbytes;  // right side before / after "*"; whole
+    };
+    struct Span {
+        int row;
+        bool wildcard;
+        Tokens gap;
+    };
+    struct Run {
+        Kind kind;
+        int first, last;  // rows [first, last)
+    };
+
+    void ApplyDirect(Tokens& T, const Row& R) const;
+    void ApplyHeld(Tokens& T, int First, int Last, std::vector<Span>& Spans) const;
+    void ApplyWildcard(Tokens& T, int RowIndex, std::vector<Span>& Spans) const;
+    void Expand(QByteArray& Out, const Tokens& T, const std::vector<Span>& Spans) const;
+    int Child(int Node, int Token) const;
+
+    int FCodePage;
+    std::vector<Row> FRows;
+    std::vector<Run> FRuns;
+    // Trie over the left sides of held rows, tokens as edges.
+    std::unordered_map<quint64, int> FChildren;
+    std::vector<std::vector<int>> FNodeRows;  // rows ending at a node, ascending
+};
+
+PhraseTable::PhraseTable(const QList<QByteArray>& L, const QList<QByteArray>& R, int CodePage,
+                         bool Wildcards)
+    : FCodePage(CodePage)
+{
+    const qsizetype count = qMin(L.size(), R.size());
+    FRows.resize(size_t(count));
+    FNodeRows.emplace_back();
+    for (qsizetype i = 0; i < count; ++i) {
+        Row& row = FRows[size_t(i)];
+        row.left = Tokenize(L[i]);
+        row.right = Tokenize(R[i]);
+        row.rbytes = R[i];
+        if (row.left.empty())
+            continue;
+        const auto star = std::find(row.left.begin(), row.left.end(), int('*'));
+        if (Wildcards && star != row.left.end()) {
+            row.la.assign(row.left.begin(), star);
+            row.lb.assign(star + 1, row.left.end());
+            const qsizetype rstar = R[i].indexOf('*');
+            row.ra = rstar < 0 ? R[i] : R[i].left(rstar);
+            row.rb = rstar < 0 ? QByteArray() : R[i].mid(rstar + 1);
+            // An empty half occurs nowhere.
+            row.kind = row.la.empty() || row.lb.empty() ? Inert : Wildcard;
+        } else if (L[i].size() == 2) {
+            row.kind = Direct;
+        } else {
+            row.kind = Held;
+            int node = 0;
+            for (int t : row.left) {
+                const quint64 key = quint64(node) << 32 | quint32(t);
+                auto it = FChildren.find(key);
+                if (it == FChildren.end()) {
+                    it = FChildren.emplace(key, int(FNodeRows.size())).first;
+                    FNodeRows.emplace_back();
+                }
+                node = it->second;
+            }
+            FNodeRows[size_t(node)].push_back(int(i));
+        }
+    }
+    // Consecutive rows of one kind run together (rows that can never match
+    // do not split a run); every wildcard row runs on its own.
+    for (int i = 0; i < int(count); ++i) {
+        const Kind k = FRows[size_t(i)].kind;
+        if (k == Inert)
+            continue;
+        if (!FRuns.empty() && FRuns.back().kind == k && k != Wildcard)
+            FRuns.back().last = i + 1;
+        else
+            FRuns.push_back({k, i, i + 1});
+    }
+}
+
+int PhraseTable::Child(int Node, int Token) const
+{
+    const auto it = FChildren.find(quint64(Node) << 32 | quint32(Token));
+    return it == FChildren.end() ? -1 : it->second;
+}
+
+QByteArray PhraseTable::Apply(const QByteArray& Str) const
+{
+    if (FRuns.empty() || Str.isEmpty())
+        return Str;
+    Tokens t = Tokenize(Str);
+    std::vector<Span> spans;
+    for (const Run& run : FRuns) {
+        switch (run.kind) {
+        case Direct:
+            for (int i = run.first; i < run.last; ++i)
+                if (FRows[size_t(i)].kind == Direct)
+                    ApplyDirect(t, FRows[size_t(i)]);
+            break;
+        case Held:
+            ApplyHeld(t, run.first, run.last, spans);
+            break;
+        case Wildcard:
+            ApplyWildcard(t, run.first, spans);
+            break;
+        case Inert:
+            break;
+        }
+    }
+    QByteArray out;
+    out.reserve(Str.size() + Str.size() / 8);
+    Expand(out, t, spans);
+    return out;
+}
+
+void PhraseTable::ApplyDirect(Tokens& T, const Row& R) const
+{
+    const size_t n = R.left.size();
+    auto hit = std::search(T.begin(), T.end(), R.left.begin(), R.left.end());
+    if (hit == T.end())
+        return;
+    if (n == 1 && R.right.size() == 1) {
+        const int from = R.left[0], to = R.right[0];
+        std::replace(hit, T.end(), from, to);
+        return;
+    }
+    Tokens out;
+    out.reserve(T.size());
+    out.insert(out.end(), T.begin(), hit);
+    auto pos = hit;
+    while (pos != T.end()) {
+        hit = std::search(pos, T.end(), R.left.begin(), R.left.end());
+        out.insert(out.end(), pos, hit);
+        if (hit == T.end())
+            break;
+        out.insert(out.end(), R.right.begin(), R.right.end());
+        pos = hit + std::ptrdiff_t(n);
+    }
+    T = std::move(out);
+}
+
+void PhraseTable::ApplyHeld(Tokens& T, int First, int Last, std::vector<Span>& Spans) const
+{
+    // Every place where a row of this run matches, grouped by row.
+    std::vector<std::pair<int, int>> matches;  // (row, position)
+    const int n = int(T.size());
+    for (int p = 0; p < n; ++p) {
+        int node = 0;
+        for (int q = p; q < n && T[size_t(q)] >= 0; ++q) {
+            node = Child(node, T[size_t(q)]);
+            if (node < 0)
+                break;
+            const std::vector<int>& rows = FNodeRows[size_t(node)];
+            const auto it = std::lower_bound(rows.begin(), rows.end(), First);
+            if (it != rows.end() && *it < Last)
+                matches.emplace_back(*it, p);
+        }
+    }
+    if (matches.empty())
+        return;
+    std::stable_sort(matches.begin(), matches.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Rows in table order, each replacing its matches from left to right
+    // where no earlier replacement already holds the place.
+    std::vector<int> owner(size_t(n), -1);
+    for (const auto& [row, pos] : matches) {
+        const int len = int(FRows[size_t(row)].left.size());
+        bool free = true;
+        for (int k = pos; k < pos + len && free; ++k)
+            free = owner[size_t(k)] < 0;
+        if (!free)
+            continue;
+        const int id = int(Spans.size());
+        Spans.push_back({row, false, {}});
+        for (int k = pos; k < pos + len; ++k)
+            owner[size_t(k)] = id;
+    }
+    Tokens out;
+    out.reserve(T.size());
+    for (int p = 0; p < n;) {
+        const int id = owner[size_t(p)];
+        if (id < 0) {
+            out.push_back(T[size_t(p)]);
+            ++p;
+        } else {
+            out.push_back(-(id + 1));
+            p += int(FRows[size_t(Spans[size_t(id)].row)].left.size());
+        }
+    }
+    T = std::move(out);
+}
+
+void PhraseTable::ApplyWildcard(Tokens& T, int RowIndex, std::vector<Span>& Spans) const
+{
+    const Row& row = FRows[size_t(RowIndex)];
+    const int n = int(T.size());
+    const int lenA = int(row.la.size()), lenB = int(row.lb.size());
+    auto occurrences = [&](const Tokens& pat) {
+        std::vector<int> occ;
+        for (auto it = std::search(T.begin(), T.end(), pat.begin(), pat.end()); it != T.end();
+             it = std::search(it + 1, T.end(), pat.begin(), pat.end()))
+            occ.push_back(int(it - T.begin()));
+        return occ;
+    };
+    const std::vector<int> occA = occurrences(row.la), occB = occurrences(row.lb);
+    if (occA.empty() || occB.empty())
+        return;
+
+    // Places taken by this row: the outermost span holding each token.
+    std::vector<int> owner;
+    std::vector<std::pair<int, int>> extent;  // span id -> [start, end) in T
+    auto isFree = [&](int p, int len) {
+        if (owner.empty())
+            return true;
+        for (int k = p; k < p + len; ++k)
+            if (owner[size_t(k)] >= 0)
+                return false;
+        return true;
+    };
+    size_t ia = 0, ib = 0;  // every occurrence before these is taken
+    auto firstFree = [&](const std::vector<int>& occ, size_t& cursor, int len) {
+        while (cursor < occ.size() && !isFree(occ[cursor], len))
+            ++cursor;
+        return cursor < occ.size() ? occ[cursor] : -1;
+    };
+    auto freeFrom = [&](const std::vector<int>& occ, int from, int len) {
+        for (auto it = std::lower_bound(occ.begin(), occ.end(), from); it != occ.end(); ++it)
+            if (isFree(*it, len))
+                return *it;
+        return -1;
+    };
+    auto take = [&](int start, int end, Tokens gap) {
+        if (owner.empty())
+            owner.assign(size_t(n), -1);
+        const int id = int(Spans.size());
+        Spans.push_back({RowIndex, true, std::move(gap)});
+        extent.resize(Spans.size(), {0, 0});
+        extent[size_t(id)] = {start, end};
+        for (int k = start; k < end; ++k)
+            owner[size_t(k)] = id;
+    };
+
+    for (;;) {
+        const int fa = firstFree(occA, ia, lenA);
+        const int fb = firstFree(occB, ib, lenB);
+        if (fa < 0 || fb < 0)
+            break;
+        int start = -1, end = -1;  // LA at start, LB at end
+        if (fa < fb) {
+            end = fb;
+            for (size_t k = size_t(std::upper_bound(occA.begin(), occA.end(), fb - lenA) - occA.begin());
+                 k-- > ia;)
+                if (isFree(occA[k], lenA)) {
+                    start = occA[k];
+                    break;
+                }
+        } else {
+            start = fa;
+            end = freeFrom(occB, fa + lenA, lenB);
+        }
+        if (start < 0 || end < 0)
+            break;
+
+        // The gap as it stands: its length in bytes and its plain text.
+        Tokens gap;
+        QByteArray plain;
+        int bytes = 0;
+        bool holdsPlaceholder = false;
+        for (int k = start + lenA; k < end && bytes <= kMaxGapBytes;) {
+            const int id = owner.empty() ? -1 : owner[size_t(k)];
+            if (id >= 0) {
+                gap.push_back(-(id + 1));
+                bytes += kPlaceholderBytes;
+                holdsPlaceholder = true;
+                k = extent[size_t(id)].second;
+                continue;
+            }
+            const int tok = T[size_t(k)];
+            gap.push_back(tok);
+            if (tok < 0) {
+                bytes += kPlaceholderBytes;
+                holdsPlaceholder = true;
+            } else {
+                bytes += TokenBytes(tok);
+                AppendToken(plain, tok);
+            }
+            ++k;
+        }
+        if (bytes > kMaxGapBytes)
+            break;
+        const QString half = ToHalfWidth(AnsiToUnicode(plain, FCodePage));
+        if (std::any_of(half.begin(), half.end(), IsGapStopper))
+            break;
+
+        const int matchEnd = end + lenB;
+        if (holdsPlaceholder) {
+            // A placeholder is unique: this is the only occurrence.
+            take(start, matchEnd, gap);
+        } else {
+            // Every free occurrence of LA + gap + LB, from left to right.
+            Tokens whole(row.la);
+            whole.insert(whole.end(), gap.begin(), gap.end());
+            whole.insert(whole.end(), row.lb.begin(), row.lb.end());
+            const int len = int(whole.size());
+            for (size_t k = ia; k < occA.size(); ++k) {
+                const int p = occA[k];
+                if (p + len > n || !std::equal(whole.begin(), whole.end(), T.begin() + p)
+                    || !isFree(p, len))
+                    continue;
+                take(p, p + len, gap);
+            }
+        }
+        if (freeFrom(occA, matchEnd, lenA) < 0 || freeFrom(occB, matchEnd, lenB) < 0)
+            break;
+    }
+    if (owner.empty())
+        return;
+    Tokens out;
+    out.reserve(T.size());
+    for (int p = 0; p < n;) {
+        const int id = owner[size_t(p)];
+        if (id < 0) {
+            out.push_back(T[size_t(p)]);
+            ++p;
+        } else {
+            out.push_back(-(id + 1));
+            p = extent[size_t(id)].second;
+        }
+    }
+    T = std::move(out);
+}
+
+void PhraseTable::Expand(QByteArray& Out, const Tokens& T, const std::vector<Span>& Spans) const
+{
+    for (int tok : T) {
+        if (tok >= 0) {
+            AppendToken(Out, tok);
+            continue;
+        }
+        const Span& span = Spans[size_t(-tok - 1)];
+        const Row& row = FRows[size_t(span.row)];
+        if (!span.wildcard) {
+            Out.append(row.rbytes);
+        } else {
+            Out.append(row.ra);
+            Expand(Out, span.gap, Spans);
+            Out.append(row.rb);
+        }
+    }
+}
+
+// ---- the converter ---------------------------------------------------------------
+
+ChineseConverter::ChineseConverter() { SetTables({}); }
+ChineseConverter::~ChineseConverter() = default;
+
+void ChineseConverter::SetTables(const TConversionTables& Tables)
+{
+    FTables = Tables;
+    FS2T = std::make_unique<PhraseTable>(FTables.S2TListL, FTables.S2TListR, 950, true);
+    FT2S = std::make_unique<PhraseTable>(FTables.T2SListL, FTables.T2SListR, 936, false);
+    // The first row of a character wins, as a search from the top would find.
+    FStandIns.clear();
+    const qsizetype count = qMin(FTables.S2TL.size(), FTables.S2TR.size());
+    for (qsizetype i = 0; i < count; ++i)
+        if (!FStandIns.contains(FTables.S2TL[i]))
+            FStandIns.insert(FTables.S2TL[i], FTables.S2TR[i]);
+}
+
+QByteArray ChineseConverter::S2TA(const QByteArray& Str) const { return FS2T->Apply(Str); }
+QByteArray ChineseConverter::T2SA(const QByteArray& Str) const { return FT2S->Apply(Str); }
+
+QByteArray ChineseConverter::GbToBig5(const QByteArray& Str) const
+{
+    return FStandIns.value(Str, QByteArrayLiteral("?"));
+}
+
+namespace {
+
+// Each "?" of W where P holds another character is a character that had no
+// counterpart: it gets P's character back (positions count code points, so a
+// character outside the basic plane lines up too). Returns their number.
+int RestoreUnconverted(QString& W, const QString& P)
+{
+    if (CountChar(u'?', W) == CountChar(u'?', P))
+        return 0;
+    QList<uint> w = W.toUcs4();
+    const QList<uint> p = P.toUcs4();
+    int count = 0;
+    for (qsizetype i = 0; i < w.size() && i < p.size(); ++i) {
+        if (w[i] == uint(u'?') && p[i] != uint(u'?')) {
+            w[i] = p[i];
+            ++count;
+        }
+    }
+    W = QString::fromUcs4(reinterpret_cast<const char32_t*>(w.constData()), w.size());
+    return count;
+}
+
+TWideTransStr Finish(const QString& Str, const QString& P, QString W)
+{
+    TWideTransStr r;
+    r.IsChinese = true;
+    r.CantTransNum = RestoreUnconverted(W, P);
+    r.Changed = W != P;
+    r.WStr = P != Str ? RestoreScriptCmd(Str, W) : W;
+    return r;
+}
+
+}  // namespace
+
+TWideTransStr ChineseConverter::S2TW(const QString& Str, bool DelCmd) const
+{
+    if (!IsChineseText(Str)) {
+        TWideTransStr r;
+        r.WStr = Str;
+        return r;
+    }
+    const QString P = DelCmd ? StripTags(Str) : Str;
+    QByteArray B = GbToBig5Str(UnicodeToAnsi(P, 936),
+                               [this](const QByteArray& Gb) { return GbToBig5(Gb); });
+    B = S2TA(B);
+    return Finish(Str, P, AnsiToUnicode(B, 950));
+}
+
+TWideTransStr ChineseConverter::T2SW(const QString& Str) const
+{
+    if (!IsChineseText(Str)) {
+        TWideTransStr r;
+        r.WStr = Str;
+        return r;
+    }
+    const QString P = StripTags(Str);
+    QByteArray B = Big5ToGbStr(UnicodeToAnsi(P, 950));
+    B = T2SA(B);
+    return Finish(Str, P, AnsiToUnicode(B, 936));
+}
+
+QString RestoreScriptCmd(const QString& SourceStr, const QString& ObjectSrt)
+{
+    if (SourceStr.size() == ObjectSrt.size())
+        return ObjectSrt;
+    // Places of SourceStr outside tags.
+    QList<qsizetype> outside;
+    bool inTag = false;
+    for (qsizetype i = 0; i < SourceStr.size(); ++i) {
+        const QChar c = SourceStr[i];
+        if (c == u'{' || c == u'<')
+            inTag = true;
+        if (!inTag)
+            outside.append(i);
+        if (c == u'}' || c == u'>')
+            inTag = false;
+    }
+    // Blanks trimmed away with the tags keep their places.
+    qsizetype first = 0, last = outside.size();
+    if (last != ObjectSrt.size()) {
+        while (first < last && SourceStr[outside[first]].unicode() <= 32)
+            ++first;
+        while (last > first && SourceStr[outside[last - 1]].unicode() <= 32)
+            --last;
+    }
+    // Text the tag removal dropped (a drawing) leaves more places than
+    // characters: the characters take the last places.
+    if (last - first > ObjectSrt.size())
+        first = last - ObjectSrt.size();
+    QString result = SourceStr;
+    for (qsizetype k = first, j = 0; k < last && j < ObjectSrt.size(); ++k, ++j)
+        result[outside[k]] = ObjectSrt[j];
+    return result;
+}

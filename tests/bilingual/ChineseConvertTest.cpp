@@ -1,0 +1,208 @@
+// Simplified/traditional conversion of whole texts: the shipped tables end
+// to end, and the phrase-row engine on small tables of its own.
+#include "bilingual/ChineseConvert.h"
+#include "core/CodePages.h"
+#include "shell/ConversionTables.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// One converter with the shipped tables for the whole program.
+const ChineseConverter& Shipped()
+{
+    static ChineseConverter* converter = [] {
+        QTemporaryDir dir;
+        auto* c = new ChineseConverter;
+        c->SetTables(LoadConversionTables(ExtractConversionTables(dir.path())));
+        return c;
+    }();
+    return *converter;
+}
+
+struct ConvCase {
+    const char* name;
+    const char16_t* in;
+    bool delCmd;
+    const char16_t* out;
+    int cantTrans;
+    bool changed;
+    bool chinese;
+};
+
+void PrintTo(const ConvCase& c, std::ostream* os) { *os << c.name; }
+
+class S2TWCase : public ::testing::TestWithParam<ConvCase> {};
+
+TEST_P(S2TWCase, Converts)
+{
+    const ConvCase& c = GetParam();
+    const TWideTransStr r = Shipped().S2TW(QString::fromUtf16(c.in), c.delCmd);
+    EXPECT_EQ(r.WStr, QString::fromUtf16(c.out));
+    EXPECT_EQ(r.CantTransNum, c.cantTrans);
+    EXPECT_EQ(r.Changed, c.changed);
+    EXPECT_EQ(r.IsChinese, c.chinese);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShippedTables, S2TWCase,
+    ::testing::Values(
+        ConvCase{"NoChinese", u"Hello", true, u"Hello", 0, false, false},
+        ConvCase{"TagKeptAsItIs", u"{\\fn黑体}中国", true, u"{\\fn黑体}中國", 0, true, true},
+        ConvCase{"AngleTags", u"<i>这里</i>", true, u"<i>這裏</i>", 0, true, true},
+        ConvCase{"BlanksAroundTags", u" {\\b1}中国 ", true, u" {\\b1}中國 ", 0, true, true},
+        ConvCase{"DrawingBeforeText", u"{\\p1}m 0 0 l 9 9{\\p0}中国", true,
+                 u"{\\p1}m 0 0 l 9 9{\\p0}中國", 0, true, true},
+        ConvCase{"Wildcard", u"一出好戏", true, u"一齣好戲", 0, true, true},
+        ConvCase{"WildcardTwice", u"这出戏真好，那出老戏也好", true, u"這齣戲真好，那齣老戲也好", 0,
+                 true, true},
+        ConvCase{"WildcardGapOf20Bytes", u"一出一二三四五六七八九十戏", true,
+                 u"一齣一二三四五六七八九十戲", 0, true, true},
+        ConvCase{"WildcardGapOver20Bytes", u"一出一二三四五六七八九十百戏", true,
+                 u"一出一二三四五六七八九十百戲", 0, true, true},
+        ConvCase{"WildcardGapWithBlank", u"一出 好戏", true, u"一出 好戲", 0, true, true},
+        ConvCase{"WildcardGapWithComma", u"一出，好戏", true, u"一出，好戲", 0, true, true},
+        ConvCase{"WildcardGapWithEllipsis", u"一出…好戏", true, u"一出…好戲", 0, true, true},
+        ConvCase{"CurlyQuotes", u"“你好”‘再见’", true, u"「你好」『再見』", 0, true, true},
+        ConvCase{"PhraseRowBeatsCharacterRow", u"十海里", true, u"十海里", 0, false, true},
+        ConvCase{"ProtectiveRowKeepsPhrase", u"一天后", true, u"一天後", 0, true, true},
+        ConvCase{"QuestionMarkStays", u"你好?", true, u"你好?", 0, false, true},
+        ConvCase{"NoGbkForm", u"中国ß", true, u"中國ß", 1, true, true},
+        ConvCase{"OutsideBasicPlane", u"中国😀好", true, u"中國😀好", 1, true, true},
+        ConvCase{"BigFiveStandIn", u"为什么", true, u"為什麼", 0, true, true},
+        ConvCase{"TagsConvertedWithoutDelCmd", u"{\\fn黑体}中国", false, u"{\\fn黑體}中國", 0, true,
+                 true}));
+
+TEST(T2SW, ConvertsAndCountsCharactersWithoutBig5Form)
+{
+    const struct {
+        const char16_t* in;
+        const char16_t* out;
+        int cantTrans;
+        bool changed;
+    } cases[] = {
+        {u"中國", u"中国", 0, true},
+        {u"{\\b1}後來", u"{\\b1}后来", 0, true},
+        {u"中國国", u"中国国", 1, true},  // 国 has no Big5 form
+        {u"對嗎?", u"对吗?", 0, true},
+        {u"中国", u"中国", 1, false},
+    };
+    for (const auto& c : cases) {
+        const TWideTransStr r = Shipped().T2SW(QString::fromUtf16(c.in));
+        EXPECT_EQ(r.WStr, QString::fromUtf16(c.out)) << QString::fromUtf16(c.in).toStdString();
+        EXPECT_EQ(r.CantTransNum, c.cantTrans) << QString::fromUtf16(c.in).toStdString();
+        EXPECT_EQ(r.Changed, c.changed) << QString::fromUtf16(c.in).toStdString();
+        EXPECT_TRUE(r.IsChinese);
+    }
+    EXPECT_FALSE(Shipped().T2SW(QStringLiteral("abc")).IsChinese);
+}
+
+TEST(GbToBig5, StandInOrQuestionMark)
+{
+    EXPECT_EQ(Shipped().GbToBig5(UnicodeToAnsi(QStringLiteral("为"), 936)),
+              UnicodeToAnsi(QStringLiteral("為"), 950));
+    EXPECT_EQ(Shipped().GbToBig5(UnicodeToAnsi(QStringLiteral("中"), 936)), QByteArray("?"));
+}
+
+TEST(RestoreScriptCmd, PutsTagsBack)
+{
+    const struct {
+        const char16_t* source;
+        const char16_t* object;
+        const char16_t* out;
+    } cases[] = {
+        {u"abc", u"xyz", u"xyz"},
+        {u"{\\b1}中国{\\b0}人", u"中國人", u"{\\b1}中國{\\b0}人"},
+        {u"<font color=red>中国</font>", u"中國", u"<font color=red>中國</font>"},
+        {u"  {\\i1}中国", u"中國", u"  {\\i1}中國"},
+        {u"{\\p1}m 1 1{\\p0}中国", u"中國", u"{\\p1}m 1 1{\\p0}中國"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RestoreScriptCmd(QString::fromUtf16(c.source), QString::fromUtf16(c.object)),
+                  QString::fromUtf16(c.out));
+}
+
+// ---- the engine on tables of its own (ASCII rows read as single-byte characters)
+
+struct RowTable {
+    QList<QByteArray> L, R;
+};
+
+QByteArray ApplyS2T(const RowTable& rows, const QByteArray& text)
+{
+    ChineseConverter c;
+    TConversionTables t;
+    t.S2TListL = rows.L;
+    t.S2TListR = rows.R;
+    c.SetTables(t);
+    return c.S2TA(text);
+}
+
+TEST(PhraseRows, HeldResultsAreShieldedFromLaterRows)
+{
+    const struct {
+        RowTable rows;
+        QByteArray in, out;
+    } cases[] = {
+        // A longer row's result is final; the shorter row sees only the rest.
+        {{{"abc", "bc"}, {"xyz", "QQ"}}, "abcbc", "xyzQQ"},
+        // A protective row freezes its phrase.
+        {{{"abc", "bc"}, {"abc", "QQ"}}, "abcbc", "abcQQ"},
+        // A character row changes the text at once, later rows see its result.
+        {{{"ab", "cde"}, {"cd", "Q"}}, "abe", "Q"},
+        // Rows never match inside a placeholder: single hex-digit rows after a
+        // held row leave its result alone, and text that looks like a
+        // placeholder stays as it is.
+        {{{"xyz", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C", "D", "E", "F"},
+          {"XYZ", "o", "o", "o", "o", "o", "o", "o", "o", "o", "o", "o", "o", "o", "o", "o", "o"}},
+         "xyz", "XYZ"},
+        {{{"xyz"}, {"XYZ"}}, "DEADBEEFxyz0123ABCD", "DEADBEEFXYZ0123ABCD"},
+        // Matches start and end on character boundaries only (GBK 中国 is D6D0 B9FA).
+        {{{"\xD0\xB9", "\xD0\xB9\xFA"}, {"XX", "YYY"}}, "\xD6\xD0\xB9\xFA", "\xD6\xD0\xB9\xFA"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ApplyS2T(c.rows, c.in), c.out) << c.in.toStdString();
+}
+
+TEST(PhraseRows, WildcardRows)
+{
+    const RowTable held{{"ccc", "a*d"}, {"CCC", "A*D"}};
+    const struct {
+        RowTable rows;
+        QByteArray in, out;
+    } cases[] = {
+        {{{"a*d"}, {"A*D"}}, "xabdx", "xAbDx"},
+        // Last LA before the first LB.
+        {{{"a*d"}, {"A*D"}}, "aabd", "aAbD"},
+        // LB first: from the first LA to the next LB.
+        {{{"a*d"}, {"A*D"}}, "dabd", "dAbD"},
+        // Every occurrence of the same match, and the row again for the next.
+        {{{"a*d"}, {"A*D"}}, "abd-abd-axd", "AbD-AbD-AxD"},
+        // Gap limits: blanks and ASCII punctuation stop it, "&" does not.
+        {{{"a*d"}, {"A*D"}}, "ab d", "ab d"},
+        {{{"a*d"}, {"A*D"}}, "ab&d", "Ab&D"},
+        {{{"a*d"}, {"A*D"}}, "a12345678901234567890d", "A12345678901234567890D"},
+        {{{"a*d"}, {"A*D"}}, "a123456789012345678901d", "a123456789012345678901d"},
+        // A held result inside the gap counts as 8 bytes and is put back.
+        {held, "acccd", "ACCCD"},
+        {held, "acccccccccd", "aCCCCCCCCCd"},
+        // An empty half never matches.
+        {{{"a*"}, {"A*"}}, "ab", "ab"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ApplyS2T(c.rows, c.in), c.out) << c.in.toStdString();
+}
+
+TEST(PhraseRows, TraditionalToSimplifiedTakesStarLiterally)
+{
+    ChineseConverter c;
+    TConversionTables t;
+    t.T2SListL = {"a*d"};
+    t.T2SListR = {"A*D"};
+    c.SetTables(t);
+    EXPECT_EQ(c.T2SA("abd a*d"), QByteArray("abd A*D"));
+}
+
+}  // namespace
