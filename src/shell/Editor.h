@@ -6,10 +6,13 @@
 #include "core/Document.h"
 #include "core/UndoRecorder.h"
 #include "editing/UndoEngine.h"
+#include "core/SubtitleWriter.h"
 
 #include <QObject>
 #include <QString>
 #include <QtGlobal>
+
+#include <functional>
 
 // Enabled state and hint of one command.
 struct ActionState {
@@ -49,8 +52,60 @@ public:
     ActionState Action_UndoUpdate() const;
     ActionState Action_RedoUpdate() const;
 
+    // ---- saving files ----
+    // Writes the document (only the selected entries when SelectOnly) to
+    // SrtFileName in the kind and encoding of FileProperties; the only
+    // writer of subtitle files. May change FileProperties (CodePage 0 becomes
+    // the ANSI code page; Encoding 4 when the user takes UTF-8 for
+    // characters the code page lacks). The old file is replaced only by a
+    // complete new one.
+    TSaveFileState SaveObjectFile(const QString& SrtFileName, TFileProperties& FileProperties,
+                                  bool SelectOnly);
+    // One entry text with the document's line-break output mode applied.
+    QString SetSoftCr(const QString& SubTitleStr, bool MergeDialog) const;
+    // Sets the line-break output mode (0 hard, 1 soft, 2 blank); a change
+    // marks the working copy out of date.
+    void CrSubClick(int CrID);
+    void Action_HardCrExecute() { CrSubClick(0); }
+    void Action_SoftCrExecute() { CrSubClick(1); }
+    void Action_HardBarExecute() { CrSubClick(2); }
+    // The checked states of the three mode commands.
+    bool Action_HardCrChecked() const { return Doc.CRType == 0; }
+    bool Action_SoftCrChecked() const { return Doc.CRType == 1; }
+    bool Action_HardBarChecked() const { return Doc.CRType == 2; }
+
+    // Settings read by the writers.
+    bool EquivalentStyle = false; // SRT carries each entry's style as override codes
+    bool LrcBlankLine = false;    // LRC: empty lyric lines in the gaps
+    bool LrcMultiTags = false;    // LRC: equal lyrics merged into one line
+    // Run-time flags: plain text keeps override blocks; the working copy of
+    // an LRC document is being written as SRT (LrcTagsCode goes in front).
+    bool OutTextCmd = false;
+    bool LrcToSrt = false;
+    // The override block in front of every text of that SRT working copy.
+    QString LrcTagsCode = QStringLiteral(
+        "{\\fad(200,200)\\bord5\\be10\\shad0\\3a&H50&\\an5\\1c&H4080FF&\\2c&HFFB56A&}");
+    // Recent files, "path*codepage*encoding name*kind name", newest first.
+    QStringList OpenFileList;
+    // Script services the SRT writer uses, installed by the script layer:
+    // the entry's style (StyleName) carried into Text as override codes
+    // relative to the player's default style, and the override tags of a
+    // text rescaled. Unset, texts pass unchanged.
+    std::function<QString(const QString& Text, const QString& StyleName)> EquivalentStyleText;
+    std::function<QString(const QString& Text, float XScale, float YScale)> ScaleSubTitleTags;
+    // ---- end of saving files ----
+
 Q_SIGNALS:
     // A record was restored: views reload the current entry and the line
     // editor takes the selection Undo.EditSelStart / EditSelLength.
     void UndoRestored();
+    // ---- saving files ----
+    // Before a save: a pending change in the entry text editor goes into its entry.
+    void PendingEditApplyRequested();
+    // The recent-file list changed: the menu is rebuilt.
+    void OpenFileListChanged();
+    // A save found characters the ANSI code page lacks in entry Index: the
+    // views show that entry and select Run in its text.
+    void TextPlaceRequested(int Index, const QString& Run);
+    // ---- end of saving files ----
 };

@@ -1,0 +1,118 @@
+#include "core/LrcWriter.h"
+
+#include "core/LrcIDtags.h"
+#include "core/SubtitleReader.h"
+#include "core/TimeCode.h"
+
+#include <algorithm>
+
+namespace {
+
+// Separates the two parts of a line while the lines are built.
+const QChar kPartSep = QChar(0x0002);
+
+// The list's text order with case ignored; equal texts keep a fixed order.
+void SortLines(QStringList& Lines)
+{
+    std::stable_sort(Lines.begin(), Lines.end(), [](const QString& a, const QString& b) {
+        const int c = QString::compare(a, b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
+    });
+}
+
+QString TimeLineOf(const QString& Line)
+{
+    return Line.left(kBlankTimeLine.size());
+}
+
+} // namespace
+
+QString TimeStrToLrcTag(const QString& TimeStr)
+{
+    const int minutes = TimeStr.mid(0, 2).toInt() * 60 + TimeStr.mid(3, 2).toInt();
+    return QLatin1Char('[') + QStringLiteral("%1").arg(minutes, 2, 10, QLatin1Char('0')) + QLatin1Char(':')
+           + TimeStr.mid(6, 2) + QLatin1Char('.') + TimeStr.mid(9, 2) + QLatin1Char(']');
+}
+
+QStringList BuildLrcLines(const QList<TLrcEntry>& Entries, const TLrcOptions& Options,
+                          QStringList& IDtags, QList<int>* Skipped)
+{
+    QStringList lines;
+    for (const TLrcEntry& e : Entries) {
+        QString start = e.StartTime;
+        const QString lyric = KaraokeToLrcWordTimes(start, e.EndTime, e.Text);
+        if (!(start < e.EndTime)) {
+            if (Skipped)
+                *Skipped << e.Index;
+            continue;
+        }
+        if (Options.LrcBlankLine)
+            lines << start + kTimeLineArrow + e.EndTime + kPartSep + lyric;
+        else
+            lines << lyric + kPartSep + TimeStrToLrcTag(start);
+    }
+
+    if (Options.LrcBlankLine) {
+        SortLines(lines);
+        QStringList withGaps;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0) {
+                const QString prevEnd = GetEndTime(TimeLineOf(lines.at(i - 1)));
+                const QString curStart = GetStartTime(TimeLineOf(lines.at(i)));
+                if (TimeStrDiff(curStart, prevEnd) > 200)
+                    withGaps << IncTimeStr(prevEnd, 100) + kTimeLineArrow + IncTimeStr(curStart, -100)
+                                    + kPartSep;
+            }
+            withGaps << lines.at(i);
+        }
+        if (!withGaps.isEmpty()) {
+            const QString lastEnd = GetEndTime(TimeLineOf(withGaps.last()));
+            withGaps << IncTimeStr(lastEnd, 100) + kTimeLineArrow + IncTimeStr(lastEnd, 1000) + kPartSep;
+        }
+        lines.clear();
+        for (const QString& line : std::as_const(withGaps)) {
+            const qsizetype sep = line.indexOf(kPartSep);
+            lines << line.mid(sep + 1) + kPartSep + TimeStrToLrcTag(GetStartTime(TimeLineOf(line)));
+        }
+    }
+
+    // From here a line is lyric, separator, tags; the tags hold no separator.
+    if (Options.LrcMultiTags && lines.size() > 1) {
+        SortLines(lines);
+        QStringList merged;
+        QString lastLyric;
+        for (const QString& line : std::as_const(lines)) {
+            const qsizetype sep = line.lastIndexOf(kPartSep);
+            const QString lyric = line.left(sep);
+            if (!merged.isEmpty() && lyric == lastLyric) {
+                merged.last() += line.mid(sep + 1);
+            } else {
+                merged << line;
+                lastLyric = lyric;
+            }
+        }
+        lines = merged;
+    }
+
+    for (QString& line : lines) {
+        const qsizetype sep = line.lastIndexOf(kPartSep);
+        line = line.mid(sep + 1) + line.left(sep);
+    }
+
+    SetLrcIDtags(IDtags, kLrcReTag);
+
+    if (lines.isEmpty())
+        lines << QStringLiteral("[00:00.00]");
+    else
+        SortLines(lines);
+
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        if (line.contains(QLatin1String("][")) && line.endsWith(QLatin1Char(']'))) {
+            lines.move(i, lines.size() - 1);
+            break;
+        }
+    }
+
+    return IDtags + lines;
+}

@@ -1,0 +1,249 @@
+// Saving: the one routine that writes subtitle files, and the line-break
+// output mode it applies.
+#include "shell/Editor.h"
+
+#include "core/CodePages.h"
+#include "core/FileDetect.h"
+#include "core/FileRoutines.h"
+#include "core/LrcWriter.h"
+#include "core/MsgBox.h"
+#include "core/ScriptWriter.h"
+#include "core/SubtitleWriter.h"
+#include "core/TimeCode.h"
+#include "platform/Registry.h"
+#include "script/DialogFields.h"
+#include "script/OverrideTags.h"
+#include "script/ScriptHead.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kSaveCaption = QStringLiteral("保存文件");
+const QString kSaveErrorCaption = QStringLiteral("文件保存错误");
+const QString kOpenFilesKey = QStringLiteral("Software\\Lumetra\\OpenFiles");
+
+// The entries a save writes, in document order.
+QList<int> EntriesToWrite(const Document& Doc, bool SelectOnly)
+{
+    QList<int> r;
+    for (int i = 0; i < Doc.Count(); ++i) {
+        if (!SelectOnly || Doc.Selected(i))
+            r << i;
+    }
+    return r;
+}
+
+// "U+" and at least four upper-case hex digits of the first character of
+// Run (a whole code point, also beyond the basic plane).
+QString UnicodeCodeText(const QString& Run)
+{
+    const QList<uint> codes = Run.left(2).toUcs4();
+    const uint code = codes.isEmpty() ? 0 : codes.first();
+    return QStringLiteral("U+") + QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+}
+
+QString CodePageMessage(const QString& SourceFileName, const QString& Where, int CodePage,
+                        const QString& Run)
+{
+    return QStringLiteral("　　文件 “") + ShortenPath(SourceFileName) + Where
+           + GetCodePageName(CodePage) + QStringLiteral("” 不存在的 Unicode 格式的字符 “") + Run
+           + QStringLiteral("”(") + UnicodeCodeText(Run);
+}
+
+} // namespace
+
+QString Editor::SetSoftCr(const QString& SubTitleStr, bool MergeDialog) const
+{
+    return ::SetSoftCr(SubTitleStr, MergeDialog, Doc.CRType);
+}
+
+void Editor::CrSubClick(int CrID)
+{
+    Doc.ModifySaved = Doc.ModifySaved && CrID == Doc.CRType;
+    Doc.CRType = CrID;
+    Doc.RequestCurrentEntryRefresh();
+}
+
+TSaveFileState Editor::SaveObjectFile(const QString& SrtFileName, TFileProperties& FileProperties,
+                                      bool SelectOnly)
+{
+    TSaveFileState state;
+    if (Doc.Count() == 0)
+        return state;
+
+    QObject* mainWindow = parent();
+    if (QFileInfo::exists(SrtFileName)) {
+        if (IsReadOnlyFile(SrtFileName)) {
+            MsgBox(mainWindow, kSaveCaption, MB_ICONWARNING,
+                   QStringLiteral("文件 ") + ShortenPath(SrtFileName)
+                       + QStringLiteral(" 已存在，而且具有只读属性。"),
+                   IDYES);
+            return state;
+        }
+        QString reason = SrtFileName;
+        if (IsFileLocked(reason)) {
+            MsgBox(mainWindow, kSaveCaption, MB_ICONWARNING,
+                   QStringLiteral("文件 \"") + ShortenPath(SrtFileName)
+                       + QStringLiteral("\" 不能访问： \r\n\n") + reason,
+                   IDYES);
+            return state;
+        }
+    }
+
+    Q_EMIT PendingEditApplyRequested();
+    const bool workingCopy = SrtFileName == Doc.ModifyFileName;
+    if (!SelectOnly)
+        Doc.SecTimeList = Doc.TimeList();
+    const int kind = Doc.SubTitleFileProperties.Subtitles;
+    const TScriptHead head = GetScriptStyleRecord(Doc.ScriptHeadList, 0, kind, Batch);
+    const QList<int> entries = EntriesToWrite(Doc, SelectOnly);
+    auto timeLineOf = [this](int i) {
+        return i < Doc.SecTimeList.size() ? Doc.SecTimeList.at(i) : Doc.TimeList().at(i);
+    };
+
+    // Entry texts the SRT writer rewrites; they go into the document only
+    // once the whole document has been written.
+    QList<QPair<int, QString>> rewritten;
+    QStringList lines;
+    switch (FileProperties.Subtitles) {
+    case 5:
+        for (int i : entries)
+            lines << TextFileLine(Doc.Items().at(i), Doc.CRType, OutTextCmd);
+        break;
+    case 1: {
+        const float xScale = 384.0f / float(head.PlayResX);
+        const float yScale = 288.0f / float(head.PlayResY);
+        const bool otherFile = SrtFileName != Doc.SourceFileName && !workingCopy;
+        const QString videoNameLine = InterfaceText(QStringLiteral("视频文件名称："));
+        QList<TSrtEntry> srt;
+        Doc.BrowBoxBeginUpdate();
+        for (int i : entries) {
+            QString text = Doc.Items().at(i);
+            if (EquivalentStyle) {
+                if (!StripTags(text).isEmpty() && EquivalentStyleText)
+                    text = EquivalentStyleText(text, GetScriptDialogFiled(Doc.ScriptDialogList().at(i), dfStyle));
+            } else if (otherFile) {
+                text = StripTags(text);
+            }
+            if (ScaleSubTitleTags && !(xScale == 1.0f && yScale == 1.0f))
+                text = ScaleSubTitleTags(text, xScale, yScale);
+            if (text != Doc.Items().at(i))
+                rewritten.append({i, text});
+            QString out = ::SetSoftCr(text, false, Doc.CRType);
+            if (LrcToSrt && !out.contains(videoNameLine))
+                out = LrcTagsCode + out;
+            srt.append({timeLineOf(i), out, i == Doc.Count() - 1});
+        }
+        Doc.BrowBoxEndUpdate();
+        lines = BuildSrtLines(srt);
+        break;
+    }
+    case 4: {
+        QList<TLrcEntry> lrc;
+        for (int i : entries) {
+            const QString timeLine = timeLineOf(i);
+            lrc.append({i, GetStartTime(timeLine), GetEndTime(timeLine), Doc.Items().at(i)});
+        }
+        QList<int> skipped;
+        TLrcOptions options;
+        options.LrcBlankLine = LrcBlankLine;
+        options.LrcMultiTags = LrcMultiTags;
+        Doc.BrowBoxBeginUpdate();
+        lines = BuildLrcLines(lrc, options, Doc.LrcIDtagsList, &skipped);
+        if (!skipped.isEmpty()) {
+            Doc.ClearListBoxSelect();
+            for (int i : std::as_const(skipped))
+                Doc.SetSelected(i, true);
+        }
+        Doc.BrowBoxEndUpdate();
+        break;
+    }
+    case 2:
+    case 3:
+        if (!BuildScriptLines(*this, SrtFileName, FileProperties, SelectOnly, lines))
+            return state;
+        break;
+    default:
+        return state;
+    }
+
+    // Encoding and writing.
+    int encoding = workingCopy ? 3 : FileProperties.Encoding;
+    if (encoding == 0) {
+        if (FileProperties.CodePage == 0)
+            FileProperties.CodePage = GetAnsiCodePage();
+        const int codePage = FileProperties.CodePage;
+        QString run = lines.join(QStringLiteral("\r\n"));
+        if (StrCodePage(run, codePage) > 0) {
+            QString msg = CodePageMessage(Doc.SourceFileName,
+                                          QStringLiteral("” 的字体、样式名等项中含有代码页 “"),
+                                          codePage, run);
+            if (!Batch) {
+                QString run2 = Doc.Items().join(QStringLiteral("\r\n"));
+                if (StrCodePage(run2, codePage) > 0) {
+                    msg = CodePageMessage(Doc.SourceFileName,
+                                          QStringLiteral("” 的文本中含有代码页 “"), codePage, run2);
+                    for (int i = 0; i < Doc.Count(); ++i) {
+                        if (Doc.Items().at(i).contains(run2)) {
+                            Doc.ClearListBoxSelect();
+                            Doc.SetItemIndex(i);
+                            Doc.SetSelected(i, true);
+                            Doc.RequestCurrentEntryRefresh();
+                            Q_EMIT TextPlaceRequested(i, run2);
+                            break;
+                        }
+                    }
+                }
+            }
+            state.Warning = true;
+            const int answer = MsgBox(
+                mainWindow, QStringLiteral("保存为") + GetCodePageName(codePage),
+                MB_OKCANCEL | MB_ICONWARNING,
+                msg + QStringLiteral(")。当文件保存为该代码页的 ANSI 编码文件时，该字符将丢失，甚至会造成乱码。")
+                    + QStringLiteral("\r\n") + QStringLiteral("　　按“确定”将以 UTF-8 保存；按“取消”放弃保存。"),
+                IDYES);
+            if (answer != IDOK)
+                return state;
+            FileProperties.Encoding = 4;
+            FileProperties = GetFileProperties(TFilePropertieName::Encoding, FileProperties);
+            encoding = 4;
+        }
+    }
+
+    QByteArray bytes;
+    QString error;
+    if (!EncodeSubtitleLines(lines, encoding, FileProperties.CodePage, bytes))
+        error = QStringLiteral("代码页 %1 无法使用。").arg(FileProperties.CodePage);
+    else if (WriteFileReplacing(SrtFileName, bytes, error))
+        state.Saved = true;
+    if (!state.Saved)
+        MsgBox(nullptr, kSaveErrorCaption, MB_ICONERROR, ShortenPath(SrtFileName) + QLatin1Char(':') + error,
+               IDYES);
+
+    // Bookkeeping.
+    if (state.Saved) {
+        if (!SelectOnly) {
+            for (const auto& [i, text] : std::as_const(rewritten))
+                Doc.SetItem(i, text);
+        }
+        if (!Batch && !OpenFileList.isEmpty()) {
+            if (OpenFileList.first().section(QLatin1Char('*'), 0, 0) == SrtFileName)
+                OpenFileList.first() = SrtFileName + QLatin1Char('*') + QString::number(FileProperties.CodePage)
+                                       + QLatin1Char('*') + FileProperties.EncodingName + QLatin1Char('*')
+                                       + FileProperties.SubtitleName;
+            Q_EMIT OpenFileListChanged();
+            Registry reg;
+            if (reg.OpenKey(kOpenFilesKey, true))
+                reg.WriteString(QStringLiteral("SubTitleFile0"), OpenFileList.first());
+            Doc.SubTitleFileProperties = FileProperties;
+        }
+    }
+    try {
+        FormatScriptHead(Doc.ScriptHeadList, GetScriptStyleRecord(Doc.ScriptHeadList, 0, kind, Batch), 0,
+                         THeadComments{Doc.MusicBeat, Doc.ManualBilingual});
+    } catch (const StyleConvertError&) {
+        // A style line that does not read keeps the head as it was.
+    }
+    return state;
+}

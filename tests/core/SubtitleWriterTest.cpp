@@ -1,0 +1,277 @@
+// Line building of SRT, plain-text and LRC files, the line-break output
+// mode, the language parts of bilingual texts and the bytes of the five
+// encodings.
+#include "core/CodePages.h"
+#include "core/DoubleLanguage.h"
+#include "core/LrcWriter.h"
+#include "core/SubtitleWriter.h"
+
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "common/TestSupport.h"
+
+namespace {
+
+QString U(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+const QString kBilingual = U("中文一\\N中文二\\NEnglish one\\NEnglish two");
+
+// ---- language parts ---------------------------------------------------------
+
+TEST(DoubleLanguageTest, PartsOfEntryTexts)
+{
+    const TDoubleLanguage dl = GetDoubleLanguageStatus(kBilingual);
+    EXPECT_TRUE(dl.IsDoubleLanguage);
+    EXPECT_TRUE(dl.IsChinese);
+    EXPECT_EQ(GetChineseSubtitle(kBilingual, dl), U("中文一\\N中文二"));
+    EXPECT_EQ(GetNotChineseSubtitle(kBilingual, dl), U("English one\\NEnglish two"));
+
+    const QString foreignFirst = U("Hello\\N你好");
+    const TDoubleLanguage dl2 = GetDoubleLanguageStatus(foreignFirst);
+    EXPECT_TRUE(dl2.IsDoubleLanguage);
+    EXPECT_FALSE(dl2.IsChinese);
+
+    // An empty line belongs to both parts.
+    const QString withGap = U("中文\\N\\NText");
+    const TDoubleLanguage dl3 = GetDoubleLanguageStatus(withGap);
+    EXPECT_EQ(GetChineseSubtitle(withGap, dl3), U("中文\\N"));
+    EXPECT_EQ(GetNotChineseSubtitle(withGap, dl3), U("\\NText"));
+
+    EXPECT_FALSE(GetDoubleLanguageStatus(U("中文\\N中文")).IsDoubleLanguage);
+}
+
+TEST(DoubleLanguageTest, RepeatedForeignLineIsSplitInHalves)
+{
+    const QString s = U("{\\an8}OK\\Nok");
+    EXPECT_EQ(GetChineseSubtitle(s, {true, true}), U("{\\an8}OK"));
+    EXPECT_EQ(GetNotChineseSubtitle(s, {true, true}), U("ok"));
+    EXPECT_EQ(GetChineseSubtitle(s, {true, false}), U("ok"));
+    // Without a bilingual state the lines go by language: no Chinese part.
+    EXPECT_EQ(GetChineseSubtitle(s, {false, false}), QString());
+    EXPECT_EQ(GetNotChineseSubtitle(s, {false, false}), s);
+}
+
+// ---- line-break output mode ---------------------------------------------------
+
+struct SoftCrCase {
+    const char* name;
+    QString text;
+    int mode;
+    bool mergeDialog;
+    QString expected;
+};
+
+class SetSoftCrTest : public ::testing::TestWithParam<SoftCrCase> {};
+
+TEST_P(SetSoftCrTest, AppliesMode)
+{
+    const SoftCrCase& c = GetParam();
+    EXPECT_EQ(SetSoftCr(c.text, c.mergeDialog, c.mode), c.expected);
+}
+
+const QString kDash = U("-你好\\N-再见");
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, SetSoftCrTest,
+    ::testing::Values(
+        SoftCrCase{"HardKeepsText", kBilingual, 0, false, kBilingual},
+        SoftCrCase{"SoftChineseOnTop", kBilingual, 1, false,
+                   U("中文一\\n中文二\\NEnglish one\\nEnglish two")},
+        SoftCrCase{"SpaceChineseOnTop", kBilingual, 2, false,
+                   U("中文一 中文二\\NEnglish one English two")},
+        SoftCrCase{"SoftForeignOnTop", U("Line one\\NLine two\\N中文"), 1, false,
+                   U("Line one\\nLine two\\N中文")},
+        SoftCrCase{"SoftOneLanguage", U(" Hello\\Nworld "), 1, false, U("Hello\\nworld")},
+        SoftCrCase{"DashKeptHard", kDash, 1, false, kDash},
+        SoftCrCase{"DashKeptSpace", kDash, 2, false, kDash},
+        SoftCrCase{"DashMergedEvenInHardMode", kDash, 0, true, U("-你好\\n-再见")},
+        SoftCrCase{"DashMergedInSpaceMode", kDash, 2, true, U("-你好\\n-再见")},
+        SoftCrCase{"SecondLineStyleUntouched",
+                   U("中文\\N") + kBilingualSecondLineStyle + U("Text\\Nmore"), 1, true,
+                   U("中文\\N") + kBilingualSecondLineStyle + U("Text\\Nmore")},
+        SoftCrCase{"EmptyText", QString(), 1, false, QString()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct TextLineCase {
+    const char* name;
+    QString text;
+    int mode;
+    bool keepTags;
+    QString expected;
+};
+
+class TextFileLineTest : public ::testing::TestWithParam<TextLineCase> {};
+
+TEST_P(TextFileLineTest, OneLinePerEntry)
+{
+    const TextLineCase& c = GetParam();
+    EXPECT_EQ(TextFileLine(c.text, c.mode, c.keepTags), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, TextFileLineTest,
+    ::testing::Values(
+        TextLineCase{"HardMakesSoftBreaksHard", U("a\\nb\\Nc"), 0, false, U("a\\Nb\\Nc")},
+        TextLineCase{"SoftBilingual", kBilingual, 1, false, U("中文一\\n中文二\\NEnglish one\\nEnglish two")},
+        // In space mode only the breaks inside one language become blanks.
+        TextLineCase{"SpaceBilingual", kBilingual, 2, false, U("中文一 中文二\\NEnglish one English two")},
+        TextLineCase{"DashHard", kDash, 0, false, kDash},
+        TextLineCase{"DashSoft", kDash, 1, false, kDash},
+        TextLineCase{"TagsStripped", U("{\\an8}Top\\Nline"), 0, false, U("Top\\Nline")},
+        TextLineCase{"TagsKept", U("{\\an8}Top\\Nline"), 0, true, U("{\\an8}Top\\Nline")},
+        TextLineCase{"Empty", QString(), 2, false, QString()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- SRT lines ----------------------------------------------------------------
+
+TEST(BuildSrtLinesTest, NumbersTextLinesAndSeparators)
+{
+    const QString t1 = QStringLiteral("00:00:01,000 --> 00:00:03,500");
+    const QString t2 = QStringLiteral("00:00:04,000 --> 00:00:05,000");
+    // The document's last entry gets no empty line after it; an empty text
+    // still gives one (empty) text line; a soft break stays in its line.
+    EXPECT_EQ(BuildSrtLines({{t1, U("A\\NB"), false}, {t2, QString(), true}}),
+              (QStringList{U("1"), t1, U("A"), U("B"), QString(), U("2"), t2, QString()}));
+    EXPECT_EQ(BuildSrtLines({{t1, U("a\\nb"), false}, {t2, U("c"), false}}),
+              (QStringList{U("1"), t1, U("a\\nb"), QString(), U("2"), t2, U("c"), QString()}));
+    EXPECT_TRUE(BuildSrtLines({}).isEmpty());
+}
+
+// ---- bytes --------------------------------------------------------------------
+
+TEST(EncodeSubtitleLinesTest, MarksAndLineEnds)
+{
+    const QStringList lines{U("1"), U("中")};
+    struct Case {
+        int encoding;
+        int codePage;
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        {0, 936, QByteArray("1\r\n\xD6\xD0\r\n")},
+        {0, 950, QByteArray("1\r\n\xA4\xA4\r\n")},
+        {1, 0, QByteArray("\xFF\xFE" "1\0\r\0\n\0\x2D\x4E\r\0\n\0", 14)},
+        {2, 0, QByteArray("\xFE\xFF\0" "1\0\r\0\n\x4E\x2D\0\r\0\n", 14)},
+        {3, 0, QByteArray("\xEF\xBB\xBF" "1\r\n\xE4\xB8\xAD\r\n")},
+        {4, 0, QByteArray("1\r\n\xE4\xB8\xAD\r\n")},
+    };
+    for (const Case& c : cases) {
+        QByteArray bytes;
+        EXPECT_TRUE(EncodeSubtitleLines(lines, c.encoding, c.codePage, bytes)) << c.encoding;
+        EXPECT_EQ(bytes.toHex(' '), c.expected.toHex(' ')) << c.encoding << " " << c.codePage;
+    }
+    QByteArray bytes("x");
+    EXPECT_FALSE(EncodeSubtitleLines(lines, 5, 0, bytes));
+    EXPECT_TRUE(bytes.isEmpty());
+    // A code page without a converter writes nothing rather than an empty file.
+    EXPECT_FALSE(EncodeSubtitleLines(lines, 0, 12345, bytes));
+    // A U+0000 inside a line does not cut the rest of an ANSI file off.
+    EXPECT_TRUE(EncodeSubtitleLines({QStringLiteral("a") + QChar(0) + QStringLiteral("b")}, 0, 1252, bytes));
+    EXPECT_EQ(bytes, QByteArray("a\0b\r\n", 5));
+}
+
+TEST(WriteFileReplacingTest, ReplacesOnlyWithCompleteFile)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("a.srt"));
+    ASSERT_TRUE(testsupport::WriteBytes(name, "old"));
+    QString error;
+    EXPECT_TRUE(WriteFileReplacing(name, "new", error));
+    EXPECT_EQ(testsupport::ReadBytes(name), QByteArray("new"));
+    EXPECT_FALSE(WriteFileReplacing(dir.filePath(QStringLiteral("missing/b.srt")), "x", error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+// ---- LRC ----------------------------------------------------------------------
+
+TEST(TimeStrToLrcTagTest, MinutesSecondsHundredths)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"00:01:02,345", "[01:02.34]"}, {"01:40:00,000", "[100:00.00]"},
+        {"02:05:07,899", "[125:07.89]"}, {"00:00:00,000", "[00:00.00]"},
+        {"00:09:59,999", "[09:59.99]"},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(TimeStrToLrcTag(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
+}
+
+TLrcEntry E(int index, const char* start, const char* end, const QString& text)
+{
+    return {index, QString::fromLatin1(start), QString::fromLatin1(end), text};
+}
+
+const QStringList kTags{U("[ar: Someone]"), U("[re: Old Tool]"), U("[ti: Song]")};
+const QStringList kTagsAfter{U("[ar: Someone]"), U("[re: Lumetra 9.1]"), U("[ti: Song]")};
+
+struct LrcCase {
+    const char* name;
+    QList<TLrcEntry> entries;
+    bool blankLine;
+    bool multiTags;
+    QStringList lyricLines;
+};
+
+class BuildLrcLinesTest : public ::testing::TestWithParam<LrcCase> {};
+
+TEST_P(BuildLrcLinesTest, Layout)
+{
+    const LrcCase& c = GetParam();
+    QStringList tags = kTags;
+    const QStringList lines = BuildLrcLines(c.entries, {c.blankLine, c.multiTags}, tags);
+    EXPECT_EQ(tags, kTagsAfter);
+    EXPECT_EQ(lines, kTagsAfter + c.lyricLines);
+}
+
+const QList<TLrcEntry> kTwo{E(0, "00:00:01,000", "00:00:03,000", U("a")),
+                            E(1, "00:00:03,100", "00:00:05,000", U("b"))};
+const QList<TLrcEntry> kTwoApart{E(0, "00:00:01,000", "00:00:03,000", U("a")),
+                                 E(1, "00:00:03,300", "00:00:05,000", U("b"))};
+const QList<TLrcEntry> kChorus{E(0, "00:00:10,000", "00:00:12,000", U("chorus")),
+                               E(1, "00:00:20,000", "00:00:22,000", U("chorus")),
+                               E(2, "00:00:30,000", "00:00:32,000", U("chorus"))};
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, BuildLrcLinesTest,
+    ::testing::Values(
+        LrcCase{"Plain", kTwo, false, false, {U("[00:01.00]a"), U("[00:03.10]b")}},
+        LrcCase{"BlankLineShortGap", kTwo, true, false,
+                {U("[00:01.00]a"), U("[00:03.10]b"), U("[00:05.10]")}},
+        LrcCase{"BlankLineLongGap", kTwoApart, true, false,
+                {U("[00:01.00]a"), U("[00:03.10]"), U("[00:03.30]b"), U("[00:05.10]")}},
+        LrcCase{"MultiTags", kChorus, false, true, {U("[00:10.00][00:20.00][00:30.00]chorus")}},
+        LrcCase{"MultiTagsKeepsOthers",
+                {E(0, "00:00:10,000", "00:00:12,000", U("x")), E(1, "00:00:20,000", "00:00:22,000", U("y")),
+                 E(2, "00:00:30,000", "00:00:32,000", U("x"))},
+                false, true, {U("[00:10.00][00:30.00]x"), U("[00:20.00]y")}},
+        // The empty lyrics of the gaps merge into one line of tags only,
+        // which ends the file.
+        LrcCase{"BothOptions", kChorus, true, true,
+                {U("[00:10.00][00:20.00][00:30.00]chorus"), U("[00:12.10][00:22.10][00:32.10]")}},
+        LrcCase{"UnsortedEntriesSortedByTime",
+                {E(0, "00:00:09,000", "00:00:10,000", U("late")), E(1, "00:00:02,000", "00:00:03,000", U("early"))},
+                false, false, {U("[00:02.00]early"), U("[00:09.00]late")}},
+        LrcCase{"BreaksAndTagsFlattened", {E(0, "00:00:01,000", "00:00:02,000", U("{\\an8}a\\Nb\\nc"))}, false,
+                false, {U("[00:01.00]a b c")}},
+        LrcCase{"NothingWritten", {E(0, "00:00:01,000", "00:00:01,000", U("x"))}, true, true,
+                {U("[00:00.00]")}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BuildLrcLinesTest, EntriesWithoutDurationAreReported)
+{
+    QStringList tags;
+    QList<int> skipped;
+    const QStringList lines = BuildLrcLines(
+        {E(3, "00:00:01,000", "00:00:02,000", U("a")), E(4, "00:00:05,000", "00:00:05,000", U("b")),
+         E(7, "00:00:09,000", "00:00:08,000", U("c"))},
+        {}, tags, &skipped);
+    EXPECT_EQ(skipped, (QList<int>{4, 7}));
+    EXPECT_EQ(lines, (QStringList{U("[re: Lumetra 9.1]"), U("[00:01.00]a")}));
+}
+
+} // namespace
