@@ -1,0 +1,162 @@
+// The conversion tables at start-up: extraction to the data folder, the
+// order the rows are put in, and the shipped files themselves.
+#include "shell/ConversionTables.h"
+
+#include "common/TestSupport.h"
+#include "core/CodePages.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+
+// The tables are resources of the static library.
+static void InitResources() { Q_INIT_RESOURCE(convtables); }
+
+namespace {
+
+QByteArray Big5(const char16_t* s) { return UnicodeToAnsi(QString::fromUtf16(s), 950); }
+QByteArray Gbk(const char16_t* s) { return UnicodeToAnsi(QString::fromUtf16(s), 936); }
+
+QByteArray ResourceBytes(const QString& path)
+{
+    InitResources();
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(ConversionTables, ExtractsMissingFilesOnlyAndNeverOverwrites)
+{
+    QTemporaryDir dir;
+    const TConversionTableFiles files = ExtractConversionTables(dir.path());
+    EXPECT_EQ(files.S2TFileName, dir.path() + "/S2TFixA.txt");
+    EXPECT_EQ(files.T2SFileName, dir.path() + "/T2SFixA.txt");
+    EXPECT_EQ(files.SCant2TFileName, dir.path() + "/S2T.txt");
+    EXPECT_EQ(ReadBytes(files.S2TFileName), ResourceBytes(":/res/S2TList/ListS2T"));
+    EXPECT_EQ(ReadBytes(files.T2SFileName), ResourceBytes(":/res/T2SList/ListT2S"));
+    EXPECT_EQ(ReadBytes(files.SCant2TFileName), ResourceBytes(":/res/S2T/S2T"));
+
+    // The user edits one table and deletes another.
+    const QByteArray edited = Big5(u"中國,中华\r\n");
+    ASSERT_TRUE(WriteBytes(files.S2TFileName, edited));
+    ASSERT_TRUE(QFile::remove(files.T2SFileName));
+    ExtractConversionTables(dir.path() + "/");
+    EXPECT_EQ(ReadBytes(files.S2TFileName), edited);
+    EXPECT_EQ(ReadBytes(files.T2SFileName), ResourceBytes(":/res/T2SList/ListT2S"));
+}
+
+TEST(ConversionTables, ExtractRes)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("x.txt");
+    // Names match without regard to case; an existing file is replaced.
+    ASSERT_TRUE(WriteBytes(target, "old"));
+    EXPECT_TRUE(ExtractRes("s2tlist", "LISTS2T", target));
+    EXPECT_EQ(ReadBytes(target), ResourceBytes(":/res/S2TList/ListS2T"));
+    EXPECT_FALSE(ExtractRes("S2TList", "NoSuchName", dir.filePath("y.txt")));
+    EXPECT_FALSE(ExtractRes("NoSuchType", "S2T", dir.filePath("y.txt")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("y.txt")));
+    EXPECT_FALSE(ExtractRes("S2T", "S2T", dir.filePath("missing/folder/z.txt")));
+}
+
+TEST(ConversionTables, SimplifiedToTraditionalOrder)
+{
+    // Keys: 02A character rows, 128 - length for plain phrases (7C for 4
+    // bytes), 256 - length for "*" rows (FB for 5 bytes), flag A for rows
+    // whose sides are equal.
+    const QList<QByteArray> lines = {
+        Big5(u"一出*戲,一齣*戲"),  // 7 bytes with "*": F9
+        "ab*cd,AB*CD",             // 5 bytes with "*": FB
+        Big5(u"天後,天后"),        // 4 bytes: 7C, B
+        Big5(u"一天後,一天後"),    // 6 bytes: 7A, A
+        "abc,xyz",                 // 3 bytes: 7D
+        Big5(u"所長,所長"),        // 4 bytes, equal sides: 7C, A
+        Big5(u"後,后"),            // character row: 02A
+        Big5(u" 天後 , 天后 "),    // the same pair again, trimmed
+        "x,y",                     // 1 byte: 7F
+        Big5(u"里,裏"),            // character row
+        ",lonely",                 // empty left side: dropped
+        "alone",                   // no right side: dropped
+        "",                        // empty last line: dropped
+    };
+    QList<QByteArray> L, R;
+    SortS2TFixLines(lines, L, R);
+    const QList<QByteArray> expectedL = {
+        Big5(u"里"), Big5(u"後"),   // 02A, by the bytes of the line
+        Big5(u"一天後"),             // 7A
+        Big5(u"所長"), Big5(u"天後"),  // 7C: A before B; the duplicate once
+        "abc", "x",                 // 7D, 7F
+        Big5(u"一出*戲"), "ab*cd",  // F9, FB
+    };
+    EXPECT_EQ(L, expectedL);
+    ASSERT_EQ(R.size(), L.size());
+    EXPECT_EQ(R[4], Big5(u"天后"));
+    EXPECT_EQ(R[7], Big5(u"一齣*戲"));
+}
+
+TEST(ConversionTables, TraditionalToSimplifiedOrder)
+{
+    const QList<QByteArray> lines = {
+        Gbk(u"后来,后来"),   // 4 bytes: FB
+        Gbk(u"后,後"),       // 2 bytes: 02
+        "q,Q",               // 1 byte: 01, among the single characters
+        Gbk(u"一天后,一天後"),  // 6 bytes: F9
+        Gbk(u"后,後"),       // duplicate: once
+        "",
+    };
+    QList<QByteArray> L, R;
+    SortT2SFixLines(lines, L, R);
+    EXPECT_EQ(L, (QList<QByteArray>{"q", Gbk(u"后"), Gbk(u"一天后"), Gbk(u"后来")}));
+    EXPECT_EQ(R, (QList<QByteArray>{"Q", Gbk(u"後"), Gbk(u"一天後"), Gbk(u"后来")}));
+}
+
+TEST(ConversionTables, LoadsFilesByLineBreakAndKeepsCharacterTableAsIs)
+{
+    QTemporaryDir dir;
+    TConversionTableFiles files;
+    files.S2TFileName = dir.filePath("a.txt");
+    files.T2SFileName = dir.filePath("missing.txt");
+    files.SCant2TFileName = dir.filePath("c.txt");
+    ASSERT_TRUE(WriteBytes(files.S2TFileName, "abc,xyz\r\nde,DE\nfgh,FGH\rij,IJ"));
+    ASSERT_TRUE(WriteBytes(files.SCant2TFileName, " a ,b\r\nc\r\n\r\n"));
+    const TConversionTables t = LoadConversionTables(files);
+    EXPECT_EQ(t.S2TListL, (QList<QByteArray>{"de", "ij", "abc", "fgh"}));
+    EXPECT_TRUE(t.T2SListL.isEmpty());
+    EXPECT_EQ(t.S2TL, (QList<QByteArray>{" a ", "c", ""}));
+    EXPECT_EQ(t.S2TR, (QList<QByteArray>{"b", "", ""}));
+}
+
+TEST(ConversionTables, ShippedTablesAreWellFormed)
+{
+    const struct {
+        const char* resource;
+        int leftPage, rightPage;
+    } tables[] = {
+        {":/res/S2TList/ListS2T", 950, 950},
+        {":/res/T2SList/ListT2S", 936, 936},
+        {":/res/S2T/S2T", 936, 950},
+    };
+    for (const auto& t : tables) {
+        const QByteArray data = ResourceBytes(t.resource);
+        ASSERT_TRUE(data.endsWith("\r\n\r\n")) << t.resource;
+        const QList<QByteArray> lines = data.chopped(4).split('\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QByteArray line = lines[i];
+            if (i + 1 < lines.size()) {
+                ASSERT_TRUE(line.endsWith('\r')) << t.resource;
+                line.chop(1);
+            }
+            const QList<QByteArray> sides = line.split(',');
+            ASSERT_EQ(sides.size(), 2) << t.resource;
+            // Both sides survive a round trip through their code page.
+            EXPECT_EQ(UnicodeToAnsi(AnsiToUnicode(sides[0], t.leftPage), t.leftPage), sides[0]);
+            EXPECT_EQ(UnicodeToAnsi(AnsiToUnicode(sides[1], t.rightPage), t.rightPage), sides[1]);
+            EXPECT_FALSE(AnsiToUnicode(sides[0], t.leftPage).contains(u'?')) << t.resource;
+        }
+    }
+}
+
+}  // namespace
