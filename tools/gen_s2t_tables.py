@@ -18,8 +18,9 @@ Tables (byte text, rows "left,right" ended by CR LF, an empty last line):
                way from TSPhrases with resources/charmap/t2s.txt.
   S2T.txt      one GBK character, "," and the Big5 character that stands for
                it where its traditional form is missing from Big5 (another
-               opencc candidate, the character itself, or a traditional
-               character that opencc maps back to it).
+               opencc candidate, the character itself, a traditional
+               character that opencc maps back to it, or the character's most
+               frequent counterpart in the opencc phrases).
 
 Usage: tools/gen_s2t_tables.py [opencc data folder] [output folder]
 """
@@ -98,12 +99,23 @@ def plain_phrase(s):
     return len(s) >= 2 and not any(c in s for c in ",*?\t \r\n")
 
 
-def make_standins(st_chars, ts_chars, s2t):
+def make_standins(st_chars, ts_chars, st_phrases, s2t):
     """GBK character -> Big5 stand-in, for characters whose mapped form Big5 lacks."""
     back = {}
     for trad, cands in ts_chars:
         if len(trad) == 1:
-            back.setdefault(cands[0], []).append(trad)
+            for cand in cands:
+                back.setdefault(cand, []).append(trad)
+    # Failing those: the character's most frequent counterpart in the phrases.
+    in_phrases = {}
+    for key, cands in st_phrases:
+        if len(cands[0]) == len(key):
+            for a, b in zip(key, cands[0]):
+                if a != b:
+                    counts = in_phrases.setdefault(a, {})
+                    counts[b] = counts.get(b, 0) + 1
+    for a, counts in in_phrases.items():
+        back.setdefault(a, []).extend(sorted(counts, key=lambda b: (-counts[b], b)))
     st = {k: v for k, v in st_chars if len(k) == 1}
     rows = []
     for lead in range(0x81, 0xFF):
@@ -201,7 +213,8 @@ def main():
     s2t = load_charmap("s2t.txt")
     t2s = load_charmap("t2s.txt")
 
-    standins = make_standins(st_chars, ts_chars, s2t)
+    st_phrases = load_dict("STPhrases")
+    standins = make_standins(st_chars, ts_chars, st_phrases, s2t)
     standin = dict(standins)
 
     def s2t_char(c):
@@ -216,7 +229,7 @@ def main():
         s = t2s.get(c, c)
         return s if enc(GBK, s) is not None else None
 
-    changing, protective = make_phrase_rows(load_dict("STPhrases"), s2t_char, BIG5, CHAR_ROWS)
+    changing, protective = make_phrase_rows(st_phrases, s2t_char, BIG5, CHAR_ROWS)
     protective += [(p, p) for p in PROTECTED if (p, p) not in protective]
     byte_key = lambda r: (len(enc(BIG5, r[0])), enc(BIG5, r[0]))
     s2t_rows = (CHAR_ROWS + sorted(changing, key=byte_key) + sorted(protective, key=byte_key)
