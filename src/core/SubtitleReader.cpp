@@ -1,0 +1,393 @@
+#include "core/SubtitleReader.h"
+
+#include "core/CodePages.h"
+#include "core/Document.h"
+#include "core/FileDetect.h"
+#include "core/LrcIDtags.h"
+#include "core/TextItems.h"
+#include "core/TimeCode.h"
+#include "platform/CodePageConverter.h"
+#include "script/KaraokeTags.h"
+#include "script/OverrideTags.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <limits>
+
+SubtitleReadError::SubtitleReadError(const QString& Message)
+    : std::runtime_error(Message.toStdString())
+{
+}
+
+QString SubtitleReadError::Message() const
+{
+    return QString::fromStdString(what());
+}
+
+namespace {
+
+const QString kHardBreak = QStringLiteral("\\N");
+
+int ClampToInt(qint64 V)
+{
+    return int(std::clamp<qint64>(V, -std::numeric_limits<int>::max(), std::numeric_limits<int>::max()));
+}
+
+bool IsTimeStrForm(const QString& T)
+{
+    static const QRegularExpression form(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d,\\d\\d\\d$"));
+    return form.match(T).hasMatch();
+}
+
+// A normalised time string forced into "hh:mm:ss,zzz".
+QString ClampTimeStr(const QString& T)
+{
+    if (IsTimeStrForm(T))
+        return T;
+    const QStringList parts = T.split(QRegularExpression(QStringLiteral("[:,]")));
+    auto field = [&](int i, int max) {
+        const QString digits = KeepDigits(parts.value(i));
+        // More than two digits is always beyond the limit.
+        const int v = digits.size() > 2 ? max : digits.toInt();
+        return ZeroPad(QString::number(std::min(v, max)), 2);
+    };
+    QString ms = KeepDigits(parts.value(3)).left(3);
+    while (ms.size() < 3)
+        ms += u'0';
+    return field(0, 23) + u':' + field(1, 59) + u':' + field(2, 59) + u',' + ms;
+}
+
+QString SafeTimeStr(const QString& Raw)
+{
+    return ClampTimeStr(NormalizeTimeStr(Raw, true));
+}
+
+// The leading bracket of S when it is a time tag by itself: "[mm:ss.xx]".
+bool StartsWithTimeTag(const QString& S)
+{
+    static const QRegularExpression tag(QStringLiteral("^\\[\\d+:\\d+\\D?\\d*\\]"));
+    return tag.match(S).hasMatch();
+}
+
+bool IsWholeNumber(const QString& S, int& N)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?\\d+$"));
+    if (!number.match(S).hasMatch())
+        return false;
+    bool ok = false;
+    N = S.toInt(&ok);
+    return ok;
+}
+
+} // namespace
+
+QString SafeTimeLine(const QString& Raw)
+{
+    const QString t = NormalizeTimeLine(Raw);
+    const qsizetype arrow = t.indexOf(kTimeLineArrow);
+    if (arrow < 0)
+        return SafeTimeStr(t) + kTimeLineArrow + SafeTimeStr(t);
+    return ClampTimeStr(t.left(arrow)) + kTimeLineArrow + ClampTimeStr(t.mid(arrow + kTimeLineArrow.size()));
+}
+
+QStringList LoadSubtitleLines(const QByteArray& Bytes, int CodePage, int Encoding)
+{
+    QStringList lines;
+    if (CodePage != 0) {
+        if (!CodePageConverter::IsSupported(CodePage))
+            throw SubtitleReadError(QStringLiteral("不支持的代码页: %1").arg(CodePage));
+        lines = SplitTextLines(CodePageConverter::Decode(Bytes, CodePage));
+    } else {
+        int encoding = 0;
+        if (Encoding == 4)
+            encoding = 4;
+        else if (Bytes.startsWith("\xFF\xFE"))
+            encoding = 1;
+        else if (Bytes.startsWith("\xFE\xFF"))
+            encoding = 2;
+        else if (Bytes.startsWith("\xEF\xBB\xBF"))
+            encoding = 3;
+        bool ok = true;
+        lines = LoadTextLines(Bytes, encoding, &ok);
+        if (!ok)
+            throw SubtitleReadError(QStringLiteral("不支持的代码页: %1").arg(GetAnsiCodePage()));
+    }
+    // A byte-order mark inside the text (joined files) is no character.
+    for (QString& line : lines)
+        line.remove(QChar(0xFEFF));
+    return lines;
+}
+
+QList<TSubEntry> ParseSrtLines(const QStringList& Lines)
+{
+    QStringList lines;
+    for (const QString& line : Lines) {
+        const QString t = TrimCtl(line);
+        if (!t.isEmpty())
+            lines.append(t);
+    }
+    QList<TSubEntry> entries;
+    QStringList text;
+    auto flush = [&] {
+        if (!entries.isEmpty())
+            entries.last().Text = text.join(kHardBreak);
+        text.clear();
+    };
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (CheckTimeLine(line)) {
+            flush();
+            entries.append({SafeTimeLine(line), QString()});
+            continue;
+        }
+        // An index line is known by the time line after it.
+        if (CheckNumber(line) && i + 1 < lines.size() && CheckTimeLine(lines[i + 1]))
+            continue;
+        if (!entries.isEmpty())
+            text.append(line);
+    }
+    flush();
+    return entries;
+}
+
+QList<TSubEntry> ParseTextLines(const QStringList& Lines)
+{
+    // Every line is text, also one that looks like a number or a time line.
+    QList<TSubEntry> entries;
+    for (const QString& line : Lines) {
+        const QString t = TrimCtl(line);
+        if (!t.isEmpty())
+            entries.append({kBlankTimeLine, t});
+    }
+    return entries;
+}
+
+QList<TSubEntry> ParseLrcLines(const QStringList& Lines, bool LrcBlankLine, QStringList& IDtags)
+{
+    // 1. Expansion: one line per time tag, each with the text after the last tag.
+    QStringList expanded;
+    for (const QString& line : Lines) {
+        const QString t = TrimCtl(line);
+        const TLrcLine r = CheckLrcLine(t, false);
+        if (!r.IsLrc)
+            continue;
+        if (r.IsTag) {
+            SetLrcIDtags(IDtags, r.SubTitleText);
+            continue;
+        }
+        // Only brackets that are time tags by themselves are taken off; the
+        // first other bracket starts the lyric ("[00:01.00][Chorus] la").
+        QStringList tags;
+        QString rest = t;
+        while (StartsWithTimeTag(rest)) {
+            const qsizetype close = rest.indexOf(u']');
+            tags.append(rest.left(close + 1));
+            rest = rest.mid(close + 1);
+        }
+        for (const QString& tag : tags)
+            expanded.append(tag + rest);
+    }
+    if (expanded.isEmpty())
+        return {{kBlankTimeLine, QString()}};
+
+    // 2. Sorted as text, which orders the lines by their tags.
+    QList<int> order(expanded.size());
+    for (int i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return QString::compare(expanded[a], expanded[b], Qt::CaseInsensitive) < 0;
+    });
+
+    // 3. End times along the sorted lines.
+    const int n = int(order.size());
+    QStringList starts, texts;
+    for (int k : order) {
+        const TLrcLine r = CheckLrcLine(expanded[k], true);
+        starts.append(SafeTimeStr(r.TimeStr));
+        texts.append(r.SubTitleText);
+    }
+    int firstNonZero = -1;
+    for (int i = 0; i < n && firstNonZero < 0; ++i) {
+        if (starts[i] != kBlankTime)
+            firstNonZero = i;
+    }
+    QList<TSubEntry> entries(n);
+    for (int i = 0; i < n; ++i) {
+        const QString& s = starts[i];
+        QString end;
+        if (s == kBlankTime) {
+            end = firstNonZero > i ? IncTimeStr(starts[firstNonZero], -100) : kBlankTime;
+        } else {
+            end = IncTimeStr(s, 5000);
+            for (int j = i + 1; j < n; ++j) {
+                if (starts[j] > s && (LrcBlankLine || !TrimCtl(texts[j]).isEmpty())) {
+                    end = IncTimeStr(starts[j], -100);
+                    break;
+                }
+            }
+        }
+        // 4. Back into the order of the expanded lines.
+        entries[order[i]] = {SafeTimeLine(s + kTimeLineArrow + end), texts[i]};
+    }
+    return entries;
+}
+
+QList<int> PutEntries(Document& Doc, const QList<TSubEntry>& Entries, int OpenMode,
+                      const QString& Dialog)
+{
+    QList<int> received;
+    if (OpenMode == omTimeAxis || OpenMode == omText) {
+        for (int k = 0; k < Entries.size(); ++k) {
+            if (k >= Doc.SubTitleTextList.size() &&
+                !Doc.InsertNullRow(int(Doc.SubTitleTextList.size()), 0, QString(), true))
+                break;
+            if (OpenMode == omTimeAxis)
+                Doc.SetTimeLine(k, Entries[k].TimeLine);
+            else
+                Doc.SubTitleTextList[k] = Entries[k].Text;
+            received.append(k);
+        }
+        return received;
+    }
+    for (const TSubEntry& e : Entries) {
+        const int k = Doc.Count();
+        if (!Doc.InsertEntry(k, e.Text, e.TimeLine, Dialog))
+            break;
+        Doc.SubTitleTextList.append(e.Text);
+        received.append(k);
+    }
+    return received;
+}
+
+void FinishLrcEntries(Document& Doc, const QList<int>& Received, const QString& TitleName)
+{
+    QStringList texts = Doc.SubTitleTextList;
+    QStringList times = Doc.TimeList();
+    QStringList dialogs = Doc.ScriptDialogList();
+    if (texts.size() == times.size() && times.size() == dialogs.size()) {
+        for (int k : Received) {
+            if (k >= 0 && k < texts.size())
+                texts[k] = LrcWordTimesToKaraoke(texts[k], GetEndTime(times[k]));
+        }
+        if (texts.size() > 1) {
+            QStringList t, tl, d;
+            for (int i = 0; i < texts.size(); ++i) {
+                if (!TrimCtl(texts[i]).isEmpty()) {
+                    t.append(texts[i]);
+                    tl.append(times[i]);
+                    d.append(dialogs[i]);
+                }
+            }
+            // A document never ends up without entries: when every text is
+            // blank the first entry stays.
+            if (t.isEmpty()) {
+                t.append(texts.first());
+                tl.append(times.first());
+                d.append(dialogs.first());
+            }
+            texts = t;
+            times = tl;
+            dialogs = d;
+        }
+        SortTimeList(times, dialogs, texts, QString());
+        Doc.SetEntries(texts, times, dialogs);
+        Doc.SubTitleTextList = texts;
+    }
+    const bool hasTitle = std::any_of(Doc.LrcIDtagsList.cbegin(), Doc.LrcIDtagsList.cend(),
+                                      [](const QString& l) { return l.contains(QLatin1String("[ti:")); });
+    if (!hasTitle)
+        SetLrcIDtags(Doc.LrcIDtagsList, QStringLiteral("[ti: ") + TitleName + u']');
+}
+
+QString LrcWordTimesToKaraoke(const QString& Text, const QString& EndTime)
+{
+    static const QRegularExpression wordTime(QStringLiteral("<\\d+:\\d+\\D?\\d*>"));
+    static const QRegularExpression wholeWordTime(QRegularExpression::anchoredPattern(wordTime.pattern()));
+    if (!wordTime.match(Text).hasMatch())
+        return Text;
+    QString s = Text;
+    s.replace(u'<', QStringLiteral("\n<"));
+    s.replace(u'>', QStringLiteral(">\n"));
+    QStringList lines = TrimCtl(s).split(u'\n');
+    auto inner = [](const QString& Line) { return Line.mid(1, Line.size() - 2); };
+
+    QString closing;
+    while (!lines.isEmpty()) {
+        const QString& last = lines.last();
+        if (last.isEmpty()) {
+            lines.removeLast();
+        } else if (wholeWordTime.match(last).hasMatch()) {
+            closing = QStringLiteral("00:") + inner(last);
+            lines.removeLast();
+        } else {
+            break;
+        }
+    }
+    QString e = closing.isEmpty() ? EndTime : closing;
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        if (!wholeWordTime.match(lines[i]).hasMatch())
+            continue;
+        const QString t = QStringLiteral("00:") + inner(lines[i]);
+        lines[i] = QStringLiteral("{\\K") + QString::number(TimeStrDiff(e, t) / 10) + u'}';
+        e = t;
+    }
+    return lines.join(QString());
+}
+
+QString KaraokeToLrcWordTimes(QString& StartTime, const QString& EndTime, const QString& Text)
+{
+    Q_UNUSED(EndTime);
+    QString s = Text;
+    s.replace(kHardBreak, QStringLiteral(" "));
+    s.replace(QLatin1String("\\n"), QStringLiteral(" "));
+    if (!s.toLower().contains(QLatin1String("\\k")))
+        return StripTags(s);
+
+    StartTime = IncTimeStr(StartTime, ClampToInt(qint64(GetKtValue(s)) * 10));
+    s = MarkKtTag(s);
+    s = SetTag(s, QStringLiteral("\\kt"), QString());
+    // \kf and \ko become \K before the other tags go, so their times count.
+    static const QRegularExpression fillTag(QStringLiteral("\\\\k[fo]"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    s.replace(fillTag, QStringLiteral("\\K"));
+    s = KeepTags(s, QStringLiteral("\\K,\\k"), false);
+
+    // Durations are told from syllables by where they stand (right after
+    // "{\K"), not by their form: a syllable "2024" stays text.
+    QChar marker(0xE000);
+    while (s.contains(marker) && marker.unicode() < 0xF8FF)
+        marker = QChar(marker.unicode() + 1);
+    static const QRegularExpression karaokeOpen(QStringLiteral("\\{\\\\K"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    s.replace(karaokeOpen, QStringLiteral("\n") + marker);
+    s.replace(u'}', u'\n');
+    QStringList lines = TrimCtl(s).split(u'\n');
+    while (!lines.isEmpty() && (lines.last().isEmpty() || lines.last() == QString(marker)))
+        lines.removeLast();
+
+    const QString start = StartTime;
+    auto wordTime = [&](qint64 Centis) {
+        QString t = IncTimeStr(start, ClampToInt(Centis * 10)).mid(3, 8);
+        t.replace(u',', u'.');
+        return u'<' + t + u'>';
+    };
+    qint64 a = 0;
+    QString out;
+    for (const QString& line : lines) {
+        if (line.startsWith(marker)) {
+            const QString rest = line.mid(1);
+            int n = 0;
+            if (IsWholeNumber(rest, n)) {
+                out += wordTime(a);
+                a += n;
+            } else {
+                out += rest;
+            }
+        } else {
+            out += line;
+        }
+    }
+    out += wordTime(a) + u' ';
+    return out;
+}

@@ -1,0 +1,88 @@
+#include "effects/Stereo3dLine.h"
+
+#include "core/Document.h"
+#include "core/TextItems.h"
+#include "core/TimeCode.h"
+#include "script/OverrideTags.h"
+#include "script/ScriptHead.h"
+#include "script/TextPosition.h"
+
+#include <cmath>
+
+namespace {
+
+// Half to even, as everywhere in this program.
+int RoundEven(double V)
+{
+    return int(std::nearbyint(V));
+}
+
+} // namespace
+
+T3dSubtitle Compare3dPos(const QString& Text1, const QString& Text2, int PlayResX, int PlayResY)
+{
+    T3dSubtitle r;
+    r.PlayResX = PlayResX;
+    r.PlayResY = PlayResY;
+    static const char* const kinds[] = {"\\pos", "\\clip", "\\move", "\\org"};
+    QString tag1, tag2;
+    for (const char* kind : kinds) {
+        const QString name = QString::fromLatin1(kind);
+        tag1 = ExtractTag(Text1, name);
+        tag2 = ExtractTag(Text2, name);
+        if (!tag1.isEmpty() && !tag2.isEmpty())
+            break;
+        tag1.clear();
+    }
+    if (tag1.isEmpty())
+        return r;
+    const TSinglePoint p1 = GetTagPoint(tag1);
+    const TSinglePoint p2 = GetTagPoint(tag2);
+    const double w = PlayResX;
+    const double h = PlayResY;
+    const double tolerance = w / 30.0;
+    const double dx = std::fabs(double(p1.X) - p2.X);
+    if (std::fabs(dx - w / 2) <= tolerance && RoundEven(p1.Y) == RoundEven(p2.Y)) {
+        r.LeftTop = p2.X > p1.X;
+        r.Depth = RoundEven(w / 2 - dx);
+        r.Frame = true;
+        r.Is3D = true;
+    } else if (dx <= tolerance && RoundEven(std::fabs(double(p1.Y) - p2.Y)) == RoundEven(h / 2)) {
+        r.LeftTop = p2.Y > p1.Y;
+        r.Depth = r.LeftTop ? RoundEven(double(p1.X) - p2.X) : RoundEven(double(p2.X) - p1.X);
+        r.Frame = false;
+        r.Is3D = true;
+    }
+    return r;
+}
+
+T3dSubtitle Is3dLine(const Document& Doc, int& Index, bool Batch)
+{
+    const QStringList& texts = Doc.Items();
+    const QStringList& times = Doc.TimeList();
+    if (Index < 0 || Index >= texts.size() || Index >= times.size())
+        return {};
+    const QString s = texts[Index];
+    const QString timeLine = times[Index];
+    if (!s.contains(QLatin1String("\\fsc")) || IsNullTimeLine(timeLine))
+        return {};
+    const TScriptHead head =
+        GetScriptStyleRecord(Doc.ScriptHeadList, 0, Doc.SubTitleFileProperties.Subtitles, Batch);
+    const QString plain = TrimCtl(StripTags(s));
+    static const QString positions = QStringLiteral("\\pos,\\clip,\\move,\\org");
+    for (int c : Doc.FindTimeLine(timeLine)) {
+        if (c == Index || c >= texts.size())
+            continue;
+        const QString& other = texts[c];
+        if (other.isEmpty() || other == s || TrimCtl(StripTags(other)) != plain)
+            continue;
+        if (plain.isEmpty() && !SameTagSets(RemoveTags(s, positions), RemoveTags(other, positions)))
+            continue;
+        const T3dSubtitle r = Compare3dPos(s, other, head.PlayResX, head.PlayResY);
+        if (r.Is3D) {
+            Index = c;
+            return r;
+        }
+    }
+    return {};
+}

@@ -1,0 +1,30 @@
+// Pairs of 3D subtitle lines: the same text shown once in each half of a
+// side-by-side or top-and-bottom frame. A pair shares its time line and its
+// plain text and differs only in the position tags.
+#pragma once
+
+#include <QString>
+
+class Document;
+
+struct T3dSubtitle {
+    bool Is3D = false;
+    bool Frame = false;   // true: side-by-side halves; false: top and bottom
+    bool LeftTop = false; // this line is the left or the top one
+    int PlayResX = 0;
+    int PlayResY = 0;
+    int Depth = 0;        // horizontal parallax in script pixels
+};
+
+// The pair relation of two texts judged by their first position tag of the
+// first kind both hold (\pos, \clip, \move, \org) in a script of W x H.
+T3dSubtitle Compare3dPos(const QString& Text1, const QString& Text2, int PlayResX, int PlayResY);
+
+// Whether entry Index of Doc has a 3D partner: its text holds "\fsc", its
+// time line is not null, and another entry with the same time line has a
+// different text with the same plain text (and, for a text of tags only,
+// the same tags apart from positions) whose position pairs with it. When
+// one does, Index becomes the partner's index (the first in entry order).
+// Batch: a batch run reads the script resolution of SRT and LRC documents
+// from the head.
+T3dSubtitle Is3dLine(const Document& Doc, int& Index, bool Batch = false);
