@@ -58,6 +58,25 @@ bool IsGapStopper(QChar Ch)
            || (c >= 0x5B && c <= 0x60) || (c >= 0x7B && c <= 0x7E);
 }
 
+// T with each taken stretch (Owner: the span id holding a token, -1 for
+// none; Ends: where each span's stretch ends) replaced by its placeholder.
+void PutPlaceholders(Tokens& T, const std::vector<int>& Owner, const std::vector<int>& Ends)
+{
+    Tokens out;
+    out.reserve(T.size());
+    for (size_t p = 0; p < T.size();) {
+        const int id = Owner[p];
+        if (id < 0) {
+            out.push_back(T[p]);
+            ++p;
+        } else {
+            out.push_back(-(id + 1));
+            p = size_t(Ends[size_t(id)]);
+        }
+    }
+    T = std::move(out);
+}
+
 }  // namespace
 
 class PhraseTable {
@@ -236,6 +255,7 @@ void PhraseTable::ApplyHeld(Tokens& T, int First, int Last, std::vector<Span>& S
     // Rows in table order, each replacing its matches from left to right
     // where no earlier replacement already holds the place.
     std::vector<int> owner(size_t(n), -1);
+    std::vector<int> ends(Spans.size(), 0);
     for (const auto& [row, pos] : matches) {
         const int len = int(FRows[size_t(row)].left.size());
         bool free = true;
@@ -245,22 +265,11 @@ void PhraseTable::ApplyHeld(Tokens& T, int First, int Last, std::vector<Span>& S
             continue;
         const int id = int(Spans.size());
         Spans.push_back({row, false, {}});
+        ends.push_back(pos + len);
         for (int k = pos; k < pos + len; ++k)
             owner[size_t(k)] = id;
     }
-    Tokens out;
-    out.reserve(T.size());
-    for (int p = 0; p < n;) {
-        const int id = owner[size_t(p)];
-        if (id < 0) {
-            out.push_back(T[size_t(p)]);
-            ++p;
-        } else {
-            out.push_back(-(id + 1));
-            p += int(FRows[size_t(Spans[size_t(id)].row)].left.size());
-        }
-    }
-    T = std::move(out);
+    PutPlaceholders(T, owner, ends);
 }
 
 void PhraseTable::ApplyWildcard(Tokens& T, int RowIndex, std::vector<Span>& Spans) const
@@ -388,19 +397,10 @@ void PhraseTable::ApplyWildcard(Tokens& T, int RowIndex, std::vector<Span>& Span
     }
     if (owner.empty())
         return;
-    Tokens out;
-    out.reserve(T.size());
-    for (int p = 0; p < n;) {
-        const int id = owner[size_t(p)];
-        if (id < 0) {
-            out.push_back(T[size_t(p)]);
-            ++p;
-        } else {
-            out.push_back(-(id + 1));
-            p = extent[size_t(id)].second;
-        }
-    }
-    T = std::move(out);
+    std::vector<int> ends(extent.size());
+    for (size_t id = 0; id < extent.size(); ++id)
+        ends[id] = extent[id].second;
+    PutPlaceholders(T, owner, ends);
 }
 
 void PhraseTable::Expand(QByteArray& Out, const Tokens& T, const std::vector<Span>& Spans) const
