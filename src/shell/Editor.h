@@ -6,6 +6,10 @@
 #include "core/Document.h"
 #include "core/UndoRecorder.h"
 #include "editing/UndoEngine.h"
+// ---- opening files ----
+#include "core/EditLock.h"
+#include "core/Progress.h"
+// ---- end of opening files ----
 #include "core/SubtitleWriter.h"
 
 #include <QObject>
@@ -95,6 +99,66 @@ public:
     std::function<QString(const QString& Text, float XScale, float YScale)> ScaleSubTitleTags;
     // ---- end of saving files ----
 
+    // ---- opening files ----
+    // Reads FileName into the document in OpenMode (0 open, 1 bilingual
+    // merge, 2 append with its times moved by mill ms, 3 time lines only,
+    // 4 texts only), decoded with OpenCodePage (-1: the detected code page;
+    // 0: by byte-order mark or the detected encoding; else a code page).
+    // False after a refusal, which has been reported; a failure while the
+    // file is decoded or parsed is thrown (SubtitleReadError,
+    // FileDetectError) for the command to report.
+    bool OpenSourceFile(const QString& FileName, int mill, int OpenMode, int OpenCodePage);
+    // The command entry of a read: OpenSourceFile with a thrown failure
+    // reported through MsgBox (caption: the mode's title); false then.
+    bool OpenFileCommand(const QString& FileName, int mill, int OpenMode, int OpenCodePage);
+    // The append command: asks for the start time of the appended file
+    // (OpenServices.AddTimeDialog), then reads FileName in mode 2.
+    void AddObjectFile(const QString& FileName, int CodePage);
+    // Caption of the messages and title of the undo step of a read.
+    static QString OpenModeTitle(int OpenMode);
+    // The working copy's path: the temporary folder and FileName's name.
+    QString ModifyName(const QString& FileName) const;
+    // Copies a subtitle file as UTF-8 with byte-order mark, decoded with the
+    // document's code page (UTF-8 for encoding 4, else by byte-order mark).
+    bool CopyToUTF8BOM(const QString& SourceFile, const QString& ObjectFile) const;
+    // No entries, or one entry with an empty text.
+    bool IsBlankDocument() const;
+
+    // Settings read at start.
+    bool OpenCheckStyle = true;  // styles that entries use are created
+    bool OpenCheckAnnex = true;  // attachments of scripts are loaded
+    int CheckCount = 125;        // entries sampled per kind for the code-page guess
+    // Check states of the two toggle commands that reading sets: dash lines
+    // left-aligned, dash lines merged with soft breaks.
+    bool Action_LeftAlignChecked = false;
+    bool Action_MergeDialogChecked = false;
+    // The main window's caption.
+    QString Caption;
+    // Progress of long reads; none when headless.
+    ProgressDisplay* Progress = nullptr;
+
+    // What the append command's time dialog shows and returns.
+    struct TAddTimeQuery {
+        QString Caption;
+        QString Label;
+        QString TimeStr;        // start of the appended file's first entry
+        bool KeepTimes = false; // "保留原时间轴": the file keeps its own times
+    };
+    // Services of the window and the player that reading uses; an unset one
+    // answers no and does nothing.
+    struct TOpenServices {
+        std::function<bool()> PlayerWindowOpen;
+        std::function<bool()> VideoAdvMenuEnabled;
+        std::function<bool(const QString& FileName)> PlayMediaFile;
+        std::function<void()> PlayExecute;       // the play command (closes an open player)
+        std::function<void()> NewSrtDocument;    // the new-SRT command
+        std::function<void()> InsertOpenFileItem;
+        std::function<void(WindowHandle Wnd)> ForceForegroundWindow;
+        std::function<void()> CloseMainWindow;
+        std::function<bool(TAddTimeQuery& Query)> AddTimeDialog; // true when confirmed
+    } OpenServices;
+    // ---- end of opening files ----
+
 Q_SIGNALS:
     // A record was restored: views reload the current entry and the line
     // editor takes the selection Undo.EditSelStart / EditSelLength.
@@ -108,4 +172,11 @@ Q_SIGNALS:
     // views show that entry and select Run in its text.
     void TextPlaceRequested(int Index, const QString& Run);
     // ---- end of saving files ----
+    // ---- opening files ----
+    // A read is starting: the window shows the first page of its pages.
+    void FirstPageRequested();
+    // A read has finished: the views reload the entries, the style box and
+    // the current entry; the entry list takes the focus outside batch runs.
+    void SubtitleFileRead(int OpenMode);
+    // ---- end of opening files ----
 };
