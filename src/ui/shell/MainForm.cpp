@@ -4,6 +4,9 @@
 #include "core/EditLock.h"
 #include "core/FileRoutines.h"
 #include "core/TempFolder.h"
+#include "core/RegistryRoutines.h"
+#include "shell/AutoS2T.h"
+#include "shell/ConversionTables.h"
 #include "shell/Editor.h"
 
 #include <QDir>
@@ -21,11 +24,23 @@ TMainForm::TMainForm(QWidget* parent)
     TempDir = GetTempDirName(UserAppDataDir);
     QDir().mkpath(TempDir);
     Editor_ = std::make_unique<Editor>(TempDir);
+
+    // Simplified/traditional tables: written out when missing (a user's
+    // edited file is kept), then loaded; the interface converts every text
+    // it shows when the language setting asks for traditional characters.
+    Converter_ = std::make_unique<ChineseConverter>();
+    Converter_->SetTables(LoadConversionTables(ExtractConversionTables(UserAppDataDir)));
+    Language_ = std::make_unique<InterfaceLanguage>(Converter_.get());
+    Language_->SetLanguage(
+        RegReadInt(QStringLiteral("Software\\Lumetra\\Settings"), QStringLiteral("Language"), 0));
+    Language_->Install();
     SetOwnMainWindowHandle(WindowHandle(winId()));
 }
 
 TMainForm::~TMainForm()
 {
+    Language_.reset(); // uninstalls the interface-text converter first
+    Converter_.reset();
     Editor_.reset(); // its undo files live in the temporary folder
     if (!TempDir.isEmpty())
         QDir(TempDir).removeRecursively();

@@ -5,7 +5,9 @@
 
 #include <memory>
 
+class ChineseConverter;
 class Editor;
+class InterfaceLanguage;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -20,4 +22,6 @@ public:
 
 private:
     std::unique_ptr<Editor> Editor_;
+    std::unique_ptr<ChineseConverter> Converter_;
+    std::unique_ptr<InterfaceLanguage> Language_;
 };
