@@ -16,19 +16,20 @@ import subprocess
 import sys
 import tempfile
 
-DATA = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/opencc"
-OUT = sys.argv[2] if len(sys.argv) > 2 else os.path.join(
-    os.path.dirname(os.path.abspath(__file__)), "..", "resources", "charmap")
+DATA = "/usr/share/opencc"
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "charmap")
 
 
-def load_dict(name):
-    """Entries of one opencc dictionary as (key, [candidates])."""
+def load_dict(name, data=None):
+    """Entries of one opencc dictionary as (key, [candidates]); entries
+    without a candidate are skipped. data: the opencc data folder."""
+    data = data or DATA
     for ext in (".txt", ".ocd2", ".ocd"):
-        path = os.path.join(DATA, name + ext)
+        path = os.path.join(data, name + ext)
         if os.path.exists(path):
             break
     else:
-        sys.exit("missing dictionary " + name + " in " + DATA)
+        sys.exit("missing dictionary " + name + " in " + data)
     if path.endswith(".txt"):
         text = open(path, encoding="utf-8").read()
     else:
@@ -38,11 +39,13 @@ def load_dict(name):
             subprocess.run(["opencc_dict", "-i", path, "-o", txt, "-f", fmt, "-t", "text"],
                            check=True)
             text = open(txt, encoding="utf-8").read()
+    out = []
     for line in text.splitlines():
-        if "\t" not in line:
-            continue
-        key, values = line.split("\t", 1)
-        yield key, values.split()
+        if "\t" in line:
+            key, values = line.split("\t", 1)
+            if values.split():
+                out.append((key, values.split()))
+    return out
 
 
 def holds(codec, ch):
@@ -53,9 +56,9 @@ def holds(codec, ch):
     return b != b"?" and b.decode(codec) == ch
 
 
-def make_table(name):
+def make_table(name, data):
     pairs = []
-    for key, cands in load_dict(name):
+    for key, cands in load_dict(name, data):
         if len(key) != 1 or not cands or len(cands[0]) != 1:
             continue
         target = cands[0]
@@ -66,13 +69,20 @@ def make_table(name):
     return pairs
 
 
-def write(pairs, file_name):
-    os.makedirs(OUT, exist_ok=True)
-    with open(os.path.join(OUT, file_name), "w", encoding="utf-8", newline="\n") as f:
+def write(pairs, out, file_name):
+    os.makedirs(out, exist_ok=True)
+    with open(os.path.join(out, file_name), "w", encoding="utf-8", newline="\n") as f:
         for a, b in pairs:
             f.write(a + b + "\n")
     print(file_name, len(pairs), "pairs")
 
 
-write(make_table("STCharacters"), "s2t.txt")
-write(make_table("TSCharacters"), "t2s.txt")
+def main():
+    data = sys.argv[1] if len(sys.argv) > 1 else DATA
+    out = sys.argv[2] if len(sys.argv) > 2 else OUT
+    write(make_table("STCharacters", data), out, "s2t.txt")
+    write(make_table("TSCharacters", data), out, "t2s.txt")
+
+
+if __name__ == "__main__":
+    main()

@@ -25,9 +25,9 @@ Tables (byte text, rows "left,right" ended by CR LF, an empty last line):
 Usage: tools/gen_s2t_tables.py [opencc data folder] [output folder]
 """
 import os
-import subprocess
 import sys
-import tempfile
+
+from gen_charmap import load_dict
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/opencc"
@@ -48,32 +48,6 @@ WILDCARD_ROWS = (
      for p in ("一出", "那出", "這出", "整出", "有出", "做出", "拍出")]
     + [(p + "*劇", p.replace("出", "齣") + "*劇") for p in ("一出", "那出", "這出", "整出")]
     + [("占*" + w, "佔*" + w) for w in ("便宜", "房", "座", "位")])
-
-
-def load_dict(name):
-    """Entries of one opencc dictionary as (key, [candidates])."""
-    for ext in (".txt", ".ocd2", ".ocd"):
-        path = os.path.join(DATA, name + ext)
-        if os.path.exists(path):
-            break
-    else:
-        sys.exit("missing dictionary " + name + " in " + DATA)
-    if path.endswith(".txt"):
-        text = open(path, encoding="utf-8").read()
-    else:
-        with tempfile.TemporaryDirectory() as tmp:
-            txt = os.path.join(tmp, name + ".txt")
-            fmt = "ocd2" if path.endswith(".ocd2") else "ocd"
-            subprocess.run(["opencc_dict", "-i", path, "-o", txt, "-f", fmt, "-t", "text"],
-                           check=True)
-            text = open(txt, encoding="utf-8").read()
-    out = []
-    for line in text.splitlines():
-        if "\t" in line:
-            key, values = line.split("\t", 1)
-            if values.split():
-                out.append((key, values.split()))
-    return out
 
 
 def load_charmap(file_name):
@@ -208,12 +182,12 @@ def write(rows, file_name, left_codec, right_codec):
 
 
 def main():
-    st_chars = load_dict("STCharacters")
-    ts_chars = load_dict("TSCharacters")
+    st_chars = load_dict("STCharacters", DATA)
+    ts_chars = load_dict("TSCharacters", DATA)
     s2t = load_charmap("s2t.txt")
     t2s = load_charmap("t2s.txt")
 
-    st_phrases = load_dict("STPhrases")
+    st_phrases = load_dict("STPhrases", DATA)
     standins = make_standins(st_chars, ts_chars, st_phrases, s2t)
     standin = dict(standins)
 
@@ -236,7 +210,7 @@ def main():
                 + FONT_ROWS + WILDCARD_ROWS)
     write(s2t_rows, "S2TFixA.txt", BIG5, BIG5)
 
-    t_changing, t_protective = make_phrase_rows(load_dict("TSPhrases"), t2s_char, GBK, [])
+    t_changing, t_protective = make_phrase_rows(load_dict("TSPhrases", DATA), t2s_char, GBK, [])
     gbk_key = lambda r: (len(enc(GBK, r[0])), enc(GBK, r[0]))
     write(sorted(t_changing, key=gbk_key) + sorted(t_protective, key=gbk_key),
           "T2SFixA.txt", GBK, GBK)
