@@ -5,7 +5,7 @@
 #include "ui/shell/MainForm.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -26,5 +26,6 @@ int main(int argc, char** argv)
 
     TMainForm mainForm;
     mainForm.show();
+    QTimer::singleShot(0, &mainForm, [&mainForm] { mainForm.FormShow(QCoreApplication::arguments()); });
     return app.exec();
 }

@@ -45,3 +45,14 @@ TMainForm::~TMainForm()
     if (!TempDir.isEmpty())
         QDir(TempDir).removeRecursively();
 }
+
+void TMainForm::FormShow(const QStringList& Arguments)
+{
+    if (Arguments.size() < 2)
+        return;
+    const QString fileName = Arguments.at(1).trimmed();
+    if (fileName.isEmpty())
+        return;
+    Editor_->OpenFileCommand(fileName, 0, 0, -1);
+    Editor_->InitUndoState();
+}

@@ -16,6 +16,9 @@ public:
     ~TMainForm() override;
 
     Editor& editor() { return *Editor_; }
+    // First show: reads the file named by the first command-line argument
+    // (trimmed) into the document, its kind and encoding detected first.
+    void FormShow(const QStringList& Arguments);
     // The per-user data folder and this instance's temporary folder ("/" ended).
     QString UserAppDataDir;
     QString TempDir;
