@@ -231,30 +231,25 @@ QByteArray UnicodeToAnsiCP(const QString& S, int CodePage, QList<qsizetype>* Unm
 QByteArray GbToBig5Str(const QByteArray& S, const GbToBig5Lookup& GbToBig5)
 {
     // Map to traditional characters within GBK, then re-encode as Big5.
-    QByteArray R = UnicodeToAnsi(ChineseCharMap::SimplifiedToTraditional(AnsiToUnicode(S, 936)), 950);
-    if (CountCharA('?', R) <= CountCharA('?', S))
+    const QString text = AnsiToUnicode(S, 936);
+    const QString traditional = ChineseCharMap::SimplifiedToTraditional(text);
+    QList<qsizetype> lacking;
+    const QByteArray R = UnicodeToAnsi(traditional, 950, &lacking);
+    if (lacking.isEmpty())
         return R;
-    // Each "?" of R without a "?" at the same place of S is a character that
-    // Big5 lacks: ask the program's own table for it. Every character up to
-    // such a place is as long in Big5 as in GBK, so places line up.
+    // Each character that Big5 lacks is asked of the program's own table by
+    // its GBK bytes. Places are matched by character, not by byte: "€" is one
+    // byte in GBK and two in Big5. A "?" of S is never lacking.
     QByteArray result;
-    QByteArray src = S;
-    for (;;) {
-        const qsizetype p = R.indexOf('?');
-        if (p < 0)
-            break;
-        if (src.indexOf('?') == p) {
-            result += R.left(p + 1);
-            R.remove(0, p + 1);
-            src.remove(0, p + 1);
-        } else {
-            result += R.left(p);
-            result += GbToBig5 ? GbToBig5(src.mid(p, 2)) : QByteArray("?");
-            R.remove(0, p + 1);
-            src.remove(0, qMin(src.size(), p + 2));
-        }
+    qsizetype from = 0;
+    for (const qsizetype i : lacking) {
+        result += UnicodeToAnsi(traditional.mid(from, i - from), 950);
+        const qsizetype len = traditional.at(i).isHighSurrogate() ? 2 : 1;
+        const QByteArray gb = UnicodeToAnsi(text.mid(i, len), 936);
+        result += GbToBig5 && gb != "?" ? GbToBig5(gb) : QByteArray("?");
+        from = i + len;
     }
-    return result + R;
+    return result + UnicodeToAnsi(traditional.mid(from), 950);
 }
 
 QByteArray Big5ToGbStr(const QByteArray& S)

@@ -80,6 +80,28 @@ TEST_F(CodePagesTest, GbToBig5StrAsksTheTableForWhatBig5Lacks)
     EXPECT_EQ(GbToBig5Str(src), big5("?中") + "?" + big5("文"));
 }
 
+TEST_F(CodePagesTest, GbToBig5StrKeepsPlacesWhenByteLengthsDiffer)
+{
+    // "€" is one byte in GBK (0x80) and two in Big5; a character Big5 lacks
+    // or an invalid byte after it must still be matched to its own source.
+    ASSERT_EQ(gbk("€").size(), 1);
+    ASSERT_EQ(big5("€").size(), 2);
+    const GbToBig5Lookup table = [](const QByteArray& gb) {
+        return gb == gbk("〇") ? big5("零") : QByteArray("?");
+    };
+    const struct {
+        QByteArray gb;
+        QByteArray expected;
+    } cases[] = {
+        {gbk("€〇文"), big5("€零文")},
+        {gbk("€€?〇简"), big5("€€?零簡")},
+        {gbk("〇€〇"), big5("零€零")},
+        {gbk("€") + QByteArray("\xFF") + gbk("〇体"), big5("€") + "?" + big5("零體")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GbToBig5Str(c.gb, table), c.expected) << c.gb.toHex().constData();
+}
+
 TEST_F(CodePagesTest, Big5ToGbStrLeavesWhatGbkLacksAsQuestionMark)
 {
     // "‧" and "╴" are in Big5 but not in GBK.
