@@ -48,12 +48,17 @@ def load_dict(name, data=None):
     return out
 
 
-def holds(codec, ch):
+def enc(codec, s):
+    """Bytes of s in codec, or None when a character does not round-trip."""
     try:
-        b = ch.encode(codec)
+        b = s.encode(codec)
     except UnicodeEncodeError:
-        return False
-    return b != b"?" and b.decode(codec) == ch
+        return None
+    return b if b.decode(codec, errors="replace") == s else None
+
+
+def holds(codec, ch):
+    return enc(codec, ch) is not None
 
 
 def make_table(name, data):

@@ -27,7 +27,7 @@ Usage: tools/gen_s2t_tables.py [opencc data folder] [output folder]
 import os
 import sys
 
-from gen_charmap import load_dict
+from gen_charmap import enc, load_dict
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/opencc"
@@ -58,15 +58,6 @@ def load_charmap(file_name):
             if len(line) == 2:
                 table[line[0]] = line[1]
     return table
-
-
-def enc(codec, s):
-    """Bytes of s in codec, or None when a character does not round-trip."""
-    try:
-        b = s.encode(codec)
-    except UnicodeEncodeError:
-        return None
-    return b if b.decode(codec, errors="replace") == s else None
 
 
 def plain_phrase(s):

@@ -72,6 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         ConvCase{"NoGbkForm", u"中国ß", true, u"中國ß", 1, true, true},
         ConvCase{"OutsideBasicPlane", u"中国😀好", true, u"中國😀好", 1, true, true},
         ConvCase{"BigFiveStandIn", u"为什么", true, u"為什麼", 0, true, true},
+        // "€" is one byte in GBK and two in Big5: the stand-in still lands.
+        ConvCase{"BigFiveStandInAfterEuro", u"€为什么", true, u"€為什麼", 0, true, true},
         ConvCase{"TagsConvertedWithoutDelCmd", u"{\\fn黑体}中国", false, u"{\\fn黑體}中國", 0, true,
                  true}));
 
