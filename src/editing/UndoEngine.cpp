@@ -2,6 +2,7 @@
 
 #include "core/Document.h"
 #include "core/EntryText.h"
+#include "core/FileDetect.h"
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
 #include "core/TextItems.h"
@@ -145,7 +146,7 @@ bool ReadLines(const QString& Path, QStringList& Lines, QString& Error)
         Error = Path + QStringLiteral("\r\n") + QStringLiteral("UTF-8");
         return false;
     }
-    Lines = SplitListText(text);
+    Lines = SplitTextLines(text);
     return true;
 }
 
@@ -222,25 +223,6 @@ QString ListText(const QStringList& List)
     for (const QString& line : List)
         text += line + kCrLf;
     return text;
-}
-
-QStringList SplitListText(const QString& Text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = Text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = Text[i];
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        lines.append(Text.mid(start, i - start));
-        if (c == QLatin1Char('\r') && i + 1 < n && Text[i + 1] == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append(Text.mid(start));
-    return lines;
 }
 
 UndoEngine::UndoEngine(Document& Doc)
@@ -407,11 +389,11 @@ void UndoEngine::putValue(UndoItemKind Kind, const QString& Value, bool PushOld,
         break;
     case UndoItemKind::ScriptHead:
         push(QString(), ListText(doc_.ScriptHeadList));
-        doc_.ScriptHeadList = SplitListText(Value);
+        doc_.ScriptHeadList = SplitTextLines(Value);
         break;
     case UndoItemKind::LrcIDtags:
         push(QString(), ListText(doc_.LrcIDtagsList));
-        doc_.LrcIDtagsList = SplitListText(Value);
+        doc_.LrcIDtagsList = SplitTextLines(Value);
         break;
     case UndoItemKind::EntryText:
     case UndoItemKind::Guess:
@@ -481,7 +463,7 @@ bool UndoEngine::RestoreDo(const QString& DoStr, int UndoOrRedo)
     fp = GetFileProperties(TFilePropertieName::SubtitleName, fp);
     doc_.SubTitleFileProperties = fp;
     OtherParameter = Field(DoStr, fOtherParameter);
-    doc_.AnnexList = SplitListText(Field(DoStr, fAnnex).replace(QStringLiteral("\\N"), kCrLf));
+    doc_.AnnexList = SplitTextLines(Field(DoStr, fAnnex).replace(QStringLiteral("\\N"), kCrLf));
 
     if (IsSingleItem(payload)) {
         const UndoItemKind recordKind = KindOfLetter(Field(DoStr, fKind));

@@ -32,10 +32,9 @@ enum class UndoItemKind { Guess, EntryText, ScriptDialog, TimeLine, ScriptHead, 
 // Str without every "(" ... ")" stretch when it holds both; else unchanged.
 QString DelParentheses(const QString& Str);
 
-// Lines of a list as one text, every line followed by CR LF, and back
-// (CR LF, LF or CR end a line; a final break makes no empty line).
+// Lines of a list as one text, every line followed by CR LF (SplitTextLines
+// of core/FileDetect.h reads it back).
 QString ListText(const QStringList& List);
-QStringList SplitListText(const QString& Text);
 
 class UndoEngine {
 public:
