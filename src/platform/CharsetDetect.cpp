@@ -84,7 +84,8 @@ constexpr std::array<NameMap, 52> kNames{{
     {"WINDOWS-1258", 1258, 1258},
 }};
 
-Guess FromUchardet(const QByteArray& Bytes)
+// uchardet's charset name for Bytes, empty when it has none.
+QByteArray UchardetName(const QByteArray& Bytes)
 {
     std::unique_ptr<std::remove_pointer_t<uchardet_t>, void (*)(uchardet_t)> ud(uchardet_new(),
                                                                                   uchardet_delete);
@@ -94,7 +95,7 @@ Guess FromUchardet(const QByteArray& Bytes)
         return {};
     uchardet_data_end(ud.get());
     const char* name = uchardet_get_charset(ud.get());
-    return name ? FromCharsetName(QByteArray(name)) : Guess{};
+    return name ? QByteArray(name) : QByteArray();
 }
 
 Guess FromIcu(const QByteArray& Bytes)
@@ -131,7 +132,11 @@ Guess Detect(const QByteArray& Bytes)
 {
     if (Bytes.isEmpty())
         return {};
-    Guess g = FromUchardet(Bytes);
+    const QByteArray name = UchardetName(Bytes);
+    // Pure ASCII fits every page; ICU would call longer ASCII Latin-1.
+    if (name.trimmed().toUpper() == "ASCII")
+        return {};
+    Guess g = FromCharsetName(name);
     if (g.CodePage == 0)
         g = FromIcu(Bytes);
     return g;

@@ -272,6 +272,10 @@ TEST(FileDetectScan, DetectCPGuessesAndFamilies)
         // Nothing to tell: the ANSI code page setting.
         {"", 936, 936},
         {"Hello world, just ASCII.", 936, 936},
+        // Long enough for a detector to call it Latin-1: still nothing to tell.
+        {"I don't know what you mean. Where were you last night? You told me you would "
+         "be home early. Yes, I know. I'm sorry. It won't happen again, I promise.",
+         936, 936},
         // Only the text before a zero byte counts.
         {QByteArray("abc\0", 4) + UnicodeToAnsi(tw, 950), 936, 936},
     };
