@@ -1,10 +1,307 @@
+// The SSA/ASS branch of the file reader: sorting the lines into head,
+// styles, events and attachment sections, then entries, attachments and
+// styles into the document.
 #include "core/ScriptReader.h"
+
+#include "core/Document.h"
+#include "core/FileRoutines.h"
+#include "core/SubtitleReader.h"
+#include "core/TextItems.h"
+#include "core/TimeCode.h"
+#include "script/Attachments.h"
+#include "script/DialogFields.h"
+#include "script/FontNameTable.h"
+#include "script/ScriptHead.h"
+#include "script/TextPosition.h"
+
+#include <QDir>
+
+namespace {
+
+const QString kComma = QStringLiteral(",");
+const QString kCrLf = QStringLiteral("\r\n");
+
+struct TColumn {
+    int TSsaStyleFormat::*Ssa;
+    int TAssStyleFormat::*Ass;
+    const char* Default;
+};
+
+// The program's style columns with their defaults, SSA and ASS side by side.
+const TColumn kSsaColumns[] = {
+    {&TSsaStyleFormat::Name, nullptr, "Default"},
+    {&TSsaStyleFormat::FontName, nullptr, "Calibri"},
+    {&TSsaStyleFormat::FontSize, nullptr, "18"},
+    {&TSsaStyleFormat::PrimaryColour, nullptr, "&HFFFFFF"},
+    {&TSsaStyleFormat::SecondaryColour, nullptr, "&H00FFFF"},
+    {&TSsaStyleFormat::TertiaryColour, nullptr, "&H000000"},
+    {&TSsaStyleFormat::BackColour, nullptr, "&H000000"},
+    {&TSsaStyleFormat::Bold, nullptr, "1"},
+    {&TSsaStyleFormat::Italic, nullptr, "0"},
+    {&TSsaStyleFormat::BorderStyle, nullptr, "1"},
+    {&TSsaStyleFormat::Outline, nullptr, "2"},
+    {&TSsaStyleFormat::Shadow, nullptr, "3"},
+    {&TSsaStyleFormat::Alignment, nullptr, "2"},
+    {&TSsaStyleFormat::MarginL, nullptr, "20"},
+    {&TSsaStyleFormat::MarginR, nullptr, "20"},
+    {&TSsaStyleFormat::MarginV, nullptr, "20"},
+    {&TSsaStyleFormat::AlphaLevel, nullptr, "0"},
+    {&TSsaStyleFormat::Encoding, nullptr, "1"},
+};
+
+const TColumn kAssColumns[] = {
+    {nullptr, &TAssStyleFormat::Name, "Default"},
+    {nullptr, &TAssStyleFormat::FontName, "Calibri"},
+    {nullptr, &TAssStyleFormat::FontSize, "18"},
+    {nullptr, &TAssStyleFormat::PrimaryColour, "&H00FFFFFF"},
+    {nullptr, &TAssStyleFormat::SecondaryColour, "&H0000FFFF"},
+    {nullptr, &TAssStyleFormat::OutlineColour, "&H00000000"},
+    {nullptr, &TAssStyleFormat::BackColour, "&H80000000"},
+    {nullptr, &TAssStyleFormat::Bold, "1"},
+    {nullptr, &TAssStyleFormat::Italic, "0"},
+    {nullptr, &TAssStyleFormat::Underline, "0"},
+    {nullptr, &TAssStyleFormat::Strikeout, "0"},
+    {nullptr, &TAssStyleFormat::ScaleX, "100"},
+    {nullptr, &TAssStyleFormat::ScaleY, "100"},
+    {nullptr, &TAssStyleFormat::Spacing, "0"},
+    {nullptr, &TAssStyleFormat::Angle, "0"},
+    {nullptr, &TAssStyleFormat::BorderStyle, "1"},
+    {nullptr, &TAssStyleFormat::Outline, "2"},
+    {nullptr, &TAssStyleFormat::Shadow, "3"},
+    {nullptr, &TAssStyleFormat::Alignment, "2"},
+    {nullptr, &TAssStyleFormat::MarginL, "20"},
+    {nullptr, &TAssStyleFormat::MarginR, "20"},
+    {nullptr, &TAssStyleFormat::MarginV, "20"},
+    {nullptr, &TAssStyleFormat::Encoding, "1"},
+};
+
+// The text between the first and the second ":" of S (all after the first
+// when there is no second).
+QString SecondColonItem(const QString& S)
+{
+    return S.section(QLatin1Char(':'), 1, 1);
+}
+
+// Decodes the entries of one attachment section into Dir and adds their
+// AnnexList lines.
+void DecodeAttachments(Document& Doc, const QStringList& Section, const QString& KeyWord,
+                       const QString& Header, bool IsFont, const QString& Dir)
+{
+    if (Section.isEmpty())
+        return;
+    const QString text = Section.join(kCrLf) + kCrLf;
+    for (int n = 1;; ++n) {
+        QString key = KeyWord;
+        const QString data = GetAttachment(text, key, n);
+        if (data.trimmed().isEmpty())
+            break;
+        // The name comes from the file: never let it leave the folder.
+        const QString name = SafeAttachmentName(key);
+        if (name.isEmpty())
+            continue;
+        const QString path = QDir(Dir).filePath(name);
+        const int size = UUDecodeToFile(data, path);
+        QString line = name + u'\t' + FormatFileSize(size, 1) + u'\t' + Header;
+        if (IsFont)
+            line += u'\t' + LCID_FontName(GetFontNamesFromFile(path), kEnglishLcid);
+        Doc.AnnexList.append(line);
+    }
+}
+
+} // namespace
+
+QString FieldOrDefault(const QString& S, const QString& Default)
+{
+    const QString t = S.trimmed();
+    return t.isEmpty() ? Default : t;
+}
+
+int SwapRB(int Color)
+{
+    return ((Color & 0xFF) << 16) | (Color & 0xFF00) | ((Color >> 16) & 0xFF);
+}
+
+int ScriptKindOfLines(const QStringList& Lines)
+{
+    for (const QString& line : Lines) {
+        const QString compact = DelSpaces(line).toLower();
+        if (compact == QLatin1String("[v4+styles]"))
+            return 3;
+        if (compact.startsWith(QLatin1String("scripttype:")))
+            return compact.mid(11) == QLatin1String("v4.00+") ? 3 : 2;
+    }
+    return 2;
+}
+
+QString RebuildStyleLine(const QString& StyleLine, const QString& FormatLine, int Kind)
+{
+    const QString body = StyleLine.mid(StyleLine.indexOf(QLatin1Char(':')) + 1);
+    QStringList fields;
+    auto take = [&](int Column, const char* Default) {
+        const QString def = QString::fromLatin1(Default);
+        fields << (Column >= 0 ? FieldOrDefault(GetStrItem(body, kComma, Column), def) : def);
+    };
+    if (Kind == 2) {
+        const TSsaStyleFormat f = GetSsaStyleFormat(FormatLine);
+        for (const TColumn& c : kSsaColumns)
+            take(f.*(c.Ssa), c.Default);
+    } else {
+        const TAssStyleFormat f = GetAssStyleFormat(FormatLine);
+        for (const TColumn& c : kAssColumns)
+            take(f.*(c.Ass), c.Default);
+    }
+    return QStringLiteral("Style: ") + fields.join(kComma);
+}
 
 bool ReadScriptFile(Document& Doc, const QStringList& Lines, const TScriptReadContext& Context)
 {
-    // SSA and ASS scripts cannot be read yet.
-    Q_UNUSED(Doc);
-    Q_UNUSED(Lines);
-    Q_UNUSED(Context);
-    return false;
+    const int kind = Context.Kind == 2 || Context.Kind == 3 ? Context.Kind : ScriptKindOfLines(Lines);
+    const int mode = Context.OpenMode;
+    const bool takeAnnex = Context.OpenCheckAnnex && !Context.Batch;
+
+    Doc.OtherEventsList.clear();
+    Doc.MusicBeat = 60;
+
+    bool inInfo = false, inStyles = false, inEvents = false, inFonts = false, inGraphics = false;
+    bool keep = false;
+    QString styleFormat;
+    QStringList dialogs;
+    QStringList fileStyles;
+
+    for (const QString& line : Lines) {
+        QString current = line;
+        const QString s = line.trimmed();
+        const QString l = s.toLower();
+        if (s.size() >= 1 && s.size() < 80 && s.startsWith(u'[') && s.endsWith(u']'))
+            inInfo = inStyles = inEvents = inFonts = inGraphics = keep = false;
+
+        if (l.startsWith(QLatin1String("[script info]")))
+            inInfo = true;
+        if (inInfo) {
+            if (l.startsWith(QLatin1String(";musicbeat:"))) {
+                Doc.MusicBeat = StrToIntRoundDef(s.mid(s.indexOf(u':') + 1).trimmed(), 60);
+                continue;
+            }
+            if (l.startsWith(QLatin1String(";manualbilingual:"))) {
+                Doc.ManualBilingual = SecondColonItem(s).trimmed();
+                continue;
+            }
+            keep = true;
+        }
+
+        if (l.contains(QLatin1String("styles]")))
+            inStyles = true;
+        if (inStyles) {
+            keep = true;
+            if (l.startsWith(QLatin1String("format:")))
+                styleFormat = s;
+            else if (l.startsWith(QLatin1String("style:")))
+                current = RebuildStyleLine(s, styleFormat, kind);
+        }
+
+        if (l.startsWith(QLatin1String("[events]")))
+            inEvents = true;
+        if (inEvents) {
+            if (l.startsWith(QLatin1String("dialogue:"))) {
+                dialogs << line;
+                continue;
+            }
+            if (l.startsWith(QLatin1String("[events]")) || l.startsWith(QLatin1String("format"))) {
+                keep = true;
+            } else {
+                Doc.OtherEventsList << line;
+                continue;
+            }
+        }
+
+        if (l.startsWith(QLatin1String("[fonts]")))
+            inFonts = true;
+        if (inFonts) {
+            if (takeAnnex)
+                Doc.FontsList << s;
+            continue;
+        }
+        if (l.startsWith(QLatin1String("[graphics]")))
+            inGraphics = true;
+        if (inGraphics) {
+            if (takeAnnex)
+                Doc.GraphicsList << s;
+            continue;
+        }
+
+        if (keep) {
+            if (mode == omOpen) {
+                Doc.ScriptHeadList << current;
+            } else if (mode == omBilingual || mode == omAppend) {
+                if (!GetStyleNameOfLine(current).isEmpty())
+                    fileStyles << current.mid(current.indexOf(u':') + 1);
+            }
+        }
+    }
+
+    const TDialogFormat dialogFormat = GetDialogFormat(Doc.ScriptHeadList);
+    const int docKind = Doc.SubTitleFileProperties.Subtitles;
+    try {
+        if (mode == omOpen && Doc.ScriptHeadList.isEmpty()) {
+            // A script without head or events header still gets one, so
+            // that it can be written again.
+            CreateScriptHead(Doc.ScriptHeadList,
+                             GetDefaultScriptHead(kind == 2 ? kSsaScriptType : kAssScriptType, docKind, 384, 288),
+                             THeadComments{Doc.MusicBeat, Doc.ManualBilingual});
+        }
+        FormatScriptHead(Doc.ScriptHeadList, GetScriptStyleRecord(Doc.ScriptHeadList, 0, docKind, Context.Batch),
+                         0, THeadComments{Doc.MusicBeat, Doc.ManualBilingual});
+    } catch (const StyleConvertError& e) {
+        throw SubtitleReadError(QStringLiteral("样式行不能读取: ") + e.message);
+    }
+
+    if (!Context.TempDir.trimmed().isEmpty()) {
+        DecodeAttachments(Doc, Doc.FontsList, kFontKey, QStringLiteral("[Fonts]"), true, Context.TempDir);
+        DecodeAttachments(Doc, Doc.GraphicsList, kGraphicKey, QStringLiteral("[Graphics]"), false,
+                          Context.TempDir);
+    }
+
+    QList<TSubEntry> entries;
+    QStringList prefixes;
+    for (const QString& raw : std::as_const(dialogs)) {
+        const QString d = FormatScriptDialog(raw.trimmed(), dialogFormat);
+        const QString start = NormalizeTimeStr(GetScriptDialogFiled(d, dfStart));
+        const QString end = NormalizeTimeStr(GetScriptDialogFiled(d, dfEnd));
+        entries.append({NormalizeTimeLine(start + kTimeLineArrow + end), RightStrItems(d, kComma, 9)});
+        prefixes << SetScriptDialogLine(LeftStrItems(d, kComma, 8));
+    }
+    if (mode == omTimeAxis || mode == omText) {
+        PutEntries(Doc, entries, mode, QString());
+    } else {
+        for (int k = 0; k < entries.size(); ++k) {
+            if (!Doc.InsertEntry(Doc.Count(), entries[k].Text, entries[k].TimeLine, prefixes[k]))
+                return false;
+            Doc.SubTitleTextList.append(entries[k].Text);
+        }
+    }
+
+    const TScriptServices& services = Context.Services;
+    if ((mode == omBilingual || mode == omAppend) && services.InsertScriptStyleRecord) {
+        for (qsizetype i = fileStyles.size() - 1; i >= 0; --i) {
+            try {
+                services.InsertScriptStyleRecord(GetScriptStyle(fileStyles[i]), false, false);
+            } catch (const StyleConvertError& e) {
+                throw SubtitleReadError(QStringLiteral("样式行不能读取: ") + e.message);
+            }
+        }
+    }
+    QStringList undefined;
+    if (Context.OpenCheckStyle && services.GetNoDefinedStyleNames && services.InsertScriptStyleRecord &&
+        services.GetNoDefinedStyleNames(undefined)) {
+        const TScriptHead head = GetScriptStyleRecord(Doc.ScriptHeadList, 0, docKind, Context.Batch);
+        TStyle base = DefaultStyle();
+        if (services.ScaleStyle)
+            base = services.ScaleStyle(base, head.PlayResX, head.PlayResY);
+        for (const QString& name : std::as_const(undefined)) {
+            TStyle style = base;
+            style.Name = name;
+            services.InsertScriptStyleRecord(style, false, false);
+        }
+    }
+    return true;
 }

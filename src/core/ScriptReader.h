@@ -2,6 +2,8 @@
 // the document, called by the file reader once the file is decoded.
 #pragma once
 
+#include "core/ScriptServices.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,10 +16,35 @@ struct TScriptReadContext {
     bool OpenCheckStyle = true;
     bool OpenCheckAnnex = true;
     bool Batch = false;
+    // The file's kind: 2 SSA, 3 ASS; 0 takes it from the file's own lines.
+    int Kind = 0;
+    // Where attached fonts and pictures are decoded (the per-instance
+    // temporary folder); none are decoded without one.
+    QString TempDir;
+    // Style services of the document (adding styles of merged, appended or
+    // undefined names).
+    TScriptServices Services;
 };
 
 // Parses Lines (the decoded file, U+FEFF removed) into Doc inside the
 // reader's bulk change: texts go to Doc.SubTitleTextList, time lines and
 // dialogue prefixes to the document's lists, kept index-parallel. False when
-// the script could not be read (the reader then reports it).
+// the script could not be read (the reader then reports it). Throws
+// SubtitleReadError for a style line whose values do not read.
 bool ReadScriptFile(Document& Doc, const QStringList& Lines, const TScriptReadContext& Context);
+
+// The kind of a script's lines: 3 (ASS) when its script type is "v4.00+" or
+// it has a "[V4+ Styles]" section, else 2 (SSA).
+int ScriptKindOfLines(const QStringList& Lines);
+
+// A "Style:" line of the file rebuilt into the program's columns for Kind
+// (2: 18 SSA columns, 3: 23 ASS columns) from the columns its styles Format
+// line names; a column the line does not name, or leaves empty, gets its
+// default.
+QString RebuildStyleLine(const QString& StyleLine, const QString& FormatLine, int Kind);
+
+// S trimmed, or Default when that is empty.
+QString FieldOrDefault(const QString& S, const QString& Default);
+
+// The lowest and the third byte of Color swapped, the highest cleared.
+int SwapRB(int Color);

@@ -11,6 +11,9 @@
 #include "core/Progress.h"
 // ---- end of opening files ----
 #include "core/SubtitleWriter.h"
+// ---- SSA/ASS scripts ----
+#include "core/ScriptServices.h"
+// ---- end of SSA/ASS scripts ----
 
 #include <QObject>
 #include <QString>
@@ -158,6 +161,18 @@ public:
         std::function<bool(TAddTimeQuery& Query)> AddTimeDialog; // true when confirmed
     } OpenServices;
     // ---- end of opening files ----
+
+    // ---- SSA/ASS scripts ----
+    // Settings the script writer reads.
+    int UseEnFontName = 0;          // font names of written style lines: 1033 English, 0 the system's
+    bool SaveCheckStyle = false;    // styles no entry uses are left out of the file
+    bool SaveCheckAnnex = false;    // attachments are left out of saved files
+    bool ViewEditingFile = false;   // the file is being written to be shown as text
+    bool BatchAnnex = false;        // a batch run gives every file BatchAnnexList
+    QStringList BatchAnnexList;     // the attachment sections of a batch run
+    // Style and dash-line services installed by their owners.
+    TScriptServices ScriptServices;
+    // ---- end of SSA/ASS scripts ----
 
 Q_SIGNALS:
     // A record was restored: views reload the current entry and the line

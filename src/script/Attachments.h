@@ -1,0 +1,47 @@
+// Fonts and pictures carried inside SSA/ASS scripts: the printable text
+// encoding of their bytes ("[Fonts]" and "[Graphics]" sections), finding an
+// entry in a section text, and the safe place of a decoded copy.
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+// Key words of the two sections' entries.
+inline const QString kFontKey = QStringLiteral("fontname:");
+inline const QString kGraphicKey = QStringLiteral("filename:");
+
+// S trimmed is not empty and its first character has a code from 33 to 96.
+bool IsUUTextLine(const QString& S);
+
+// Every 3 bytes give 4 characters (6-bit values + 33), 20 groups a line, each
+// line (the last too) ended by CR LF; a last group of 1 or 2 bytes gives 2 or
+// 3 characters. Empty input gives empty text.
+QString UUEncodeBytes(const QByteArray& Bytes);
+// The whole of Stream from position 0, encoded.
+QString UUEncodeStream(QIODevice& Stream);
+// The whole file encoded; Size is its length in bytes (0 and empty text when
+// it cannot be read).
+QString UUEncodeFile(const QString& FileName, qint64& Size);
+
+// The bytes of one data line: characters outside "!".."`" are skipped, four
+// values give three bytes, a rest of two or three values one or two bytes.
+// Empty when S is no data line.
+QByteArray UUDecodeLine(const QString& S);
+// The bytes of every line of Text, in order.
+QByteArray UUDecodeText(const QString& Text);
+// Decodes Text and, when there is at least one byte, writes the bytes to
+// FileName (replacing it). Returns the number of bytes decoded.
+int UUDecodeToFile(const QString& Text, const QString& FileName);
+
+// The N-th (from 1) entry of Key (plain, case-sensitive search) in the
+// section text Text (lines ended by CR LF): sets Key to the entry's name
+// (the trimmed text after the key line's first ":", up to a second ":") and
+// returns its data lines, trimmed. Empty, Key unchanged, when there is no
+// N-th entry.
+QString GetAttachment(const QString& Text, QString& Key, int N);
+
+// A name taken from a file, reduced to its last path component (either
+// slash counts as a separator), so that a decoded copy always lands inside
+// its folder. Empty when nothing usable is left ("", ".", "..").
+QString SafeAttachmentName(const QString& Name);

@@ -1,0 +1,316 @@
+// Reading SSA and ASS scripts: style lines rebuilt through their Format
+// lines, events sorted into entries and other events, head comments, and
+// attachments decoded into the temporary folder.
+#include "core/Document.h"
+#include "core/ScriptReader.h"
+#include "core/SubtitleReader.h"
+#include "script/Attachments.h"
+#include "script/DialogFields.h"
+#include "script/ScriptHead.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "common/TestSupport.h"
+
+namespace {
+
+QStringList L(const char* Text)
+{
+    return QString::fromUtf8(Text).split(u'\n');
+}
+
+// Reads Lines into a fresh document in mode 0.
+struct Read {
+    Document Doc;
+    explicit Read(const QStringList& Lines, TScriptReadContext Context = TScriptReadContext())
+    {
+        Doc.SubTitleFileProperties.Subtitles = Context.Kind ? Context.Kind : ScriptKindOfLines(Lines);
+        Doc.BrowBoxBeginUpdate();
+        EXPECT_TRUE(ReadScriptFile(Doc, Lines, Context));
+        EXPECT_TRUE(Doc.AssignSubTitleTextList());
+        Doc.BrowBoxEndUpdate();
+    }
+};
+
+TEST(RebuildStyleLineTest, ColumnsComeInTheProgramsOrderWithDefaults)
+{
+    const struct {
+        const char* name;
+        const char* line;
+        const char* format;
+        int kind;
+        const char* rebuilt;
+    } cases[] = {
+        {"ASS columns shuffled, empty font name",
+         "Style: 24,Alt, ,&H0000FF00,1,Alt2",
+         "Format: Fontsize, Name, Fontname, PrimaryColour, Italic, Unknown", 3,
+         "Style: Alt,Calibri,24,&H0000FF00,&H0000FFFF,&H00000000,&H80000000,1,1,0,0,100,100,0,0,1,2,3,2,20,20,20,1"},
+        {"SSA without AlphaLevel",
+         "Style: Default,Arial,20,65535,255,0,0,0,0,1,2,1,2,10,10,15,134",
+         "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, TertiaryColour, BackColour, Bold, "
+         "Italic, BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding", 2,
+         "Style: Default,Arial,20,65535,255,0,0,0,0,1,2,1,2,10,10,15,0,134"},
+        {"fewer fields than columns", "Style: Short,Arial", "Format: Name, Fontname, Fontsize", 2,
+         "Style: Short,Arial,18,&HFFFFFF,&H00FFFF,&H000000,&H000000,1,0,1,2,3,2,20,20,20,0,1"},
+        {"no Format line", "Style: Mine,Arial,30", "", 3,
+         "Style: Default,Calibri,18,&H00FFFFFF,&H0000FFFF,&H00000000,&H80000000,1,0,0,0,100,100,0,0,1,2,3,2,20,20,20,1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RebuildStyleLine(QString::fromUtf8(c.line), QString::fromUtf8(c.format), c.kind),
+                  QString::fromUtf8(c.rebuilt))
+            << c.name;
+}
+
+TEST(ScriptReaderTest, SsaWithShuffledFormatLines)
+{
+    const Read r(L("[Script Info]\n"
+                   "ScriptType: v4.00\n"
+                   "PlayResX: 640\n"
+                   "PlayResY: 480\n"
+                   "\n"
+                   "[V4 Styles]\n"
+                   "Format: Fontsize, Name, MarginV, Fontname, Alignment\n"
+                   "Style: 26,Main,40,Arial,6\n"
+                   "\n"
+                   "[Events]\n"
+                   "Format: Style, Marked, End, Start, Name, MarginV, MarginR, MarginL, Effect, Text\n"
+                   "Dialogue: Main,Marked=0,0:00:03.00,0:00:01.50,NTP,0000,0000,0000,!Effect,Hello, world\n"
+                   "Dialogue: Main,Marked=1,10:00:02.25,10:00:00.00,,0000,0000,0010,,{\\i1}Late{\\i0}\n"));
+    ASSERT_EQ(r.Doc.Count(), 2);
+    EXPECT_EQ(r.Doc.TimeList(), QStringList({QStringLiteral("00:00:01,500 --> 00:00:03,000"),
+                                             QStringLiteral("10:00:00,000 --> 10:00:02,250")}));
+    EXPECT_EQ(r.Doc.Items(), QStringList({QStringLiteral("Hello, world"), QStringLiteral("{\\i1}Late{\\i0}")}));
+    EXPECT_EQ(r.Doc.ScriptDialogList(),
+              QStringList({QStringLiteral("Dialogue: 0,0:00:01.50,0:00:03.00,Main,NTP,0000,0000,0000,!Effect"),
+                           QStringLiteral("Dialogue: 1,10:00:00.00,10:00:02.25,Main,,0010,0000,0000,")}));
+
+    // The head is held in the program's SSA form with the file's values.
+    EXPECT_TRUE(r.Doc.ScriptHeadList.contains(kSsaStyleFormatLine));
+    EXPECT_EQ(r.Doc.ScriptHeadList.mid(r.Doc.ScriptHeadList.size() - 2),
+              QStringList({QStringLiteral("[Events]"), kSsaEventsFormatLine}));
+    const TScriptHead head = GetScriptStyleRecord(r.Doc.ScriptHeadList, 0);
+    EXPECT_EQ(head.ScriptType, kSsaScriptType);
+    EXPECT_EQ(head.PlayResX, 640);
+    EXPECT_EQ(head.Style.Name, QStringLiteral("Main"));
+    EXPECT_EQ(head.Style.FontSize, 26);
+    EXPECT_EQ(head.Style.MarginV, 40);
+    EXPECT_EQ(head.Style.MarginL, 20);
+}
+
+TEST(ScriptReaderTest, EventsCommentsAndHeadComments)
+{
+    const QStringList lines = L("junk before any section\n"
+                                "[Script Info]\n"
+                                ";MusicBeat: 120\n"
+                                ";ManualBilingual: 1:x\n"
+                                "ScriptType: v4.00+\n"
+                                "[V4+ Styles]\n"
+                                "Format: Name, Fontname\n"
+                                "Style: Default,Arial\n"
+                                "[Events]\n"
+                                "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+                                "Comment: 0,0:00:09.00,0:00:10.00,Default,,0,0,0,,note\n"
+                                "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,one\n"
+                                "; a comment line\n"
+                                "Picture: 0,0:00:00.00,0:00:01.00,Default,,0,0,0,,x.png\n"
+                                "\n"
+                                "[Aegisub Project Garbage]\n"
+                                "Active Line: 1\n");
+    const Read r(lines);
+    EXPECT_EQ(r.Doc.MusicBeat, 120);
+    EXPECT_EQ(r.Doc.ManualBilingual, QStringLiteral("1"));
+    EXPECT_EQ(r.Doc.OtherEventsList,
+              L("Comment: 0,0:00:09.00,0:00:10.00,Default,,0,0,0,,note\n"
+                "; a comment line\n"
+                "Picture: 0,0:00:00.00,0:00:01.00,Default,,0,0,0,,x.png\n"));
+    EXPECT_EQ(r.Doc.Items(), QStringList({QStringLiteral("one")}));
+    for (const QString& line : r.Doc.ScriptHeadList) {
+        EXPECT_FALSE(line.contains(QLatin1String("junk"))) << line.toStdString();
+        EXPECT_FALSE(line.contains(QLatin1String("Active Line"))) << line.toStdString();
+    }
+    // The head comments are written back by the head itself.
+    EXPECT_TRUE(r.Doc.ScriptHeadList.contains(QStringLiteral(";MusicBeat: 120")));
+
+    QStringList without = lines;
+    without.removeAt(2);
+    const Read r2(without);
+    EXPECT_EQ(r2.Doc.MusicBeat, 60);
+}
+
+// A script with a font and a picture attached; Names are the names in the file.
+QStringList AttachedScript(const QString& FontName, const QByteArray& Font, const QString& PictureName,
+                           const QByteArray& Picture)
+{
+    QStringList lines = L("[Script Info]\nScriptType: v4.00+\n\n[V4+ Styles]\n"
+                          "Format: Name, Fontname\nStyle: Default,Arial\n\n[Fonts]");
+    lines << QStringLiteral("fontname: ") + FontName;
+    lines << UUEncodeBytes(Font).split(QStringLiteral("\r\n"));
+    lines << QStringLiteral("[Graphics]") << QStringLiteral("filename: ") + PictureName;
+    lines << UUEncodeBytes(Picture).split(QStringLiteral("\r\n"));
+    lines << L("[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+               "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,one");
+    return lines;
+}
+
+TEST(ScriptReaderTest, AttachmentsAreDecodedIntoTheTemporaryFolder)
+{
+    QTemporaryDir base;
+    const QString temp = base.filePath(QStringLiteral("temp"));
+    ASSERT_TRUE(QDir().mkpath(temp));
+    const QByteArray font(150, 'F');
+    const QByteArray picture("\x89PNG\r\n", 6);
+    TScriptReadContext context;
+    context.TempDir = temp;
+    const Read r(AttachedScript(QStringLiteral("Mine_0.ttf"), font, QStringLiteral("p.png"), picture), context);
+
+    EXPECT_EQ(r.Doc.FontsList.first(), QStringLiteral("[Fonts]"));
+    EXPECT_EQ(r.Doc.GraphicsList.first(), QStringLiteral("[Graphics]"));
+    ASSERT_EQ(r.Doc.AnnexList.size(), 2);
+    EXPECT_EQ(r.Doc.AnnexList[0], QStringLiteral("Mine_0.ttf\t0.1KiB\t[Fonts]\t"));
+    EXPECT_EQ(r.Doc.AnnexList[1], QStringLiteral("p.png\t0.0KiB\t[Graphics]"));
+    EXPECT_EQ(testsupport::ReadBytes(QDir(temp).filePath(QStringLiteral("Mine_0.ttf"))), font);
+    EXPECT_EQ(testsupport::ReadBytes(QDir(temp).filePath(QStringLiteral("p.png"))), picture);
+    EXPECT_EQ(r.Doc.Count(), 1);
+}
+
+TEST(ScriptReaderTest, CraftedAttachmentNamesStayInTheTemporaryFolder)
+{
+    QTemporaryDir base;
+    const QString temp = base.filePath(QStringLiteral("a/b/temp"));
+    ASSERT_TRUE(QDir().mkpath(temp));
+    TScriptReadContext context;
+    context.TempDir = temp;
+    const Read r(AttachedScript(QStringLiteral("../../escaped.ttf"), QByteArray("xyz"),
+                                QStringLiteral("/tmp/../..") , QByteArray("pic")),
+                 context);
+
+    EXPECT_TRUE(QFileInfo::exists(QDir(temp).filePath(QStringLiteral("escaped.ttf"))));
+    EXPECT_FALSE(QFileInfo::exists(base.filePath(QStringLiteral("a/escaped.ttf"))));
+    // A name with nothing left is skipped: no file, no line.
+    ASSERT_EQ(r.Doc.AnnexList.size(), 1);
+    EXPECT_TRUE(r.Doc.AnnexList[0].startsWith(QStringLiteral("escaped.ttf\t")));
+    QStringList everything;
+    for (const QString& dir : {base.path(), base.filePath(QStringLiteral("a")), base.filePath(QStringLiteral("a/b"))})
+        everything << QDir(dir).entryList(QDir::Files);
+    EXPECT_TRUE(everything.isEmpty()) << everything.join(u',').toStdString();
+    // The section keeps the name as the file has it, so a save writes it back.
+    EXPECT_TRUE(r.Doc.FontsList.contains(QStringLiteral("fontname: ../../escaped.ttf")));
+}
+
+TEST(ScriptReaderTest, AttachmentsAreLeftOutWhenNotWanted)
+{
+    QTemporaryDir base;
+    for (const bool batch : {false, true}) {
+        TScriptReadContext context;
+        context.TempDir = base.path();
+        context.OpenCheckAnnex = batch;
+        context.Batch = batch;
+        const Read r(AttachedScript(QStringLiteral("f.ttf"), QByteArray("abc"), QStringLiteral("p.png"),
+                                    QByteArray("abc")),
+                     context);
+        EXPECT_TRUE(r.Doc.FontsList.isEmpty());
+        EXPECT_TRUE(r.Doc.GraphicsList.isEmpty());
+        EXPECT_TRUE(r.Doc.AnnexList.isEmpty());
+        EXPECT_FALSE(r.Doc.ScriptHeadList.join(u'\n').contains(QLatin1String("fontname")));
+        EXPECT_EQ(r.Doc.Count(), 1);
+    }
+    EXPECT_TRUE(QDir(base.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(ScriptReaderTest, AppendAddsTheFilesStylesNotItsHead)
+{
+    Document doc;
+    CreateScriptHead(doc.ScriptHeadList, GetDefaultScriptHead(kAssScriptType, 3, 384, 288), THeadComments());
+    doc.SubTitleFileProperties.Subtitles = 3;
+    ASSERT_TRUE(doc.InsertEntry(0, QStringLiteral("old"), QStringLiteral("00:00:01,000 --> 00:00:02,000"),
+                                kAssDefaultDialog));
+    const QStringList headBefore = doc.ScriptHeadList;
+
+    QStringList inserted;
+    TScriptReadContext context;
+    context.OpenMode = omAppend;
+    context.OldCount = 1;
+    context.OpenCheckStyle = false;
+    context.Services.InsertScriptStyleRecord = [&](const TStyle& Style, bool ReName, bool StyleEdit) {
+        EXPECT_FALSE(ReName);
+        EXPECT_FALSE(StyleEdit);
+        inserted << Style.Name;
+        return QString();
+    };
+    doc.BrowBoxBeginUpdate();
+    doc.SubTitleTextList = doc.Items();
+    ASSERT_TRUE(ReadScriptFile(doc,
+                               L("[Script Info]\nTitle: Other\nScriptType: v4.00+\n[V4+ Styles]\n"
+                                 "Format: Name, Fontname, Fontsize\nStyle: Big,Arial,60\nStyle: Small,Arial,10\n"
+                                 "[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+                                 "Dialogue: 0,0:00:05.00,0:00:06.00,Big,,0,0,0,,new"),
+                               context));
+    ASSERT_TRUE(doc.AssignSubTitleTextList());
+    doc.BrowBoxEndUpdate();
+
+    EXPECT_EQ(inserted, QStringList({QStringLiteral("Small"), QStringLiteral("Big")}));
+    EXPECT_EQ(doc.ScriptHeadList, headBefore);
+    EXPECT_EQ(doc.Items(), QStringList({QStringLiteral("old"), QStringLiteral("new")}));
+    EXPECT_EQ(GetScriptDialogFiled(doc.ScriptDialogList()[1], dfStyle), QStringLiteral("Big"));
+}
+
+TEST(ScriptReaderTest, UndefinedStylesGetTheDefaultStyleUnderTheirName)
+{
+    QStringList inserted;
+    TScriptReadContext context;
+    context.Services.GetNoDefinedStyleNames = [](QStringList& Names) {
+        Names = QStringList({QStringLiteral("Sign")});
+        return true;
+    };
+    context.Services.InsertScriptStyleRecord = [&](const TStyle& Style, bool, bool) {
+        inserted << Style.Name;
+        return QString();
+    };
+    const QStringList lines = L("[Script Info]\nScriptType: v4.00+\n[Events]\n"
+                                "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+                                "Dialogue: 0,0:00:01.00,0:00:02.00,Sign,,0,0,0,,x");
+    { const Read r(lines, context); }
+    EXPECT_EQ(inserted, QStringList({QStringLiteral("Sign")}));
+    inserted.clear();
+    context.OpenCheckStyle = false;
+    { const Read r(lines, context); }
+    EXPECT_TRUE(inserted.isEmpty());
+}
+
+TEST(ScriptReaderTest, LoadingTimeLinesFillsExistingEntriesAndAddsBlankOnes)
+{
+    Document doc;
+    CreateScriptHead(doc.ScriptHeadList, GetDefaultScriptHead(kAssScriptType, 3, 384, 288), THeadComments());
+    doc.SubTitleFileProperties.Subtitles = 3;
+    ASSERT_TRUE(doc.InsertEntry(0, QStringLiteral("kept"), QStringLiteral("00:00:00,000 --> 00:00:00,000"),
+                                kAssDefaultDialog));
+    TScriptReadContext context;
+    context.OpenMode = omTimeAxis;
+    context.OldCount = 1;
+    doc.BrowBoxBeginUpdate();
+    doc.SubTitleTextList = doc.Items();
+    ASSERT_TRUE(ReadScriptFile(doc,
+                               L("[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+                                 "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,a\n"
+                                 "Dialogue: 0,0:00:03.00,0:00:04.00,Default,,0,0,0,,b"),
+                               context));
+    ASSERT_TRUE(doc.AssignSubTitleTextList());
+    doc.BrowBoxEndUpdate();
+    EXPECT_EQ(doc.Items(), QStringList({QStringLiteral("kept"), QString()}));
+    EXPECT_EQ(doc.TimeList(), QStringList({QStringLiteral("00:00:01,000 --> 00:00:02,000"),
+                                           QStringLiteral("00:00:03,000 --> 00:00:04,000")}));
+}
+
+TEST(ScriptReaderTest, ValueHelpers)
+{
+    EXPECT_EQ(FieldOrDefault(QStringLiteral("  x "), QStringLiteral("d")), QStringLiteral("x"));
+    EXPECT_EQ(FieldOrDefault(QStringLiteral("   "), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(SwapRB(0xFF), 0xFF0000);
+    EXPECT_EQ(SwapRB(SwapRB(0x7F123456)), 0x123456);
+}
+
+} // namespace
