@@ -308,6 +308,9 @@ bool Editor::OpenSourceFile(const QString& FileName, int mill, int OpenMode, int
         context.OpenCheckStyle = OpenCheckStyle;
         context.OpenCheckAnnex = OpenCheckAnnex;
         context.Batch = Batch;
+        context.Kind = kind;
+        context.TempDir = TempDir();
+        context.Services = ScriptServices;
         if (!ReadScriptFile(Doc, lines, context)) {
             MsgBox(this, title, MB_ICONERROR,
                    QStringLiteral("不能打开 ") + Quoted(FileName) + QStringLiteral(" 文件!"));

@@ -55,7 +55,8 @@ TEST(UUEncodeTest, LinesHoldTwentyGroupsAndTheLastGroupIsShort)
         for (const QString& line : text.chopped(2).split(QStringLiteral("\r\n")))
             lengths << int(line.size());
         EXPECT_EQ(lengths, c.lineLengths) << c.size;
-        for (QChar ch : QString(text).remove(QStringLiteral("\r\n")))
+        const QString joined = QString(text).remove(QStringLiteral("\r\n"));
+        for (QChar ch : joined)
             ASSERT_TRUE(ch.unicode() >= 33 && ch.unicode() <= 96) << c.size;
     }
 }

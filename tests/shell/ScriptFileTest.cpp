@@ -115,6 +115,10 @@ TEST(ScriptFileTest, AssRoundTripKeepsEveryList)
                                         U("Picture: 0,0:00:05.00,0:00:06.00,Default,,0,0,0,,logo.png")}));
     ASSERT_GE(read.fonts.size(), 3);
     EXPECT_EQ(UUDecodeText(read.fonts.mid(2).join(QStringLiteral("\r\n"))), FontBytes());
+    // Opening a file decodes its attachments into the editor's temporary folder.
+    ASSERT_EQ(first.Doc.AnnexList.size(), 1);
+    EXPECT_TRUE(first.Doc.AnnexList[0].startsWith(U("Mine_0.ttf\t")));
+    EXPECT_EQ(testsupport::ReadBytes(dir.filePath(QStringLiteral("t1/Mine_0.ttf"))), FontBytes());
     EXPECT_EQ(GetScriptStyleRecord(read.head, 1).Style.Name, U("Alt"));
     EXPECT_EQ(GetScriptStyleRecord(read.head, 0).Style.StyleCount, 2);
 
