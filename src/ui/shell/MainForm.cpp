@@ -39,6 +39,9 @@ TMainForm::TMainForm(QWidget* parent)
 
 TMainForm::~TMainForm()
 {
+    // Other instances may open the file once this one has let it go.
+    if (!Editor_->Doc.SourceFileName.isEmpty())
+        UnregisterOpenedFile(Editor_->Doc.SourceFileName);
     Language_.reset(); // uninstalls the interface-text converter first
     Converter_.reset();
     Editor_.reset(); // its undo files live in the temporary folder
