@@ -1,26 +1,14 @@
 // Simplified/traditional conversion of whole texts: the shipped tables end
 // to end, and the phrase-row engine on small tables of its own.
 #include "bilingual/ChineseConvert.h"
+#include "common/ShippedConverter.h"
 #include "core/CodePages.h"
-#include "shell/ConversionTables.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// One converter with the shipped tables for the whole program.
-const ChineseConverter& Shipped()
-{
-    static ChineseConverter* converter = [] {
-        QTemporaryDir dir;
-        auto* c = new ChineseConverter;
-        c->SetTables(LoadConversionTables(ExtractConversionTables(dir.path())));
-        return c;
-    }();
-    return *converter;
-}
+using testsupport::Shipped;
 
 struct ConvCase {
     const char* name;

@@ -3,10 +3,10 @@
 #include "shell/AutoS2T.h"
 
 #include "bilingual/ChineseConvert.h"
+#include "common/ShippedConverter.h"
 #include "common/TestSupport.h"
 #include "core/CodePages.h"
 #include "core/MsgBox.h"
-#include "shell/ConversionTables.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -17,16 +17,7 @@
 
 namespace {
 
-const ChineseConverter& Shipped()
-{
-    static ChineseConverter* converter = [] {
-        QTemporaryDir dir;
-        auto* c = new ChineseConverter;
-        c->SetTables(LoadConversionTables(ExtractConversionTables(dir.path())));
-        return c;
-    }();
-    return *converter;
-}
+using testsupport::Shipped;
 
 TEST(AutoS2T, InterfaceTextsInTraditionalMode)
 {
