@@ -154,6 +154,21 @@ TEST(MsgBoxUi, OwnerGoneMeansCentredOnTheWorkArea)
     EXPECT_EQ(placed.topLeft(), CenterWindowPos(placed, QRect(), WorkArea()));
 }
 
+// With no box opened in between, the placement moves whatever window is
+// active: centred over itself, the owner stays where it is.
+TEST(MsgBoxUi, PlacementWithoutNewWindowLeavesActiveOwnerInPlace)
+{
+    QWidget owner;
+    owner.setGeometry(WorkArea().left() + 30, WorkArea().top() + 40, 300, 200);
+    owner.show();
+    QApplication::setActiveWindow(&owner);
+    ASSERT_EQ(QApplication::activeWindow(), &owner);
+    const QPoint before = owner.frameGeometry().topLeft();
+    QueueCenterOverOwner(&owner);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(owner.frameGeometry().topLeft(), before);
+}
+
 TEST(MsgBoxUi, InstalledHandlerServesMsgBox)
 {
     InstallMsgBoxUi();

@@ -75,7 +75,9 @@ void CenterActiveOver(const QPointer<QObject>& owner, bool hadOwner)
         return;
     const QRect work = screen->availableGeometry();
     QWidget* ownerWindow = hadOwner && owner ? WindowOf(owner.data()) : nullptr;
-    const QRect ownerRect = ownerWindow && ownerWindow != active ? ownerWindow->frameGeometry() : QRect();
+    // The owner itself may be the active window (no box opened meanwhile):
+    // centred over itself it stays where it is.
+    const QRect ownerRect = ownerWindow ? ownerWindow->frameGeometry() : QRect();
     const QPoint pos = CenterWindowPos(active->frameGeometry(), ownerRect, work);
     active->move(pos);
     active->show();
