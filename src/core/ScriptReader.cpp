@@ -15,6 +15,7 @@
 #include "script/TextPosition.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -98,6 +99,10 @@ void DecodeAttachments(Document& Doc, const QStringList& Section, const QString&
         // The name comes from the file: never let it leave the folder.
         const QString name = SafeAttachmentName(key);
         if (name.isEmpty())
+            continue;
+        // Nor replace the working copy or the undo files kept beside it; the
+        // section keeps the entry, so a save still writes it back.
+        if (IsProgramTempFileName(name, QFileInfo(Doc.ModifyFileName).fileName()))
             continue;
         const QString path = QDir(Dir).filePath(name);
         const int size = UUDecodeToFile(data, path);

@@ -149,3 +149,20 @@ QString SafeAttachmentName(const QString& Name)
         return QString();
     return name;
 }
+
+bool IsProgramTempFileName(const QString& Name, const QString& WorkingCopyName)
+{
+    // Undo snapshots are "~Lum" + a time stamp; parked undo stacks have
+    // fixed names.
+    static const QString kStacks[] = {QStringLiteral("UndoStackList"), QStringLiteral("RedoStackList"),
+                                      QStringLiteral("PartRedoStackList")};
+    if (!WorkingCopyName.isEmpty() && Name == WorkingCopyName)
+        return true;
+    if (Name.startsWith(QLatin1String("~Lum")))
+        return true;
+    for (const QString& stack : kStacks) {
+        if (Name == stack)
+            return true;
+    }
+    return false;
+}

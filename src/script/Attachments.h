@@ -45,3 +45,8 @@ QString GetAttachment(const QString& Text, QString& Key, int N);
 // slash counts as a separator), so that a decoded copy always lands inside
 // its folder. Empty when nothing usable is left ("", ".", "..").
 QString SafeAttachmentName(const QString& Name);
+
+// True when a decoded copy named Name would replace one of the program's own
+// files in the per-instance temporary folder: the working copy (its file
+// name WorkingCopyName) or the undo engine's snapshot and stack files.
+bool IsProgramTempFileName(const QString& Name, const QString& WorkingCopyName);

@@ -201,6 +201,43 @@ TEST(ScriptReaderTest, CraftedAttachmentNamesStayInTheTemporaryFolder)
     EXPECT_TRUE(r.Doc.FontsList.contains(QStringLiteral("fontname: ../../escaped.ttf")));
 }
 
+// The temporary folder also holds the document's working copy and the undo
+// engine's files: an attachment of the same name must not replace them.
+TEST(ScriptReaderTest, AttachmentsNeverReplaceTheProgramsOwnTemporaryFiles)
+{
+    const char* const names[] = {"doc.ass", "~Lum01020304050.Txt", "~Lum01020304050-1.Font", "UndoStackList",
+                                 "RedoStackList", "PartRedoStackList"};
+    for (const char* own : names) {
+        SCOPED_TRACE(own);
+        QTemporaryDir base;
+        const QString temp = base.filePath(QStringLiteral("temp"));
+        ASSERT_TRUE(QDir().mkpath(temp));
+        const QString ownPath = QDir(temp).filePath(QString::fromLatin1(own));
+        ASSERT_TRUE(testsupport::WriteBytes(ownPath, QByteArray("keep me")));
+
+        Document doc;
+        doc.SubTitleFileProperties.Subtitles = 3;
+        doc.ModifyFileName = QDir(temp).filePath(QStringLiteral("doc.ass"));
+        TScriptReadContext context;
+        context.TempDir = temp;
+        doc.BrowBoxBeginUpdate();
+        ASSERT_TRUE(ReadScriptFile(doc,
+                                   AttachedScript(QStringLiteral("ok.ttf"), QByteArray("font"),
+                                                  QString::fromLatin1(own), QByteArray("picture")),
+                                   context));
+        ASSERT_TRUE(doc.AssignSubTitleTextList());
+        doc.BrowBoxEndUpdate();
+
+        EXPECT_EQ(testsupport::ReadBytes(ownPath), QByteArray("keep me"));
+        // The other attachment is decoded as usual; the refused one gets no
+        // line but stays in its section, so a save writes it back.
+        ASSERT_EQ(doc.AnnexList.size(), 1);
+        EXPECT_TRUE(doc.AnnexList[0].startsWith(QStringLiteral("ok.ttf\t")));
+        EXPECT_EQ(testsupport::ReadBytes(QDir(temp).filePath(QStringLiteral("ok.ttf"))), QByteArray("font"));
+        EXPECT_TRUE(doc.GraphicsList.contains(QStringLiteral("filename: ") + QString::fromLatin1(own)));
+    }
+}
+
 TEST(ScriptReaderTest, AttachmentsAreLeftOutWhenNotWanted)
 {
     QTemporaryDir base;
