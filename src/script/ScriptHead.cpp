@@ -154,13 +154,6 @@ TScriptHead GetScriptStyleRecord(const QStringList& HeadList, int Index, int Sub
         else if (key == QLatin1String("playresy"))
             head.PlayResY = StrToIntRoundDef(value, kStandardPlayResY);
 
-        // Small or missing resolutions (0 above all) would make scale
-        // factors of zero or infinity later.
-        if (head.PlayResX < kMinPlayResX)
-            head.PlayResX = kStandardPlayResX;
-        if (head.PlayResY < kMinPlayResY)
-            head.PlayResY = kStandardPlayResY;
-
         if (key == QLatin1String("[v4styles]")) {
             ++sections;
             head.ScriptType = kSsaScriptType;
@@ -181,6 +174,12 @@ TScriptHead GetScriptStyleRecord(const QStringList& HeadList, int Index, int Sub
             }
         }
     }
+    // Small or missing resolutions (0 above all, as in a head with no line
+    // read) would make scale factors of zero or infinity later.
+    if (head.PlayResX < kMinPlayResX)
+        head.PlayResX = kStandardPlayResX;
+    if (head.PlayResY < kMinPlayResY)
+        head.PlayResY = kStandardPlayResY;
     if ((SubtitleKind == 1 || SubtitleKind == 4) && !Batch) {
         head.PlayResX = kStandardPlayResX;
         head.PlayResY = kStandardPlayResY;

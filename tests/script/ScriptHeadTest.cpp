@@ -63,6 +63,18 @@ TEST_F(ScriptHeadTest, InfoValuesAreReadWithClampsAndDefaults)
              EXPECT_EQ(h.PlayResY, 288);
          }},
         {"Title: x", [](const TScriptHead& h) { EXPECT_EQ(h.PlayResX, 384); }},
+        // No line read at all (blank or comments only): still a usable size.
+        {"",
+         [](const TScriptHead& h) {
+             EXPECT_EQ(h.PlayResX, 384);
+             EXPECT_EQ(h.PlayResY, 288);
+             EXPECT_EQ(h.Style.PlayResY, 288);
+         }},
+        {";PlayResX: 1920\n; comment",
+         [](const TScriptHead& h) {
+             EXPECT_EQ(h.PlayResX, 384);
+             EXPECT_EQ(h.Style.PlayResX, 384);
+         }},
         {"WrapStyle: 4", [](const TScriptHead& h) { EXPECT_EQ(h.WrapStyle, 0); }},
         {"WrapStyle: 3", [](const TScriptHead& h) { EXPECT_EQ(h.WrapStyle, 3); }},
         {"ScaledBorderAndShadow: No", [](const TScriptHead& h) { EXPECT_FALSE(h.ScaledBorderAndShadow); }},
