@@ -179,8 +179,11 @@ QString FilterTagBlocks(QChar Open, QChar Close, const QString& S, const QString
 
 QStringList SortedIgnoreCase(QStringList List)
 {
-    std::stable_sort(List.begin(), List.end(), [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    // Ties are broken with case, so the order of two pieces that differ only
+    // in case does not depend on the order they came in.
+    std::sort(List.begin(), List.end(), [](const QString& a, const QString& b) {
+        const int c = QString::compare(a, b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
     });
     return List;
 }
@@ -274,9 +277,10 @@ QString TidyTagBlocks(const QString& S, bool DropTrailingBlock)
             inBlock = true;
             closed = false;
         } else if (c == u'}') {
-            // Only a block that really ends the text is dropped; a stray "}"
-            // at the end must not take the words before it along.
-            if (i == S.size() - 1 && DropTrailingBlock && inBlock) {
+            // Only a block that really ends the text is dropped (stray "}"
+            // after it aside); a stray "}" after words must not take them along.
+            const bool endsText = inBlock || (closed && text.endsWith(u'}'));
+            if (i == S.size() - 1 && DropTrailingBlock && endsText) {
                 text.truncate(blockStart);
                 break;
             }

@@ -86,6 +86,9 @@ TEST(OverrideTags, TidyTagBlocksRepairsBracesAndSplitsResets)
         {"a}b", true, "a}b"},                       // no tags: unchanged
         // A stray "}" ending the text does not take the words before it along.
         {R"({\b1}Hi})", true, R"({\b1}Hi)"},
+        // A block followed only by a stray "}" still ends the text.
+        {R"(x{\b1}})", true, "x"},
+        {R"(x{\b1}}})", true, "x"},
         {"a<b>}", true, "a<b>}"},
     };
     for (const auto& c : cases)
@@ -295,6 +298,8 @@ TEST(OverrideTags, TagSets)
         {R"({\b1\fs20})", R"(\fs20\b1)", "", ""},
         {R"({\fs20\b1})", R"({\fs20})", R"(\b1\fs20)", R"(\b1)"},
         {R"({\fs20})", "", R"(\fs20)", R"(\fs20)"},
+        // Pieces that differ only in case, in either order, are one set.
+        {R"({\B1\b1})", R"({\b1\B1})", "", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MergeTagSets(Q(c.a), Q(c.b)), Q(c.merged)) << c.a << " + " << c.b;
@@ -311,6 +316,8 @@ TEST(OverrideTags, TagSets)
         {"abc", "abc", true},
         {R"({\fs20})", R"({\FS20})", false},
         {R"({\b1})", R"({\b1\b1})", false},
+        {R"({\B1\b1})", R"({\b1\B1})", true},
+        {R"({\fnArial\fnarial})", R"(\fnarial\fnArial{})", true},
     };
     for (const auto& c : same)
         EXPECT_EQ(SameTagSets(Q(c.a), Q(c.b)), c.same) << c.a << " ~ " << c.b;
