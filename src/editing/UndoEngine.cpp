@@ -19,6 +19,7 @@ namespace {
 const QChar kSep(0x0001);
 const QChar kSnap(0x0002);
 const QChar kCrLfMark(0x0003);
+const QChar kEscape(0x0004);
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kStackErrorCaption = QStringLiteral("Undo/Redo 堆栈错误！");
 
@@ -52,18 +53,21 @@ struct SnapshotSet {
 
 SnapshotSet SnapshotOf(const QString& Payload)
 {
-    if (!Payload.startsWith(kSnap))
-        return {};
     if (Payload == kUndoAnnex)
         return {false, true};
     if (Payload == kUndoKeepAll)
         return {true, true};
-    return {true, false};
+    if (Payload == QString(kSnap))
+        return {true, false};
+    return {};
 }
 
+// Only the three exact snapshot requests are snapshots: an entry text that
+// happens to hold U+0002 is still the value of one item.
 bool IsSingleItem(const QString& Payload)
 {
-    return !Payload.contains(kSnap);
+    const SnapshotSet set = SnapshotOf(Payload);
+    return !set.entries && !set.annex;
 }
 
 QChar KindLetter(UndoItemKind Kind)
@@ -99,14 +103,51 @@ UndoItemKind KindOfShape(const QString& Value)
     return UndoItemKind::EntryText;
 }
 
-QString Escape(QString S)
+// A value kept inside a record: CR LF pairs become U+0003. Characters that
+// would split the record into fields or its line in a parked stack file, or
+// be read back as something else (U+0001 to U+0004, a lone CR or LF), are
+// written as U+0004 and a digit or letter, so every value comes back unchanged.
+QString Escape(const QString& S)
 {
-    return S.replace(kCrLf, QString(kCrLfMark));
+    QString r;
+    r.reserve(S.size());
+    for (qsizetype i = 0; i < S.size(); ++i) {
+        const char16_t c = S[i].unicode();
+        if (c == u'\r' && i + 1 < S.size() && S[i + 1] == u'\n') {
+            r += kCrLfMark;
+            ++i;
+        } else if (c >= 0x0001 && c <= 0x0004) {
+            r += kEscape;
+            r += QChar(u'0' + c);
+        } else if (c == u'\r' || c == u'\n') {
+            r += kEscape;
+            r += c == u'\r' ? u'r' : u'n';
+        } else {
+            r += QChar(c);
+        }
+    }
+    return r;
 }
 
-QString Unescape(QString S)
+QString Unescape(const QString& S)
 {
-    return S.replace(kCrLfMark, kCrLf);
+    QString r;
+    r.reserve(S.size());
+    for (qsizetype i = 0; i < S.size(); ++i) {
+        const QChar c = S[i];
+        if (c == kCrLfMark) {
+            r += kCrLf;
+        } else if (c == kEscape && i + 1 < S.size()) {
+            const char16_t k = S[++i].unicode();
+            if (k >= u'1' && k <= u'4')
+                r += QChar(k - u'0');
+            else
+                r += k == u'r' ? u'\r' : u'\n';
+        } else {
+            r += c;
+        }
+    }
+    return r;
 }
 
 // UTF-8 with byte-order mark, every line ended by CR LF.
@@ -260,7 +301,7 @@ QString UndoEngine::newBaseName()
 
 void UndoEngine::deleteSnapshotFiles(const QString& Record)
 {
-    if (!Field(Record, fPayload).startsWith(kSnap) || TempDir.isEmpty())
+    if (IsSingleItem(Field(Record, fPayload)) || TempDir.isEmpty())
         return;
     const QString base = Field(Record, fBaseName);
     if (base.isEmpty() || parkedBases_.contains(base))
@@ -291,10 +332,12 @@ QString UndoEngine::DoKeep(const QString& ExecText, const QString& SubTitleText,
 {
     if (doc_.TimeList().isEmpty() && !EvenWhenEmpty)
         return QString();
+    if (!IsSingleItem(SubTitleText) && TempDir.isEmpty())
+        return QString(); // nowhere to put the snapshot files
 
     QStringList fields(kFieldCount);
     fields[fTitle] = DelParentheses(InterfaceText(ExecText, true));
-    fields[fPayload] = Escape(SubTitleText);
+    fields[fPayload] = IsSingleItem(SubTitleText) ? Escape(SubTitleText) : SubTitleText;
     fields[fEditSel] = QString::number(EditSelStart) + QLatin1Char(',') + QString::number(EditSelLength);
     QString selected;
     for (int i = 0; i < doc_.Count(); ++i) {
@@ -340,7 +383,7 @@ void UndoEngine::UndoCommand(const QString& ExecText, const QString& SubTitleTex
 {
     if (!CanUndo || doc_.TimeList().isEmpty())
         return;
-    if (IsSingleItem(SubTitleText) && LastUndoText.startsWith(kSnap)) {
+    if (IsSingleItem(SubTitleText) && !IsSingleItem(LastUndoText)) {
         // The state after the previous snapshot step, so that a single-item
         // record never lies directly on a snapshot record.
         const QString payload = LastUndoText == kUndoAnnex ? kUndoAnnex : QString(kSnap);
@@ -407,7 +450,8 @@ void UndoEngine::putValue(UndoItemKind Kind, const QString& Value, bool PushOld,
 
 bool UndoEngine::RestoreDo(const QString& DoStr, int UndoOrRedo)
 {
-    const QString payload = Unescape(Field(DoStr, fPayload));
+    const QString stored = Field(DoStr, fPayload);
+    const QString payload = IsSingleItem(stored) ? Unescape(stored) : stored;
     const QString editSel = Field(DoStr, fEditSel);
     const QString selected = Field(DoStr, fSelected);
     doc_.BrowBoxBeginUpdate();
@@ -524,7 +568,7 @@ bool UndoEngine::UndoExecute()
     bool restored = false;
     // The extra record under a single-item step goes in the same click.
     if (IsSingleItem(Field(RedoStackList.first(), fPayload)) &&
-        Field(UndoStackList.first(), fPayload).startsWith(kSnap)) {
+        !IsSingleItem(Field(UndoStackList.first(), fPayload))) {
         if (!RestoreDo(UndoStackList.first(), 0))
             return false;
         moveTop(UndoStackList, RedoStackList);

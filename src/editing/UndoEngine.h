@@ -4,7 +4,8 @@
 // per-instance temporary folder.
 //
 // A record is one line: fields joined by U+0001 — 0 title, 1 payload (CR LF
-// as U+0003), 2 "selStart,selLength" of the line editor, 3 selected entries
+// as U+0003; in a single-item value U+0001..U+0004 and a lone CR or LF are
+// kept as U+0004 and a mark), 2 "selStart,selLength" of the line editor, 3 selected entries
 // (each followed by ","), 4 top row, 5 current entry, 6 encoding name,
 // 7 code page, 8 subtitle kind name, 9 OtherParameter, 10 snapshot base
 // name, 11 attachment index text (CR LF as "\N"), 12 the list a single-item

@@ -353,6 +353,25 @@ TEST_F(UndoTest, UndoIntoAnEmptiedDocumentAndBack)
     EXPECT_EQ(Take(doc()), empty);
 }
 
+TEST_F(UndoTest, NoSnapshotWithoutTemporaryFolder)
+{
+    // Without a folder for its files a snapshot would land in the working
+    // directory; none is made, single-item records still are.
+    const QString cwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(tmp.path()));
+    {
+        Editor bare;
+        ASSERT_TRUE(bare.Doc.SetEntries({"x"}, {kA}, {kPrefix}));
+        bare.UndoCommand("合并", kUndoSnapshot);
+        EXPECT_TRUE(bare.Undo.UndoStackList.isEmpty());
+        bare.Doc.SetItemIndex(0);
+        bare.UndoCommand("修改文本", "x");
+        EXPECT_EQ(bare.Undo.UndoStackList.size(), 1);
+    }
+    QDir::setCurrent(cwd);
+    EXPECT_TRUE(snapshotFiles().isEmpty());
+}
+
 TEST_F(UndoTest, HintsNameTheStep)
 {
     EXPECT_EQ(DelParentheses("合并所选字幕(&M)"), QStringLiteral("合并所选字幕"));
@@ -405,6 +424,47 @@ TEST_F(UndoTest, ParkedStacksComeBackAndOneUndoRevertsTheRest)
     EXPECT_EQ(snapshotFiles().size(), 5);
     ed->Action_UndoExecute();
     EXPECT_EQ(Take(doc()), s0);
+}
+
+TEST_F(UndoTest, SingleItemValuesKeepEveryCharacter)
+{
+    // Control bytes of a damaged file stay inside entry texts (only CR and LF
+    // end lines); the record must give them back unchanged, also after its
+    // stacks were parked in files, and must not take U+0002 for a snapshot.
+    const QString odd[] = {
+        QStringLiteral("a") + QChar(0x0001) + QStringLiteral("b"),
+        QStringLiteral("a") + QChar(0x0003) + QStringLiteral("b"),
+        QStringLiteral("a") + QChar(0x0004) + QStringLiteral("b"),
+        QStringLiteral("a") + QChar(0x0002) + QStringLiteral("b"),
+        QString(QChar(0x0003)) + QChar(0x0001) + QChar(0x0004) + QStringLiteral("3"),
+    };
+    for (const QString& value : odd) {
+        SCOPED_TRACE(value.toUtf8().toPercentEncoding().toStdString());
+        doc().SetItemIndex(1);
+        doc().SetItem(1, value);
+        const State before = Take(doc());
+        ed->UndoCommand("修改文本", value);
+        doc().SetItem(1, value + QStringLiteral("x"));
+        ed->Action_UndoExecute();
+        EXPECT_EQ(Take(doc()), before);
+        ed->SaveUndoState();
+        ed->LoadUndoState();
+        ed->Action_RedoExecute();
+        EXPECT_EQ(doc().Items()[1], value + QStringLiteral("x"));
+        ed->SaveUndoState();
+        ed->LoadUndoState();
+        ed->Action_UndoExecute();
+        EXPECT_EQ(Take(doc()), before);
+        ed->InitUndoState();
+    }
+    // The whole head text keeps its CR LF pairs as line breaks.
+    const State before = Take(doc());
+    ed->UndoCommand("编辑脚本", ListText(doc().ScriptHeadList), UndoItemKind::ScriptHead);
+    doc().ScriptHeadList = QStringList{"[Script Info]", "Title: new"};
+    ed->SaveUndoState();
+    ed->LoadUndoState();
+    ed->Action_UndoExecute();
+    EXPECT_EQ(Take(doc()), before);
 }
 
 TEST_F(UndoTest, SortingRecordsThroughTheEditor)
