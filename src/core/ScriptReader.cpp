@@ -244,7 +244,11 @@ bool ReadScriptFile(Document& Doc, const QStringList& Lines, const TScriptReadCo
         }
     }
 
-    const TDialogFormat dialogFormat = GetDialogFormat(Doc.ScriptHeadList);
+    TDialogFormat dialogFormat = GetDialogFormat(Doc.ScriptHeadList);
+    // Without an events Format line every column would read as absent and
+    // every text and time would be lost: such a script has the standard order.
+    if (dialogFormat == TDialogFormat())
+        dialogFormat = kSystemDialogFormat;
     const int docKind = Doc.SubTitleFileProperties.Subtitles;
     try {
         if (mode == omOpen && Doc.ScriptHeadList.isEmpty()) {

@@ -101,6 +101,34 @@ TEST(ScriptReaderTest, SsaWithShuffledFormatLines)
     EXPECT_EQ(head.Style.MarginL, 20);
 }
 
+// A hand-made script whose events section has no Format line: its lines are
+// read in the standard column order, not emptied.
+TEST(ScriptReaderTest, EventsWithoutFormatLineUseTheStandardColumns)
+{
+    struct Case {
+        const char* head;
+        const char* dialogue;
+        const char* prefix;
+    };
+    const Case cases[] = {
+        {"[Script Info]\nScriptType: v4.00+\n[V4+ Styles]\nStyle: Main,Arial,20,&H00FFFFFF,&H0000FFFF,"
+         "&H00000000,&H80000000,0,0,0,0,100,100,0,0,1,2,3,2,10,10,10,1\n[Events]\n",
+         "Dialogue: 2,0:00:01.00,0:00:02.50,Main,Ann,1,2,3,Fx,Hello, world",
+         "Dialogue: 2,0:00:01.00,0:00:02.50,Main,Ann,0001,0002,0003,Fx"},
+        {"[Script Info]\nScriptType: v4.00\n[Events]\n",
+         "Dialogue: Marked=0,0:00:01.00,0:00:02.50,Default,NTP,0,0,0,!Effect,Hello, world",
+         "Dialogue: 0,0:00:01.00,0:00:02.50,Default,NTP,0000,0000,0000,!Effect"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialogue);
+        const Read r(L(c.head) << QString::fromUtf8(c.dialogue));
+        ASSERT_EQ(r.Doc.Count(), 1);
+        EXPECT_EQ(r.Doc.Items().first(), QStringLiteral("Hello, world"));
+        EXPECT_EQ(r.Doc.TimeList().first(), QStringLiteral("00:00:01,000 --> 00:00:02,500"));
+        EXPECT_EQ(r.Doc.ScriptDialogList().first(), QString::fromUtf8(c.prefix));
+    }
+}
+
 TEST(ScriptReaderTest, EventsCommentsAndHeadComments)
 {
     const QStringList lines = L("junk before any section\n"
