@@ -229,6 +229,9 @@ TFileProperties CheckOpenFile(const QString& FileName, int CheckCount,
     if (!info.exists() || info.isDir())
         return r;
     r.Subtitles = kNotSubtitleFile;
+    // A pipe or device is no subtitle, and reading one could block for ever.
+    if (!info.isFile())
+        return r;
     if (IsExecutableFile(FileName))
         return r;
     if (GetVideoProperties(FileName).MediaType >= 1) {

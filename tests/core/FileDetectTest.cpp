@@ -16,6 +16,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace {
 
 using testsupport::WriteBytes;
@@ -218,6 +220,14 @@ TEST_F(FileDetectTest, RecentFileCodePageWinsForAnsiFilesOnly)
     EXPECT_EQ(CheckOpenFile(gbk, kDefaultCheckCount, recent).CodePage, 950);
     EXPECT_EQ(CheckOpenFile(gbk, kDefaultCheckCount, {gbk + QStringLiteral("*abc")}).CodePage, 0);
     EXPECT_EQ(CheckOpenFile(utf8, kDefaultCheckCount, recent).CodePage, 0);
+}
+
+TEST_F(FileDetectTest, PipeIsNoSubtitleAndIsNotRead)
+{
+    // Nothing ever writes into the pipe: reading it would block for ever.
+    const QString pipe = dir_.filePath(QStringLiteral("pipe.srt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_EQ(CheckOpenFile(pipe).Subtitles, 253);
 }
 
 TEST_F(FileDetectTest, FolderIsMissingAndUnreadableFileThrows)
