@@ -4,6 +4,7 @@
 #include "core/Document.h"
 #include "core/FileDetect.h"
 #include "core/LrcIDtags.h"
+#include "core/LrcWriter.h"
 #include "core/TextItems.h"
 #include "core/TimeCode.h"
 #include "platform/CodePageConverter.h"
@@ -310,7 +311,11 @@ QString LrcWordTimesToKaraoke(const QString& Text, const QString& EndTime)
     s.replace(u'<', QStringLiteral("\n<"));
     s.replace(u'>', QStringLiteral(">\n"));
     QStringList lines = TrimCtl(s).split(u'\n');
-    auto inner = [](const QString& Line) { return Line.mid(1, Line.size() - 2); };
+    // The time of a word time; minutes past the hour carry into the hours,
+    // as in the time tags of the lines.
+    auto timeOf = [](const QString& Line) {
+        return SafeTimeStr(CheckLrcLine(u'[' + Line.mid(1, Line.size() - 2) + u']', true).TimeStr);
+    };
 
     QString closing;
     while (!lines.isEmpty()) {
@@ -318,7 +323,7 @@ QString LrcWordTimesToKaraoke(const QString& Text, const QString& EndTime)
         if (last.isEmpty()) {
             lines.removeLast();
         } else if (wholeWordTime.match(last).hasMatch()) {
-            closing = QStringLiteral("00:") + inner(last);
+            closing = timeOf(last);
             lines.removeLast();
         } else {
             break;
@@ -328,7 +333,7 @@ QString LrcWordTimesToKaraoke(const QString& Text, const QString& EndTime)
     for (qsizetype i = lines.size() - 1; i >= 0; --i) {
         if (!wholeWordTime.match(lines[i]).hasMatch())
             continue;
-        const QString t = QStringLiteral("00:") + inner(lines[i]);
+        const QString t = timeOf(lines[i]);
         lines[i] = QStringLiteral("{\\K") + QString::number(TimeStrDiff(e, t) / 10) + u'}';
         e = t;
     }
@@ -367,10 +372,10 @@ QString KaraokeToLrcWordTimes(QString& StartTime, const QString& EndTime, const 
         lines.removeLast();
 
     const QString start = StartTime;
+    // Written like a time tag, so minutes go on counting past the hour.
     auto wordTime = [&](qint64 Centis) {
-        QString t = IncTimeStr(start, ClampToInt(Centis * 10)).mid(3, 8);
-        t.replace(u',', u'.');
-        return u'<' + t + u'>';
+        const QString tag = TimeStrToLrcTag(IncTimeStr(start, ClampToInt(Centis * 10)));
+        return u'<' + tag.mid(1, tag.size() - 2) + u'>';
     };
     qint64 a = 0;
     QString out;

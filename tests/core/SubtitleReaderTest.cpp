@@ -147,6 +147,9 @@ TEST(LrcWordTimesTest, WordTimesBecomeKaraokeTags)
         // Only the trailing run of word times and empty lines closes the text.
         {"<00:01.00>Hel<00:01.50>lo <00:02.00> <00:02.20>", "00:00:09,000", "{\\K50}Hel{\\K50}lo {\\K20} "},
         {"<00:01.00>", "00:00:03,000", ""},
+        // Minutes past the hour carry into the hours, as in time tags.
+        {"<75:00.00>Hel<75:00.50>lo", "01:15:03,000", "{\\K50}Hel{\\K250}lo"},
+        {"<59:59.50>Hel<60:00.25>lo<60:01.00>", "01:30:00,000", "{\\K75}Hel{\\K75}lo"},
         {"plain <i>text</i>", "00:00:03,000", "plain <i>text</i>"},
     };
     for (const WordTimeCase& c : cases) {
@@ -173,6 +176,9 @@ TEST(LrcWordTimesTest, KaraokeTagsBecomeWordTimes)
         {"{\\k100\\kf50}Sing{\\fs20\\ko25}on", "00:00:01,000", "<00:02.00>Sing<00:02.50>on<00:02.75> ",
          "00:00:02,000"},
         {"{\\b1}No\\Nkaraoke", "00:00:01,000", "No karaoke", "00:00:01,000"},
+        // Past the hour the minutes go on counting, as in time tags.
+        {"{\\K50}Hel{\\K50}lo", "01:15:01,000", "<75:01.00>Hel<75:01.50>lo<75:02.00> ", "01:15:01,000"},
+        {"{\\K30}a{\\K70}b", "00:59:59,500", "<59:59.50>a<59:59.80>b<60:00.50> ", "00:59:59,500"},
     };
     for (const KaraokeCase& c : cases) {
         SCOPED_TRACE(c.text);
