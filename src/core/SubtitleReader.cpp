@@ -261,15 +261,24 @@ QList<int> PutEntries(Document& Doc, const QList<TSubEntry>& Entries, int OpenMo
     return received;
 }
 
-void FinishLrcEntries(Document& Doc, const QList<int>& Received, const QString& TitleName)
+void FinishLrcEntries(Document& Doc, const QList<int>& Received, const QString& TitleName,
+                      int MoveMs)
 {
     QStringList texts = Doc.SubTitleTextList;
     QStringList times = Doc.TimeList();
     QStringList dialogs = Doc.ScriptDialogList();
     if (texts.size() == times.size() && times.size() == dialogs.size()) {
         for (int k : Received) {
-            if (k >= 0 && k < texts.size())
-                texts[k] = LrcWordTimesToKaraoke(texts[k], GetEndTime(times[k]));
+            if (k < 0 || k >= texts.size())
+                continue;
+            // Word times count from the file's own times, so they are
+            // converted before the entry moves.
+            texts[k] = LrcWordTimesToKaraoke(texts[k], GetEndTime(times[k]));
+            if (MoveMs != 0) {
+                const QString t = SafeTimeLine(times[k]);
+                times[k] = IncTimeStr(GetStartTime(t), MoveMs) + kTimeLineArrow +
+                           IncTimeStr(GetEndTime(t), MoveMs);
+            }
         }
         if (texts.size() > 1) {
             QStringList t, tl, d;

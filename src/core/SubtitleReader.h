@@ -72,11 +72,14 @@ QList<int> PutEntries(Document& Doc, const QList<TSubEntry>& Entries, int OpenMo
                       const QString& Dialog);
 
 // The LRC steps after the entries are placed: the Received entries' word
-// times become karaoke tags, blank entries are deleted (when more than one
-// entry is left), the entries are sorted by time, and a title tag named
-// TitleName is added when the ID tags have none. Leaves the texts in both
-// the entries and Doc.SubTitleTextList.
-void FinishLrcEntries(Document& Doc, const QList<int>& Received, const QString& TitleName);
+// times become karaoke tags and their times move by MoveMs (an append's
+// offset, applied before sorting so that only the appended entries move),
+// blank entries are deleted (when more than one entry is left), the entries
+// are sorted by time, and a title tag named TitleName is added when the ID
+// tags have none. Leaves the texts in both the entries and
+// Doc.SubTitleTextList.
+void FinishLrcEntries(Document& Doc, const QList<int>& Received, const QString& TitleName,
+                      int MoveMs = 0);
 
 // Enhanced-LRC word times of one entry text ("<mm:ss.xx>" before each
 // syllable) to karaoke tags ("{\K<centiseconds>}"); the last syllable lasts

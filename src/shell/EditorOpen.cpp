@@ -299,7 +299,9 @@ bool Editor::OpenSourceFile(const QString& FileName, int mill, int OpenMode, int
         const QList<TSubEntry> entries = ParseLrcLines(lines, LrcBlankLine, Doc.LrcIDtagsList);
         const QList<int> received =
             OpenMode == omBilingual ? QList<int>() : PutEntries(Doc, entries, OpenMode, dialog);
-        FinishLrcEntries(Doc, received, QFileInfo(Doc.SourceFileName).completeBaseName());
+        // An append moves its lines before the document is sorted by time.
+        FinishLrcEntries(Doc, received, QFileInfo(Doc.SourceFileName).completeBaseName(),
+                         OpenMode == omAppend ? mill : 0);
     } else {
         TScriptReadContext context;
         context.FileName = FileName;
@@ -322,7 +324,7 @@ bool Editor::OpenSourceFile(const QString& FileName, int mill, int OpenMode, int
     if (Progress)
         Progress->SetPosition(100);
 
-    if (OpenMode == omAppend) {
+    if (OpenMode == omAppend && kind != 4) {
         for (int k = oldCount; k < Doc.Count(); ++k) {
             const QString t = SafeTimeLine(Doc.TimeList()[k]);
             Doc.SetTimeLine(k, IncTimeStr(GetStartTime(t), mill) + kTimeLineArrow +
