@@ -288,7 +288,7 @@ QString UndoEngine::newBaseName()
         stampSeq_ = 0;
     }
     for (;;) {
-        QString base = QStringLiteral("~Lum") + stamp;
+        QString base = kUndoFilePrefix + stamp;
         if (stampSeq_ > 0)
             base += QLatin1Char('-') + QString::number(stampSeq_);
         // Every snapshot writes ".Txt" or ".Font" first.
@@ -648,9 +648,9 @@ void UndoEngine::SaveUndoState()
         return;
     QString error;
     const QDir dir(TempDir);
-    if (TempDir.isEmpty() || !WriteLines(dir.filePath(QStringLiteral("RedoStackList")), RedoStackList, error) ||
-        !WriteLines(dir.filePath(QStringLiteral("PartRedoStackList")), PartRedoStackList, error) ||
-        !WriteLines(dir.filePath(QStringLiteral("UndoStackList")), UndoStackList, error)) {
+    if (TempDir.isEmpty() || !WriteLines(dir.filePath(kRedoStackFile), RedoStackList, error) ||
+        !WriteLines(dir.filePath(kPartRedoStackFile), PartRedoStackList, error) ||
+        !WriteLines(dir.filePath(kUndoStackFile), UndoStackList, error)) {
         MsgBox(nullptr, kStackErrorCaption, MB_ICONERROR, error, IDYES);
         return;
     }
@@ -675,9 +675,9 @@ void UndoEngine::LoadUndoState()
     QStringList partRedo;
     QStringList undo;
     QString error;
-    if (!ReadLines(dir.filePath(QStringLiteral("RedoStackList")), redo, error) ||
-        !ReadLines(dir.filePath(QStringLiteral("PartRedoStackList")), partRedo, error) ||
-        !ReadLines(dir.filePath(QStringLiteral("UndoStackList")), undo, error)) {
+    if (!ReadLines(dir.filePath(kRedoStackFile), redo, error) ||
+        !ReadLines(dir.filePath(kPartRedoStackFile), partRedo, error) ||
+        !ReadLines(dir.filePath(kUndoStackFile), undo, error)) {
         MsgBox(nullptr, kStackErrorCaption, MB_ICONERROR, error, IDYES);
         return;
     }
@@ -691,4 +691,10 @@ void UndoEngine::LoadUndoState()
     RedoStackList = redo;
     PartRedoStackList = partRedo;
     UndoStackList = undo;
+}
+
+bool IsUndoFileName(const QString& Name)
+{
+    return Name.startsWith(kUndoFilePrefix) || Name == kUndoStackFile || Name == kRedoStackFile ||
+           Name == kPartRedoStackFile;
 }

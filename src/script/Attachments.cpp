@@ -2,6 +2,7 @@
 #include "script/Attachments.h"
 
 #include "core/SubtitleWriter.h"
+#include "editing/UndoEngine.h"
 
 #include <QFile>
 
@@ -152,17 +153,7 @@ QString SafeAttachmentName(const QString& Name)
 
 bool IsProgramTempFileName(const QString& Name, const QString& WorkingCopyName)
 {
-    // Undo snapshots are "~Lum" + a time stamp; parked undo stacks have
-    // fixed names.
-    static const QString kStacks[] = {QStringLiteral("UndoStackList"), QStringLiteral("RedoStackList"),
-                                      QStringLiteral("PartRedoStackList")};
     if (!WorkingCopyName.isEmpty() && Name == WorkingCopyName)
         return true;
-    if (Name.startsWith(QLatin1String("~Lum")))
-        return true;
-    for (const QString& stack : kStacks) {
-        if (Name == stack)
-            return true;
-    }
-    return false;
+    return IsUndoFileName(Name);
 }

@@ -146,7 +146,7 @@ TEST(ScriptReaderTest, EventsCommentsAndHeadComments)
                                 "; a comment line\n"
                                 "Picture: 0,0:00:00.00,0:00:01.00,Default,,0,0,0,,x.png\n"
                                 "\n"
-                                "[Aegisub Project Garbage]\n"
+                                "[Project Notes]\n"
                                 "Active Line: 1\n");
     const Read r(lines);
     EXPECT_EQ(r.Doc.MusicBeat, 120);
