@@ -107,8 +107,14 @@ QString ReplaceTags(QChar Open, QChar Close, const QString& S, const QString& Na
         lastOutStart = out.size();
         if (!Value.isEmpty())
             out += Name + Value;
-        copied = end;
-        lastEnd = end;
+        // A tag that ends a transform has the transform's ")" in its extent;
+        // that ")" stays, or the transform would be left open.
+        qsizetype stop = end;
+        const QStringView occurrence = QStringView(S).mid(start, end - start);
+        if (occurrence.endsWith(u')') && occurrence.count(u')') > occurrence.count(u'('))
+            stop = end - 1;
+        copied = stop;
+        lastEnd = stop;
     });
     out += S.mid(copied);
     return out;

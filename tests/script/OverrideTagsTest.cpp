@@ -167,7 +167,10 @@ TEST(OverrideTags, SetTagSetsRemovesOrAddsInFront)
         {R"({\fs20}Hi)", R"(\fs)", "", "Hi"},
         {R"({\fscx120}Hi)", R"(\fs)", "30", R"({\fs30}Hi)"},
         {R"({\fs20\fsp2}Hi)", R"(\fs)", "30", R"({\fs30}Hi)"},
-        {R"({\t(0,500,\fs20)})", R"(\fs)", "30", R"({\t(0,500,\fs30})"},
+        // The transform keeps its closing parenthesis.
+        {R"({\t(0,500,\fs20)})", R"(\fs)", "30", R"({\t(0,500,\fs30)})"},
+        {R"({\t(0,500,\fs20)\b1}Hi)", R"(\fs)", "", R"({\t(0,500,)\b1}Hi)"},
+        {R"({\t(0,500,\bord2\fs20)}{\fs10}x)", R"(\fs)", "30", R"({\t(0,500,\bord2\fs30)}{\fs30}x)"},
         {R"({\b1}{\i1}Hi)", R"(\fs)", "", R"({\b1}{\i1}Hi)"},
         {R"({\b1}{\i1}Hi)", R"(\fs)", "20", R"({\fs20\b1\i1}Hi)"},
         {R"({\fscx120\fscy80}Hi)", R"(\fs)", " ", "Hi"},
