@@ -192,11 +192,6 @@ bool Editor::OpenSourceFile(const QString& FileName, int mill, int OpenMode, int
             scope.Claimed = FileName;
     }
 
-    Doc.AnnexList.clear();
-    Doc.FontsList.clear();
-    Doc.GraphicsList.clear();
-    Doc.LrcIDtagsList.clear();
-
     if (Progress)
         Progress->SetPosition(30);
     TFileProperties props = CheckOpenFile(FileName, CheckCount, OpenFileList);
@@ -278,6 +273,13 @@ bool Editor::OpenSourceFile(const QString& FileName, int mill, int OpenMode, int
         if (answer != IDYES)
             return false;
     }
+
+    // Emptied only once the file has been accepted (and after the undo
+    // snapshot of an append): a refused read leaves the document whole.
+    Doc.AnnexList.clear();
+    Doc.FontsList.clear();
+    Doc.GraphicsList.clear();
+    Doc.LrcIDtagsList.clear();
 
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
