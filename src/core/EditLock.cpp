@@ -1,5 +1,6 @@
 #include "core/EditLock.h"
 
+#include "core/FileDetect.h"
 #include "core/ProcessRoutines.h"
 #include "core/TextItems.h"
 #include "platform/Registry.h"
@@ -7,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLockFile>
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <atomic>
@@ -70,10 +70,9 @@ public:
         if (!locked_ || !reg_.OpenKey(lockKey, true))
             return;
         open_ = true;
-        static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
         QStringList lines;
         try {
-            lines = reg_.ReadString(lockValue).split(lineBreak);
+            lines = SplitTextLines(reg_.ReadString(lockValue));
         } catch (const RegistryError&) {
             changed = true; // not a list: rewritten as one
         }

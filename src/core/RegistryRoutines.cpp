@@ -1,9 +1,9 @@
 #include "core/RegistryRoutines.h"
 
+#include "core/FileDetect.h"
 #include "core/TextItems.h"
 
 #include <QDebug>
-#include <QRegularExpression>
 
 QString RegReadStr(const QString& Key, const QString& Name, const QString& Default,
                    RegistryRoot Root)
@@ -70,8 +70,7 @@ bool ImportRegText(const QString& Text)
         return false;
     QString text = Text;
     text.replace(QLatin1String("\\N"), QLatin1String("\n"));
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    const QStringList lines = text.split(lineBreak);
+    const QStringList lines = SplitTextLines(text);
     const QString key = lines.value(0);
     if (!belowDialogsParameter(key)) {
         qWarning("Recorded parameters for key \"%s\" refused: only dialog parameters may be "
