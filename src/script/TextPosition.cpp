@@ -26,26 +26,39 @@ double FloatOrZero(const QString& S)
     return ReadFloat(S, v) ? v : 0;
 }
 
+// Calls Edit at every occurrence of Name in Text, from left to right. Edit
+// gets the occurrence's index, may change Text after it and returns where
+// the search goes on, or -1 to stop. An empty Name has no occurrence.
+void ForEachOccurrence(QString& Text, const QString& Name,
+                       const std::function<qsizetype(qsizetype)>& Edit)
+{
+    if (Name.isEmpty())
+        return;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = Text.indexOf(Name, from);
+        if (at < 0)
+            return;
+        from = Edit(at);
+        if (from < 0)
+            return;
+    }
+}
+
 // Rewrites the parameters of every Name(...) of S: Map gets each parameter's
 // index (from 0) and text and returns its new text; parameters from index
 // MaxParams on (MaxParams not 0) are copied.
 QString MapTagParams(const QString& S, const QString& Name, int MaxParams,
                      const std::function<QString(int, const QString&)>& Map)
 {
-    if (Name.isEmpty())
-        return S;
     QString text = S;
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype at = text.indexOf(Name, from);
-        if (at < 0)
-            break;
+    ForEachOccurrence(text, Name, [&](qsizetype at) -> qsizetype {
         const qsizetype open = text.indexOf(u'(', at);
         if (open < 0)
-            break;
+            return -1;
         const qsizetype close = text.indexOf(u')', open + 1);
         if (close < 0)
-            break;
+            return -1;
         QStringList params = text.mid(open + 1, close - open - 1).split(u',');
         for (int i = 0; i < params.size(); ++i) {
             if (MaxParams != 0 && i >= MaxParams)
@@ -54,8 +67,8 @@ QString MapTagParams(const QString& S, const QString& Name, int MaxParams,
         }
         const QString joined = params.join(u',');
         text.replace(open + 1, close - open - 1, joined);
-        from = open + 1 + joined.size();
-    }
+        return open + 1 + joined.size();
+    });
     return text;
 }
 
@@ -208,23 +221,15 @@ QString LeadingNumber(const QString& S)
 
 QString ScaleTagValue(const QString& S, const QString& Name, float Factor, bool AsInteger)
 {
-    if (Name.isEmpty())
-        return S;
     QString text = S;
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype at = text.indexOf(Name, from);
-        if (at < 0)
-            break;
+    ForEachOccurrence(text, Name, [&](qsizetype at) {
         const qsizetype numStart = at + Name.size();
         const QString number = LeadingNumber(text.mid(numStart));
-        if (number.isEmpty()) {
-            from = numStart;
-            continue;
-        }
+        if (number.isEmpty())
+            return numStart;
         text.replace(numStart, number.size(), ScaleNumStr(number, Factor, AsInteger));
-        from = numStart + 1;
-    }
+        return numStart + 1;
+    });
     return text;
 }
 
