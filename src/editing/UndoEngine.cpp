@@ -5,13 +5,13 @@
 #include "core/FileDetect.h"
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
+#include "core/SubtitleWriter.h"
 #include "core/TextItems.h"
 #include "editing/SyncTimeLine.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -153,18 +153,8 @@ QString Unescape(const QString& S)
 // UTF-8 with byte-order mark, every line ended by CR LF.
 bool WriteLines(const QString& Path, const QStringList& Lines, QString& Error)
 {
-    QSaveFile file(Path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Error = file.errorString();
-        return false;
-    }
-    QByteArray bytes("\xEF\xBB\xBF");
-    bytes += ListText(Lines).toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        Error = file.errorString();
-        return false;
-    }
-    return true;
+    QByteArray bytes;
+    return EncodeSubtitleLines(Lines, 3, 0, bytes) && WriteFileReplacing(Path, bytes, Error);
 }
 
 bool ReadLines(const QString& Path, QStringList& Lines, QString& Error)

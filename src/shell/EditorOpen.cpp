@@ -21,7 +21,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 
@@ -109,14 +108,9 @@ bool Editor::CopyToUTF8BOM(const QString& SourceFile, const QString& ObjectFile)
     } catch (const SubtitleReadError&) {
         return false;
     }
-    QSaveFile out(ObjectFile);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray data("\xEF\xBB\xBF");
-    for (const QString& line : lines)
-        data += line.toUtf8() + "\r\n";
-    out.write(data);
-    return out.commit();
+    QByteArray data;
+    QString error;
+    return EncodeSubtitleLines(lines, 3, 0, data) && WriteFileReplacing(ObjectFile, data, error);
 }
 
 bool Editor::IsBlankDocument() const
