@@ -51,13 +51,6 @@ int TokenBytes(int T) { return T > 0xFF ? 2 : 1; }
 constexpr int kPlaceholderBytes = 8;
 constexpr int kMaxGapBytes = 20;
 
-bool IsGapStopper(QChar Ch)
-{
-    const char16_t c = Ch.unicode();
-    return (c >= 0x20 && c <= 0x25) || (c >= 0x27 && c <= 0x2F) || (c >= 0x3A && c <= 0x40)
-           || (c >= 0x5B && c <= 0x60) || (c >= 0x7B && c <= 0x7E);
-}
-
 // T with each taken stretch (Owner: the span id holding a token, -1 for
 // none; Ends: where each span's stretch ends) replaced by its placeholder.
 void PutPlaceholders(Tokens& T, const std::vector<int>& Owner, const std::vector<int>& Ends)
@@ -371,7 +364,7 @@ void PhraseTable::ApplyWildcard(Tokens& T, int RowIndex, std::vector<Span>& Span
         if (bytes > kMaxGapBytes)
             break;
         const QString half = ToHalfWidth(AnsiToUnicode(plain, FCodePage));
-        if (std::any_of(half.begin(), half.end(), IsGapStopper))
+        if (std::any_of(half.begin(), half.end(), IsAsciiPunctuation))
             break;
 
         const int matchEnd = end + lenB;

@@ -117,6 +117,13 @@ QString MergeBilingualText(const QString& Text1, const QString& Text2, bool Chin
     return result;
 }
 
+bool IsAsciiPunctuation(QChar Ch)
+{
+    const char16_t u = Ch.unicode();
+    return inRange(u, 0x20, 0x25) || inRange(u, 0x27, 0x2F) || inRange(u, 0x3A, 0x40)
+           || inRange(u, 0x5B, 0x60) || inRange(u, 0x7B, 0x7E);
+}
+
 bool IsSymbolText(const QString& S)
 {
     for (QChar ch : S) {
@@ -258,15 +265,12 @@ QString DelPunctuation(const QString& S, QChar Ch, int Count)
     QString out;
     out.reserve(t.size());
     for (QChar c : t) {
-        const char16_t u = c.unicode();
         if (c == Ch) {
             for (int k = 0; k < Count; ++k)
                 out += Ch;
             continue;
         }
-        const bool punct = inRange(u, 0x20, 0x25) || inRange(u, 0x27, 0x2F) || inRange(u, 0x3A, 0x40)
-                           || inRange(u, 0x5B, 0x60) || inRange(u, 0x7B, 0x7E);
-        if (!punct)
+        if (!IsAsciiPunctuation(c))
             out += c;
     }
     return out;

@@ -33,6 +33,9 @@ int NotChineseLineCount(const QString& S);
 // The "\N" lines of both texts regrouped: Chinese lines of Text1, of Text2,
 // then the other lines of Text1, of Text2 (foreign first unless ChineseFirst).
 QString MergeBilingualText(const QString& Text1, const QString& Text2, bool ChineseFirst);
+// ASCII punctuation and the space: U+0020..U+002F, U+003A..U+0040,
+// U+005B..U+0060 and U+007B..U+007E, save the ampersand.
+bool IsAsciiPunctuation(QChar Ch);
 // Every character of S is a symbol (below "A", U+00A0..U+00FE, U+2010..U+20FE,
 // U+3001..U+303E, U+FF01..U+FF5E); true for ''.
 bool IsSymbolText(const QString& S);

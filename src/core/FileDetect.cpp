@@ -33,13 +33,6 @@ QString AsciiLower(const QString& S)
     return r;
 }
 
-QString WithoutSpaces(const QString& S)
-{
-    QString r = S;
-    r.remove(u' ');
-    return r;
-}
-
 template <class Text>
 QList<Text> SplitLines(const Text& S)
 {
@@ -158,7 +151,7 @@ void ScanLines(TFileProperties& r, const QString& FileName, const QByteArray& by
                     sample += SamplePiece(l8.mid(close + 1));
             }
         }
-        const QString compact = AsciiLower(WithoutSpaces(line));
+        const QString compact = AsciiLower(DelSpaces(line));
         if (compact.contains(QLatin1String("scripttype:"))) {
             const qsizetype colon = line.indexOf(u':');
             ass = TrimCtl(AsciiLower(line.mid(colon + 1))) == QLatin1String("v4.00+");

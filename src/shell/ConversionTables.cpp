@@ -1,5 +1,6 @@
 #include "shell/ConversionTables.h"
 
+#include "core/FileDetect.h"
 #include "core/TextItems.h"
 
 #include <QDir>
@@ -115,23 +116,10 @@ TConversionTableFiles ExtractConversionTables(const QString& UserAppDataDir)
 
 QList<QByteArray> LoadByteLines(const QString& FileName)
 {
-    QList<QByteArray> lines;
     QFile f(FileName);
     if (!f.open(QIODevice::ReadOnly))
-        return lines;
-    const QByteArray data = f.readAll();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < data.size(); ++i) {
-        if (data[i] != '\r' && data[i] != '\n')
-            continue;
-        lines.append(data.mid(start, i - start));
-        if (data[i] == '\r' && i + 1 < data.size() && data[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < data.size())
-        lines.append(data.mid(start));
-    return lines;
+        return {};
+    return SplitTextLines(f.readAll());
 }
 
 void SortS2TFixLines(const QList<QByteArray>& Lines, QList<QByteArray>& L, QList<QByteArray>& R)

@@ -161,6 +161,21 @@ TEST_F(ChineseTextTest, FormatDialogDashes)
     EXPECT_EQ(FormatDialog(u8("a——b a--b")), u8("a——b a——b"));
 }
 
+TEST_F(ChineseTextTest, AsciiPunctuationBoundaries)
+{
+    const struct {
+        char16_t ch;
+        bool punct;
+    } cases[] = {
+        {0x1F, false}, {u' ', true},  {u'%', true},  {u'&', false}, {u'\'', true}, {u'/', true},
+        {u'0', false}, {u'9', false}, {u':', true},  {u'@', true},  {u'A', false}, {u'Z', false},
+        {u'[', true},  {u'`', true},  {u'a', false}, {u'z', false}, {u'{', true},  {u'~', true},
+        {0x7F, false}, {0xFF0C, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsAsciiPunctuation(QChar(c.ch)), c.punct) << std::hex << int(c.ch);
+}
+
 TEST_F(ChineseTextTest, DelPunctuation)
 {
     EXPECT_EQ(DelPunctuation("a.b,c", u'.', 0), "abc");
