@@ -214,9 +214,11 @@ QDateTime dosTime(const QDateTime& t)
 bool GetFileTimes(const QString& FileName, QDateTime& Created, QDateTime& Accessed,
                   QDateTime& Written)
 {
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // Non-blocking: a pipe with no writer would otherwise hold the caller forever.
+    const int fd = ::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return false;
+    ::close(fd);
     const QFileInfo info(FileName);
     QDateTime born = info.birthTime();
     if (!born.isValid())

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 class SettingsRoutinesTest : public ::testing::Test {
@@ -192,6 +194,11 @@ TEST(FileRoutinesTest, UniqueNamesAndFileTests)
     EXPECT_EQ(written.time().msec(), 0);
     EXPECT_LE(qAbs(written.secsTo(QDateTime::currentDateTime())), 120);
     EXPECT_FALSE(GetFileTimes(missing, created, accessed, written));
+    // A pipe with nobody writing to it gives its times at once instead of blocking.
+    const QString pipe = tmp.path() + "/pipe.srt";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_TRUE(GetFileTimes(pipe, created, accessed, written));
+    QFile::remove(pipe);
 
     ASSERT_TRUE(QDir(tmp.path()).mkdir("keep.srt"));
     ASSERT_TRUE(testsupport::WriteBytes(tmp.path() + "/c.txt", "1"));
