@@ -55,11 +55,13 @@ TEST(TagRoutinesFuzz, EveryRoutineEndsOnMalformedText)
         const int blocks = TagBlockCount(s);
         for (int n = 0; n <= blocks + 1; ++n)
             GetTagBlock(s, n, n % 2 == 0);
+        EXPECT_EQ(GetTagBlock(s, blocks + 1, true), QString()) << qPrintable(s);
         GetNthTag(s, "\\fs", 1);
         ExtractTag(s, "\\fs");
         ExtractTags(s, "\\pos,\\t,\\k");
         SetTag(s, "\\fs", "30");
-        SetTag(s, "\\t", "");
+        // A tag set to nothing is gone from every block.
+        EXPECT_EQ(ExtractTag(SetTag(s, "\\t", ""), "\\t"), QString()) << qPrintable(s);
         RemoveTags(s, "\\pos,\\fad,\\org,\\kt,\\k,\\kf,\\ko");
         RemoveTagFromLastBlock(s, "\\b");
         RemoveTagFromLastBlock(s, "");
@@ -75,7 +77,7 @@ TEST(TagRoutinesFuzz, EveryRoutineEndsOnMalformedText)
         SameTagSets(s, t);
 
         GetTransform(s, 1);
-        DeleteTransform(s, 1);
+        EXPECT_LE(DeleteTransform(s, 1).size(), s.size()) << qPrintable(s);
         DeleteTransform(s, int(rng.next() % 30));
         TransformToStr(ParseTransform(s));
 
