@@ -127,6 +127,11 @@ bool Document::AssignSubTitleTextList()
     return SetEntries(SubTitleTextList, times_, dialogs_);
 }
 
+QString Document::WrittenTimeLine(int Index) const
+{
+    return Index < SecTimeList.size() ? SecTimeList.at(Index) : times_.value(Index);
+}
+
 QList<int> Document::FindTimeLine(const QString& TimeLine) const
 {
     QList<int> found;

@@ -112,6 +112,9 @@ public:
     QString SearchTitle;
     // Time lines used while a file is written.
     QStringList SecTimeList;
+    // The time line entry Index is written with: its SecTimeList line, or
+    // its TimeList line where SecTimeList is shorter.
+    QString WrittenTimeLine(int Index) const;
 
     // ---- document state ------------------------------------------------------
     QString SourceFileName;

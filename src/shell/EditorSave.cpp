@@ -98,9 +98,6 @@ TSaveFileState Editor::SaveObjectFile(const QString& SrtFileName, TFilePropertie
     const int kind = Doc.SubTitleFileProperties.Subtitles;
     const TScriptHead head = GetScriptStyleRecord(Doc.ScriptHeadList, 0, kind, Batch);
     const QList<int> entries = EntriesToWrite(Doc, SelectOnly);
-    auto timeLineOf = [this](int i) {
-        return i < Doc.SecTimeList.size() ? Doc.SecTimeList.at(i) : Doc.TimeList().at(i);
-    };
 
     // Entry texts the SRT writer rewrites; they go into the document only
     // once the whole document has been written.
@@ -133,7 +130,7 @@ TSaveFileState Editor::SaveObjectFile(const QString& SrtFileName, TFilePropertie
             QString out = ::SetSoftCr(text, false, Doc.CRType);
             if (LrcToSrt && !out.contains(videoNameLine))
                 out = LrcTagsCode + out;
-            srt.append({timeLineOf(i), out, i == Doc.Count() - 1});
+            srt.append({Doc.WrittenTimeLine(i), out, i == Doc.Count() - 1});
         }
         Doc.BrowBoxEndUpdate();
         lines = BuildSrtLines(srt);
@@ -142,7 +139,7 @@ TSaveFileState Editor::SaveObjectFile(const QString& SrtFileName, TFilePropertie
     case 4: {
         QList<TLrcEntry> lrc;
         for (int i : entries) {
-            const QString timeLine = timeLineOf(i);
+            const QString timeLine = Doc.WrittenTimeLine(i);
             lrc.append({i, GetStartTime(timeLine), GetEndTime(timeLine), Doc.Items().at(i)});
         }
         QList<int> skipped;

@@ -160,6 +160,19 @@ TEST(Document, FindTimeLineFindsEveryPartner)
     EXPECT_TRUE(doc.FindTimeLine(TL("00:00:09,000", "00:00:10,000")).isEmpty());
 }
 
+TEST(Document, WrittenTimeLineFallsBackToTheEntryTime)
+{
+    Document doc;
+    const QString a = TL("00:00:01,000", "00:00:02,000");
+    const QString b = TL("00:00:03,000", "00:00:04,000");
+    const QString moved = TL("00:01:01,000", "00:01:02,000");
+    Fill(doc, {a, b});
+    doc.SecTimeList = {moved};
+    EXPECT_EQ(doc.WrittenTimeLine(0), moved);
+    EXPECT_EQ(doc.WrittenTimeLine(1), b);
+    EXPECT_EQ(doc.WrittenTimeLine(2), QString());
+}
+
 TEST(Document, UpdateLockIsAFlagAndDefersChangeNotice)
 {
     Document doc;
