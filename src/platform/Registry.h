@@ -92,14 +92,14 @@ private:
     QString current_;
 };
 
-// Points every store of this process at Folder while it lives, then back to
-// the folder used before (tests give each case a fresh store this way).
 class QLockFile;
 
 // Takes Lock within Ms milliseconds, retrying in short steps (QLockFile's own
 // wait backs off to seconds, which stalls instances that start together).
 bool TryLockFor(QLockFile& Lock, int Ms);
 
+// Points every store of this process at Folder while it lives, then back to
+// the folder used before (tests give each case a fresh store this way).
 class RegistryFolderScope {
 public:
     explicit RegistryFolderScope(const QString& Folder);
