@@ -15,17 +15,6 @@ QString DialogBody(const QString& DialogStr)
     return DialogStr.mid(DialogStr.indexOf(QLatin1Char(':')) + 1).trimmed();
 }
 
-// Column names of a Format line: lower-cased, every "format:" removed, trimmed.
-QStringList StyleFormatColumns(const QString& FormatLine)
-{
-    QString s = FormatLine.toLower();
-    s.remove(QStringLiteral("format:"));
-    QStringList columns = s.trimmed().split(QLatin1Char(','));
-    for (QString& c : columns)
-        c = c.trimmed();
-    return columns;
-}
-
 } // namespace
 
 QString GetScriptDialogFiled(const QString& DialogStr, int FiledNum)
@@ -106,7 +95,7 @@ TDialogFormat GetDialogFormat(const QStringList& HeadList)
     TDialogFormat f;
     QString key, value;
     bool inEvents = false;
-    QString columnsText;
+    QStringList columns;
     bool found = false;
     for (const QString& line : HeadList) {
         if (!SplitHeadLine(line, key, value))
@@ -114,16 +103,15 @@ TDialogFormat GetDialogFormat(const QStringList& HeadList)
         if (key == QLatin1String("[events]")) {
             inEvents = true;
         } else if (inEvents && key == QLatin1String("format")) {
-            columnsText = value.toLower().trimmed();
+            columns = FormatLineColumns(line);
             found = true;
             break;
         }
     }
     if (!found)
         return f;
-    const QStringList columns = columnsText.split(QLatin1Char(','));
     for (int j = 0; j < columns.size(); ++j) {
-        const QString c = columns.at(j).trimmed();
+        const QString& c = columns.at(j);
         if (c == QLatin1String("layer") || c == QLatin1String("marked"))
             f.Layer = j;
         else if (c == QLatin1String("start"))
@@ -174,7 +162,7 @@ TSsaStyleFormat GetSsaStyleFormat(const QString& SsaStyleFormat)
         {"alphalevel", &TSsaStyleFormat::AlphaLevel},
         {"encoding", &TSsaStyleFormat::Encoding},
     };
-    const QStringList columns = StyleFormatColumns(SsaStyleFormat);
+    const QStringList columns = FormatLineColumns(SsaStyleFormat);
     for (int j = 0; j < columns.size(); ++j) {
         for (const auto& m : map) {
             if (columns.at(j) == QLatin1String(m.name))
@@ -215,7 +203,7 @@ TAssStyleFormat GetAssStyleFormat(const QString& AssStyleFormat)
         {"marginv", &TAssStyleFormat::MarginV},
         {"encoding", &TAssStyleFormat::Encoding},
     };
-    const QStringList columns = StyleFormatColumns(AssStyleFormat);
+    const QStringList columns = FormatLineColumns(AssStyleFormat);
     for (int j = 0; j < columns.size(); ++j) {
         for (const auto& m : map) {
             if (columns.at(j) == QLatin1String(m.name))

@@ -17,16 +17,6 @@ constexpr int kMinPlayResY = 240;
 constexpr int kStandardPlayResX = 384;
 constexpr int kStandardPlayResY = 288;
 
-// The column names of a fixed styles Format line, lower-cased and trimmed.
-QStringList FormatColumns(const QString& FormatLine)
-{
-    QStringList columns = FormatLine.mid(FormatLine.indexOf(QLatin1Char(':')) + 1)
-                              .split(QLatin1Char(','));
-    for (QString& c : columns)
-        c = c.trimmed().toLower();
-    return columns;
-}
-
 bool IsSsaType(const QString& SType)
 {
     return SType.trimmed().toLower() == kSsaScriptType;
@@ -110,6 +100,15 @@ bool SplitHeadLine(const QString& Line, QString& Key, QString& Value)
     if (Key.isEmpty() && Value.isEmpty())
         return false;
     return !Key.startsWith(QLatin1Char(';'));
+}
+
+QStringList FormatLineColumns(const QString& FormatLine)
+{
+    QStringList columns = FormatLine.mid(FormatLine.indexOf(QLatin1Char(':')) + 1)
+                              .split(QLatin1Char(','));
+    for (QString& c : columns)
+        c = c.trimmed().toLower();
+    return columns;
 }
 
 TScriptHead GetScriptStyleRecord(const QStringList& HeadList, int Index, int SubtitleKind,
@@ -343,9 +342,9 @@ TStyle GetScriptStyle(const QString& StyleStr)
     QStringList columns;
     if (count == 18) {
         ssa = true;
-        columns = FormatColumns(kSsaStyleFormatLine);
+        columns = FormatLineColumns(kSsaStyleFormatLine);
     } else if (count == 23) {
-        columns = FormatColumns(kAssStyleFormatLine);
+        columns = FormatLineColumns(kAssStyleFormatLine);
     } else {
         return s;
     }
@@ -469,7 +468,7 @@ int GetScriptStyleRecordIndex(const QStringList& HeadList, const QString& sName)
             if (key != QLatin1String("format"))
                 continue;
             haveFormat = true;
-            const QStringList columns = FormatColumns(line);
+            const QStringList columns = FormatLineColumns(line);
             nameColumn = int(columns.indexOf(QStringLiteral("name")));
             if (nameColumn < 0)
                 return -1;

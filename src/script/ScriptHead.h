@@ -57,6 +57,9 @@ struct THeadComments {
 // removed) and value (the rest, trimmed). False for lines to skip: key and
 // value both empty, or a key starting with ";".
 bool SplitHeadLine(const QString& Line, QString& Key, QString& Value);
+// The column names of a "Format:" line: the text after its first ":" (the
+// whole line without one) cut at ",", each trimmed and lower-cased.
+QStringList FormatLineColumns(const QString& FormatLine);
 
 // The head with the Index-th style (0-based; clamped to the last; negative:
 // none). SubtitleKind is the document kind (1 SRT ... 5 text): SRT and LRC
