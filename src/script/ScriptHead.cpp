@@ -60,16 +60,6 @@ QString AssColour(int Alpha, int Colour)
     return QStringLiteral("&H") + Hex(Alpha & 0xFF, 2) + Hex(Colour & 0xFFFFFF, 6);
 }
 
-QString BoolText(bool B)
-{
-    return B ? QStringLiteral("-1") : QStringLiteral("0");
-}
-
-QString Num(float V)
-{
-    return FloatToStrTrim(double(V), 3);
-}
-
 // The Encoding value written: Charset when the font offers it, else the
 // default character set.
 int WrittenCharset(const TStyle& Style)
@@ -423,20 +413,23 @@ QString GetScriptStyleStr(const TStyle& Style, const QString& SType, int FontLci
     if (ssa) {
         v << SsaColour(Style.PrimaryColour) << SsaColour(Style.SecondaryColour)
           << SsaColour(Style.OutlineColour) << SsaColour(Style.BackColour)
-          << BoolText(Style.Bold) << BoolText(Style.Italic)
-          << QString::number(Style.ScriptBorderStyle) << Num(Style.Outline) << Num(Style.Shadow)
-          << QString::number(GetSsaAlignment(Style.Alignment)) << Num(Style.MarginL)
-          << Num(Style.MarginR) << Num(Style.MarginV) << QString::number(Style.AlphaLevel);
+          << StyleBoolText(Style.Bold) << StyleBoolText(Style.Italic)
+          << QString::number(Style.ScriptBorderStyle) << StyleFloatText(Style.Outline)
+          << StyleFloatText(Style.Shadow) << QString::number(GetSsaAlignment(Style.Alignment))
+          << StyleFloatText(Style.MarginL) << StyleFloatText(Style.MarginR)
+          << StyleFloatText(Style.MarginV) << QString::number(Style.AlphaLevel);
     } else {
         v << AssColour(Style.PrimaryAlpha, Style.PrimaryColour)
           << AssColour(Style.SecondaryAlpha, Style.SecondaryColour)
           << AssColour(Style.OutlineAlpha, Style.OutlineColour)
-          << AssColour(Style.ShadowAlpha, Style.BackColour) << BoolText(Style.Bold)
-          << BoolText(Style.Italic) << BoolText(Style.Underline) << BoolText(Style.Strikeout)
-          << Num(Style.ScaleX) << Num(Style.ScaleY) << Num(Style.Spacing) << Num(Style.AngleZ)
-          << QString::number(Style.ScriptBorderStyle) << Num(Style.Outline) << Num(Style.Shadow)
-          << QString::number(GetAssAlignment(Style.Alignment)) << Num(Style.MarginL)
-          << Num(Style.MarginR) << Num(Style.MarginV);
+          << AssColour(Style.ShadowAlpha, Style.BackColour) << StyleBoolText(Style.Bold)
+          << StyleBoolText(Style.Italic) << StyleBoolText(Style.Underline)
+          << StyleBoolText(Style.Strikeout) << StyleFloatText(Style.ScaleX)
+          << StyleFloatText(Style.ScaleY) << StyleFloatText(Style.Spacing)
+          << StyleFloatText(Style.AngleZ) << QString::number(Style.ScriptBorderStyle)
+          << StyleFloatText(Style.Outline) << StyleFloatText(Style.Shadow)
+          << QString::number(GetAssAlignment(Style.Alignment)) << StyleFloatText(Style.MarginL)
+          << StyleFloatText(Style.MarginR) << StyleFloatText(Style.MarginV);
     }
     v << QString::number(WrittenCharset(Style));
     return QStringLiteral("Style: ") + v.join(QLatin1Char(','));

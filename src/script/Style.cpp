@@ -45,16 +45,6 @@ bool StrToFloatChecked(const QString& S, float* Value)
     return true;
 }
 
-QString BoolText(bool B)
-{
-    return B ? QStringLiteral("-1") : QStringLiteral("0");
-}
-
-QString SingleText(float V)
-{
-    return FloatToStrTrim(double(V), 3);
-}
-
 } // namespace
 
 int GetAssAlignment(int RadioGroupItemIndex)
@@ -111,6 +101,16 @@ TStyle BuiltInDefaultStyle()
     return s;
 }
 
+QString StyleBoolText(bool B)
+{
+    return B ? QStringLiteral("-1") : QStringLiteral("0");
+}
+
+QString StyleFloatText(float V)
+{
+    return FloatToStrTrim(double(V), 3);
+}
+
 bool StrToBoolStrict(const QString& S, bool* Ok)
 {
     *Ok = true;
@@ -138,34 +138,34 @@ QString StyleToStr(const TStyle& Style, int FontLcid)
         QString::number(Style.early),
         QString::number(Style.duration),
         QString::number(Style.FontSize),
-        SingleText(Style.Outline),
-        SingleText(Style.Shadow),
-        SingleText(Style.Spacing),
+        StyleFloatText(Style.Outline),
+        StyleFloatText(Style.Shadow),
+        StyleFloatText(Style.Spacing),
         QString::number(Style.BorderStyle),
         QString::number(Style.AlphaLevel),
         QString::number(Style.PrimaryAlpha),
         QString::number(Style.SecondaryAlpha),
         QString::number(Style.OutlineAlpha),
         QString::number(Style.ShadowAlpha),
-        SingleText(Style.Row),
-        SingleText(Style.Col),
+        StyleFloatText(Style.Row),
+        StyleFloatText(Style.Col),
         QString::number(Style.Alignment),
-        SingleText(Style.MarginL),
-        SingleText(Style.MarginR),
-        SingleText(Style.MarginV),
-        SingleText(Style.AngleX),
-        SingleText(Style.AngleY),
-        SingleText(Style.AngleZ),
-        SingleText(Style.ScaleX),
-        SingleText(Style.ScaleY),
+        StyleFloatText(Style.MarginL),
+        StyleFloatText(Style.MarginR),
+        StyleFloatText(Style.MarginV),
+        StyleFloatText(Style.AngleX),
+        StyleFloatText(Style.AngleY),
+        StyleFloatText(Style.AngleZ),
+        StyleFloatText(Style.ScaleX),
+        StyleFloatText(Style.ScaleY),
         QString::number(Style.PrimaryColour),
         QString::number(Style.SecondaryColour),
         QString::number(Style.OutlineColour),
         QString::number(Style.BackColour),
-        BoolText(Style.Bold),
-        BoolText(Style.Italic),
-        BoolText(Style.Underline),
-        BoolText(Style.Strikeout),
+        StyleBoolText(Style.Bold),
+        StyleBoolText(Style.Italic),
+        StyleBoolText(Style.Underline),
+        StyleBoolText(Style.Strikeout),
         QString::number(Style.be),
         QString::number(Style.PlayResX),
         QString::number(Style.PlayResY),

@@ -88,6 +88,11 @@ QString StyleToStr(const TStyle& Style, int FontLcid);
 // the system's default language.
 TStyle StrToStyle(const QString& Str);
 
+// Value texts of style lines: booleans as -1 / 0, reals with at most three
+// decimals and no trailing zeros.
+QString StyleBoolText(bool B);
+QString StyleFloatText(float V);
+
 // Boolean reading of style text: 0 false, any other number true, the words
 // True/False in any letter case; Ok false for anything else.
 bool StrToBoolStrict(const QString& S, bool* Ok);
