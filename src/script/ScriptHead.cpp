@@ -442,7 +442,7 @@ QString GetStyleStr(const QStringList& HeadList, const QString& sName)
         const int colon = line.indexOf(QLatin1Char(':'));
         if (colon < 0 || line.left(colon).trimmed().toLower() != QLatin1String("style"))
             continue;
-        if (GetStrItem(line, QStringLiteral(","), 0).mid(6).trimmed() == sName)
+        if (GetStrItem(line.mid(colon + 1), QStringLiteral(","), 0).trimmed() == sName)
             return line;
     }
     return QString();

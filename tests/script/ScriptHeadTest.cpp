@@ -288,6 +288,9 @@ TEST_F(ScriptHeadTest, StylesAreFoundAndWrittenBackByPosition)
     EXPECT_EQ(GetScriptStyleRecordIndex(head, QStringLiteral("top")), -1);
     EXPECT_TRUE(GetStyleStr(head, QStringLiteral("Top")).startsWith(QStringLiteral("Style: Top,")));
     EXPECT_TRUE(GetStyleStr(head, QStringLiteral("None")).isEmpty());
+    // The name starts after the colon, wherever the key's blanks put it.
+    const QString loose = QStringLiteral("  style : Side,Arial,20");
+    EXPECT_EQ(GetStyleStr({loose}, QStringLiteral("Side")), loose);
 
     TScriptHead record = GetScriptStyleRecord(head, 1);
     record.Style.FontSize = 40;
