@@ -11,8 +11,6 @@ namespace {
 
 std::atomic<bool> ignoreFullWidth{true};
 
-const QString kHardBreak = QStringLiteral("\\N");
-
 bool inRange(char16_t u, char16_t low, char16_t high)
 {
     return u >= low && u <= high;

@@ -8,8 +8,6 @@
 
 namespace {
 
-const QString kHardBreak = QStringLiteral("\\N");
-
 // Equal-halves rule: true (and the halves set) when S is a foreign line
 // repeated for both languages.
 bool EqualHalves(const QString& S, const TDoubleLanguage& DL, QString& Upper, QString& Lower)

@@ -1,12 +1,11 @@
 #include "core/EntryText.h"
 
 #include "core/RegEx.h"
+#include "core/TextItems.h"
 
 #include <QStringList>
 
 namespace {
-
-const QString kHardBreak = QStringLiteral("\\N");
 
 bool IsBlank(QChar c)
 {

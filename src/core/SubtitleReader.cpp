@@ -28,8 +28,6 @@ QString SubtitleReadError::Message() const
 
 namespace {
 
-const QString kHardBreak = QStringLiteral("\\N");
-
 int ClampToInt(qint64 V)
 {
     return int(std::clamp<qint64>(V, -std::numeric_limits<int>::max(), std::numeric_limits<int>::max()));

@@ -10,7 +10,6 @@
 
 namespace {
 
-const QString kHardBreak = QStringLiteral("\\N");
 const QString kSoftBreak = QStringLiteral("\\n");
 
 void AppendUtf16(QByteArray& Bytes, const QString& Text, bool BigEndian)

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+// The hard line break inside an entry text.
+inline const QString kHardBreak = QStringLiteral("\\N");
+
 // Delimited items (delimiter of one or more characters, matched exactly).
 QString GetStrItem(const QString& S, const QString& Delimiter, int Index);
 QByteArray GetStrItemA(const QByteArray& S, const QByteArray& Delimiter, int Index);

@@ -576,7 +576,6 @@ QString DedupTags(const QString& S)
 
 QString MoveTagsAfterBreak(const QString& S)
 {
-    static const QString kBreak = QStringLiteral("\\N");
     QString text = S;
     for (;;) {
         const qsizetype at = text.indexOf(QStringLiteral("}\\N"));
@@ -590,7 +589,7 @@ QString MoveTagsAfterBreak(const QString& S)
             }
         }
         const QString run = text.mid(runStart, at + 1 - runStart);
-        text = text.left(runStart) + kBreak + run + text.mid(at + 1 + kBreak.size());
+        text = text.left(runStart) + kHardBreak + run + text.mid(at + 1 + kHardBreak.size());
     }
     return text;
 }
