@@ -7,7 +7,7 @@
 #include "core/FileRoutines.h"
 #include "core/LrcWriter.h"
 #include "core/MsgBox.h"
-#include "core/ScriptWriter.h"
+#include "shell/ScriptWriter.h"
 #include "core/SubtitleWriter.h"
 #include "core/TimeCode.h"
 #include "platform/Registry.h"

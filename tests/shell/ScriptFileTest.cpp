@@ -3,7 +3,7 @@
 #include "core/FileProperties.h"
 #include "core/MsgBox.h"
 #include "core/ScriptReader.h"
-#include "core/ScriptWriter.h"
+#include "shell/ScriptWriter.h"
 #include "script/Attachments.h"
 #include "script/DialogFields.h"
 #include "script/ScriptHead.h"

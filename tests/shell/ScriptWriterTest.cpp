@@ -1,7 +1,7 @@
 // Dialogue prefixes as written, their times, and the removal of unused
 // styles from a head copy.
 #include "core/Document.h"
-#include "core/ScriptWriter.h"
+#include "shell/ScriptWriter.h"
 #include "core/TimeCode.h"
 #include "script/DialogFields.h"
 

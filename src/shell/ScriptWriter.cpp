@@ -1,6 +1,6 @@
 // Writing SSA and ASS files: the normalised head, the attachment sections,
 // the events header, the other events and one "Dialogue:" line per entry.
-#include "core/ScriptWriter.h"
+#include "shell/ScriptWriter.h"
 
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
@@ -17,12 +17,6 @@
 namespace {
 
 const QString kComma = QStringLiteral(",");
-
-// The time line entry Index is written with.
-QString WrittenTimeLine(const Document& Doc, int Index)
-{
-    return Index < Doc.SecTimeList.size() ? Doc.SecTimeList.at(Index) : Doc.TimeList().at(Index);
-}
 
 // The lines of a list's text with blanks and control characters cut from
 // both ends of the whole.
@@ -44,7 +38,7 @@ QString DialogTimeStr(const QString& TimeStr)
 
 QString RestoreDialog(const Document& Doc, int Index, int Subtitles)
 {
-    const QString timeLine = WrittenTimeLine(Doc, Index);
+    const QString timeLine = Doc.WrittenTimeLine(Index);
     QString prefix = SetScriptDialogLine(Doc.ScriptDialogList().at(Index));
     if (Subtitles == 2) {
         prefix = SetScriptDialogFiled(prefix, QStringLiteral("Marked=") + KeepDigits(GetScriptDialogFiled(prefix, dfLayer)),
