@@ -3,7 +3,7 @@
 #include "core/RegEx.h"
 #include "core/TextItems.h"
 #include "platform/ChineseCharMap.h"
-#include "script/OverrideTags.h"
+#include "core/EntryText.h"
 
 #include <atomic>
 

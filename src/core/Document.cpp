@@ -1,7 +1,6 @@
 #include "core/Document.h"
 
 #include "core/TimeCode.h"
-#include "script/DialogFields.h"
 
 namespace {
 
@@ -17,49 +16,59 @@ Document::Document(QObject* parent)
 {
 }
 
-void Document::changed()
-{
-    if (updating_)
-        pendingChange_ = true;
-    else
-        Q_EMIT EntriesChanged();
-}
-
-bool Document::setLine(QStringList& List, int Index, const QString& Value)
+bool Document::setLine(QStringList& List, int Index, const QString& Value, EntryList Which)
 {
     if (!InRange(Index, List.size()))
         return false;
     List[Index] = Value;
-    changed();
+    Q_EMIT EntriesChanged(Index, Index, Which);
     return true;
+}
+
+void Document::setList(QStringList& Target, const QStringList& List, DocumentList Which)
+{
+    if (Target == List)
+        return;
+    Target = List;
+    Q_EMIT DocumentListChanged(Which);
+}
+
+void Document::beginReset()
+{
+    Q_EMIT EntriesAboutToBeReset();
+}
+
+void Document::endReset()
+{
+    Selection.entriesReset(Count());
+    Q_EMIT EntriesReset();
 }
 
 bool Document::SetItem(int Index, const QString& Text)
 {
-    return setLine(items_, Index, Text);
+    return setLine(items_, Index, Text, EntryList::Text);
 }
 
 bool Document::SetTimeLine(int Index, const QString& TimeLine)
 {
-    return setLine(times_, Index, TimeLine);
+    return setLine(times_, Index, TimeLine, EntryList::TimeLine);
 }
 
 bool Document::SetScriptDialog(int Index, const QString& Dialog)
 {
-    return setLine(dialogs_, Index, Dialog);
+    return setLine(dialogs_, Index, Dialog, EntryList::ScriptDialog);
 }
 
 bool Document::InsertEntry(int Index, const QString& Text, const QString& TimeLine, const QString& Dialog)
 {
     if (items_.size() != times_.size() || Index < 0 || Index > Count())
         return false;
+    Q_EMIT EntriesAboutToBeInserted(Index, Index);
     items_.insert(Index, Text);
     times_.insert(Index, TimeLine);
     dialogs_.insert(Index, Dialog);
-    selected_.insert(Index, false);
-    if (itemIndex_ >= Index)
-        ++itemIndex_;
-    changed();
+    Selection.entriesInserted(Index, 1);
+    Q_EMIT EntriesInserted(Index, Index);
     return true;
 }
 
@@ -67,13 +76,12 @@ bool Document::DeleteEntry(int Index)
 {
     if (items_.size() != times_.size() || !InRange(Index, Count()))
         return false;
+    Q_EMIT EntriesAboutToBeRemoved(Index, Index);
     items_.removeAt(Index);
     times_.removeAt(Index);
     dialogs_.removeAt(Index);
-    selected_.removeAt(Index);
-    if (itemIndex_ > Index || itemIndex_ >= Count())
-        --itemIndex_;
-    changed();
+    Selection.entriesRemoved(Index, 1);
+    Q_EMIT EntriesRemoved(Index, Index);
     return true;
 }
 
@@ -83,16 +91,11 @@ bool Document::SetEntries(const QStringList& Texts, const QStringList& Times, co
     // wholesale writer comes through here.
     if (Texts.size() != Times.size() || Times.size() != Dialogs.size())
         return false;
+    beginReset();
     items_ = Texts;
     times_ = Times;
     dialogs_ = Dialogs;
-    selected_ = QList<bool>(items_.size(), false);
-    if (itemIndex_ >= Count())
-        itemIndex_ = Count() - 1;
-    if (itemIndex_ < 0 && Count() > 0)
-        itemIndex_ = 0;
-    changed();
-    Q_EMIT SelectionChanged();
+    endReset();
     return true;
 }
 
@@ -118,8 +121,30 @@ bool Document::SetScriptDialogList(const QStringList& Dialogs)
 void Document::ClearEntries()
 {
     SetEntries({}, {}, {});
-    itemIndex_ = -1;
-    topIndex_ = 0;
+}
+
+void Document::AssignFrom(const Document& Source)
+{
+    SetScriptHeadList(Source.head_);
+    SetLrcIDtagsList(Source.lrcTags_);
+    SetAnnexList(Source.annex_);
+    SetFontsList(Source.fonts_);
+    SetGraphicsList(Source.graphics_);
+    SetOtherEventsList(Source.otherEvents_);
+    SubTitleTextList = Source.SubTitleTextList;
+    SearchList = Source.SearchList;
+    SearchTitle = Source.SearchTitle;
+    SecTimeList = Source.SecTimeList;
+    SourceFileName = Source.SourceFileName;
+    ModifyFileName = Source.ModifyFileName;
+    SubTitleFileProperties = Source.SubTitleFileProperties;
+    CRType = Source.CRType;
+    MusicBeat = Source.MusicBeat;
+    ManualBilingual = Source.ManualBilingual;
+    ModifySaved = Source.ModifySaved;
+    SourceSaved = Source.SourceSaved;
+    LoadSubTitleTime = Source.LoadSubTitleTime;
+    SetEntries(Source.items_, Source.times_, Source.dialogs_);
 }
 
 bool Document::AssignSubTitleTextList()
@@ -150,89 +175,13 @@ QList<int> Document::FindTimeLine(const QString& TimeLine) const
     return found;
 }
 
-void Document::SetItemIndex(int Index)
-{
-    if (!InRange(Index, items_.size()) || Index == itemIndex_)
-        return;
-    itemIndex_ = Index;
-    Q_EMIT SelectionChanged();
-}
-
-void Document::SetTopIndex(int Index)
-{
-    if (!InRange(Index, items_.size()) || Index == topIndex_)
-        return;
-    topIndex_ = Index;
-    Q_EMIT SelectionChanged();
-}
-
-bool Document::Selected(int Index) const
-{
-    return InRange(Index, selected_.size()) && selected_[Index];
-}
-
-void Document::SetSelected(int Index, bool Value)
-{
-    if (!InRange(Index, selected_.size()) || selected_[Index] == Value)
-        return;
-    selected_[Index] = Value;
-    Q_EMIT SelectionChanged();
-}
-
-int Document::SelCount() const
-{
-    return int(selected_.count(true));
-}
-
-QList<int> Document::SelectedIndexes() const
-{
-    QList<int> result;
-    for (int i = 0; i < selected_.size(); ++i) {
-        if (selected_[i])
-            result.append(i);
-    }
-    return result;
-}
-
-void Document::ClearListBoxSelect()
-{
-    if (SelCount() == 0)
-        return;
-    selected_.fill(false);
-    Q_EMIT SelectionChanged();
-}
-
-void Document::BrowBoxBeginUpdate()
-{
-    if (updating_)
-        return;
-    updating_ = true;
-    Q_EMIT BrowBoxUpdatingChanged(true);
-}
-
-void Document::BrowBoxEndUpdate()
-{
-    if (!updating_)
-        return;
-    updating_ = false;
-    Q_EMIT BrowBoxUpdatingChanged(false);
-    if (pendingChange_) {
-        pendingChange_ = false;
-        Q_EMIT EntriesChanged();
-    }
-}
-
-QString Document::DefaultScriptDialog() const
-{
-    return GetDefaultScriptDialog(ScriptHeadList, SubTitleFileProperties.Subtitles == 2);
-}
-
 void Document::RequestCurrentEntryRefresh()
 {
     Q_EMIT CurrentEntryRefreshRequested();
 }
 
-bool Document::InsertNullRow(int Index, int ShowingTime, const QString& StartTime, bool MultiLine)
+bool Document::InsertNullRow(int Index, int ShowingTime, const QString& StartTime, bool MultiLine,
+                             const QString& ScriptDialog)
 {
     QStringList& texts = MultiLine ? SubTitleTextList : items_;
     const int n = int(texts.size());
@@ -268,19 +217,25 @@ bool Document::InsertNullRow(int Index, int ShowingTime, const QString& StartTim
     if (TimeStrDiff(end, start) > d || !(start < end))
         end = IncTimeStr(start, d);
 
-    dialogs_.insert(Index, DefaultScriptDialog());
+    // Inside a bulk change the entry texts are not yet the working copy's,
+    // so the views hear of it as a reset (they read no text past the end).
+    if (MultiLine)
+        beginReset();
+    else
+        Q_EMIT EntriesAboutToBeInserted(Index, Index);
+    dialogs_.insert(Index, ScriptDialog);
     times_.insert(Index, start + kTimeLineArrow + end);
     texts.insert(Index, QString());
     ModifySaved = false;
-    if (MultiLine)
+    if (MultiLine) {
+        endReset();
         return true;
+    }
 
-    selected_.insert(Index, false);
-    if (itemIndex_ >= Index)
-        ++itemIndex_;
-    changed();
-    SetItemIndex(Index);
-    SetSelected(Index, true);
+    Selection.entriesInserted(Index, 1);
+    Q_EMIT EntriesInserted(Index, Index);
+    Selection.SetItemIndex(Index);
+    Selection.SetSelected(Index, true);
     RequestCurrentEntryRefresh();
     return true;
 }

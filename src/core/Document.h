@@ -1,11 +1,14 @@
 // The subtitle document in memory: the index-parallel per-entry lists (entry
-// texts, time lines, dialogue prefixes, plus the selection state of each
-// entry), the document-wide lists and the document state. Entry i is line i
-// of every per-entry list; the routines here are the only writers of those
-// lists, so their counts agree everywhere outside a bulk text change. Views
-// (the entry list, the editor pane) observe the signals; nothing here draws.
+// texts, time lines, dialogue prefixes), the document-wide lists and the
+// document state. Entry i is line i of every per-entry list; the routines
+// here are the only writers of those lists, so their counts agree everywhere
+// outside a bulk text change. Every change is reported as the ranges an item
+// model needs (rows about to be inserted / inserted, about to be removed /
+// removed, changed, reset); the view state lives in Selection. Nothing here
+// draws.
 #pragma once
 
+#include "core/EntrySelection.h"
 #include "core/FileProperties.h"
 
 #include <QList>
@@ -13,6 +16,11 @@
 #include <QString>
 #include <QStringList>
 #include <QTime>
+
+// The per-entry lists, for change reports.
+enum class EntryList { Text, TimeLine, ScriptDialog };
+// The document-wide lists.
+enum class DocumentList { ScriptHead, LrcIDtags, Annex, Fonts, Graphics, OtherEvents };
 
 class Document : public QObject {
     Q_OBJECT
@@ -47,10 +55,15 @@ public:
     bool SetScriptDialogList(const QStringList& Dialogs);
     // Empties the per-entry lists and the selection.
     void ClearEntries();
+    // Takes over every list and the document state of Source (a scratch
+    // document a command filled), reporting the changes; the selection is
+    // reset.
+    void AssignFrom(const Document& Source);
 
     // Working copy of the entry texts during a bulk change: filled by the
     // command, kept parallel to TimeList and ScriptDialogList, and handed to
-    // the entry texts in one step by AssignSubTitleTextList.
+    // the entry texts in one step by AssignSubTitleTextList. An entry inserted
+    // into it (InsertNullRow with MultiLine) is reported as a reset.
     QStringList SubTitleTextList;
     // SubTitleTextList becomes the entry texts; refused (false) unless its
     // count equals the count of TimeList.
@@ -61,51 +74,39 @@ public:
     // text of TimeList (lines of 29 characters and CR LF: a stride of 31).
     QList<int> FindTimeLine(const QString& TimeLine) const;
 
-    // ---- current entry, selection, top row -----------------------------------
-    int ItemIndex() const { return itemIndex_; }
-    // An index outside the list leaves the current entry unchanged.
-    void SetItemIndex(int Index);
-    int TopIndex() const { return topIndex_; }
-    void SetTopIndex(int Index);
-    // Out of range reads as not selected and is ignored when set.
-    bool Selected(int Index) const;
-    void SetSelected(int Index, bool Value);
-    int SelCount() const;
-    // Selected entries in ascending order.
-    QList<int> SelectedIndexes() const;
-    // Removes the multi-selection, keeping the current entry and the top row.
-    void ClearListBoxSelect();
-
-    // ---- bulk-update lock (a flag, not a counter) -----------------------------
-    bool BrowBoxUpdating() const { return updating_; }
-    void BrowBoxBeginUpdate();
-    void BrowBoxEndUpdate();
+    // View state shared by every view of this document.
+    EntrySelection Selection;
 
     // ---- routines ------------------------------------------------------------
-    // Inserts an empty entry at Index (0..count) with a default dialogue
-    // prefix. ShowingTime is the wanted duration in ms (-1: 5000); StartTime,
+    // Inserts an empty entry at Index (0..count) with the dialogue prefix
+    // ScriptDialog (a new entry's default). ShowingTime is the wanted duration in ms (-1: 5000); StartTime,
     // when not empty, is its start. The end fills a gap up to the next entry
     // when that gap is not longer than the duration. MultiLine works on
     // SubTitleTextList inside a bulk change and leaves the selection alone;
     // otherwise the new entry becomes current and selected. Shifts the
     // SearchList indexes at or after Index. False for an Index out of range
     // (nothing changed).
-    bool InsertNullRow(int Index, int ShowingTime, const QString& StartTime, bool MultiLine);
-
-    // The dialogue prefix a new entry gets (SSA form for an SSA document,
-    // the head's default style).
-    QString DefaultScriptDialog() const;
+    bool InsertNullRow(int Index, int ShowingTime, const QString& StartTime, bool MultiLine,
+                       const QString& ScriptDialog);
 
     // Asks every view of the current entry to reload it.
     void RequestCurrentEntryRefresh();
 
     // ---- document-wide lists ---------------------------------------------------
-    QStringList ScriptHeadList;
-    QStringList LrcIDtagsList;
-    QStringList AnnexList;
-    QStringList FontsList;
-    QStringList GraphicsList;
-    QStringList OtherEventsList;
+    // Each setter reports DocumentListChanged when the list differs.
+    const QStringList& ScriptHeadList() const { return head_; }
+    void SetScriptHeadList(const QStringList& List) { setList(head_, List, DocumentList::ScriptHead); }
+    const QStringList& LrcIDtagsList() const { return lrcTags_; }
+    void SetLrcIDtagsList(const QStringList& List) { setList(lrcTags_, List, DocumentList::LrcIDtags); }
+    const QStringList& AnnexList() const { return annex_; }
+    void SetAnnexList(const QStringList& List) { setList(annex_, List, DocumentList::Annex); }
+    const QStringList& FontsList() const { return fonts_; }
+    void SetFontsList(const QStringList& List) { setList(fonts_, List, DocumentList::Fonts); }
+    const QStringList& GraphicsList() const { return graphics_; }
+    void SetGraphicsList(const QStringList& List) { setList(graphics_, List, DocumentList::Graphics); }
+    const QStringList& OtherEventsList() const { return otherEvents_; }
+    void SetOtherEventsList(const QStringList& List) { setList(otherEvents_, List, DocumentList::OtherEvents); }
+
     // Entry indexes of the last search hits, one decimal number a line, and
     // the words naming them.
     QStringList SearchList;
@@ -128,23 +129,33 @@ public:
     QTime LoadSubTitleTime;
 
 Q_SIGNALS:
-    // The per-entry lists changed (sent at the end of a locked bulk change).
-    void EntriesChanged();
-    // The current entry, the selection or the top row changed.
-    void SelectionChanged();
-    void BrowBoxUpdatingChanged(bool Updating);
+    // Entries First..Last (inclusive) are about to be inserted / were
+    // inserted into every per-entry list.
+    void EntriesAboutToBeInserted(int First, int Last);
+    void EntriesInserted(int First, int Last);
+    void EntriesAboutToBeRemoved(int First, int Last);
+    void EntriesRemoved(int First, int Last);
+    // Lines First..Last of one per-entry list changed.
+    void EntriesChanged(int First, int Last, EntryList List);
+    // The per-entry lists are about to be / were replaced as a whole.
+    void EntriesAboutToBeReset();
+    void EntriesReset();
+    void DocumentListChanged(DocumentList List);
     void CurrentEntryRefreshRequested();
 
 private:
-    void changed();
-    bool setLine(QStringList& List, int Index, const QString& Value);
+    bool setLine(QStringList& List, int Index, const QString& Value, EntryList Which);
+    void setList(QStringList& Target, const QStringList& List, DocumentList Which);
+    void beginReset();
+    void endReset();
 
     QStringList items_;
     QStringList times_;
     QStringList dialogs_;
-    QList<bool> selected_;
-    int itemIndex_ = -1;
-    int topIndex_ = 0;
-    bool updating_ = false;
-    bool pendingChange_ = false;
+    QStringList head_;
+    QStringList lrcTags_;
+    QStringList annex_;
+    QStringList fonts_;
+    QStringList graphics_;
+    QStringList otherEvents_;
 };

@@ -2,7 +2,7 @@
 
 #include "core/ChineseText.h"
 #include "core/TextItems.h"
-#include "script/OverrideTags.h"
+#include "core/EntryText.h"
 
 #include <QStringList>
 

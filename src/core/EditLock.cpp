@@ -1,6 +1,6 @@
 #include "core/EditLock.h"
 
-#include "core/FileDetect.h"
+#include "core/TextFile.h"
 #include "core/ProcessRoutines.h"
 #include "core/TextItems.h"
 #include "platform/Registry.h"

@@ -75,3 +75,25 @@ bool IsLrcIDtagLine(const QString& S)
 {
     return RegExIsMatch(S, QStringLiteral("\\[.*:.*\\]"));
 }
+
+bool HasTags(const QString& S)
+{
+    const qsizetype open = S.indexOf(u'{');
+    if (open >= 0 && S.indexOf(u'}', open + 1) >= 0)
+        return true;
+    const qsizetype angle = S.indexOf(u'<');
+    return angle >= 0 && S.indexOf(u'>', angle + 1) >= 0;
+}
+
+QString StripTags(const QString& S)
+{
+    if (!HasTags(S))
+        return S;
+    // A drawing goes together with the "{\p0}" block that ends it; the "}"
+    // before the drawing stays.
+    QString text = RegExReplace(S, QStringLiteral("\\}[^}]*?\\{\\\\p0\\}"), QStringLiteral("}"),
+                                RegExOption::SingleLine);
+    text = RegExReplace(text, QStringLiteral("\\{.*?\\}"), QString(), RegExOption::SingleLine);
+    text = RegExReplace(text, QStringLiteral("<.*?>"), QString(), RegExOption::SingleLine);
+    return TrimCtl(text);
+}

@@ -18,3 +18,9 @@ bool IsSrtTimeLine(const QString& S);
 bool IsScriptHeadText(const QString& S);
 // A bracketed name-colon-value tag somewhere in the text.
 bool IsLrcIDtagLine(const QString& S);
+
+// True when S holds a "{" with a "}" after it, or a "<" with a ">" after it.
+bool HasTags(const QString& S);
+// S without blocks, angle tags (<...>) and drawings, trimmed; S unchanged when
+// it holds no tags at all.
+QString StripTags(const QString& S);

@@ -36,7 +36,7 @@ QRegularExpression Compile(const QString& pattern, RegExOptions options)
         const QString message = QStringLiteral("%1 at offset %2")
                                     .arg(re.errorString(), QString::number(re.patternErrorOffset()));
         MsgBox(nullptr, QStringLiteral("正则表达式错误"), MB_ICONERROR, message, IDYES);
-        throw RegExError{message};
+        throw RegExError(message);
     }
     return re;
 }

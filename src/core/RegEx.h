@@ -3,6 +3,8 @@
 // ("正则表达式错误") and then thrown to the caller as RegExError.
 #pragma once
 
+#include "platform/ProgramError.h"
+
 #include <QFlags>
 #include <QString>
 
@@ -19,8 +21,9 @@ enum class RegExOption {
 Q_DECLARE_FLAGS(RegExOptions, RegExOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(RegExOptions)
 
-struct RegExError {
-    QString message;
+class RegExError : public ProgramError {
+public:
+    using ProgramError::ProgramError;
 };
 
 // Every match replaced (group references $1, ${name}, $0/$& in Replacement);

@@ -40,3 +40,9 @@ void ListSubFolders(const QString& Folder, QStringList& List)
 {
     List = QDir(Folder).entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
+
+bool IsUndoFileName(const QString& Name)
+{
+    return Name.startsWith(kUndoFilePrefix) || Name == kUndoStackFile || Name == kRedoStackFile ||
+           Name == kPartRedoStackFile;
+}

@@ -16,3 +16,13 @@ QString GetTempDirName(const QString& Base, const QDateTime& Now = QDateTime::cu
 
 // Names of the direct sub-folders of Folder (no "." or "..").
 void ListSubFolders(const QString& Folder, QStringList& List);
+
+// Files of the undo engine (kept here so that everything written to the
+// temporary folder can keep clear of them) in the temporary folder: snapshot files start
+// with this prefix; the parked stacks have the three fixed names.
+inline const QString kUndoFilePrefix = QStringLiteral("~Lum");
+inline const QString kUndoStackFile = QStringLiteral("UndoStackList");
+inline const QString kRedoStackFile = QStringLiteral("RedoStackList");
+inline const QString kPartRedoStackFile = QStringLiteral("PartRedoStackList");
+// True when Name (a bare file name) is one of those files.
+bool IsUndoFileName(const QString& Name);

@@ -209,7 +209,7 @@ int StrToIntRound(const QString& S)
     }
     int v = 0;
     if (!ReadRounded(S, &v))
-        throw ConvertError{QStringLiteral("'%1' is not a valid floating point value").arg(S)};
+        throw ConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(S));
     return v;
 }
 

@@ -2,6 +2,8 @@
 // Items of delimited text count from 0; character positions count from 1.
 #pragma once
 
+#include "platform/ProgramError.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -18,8 +20,9 @@ QString RightStrItems(const QString& S, const QString& Delimiter, int Index);
 int StrItemCount(const QString& S, const QString& Delimiter);
 
 // Thrown by StrToIntRound for a text with "." that is no number.
-struct ConvertError {
-    QString message;
+class ConvertError : public ProgramError {
+public:
+    using ProgramError::ProgramError;
 };
 
 // Integer of S; a decimal number ("." point) rounded half to even; 0 for text

@@ -8,7 +8,7 @@ QString SyncTimeLine(Document& Doc, const QString& FromTime, const QString& ToTi
     if (!(GetStartTime(FromTime) < GetEndTime(FromTime)))
         return ToTime;
     for (int k : Doc.FindTimeLine(FromTime)) {
-        if (!(ExcludeSel && Doc.Selected(k)))
+        if (!(ExcludeSel && Doc.Selection.Selected(k)))
             Doc.SetTimeLine(k, ToTime);
     }
     return ToTime;

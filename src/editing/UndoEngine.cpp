@@ -2,10 +2,9 @@
 
 #include "core/Document.h"
 #include "core/EntryText.h"
-#include "core/FileDetect.h"
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
-#include "core/SubtitleWriter.h"
+#include "core/TextFile.h"
 #include "core/TextItems.h"
 #include "editing/SyncTimeLine.h"
 
@@ -301,7 +300,7 @@ void UndoEngine::deleteSnapshotFiles(const QString& Record)
 
 UndoItemKind UndoEngine::guessKind(const QString& Value) const
 {
-    const int i = doc_.ItemIndex();
+    const int i = doc_.Selection.ItemIndex();
     if (i >= 0 && i < doc_.Count()) {
         if (i < doc_.Items().size() && doc_.Items()[i] == Value)
             return UndoItemKind::EntryText;
@@ -310,9 +309,9 @@ UndoItemKind UndoEngine::guessKind(const QString& Value) const
         if (doc_.TimeList()[i] == Value)
             return UndoItemKind::TimeLine;
     }
-    if (ListText(doc_.ScriptHeadList) == Value)
+    if (ListText(doc_.ScriptHeadList()) == Value)
         return UndoItemKind::ScriptHead;
-    if (ListText(doc_.LrcIDtagsList) == Value)
+    if (ListText(doc_.LrcIDtagsList()) == Value)
         return UndoItemKind::LrcIDtags;
     return KindOfShape(Value);
 }
@@ -331,26 +330,26 @@ QString UndoEngine::DoKeep(const QString& ExecText, const QString& SubTitleText,
     fields[fEditSel] = QString::number(EditSelStart) + QLatin1Char(',') + QString::number(EditSelLength);
     QString selected;
     for (int i = 0; i < doc_.Count(); ++i) {
-        if (doc_.Selected(i))
+        if (doc_.Selection.Selected(i))
             selected += QString::number(i) + QLatin1Char(',');
     }
     fields[fSelected] = selected;
-    fields[fTopIndex] = QString::number(doc_.TopIndex());
-    fields[fItemIndex] = QString::number(doc_.ItemIndex());
+    fields[fTopIndex] = QString::number(doc_.Selection.TopIndex());
+    fields[fItemIndex] = QString::number(doc_.Selection.ItemIndex());
     fields[fEncodingName] = doc_.SubTitleFileProperties.EncodingName;
     fields[fCodePage] = QString::number(doc_.SubTitleFileProperties.CodePage);
     fields[fSubtitleName] = doc_.SubTitleFileProperties.SubtitleName;
     fields[fOtherParameter] = OtherParameter;
     const QString base = newBaseName();
     fields[fBaseName] = base;
-    fields[fAnnex] = ListText(doc_.AnnexList).replace(kCrLf, QStringLiteral("\\N"));
+    fields[fAnnex] = ListText(doc_.AnnexList()).replace(kCrLf, QStringLiteral("\\N"));
     if (IsSingleItem(SubTitleText))
         fields[fKind] = KindLetter(Kind == UndoItemKind::Guess ? guessKind(SubTitleText) : Kind);
 
     const SnapshotSet set = SnapshotOf(SubTitleText);
     const QStringList* lists[] = {&doc_.Items(),       &doc_.TimeList(),     &doc_.ScriptDialogList(),
-                                  &doc_.ScriptHeadList, &doc_.LrcIDtagsList, &doc_.FontsList,
-                                  &doc_.GraphicsList};
+                                  &doc_.ScriptHeadList(), &doc_.LrcIDtagsList(), &doc_.FontsList(),
+                                  &doc_.GraphicsList()};
     QStringList written;
     for (int k = 0; k < 7; ++k) {
         if (!(kSnapshotFiles[k].annex ? set.annex : set.entries))
@@ -398,7 +397,7 @@ void UndoEngine::UndoCommand(const QString& ExecText, const QString& SubTitleTex
 
 void UndoEngine::putValue(UndoItemKind Kind, const QString& Value, bool PushOld, const QString& Base)
 {
-    const int i = doc_.ItemIndex();
+    const int i = doc_.Selection.ItemIndex();
     const bool entryOk = i >= 0 && i < doc_.Count() && i < doc_.Items().size();
     const QString index = QString::number(i);
     auto push = [&](const QString& Index, const QString& Old) {
@@ -421,12 +420,12 @@ void UndoEngine::putValue(UndoItemKind Kind, const QString& Value, bool PushOld,
         }
         break;
     case UndoItemKind::ScriptHead:
-        push(QString(), ListText(doc_.ScriptHeadList));
-        doc_.ScriptHeadList = SplitTextLines(Value);
+        push(QString(), ListText(doc_.ScriptHeadList()));
+        doc_.SetScriptHeadList(SplitTextLines(Value));
         break;
     case UndoItemKind::LrcIDtags:
-        push(QString(), ListText(doc_.LrcIDtagsList));
-        doc_.LrcIDtagsList = SplitTextLines(Value);
+        push(QString(), ListText(doc_.LrcIDtagsList()));
+        doc_.SetLrcIDtagsList(SplitTextLines(Value));
         break;
     case UndoItemKind::EntryText:
     case UndoItemKind::Guess:
@@ -444,7 +443,7 @@ bool UndoEngine::RestoreDo(const QString& DoStr, int UndoOrRedo)
     const QString payload = IsSingleItem(stored) ? Unescape(stored) : stored;
     const QString editSel = Field(DoStr, fEditSel);
     const QString selected = Field(DoStr, fSelected);
-    doc_.BrowBoxBeginUpdate();
+    doc_.Selection.BrowBoxBeginUpdate();
     CanUndo = false;
 
     const SnapshotSet set = SnapshotOf(payload);
@@ -465,30 +464,30 @@ bool UndoEngine::RestoreDo(const QString& DoStr, int UndoOrRedo)
         }
         if (!ok) {
             MsgBox(nullptr, kStackErrorCaption, MB_ICONERROR, error, IDYES);
-            doc_.BrowBoxEndUpdate();
+            doc_.Selection.BrowBoxEndUpdate();
             CanUndo = true;
             return false;
         }
         if (set.entries) {
             doc_.SetEntries(lists[0], lists[1], lists[2]);
-            doc_.ScriptHeadList = lists[3];
-            doc_.LrcIDtagsList = lists[4];
+            doc_.SetScriptHeadList(lists[3]);
+            doc_.SetLrcIDtagsList(lists[4]);
         }
         if (set.annex) {
-            doc_.FontsList = lists[5];
-            doc_.GraphicsList = lists[6];
+            doc_.SetFontsList(lists[5]);
+            doc_.SetGraphicsList(lists[6]);
         }
         for (const QString& item : selected.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             bool allDigits = true;
             for (QChar c : item)
                 allDigits = allDigits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
             if (allDigits)
-                doc_.SetSelected(item.toInt(), true);
+                doc_.Selection.SetSelected(item.toInt(), true);
         }
     }
 
-    doc_.SetTopIndex(Field(DoStr, fTopIndex).toInt());
-    doc_.SetItemIndex(Field(DoStr, fItemIndex).toInt());
+    doc_.Selection.SetTopIndex(Field(DoStr, fTopIndex).toInt());
+    doc_.Selection.SetItemIndex(Field(DoStr, fItemIndex).toInt());
     TFileProperties fp = doc_.SubTitleFileProperties;
     fp.EncodingName = Field(DoStr, fEncodingName);
     fp = GetFileProperties(TFilePropertieName::EncodingName, fp);
@@ -497,7 +496,7 @@ bool UndoEngine::RestoreDo(const QString& DoStr, int UndoOrRedo)
     fp = GetFileProperties(TFilePropertieName::SubtitleName, fp);
     doc_.SubTitleFileProperties = fp;
     OtherParameter = Field(DoStr, fOtherParameter);
-    doc_.AnnexList = SplitTextLines(Field(DoStr, fAnnex).replace(QStringLiteral("\\N"), kCrLf));
+    doc_.SetAnnexList(SplitTextLines(Field(DoStr, fAnnex).replace(QStringLiteral("\\N"), kCrLf)));
 
     if (IsSingleItem(payload)) {
         const UndoItemKind recordKind = KindOfLetter(Field(DoStr, fKind));
@@ -511,18 +510,18 @@ bool UndoEngine::RestoreDo(const QString& DoStr, int UndoOrRedo)
             bool isNumber = false;
             const int index = top.index.toInt(&isNumber);
             if (isNumber)
-                doc_.SetItemIndex(index);
+                doc_.Selection.SetItemIndex(index);
             UndoItemKind kind = KindOfLetter(top.kind);
             if (kind == UndoItemKind::Guess)
                 kind = recordKind == UndoItemKind::Guess ? KindOfShape(top.value) : recordKind;
             putValue(kind, top.value, false, QString());
             PartRedoStackList.removeFirst();
         }
-        doc_.ClearListBoxSelect();
-        doc_.SetSelected(doc_.ItemIndex(), true);
+        doc_.Selection.ClearListBoxSelect();
+        doc_.Selection.SetSelected(doc_.Selection.ItemIndex(), true);
     }
 
-    doc_.BrowBoxEndUpdate();
+    doc_.Selection.BrowBoxEndUpdate();
     doc_.RequestCurrentEntryRefresh();
     doc_.SearchList.clear();
     doc_.SearchTitle.clear();
@@ -681,10 +680,4 @@ void UndoEngine::LoadUndoState()
     RedoStackList = redo;
     PartRedoStackList = partRedo;
     UndoStackList = undo;
-}
-
-bool IsUndoFileName(const QString& Name)
-{
-    return Name.startsWith(kUndoFilePrefix) || Name == kUndoStackFile || Name == kRedoStackFile ||
-           Name == kPartRedoStackFile;
 }

@@ -19,20 +19,14 @@
 
 #include <functional>
 
+#include "core/TempFolder.h"
+
 class Document;
 
 // Payload starts that ask for snapshots.
 inline const QString kUndoKeepAll = QString(QChar(0x0002)) + QStringLiteral("UNDO_KEEP_ALL");
 inline const QString kUndoAnnex = QString(QChar(0x0002)) + QStringLiteral("ANNEX");
 
-// Files of the undo engine in the temporary folder: snapshot files start
-// with this prefix; the parked stacks have the three fixed names.
-inline const QString kUndoFilePrefix = QStringLiteral("~Lum");
-inline const QString kUndoStackFile = QStringLiteral("UndoStackList");
-inline const QString kRedoStackFile = QStringLiteral("RedoStackList");
-inline const QString kPartRedoStackFile = QStringLiteral("PartRedoStackList");
-// True when Name (a bare file name) is one of those files.
-bool IsUndoFileName(const QString& Name);
 
 // The list a single-item value belongs to. Guess decides from the present
 // document: the list of the current entry (or the whole head / tag text)

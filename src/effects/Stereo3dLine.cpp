@@ -67,7 +67,7 @@ T3dSubtitle Is3dLine(const Document& Doc, int& Index, bool Batch)
     if (!s.contains(QLatin1String("\\fsc")) || IsNullTimeLine(timeLine))
         return {};
     const TScriptHead head =
-        GetScriptStyleRecord(Doc.ScriptHeadList, 0, Doc.SubTitleFileProperties.Subtitles, Batch);
+        GetScriptStyleRecord(Doc.ScriptHeadList(), 0, Doc.SubTitleFileProperties.Subtitles, Batch);
     const QString plain = TrimCtl(StripTags(s));
     static const QString positions = QStringLiteral("\\pos,\\clip,\\move,\\org");
     for (int c : Doc.FindTimeLine(timeLine)) {

@@ -417,7 +417,7 @@ QString Registry::ReadString(const QString& Name)
         return v->text;
     });
     if (typeError)
-        throw RegistryError("Invalid data type for '" + Name.toStdString() + "'");
+        throw RegistryError(QStringLiteral("Invalid data type for '%1'").arg(Name));
     return result;
 }
 
@@ -437,7 +437,7 @@ int Registry::ReadInteger(const QString& Name)
         return v->number;
     });
     if (typeError)
-        throw RegistryError("Invalid data type for '" + Name.toStdString() + "'");
+        throw RegistryError(QStringLiteral("Invalid data type for '%1'").arg(Name));
     return result;
 }
 

@@ -11,6 +11,8 @@
 // values.
 #pragma once
 
+#include "platform/ProgramError.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -30,9 +32,9 @@ enum class RegDataType {
 };
 
 // Raised when a value is read as a type it cannot be read as.
-class RegistryError : public std::runtime_error {
+class RegistryError : public ProgramError {
 public:
-    using std::runtime_error::runtime_error;
+    using ProgramError::ProgramError;
 };
 
 class Registry {

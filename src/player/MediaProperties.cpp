@@ -2,8 +2,7 @@
 
 #include "core/TextItems.h"
 #include "core/TimeCode.h"
-
-#include <MediaInfo/MediaInfo.h>
+#include "platform/MediaInfoFile.h"
 
 #include <QFileInfo>
 
@@ -12,23 +11,21 @@
 
 namespace {
 
-using MediaInfoLib::MediaInfo;
+using Stream = MediaInfoFile::StreamKind;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString Get(MediaInfo& mi, MediaInfoLib::stream_t kind, int n, const wchar_t* param)
+QString Get(const MediaInfoFile& mi, Stream kind, int n, const char* param)
 {
-    return QString::fromStdWString(
-        mi.Get(kind, size_t(n), MediaInfoLib::String(param), MediaInfoLib::Info_Text,
-               MediaInfoLib::Info_Name));
+    return mi.Get(kind, n, QString::fromLatin1(param));
 }
 
-int GetInt(MediaInfo& mi, MediaInfoLib::stream_t kind, int n, const wchar_t* param)
+int GetInt(const MediaInfoFile& mi, Stream kind, int n, const char* param)
 {
     return StrToIntRound(Get(mi, kind, n, param));  // may throw ConvertError
 }
 
-qint64 GetInt64(MediaInfo& mi, MediaInfoLib::stream_t kind, int n, const wchar_t* param)
+qint64 GetInt64(const MediaInfoFile& mi, Stream kind, int n, const char* param)
 {
     bool ok = false;
     const qint64 v = Get(mi, kind, n, param).trimmed().toLongLong(&ok);
@@ -38,7 +35,7 @@ qint64 GetInt64(MediaInfo& mi, MediaInfoLib::stream_t kind, int n, const wchar_t
 // The library writes decimals with "." whatever the user's locale, so the
 // frame rate is read that way too (a locale reading would give 0 in
 // countries that write a decimal comma).
-float GetFloat(MediaInfo& mi, MediaInfoLib::stream_t kind, int n, const wchar_t* param)
+float GetFloat(const MediaInfoFile& mi, Stream kind, int n, const char* param)
 {
     bool ok = false;
     const double v = Get(mi, kind, n, param).trimmed().toDouble(&ok);
@@ -50,17 +47,17 @@ int BitsPerSecond(qint64 Bytes, int DurationMs)
     return DurationMs == 0 ? 0 : int(Bytes * 8000 / DurationMs);
 }
 
-int AudioBitRate(MediaInfo& mi, int n, int DurationMs)
+int AudioBitRate(const MediaInfoFile& mi, int n, int DurationMs)
 {
-    const int rate = GetInt(mi, MediaInfoLib::Stream_Audio, n, L"BitRate");
+    const int rate = GetInt(mi, MediaInfoFile::Audio, n, "BitRate");
     if (rate != 0)
         return rate;
-    const qint64 size = GetInt64(mi, MediaInfoLib::Stream_Audio, n, L"StreamSize");
+    const qint64 size = GetInt64(mi, MediaInfoFile::Audio, n, "StreamSize");
     if (size > 0)
         return BitsPerSecond(size, DurationMs);
-    const QString channels = Get(mi, MediaInfoLib::Stream_Audio, n, L"Channel(s)");
-    const QString depth = Get(mi, MediaInfoLib::Stream_Audio, n, L"BitDepth");
-    return EstimateAudioBitRate(Get(mi, MediaInfoLib::Stream_Audio, n, L"Format_Commercial"),
+    const QString channels = Get(mi, MediaInfoFile::Audio, n, "Channel(s)");
+    const QString depth = Get(mi, MediaInfoFile::Audio, n, "BitDepth");
+    return EstimateAudioBitRate(Get(mi, MediaInfoFile::Audio, n, "Format_Commercial"),
                                 channels.isEmpty() ? 6 : StrToIntRound(channels),
                                 depth.isEmpty() ? 6 : StrToIntRound(depth));
 }
@@ -95,71 +92,70 @@ int EstimateAudioBitRate(const QString& FormatCommercial, int Channels, int BitD
 
 TMediaProperties GetVideoProperties(const QString& VideoFileName)
 {
-    using namespace MediaInfoLib;
     TMediaProperties m;
     m.FullFileName = VideoFileName;
     m.FileName = QFileInfo(VideoFileName).fileName();
     int duration = 0;
 
-    MediaInfo mi;
-    mi.Open(VideoFileName.toStdWString());  // an unreadable file just gives empty values
+    MediaInfoFile mi;
+    mi.Open(VideoFileName);  // an unreadable file just gives empty values
     try {
-        m.BitRateMode = Get(mi, Stream_Video, 0, L"BitRate_Mode");
-        m.Format = Get(mi, Stream_Video, 0, L"Format");
-        m.Fps = GetFloat(mi, Stream_Video, 0, L"FrameRate");
-        m.BitRate = GetInt(mi, Stream_Video, 0, L"BitRate");
-        m.NominalBitRate = GetInt(mi, Stream_Video, 0, L"BitRate_Nominal");
-        m.MinimumBitRate = GetInt(mi, Stream_Video, 0, L"BitRate_Minimum");
-        m.MaximumBitRate = GetInt(mi, Stream_Video, 0, L"BitRate_Maximum");
+        m.BitRateMode = Get(mi, MediaInfoFile::Video, 0, "BitRate_Mode");
+        m.Format = Get(mi, MediaInfoFile::Video, 0, "Format");
+        m.Fps = GetFloat(mi, MediaInfoFile::Video, 0, "FrameRate");
+        m.BitRate = GetInt(mi, MediaInfoFile::Video, 0, "BitRate");
+        m.NominalBitRate = GetInt(mi, MediaInfoFile::Video, 0, "BitRate_Nominal");
+        m.MinimumBitRate = GetInt(mi, MediaInfoFile::Video, 0, "BitRate_Minimum");
+        m.MaximumBitRate = GetInt(mi, MediaInfoFile::Video, 0, "BitRate_Maximum");
 
-        m.FileSize = GetInt64(mi, Stream_General, 0, L"FileSize");
-        m.VideoCount = GetInt(mi, Stream_General, 0, L"VideoCount");
-        m.AudioCount = GetInt(mi, Stream_General, 0, L"AudioCount");
-        m.TextCount = GetInt(mi, Stream_General, 0, L"TextCount");
-        m.OtherCount = GetInt(mi, Stream_General, 0, L"OtherCount");
-        m.ImageCount = GetInt(mi, Stream_General, 0, L"ImageCount");
-        m.MenuCount = GetInt(mi, Stream_General, 0, L"MenuCount");
+        m.FileSize = GetInt64(mi, MediaInfoFile::General, 0, "FileSize");
+        m.VideoCount = GetInt(mi, MediaInfoFile::General, 0, "VideoCount");
+        m.AudioCount = GetInt(mi, MediaInfoFile::General, 0, "AudioCount");
+        m.TextCount = GetInt(mi, MediaInfoFile::General, 0, "TextCount");
+        m.OtherCount = GetInt(mi, MediaInfoFile::General, 0, "OtherCount");
+        m.ImageCount = GetInt(mi, MediaInfoFile::General, 0, "ImageCount");
+        m.MenuCount = GetInt(mi, MediaInfoFile::General, 0, "MenuCount");
 
         if (m.VideoCount >= 1) {
-            m.PlayResX = GetInt(mi, Stream_Video, 0, L"Width");
-            m.PlayResY = GetInt(mi, Stream_Video, 0, L"Height");
-            duration = GetInt(mi, Stream_Video, 0, L"Duration");
+            m.PlayResX = GetInt(mi, MediaInfoFile::Video, 0, "Width");
+            m.PlayResY = GetInt(mi, MediaInfoFile::Video, 0, "Height");
+            duration = GetInt(mi, MediaInfoFile::Video, 0, "Duration");
             m.MediaType = 2;
             for (int n = 0; n < m.VideoCount; ++n) {
                 m.VideoList += QStringLiteral("0:v:%1\tVideo: %2.[%3]")
                                    .arg(n)
-                                   .arg(Get(mi, Stream_Video, n, L"Format_Commercial"),
-                                        Get(mi, Stream_Video, n, L"Title"))
+                                   .arg(Get(mi, MediaInfoFile::Video, n, "Format_Commercial"),
+                                        Get(mi, MediaInfoFile::Video, n, "Title"))
                                + kCrLf;
             }
             qint64 audioTotal = 0;
             for (int n = 0; n < m.AudioCount; ++n) {
                 m.AudioList += QStringLiteral("0:a:%1\tAudio: %2.%3.[%4]")
                                    .arg(n)
-                                   .arg(Get(mi, Stream_Audio, n, L"Format_Commercial"),
-                                        Get(mi, Stream_Audio, n, L"Language/String"),
-                                        Get(mi, Stream_Audio, n, L"Title"))
+                                   .arg(Get(mi, MediaInfoFile::Audio, n, "Format_Commercial"),
+                                        Get(mi, MediaInfoFile::Audio, n, "Language/String"),
+                                        Get(mi, MediaInfoFile::Audio, n, "Title"))
                                + kCrLf;
                 audioTotal += AudioBitRate(mi, n, duration);
             }
             for (int n = 0; n < m.TextCount; ++n) {
                 m.TextList += QStringLiteral("0:s:%1\tSubtitle: %2.%3")
                                   .arg(n)
-                                  .arg(Get(mi, Stream_Text, n, L"Language/String"),
-                                       Get(mi, Stream_Text, n, L"Title"))
+                                  .arg(Get(mi, MediaInfoFile::Text, n, "Language/String"),
+                                       Get(mi, MediaInfoFile::Text, n, "Title"))
                               + kCrLf;
             }
             if (m.BitRate == 0 && duration != 0) {
-                const qint64 size = GetInt64(mi, Stream_Video, 0, L"StreamSize");
+                const qint64 size = GetInt64(mi, MediaInfoFile::Video, 0, "StreamSize");
                 m.BitRate = size > 0 ? BitsPerSecond(size, duration)
                                      : int(m.FileSize * 8000 / duration - audioTotal);
             }
         } else if (m.AudioCount >= 1) {
-            duration = GetInt(mi, Stream_Audio, 0, L"Duration");
+            duration = GetInt(mi, MediaInfoFile::Audio, 0, "Duration");
             m.MediaType = 3;
         } else if (m.ImageCount >= 1) {
-            m.PlayResX = GetInt(mi, Stream_Image, 0, L"Width");
-            m.PlayResY = GetInt(mi, Stream_Image, 0, L"Height");
+            m.PlayResX = GetInt(mi, MediaInfoFile::Image, 0, "Width");
+            m.PlayResY = GetInt(mi, MediaInfoFile::Image, 0, "Height");
             m.MediaType = 1;
         }
     } catch (const ConvertError&) {

@@ -1,8 +1,8 @@
 // The printable encoding of attached files and the lookup of section entries.
 #include "script/Attachments.h"
 
-#include "core/SubtitleWriter.h"
-#include "editing/UndoEngine.h"
+#include "core/TextFile.h"
+#include "core/TempFolder.h"
 
 #include <QFile>
 

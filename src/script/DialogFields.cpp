@@ -1,6 +1,7 @@
 // Dialogue prefixes and the column indexes of Format lines.
 #include "script/DialogFields.h"
 
+#include "core/Document.h"
 #include "core/TextItems.h"
 #include "script/ScriptHead.h"
 
@@ -42,6 +43,11 @@ QString GetDefaultScriptDialog(const QStringList& HeadList, bool IsSsa)
     if (GetScriptStyleRecordIndex(HeadList, QStringLiteral("Default")) >= 0)
         return prefix;
     return SetScriptDialogFiled(prefix, GetScriptStyleRecord(HeadList, 0).Style.Name, dfStyle);
+}
+
+QString DefaultScriptDialog(const Document& Doc)
+{
+    return GetDefaultScriptDialog(Doc.ScriptHeadList(), Doc.SubTitleFileProperties.Subtitles == 2);
 }
 
 QString FormatScriptDialog(const QString& ScriptDialog, const TDialogFormat& DialogFormat)

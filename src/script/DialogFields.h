@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class Document;
+
 // Field numbers of a dialogue prefix.
 enum DialogField {
     dfLayer = 0,  // also the SSA Marked value
@@ -105,6 +107,8 @@ QString SetScriptDialogLine(const QString& DialogStr);
 // head's "Default" style, else the head's first style (the default style's
 // name without any).
 QString GetDefaultScriptDialog(const QStringList& HeadList, bool IsSsa);
+// The prefix a new entry of Doc gets (SSA form for an SSA document).
+QString DefaultScriptDialog(const Document& Doc);
 // A loaded "Dialogue:" line rewritten into the program's column order (text
 // included); other lines come back unchanged.
 QString FormatScriptDialog(const QString& ScriptDialog, const TDialogFormat& DialogFormat);

@@ -236,15 +236,6 @@ QString ReplaceAllIgnoreCase(const QString& S, const QString& Old, const QString
 
 }  // namespace
 
-bool HasTags(const QString& S)
-{
-    const qsizetype open = S.indexOf(u'{');
-    if (open >= 0 && S.indexOf(u'}', open + 1) >= 0)
-        return true;
-    const qsizetype angle = S.indexOf(u'<');
-    return angle >= 0 && S.indexOf(u'>', angle + 1) >= 0;
-}
-
 QString GetTagName(const QString& Tag)
 {
     if (Tag.isEmpty())
@@ -422,19 +413,6 @@ QString GetNthTag(const QString& Block, const QString& Prefix, int N)
             return piece;
     }
     return QString();
-}
-
-QString StripTags(const QString& S)
-{
-    if (!HasTags(S))
-        return S;
-    // A drawing goes together with the "{\p0}" block that ends it; the "}"
-    // before the drawing stays.
-    QString text = RegExReplace(S, QStringLiteral("\\}[^}]*?\\{\\\\p0\\}"), QStringLiteral("}"),
-                                RegExOption::SingleLine);
-    text = RegExReplace(text, QStringLiteral("\\{.*?\\}"), QString(), RegExOption::SingleLine);
-    text = RegExReplace(text, QStringLiteral("<.*?>"), QString(), RegExOption::SingleLine);
-    return TrimCtl(text);
 }
 
 QString ExtractTag(const QString& S, const QString& Name)

@@ -15,10 +15,9 @@
 
 #include <QString>
 
+#include "core/EntryText.h"
 #include "core/RegEx.h"
 
-// True when S holds a "{" with a "}" after it, or a "<" with a ">" after it.
-bool HasTags(const QString& S);
 // The backslash of the first "\" in Tag, the character after it and the
 // lower-case letters a-z that follow (\fscx120 -> \fscx, \1c&HFF& -> \1c).
 // Without a backslash the name starts at Tag's first character.
@@ -43,10 +42,6 @@ QString GetTagBlock(const QString& S, int N, bool WithBraces);
 // The N-th piece (N from 1) of Block that begins with Prefix; a piece runs to
 // the next backslash, so a tag that ends its block keeps the "}".
 QString GetNthTag(const QString& Block, const QString& Prefix, int N);
-
-// S without blocks, angle tags (<...>) and drawings, trimmed; S unchanged when
-// it holds no tags at all.
-QString StripTags(const QString& S);
 
 // Every occurrence of Name (prefix match) inside closed blocks, each in braces.
 QString ExtractTag(const QString& S, const QString& Name);

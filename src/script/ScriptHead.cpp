@@ -32,7 +32,7 @@ float StrictFloat(const QString& S)
     bool ok = false;
     const float v = S.toFloat(&ok);
     if (!ok || !std::isfinite(v))
-        throw StyleConvertError{QStringLiteral("'%1' is not a valid floating point value").arg(S)};
+        throw StyleConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(S));
     return v;
 }
 
@@ -41,7 +41,7 @@ bool StrictBool(const QString& S)
     bool ok = false;
     const bool v = StrToBoolStrict(S, &ok);
     if (!ok)
-        throw StyleConvertError{QStringLiteral("'%1' is not a valid boolean value").arg(S)};
+        throw StyleConvertError(QStringLiteral("'%1' is not a valid boolean value").arg(S));
     return v;
 }
 

@@ -3,6 +3,8 @@
 // Routines work on the head list passed in (the document's ScriptHeadList).
 #pragma once
 
+#include "platform/ProgramError.h"
+
 #include "script/Style.h"
 
 #include <QString>
@@ -92,8 +94,9 @@ TScriptHead GetDefaultScriptHead(const QString& SType, int DocumentKind, int Def
                                  const TScriptHead& Base = TScriptHead());
 
 // Thrown by GetScriptStyle for a value the strict conversions cannot read.
-struct StyleConvertError {
-    QString message;
+class StyleConvertError : public ProgramError {
+public:
+    using ProgramError::ProgramError;
 };
 
 // One style from the text after "Style:" (18 values: SSA columns, 23: ASS,

@@ -1,6 +1,6 @@
 #include "shell/ConversionTables.h"
 
-#include "core/FileDetect.h"
+#include "core/TextFile.h"
 #include "core/TextItems.h"
 
 #include <QDir>

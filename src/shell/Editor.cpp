@@ -1,16 +1,55 @@
 #include "shell/Editor.h"
 
+#include "core/FileRoutines.h"
+#include "core/MsgBox.h"
+#include "shell/FileCommands.h"
+#include "shell/UndoCommands.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// The window-less editor's host: every question answered no.
+EditorHost& HeadlessHost()
+{
+    static EditorHost host;
+    return host;
+}
+
+} // namespace
+
 Editor::Editor(const QString& TempDir, QObject* parent)
     : QObject(parent)
     , Undo(Doc)
+    , Actions(this)
+    , host_(&HeadlessHost())
 {
     Undo.TempDir = TempDir;
     Undo.InitUndoState();
+    RegisterUndoCommands(*this);
+    RegisterFileCommands(*this);
 }
 
 Editor::~Editor()
 {
     Undo.InitUndoState();
+}
+
+void Editor::SetHost(EditorHost* Host)
+{
+    host_ = Host ? Host : &HeadlessHost();
+    // Messages of the commands are centred over the window.
+    Actions.setParent(host_->MessageOwner() ? host_->MessageOwner() : this);
+}
+
+bool Editor::Batch() const
+{
+    return BatchMode;
+}
+
+void Editor::SetBatch(bool On)
+{
+    BatchMode = On;
 }
 
 void Editor::UndoCommand(const QString& ExecText, const QString& SubTitleText)
@@ -20,31 +59,20 @@ void Editor::UndoCommand(const QString& ExecText, const QString& SubTitleText)
 
 void Editor::UndoCommand(const QString& ExecText, const QString& SubTitleText, UndoItemKind Kind)
 {
-    if (Batch)
+    if (Batch())
         return;
     Undo.UndoCommand(ExecText, SubTitleText, Kind);
 }
 
-void Editor::Action_UndoExecute()
+QString Editor::ModifyName(const QString& FileName) const
 {
-    if (Undo.UndoExecute())
-        Q_EMIT UndoRestored();
+    // Without a temporary folder there is no working copy.
+    if (TempDir().trimmed().isEmpty() || FileName.isEmpty())
+        return QString();
+    return AddBackslash(TempDir()) + QFileInfo(FileName).fileName();
 }
 
-void Editor::Action_RedoExecute()
+bool Editor::IsBlankDocument() const
 {
-    if (Undo.RedoExecute())
-        Q_EMIT UndoRestored();
-}
-
-ActionState Editor::Action_UndoUpdate() const
-{
-    const bool toolOpen = DoNotClose != 0;
-    return {Undo.UndoEnabled(toolOpen), Undo.UndoHint(toolOpen)};
-}
-
-ActionState Editor::Action_RedoUpdate() const
-{
-    const bool toolOpen = DoNotClose != 0;
-    return {Undo.RedoEnabled(toolOpen), Undo.RedoHint(toolOpen)};
+    return Doc.Count() == 0 || (Doc.Count() == 1 && Doc.Items().value(0).isEmpty());
 }

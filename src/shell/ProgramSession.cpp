@@ -8,6 +8,7 @@
 #include "shell/AutoS2T.h"
 #include "shell/ConversionTables.h"
 #include "shell/Editor.h"
+#include "shell/FileCommands.h"
 
 #include <QDir>
 
@@ -48,7 +49,7 @@ bool ProgramSession::OpenCommandLineFile(const QStringList& Arguments)
     const QString fileName = Arguments.at(1).trimmed();
     if (fileName.isEmpty())
         return false;
-    const bool opened = Editor_->OpenFileCommand(fileName, 0, 0, -1);
-    Editor_->InitUndoState();
+    const bool opened = OpenFileCommand(*Editor_, fileName, 0, 0, -1);
+    Editor_->Undo.InitUndoState();
     return opened;
 }

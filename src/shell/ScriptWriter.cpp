@@ -11,6 +11,7 @@
 #include "script/ScriptHead.h"
 #include "script/TextPosition.h"
 #include "shell/Editor.h"
+#include "shell/FileCommands.h"
 
 #include <QSet>
 
@@ -84,42 +85,44 @@ bool BuildScriptLines(Editor& Ed, const QString& FileName, TFileProperties& File
 
     TScriptHead head;
     try {
-        head = GetScriptStyleRecord(Doc.ScriptHeadList, 0, Doc.SubTitleFileProperties.Subtitles, Ed.Batch);
+        head = GetScriptStyleRecord(Doc.ScriptHeadList(), 0, Doc.SubTitleFileProperties.Subtitles, Ed.Batch());
         head.ScriptType = kind == 2 ? kSsaScriptType : kAssScriptType;
-        if (Doc.ScriptHeadList.isEmpty())
-            CreateScriptHead(Doc.ScriptHeadList, head, comments);
-        FormatScriptHead(Doc.ScriptHeadList, head, Ed.UseEnFontName, comments);
+        QStringList headList = Doc.ScriptHeadList();
+        if (headList.isEmpty())
+            CreateScriptHead(headList, head, comments);
+        FormatScriptHead(headList, head, Ed.UseEnFontName, comments);
+        Doc.SetScriptHeadList(headList);
     } catch (const StyleConvertError& e) {
-        MsgBox(nullptr, QStringLiteral("文件保存错误"), MB_ICONERROR,
-               ShortenPath(FileName) + QLatin1Char(':') + e.message, IDYES);
+        MsgBox(Ed.Host().MessageOwner(), QStringLiteral("文件保存错误"), MB_ICONERROR,
+               ShortenPath(FileName) + QLatin1Char(':') + e.Message(), IDYES);
         return false;
     }
 
-    QStringList copy = Doc.ScriptHeadList;
+    QStringList copy = Doc.ScriptHeadList();
     if (Ed.SaveCheckStyle)
         CheckScriptHead(Doc, copy);
     const QString eventsFormat = copy.takeLast();
     const QString eventsHeader = copy.takeLast();
     Lines = copy;
 
-    if (Ed.Batch && Ed.BatchAnnex) {
+    if (Ed.Batch() && Ed.BatchAnnex) {
         Lines << Ed.BatchAnnexList;
     } else if (FileName == Doc.ModifyFileName && !Ed.ViewEditingFile) {
-        Lines << Doc.FontsList;
+        Lines << Doc.FontsList();
     } else if (!(Ed.SaveCheckAnnex && !Ed.ViewEditingFile)) {
-        Lines << Doc.FontsList << Doc.GraphicsList;
+        Lines << Doc.FontsList() << Doc.GraphicsList();
     }
-    Lines << eventsHeader << eventsFormat << TrimmedLines(Doc.OtherEventsList);
+    Lines << eventsHeader << eventsFormat << TrimmedLines(Doc.OtherEventsList());
 
     QList<int> written;
     QList<qsizetype> lineOf(Doc.Count(), -1);
     for (int i = 0; i < Doc.Count(); ++i) {
-        if (SelectOnly && !Doc.Selected(i))
+        if (SelectOnly && !Doc.Selection.Selected(i))
             continue;
         QString prefix = RestoreDialog(Doc, i, kind);
-        QString text = Ed.SetSoftCr(Doc.Items().at(i), Ed.Action_MergeDialogChecked);
+        QString text = SetSoftCr(Ed, Doc.Items().at(i), Ed.Action_MergeDialogChecked);
         int marginL = 0;
-        if (Ed.ScriptServices.CheckDialog && Ed.ScriptServices.CheckDialog(text, marginL, head, i))
+        if (Ed.ScriptServices.CheckDialog && Ed.ScriptServices.CheckDialog(Doc, text, marginL, head, i))
             prefix = SetScriptDialogFiled(prefix, ZeroPad(QString::number(marginL), 4), dfMarginL);
         written << i;
         lineOf[i] = Lines.size();
@@ -140,7 +143,7 @@ bool BuildScriptLines(Editor& Ed, const QString& FileName, TFileProperties& File
             if (!IsDialog(RightStrItems(Lines.at(lineOf[k]), kComma, 9)))
                 continue;
             int p = k;
-            if (!Ed.ScriptServices.IsDoubleLanguageLineD(p) || p <= k || p >= Doc.Count() || lineOf[p] < 0)
+            if (!Ed.ScriptServices.IsDoubleLanguageLineD(Doc, p) || p <= k || p >= Doc.Count() || lineOf[p] < 0)
                 continue;
             const int m = qMin(marginOf(lineOf[k]), marginOf(lineOf[p]));
             setMargin(lineOf[k], m);

@@ -44,17 +44,16 @@ TEST_P(InsertNullRowTest, TimesOfTheNewEntry)
     Document doc;
     Fill(doc, c.times);
     doc.ModifySaved = true;
-    ASSERT_TRUE(doc.InsertNullRow(c.index, c.showing, c.start, false));
+    ASSERT_TRUE(doc.InsertNullRow(c.index, c.showing, c.start, false, kAssPrefix));
     EXPECT_EQ(doc.TimeList().value(c.index), c.expected);
     EXPECT_EQ(doc.Count(), c.times.size() + 1);
     EXPECT_EQ(doc.Items().size(), doc.Count());
     EXPECT_EQ(doc.ScriptDialogList().size(), doc.Count());
     EXPECT_EQ(doc.Items()[c.index], QString());
-    EXPECT_EQ(doc.ScriptDialogList()[c.index], doc.DefaultScriptDialog());
-    EXPECT_TRUE(doc.ScriptDialogList()[c.index].startsWith(QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,")));
+    EXPECT_EQ(doc.ScriptDialogList()[c.index], kAssPrefix);
     EXPECT_FALSE(doc.ModifySaved);
-    EXPECT_EQ(doc.ItemIndex(), c.index);
-    EXPECT_TRUE(doc.Selected(c.index));
+    EXPECT_EQ(doc.Selection.ItemIndex(), c.index);
+    EXPECT_TRUE(doc.Selection.Selected(c.index));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,43 +81,39 @@ TEST(Document, InsertNullRowShiftsSearchHitsAndRefusesBadIndex)
     Fill(doc, {TL("00:00:01,000", "00:00:02,000"), TL("00:00:03,000", "00:00:04,000"),
                TL("00:00:05,000", "00:00:06,000"), TL("00:00:07,000", "00:00:08,000")});
     doc.SearchList = {QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("x")};
-    ASSERT_TRUE(doc.InsertNullRow(3, -1, {}, false));
+    ASSERT_TRUE(doc.InsertNullRow(3, -1, {}, false, kAssPrefix));
     EXPECT_EQ(doc.SearchList, (QStringList{"2", "6", "x"}));
-    ASSERT_TRUE(doc.InsertNullRow(0, -1, {}, false));
+    ASSERT_TRUE(doc.InsertNullRow(0, -1, {}, false, kAssPrefix));
     // A hit that is no number counts as 0.
     EXPECT_EQ(doc.SearchList, (QStringList{"3", "7", "1"}));
 
     const QStringList before = doc.TimeList();
-    EXPECT_FALSE(doc.InsertNullRow(-1, -1, {}, false));
-    EXPECT_FALSE(doc.InsertNullRow(doc.Count() + 1, -1, {}, false));
+    EXPECT_FALSE(doc.InsertNullRow(-1, -1, {}, false, kAssPrefix));
+    EXPECT_FALSE(doc.InsertNullRow(doc.Count() + 1, -1, {}, false, kAssPrefix));
     EXPECT_EQ(doc.TimeList(), before);
-}
-
-TEST(Document, SsaDocumentGetsSsaPrefix)
-{
-    Document doc;
-    doc.SubTitleFileProperties.Subtitles = 2;
-    ASSERT_TRUE(doc.InsertNullRow(0, -1, {}, false));
-    EXPECT_TRUE(doc.ScriptDialogList()[0].startsWith(QStringLiteral("Dialogue: Marked=0,")));
 }
 
 TEST(Document, BulkInsertWorksOnTheTextWorkingCopy)
 {
     Document doc;
     Fill(doc, {TL("00:00:01,000", "00:00:02,000")});
-    int changes = 0;
-    QObject::connect(&doc, &Document::EntriesChanged, [&] { ++changes; });
+    int resets = 0;
+    int inserts = 0;
+    QObject::connect(&doc, &Document::EntriesReset, [&] { ++resets; });
+    QObject::connect(&doc, &Document::EntriesInserted, [&] { ++inserts; });
     doc.SubTitleTextList = doc.Items();
-    ASSERT_TRUE(doc.InsertNullRow(1, -1, {}, true));
-    ASSERT_TRUE(doc.InsertNullRow(2, -1, {}, true));
+    ASSERT_TRUE(doc.InsertNullRow(1, -1, {}, true, kAssPrefix));
+    ASSERT_TRUE(doc.InsertNullRow(2, -1, {}, true, kAssPrefix));
     // The entry texts wait for the working copy; refused while they differ.
     EXPECT_EQ(doc.Items().size(), 1);
     EXPECT_FALSE(doc.SetItems({QStringLiteral("only one")}));
-    EXPECT_EQ(changes, 0);
+    // Views hear of a bulk insert as a reset, never as rows with no text.
+    EXPECT_EQ(inserts, 0);
+    EXPECT_EQ(resets, 2);
     ASSERT_TRUE(doc.AssignSubTitleTextList());
     EXPECT_EQ(doc.Items(), (QStringList{"t0", "", ""}));
     EXPECT_EQ(doc.TimeList()[2], TL("00:00:07,000", "00:00:12,000"));
-    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(resets, 3);
 
     doc.SubTitleTextList.removeLast();
     EXPECT_FALSE(doc.AssignSubTitleTextList());
@@ -139,14 +134,14 @@ TEST(Document, ParallelListsAreGuarded)
     EXPECT_EQ(doc.TimeList(), times);
     EXPECT_EQ(doc.Items(), (QStringList{"t0", "t1"}));
 
-    doc.SetItemIndex(1);
-    doc.SetSelected(1, true);
+    doc.Selection.SetItemIndex(1);
+    doc.Selection.SetSelected(1, true);
     ASSERT_TRUE(doc.DeleteEntry(0));
-    EXPECT_EQ(doc.ItemIndex(), 0);
-    EXPECT_TRUE(doc.Selected(0));
+    EXPECT_EQ(doc.Selection.ItemIndex(), 0);
+    EXPECT_TRUE(doc.Selection.Selected(0));
     EXPECT_EQ(doc.Items(), (QStringList{"t1"}));
-    doc.SetItemIndex(5); // outside: unchanged
-    EXPECT_EQ(doc.ItemIndex(), 0);
+    doc.Selection.SetItemIndex(5); // outside: unchanged
+    EXPECT_EQ(doc.Selection.ItemIndex(), 0);
 }
 
 TEST(Document, FindTimeLineFindsEveryPartner)
@@ -173,23 +168,24 @@ TEST(Document, WrittenTimeLineFallsBackToTheEntryTime)
     EXPECT_EQ(doc.WrittenTimeLine(2), QString());
 }
 
-TEST(Document, UpdateLockIsAFlagAndDefersChangeNotice)
+TEST(Document, UpdateLockIsAFlagAndChangesAreStillReported)
 {
     Document doc;
     Fill(doc, {TL("00:00:01,000", "00:00:02,000")});
     int changes = 0;
     QList<bool> lockStates;
     QObject::connect(&doc, &Document::EntriesChanged, [&] { ++changes; });
-    QObject::connect(&doc, &Document::BrowBoxUpdatingChanged, [&](bool on) { lockStates << on; });
-    doc.BrowBoxBeginUpdate();
-    doc.BrowBoxBeginUpdate();
+    QObject::connect(&doc.Selection, &EntrySelection::BrowBoxUpdatingChanged,
+                     [&](bool on) { lockStates << on; });
+    doc.Selection.BrowBoxBeginUpdate();
+    doc.Selection.BrowBoxBeginUpdate();
     doc.SetItem(0, "a");
     doc.SetItem(0, "b");
-    EXPECT_EQ(changes, 0);
-    doc.BrowBoxEndUpdate();
-    EXPECT_FALSE(doc.BrowBoxUpdating());
-    EXPECT_EQ(changes, 1);
-    doc.BrowBoxEndUpdate();
+    // An item model must hear of every change, locked or not.
+    EXPECT_EQ(changes, 2);
+    doc.Selection.BrowBoxEndUpdate();
+    EXPECT_FALSE(doc.Selection.BrowBoxUpdating());
+    doc.Selection.BrowBoxEndUpdate();
     EXPECT_EQ(lockStates, (QList<bool>{true, false}));
 }
 

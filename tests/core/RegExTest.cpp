@@ -97,7 +97,7 @@ TEST(RegEx, BadPatternInBatchOnlyLogs)
     try {
         RegExReplace(QStringLiteral("a"), QStringLiteral("[a"), QStringLiteral("b"));
     } catch (const RegExError& e) {
-        message = e.message;
+        message = e.Message();
     }
     BatchMode = false;
     SetMsgBoxList(nullptr);

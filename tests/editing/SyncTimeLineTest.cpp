@@ -35,7 +35,7 @@ TEST_P(SyncTimeLineTest, Partners)
     }
     ASSERT_TRUE(doc.SetEntries(texts, c.times, dialogs));
     for (int i : c.selected)
-        doc.SetSelected(i, true);
+        doc.Selection.SetSelected(i, true);
     EXPECT_EQ(SyncTimeLine(doc, c.from, kB, c.excludeSel), kB);
     EXPECT_EQ(doc.TimeList(), c.expected);
 }

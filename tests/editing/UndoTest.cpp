@@ -6,7 +6,9 @@
 #include "editing/SyncTimeLine.h"
 #include "editing/UndoEngine.h"
 #include "shell/Editor.h"
+#include "shell/UndoCommands.h"
 
+#include "common/ReversibleCommand.h"
 #include "common/TestSupport.h"
 
 #include <QDir>
@@ -31,8 +33,8 @@ struct State {
 
 State Take(const Document& d)
 {
-    return {d.Items(),  d.TimeList(), d.ScriptDialogList(), d.ScriptHeadList, d.LrcIDtagsList,
-            d.FontsList, d.GraphicsList, d.AnnexList,       d.SubTitleFileProperties};
+    return {d.Items(),  d.TimeList(), d.ScriptDialogList(), d.ScriptHeadList(), d.LrcIDtagsList(),
+            d.FontsList(), d.GraphicsList(), d.AnnexList(),       d.SubTitleFileProperties};
 }
 
 void PrintTo(const State& s, std::ostream* os)
@@ -59,16 +61,24 @@ protected:
         ed = std::make_unique<Editor>(tmp.path());
         // Entries 0 and 2 are partners sharing one time line.
         ASSERT_TRUE(doc().SetEntries({"一", "二\\N2", "三"}, {kA, kC, kA}, {kPrefix, kPrefix, kPrefix}));
-        doc().ScriptHeadList = {"[Script Info]", "Title: t"};
-        doc().LrcIDtagsList = {"[ar:歌手]"};
-        doc().FontsList = {"fontname: a.ttf", "AAAA"};
-        doc().AnnexList = {"a.ttf\t1KiB\t[Fonts]\tA"};
+        doc().SetScriptHeadList(QStringList{"[Script Info]", "Title: t"});
+        doc().SetLrcIDtagsList(QStringList{"[ar:歌手]"});
+        doc().SetFontsList(QStringList{"fontname: a.ttf", "AAAA"});
+        doc().SetAnnexList(QStringList{"a.ttf\t1KiB\t[Fonts]\tA"});
         doc().SubTitleFileProperties = Props(1, 4);
-        doc().SetItemIndex(0);
+        doc().Selection.SetItemIndex(0);
     }
     void TearDown() override { ed.reset(); }
 
     Document& doc() { return ed->Doc; }
+    // The two commands' records, brought up to date.
+    const Action& undoAction() { return updated(QStringLiteral("Action_Undo")); }
+    const Action& redoAction() { return updated(QStringLiteral("Action_Redo")); }
+    const Action& updated(const QString& Name)
+    {
+        ed->Actions.Update(Name);
+        return *ed->Actions.Find(Name);
+    }
     QStringList snapshotFiles() const
     {
         return QDir(tmp.path()).entryList({"~Lum*"}, QDir::Files | QDir::Hidden);
@@ -77,11 +87,11 @@ protected:
     std::vector<State> clickAll(bool Undo)
     {
         std::vector<State> seen;
-        while ((Undo ? ed->Action_UndoUpdate() : ed->Action_RedoUpdate()).Enabled && seen.size() < 20) {
+        while ((Undo ? undoAction() : redoAction()).Enabled && seen.size() < 20) {
             if (Undo)
-                ed->Action_UndoExecute();
+                Action_UndoExecute(*ed);
             else
-                ed->Action_RedoExecute();
+                Action_RedoExecute(*ed);
             seen.push_back(Take(doc()));
         }
         return seen;
@@ -98,20 +108,20 @@ TEST_F(UndoTest, EditsOfEveryKindGoBackAndForthToIdenticalLists)
     std::vector<State> s{Take(doc())};
 
     // Entry text of entry 1.
-    doc().SetItemIndex(1);
+    doc().Selection.SetItemIndex(1);
     ed->UndoCommand("修改文本", doc().Items()[1]);
     doc().SetItem(1, "改过的");
     s.push_back(Take(doc()));
 
     // Time line of entry 2; its partner follows.
-    doc().SetItemIndex(2);
+    doc().Selection.SetItemIndex(2);
     ed->UndoCommand("时间校准", doc().TimeList()[2]);
     doc().SetTimeLine(2, SyncTimeLine(doc(), doc().TimeList()[2], kB, false));
     ASSERT_EQ(doc().TimeList()[0], kB);
     s.push_back(Take(doc()));
 
     // Dialogue prefix of entry 0.
-    doc().SetItemIndex(0);
+    doc().Selection.SetItemIndex(0);
     ed->UndoCommand("样式", doc().ScriptDialogList()[0]);
     doc().SetScriptDialog(0, "Dialogue: 3,0:00:00.00,0:00:00.00,Title,,0000,0000,0000,");
     s.push_back(Take(doc()));
@@ -119,19 +129,19 @@ TEST_F(UndoTest, EditsOfEveryKindGoBackAndForthToIdenticalLists)
     // Whole document: an entry removed, head, tags and kind changed.
     ed->UndoCommand("合并所选字幕(&M)", kUndoSnapshot);
     doc().DeleteEntry(1);
-    doc().ScriptHeadList << "ScriptType: v4.00+";
-    doc().LrcIDtagsList = QStringList{"[ti:标题]"};
+    doc().SetScriptHeadList(doc().ScriptHeadList() + QStringList{"ScriptType: v4.00+"});
+    doc().SetLrcIDtagsList(QStringList{"[ti:标题]"});
     doc().SubTitleFileProperties = Props(3, 3);
-    doc().AnnexList.clear();
+    doc().SetAnnexList({});
     s.push_back(Take(doc()));
 
     // A single-item step right after the snapshot step.
-    doc().SetItemIndex(0);
+    doc().Selection.SetItemIndex(0);
     ed->UndoCommand("修改文本", doc().Items()[0]);
     doc().SetItem(0, "最后");
     s.push_back(Take(doc()));
 
-    EXPECT_EQ(ed->Action_UndoUpdate().Hint, QStringLiteral("撤销 修改文本"));
+    EXPECT_EQ(undoAction().Hint, QStringLiteral("撤销 修改文本"));
     EXPECT_FALSE(doc().ModifySaved);
 
     const std::vector<State> undone = undoAll();
@@ -167,35 +177,35 @@ TEST_F(UndoTest, SingleItemReturnsToTheListItCameFrom)
     };
     for (const QString& shape : shapes) {
         SCOPED_TRACE(shape.toStdString());
-        doc().SetItemIndex(1);
+        doc().Selection.SetItemIndex(1);
         doc().SetItem(1, shape);
         const State before = Take(doc());
         ed->UndoCommand("修改文本", shape);
         doc().SetItem(1, "新的");
-        ed->Action_UndoExecute();
+        Action_UndoExecute(*ed);
         EXPECT_EQ(Take(doc()), before);
-        ed->Action_RedoExecute();
+        Action_RedoExecute(*ed);
         EXPECT_EQ(doc().Items()[1], QStringLiteral("新的"));
-        ed->InitUndoState();
+        ed->Undo.InitUndoState();
     }
 
     // A value held by two lists at once: the caller names the list.
-    doc().SetItemIndex(1);
+    doc().Selection.SetItemIndex(1);
     doc().SetItem(1, kC);
     const State before = Take(doc());
     ed->UndoCommand("时间校准", kC, UndoItemKind::TimeLine);
     doc().SetTimeLine(1, kB);
-    ed->Action_UndoExecute();
+    Action_UndoExecute(*ed);
     EXPECT_EQ(Take(doc()), before);
 }
 
 TEST_F(UndoTest, WholeHeadAndTagTextsComeBack)
 {
     const State before = Take(doc());
-    ed->UndoCommand("编辑脚本", ListText(doc().ScriptHeadList), UndoItemKind::ScriptHead);
-    doc().ScriptHeadList = QStringList{"[Script Info]", "Title: new", "PlayResX: 1920"};
-    ed->UndoCommand("歌词标签", ListText(doc().LrcIDtagsList));
-    doc().LrcIDtagsList = QStringList{"[al:专辑]", "[by:我]"};
+    ed->UndoCommand("编辑脚本", ListText(doc().ScriptHeadList()), UndoItemKind::ScriptHead);
+    doc().SetScriptHeadList(QStringList{"[Script Info]", "Title: new", "PlayResX: 1920"});
+    ed->UndoCommand("歌词标签", ListText(doc().LrcIDtagsList()));
+    doc().SetLrcIDtagsList(QStringList{"[al:专辑]", "[by:我]"});
     const State after = Take(doc());
     EXPECT_EQ(undoAll().back(), before);
     EXPECT_EQ(redoAll().back(), after);
@@ -213,21 +223,21 @@ TEST_F(UndoTest, SnapshotNamesStayUniqueWithinOneMillisecond)
     doc().DeleteEntry(0);
 
     EXPECT_EQ(snapshotFiles().size(), 10);
-    ed->Action_UndoExecute();
+    Action_UndoExecute(*ed);
     EXPECT_EQ(Take(doc()), s1);
-    ed->Action_UndoExecute();
+    Action_UndoExecute(*ed);
     EXPECT_EQ(Take(doc()), s0);
     EXPECT_TRUE(snapshotFiles().contains(QStringLiteral("~Lum07080910011.Txt")));
 
     // Files already in the folder are never overwritten either.
-    ed->Action_RedoExecute();
+    Action_RedoExecute(*ed);
     Editor other(tmp.path());
     other.Undo.Clock = [fixed] { return fixed; };
     ASSERT_TRUE(other.Doc.SetEntries({"x"}, {kA}, {kPrefix}));
     const int before = snapshotFiles().size();
     other.UndoCommand("三", kUndoSnapshot);
     EXPECT_EQ(snapshotFiles().size(), before + 5);
-    ed->Action_UndoExecute();
+    Action_UndoExecute(*ed);
     EXPECT_EQ(Take(doc()), s0);
 }
 
@@ -252,22 +262,22 @@ TEST_F(UndoTest, UnreadableSnapshotLeavesTheDocumentAsItWas)
         ed->UndoCommand("合并", kUndoSnapshot);
         const QString base = snapshotFiles().first().section('.', 0, 0);
         doc().DeleteEntry(0);
-        doc().ScriptHeadList = QStringList{"[Script Info]", "Title: changed"};
+        doc().SetScriptHeadList(QStringList{"[Script Info]", "Title: changed"});
         doc().SubTitleFileProperties = Props(3, 0);
         damage.apply(tmp.path(), base);
         const State changed = Take(doc());
 
         testsupport::ScriptedMsgBox boxes({IDOK});
-        ed->Action_UndoExecute();
+        Action_UndoExecute(*ed);
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Undo/Redo 堆栈错误！"));
         EXPECT_TRUE(boxes.shown()[0].flags & MB_ICONERROR);
         EXPECT_EQ(Take(doc()), changed);
         // The record stays where it was.
         EXPECT_EQ(ed->Undo.UndoStackList.size(), 1);
-        EXPECT_FALSE(ed->Action_RedoUpdate().Enabled);
+        EXPECT_FALSE(redoAction().Enabled);
         EXPECT_TRUE(ed->Undo.CanUndo);
-        ed->InitUndoState();
+        ed->Undo.InitUndoState();
     }
 }
 
@@ -282,7 +292,7 @@ TEST_F(UndoTest, UndoStopsAtTheSubEditorDepth)
     // A sub-editor opens; its single-item step lies on a snapshot step.
     ed->Undo.UndoEOF = ed->Undo.UndoStackList.size();
     ed->Undo.CanRedo = false;
-    doc().SetItemIndex(1);
+    doc().Selection.SetItemIndex(1);
     ed->UndoCommand("特效", doc().Items()[1]);
     doc().SetItem(1, "b");
     EXPECT_EQ(ed->Undo.UndoStackList.size(), 4);
@@ -291,18 +301,36 @@ TEST_F(UndoTest, UndoStopsAtTheSubEditorDepth)
     ASSERT_EQ(undone.size(), 2u);
     EXPECT_EQ(undone.back(), atOpening);
     EXPECT_EQ(ed->Undo.UndoStackList.size(), 2);
-    ed->Action_UndoExecute();
+    Action_UndoExecute(*ed);
     EXPECT_EQ(Take(doc()), atOpening);
 
     // Closed again: the earlier steps are reachable.
     ed->Undo.UndoEOF = -1;
     ed->Undo.CanRedo = true;
-    EXPECT_TRUE(ed->Action_RedoUpdate().Enabled);
-    EXPECT_TRUE(ed->Action_UndoUpdate().Enabled);
+    EXPECT_TRUE(redoAction().Enabled);
+    EXPECT_TRUE(undoAction().Enabled);
     ed->DoNotClose = 1;
-    EXPECT_FALSE(ed->Action_UndoUpdate().Enabled);
-    EXPECT_FALSE(ed->Action_RedoUpdate().Enabled);
-    EXPECT_EQ(ed->Action_UndoUpdate().Hint, QStringLiteral("无法撤销"));
+    EXPECT_FALSE(undoAction().Enabled);
+    EXPECT_FALSE(redoAction().Enabled);
+    EXPECT_EQ(undoAction().Hint, QStringLiteral("无法撤销"));
+}
+
+TEST_F(UndoTest, SingleItemAndSnapshotCommandsAreReversible)
+{
+    doc().Selection.SetItemIndex(1);
+    testsupport::ExpectReversible(*ed, [&] {
+        ed->UndoCommand("修改文本", doc().Items()[1], UndoItemKind::EntryText);
+        doc().SetItem(1, "改过的");
+    });
+    testsupport::ExpectReversible(*ed, [&] {
+        ed->UndoCommand("删除所选字幕", kUndoSnapshot);
+        doc().DeleteEntry(0);
+        doc().SetLrcIDtagsList({});
+    });
+    testsupport::ExpectReversible(*ed, [&] {
+        ed->UndoCommand("编辑脚本", ListText(doc().ScriptHeadList()), UndoItemKind::ScriptHead);
+        doc().SetScriptHeadList(QStringList{"[Script Info]", "Title: new"});
+    });
 }
 
 TEST_F(UndoTest, SnapshotFilesGoWithTheirRecords)
@@ -312,22 +340,22 @@ TEST_F(UndoTest, SnapshotFilesGoWithTheirRecords)
     ed->UndoCommand("二", kUndoSnapshot);
     doc().DeleteEntry(0);
     EXPECT_EQ(snapshotFiles().size(), 10);
-    ed->Action_UndoExecute(); // adds the present state with its attachments
+    Action_UndoExecute(*ed); // adds the present state with its attachments
     EXPECT_EQ(snapshotFiles().size(), 17);
     // A new step discards the redo side and its files; being a single-item
     // step on a snapshot step, it first keeps the present state (5 files).
     ed->UndoCommand("三", doc().Items()[0]);
     EXPECT_EQ(snapshotFiles().size(), 10);
-    ed->InitUndoState();
+    ed->Undo.InitUndoState();
     EXPECT_TRUE(snapshotFiles().isEmpty());
-    EXPECT_FALSE(ed->Action_UndoUpdate().Enabled);
+    EXPECT_FALSE(undoAction().Enabled);
 }
 
 TEST_F(UndoTest, NothingIsRecordedWhenRecordingIsOff)
 {
-    ed->Batch = true;
+    ed->SetBatch(true);
     ed->UndoCommand("一", kUndoSnapshot);
-    ed->Batch = false;
+    ed->SetBatch(false);
     ed->Undo.CanUndo = false;
     ed->UndoCommand("二", doc().Items()[0]);
     ed->Undo.CanUndo = true;
@@ -337,7 +365,7 @@ TEST_F(UndoTest, NothingIsRecordedWhenRecordingIsOff)
     EXPECT_TRUE(ed->Undo.UndoStackList.isEmpty());
     EXPECT_TRUE(snapshotFiles().isEmpty());
     EXPECT_TRUE(doc().ModifySaved);
-    EXPECT_FALSE(ed->Action_UndoUpdate().Enabled);
+    EXPECT_FALSE(undoAction().Enabled);
 }
 
 TEST_F(UndoTest, UndoIntoAnEmptiedDocumentAndBack)
@@ -345,11 +373,11 @@ TEST_F(UndoTest, UndoIntoAnEmptiedDocumentAndBack)
     const State s0 = Take(doc());
     ed->UndoCommand("删除", kUndoSnapshot);
     doc().ClearEntries();
-    doc().AnnexList.clear();
+    doc().SetAnnexList({});
     const State empty = Take(doc());
-    ed->Action_UndoExecute();
+    Action_UndoExecute(*ed);
     EXPECT_EQ(Take(doc()), s0);
-    ed->Action_RedoExecute();
+    Action_RedoExecute(*ed);
     EXPECT_EQ(Take(doc()), empty);
 }
 
@@ -364,7 +392,7 @@ TEST_F(UndoTest, NoSnapshotWithoutTemporaryFolder)
         ASSERT_TRUE(bare.Doc.SetEntries({"x"}, {kA}, {kPrefix}));
         bare.UndoCommand("合并", kUndoSnapshot);
         EXPECT_TRUE(bare.Undo.UndoStackList.isEmpty());
-        bare.Doc.SetItemIndex(0);
+        bare.Doc.Selection.SetItemIndex(0);
         bare.UndoCommand("修改文本", "x");
         EXPECT_EQ(bare.Undo.UndoStackList.size(), 1);
     }
@@ -380,30 +408,30 @@ TEST_F(UndoTest, HintsNameTheStep)
 
     ed->UndoCommand("合并所选字幕(&M)", kUndoSnapshot);
     doc().DeleteEntry(0);
-    EXPECT_EQ(ed->Action_UndoUpdate().Hint, QStringLiteral("撤销 合并所选字幕"));
-    EXPECT_EQ(ed->Action_RedoUpdate().Hint, QStringLiteral("无法重复"));
-    ed->Action_UndoExecute();
-    const ActionState redo = ed->Action_RedoUpdate();
+    EXPECT_EQ(undoAction().Hint, QStringLiteral("撤销 合并所选字幕"));
+    EXPECT_EQ(redoAction().Hint, QStringLiteral("无法重复"));
+    Action_UndoExecute(*ed);
+    const Action& redo = redoAction();
     EXPECT_TRUE(redo.Enabled);
     EXPECT_EQ(redo.Hint, QStringLiteral("重复 合并所选字幕"));
-    ed->Action_RedoExecute();
-    EXPECT_FALSE(ed->Action_RedoUpdate().Enabled);
+    Action_RedoExecute(*ed);
+    EXPECT_FALSE(redoAction().Enabled);
 }
 
 TEST_F(UndoTest, RestoreBringsBackSelectionAndEditorCaret)
 {
-    doc().SetSelected(0, true);
-    doc().SetSelected(2, true);
-    doc().SetItemIndex(2);
+    doc().Selection.SetSelected(0, true);
+    doc().Selection.SetSelected(2, true);
+    doc().Selection.SetItemIndex(2);
     ed->Undo.EditSelStart = 3;
     ed->Undo.EditSelLength = 2;
     doc().SearchList = {"1"};
     ed->UndoCommand("合并", kUndoSnapshot);
     doc().DeleteEntry(1);
     ed->Undo.EditSelStart = 0;
-    ed->Action_UndoExecute();
-    EXPECT_EQ(doc().SelectedIndexes(), (QList<int>{0, 2}));
-    EXPECT_EQ(doc().ItemIndex(), 2);
+    Action_UndoExecute(*ed);
+    EXPECT_EQ(doc().Selection.SelectedIndexes(), (QList<int>{0, 2}));
+    EXPECT_EQ(doc().Selection.ItemIndex(), 2);
     EXPECT_EQ(ed->Undo.EditSelStart, 3);
     EXPECT_EQ(ed->Undo.EditSelLength, 2);
     EXPECT_TRUE(doc().SearchList.isEmpty());
@@ -414,15 +442,15 @@ TEST_F(UndoTest, ParkedStacksComeBackAndOneUndoRevertsTheRest)
     const State s0 = Take(doc());
     ed->UndoCommand("标签", kUndoSnapshot);
     doc().SetItem(0, "x");
-    ed->SaveUndoState();
+    ed->Undo.SaveUndoState();
     ed->UndoCommand("标签", kUndoSnapshot);
     doc().SetItem(1, "y");
     ed->UndoCommand("标签", kUndoSnapshot);
     doc().DeleteEntry(2);
-    ed->LoadUndoState();
+    ed->Undo.LoadUndoState();
     EXPECT_EQ(ed->Undo.UndoStackList.size(), 1);
     EXPECT_EQ(snapshotFiles().size(), 5);
-    ed->Action_UndoExecute();
+    Action_UndoExecute(*ed);
     EXPECT_EQ(Take(doc()), s0);
 }
 
@@ -440,30 +468,30 @@ TEST_F(UndoTest, SingleItemValuesKeepEveryCharacter)
     };
     for (const QString& value : odd) {
         SCOPED_TRACE(value.toUtf8().toPercentEncoding().toStdString());
-        doc().SetItemIndex(1);
+        doc().Selection.SetItemIndex(1);
         doc().SetItem(1, value);
         const State before = Take(doc());
         ed->UndoCommand("修改文本", value);
         doc().SetItem(1, value + QStringLiteral("x"));
-        ed->Action_UndoExecute();
+        Action_UndoExecute(*ed);
         EXPECT_EQ(Take(doc()), before);
-        ed->SaveUndoState();
-        ed->LoadUndoState();
-        ed->Action_RedoExecute();
+        ed->Undo.SaveUndoState();
+        ed->Undo.LoadUndoState();
+        Action_RedoExecute(*ed);
         EXPECT_EQ(doc().Items()[1], value + QStringLiteral("x"));
-        ed->SaveUndoState();
-        ed->LoadUndoState();
-        ed->Action_UndoExecute();
+        ed->Undo.SaveUndoState();
+        ed->Undo.LoadUndoState();
+        Action_UndoExecute(*ed);
         EXPECT_EQ(Take(doc()), before);
-        ed->InitUndoState();
+        ed->Undo.InitUndoState();
     }
     // The whole head text keeps its CR LF pairs as line breaks.
     const State before = Take(doc());
-    ed->UndoCommand("编辑脚本", ListText(doc().ScriptHeadList), UndoItemKind::ScriptHead);
-    doc().ScriptHeadList = QStringList{"[Script Info]", "Title: new"};
-    ed->SaveUndoState();
-    ed->LoadUndoState();
-    ed->Action_UndoExecute();
+    ed->UndoCommand("编辑脚本", ListText(doc().ScriptHeadList()), UndoItemKind::ScriptHead);
+    doc().SetScriptHeadList(QStringList{"[Script Info]", "Title: new"});
+    ed->Undo.SaveUndoState();
+    ed->Undo.LoadUndoState();
+    Action_UndoExecute(*ed);
     EXPECT_EQ(Take(doc()), before);
 }
 
@@ -477,7 +505,7 @@ TEST_F(UndoTest, SortingRecordsThroughTheEditor)
     ASSERT_TRUE(SortTimeList(times, dialogs, texts, "按时间排序", ed.get()));
     ASSERT_TRUE(doc().SetEntries(texts, times, dialogs));
     EXPECT_EQ(doc().Items(), (QStringList{"前", "后"}));
-    ed->Action_UndoExecute();
+    Action_UndoExecute(*ed);
     EXPECT_EQ(Take(doc()), unsorted);
 }
 

@@ -1,5 +1,7 @@
 // Dialogue prefixes and Format-line column indexes.
 #include "script/DialogFields.h"
+
+#include "core/Document.h"
 #include "script/ScriptHead.h"
 
 #include <gtest/gtest.h>
@@ -137,4 +139,11 @@ TEST(DialogFields, NewEntryPrefixTakesAStyleTheHeadHas)
     EXPECT_EQ(GetScriptDialogFiled(GetDefaultScriptDialog(head(QStringLiteral("Main")), false), dfStyle),
               QStringLiteral("Main"));
     EXPECT_EQ(GetScriptDialogFiled(GetDefaultScriptDialog({}, false), dfStyle), QStringLiteral("default"));
+
+    // A document's new entries: the SSA form for an SSA document.
+    Document doc;
+    doc.SetScriptHeadList(head(QStringLiteral("Default")));
+    EXPECT_EQ(DefaultScriptDialog(doc), kAssDefaultDialog);
+    doc.SubTitleFileProperties.Subtitles = 2;
+    EXPECT_EQ(DefaultScriptDialog(doc), kSsaDefaultDialog);
 }

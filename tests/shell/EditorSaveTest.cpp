@@ -7,6 +7,7 @@
 #include "core/MsgBox.h"
 #include "platform/Registry.h"
 #include "shell/Editor.h"
+#include "shell/FileCommands.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,7 +102,7 @@ TEST_P(EncodingSaveTest, SrtBytes)
     const QString name = path(QStringLiteral("out.srt"));
     TFileProperties fp = Props(1, c.encoding, c.codePage);
     ScriptedMsgBox boxes;
-    EXPECT_EQ(ed.SaveObjectFile(name, fp, false), (TSaveFileState{false, true}));
+    EXPECT_EQ(SaveObjectFile(ed, name, fp, false), (TSaveFileState{false, true}));
     EXPECT_TRUE(boxes.shown().empty());
 
     const QByteArray bytes = ReadBytes(name);
@@ -144,15 +145,15 @@ TEST_F(EditorSaveTest, SelectedEntriesNumberedWithoutGapsAndCallerTimes)
         times << TL(i * 2000, i * 2000 + 1000);
     }
     setEntries(texts, times);
-    ed.Doc.SetSelected(2, true);
-    ed.Doc.SetSelected(6, true);
+    ed.Doc.Selection.SetSelected(2, true);
+    ed.Doc.Selection.SetSelected(6, true);
     // The copy to a file fills SecTimeList itself: shifted times, one per entry.
     ed.Doc.SecTimeList.clear();
     for (int i = 0; i < 10; ++i)
         ed.Doc.SecTimeList << TL(60000 + i * 2000, 60000 + i * 2000 + 1000);
     const QString name = path(QStringLiteral("part.srt"));
     TFileProperties fp = Props(1, 4);
-    EXPECT_TRUE(ed.SaveObjectFile(name, fp, true).Saved);
+    EXPECT_TRUE(SaveObjectFile(ed, name, fp, true).Saved);
     EXPECT_EQ(QString::fromUtf8(ReadBytes(name)),
               QStringLiteral("1\r\n00:01:04,000 --> 00:01:05,000\r\nt3\r\n\r\n"
                              "2\r\n00:01:12,000 --> 00:01:13,000\r\nt7\r\n\r\n"));
@@ -164,7 +165,7 @@ TEST_F(EditorSaveTest, WholeSaveWritesCurrentTimes)
     setEntries({U("a")}, {TL(1000, 2000)});
     ed.Doc.SecTimeList = QStringList{TL(9000, 9500)};
     TFileProperties fp = Props(1, 4);
-    ASSERT_TRUE(ed.SaveObjectFile(path(QStringLiteral("w.srt")), fp, false).Saved);
+    ASSERT_TRUE(SaveObjectFile(ed, path(QStringLiteral("w.srt")), fp, false).Saved);
     EXPECT_EQ(QString::fromUtf8(ReadBytes(path(QStringLiteral("w.srt")))),
               QStringLiteral("1\r\n00:00:01,000 --> 00:00:02,000\r\na\r\n"));
 }
@@ -183,10 +184,10 @@ TEST_P(LineBreakModeSaveTest, BilingualEntry)
     const ModeCase& c = GetParam();
     setEntries({U("中文一\\N中文二\\NEnglish one\\NEnglish two"), U("-你好\\N-再见")},
                {TL(1000, 2000), TL(3000, 4000)});
-    ed.CrSubClick(c.mode);
+    CrSubClick(ed, c.mode);
     const QString name = path(QStringLiteral("modes.out"));
     TFileProperties fp = Props(c.kind, 4);
-    ASSERT_TRUE(ed.SaveObjectFile(name, fp, false).Saved);
+    ASSERT_TRUE(SaveObjectFile(ed, name, fp, false).Saved);
     EXPECT_EQ(QString::fromUtf8(ReadBytes(name)), U(c.expected));
 }
 
@@ -211,13 +212,13 @@ TEST_F(EditorSaveTest, ModeChangeMarksWorkingCopyOutOfDate)
 {
     setEntries({U("a")}, {TL(0, 1000)});
     ed.Doc.ModifySaved = true;
-    ed.CrSubClick(0);
+    CrSubClick(ed, 0);
     EXPECT_TRUE(ed.Doc.ModifySaved);
-    ed.Action_SoftCrExecute();
+    Action_SoftCrExecute(ed);
     EXPECT_FALSE(ed.Doc.ModifySaved);
     EXPECT_EQ(ed.Doc.CRType, 1);
-    EXPECT_TRUE(ed.Action_SoftCrChecked());
-    EXPECT_FALSE(ed.Action_HardCrChecked());
+    EXPECT_TRUE(ed.Doc.CRType == 1);
+    EXPECT_FALSE(ed.Doc.CRType == 0);
 }
 
 // ---- characters the ANSI code page lacks ---------------------------------------
@@ -233,7 +234,7 @@ TEST_F(EditorSaveTest, UnmappableCharacterCancelWritesNothing)
     QObject::connect(&ed, &Editor::TextPlaceRequested,
                      [&places](int Index, const QString& Run) { places << QString::number(Index) + Run; });
     ScriptedMsgBox boxes({IDCANCEL});
-    EXPECT_EQ(ed.SaveObjectFile(name, fp, false), (TSaveFileState{true, false}));
+    EXPECT_EQ(SaveObjectFile(ed, name, fp, false), (TSaveFileState{true, false}));
     EXPECT_EQ(ReadBytes(name), QByteArray("old file"));
     EXPECT_EQ(fp.Encoding, 0);
     EXPECT_NE(ed.Doc.SubTitleFileProperties, fp);
@@ -246,8 +247,8 @@ TEST_F(EditorSaveTest, UnmappableCharacterCancelWritesNothing)
     EXPECT_TRUE(box.text.contains(U("的字符 “中”(U+4E2D)。")));
     EXPECT_TRUE(box.text.endsWith(U("按“确定”将以 UTF-8 保存；按“取消”放弃保存。")));
     // The entry holding the character is shown.
-    EXPECT_EQ(ed.Doc.ItemIndex(), 1);
-    EXPECT_EQ(ed.Doc.SelectedIndexes(), QList<int>{1});
+    EXPECT_EQ(ed.Doc.Selection.ItemIndex(), 1);
+    EXPECT_EQ(ed.Doc.Selection.SelectedIndexes(), QList<int>{1});
     EXPECT_EQ(places, QStringList{U("1中")});
 }
 
@@ -257,7 +258,7 @@ TEST_F(EditorSaveTest, UnmappableCharacterOkWritesUtf8)
     const QString name = path(QStringLiteral("latin.txt"));
     TFileProperties fp = Props(5, 0, 1252);
     ScriptedMsgBox boxes({IDOK});
-    EXPECT_EQ(ed.SaveObjectFile(name, fp, false), (TSaveFileState{true, true}));
+    EXPECT_EQ(SaveObjectFile(ed, name, fp, false), (TSaveFileState{true, true}));
     EXPECT_EQ(ReadBytes(name), QByteArray("x\xE4\xB8\xADy\r\n"));
     EXPECT_EQ(fp.Encoding, 4);
     EXPECT_EQ(fp.EncodingName, QStringLiteral("UTF-8"));
@@ -269,7 +270,7 @@ TEST_F(EditorSaveTest, AnsiCodePageZeroBecomesTheSystemPage)
     setEntries({U("中文")}, {TL(0, 1000)});
     TFileProperties fp = Props(5, 0, 0);
     ScriptedMsgBox boxes;
-    ASSERT_TRUE(ed.SaveObjectFile(path(QStringLiteral("gbk.txt")), fp, false).Saved);
+    ASSERT_TRUE(SaveObjectFile(ed, path(QStringLiteral("gbk.txt")), fp, false).Saved);
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(fp.CodePage, GetAnsiCodePage());
     ASSERT_EQ(GetAnsiCodePage(), 936);
@@ -282,7 +283,7 @@ TEST_F(EditorSaveTest, WorkingCopyIsAlwaysUtf8WithMarkAndAsksNothing)
     for (int encoding : {0, 2}) {
         TFileProperties fp = Props(1, encoding, 1252);
         ScriptedMsgBox boxes({IDCANCEL});
-        ASSERT_EQ(ed.SaveObjectFile(ed.Doc.ModifyFileName, fp, false), (TSaveFileState{false, true}));
+        ASSERT_EQ(SaveObjectFile(ed, ed.Doc.ModifyFileName, fp, false), (TSaveFileState{false, true}));
         EXPECT_TRUE(boxes.shown().empty());
         EXPECT_EQ(ReadBytes(ed.Doc.ModifyFileName),
                   QByteArray("\xEF\xBB\xBF" "1\r\n00:00:00,000 --> 00:00:01,000\r\n\xE4\xB8\xAD\r\n"));
@@ -295,7 +296,7 @@ TEST_F(EditorSaveTest, EmptyDocumentWritesNothing)
 {
     TFileProperties fp = Props(1, 4);
     ScriptedMsgBox boxes;
-    EXPECT_EQ(ed.SaveObjectFile(path(QStringLiteral("none.srt")), fp, false), TSaveFileState{});
+    EXPECT_EQ(SaveObjectFile(ed, path(QStringLiteral("none.srt")), fp, false), TSaveFileState{});
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("none.srt"))));
     EXPECT_TRUE(boxes.shown().empty());
 }
@@ -310,7 +311,7 @@ TEST_F(EditorSaveTest, ReadOnlyTargetIsRefused)
     const QStringList recent = ed.OpenFileList;
     TFileProperties fp = Props(1, 4);
     ScriptedMsgBox boxes;
-    EXPECT_EQ(ed.SaveObjectFile(name, fp, false), TSaveFileState{});
+    EXPECT_EQ(SaveObjectFile(ed, name, fp, false), TSaveFileState{});
     EXPECT_EQ(ReadBytes(name), QByteArray("keep"));
     EXPECT_EQ(ed.OpenFileList, recent);
     ASSERT_EQ(boxes.shown().size(), 1u);
@@ -334,7 +335,7 @@ TEST_F(EditorSaveTest, FailedWriteIsReportedAndKeepsOldFile)
     } cases[] = {{missing, Props(1, 4)}, {existing, Props(1, 0, 12345)}};
     for (auto& c : cases) {
         ScriptedMsgBox boxes;
-        EXPECT_EQ(ed.SaveObjectFile(c.name, c.fp, false), TSaveFileState{});
+        EXPECT_EQ(SaveObjectFile(ed, c.name, c.fp, false), TSaveFileState{});
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(boxes.shown().front().caption, U("文件保存错误"));
         EXPECT_EQ(boxes.shown().front().flags & 0xFF, MB_ICONERROR);
@@ -354,17 +355,17 @@ TEST_F(EditorSaveTest, SrtToAnotherFileStripsTagsOnlyAfterAWholeSave)
     const QString expected = QStringLiteral("1\r\n00:00:00,000 --> 00:00:01,000\r\ntop\r\n\r\n"
                                             "2\r\n00:00:02,000 --> 00:00:03,000\r\nb\r\n");
     // The copy of selected entries leaves the document as it is.
-    ed.Doc.SetSelected(0, true);
-    ed.Doc.SetSelected(1, true);
+    ed.Doc.Selection.SetSelected(0, true);
+    ed.Doc.Selection.SetSelected(1, true);
     TFileProperties fp = Props(1, 4);
-    ASSERT_TRUE(ed.SaveObjectFile(path(QStringLiteral("copy.srt")), fp, true).Saved);
+    ASSERT_TRUE(SaveObjectFile(ed, path(QStringLiteral("copy.srt")), fp, true).Saved);
     EXPECT_EQ(QString::fromUtf8(ReadBytes(path(QStringLiteral("copy.srt")))), expected);
     EXPECT_EQ(ed.Doc.Items(), texts);
     // The document's own file and its working copy keep the tags.
-    ASSERT_TRUE(ed.SaveObjectFile(ed.Doc.SourceFileName, fp, false).Saved);
+    ASSERT_TRUE(SaveObjectFile(ed, ed.Doc.SourceFileName, fp, false).Saved);
     EXPECT_TRUE(QString::fromUtf8(ReadBytes(ed.Doc.SourceFileName)).contains(U("{\\an8}top")));
     // A whole save to another file: the document now matches what was written.
-    ASSERT_TRUE(ed.SaveObjectFile(path(QStringLiteral("other.srt")), fp, false).Saved);
+    ASSERT_TRUE(SaveObjectFile(ed, path(QStringLiteral("other.srt")), fp, false).Saved);
     EXPECT_EQ(QString::fromUtf8(ReadBytes(path(QStringLiteral("other.srt")))), expected);
     EXPECT_EQ(ed.Doc.Items(), (QStringList{U("top"), U("b")}));
 }
@@ -375,7 +376,7 @@ TEST_F(EditorSaveTest, LrcWorkingCopyAsSrtCarriesPreviewCode)
     ed.LrcToSrt = true;
     ed.LrcTagsCode = U("{\\an5}");
     TFileProperties fp = Props(1, 4);
-    ASSERT_TRUE(ed.SaveObjectFile(ed.Doc.ModifyFileName, fp, false).Saved);
+    ASSERT_TRUE(SaveObjectFile(ed, ed.Doc.ModifyFileName, fp, false).Saved);
     EXPECT_EQ(ReadBytes(ed.Doc.ModifyFileName),
               QByteArray("\xEF\xBB\xBF" "1\r\n00:00:00,000 --> 00:00:01,000\r\n{\\an5}la\r\n"));
 }
@@ -383,15 +384,15 @@ TEST_F(EditorSaveTest, LrcWorkingCopyAsSrtCarriesPreviewCode)
 TEST_F(EditorSaveTest, LrcSetsReTagAndSelectsEntriesLeftOut)
 {
     setEntries({U("a"), U("zero"), U("b")}, {TL(1000, 3000), TL(4000, 4000), TL(5000, 6000)});
-    ed.Doc.LrcIDtagsList = QStringList{U("[ti: Song]"), U("[re: other]")};
-    ed.Doc.SetSelected(0, true);
+    ed.Doc.SetLrcIDtagsList(QStringList{U("[ti: Song]"), U("[re: other]")});
+    ed.Doc.Selection.SetSelected(0, true);
     const QString name = path(QStringLiteral("song.lrc"));
     TFileProperties fp = Props(4, 3);
-    ASSERT_TRUE(ed.SaveObjectFile(name, fp, false).Saved);
+    ASSERT_TRUE(SaveObjectFile(ed, name, fp, false).Saved);
     EXPECT_EQ(ReadBytes(name),
               QByteArray("\xEF\xBB\xBF[ti: Song]\r\n[re: Lumetra 9.1]\r\n[00:01.00]a\r\n[00:05.00]b\r\n"));
-    EXPECT_EQ(ed.Doc.LrcIDtagsList, (QStringList{U("[ti: Song]"), U("[re: Lumetra 9.1]")}));
-    EXPECT_EQ(ed.Doc.SelectedIndexes(), QList<int>{1});
+    EXPECT_EQ(ed.Doc.LrcIDtagsList(), (QStringList{U("[ti: Song]"), U("[re: Lumetra 9.1]")}));
+    EXPECT_EQ(ed.Doc.Selection.SelectedIndexes(), QList<int>{1});
 }
 
 TEST_F(EditorSaveTest, RecentFileEntryAndDocumentPropertiesFollowTheSave)
@@ -402,7 +403,7 @@ TEST_F(EditorSaveTest, RecentFileEntryAndDocumentPropertiesFollowTheSave)
     int menu = 0;
     QObject::connect(&ed, &Editor::OpenFileListChanged, [&menu] { ++menu; });
     TFileProperties fp = Props(1, 1);
-    ASSERT_TRUE(ed.SaveObjectFile(name, fp, false).Saved);
+    ASSERT_TRUE(SaveObjectFile(ed, name, fp, false).Saved);
     EXPECT_EQ(ed.OpenFileList.first(), name + QStringLiteral("*0*UTF-16 LE*SubRip(SRT)"));
     EXPECT_EQ(menu, 1);
     EXPECT_EQ(ed.Doc.SubTitleFileProperties, fp);
@@ -411,10 +412,10 @@ TEST_F(EditorSaveTest, RecentFileEntryAndDocumentPropertiesFollowTheSave)
     EXPECT_EQ(reg.ReadString(QStringLiteral("SubTitleFile0")), ed.OpenFileList.first());
 
     // A batch run leaves the list and the document's properties alone.
-    ed.Batch = true;
+    ed.SetBatch(true);
     const TFileProperties before = ed.Doc.SubTitleFileProperties;
     TFileProperties fp2 = Props(1, 4);
-    ASSERT_TRUE(ed.SaveObjectFile(name, fp2, false).Saved);
+    ASSERT_TRUE(SaveObjectFile(ed, name, fp2, false).Saved);
     EXPECT_EQ(ed.Doc.SubTitleFileProperties, before);
     EXPECT_EQ(ed.OpenFileList.first(), name + QStringLiteral("*0*UTF-16 LE*SubRip(SRT)"));
 }

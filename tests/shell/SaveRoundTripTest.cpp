@@ -3,6 +3,7 @@
 #include "core/FileProperties.h"
 #include "core/MsgBox.h"
 #include "shell/Editor.h"
+#include "shell/FileCommands.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -71,15 +72,15 @@ TEST_P(SaveRoundTripTest, ReadsBackTheSameLists)
     writer.Doc.SubTitleFileProperties = fp;
     const QString name = dir.filePath(QStringLiteral("round") + fp.ExtName.mid(1));
     writer.Doc.SourceFileName = name;
-    ASSERT_TRUE(writer.SaveObjectFile(name, fp, false).Saved);
+    ASSERT_TRUE(SaveObjectFile(writer, name, fp, false).Saved);
 
     Editor reader(dir.filePath(QStringLiteral("r")));
     if (kind == 5) {
         // Plain text is read as the texts of the entries already there.
         ASSERT_TRUE(reader.Doc.SetEntries(QStringList(f.texts.size(), QString()), f.times, dialogs));
-        ASSERT_TRUE(reader.OpenSourceFile(name, 0, 4, -1));
+        ASSERT_TRUE(OpenSourceFile(reader, name, 0, 4, -1));
     } else {
-        ASSERT_TRUE(reader.OpenSourceFile(name, 0, 0, -1));
+        ASSERT_TRUE(OpenSourceFile(reader, name, 0, 0, -1));
         EXPECT_EQ(reader.Doc.SubTitleFileProperties.Subtitles, kind);
         EXPECT_EQ(reader.Doc.SubTitleFileProperties.Encoding, encoding);
     }

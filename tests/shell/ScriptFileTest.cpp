@@ -2,12 +2,13 @@
 // again keeps every list, and the written file has its sections in order.
 #include "core/FileProperties.h"
 #include "core/MsgBox.h"
-#include "core/ScriptReader.h"
+#include "formats/ScriptReader.h"
 #include "shell/ScriptWriter.h"
 #include "script/Attachments.h"
 #include "script/DialogFields.h"
 #include "script/ScriptHead.h"
 #include "shell/Editor.h"
+#include "shell/FileCommands.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -78,7 +79,7 @@ TFileProperties Props(int Kind, int Encoding)
 struct Lists {
     QStringList head, fonts, graphics, others, texts, times, dialogs;
     explicit Lists(const Document& D)
-        : head(D.ScriptHeadList), fonts(D.FontsList), graphics(D.GraphicsList), others(D.OtherEventsList),
+        : head(D.ScriptHeadList()), fonts(D.FontsList()), graphics(D.GraphicsList()), others(D.OtherEventsList()),
           texts(D.Items()), times(D.TimeList()), dialogs(D.ScriptDialogList())
     {
     }
@@ -106,7 +107,7 @@ TEST(ScriptFileTest, AssRoundTripKeepsEveryList)
     ASSERT_TRUE(testsupport::WriteBytes(source, FixtureAss()));
 
     Editor first(dir.filePath(QStringLiteral("t1")));
-    ASSERT_TRUE(first.OpenSourceFile(source, 0, 0, -1));
+    ASSERT_TRUE(OpenSourceFile(first, source, 0, 0, -1));
     const Lists read(first.Doc);
     ASSERT_EQ(read.texts.size(), 3);
     EXPECT_EQ(read.texts[0], U("{\\pos(640,600)\\b1}Hello, world\\Nsecond"));
@@ -116,25 +117,25 @@ TEST(ScriptFileTest, AssRoundTripKeepsEveryList)
     ASSERT_GE(read.fonts.size(), 3);
     EXPECT_EQ(UUDecodeText(read.fonts.mid(2).join(QStringLiteral("\r\n"))), FontBytes());
     // Opening a file decodes its attachments into the editor's temporary folder.
-    ASSERT_EQ(first.Doc.AnnexList.size(), 1);
-    EXPECT_TRUE(first.Doc.AnnexList[0].startsWith(U("Mine_0.ttf\t")));
+    ASSERT_EQ(first.Doc.AnnexList().size(), 1);
+    EXPECT_TRUE(first.Doc.AnnexList()[0].startsWith(U("Mine_0.ttf\t")));
     EXPECT_EQ(testsupport::ReadBytes(dir.filePath(QStringLiteral("t1/Mine_0.ttf"))), FontBytes());
     EXPECT_EQ(GetScriptStyleRecord(read.head, 1).Style.Name, U("Alt"));
     EXPECT_EQ(GetScriptStyleRecord(read.head, 0).Style.StyleCount, 2);
 
     const QString written = dir.filePath(QStringLiteral("written.ass"));
     TFileProperties fp = Props(3, 3);
-    ASSERT_TRUE(first.SaveObjectFile(written, fp, false).Saved);
+    ASSERT_TRUE(SaveObjectFile(first, written, fp, false).Saved);
     ExpectSame(Lists(first.Doc), read);
 
     Editor second(dir.filePath(QStringLiteral("t2")));
-    ASSERT_TRUE(second.OpenSourceFile(written, 0, 0, -1));
+    ASSERT_TRUE(OpenSourceFile(second, written, 0, 0, -1));
     ExpectSame(Lists(second.Doc), read);
 
     // Writing what was read back gives the same bytes again.
     const QString again = dir.filePath(QStringLiteral("again.ass"));
     fp = Props(3, 3);
-    ASSERT_TRUE(second.SaveObjectFile(again, fp, false).Saved);
+    ASSERT_TRUE(SaveObjectFile(second, again, fp, false).Saved);
     EXPECT_EQ(testsupport::ReadBytes(again), testsupport::ReadBytes(written));
     EXPECT_TRUE(boxes.shown().empty());
 }
@@ -146,12 +147,12 @@ TEST(ScriptFileTest, SsaAndAssConvertIntoEachOther)
     const QString source = dir.filePath(QStringLiteral("source.ass"));
     ASSERT_TRUE(testsupport::WriteBytes(source, FixtureAss()));
     Editor ed(dir.path());
-    ASSERT_TRUE(ed.OpenSourceFile(source, 0, 0, -1));
+    ASSERT_TRUE(OpenSourceFile(ed, source, 0, 0, -1));
     const Lists read(ed.Doc);
 
     const QString ssa = dir.filePath(QStringLiteral("as.ssa"));
     TFileProperties fp = Props(2, 3);
-    ASSERT_TRUE(ed.SaveObjectFile(ssa, fp, false).Saved);
+    ASSERT_TRUE(SaveObjectFile(ed, ssa, fp, false).Saved);
     const QString text = QString::fromUtf8(testsupport::ReadBytes(ssa));
     EXPECT_TRUE(text.contains(U("\r\n[V4 Styles]\r\n") + kSsaStyleFormatLine + U("\r\n")));
     EXPECT_TRUE(text.contains(U("\r\n[Events]\r\n") + kSsaEventsFormatLine + U("\r\n")));
@@ -159,16 +160,16 @@ TEST(ScriptFileTest, SsaAndAssConvertIntoEachOther)
                                 "{\\rAlt}中文{\\i1}text\r\n")));
 
     Editor back(dir.path());
-    ASSERT_TRUE(back.OpenSourceFile(ssa, 0, 0, -1));
+    ASSERT_TRUE(OpenSourceFile(back, ssa, 0, 0, -1));
     EXPECT_EQ(back.Doc.Items(), read.texts);
     EXPECT_EQ(back.Doc.TimeList(), read.times);
-    EXPECT_EQ(back.Doc.FontsList, read.fonts);
-    EXPECT_EQ(GetScriptStyleRecord(back.Doc.ScriptHeadList, 0).ScriptType, kSsaScriptType);
+    EXPECT_EQ(back.Doc.FontsList(), read.fonts);
+    EXPECT_EQ(GetScriptStyleRecord(back.Doc.ScriptHeadList(), 0).ScriptType, kSsaScriptType);
     const QString ass = dir.filePath(QStringLiteral("back.ass"));
     fp = Props(3, 3);
-    ASSERT_TRUE(back.SaveObjectFile(ass, fp, false).Saved);
+    ASSERT_TRUE(SaveObjectFile(back, ass, fp, false).Saved);
     Editor again(dir.path());
-    ASSERT_TRUE(again.OpenSourceFile(ass, 0, 0, -1));
+    ASSERT_TRUE(OpenSourceFile(again, ass, 0, 0, -1));
     EXPECT_EQ(again.Doc.ScriptDialogList(), read.dialogs);
 }
 
@@ -178,17 +179,19 @@ struct Layout {
     Editor ed{dir.path()};
     Layout(bool Fonts, bool Others)
     {
-        CreateScriptHead(ed.Doc.ScriptHeadList, GetDefaultScriptHead(kAssScriptType, 3, 384, 288), THeadComments());
+        QStringList head;
+        CreateScriptHead(head, GetDefaultScriptHead(kAssScriptType, 3, 384, 288), THeadComments());
+        ed.Doc.SetScriptHeadList(head);
         ed.Doc.SubTitleFileProperties = Props(3, 3);
         ed.Doc.SetEntries({U("b"), U("a")}, {U("00:00:05,000 --> 00:00:06,000"), U("00:00:01,000 --> 00:00:02,000")},
                           {kAssDefaultDialog, kAssDefaultDialog});
         ed.Doc.SecTimeList = ed.Doc.TimeList();
         if (Fonts) {
-            ed.Doc.FontsList = {U("[Fonts]"), U("fontname: f.ttf"), U("97*D")};
-            ed.Doc.GraphicsList = {U("[Graphics]"), U("filename: p.png"), U("97)")};
+            ed.Doc.SetFontsList({U("[Fonts]"), U("fontname: f.ttf"), U("97*D")});
+            ed.Doc.SetGraphicsList({U("[Graphics]"), U("filename: p.png"), U("97)")});
         }
         if (Others)
-            ed.Doc.OtherEventsList = {U(""), U("Comment: 0,0:00:09.00,0:00:10.00,Default,,0,0,0,,late note"), U(" ")};
+            ed.Doc.SetOtherEventsList({U(""), U("Comment: 0,0:00:09.00,0:00:10.00,Default,,0,0,0,,late note"), U(" ")});
     }
     QStringList Lines(const QString& Name)
     {
@@ -218,7 +221,7 @@ TEST(ScriptFileTest, AttachmentSectionsByKindOfSave)
         l.ed.Doc.ModifyFileName = l.dir.filePath(QStringLiteral("copy.ass"));
         l.ed.SaveCheckAnnex = c.saveCheckAnnex;
         l.ed.ViewEditingFile = c.viewEditing;
-        l.ed.Batch = c.batch;
+        l.ed.SetBatch(c.batch);
         l.ed.BatchAnnex = c.batch;
         l.ed.BatchAnnexList = {U("[Batch]"), U("fontname: b.ttf"), U("97*D")};
         const QStringList lines =
@@ -255,15 +258,17 @@ TEST(ScriptFileTest, EventsFollowTheHeadOtherEventsComeFirst)
 TEST(ScriptFileTest, UnusedStylesAreLeftOutOfTheFileOnly)
 {
     Layout l(false, false);
-    TScriptHead head = GetScriptStyleRecord(l.ed.Doc.ScriptHeadList, 0);
+    TScriptHead head = GetScriptStyleRecord(l.ed.Doc.ScriptHeadList(), 0);
     head.Style.Name = U("Spare");
-    l.ed.Doc.ScriptHeadList.insert(l.ed.Doc.ScriptHeadList.indexOf(kAssStyleFormatLine) + 1,
-                                   GetScriptStyleStr(head.Style, kAssScriptType, 0));
+    QStringList headList = l.ed.Doc.ScriptHeadList();
+    headList.insert(headList.indexOf(kAssStyleFormatLine) + 1,
+                    GetScriptStyleStr(head.Style, kAssScriptType, 0));
+    l.ed.Doc.SetScriptHeadList(headList);
     l.ed.SaveCheckStyle = true;
     const QStringList lines = l.Lines(l.dir.filePath(QStringLiteral("a.ass")));
     EXPECT_FALSE(lines.join(u'\n').contains(U("Style: Spare,")));
     EXPECT_TRUE(lines.join(u'\n').contains(U("Style: Default,")));
-    EXPECT_GE(GetScriptStyleRecordIndex(l.ed.Doc.ScriptHeadList, U("Spare")), 0);
+    EXPECT_GE(GetScriptStyleRecordIndex(l.ed.Doc.ScriptHeadList(), U("Spare")), 0);
 }
 
 TEST(ScriptFileTest, LeftAlignedBilingualPairsShareTheSmallerMargin)
@@ -274,12 +279,12 @@ TEST(ScriptFileTest, LeftAlignedBilingualPairsShareTheSmallerMargin)
                         {kAssDefaultDialog, kAssDefaultDialog});
     l.ed.Doc.SecTimeList = l.ed.Doc.TimeList();
     l.ed.Action_LeftAlignChecked = true;
-    l.ed.ScriptServices.CheckDialog = [](QString& Text, int& MarginL, const TScriptHead&, int Index) {
+    l.ed.ScriptServices.CheckDialog = [](const Document&, QString& Text, int& MarginL, const TScriptHead&, int Index) {
         Text = U("{\\a1}") + Text;
         MarginL = Index == 0 ? 40 : 25;
         return true;
     };
-    l.ed.ScriptServices.IsDoubleLanguageLineD = [](int& Index) {
+    l.ed.ScriptServices.IsDoubleLanguageLineD = [](const Document&, int& Index) {
         Index = 1 - Index;
         return true;
     };

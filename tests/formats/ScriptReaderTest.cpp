@@ -2,8 +2,8 @@
 // lines, events sorted into entries and other events, head comments, and
 // attachments decoded into the temporary folder.
 #include "core/Document.h"
-#include "core/ScriptReader.h"
-#include "core/SubtitleReader.h"
+#include "formats/ScriptReader.h"
+#include "formats/SubtitleReader.h"
 #include "script/Attachments.h"
 #include "script/DialogFields.h"
 #include "script/ScriptHead.h"
@@ -29,10 +29,10 @@ struct Read {
     explicit Read(const QStringList& Lines, TScriptReadContext Context = TScriptReadContext())
     {
         Doc.SubTitleFileProperties.Subtitles = Context.Kind ? Context.Kind : ScriptKindOfLines(Lines);
-        Doc.BrowBoxBeginUpdate();
+        Doc.Selection.BrowBoxBeginUpdate();
         EXPECT_TRUE(ReadScriptFile(Doc, Lines, Context));
         EXPECT_TRUE(Doc.AssignSubTitleTextList());
-        Doc.BrowBoxEndUpdate();
+        Doc.Selection.BrowBoxEndUpdate();
     }
 };
 
@@ -89,10 +89,10 @@ TEST(ScriptReaderTest, SsaWithShuffledFormatLines)
                            QStringLiteral("Dialogue: 1,10:00:00.00,10:00:02.25,Main,,0010,0000,0000,")}));
 
     // The head is held in the program's SSA form with the file's values.
-    EXPECT_TRUE(r.Doc.ScriptHeadList.contains(kSsaStyleFormatLine));
-    EXPECT_EQ(r.Doc.ScriptHeadList.mid(r.Doc.ScriptHeadList.size() - 2),
+    EXPECT_TRUE(r.Doc.ScriptHeadList().contains(kSsaStyleFormatLine));
+    EXPECT_EQ(r.Doc.ScriptHeadList().mid(r.Doc.ScriptHeadList().size() - 2),
               QStringList({QStringLiteral("[Events]"), kSsaEventsFormatLine}));
-    const TScriptHead head = GetScriptStyleRecord(r.Doc.ScriptHeadList, 0);
+    const TScriptHead head = GetScriptStyleRecord(r.Doc.ScriptHeadList(), 0);
     EXPECT_EQ(head.ScriptType, kSsaScriptType);
     EXPECT_EQ(head.PlayResX, 640);
     EXPECT_EQ(head.Style.Name, QStringLiteral("Main"));
@@ -151,17 +151,17 @@ TEST(ScriptReaderTest, EventsCommentsAndHeadComments)
     const Read r(lines);
     EXPECT_EQ(r.Doc.MusicBeat, 120);
     EXPECT_EQ(r.Doc.ManualBilingual, QStringLiteral("1"));
-    EXPECT_EQ(r.Doc.OtherEventsList,
+    EXPECT_EQ(r.Doc.OtherEventsList(),
               L("Comment: 0,0:00:09.00,0:00:10.00,Default,,0,0,0,,note\n"
                 "; a comment line\n"
                 "Picture: 0,0:00:00.00,0:00:01.00,Default,,0,0,0,,x.png\n"));
     EXPECT_EQ(r.Doc.Items(), QStringList({QStringLiteral("one")}));
-    for (const QString& line : r.Doc.ScriptHeadList) {
+    for (const QString& line : r.Doc.ScriptHeadList()) {
         EXPECT_FALSE(line.contains(QLatin1String("junk"))) << line.toStdString();
         EXPECT_FALSE(line.contains(QLatin1String("Active Line"))) << line.toStdString();
     }
     // The head comments are written back by the head itself.
-    EXPECT_TRUE(r.Doc.ScriptHeadList.contains(QStringLiteral(";MusicBeat: 120")));
+    EXPECT_TRUE(r.Doc.ScriptHeadList().contains(QStringLiteral(";MusicBeat: 120")));
 
     QStringList without = lines;
     without.removeAt(2);
@@ -195,11 +195,11 @@ TEST(ScriptReaderTest, AttachmentsAreDecodedIntoTheTemporaryFolder)
     context.TempDir = temp;
     const Read r(AttachedScript(QStringLiteral("Mine_0.ttf"), font, QStringLiteral("p.png"), picture), context);
 
-    EXPECT_EQ(r.Doc.FontsList.first(), QStringLiteral("[Fonts]"));
-    EXPECT_EQ(r.Doc.GraphicsList.first(), QStringLiteral("[Graphics]"));
-    ASSERT_EQ(r.Doc.AnnexList.size(), 2);
-    EXPECT_EQ(r.Doc.AnnexList[0], QStringLiteral("Mine_0.ttf\t0.1KiB\t[Fonts]\t"));
-    EXPECT_EQ(r.Doc.AnnexList[1], QStringLiteral("p.png\t0.0KiB\t[Graphics]"));
+    EXPECT_EQ(r.Doc.FontsList().first(), QStringLiteral("[Fonts]"));
+    EXPECT_EQ(r.Doc.GraphicsList().first(), QStringLiteral("[Graphics]"));
+    ASSERT_EQ(r.Doc.AnnexList().size(), 2);
+    EXPECT_EQ(r.Doc.AnnexList()[0], QStringLiteral("Mine_0.ttf\t0.1KiB\t[Fonts]\t"));
+    EXPECT_EQ(r.Doc.AnnexList()[1], QStringLiteral("p.png\t0.0KiB\t[Graphics]"));
     EXPECT_EQ(testsupport::ReadBytes(QDir(temp).filePath(QStringLiteral("Mine_0.ttf"))), font);
     EXPECT_EQ(testsupport::ReadBytes(QDir(temp).filePath(QStringLiteral("p.png"))), picture);
     EXPECT_EQ(r.Doc.Count(), 1);
@@ -219,14 +219,14 @@ TEST(ScriptReaderTest, CraftedAttachmentNamesStayInTheTemporaryFolder)
     EXPECT_TRUE(QFileInfo::exists(QDir(temp).filePath(QStringLiteral("escaped.ttf"))));
     EXPECT_FALSE(QFileInfo::exists(base.filePath(QStringLiteral("a/escaped.ttf"))));
     // A name with nothing left is skipped: no file, no line.
-    ASSERT_EQ(r.Doc.AnnexList.size(), 1);
-    EXPECT_TRUE(r.Doc.AnnexList[0].startsWith(QStringLiteral("escaped.ttf\t")));
+    ASSERT_EQ(r.Doc.AnnexList().size(), 1);
+    EXPECT_TRUE(r.Doc.AnnexList()[0].startsWith(QStringLiteral("escaped.ttf\t")));
     QStringList everything;
     for (const QString& dir : {base.path(), base.filePath(QStringLiteral("a")), base.filePath(QStringLiteral("a/b"))})
         everything << QDir(dir).entryList(QDir::Files);
     EXPECT_TRUE(everything.isEmpty()) << everything.join(u',').toStdString();
     // The section keeps the name as the file has it, so a save writes it back.
-    EXPECT_TRUE(r.Doc.FontsList.contains(QStringLiteral("fontname: ../../escaped.ttf")));
+    EXPECT_TRUE(r.Doc.FontsList().contains(QStringLiteral("fontname: ../../escaped.ttf")));
 }
 
 // The temporary folder also holds the document's working copy and the undo
@@ -248,21 +248,21 @@ TEST(ScriptReaderTest, AttachmentsNeverReplaceTheProgramsOwnTemporaryFiles)
         doc.ModifyFileName = QDir(temp).filePath(QStringLiteral("doc.ass"));
         TScriptReadContext context;
         context.TempDir = temp;
-        doc.BrowBoxBeginUpdate();
+        doc.Selection.BrowBoxBeginUpdate();
         ASSERT_TRUE(ReadScriptFile(doc,
                                    AttachedScript(QStringLiteral("ok.ttf"), QByteArray("font"),
                                                   QString::fromLatin1(own), QByteArray("picture")),
                                    context));
         ASSERT_TRUE(doc.AssignSubTitleTextList());
-        doc.BrowBoxEndUpdate();
+        doc.Selection.BrowBoxEndUpdate();
 
         EXPECT_EQ(testsupport::ReadBytes(ownPath), QByteArray("keep me"));
         // The other attachment is decoded as usual; the refused one gets no
         // line but stays in its section, so a save writes it back.
-        ASSERT_EQ(doc.AnnexList.size(), 1);
-        EXPECT_TRUE(doc.AnnexList[0].startsWith(QStringLiteral("ok.ttf\t")));
+        ASSERT_EQ(doc.AnnexList().size(), 1);
+        EXPECT_TRUE(doc.AnnexList()[0].startsWith(QStringLiteral("ok.ttf\t")));
         EXPECT_EQ(testsupport::ReadBytes(QDir(temp).filePath(QStringLiteral("ok.ttf"))), QByteArray("font"));
-        EXPECT_TRUE(doc.GraphicsList.contains(QStringLiteral("filename: ") + QString::fromLatin1(own)));
+        EXPECT_TRUE(doc.GraphicsList().contains(QStringLiteral("filename: ") + QString::fromLatin1(own)));
     }
 }
 
@@ -277,10 +277,10 @@ TEST(ScriptReaderTest, AttachmentsAreLeftOutWhenNotWanted)
         const Read r(AttachedScript(QStringLiteral("f.ttf"), QByteArray("abc"), QStringLiteral("p.png"),
                                     QByteArray("abc")),
                      context);
-        EXPECT_TRUE(r.Doc.FontsList.isEmpty());
-        EXPECT_TRUE(r.Doc.GraphicsList.isEmpty());
-        EXPECT_TRUE(r.Doc.AnnexList.isEmpty());
-        EXPECT_FALSE(r.Doc.ScriptHeadList.join(u'\n').contains(QLatin1String("fontname")));
+        EXPECT_TRUE(r.Doc.FontsList().isEmpty());
+        EXPECT_TRUE(r.Doc.GraphicsList().isEmpty());
+        EXPECT_TRUE(r.Doc.AnnexList().isEmpty());
+        EXPECT_FALSE(r.Doc.ScriptHeadList().join(u'\n').contains(QLatin1String("fontname")));
         EXPECT_EQ(r.Doc.Count(), 1);
     }
     EXPECT_TRUE(QDir(base.path()).entryList(QDir::Files).isEmpty());
@@ -289,24 +289,24 @@ TEST(ScriptReaderTest, AttachmentsAreLeftOutWhenNotWanted)
 TEST(ScriptReaderTest, AppendAddsTheFilesStylesNotItsHead)
 {
     Document doc;
-    CreateScriptHead(doc.ScriptHeadList, GetDefaultScriptHead(kAssScriptType, 3, 384, 288), THeadComments());
+    { QStringList h; CreateScriptHead(h, GetDefaultScriptHead(kAssScriptType, 3, 384, 288), THeadComments()); doc.SetScriptHeadList(h); }
     doc.SubTitleFileProperties.Subtitles = 3;
     ASSERT_TRUE(doc.InsertEntry(0, QStringLiteral("old"), QStringLiteral("00:00:01,000 --> 00:00:02,000"),
                                 kAssDefaultDialog));
-    const QStringList headBefore = doc.ScriptHeadList;
+    const QStringList headBefore = doc.ScriptHeadList();
 
     QStringList inserted;
     TScriptReadContext context;
     context.OpenMode = omAppend;
     context.OldCount = 1;
     context.OpenCheckStyle = false;
-    context.Services.InsertScriptStyleRecord = [&](const TStyle& Style, bool ReName, bool StyleEdit) {
+    context.Services.InsertScriptStyleRecord = [&](Document&, const TStyle& Style, bool ReName, bool StyleEdit) {
         EXPECT_FALSE(ReName);
         EXPECT_FALSE(StyleEdit);
         inserted << Style.Name;
         return QString();
     };
-    doc.BrowBoxBeginUpdate();
+    doc.Selection.BrowBoxBeginUpdate();
     doc.SubTitleTextList = doc.Items();
     ASSERT_TRUE(ReadScriptFile(doc,
                                L("[Script Info]\nTitle: Other\nScriptType: v4.00+\n[V4+ Styles]\n"
@@ -315,10 +315,10 @@ TEST(ScriptReaderTest, AppendAddsTheFilesStylesNotItsHead)
                                  "Dialogue: 0,0:00:05.00,0:00:06.00,Big,,0,0,0,,new"),
                                context));
     ASSERT_TRUE(doc.AssignSubTitleTextList());
-    doc.BrowBoxEndUpdate();
+    doc.Selection.BrowBoxEndUpdate();
 
     EXPECT_EQ(inserted, QStringList({QStringLiteral("Small"), QStringLiteral("Big")}));
-    EXPECT_EQ(doc.ScriptHeadList, headBefore);
+    EXPECT_EQ(doc.ScriptHeadList(), headBefore);
     EXPECT_EQ(doc.Items(), QStringList({QStringLiteral("old"), QStringLiteral("new")}));
     EXPECT_EQ(GetScriptDialogFiled(doc.ScriptDialogList()[1], dfStyle), QStringLiteral("Big"));
 }
@@ -327,11 +327,11 @@ TEST(ScriptReaderTest, UndefinedStylesGetTheDefaultStyleUnderTheirName)
 {
     QStringList inserted;
     TScriptReadContext context;
-    context.Services.GetNoDefinedStyleNames = [](QStringList& Names) {
+    context.Services.GetNoDefinedStyleNames = [](const Document&, QStringList& Names) {
         Names = QStringList({QStringLiteral("Sign")});
         return true;
     };
-    context.Services.InsertScriptStyleRecord = [&](const TStyle& Style, bool, bool) {
+    context.Services.InsertScriptStyleRecord = [&](Document&, const TStyle& Style, bool, bool) {
         inserted << Style.Name;
         return QString();
     };
@@ -349,14 +349,14 @@ TEST(ScriptReaderTest, UndefinedStylesGetTheDefaultStyleUnderTheirName)
 TEST(ScriptReaderTest, LoadingTimeLinesFillsExistingEntriesAndAddsBlankOnes)
 {
     Document doc;
-    CreateScriptHead(doc.ScriptHeadList, GetDefaultScriptHead(kAssScriptType, 3, 384, 288), THeadComments());
+    { QStringList h; CreateScriptHead(h, GetDefaultScriptHead(kAssScriptType, 3, 384, 288), THeadComments()); doc.SetScriptHeadList(h); }
     doc.SubTitleFileProperties.Subtitles = 3;
     ASSERT_TRUE(doc.InsertEntry(0, QStringLiteral("kept"), QStringLiteral("00:00:00,000 --> 00:00:00,000"),
                                 kAssDefaultDialog));
     TScriptReadContext context;
     context.OpenMode = omTimeAxis;
     context.OldCount = 1;
-    doc.BrowBoxBeginUpdate();
+    doc.Selection.BrowBoxBeginUpdate();
     doc.SubTitleTextList = doc.Items();
     ASSERT_TRUE(ReadScriptFile(doc,
                                L("[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
@@ -364,7 +364,7 @@ TEST(ScriptReaderTest, LoadingTimeLinesFillsExistingEntriesAndAddsBlankOnes)
                                  "Dialogue: 0,0:00:03.00,0:00:04.00,Default,,0,0,0,,b"),
                                context));
     ASSERT_TRUE(doc.AssignSubTitleTextList());
-    doc.BrowBoxEndUpdate();
+    doc.Selection.BrowBoxEndUpdate();
     EXPECT_EQ(doc.Items(), QStringList({QStringLiteral("kept"), QString()}));
     EXPECT_EQ(doc.TimeList(), QStringList({QStringLiteral("00:00:01,000 --> 00:00:02,000"),
                                            QStringLiteral("00:00:03,000 --> 00:00:04,000")}));

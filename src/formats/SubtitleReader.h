@@ -4,6 +4,8 @@
 // conversion between enhanced-LRC word times and karaoke tags.
 #pragma once
 
+#include "platform/ProgramError.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -24,10 +26,9 @@ enum TOpenMode : int {
 
 // A failure while a file is decoded or parsed; the command that started the
 // read reports it.
-class SubtitleReadError : public std::runtime_error {
+class SubtitleReadError : public ProgramError {
 public:
-    explicit SubtitleReadError(const QString& Message);
-    QString Message() const;
+    using ProgramError::ProgramError;
 };
 
 // One parsed entry: its 29-character time line and its text (lines joined

@@ -1,14 +1,17 @@
 // Saving: the one routine that writes subtitle files, and the line-break
 // output mode it applies.
+#include "shell/FileCommands.h"
+
 #include "shell/Editor.h"
 
 #include "core/CodePages.h"
-#include "core/FileDetect.h"
+#include "formats/FileDetect.h"
 #include "core/FileRoutines.h"
-#include "core/LrcWriter.h"
+#include "formats/LrcWriter.h"
 #include "core/MsgBox.h"
 #include "shell/ScriptWriter.h"
-#include "core/SubtitleWriter.h"
+#include "formats/SubtitleWriter.h"
+#include "core/TextFile.h"
 #include "core/TimeCode.h"
 #include "platform/Registry.h"
 #include "script/DialogFields.h"
@@ -28,7 +31,7 @@ QList<int> EntriesToWrite(const Document& Doc, bool SelectOnly)
 {
     QList<int> r;
     for (int i = 0; i < Doc.Count(); ++i) {
-        if (!SelectOnly || Doc.Selected(i))
+        if (!SelectOnly || Doc.Selection.Selected(i))
             r << i;
     }
     return r;
@@ -53,26 +56,28 @@ QString CodePageMessage(const QString& SourceFileName, const QString& Where, int
 
 } // namespace
 
-QString Editor::SetSoftCr(const QString& SubTitleStr, bool MergeDialog) const
+QString SetSoftCr(const Editor& Ed, const QString& SubTitleStr, bool MergeDialog)
 {
-    return ::SetSoftCr(SubTitleStr, MergeDialog, Doc.CRType);
+    return SetSoftCr(SubTitleStr, MergeDialog, Ed.Doc.CRType);
 }
 
-void Editor::CrSubClick(int CrID)
+void CrSubClick(Editor& Ed, int CrID)
 {
+    Document& Doc = Ed.Doc;
     Doc.ModifySaved = Doc.ModifySaved && CrID == Doc.CRType;
     Doc.CRType = CrID;
     Doc.RequestCurrentEntryRefresh();
 }
 
-TSaveFileState Editor::SaveObjectFile(const QString& SrtFileName, TFileProperties& FileProperties,
-                                      bool SelectOnly)
+TSaveFileState SaveObjectFile(Editor& Ed, const QString& SrtFileName, TFileProperties& FileProperties,
+                              bool SelectOnly)
 {
+    Document& Doc = Ed.Doc;
     TSaveFileState state;
     if (Doc.Count() == 0)
         return state;
 
-    QObject* mainWindow = parent();
+    QObject* mainWindow = Ed.Host().MessageOwner();
     if (QFileInfo::exists(SrtFileName)) {
         if (IsReadOnlyFile(SrtFileName)) {
             MsgBox(mainWindow, kSaveCaption, MB_ICONWARNING,
@@ -91,12 +96,12 @@ TSaveFileState Editor::SaveObjectFile(const QString& SrtFileName, TFilePropertie
         }
     }
 
-    Q_EMIT PendingEditApplyRequested();
+    Q_EMIT Ed.PendingEditApplyRequested();
     const bool workingCopy = SrtFileName == Doc.ModifyFileName;
     if (!SelectOnly)
         Doc.SecTimeList = Doc.TimeList();
     const int kind = Doc.SubTitleFileProperties.Subtitles;
-    const TScriptHead head = GetScriptStyleRecord(Doc.ScriptHeadList, 0, kind, Batch);
+    const TScriptHead head = GetScriptStyleRecord(Doc.ScriptHeadList(), 0, kind, Ed.Batch());
     const QList<int> entries = EntriesToWrite(Doc, SelectOnly);
 
     // Entry texts the SRT writer rewrites; they go into the document only
@@ -106,7 +111,7 @@ TSaveFileState Editor::SaveObjectFile(const QString& SrtFileName, TFilePropertie
     switch (FileProperties.Subtitles) {
     case 5:
         for (int i : entries)
-            lines << TextFileLine(Doc.Items().at(i), Doc.CRType, OutTextCmd);
+            lines << TextFileLine(Doc.Items().at(i), Doc.CRType, Ed.OutTextCmd);
         break;
     case 1: {
         const float xScale = 384.0f / float(head.PlayResX);
@@ -114,25 +119,25 @@ TSaveFileState Editor::SaveObjectFile(const QString& SrtFileName, TFilePropertie
         const bool otherFile = SrtFileName != Doc.SourceFileName && !workingCopy;
         const QString videoNameLine = InterfaceText(QStringLiteral("视频文件名称："));
         QList<TSrtEntry> srt;
-        Doc.BrowBoxBeginUpdate();
+        Doc.Selection.BrowBoxBeginUpdate();
         for (int i : entries) {
             QString text = Doc.Items().at(i);
-            if (EquivalentStyle) {
-                if (!StripTags(text).isEmpty() && EquivalentStyleText)
-                    text = EquivalentStyleText(text, GetScriptDialogFiled(Doc.ScriptDialogList().at(i), dfStyle));
+            if (Ed.EquivalentStyle) {
+                if (!StripTags(text).isEmpty() && Ed.ScriptServices.EquivalentStyleText)
+                    text = Ed.ScriptServices.EquivalentStyleText(text, GetScriptDialogFiled(Doc.ScriptDialogList().at(i), dfStyle));
             } else if (otherFile) {
                 text = StripTags(text);
             }
-            if (ScaleSubTitleTags && !(xScale == 1.0f && yScale == 1.0f))
-                text = ScaleSubTitleTags(text, xScale, yScale);
+            if (Ed.ScriptServices.ScaleSubTitleTags && !(xScale == 1.0f && yScale == 1.0f))
+                text = Ed.ScriptServices.ScaleSubTitleTags(text, xScale, yScale);
             if (text != Doc.Items().at(i))
                 rewritten.append({i, text});
-            QString out = ::SetSoftCr(text, false, Doc.CRType);
-            if (LrcToSrt && !out.contains(videoNameLine))
-                out = LrcTagsCode + out;
+            QString out = SetSoftCr(text, false, Doc.CRType);
+            if (Ed.LrcToSrt && !out.contains(videoNameLine))
+                out = Ed.LrcTagsCode + out;
             srt.append({Doc.WrittenTimeLine(i), out, i == Doc.Count() - 1});
         }
-        Doc.BrowBoxEndUpdate();
+        Doc.Selection.BrowBoxEndUpdate();
         lines = BuildSrtLines(srt);
         break;
     }
@@ -144,21 +149,23 @@ TSaveFileState Editor::SaveObjectFile(const QString& SrtFileName, TFilePropertie
         }
         QList<int> skipped;
         TLrcOptions options;
-        options.LrcBlankLine = LrcBlankLine;
-        options.LrcMultiTags = LrcMultiTags;
-        Doc.BrowBoxBeginUpdate();
-        lines = BuildLrcLines(lrc, options, Doc.LrcIDtagsList, &skipped);
+        options.LrcBlankLine = Ed.LrcBlankLine;
+        options.LrcMultiTags = Ed.LrcMultiTags;
+        Doc.Selection.BrowBoxBeginUpdate();
+        QStringList tags = Doc.LrcIDtagsList();
+        lines = BuildLrcLines(lrc, options, tags, &skipped);
+        Doc.SetLrcIDtagsList(tags);
         if (!skipped.isEmpty()) {
-            Doc.ClearListBoxSelect();
+            Doc.Selection.ClearListBoxSelect();
             for (int i : std::as_const(skipped))
-                Doc.SetSelected(i, true);
+                Doc.Selection.SetSelected(i, true);
         }
-        Doc.BrowBoxEndUpdate();
+        Doc.Selection.BrowBoxEndUpdate();
         break;
     }
     case 2:
     case 3:
-        if (!BuildScriptLines(*this, SrtFileName, FileProperties, SelectOnly, lines))
+        if (!BuildScriptLines(Ed, SrtFileName, FileProperties, SelectOnly, lines))
             return state;
         break;
     default:
@@ -176,18 +183,18 @@ TSaveFileState Editor::SaveObjectFile(const QString& SrtFileName, TFilePropertie
             QString msg = CodePageMessage(Doc.SourceFileName,
                                           QStringLiteral("” 的字体、样式名等项中含有代码页 “"),
                                           codePage, run);
-            if (!Batch) {
+            if (!Ed.Batch()) {
                 QString run2 = Doc.Items().join(QStringLiteral("\r\n"));
                 if (StrCodePage(run2, codePage) > 0) {
                     msg = CodePageMessage(Doc.SourceFileName,
                                           QStringLiteral("” 的文本中含有代码页 “"), codePage, run2);
                     for (int i = 0; i < Doc.Count(); ++i) {
                         if (Doc.Items().at(i).contains(run2)) {
-                            Doc.ClearListBoxSelect();
-                            Doc.SetItemIndex(i);
-                            Doc.SetSelected(i, true);
+                            Doc.Selection.ClearListBoxSelect();
+                            Doc.Selection.SetItemIndex(i);
+                            Doc.Selection.SetSelected(i, true);
                             Doc.RequestCurrentEntryRefresh();
-                            Q_EMIT TextPlaceRequested(i, run2);
+                            Q_EMIT Ed.TextPlaceRequested(i, run2);
                             break;
                         }
                     }
@@ -215,7 +222,7 @@ TSaveFileState Editor::SaveObjectFile(const QString& SrtFileName, TFilePropertie
     else if (WriteFileReplacing(SrtFileName, bytes, error))
         state.Saved = true;
     if (!state.Saved)
-        MsgBox(nullptr, kSaveErrorCaption, MB_ICONERROR, ShortenPath(SrtFileName) + QLatin1Char(':') + error,
+        MsgBox(mainWindow, kSaveErrorCaption, MB_ICONERROR, ShortenPath(SrtFileName) + QLatin1Char(':') + error,
                IDYES);
 
     // Bookkeeping.
@@ -224,23 +231,67 @@ TSaveFileState Editor::SaveObjectFile(const QString& SrtFileName, TFilePropertie
             for (const auto& [i, text] : std::as_const(rewritten))
                 Doc.SetItem(i, text);
         }
-        if (!Batch && !OpenFileList.isEmpty()) {
-            if (OpenFileList.first().section(QLatin1Char('*'), 0, 0) == SrtFileName)
-                OpenFileList.first() = SrtFileName + QLatin1Char('*') + QString::number(FileProperties.CodePage)
+        if (!Ed.Batch() && !Ed.OpenFileList.isEmpty()) {
+            if (Ed.OpenFileList.first().section(QLatin1Char('*'), 0, 0) == SrtFileName)
+                Ed.OpenFileList.first() = SrtFileName + QLatin1Char('*') + QString::number(FileProperties.CodePage)
                                        + QLatin1Char('*') + FileProperties.EncodingName + QLatin1Char('*')
                                        + FileProperties.SubtitleName;
-            Q_EMIT OpenFileListChanged();
+            Q_EMIT Ed.OpenFileListChanged();
             Registry reg;
             if (reg.OpenKey(kOpenFilesKey, true))
-                reg.WriteString(QStringLiteral("SubTitleFile0"), OpenFileList.first());
+                reg.WriteString(QStringLiteral("SubTitleFile0"), Ed.OpenFileList.first());
             Doc.SubTitleFileProperties = FileProperties;
         }
     }
     try {
-        FormatScriptHead(Doc.ScriptHeadList, GetScriptStyleRecord(Doc.ScriptHeadList, 0, kind, Batch), 0,
+        QStringList headList = Doc.ScriptHeadList();
+        FormatScriptHead(headList, GetScriptStyleRecord(headList, 0, kind, Ed.Batch()), 0,
                          THeadComments{Doc.MusicBeat, Doc.ManualBilingual});
+        Doc.SetScriptHeadList(headList);
     } catch (const StyleConvertError&) {
         // A style line that does not read keeps the head as it was.
     }
     return state;
+}
+
+void Action_HardCrExecute(Editor& Ed)
+{
+    CrSubClick(Ed, 0);
+}
+
+void Action_SoftCrExecute(Editor& Ed)
+{
+    CrSubClick(Ed, 1);
+}
+
+void Action_HardBarExecute(Editor& Ed)
+{
+    CrSubClick(Ed, 2);
+}
+
+void RegisterFileCommands(Editor& Ed)
+{
+    // The three line-break output modes: one checked at a time.
+    struct Mode {
+        const char* Name;
+        const char* Caption;
+        const char* Hint;
+        int CrID;
+    };
+    static const Mode modes[] = {{"Action_HardCr", "使用换行符(&H)", "使用换行符", 0},
+                                 {"Action_SoftCr", "使用软换行符(&S)", "使用软换行符", 1},
+                                 {"Action_HardBar", "使用空格符(&N)", "使用空格符", 2}};
+    for (const Mode& m : modes) {
+        Action a;
+        a.Name = QString::fromLatin1(m.Name);
+        a.Caption = QString::fromUtf8(m.Caption);
+        a.Hint = QString::fromUtf8(m.Hint);
+        a.Tag = 1;
+        a.Category = QStringLiteral("FormatAdvMenu");
+        a.List = ActionList::General;
+        const int id = m.CrID;
+        a.OnExecute = [&Ed, id] { CrSubClick(Ed, id); };
+        a.OnUpdate = [&Ed, id](Action& A) { A.Checked = Ed.Doc.CRType == id; };
+        Ed.Actions.Add(a);
+    }
 }

@@ -2,7 +2,7 @@
 // the document, called by the file reader once the file is decoded.
 #pragma once
 
-#include "core/ScriptServices.h"
+#include "formats/ScriptServices.h"
 
 #include <QString>
 #include <QStringList>

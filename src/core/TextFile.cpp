@@ -1,16 +1,11 @@
-#include "core/SubtitleWriter.h"
+#include "core/TextFile.h"
 
 #include "core/CodePages.h"
-#include "core/DoubleLanguage.h"
-#include "core/RegEx.h"
-#include "core/TextItems.h"
-#include "script/OverrideTags.h"
+#include "platform/CodePageConverter.h"
 
 #include <QSaveFile>
 
 namespace {
-
-const QString kSoftBreak = QStringLiteral("\\n");
 
 void AppendUtf16(QByteArray& Bytes, const QString& Text, bool BigEndian)
 {
@@ -47,55 +42,27 @@ bool AppendAnsi(QByteArray& Bytes, const QString& Text, int CodePage)
     return true;
 }
 
-} // namespace
-
-QString SetSoftCr(const QString& SubTitleStr, bool MergeDialog, int CRType)
+template <class Text>
+QList<Text> SplitLines(const Text& S)
 {
-    const QString& s = SubTitleStr;
-    if (s.contains(kBilingualSecondLineStyle))
-        return s;
-    int mode = CRType;
-    const bool dash = RegExIsMatch(TrimCtl(StripTags(s)), QStringLiteral("^-.*?-"));
-    if (dash && !MergeDialog)
-        return s;
-    if (dash)
-        mode = 1;
-    if (mode != 1 && mode != 2)
-        return s;
-    const QString sep = mode == 1 ? kSoftBreak : QStringLiteral(" ");
-    const TDoubleLanguage dl = GetDoubleLanguageStatus(s);
-    QString cn = TrimCtl(GetChineseSubtitle(s, dl));
-    QString fo = TrimCtl(GetNotChineseSubtitle(s, dl));
-    cn.replace(kHardBreak, sep);
-    fo.replace(kHardBreak, sep);
-    const QString mid = !cn.isEmpty() && !fo.isEmpty() ? kHardBreak : QString();
-    return dl.IsChinese ? cn + mid + fo : fo + mid + cn;
-}
-
-QString TextFileLine(const QString& Text, int CRType, bool KeepTags)
-{
-    QString line = SetSoftCr(Text, false, CRType);
-    if (CRType == 0)
-        line.replace(kSoftBreak, kHardBreak);
-    else if (CRType == 2)
-        line.replace(kSoftBreak, QStringLiteral(" "));
-    if (!KeepTags)
-        line = StripTags(line);
-    return line;
-}
-
-QStringList BuildSrtLines(const QList<TSrtEntry>& Entries)
-{
-    QStringList lines;
-    int number = 0;
-    for (const TSrtEntry& e : Entries) {
-        lines << QString::number(++number) << e.TimeLine;
-        lines << e.Text.split(kHardBreak);
-        if (!e.LastOfDocument)
-            lines << QString();
+    QList<Text> lines;
+    qsizetype start = 0;
+    const qsizetype n = S.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto c = S.at(i);
+        if (c != '\r' && c != '\n')
+            continue;
+        lines.append(S.mid(start, i - start));
+        if (c == '\r' && i + 1 < n && S.at(i + 1) == '\n')
+            ++i;
+        start = i + 1;
     }
+    if (start < n)
+        lines.append(S.mid(start));
     return lines;
 }
+
+} // namespace
 
 bool EncodeSubtitleLines(const QStringList& Lines, int Encoding, int CodePage, QByteArray& Bytes)
 {
@@ -147,4 +114,36 @@ bool WriteFileReplacing(const QString& FileName, const QByteArray& Bytes, QStrin
         return false;
     }
     return true;
+}
+
+QStringList LoadTextLines(const QByteArray& Bytes, int Encoding, bool* Ok)
+{
+    int cp = 0;
+    QByteArray mark;
+    switch (Encoding) {
+    case 1: cp = 1200; mark = "\xFF\xFE"; break;
+    case 2: cp = 1201; mark = "\xFE\xFF"; break;
+    case 3:
+    case 4: cp = 65001; mark = "\xEF\xBB\xBF"; break;
+    default: cp = GetAnsiCodePage(); break;
+    }
+    if (!CodePageConverter::IsSupported(cp)) {
+        if (Ok)
+            *Ok = false;
+        return {};
+    }
+    if (Ok)
+        *Ok = true;
+    const QByteArray body = !mark.isEmpty() && Bytes.startsWith(mark) ? Bytes.mid(mark.size()) : Bytes;
+    return SplitTextLines(CodePageConverter::Decode(body, cp));
+}
+
+QStringList SplitTextLines(const QString& Text)
+{
+    return SplitLines(Text);
+}
+
+QList<QByteArray> SplitTextLines(const QByteArray& Bytes)
+{
+    return SplitLines(Bytes);
 }

@@ -1,10 +1,11 @@
 // Detection of kind, encoding, code page and entry count of files, and the
 // line recognisers that detection shares with the readers.
-#include "core/FileDetect.h"
+#include "formats/FileDetect.h"
 
 #include "common/MediaClip.h"
 #include "common/TestSupport.h"
 #include "core/CodePages.h"
+#include "core/TextFile.h"
 #include "platform/BinaryType.h"
 #include "platform/CharsetDetect.h"
 

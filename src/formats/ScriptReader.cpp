@@ -1,11 +1,11 @@
 // The SSA/ASS branch of the file reader: sorting the lines into head,
 // styles, events and attachment sections, then entries, attachments and
 // styles into the document.
-#include "core/ScriptReader.h"
+#include "formats/ScriptReader.h"
 
 #include "core/Document.h"
 #include "core/FileRoutines.h"
-#include "core/SubtitleReader.h"
+#include "formats/SubtitleReader.h"
 #include "core/TextItems.h"
 #include "core/TimeCode.h"
 #include "script/Attachments.h"
@@ -91,6 +91,7 @@ void DecodeAttachments(Document& Doc, const QStringList& Section, const QString&
     if (Section.isEmpty())
         return;
     const QString text = Section.join(kCrLf) + kCrLf;
+    QStringList annex = Doc.AnnexList();
     for (int n = 1;; ++n) {
         QString key = KeyWord;
         const QString data = GetAttachment(text, key, n);
@@ -109,8 +110,9 @@ void DecodeAttachments(Document& Doc, const QStringList& Section, const QString&
         QString line = name + u'\t' + FormatFileSize(size, 1) + u'\t' + Header;
         if (IsFont)
             line += u'\t' + LCID_FontName(GetFontNamesFromFile(path), kEnglishLcid);
-        Doc.AnnexList.append(line);
+        annex.append(line);
     }
+    Doc.SetAnnexList(annex);
 }
 
 } // namespace
@@ -164,7 +166,7 @@ bool ReadScriptFile(Document& Doc, const QStringList& Lines, const TScriptReadCo
     const int mode = Context.OpenMode;
     const bool takeAnnex = Context.OpenCheckAnnex && !Context.Batch;
 
-    Doc.OtherEventsList.clear();
+    Doc.SetOtherEventsList({});
     Doc.MusicBeat = 60;
 
     bool inInfo = false, inStyles = false, inEvents = false, inFonts = false, inGraphics = false;
@@ -172,6 +174,10 @@ bool ReadScriptFile(Document& Doc, const QStringList& Lines, const TScriptReadCo
     QString styleFormat;
     QStringList dialogs;
     QStringList fileStyles;
+    QStringList headList = Doc.ScriptHeadList();
+    QStringList otherEvents;
+    QStringList fonts = Doc.FontsList();
+    QStringList graphics = Doc.GraphicsList();
 
     for (const QString& line : Lines) {
         QString current = line;
@@ -214,7 +220,7 @@ bool ReadScriptFile(Document& Doc, const QStringList& Lines, const TScriptReadCo
             if (l.startsWith(QLatin1String("[events]")) || l.startsWith(QLatin1String("format"))) {
                 keep = true;
             } else {
-                Doc.OtherEventsList << line;
+                otherEvents << line;
                 continue;
             }
         }
@@ -223,20 +229,20 @@ bool ReadScriptFile(Document& Doc, const QStringList& Lines, const TScriptReadCo
             inFonts = true;
         if (inFonts) {
             if (takeAnnex)
-                Doc.FontsList << s;
+                fonts << s;
             continue;
         }
         if (l.startsWith(QLatin1String("[graphics]")))
             inGraphics = true;
         if (inGraphics) {
             if (takeAnnex)
-                Doc.GraphicsList << s;
+                graphics << s;
             continue;
         }
 
         if (keep) {
             if (mode == omOpen) {
-                Doc.ScriptHeadList << current;
+                headList << current;
             } else if (mode == omBilingual || mode == omAppend) {
                 if (!GetStyleNameOfLine(current).isEmpty())
                     fileStyles << current.mid(current.indexOf(u':') + 1);
@@ -244,29 +250,34 @@ bool ReadScriptFile(Document& Doc, const QStringList& Lines, const TScriptReadCo
         }
     }
 
-    TDialogFormat dialogFormat = GetDialogFormat(Doc.ScriptHeadList);
+    Doc.SetOtherEventsList(otherEvents);
+    Doc.SetFontsList(fonts);
+    Doc.SetGraphicsList(graphics);
+
+    TDialogFormat dialogFormat = GetDialogFormat(headList);
     // Without an events Format line every column would read as absent and
     // every text and time would be lost: such a script has the standard order.
     if (dialogFormat == TDialogFormat())
         dialogFormat = kSystemDialogFormat;
     const int docKind = Doc.SubTitleFileProperties.Subtitles;
     try {
-        if (mode == omOpen && Doc.ScriptHeadList.isEmpty()) {
+        if (mode == omOpen && headList.isEmpty()) {
             // A script without head or events header still gets one, so
             // that it can be written again.
-            CreateScriptHead(Doc.ScriptHeadList,
+            CreateScriptHead(headList,
                              GetDefaultScriptHead(kind == 2 ? kSsaScriptType : kAssScriptType, docKind, 384, 288),
                              THeadComments{Doc.MusicBeat, Doc.ManualBilingual});
         }
-        FormatScriptHead(Doc.ScriptHeadList, GetScriptStyleRecord(Doc.ScriptHeadList, 0, docKind, Context.Batch),
-                         0, THeadComments{Doc.MusicBeat, Doc.ManualBilingual});
+        FormatScriptHead(headList, GetScriptStyleRecord(headList, 0, docKind, Context.Batch), 0,
+                         THeadComments{Doc.MusicBeat, Doc.ManualBilingual});
+        Doc.SetScriptHeadList(headList);
     } catch (const StyleConvertError& e) {
-        throw SubtitleReadError(QStringLiteral("样式行不能读取: ") + e.message);
+        throw SubtitleReadError(QStringLiteral("样式行不能读取: ") + e.Message());
     }
 
     if (!Context.TempDir.trimmed().isEmpty()) {
-        DecodeAttachments(Doc, Doc.FontsList, kFontKey, QStringLiteral("[Fonts]"), true, Context.TempDir);
-        DecodeAttachments(Doc, Doc.GraphicsList, kGraphicKey, QStringLiteral("[Graphics]"), false,
+        DecodeAttachments(Doc, Doc.FontsList(), kFontKey, QStringLiteral("[Fonts]"), true, Context.TempDir);
+        DecodeAttachments(Doc, Doc.GraphicsList(), kGraphicKey, QStringLiteral("[Graphics]"), false,
                           Context.TempDir);
     }
 
@@ -293,23 +304,23 @@ bool ReadScriptFile(Document& Doc, const QStringList& Lines, const TScriptReadCo
     if ((mode == omBilingual || mode == omAppend) && services.InsertScriptStyleRecord) {
         for (qsizetype i = fileStyles.size() - 1; i >= 0; --i) {
             try {
-                services.InsertScriptStyleRecord(GetScriptStyle(fileStyles[i]), false, false);
+                services.InsertScriptStyleRecord(Doc, GetScriptStyle(fileStyles[i]), false, false);
             } catch (const StyleConvertError& e) {
-                throw SubtitleReadError(QStringLiteral("样式行不能读取: ") + e.message);
+                throw SubtitleReadError(QStringLiteral("样式行不能读取: ") + e.Message());
             }
         }
     }
     QStringList undefined;
     if (Context.OpenCheckStyle && services.GetNoDefinedStyleNames && services.InsertScriptStyleRecord &&
-        services.GetNoDefinedStyleNames(undefined)) {
-        const TScriptHead head = GetScriptStyleRecord(Doc.ScriptHeadList, 0, docKind, Context.Batch);
+        services.GetNoDefinedStyleNames(Doc, undefined)) {
+        const TScriptHead head = GetScriptStyleRecord(Doc.ScriptHeadList(), 0, docKind, Context.Batch);
         TStyle base = DefaultStyle();
         if (services.ScaleStyle)
             base = services.ScaleStyle(base, head.PlayResX, head.PlayResY);
         for (const QString& name : std::as_const(undefined)) {
             TStyle style = base;
             style.Name = name;
-            services.InsertScriptStyleRecord(style, false, false);
+            services.InsertScriptStyleRecord(Doc, style, false, false);
         }
     }
     return true;

@@ -2,7 +2,7 @@
 // enhanced-LRC word times and karaoke tags.
 #include "core/EntryText.h"
 #include "core/LrcIDtags.h"
-#include "core/SubtitleReader.h"
+#include "formats/SubtitleReader.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>

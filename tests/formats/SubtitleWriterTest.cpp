@@ -3,8 +3,9 @@
 // encodings.
 #include "core/CodePages.h"
 #include "core/DoubleLanguage.h"
-#include "core/LrcWriter.h"
-#include "core/SubtitleWriter.h"
+#include "core/TextFile.h"
+#include "formats/LrcWriter.h"
+#include "formats/SubtitleWriter.h"
 
 #include <QStringEncoder>
 #include <QTemporaryDir>

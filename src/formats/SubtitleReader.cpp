@@ -1,13 +1,15 @@
-#include "core/SubtitleReader.h"
+#include "formats/SubtitleReader.h"
 
 #include "core/CodePages.h"
+#include "core/TextFile.h"
 #include "core/Document.h"
-#include "core/FileDetect.h"
+#include "formats/FileDetect.h"
 #include "core/LrcIDtags.h"
-#include "core/LrcWriter.h"
+#include "formats/LrcWriter.h"
 #include "core/TextItems.h"
 #include "core/TimeCode.h"
 #include "platform/CodePageConverter.h"
+#include "script/DialogFields.h"
 #include "script/KaraokeTags.h"
 #include "script/OverrideTags.h"
 
@@ -15,16 +17,6 @@
 
 #include <algorithm>
 #include <limits>
-
-SubtitleReadError::SubtitleReadError(const QString& Message)
-    : std::runtime_error(Message.toStdString())
-{
-}
-
-QString SubtitleReadError::Message() const
-{
-    return QString::fromStdString(what());
-}
 
 namespace {
 
@@ -239,7 +231,8 @@ QList<int> PutEntries(Document& Doc, const QList<TSubEntry>& Entries, int OpenMo
     if (OpenMode == omTimeAxis || OpenMode == omText) {
         for (int k = 0; k < Entries.size(); ++k) {
             if (k >= Doc.SubTitleTextList.size() &&
-                !Doc.InsertNullRow(int(Doc.SubTitleTextList.size()), 0, QString(), true))
+                !Doc.InsertNullRow(int(Doc.SubTitleTextList.size()), 0, QString(), true,
+                                   DefaultScriptDialog(Doc)))
                 break;
             if (OpenMode == omTimeAxis)
                 Doc.SetTimeLine(k, Entries[k].TimeLine);
@@ -302,10 +295,13 @@ void FinishLrcEntries(Document& Doc, const QList<int>& Received, const QString& 
         Doc.SetEntries(texts, times, dialogs);
         Doc.SubTitleTextList = texts;
     }
-    const bool hasTitle = std::any_of(Doc.LrcIDtagsList.cbegin(), Doc.LrcIDtagsList.cend(),
+    const bool hasTitle = std::any_of(Doc.LrcIDtagsList().cbegin(), Doc.LrcIDtagsList().cend(),
                                       [](const QString& l) { return l.contains(QLatin1String("[ti:")); });
-    if (!hasTitle)
-        SetLrcIDtags(Doc.LrcIDtagsList, QStringLiteral("[ti: ") + TitleName + u']');
+    if (!hasTitle) {
+        QStringList tags = Doc.LrcIDtagsList();
+        SetLrcIDtags(tags, QStringLiteral("[ti: ") + TitleName + u']');
+        Doc.SetLrcIDtagsList(tags);
+    }
 }
 
 QString LrcWordTimesToKaraoke(const QString& Text, const QString& EndTime)

@@ -1,13 +1,14 @@
-#include "core/FileDetect.h"
+#include "formats/FileDetect.h"
 
 #include "core/CodePages.h"
+#include "core/TextFile.h"
 #include "core/RegEx.h"
 #include "core/TextItems.h"
 #include "core/TimeCode.h"
 #include "platform/BinaryType.h"
 #include "platform/CharsetDetect.h"
 #include "platform/CodePageConverter.h"
-#include "player/MediaProperties.h"
+#include "platform/MediaInfoFile.h"
 #include "script/OverrideTags.h"
 
 #include <QFile>
@@ -31,26 +32,6 @@ QString AsciiLower(const QString& S)
             c = QChar(c.unicode() + 32);
     }
     return r;
-}
-
-template <class Text>
-QList<Text> SplitLines(const Text& S)
-{
-    QList<Text> lines;
-    qsizetype start = 0;
-    const qsizetype n = S.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const auto c = S.at(i);
-        if (c != '\r' && c != '\n')
-            continue;
-        lines.append(S.mid(start, i - start));
-        if (c == '\r' && i + 1 < n && S.at(i + 1) == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append(S.mid(start));
-    return lines;
 }
 
 // One piece of the 8-bit sample: the text of a subtitle line without tags,
@@ -204,11 +185,6 @@ void ScanLines(TFileProperties& r, const QString& FileName, const QByteArray& by
 
 }  // namespace
 
-FileDetectError::FileDetectError(const QString& Message)
-    : std::runtime_error(Message.toStdString())
-{
-}
-
 TFileProperties CheckOpenFile(const QString& FileName, int CheckCount,
                               const QStringList& OpenFileList)
 {
@@ -227,7 +203,7 @@ TFileProperties CheckOpenFile(const QString& FileName, int CheckCount,
         return r;
     if (IsExecutableFile(FileName))
         return r;
-    if (GetVideoProperties(FileName).MediaType >= 1) {
+    if (IsMediaFile(FileName)) {
         r.Subtitles = kMediaFile;
         return r;
     }
@@ -402,34 +378,3 @@ bool SameFileHeader(const QString& Line, const QString& Header)
     return a.left(10) == b.left(10) && a.right(tail) == b.right(tail);
 }
 
-QStringList LoadTextLines(const QByteArray& Bytes, int Encoding, bool* Ok)
-{
-    int cp = 0;
-    QByteArray mark;
-    switch (Encoding) {
-    case 1: cp = 1200; mark = "\xFF\xFE"; break;
-    case 2: cp = 1201; mark = "\xFE\xFF"; break;
-    case 3:
-    case 4: cp = 65001; mark = "\xEF\xBB\xBF"; break;
-    default: cp = GetAnsiCodePage(); break;
-    }
-    if (!CodePageConverter::IsSupported(cp)) {
-        if (Ok)
-            *Ok = false;
-        return {};
-    }
-    if (Ok)
-        *Ok = true;
-    const QByteArray body = !mark.isEmpty() && Bytes.startsWith(mark) ? Bytes.mid(mark.size()) : Bytes;
-    return SplitTextLines(CodePageConverter::Decode(body, cp));
-}
-
-QStringList SplitTextLines(const QString& Text)
-{
-    return SplitLines(Text);
-}
-
-QList<QByteArray> SplitTextLines(const QByteArray& Bytes)
-{
-    return SplitLines(Bytes);
-}

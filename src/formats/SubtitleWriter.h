@@ -46,14 +46,3 @@ struct TSrtEntry {
 // text lines, and an empty line after every entry but the document's last.
 QStringList BuildSrtLines(const QList<TSrtEntry>& Entries);
 
-// The bytes of Lines, each followed by CR LF, in Encoding (0 ANSI in
-// CodePage, 0 meaning the ANSI code page setting; 1 UTF-16 LE; 2 UTF-16 BE;
-// 3 UTF-8 with mark; 4 UTF-8) with its byte-order mark. False (and no bytes)
-// for an unknown encoding or an ANSI code page without a converter; a
-// character the code page lacks is written as "?" (callers check first).
-bool EncodeSubtitleLines(const QStringList& Lines, int Encoding, int CodePage, QByteArray& Bytes);
-
-// Writes Bytes to FileName through a file beside it that replaces the old
-// file only once it is complete. False with the reason in Error otherwise;
-// the old file is then untouched.
-bool WriteFileReplacing(const QString& FileName, const QByteArray& Bytes, QString& Error);

@@ -6,6 +6,8 @@
 // document and the header test of style and template files.
 #pragma once
 
+#include "platform/ProgramError.h"
+
 #include "core/FileProperties.h"
 
 #include <QByteArray>
@@ -39,9 +41,9 @@ struct TLrcLine {
 };
 
 // Thrown by CheckOpenFile when an existing file cannot be opened or read.
-class FileDetectError : public std::runtime_error {
+class FileDetectError : public ProgramError {
 public:
-    explicit FileDetectError(const QString& Message);
+    using ProgramError::ProgramError;
 };
 
 // Kind, encoding, code page and entry count of FileName (see the codes
@@ -90,12 +92,3 @@ TLrcLine CheckLrcLine(const QString& SourceString, bool SrtTimeStr);
 // 10 and last L - 11 characters.
 bool SameFileHeader(const QString& Line, const QString& Header);
 
-// Text lines of file bytes decoded in Encoding (0 the ANSI code page, 1
-// UTF-16 LE, 2 UTF-16 BE, 3 or 4 UTF-8); a leading byte-order mark of that
-// encoding is dropped. Lines end at CR LF, CR or LF; a final line break adds
-// no empty line. *Ok is false (and the list empty) when the ANSI code page
-// has no converter.
-QStringList LoadTextLines(const QByteArray& Bytes, int Encoding, bool* Ok = nullptr);
-// Text split into lines by the same rule.
-QStringList SplitTextLines(const QString& Text);
-QList<QByteArray> SplitTextLines(const QByteArray& Bytes);

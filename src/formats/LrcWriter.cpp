@@ -1,7 +1,7 @@
-#include "core/LrcWriter.h"
+#include "formats/LrcWriter.h"
 
 #include "core/LrcIDtags.h"
-#include "core/SubtitleReader.h"
+#include "formats/SubtitleReader.h"
 #include "core/TimeCode.h"
 
 #include <algorithm>

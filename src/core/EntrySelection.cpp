@@ -1,0 +1,115 @@
+#include "core/EntrySelection.h"
+
+namespace {
+
+bool InRange(int Index, qsizetype Count)
+{
+    return Index >= 0 && Index < Count;
+}
+
+} // namespace
+
+EntrySelection::EntrySelection(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void EntrySelection::SetItemIndex(int Index)
+{
+    if (!InRange(Index, selected_.size()) || Index == itemIndex_)
+        return;
+    itemIndex_ = Index;
+    Q_EMIT SelectionChanged();
+}
+
+void EntrySelection::SetTopIndex(int Index)
+{
+    if (!InRange(Index, selected_.size()) || Index == topIndex_)
+        return;
+    topIndex_ = Index;
+    Q_EMIT SelectionChanged();
+}
+
+bool EntrySelection::Selected(int Index) const
+{
+    return InRange(Index, selected_.size()) && selected_[Index];
+}
+
+void EntrySelection::SetSelected(int Index, bool Value)
+{
+    if (!InRange(Index, selected_.size()) || selected_[Index] == Value)
+        return;
+    selected_[Index] = Value;
+    Q_EMIT SelectionChanged();
+}
+
+int EntrySelection::SelCount() const
+{
+    return int(selected_.count(true));
+}
+
+QList<int> EntrySelection::SelectedIndexes() const
+{
+    QList<int> result;
+    for (int i = 0; i < selected_.size(); ++i) {
+        if (selected_[i])
+            result.append(i);
+    }
+    return result;
+}
+
+void EntrySelection::ClearListBoxSelect()
+{
+    if (SelCount() == 0)
+        return;
+    selected_.fill(false);
+    Q_EMIT SelectionChanged();
+}
+
+void EntrySelection::BrowBoxBeginUpdate()
+{
+    if (updating_)
+        return;
+    updating_ = true;
+    Q_EMIT BrowBoxUpdatingChanged(true);
+}
+
+void EntrySelection::BrowBoxEndUpdate()
+{
+    if (!updating_)
+        return;
+    updating_ = false;
+    Q_EMIT BrowBoxUpdatingChanged(false);
+}
+
+void EntrySelection::entriesInserted(int First, int Count)
+{
+    selected_.insert(First, Count, false);
+    if (itemIndex_ >= First)
+        itemIndex_ += Count;
+    Q_EMIT SelectionChanged();
+}
+
+void EntrySelection::entriesRemoved(int First, int Count)
+{
+    selected_.remove(First, Count);
+    if (itemIndex_ >= First + Count)
+        itemIndex_ -= Count;
+    else if (itemIndex_ >= First)
+        itemIndex_ = First < selected_.size() ? First : int(selected_.size()) - 1;
+    if (topIndex_ >= selected_.size())
+        topIndex_ = qMax(0, int(selected_.size()) - 1);
+    Q_EMIT SelectionChanged();
+}
+
+void EntrySelection::entriesReset(int Count)
+{
+    selected_ = QList<bool>(Count, false);
+    if (itemIndex_ >= Count)
+        itemIndex_ = Count - 1;
+    if (itemIndex_ < 0 && Count > 0)
+        itemIndex_ = 0;
+    if (topIndex_ >= Count)
+        topIndex_ = qMax(0, Count - 1);
+    Q_EMIT SelectionChanged();
+}

@@ -1,0 +1,54 @@
+// View state of the entry list that every view of one document shares: the
+// current entry, the selected set, the top row and the bulk-update lock. The
+// document keeps it in step when entries are inserted or removed; views read
+// and set it and follow its signals. Indexes count from 0.
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+class Document;
+
+class EntrySelection : public QObject {
+    Q_OBJECT
+public:
+    explicit EntrySelection(QObject* parent = nullptr);
+
+    // The current entry, -1 when there is none. An index outside the list
+    // leaves it unchanged.
+    int ItemIndex() const { return itemIndex_; }
+    void SetItemIndex(int Index);
+    int TopIndex() const { return topIndex_; }
+    void SetTopIndex(int Index);
+    // Out of range reads as not selected and is ignored when set.
+    bool Selected(int Index) const;
+    void SetSelected(int Index, bool Value);
+    int SelCount() const;
+    // Selected entries in ascending order.
+    QList<int> SelectedIndexes() const;
+    // Removes the multi-selection, keeping the current entry and the top row.
+    void ClearListBoxSelect();
+
+    // Bulk-update lock of the views (a flag, not a counter): while it is on,
+    // views do not repaint; the document still reports every change.
+    bool BrowBoxUpdating() const { return updating_; }
+    void BrowBoxBeginUpdate();
+    void BrowBoxEndUpdate();
+
+Q_SIGNALS:
+    // The current entry, the selection or the top row changed.
+    void SelectionChanged();
+    void BrowBoxUpdatingChanged(bool Updating);
+
+private:
+    friend class Document;
+    // Called by the document around its own changes.
+    void entriesInserted(int First, int Count);
+    void entriesRemoved(int First, int Count);
+    void entriesReset(int Count);
+
+    QList<bool> selected_;
+    int itemIndex_ = -1;
+    int topIndex_ = 0;
+    bool updating_ = false;
+};

@@ -1,0 +1,107 @@
+#include "shell/ActionTable.h"
+
+#include "core/MsgBox.h"
+#include "platform/ProgramError.h"
+
+ActionTable::ActionTable(QObject* parent)
+    : QObject(parent)
+{
+}
+
+ActionTable::~ActionTable() = default;
+
+Action& ActionTable::Add(const Action& Record)
+{
+    for (auto& a : actions_) {
+        if (a->Name == Record.Name) {
+            *a = Record;
+            return *a;
+        }
+    }
+    actions_.append(std::make_shared<Action>(Record));
+    return *actions_.last();
+}
+
+Action* ActionTable::Find(const QString& Name)
+{
+    for (auto& a : actions_) {
+        if (a->Name == Name)
+            return a.get();
+    }
+    return nullptr;
+}
+
+const Action* ActionTable::Find(const QString& Name) const
+{
+    return const_cast<ActionTable*>(this)->Find(Name);
+}
+
+bool ActionTable::Bind(const QString& Name, std::function<void()> OnExecute,
+                       std::function<void(Action&)> OnUpdate)
+{
+    Action* a = Find(Name);
+    if (!a)
+        return false;
+    a->OnExecute = std::move(OnExecute);
+    a->OnUpdate = std::move(OnUpdate);
+    return true;
+}
+
+QList<Action*> ActionTable::Actions() const
+{
+    QList<Action*> r;
+    r.reserve(actions_.size());
+    for (const auto& a : actions_)
+        r.append(a.get());
+    return r;
+}
+
+bool ActionTable::Execute(const QString& Name)
+{
+    Action* a = Find(Name);
+    if (!a)
+        return false;
+    update(*a);
+    if (!a->Enabled || !a->OnExecute)
+        return false;
+    QString failure;
+    try {
+        a->OnExecute();
+    } catch (const ProgramError& e) {
+        failure = e.Message();
+    } catch (const std::exception& e) {
+        failure = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        failure = QStringLiteral("未知错误");
+    }
+    if (!failure.isNull()) {
+        MsgBox(parent(), a->Caption.isEmpty() ? QStringLiteral("错误") : a->Caption, MB_ICONERROR,
+               failure);
+        return false;
+    }
+    return true;
+}
+
+void ActionTable::Update(const QString& Name)
+{
+    if (Action* a = Find(Name))
+        update(*a);
+}
+
+void ActionTable::UpdateAll()
+{
+    for (auto& a : actions_)
+        update(*a);
+}
+
+void ActionTable::update(Action& A)
+{
+    if (!A.OnUpdate)
+        return;
+    const bool enabled = A.Enabled, checked = A.Checked, visible = A.Visible;
+    const QString caption = A.Caption, hint = A.Hint;
+    A.OnUpdate(A);
+    if (A.Enabled != enabled || A.Checked != checked || A.Visible != visible || A.Caption != caption ||
+        A.Hint != hint)
+        Q_EMIT ActionChanged(A.Name);
+}

@@ -1,0 +1,68 @@
+// The main window's commands as data: one record per action with its name,
+// caption, hint, tag, shortcut list and state, plus the functions that run
+// it and bring its state up to date. The window makes one QAction per record,
+// the batch runner and the shortcut pages read the same records.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// The shortcut set an action belongs to.
+enum class ActionList { General, Editor, Movie };
+
+struct Action {
+    QString Name;     // "Action_Undo"
+    QString Caption;
+    QString Hint;
+    QString Category; // the menu it stands in
+    int Tag = 0;
+    ActionList List = ActionList::General;
+    QString ShortCut; // "Ctrl+Z", '' for none
+    bool Checked = false;
+    bool Enabled = true;
+    bool Visible = true;
+
+    // Runs the command. May throw a ProgramError: Execute reports it.
+    std::function<void()> OnExecute;
+    // Sets Enabled / Checked / Visible / Hint from the editor's state.
+    std::function<void(Action&)> OnUpdate;
+};
+
+class ActionTable : public QObject {
+    Q_OBJECT
+public:
+    explicit ActionTable(QObject* parent = nullptr);
+    ~ActionTable() override;
+
+    // Adds a record; a record of the same name is replaced.
+    Action& Add(const Action& Record);
+    // The record called Name, nullptr when there is none.
+    Action* Find(const QString& Name);
+    const Action* Find(const QString& Name) const;
+    // Binds the functions of an existing record; false when there is none.
+    bool Bind(const QString& Name, std::function<void()> OnExecute,
+              std::function<void(Action&)> OnUpdate = {});
+    QList<Action*> Actions() const;
+
+    // The one place a command starts: brings the record up to date, runs it
+    // when enabled, and reports a failure of the program's own kinds (or any
+    // other exception) through a message box instead of letting it out.
+    // False when the action is unknown, disabled or failed.
+    bool Execute(const QString& Name);
+    // Brings one record / every record up to date; reports changed states.
+    void Update(const QString& Name);
+    void UpdateAll();
+
+Q_SIGNALS:
+    // Enabled, Checked, Visible, Caption or Hint of Name changed.
+    void ActionChanged(const QString& Name);
+
+private:
+    void update(Action& A);
+
+    QList<std::shared_ptr<Action>> actions_;
+};

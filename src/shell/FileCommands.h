@@ -1,0 +1,54 @@
+// Reading subtitle files into the editor's document and writing it out: the
+// only reader and the only writer the commands use, their command entries,
+// and the line-break output mode that saving applies.
+#pragma once
+
+#include "core/FileProperties.h"
+#include "formats/SubtitleWriter.h"
+
+#include <QString>
+
+class Action;
+class Editor;
+
+// ---- reading ----
+// Reads FileName into the document in OpenMode (0 open, 1 bilingual merge,
+// 2 append with its times moved by mill ms, 3 time lines only, 4 texts only),
+// decoded with OpenCodePage (-1: the detected code page; 0: by byte-order mark
+// or the detected encoding; else a code page). The file is claimed, detected
+// and read into a scratch copy of the document; only a complete read is
+// taken over, so a refused or failed read leaves the document as it was.
+// False after a refusal, which has been reported; a failure while the file is
+// decoded or parsed is thrown (a ProgramError) for the command to report.
+bool OpenSourceFile(Editor& Ed, const QString& FileName, int mill, int OpenMode, int OpenCodePage);
+// The command entry of a read: OpenSourceFile with a thrown failure reported
+// through MsgBox (caption: the mode's title); false then.
+bool OpenFileCommand(Editor& Ed, const QString& FileName, int mill, int OpenMode, int OpenCodePage);
+// The append command: asks the host for the start time of the appended file,
+// then reads FileName in mode 2.
+void AddObjectFile(Editor& Ed, const QString& FileName, int CodePage);
+// Caption of the messages and title of the undo step of a read.
+QString OpenModeTitle(int OpenMode);
+// Copies a subtitle file as UTF-8 with byte-order mark, decoded with the
+// document's code page (UTF-8 for encoding 4, else by byte-order mark).
+bool CopyToUTF8BOM(const Editor& Ed, const QString& SourceFile, const QString& ObjectFile);
+
+// ---- writing ----
+// Writes the document (only the selected entries when SelectOnly) to
+// SrtFileName in the kind and encoding of FileProperties; the only writer of
+// subtitle files. May change FileProperties (CodePage 0 becomes the ANSI code
+// page; Encoding 4 when the user takes UTF-8 for characters the code page
+// lacks). The old file is replaced only by a complete new one.
+TSaveFileState SaveObjectFile(Editor& Ed, const QString& SrtFileName, TFileProperties& FileProperties,
+                              bool SelectOnly);
+// One entry text with the document's line-break output mode applied.
+QString SetSoftCr(const Editor& Ed, const QString& SubTitleStr, bool MergeDialog);
+// Sets the line-break output mode (0 hard, 1 soft, 2 blank); a change marks
+// the working copy out of date.
+void CrSubClick(Editor& Ed, int CrID);
+void Action_HardCrExecute(Editor& Ed);
+void Action_SoftCrExecute(Editor& Ed);
+void Action_HardBarExecute(Editor& Ed);
+
+// Binds the line-break mode commands into the editor's action table.
+void RegisterFileCommands(Editor& Ed);

@@ -1,0 +1,42 @@
+#include "shell/UndoCommands.h"
+
+#include "shell/Editor.h"
+
+void Action_UndoExecute(Editor& Ed)
+{
+    if (Ed.Undo.UndoExecute())
+        Q_EMIT Ed.UndoRestored();
+}
+
+void Action_RedoExecute(Editor& Ed)
+{
+    if (Ed.Undo.RedoExecute())
+        Q_EMIT Ed.UndoRestored();
+}
+
+void Action_UndoUpdate(const Editor& Ed, Action& A)
+{
+    const bool toolOpen = Ed.DoNotClose != 0;
+    A.Enabled = Ed.Undo.UndoEnabled(toolOpen);
+    A.Hint = Ed.Undo.UndoHint(toolOpen);
+}
+
+void Action_RedoUpdate(const Editor& Ed, Action& A)
+{
+    const bool toolOpen = Ed.DoNotClose != 0;
+    A.Enabled = Ed.Undo.RedoEnabled(toolOpen);
+    A.Hint = Ed.Undo.RedoHint(toolOpen);
+}
+
+void RegisterUndoCommands(Editor& Ed)
+{
+    ActionTable& t = Ed.Actions;
+    t.Add({QStringLiteral("Action_Undo"), QStringLiteral("撤销(&U)"), QString(), QString(), 0,
+           ActionList::General, QStringLiteral("Ctrl+Z")});
+    t.Add({QStringLiteral("Action_Redo"), QStringLiteral("重复(&R)"), QString(), QString(), 0,
+           ActionList::General, QStringLiteral("Ctrl+Y")});
+    t.Bind(QStringLiteral("Action_Undo"), [&Ed] { Action_UndoExecute(Ed); },
+           [&Ed](Action& A) { Action_UndoUpdate(Ed, A); });
+    t.Bind(QStringLiteral("Action_Redo"), [&Ed] { Action_RedoExecute(Ed); },
+           [&Ed](Action& A) { Action_RedoUpdate(Ed, A); });
+}

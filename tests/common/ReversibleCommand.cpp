@@ -1,0 +1,65 @@
+#include "common/ReversibleCommand.h"
+
+#include "core/Document.h"
+#include "shell/Editor.h"
+#include "shell/UndoCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace testsupport {
+
+namespace {
+
+void PrintTo(const DocumentState& S, std::ostream* os)
+{
+    auto list = [&](const char* name, const QStringList& l) {
+        *os << "\n  " << name << ": [" << l.join(QStringLiteral(" | ")).toStdString() << "]";
+    };
+    list("Items", S.Items);
+    list("TimeList", S.TimeList);
+    list("ScriptDialogList", S.ScriptDialogList);
+    list("ScriptHeadList", S.ScriptHeadList);
+    list("LrcIDtagsList", S.LrcIDtagsList);
+    list("AnnexList", S.AnnexList);
+    list("FontsList", S.FontsList);
+    list("GraphicsList", S.GraphicsList);
+}
+
+std::string Describe(const DocumentState& S)
+{
+    std::ostringstream os;
+    PrintTo(S, &os);
+    return os.str();
+}
+
+} // namespace
+
+DocumentState CaptureState(const Document& Doc)
+{
+    return {Doc.Items(),         Doc.TimeList(),      Doc.ScriptDialogList(),
+            Doc.ScriptHeadList(), Doc.LrcIDtagsList(), Doc.AnnexList(),
+            Doc.FontsList(),      Doc.GraphicsList()};
+}
+
+DocumentState ExpectReversible(Editor& Ed, const std::function<void()>& Command)
+{
+    const DocumentState before = CaptureState(Ed.Doc);
+    Command();
+    const DocumentState after = CaptureState(Ed.Doc);
+    EXPECT_FALSE(after == before) << "the command changed nothing" << Describe(before);
+
+    Action_UndoExecute(Ed);
+    const DocumentState undone = CaptureState(Ed.Doc);
+    EXPECT_TRUE(undone == before) << "undo did not restore the state before\nexpected:"
+                                  << Describe(before) << "\nactual:" << Describe(undone);
+
+    Action_RedoExecute(Ed);
+    const DocumentState redone = CaptureState(Ed.Doc);
+    EXPECT_TRUE(redone == after) << "redo did not restore the state after\nexpected:"
+                                 << Describe(after) << "\nactual:" << Describe(redone);
+    return after;
+}
+
+} // namespace testsupport
