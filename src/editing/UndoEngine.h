@@ -1,16 +1,11 @@
-// Undo and redo of document changes. A record keeps either the old value of
-// one item (an entry text, a dialogue prefix, a time line, the script head
-// or the LRC ID tags) or a snapshot of whole lists written as files into the
-// per-instance temporary folder.
-//
-// A record is one line: fields joined by U+0001 — 0 title, 1 payload (CR LF
-// as U+0003; in a single-item value U+0001..U+0004 and a lone CR or LF are
-// kept as U+0004 and a mark), 2 "selStart,selLength" of the line editor, 3 selected entries
-// (each followed by ","), 4 top row, 5 current entry, 6 encoding name,
-// 7 code page, 8 subtitle kind name, 9 OtherParameter, 10 snapshot base
-// name, 11 attachment index text (CR LF as "\N"), 12 the list a single-item
-// value was taken from (one letter; empty for snapshots).
+// Undo and redo of document changes: the three stacks of records (see
+// UndoRecord.h for their text form), the records made before a change, and
+// their restoring. A record keeps either the old value of one item or a
+// snapshot of whole lists in the files of a SnapshotStore.
 #pragma once
+
+#include "editing/SnapshotStore.h"
+#include "editing/UndoRecord.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -19,19 +14,7 @@
 
 #include <functional>
 
-#include "core/TempFolder.h"
-
 class Document;
-
-// Payload starts that ask for snapshots.
-inline const QString kUndoKeepAll = QString(QChar(0x0002)) + QStringLiteral("UNDO_KEEP_ALL");
-inline const QString kUndoAnnex = QString(QChar(0x0002)) + QStringLiteral("ANNEX");
-
-
-// The list a single-item value belongs to. Guess decides from the present
-// document: the list of the current entry (or the whole head / tag text)
-// that holds exactly that value, else the value's form.
-enum class UndoItemKind { Guess, EntryText, ScriptDialog, TimeLine, ScriptHead, LrcIDtags };
 
 // Str without every "(" ... ")" stretch when it holds both; else unchanged.
 QString DelParentheses(const QString& Str);
@@ -95,8 +78,6 @@ public:
     QString RedoHint(bool ToolWindowOpen) const;
 
 private:
-    QString newBaseName();
-    QString snapshotPath(const QString& Base, const QString& Ext) const;
     void deleteSnapshotFiles(const QString& Record);
     UndoItemKind guessKind(const QString& Value) const;
     // Puts Value into its list at the current entry; with PushOld the
@@ -106,7 +87,6 @@ private:
     bool undoDepthLeft() const;
 
     Document& doc_;
-    QString lastStamp_;
-    int stampSeq_ = 0;
+    SnapshotStore snapshots_;
     QSet<QString> parkedBases_;
 };
