@@ -1,5 +1,6 @@
 // Font names per language: name tables of font files (built by the test and
 // the installed Noto CJK collection) and translation through the table.
+#include "core/CodePages.h"
 #include "platform/FontEnumerator.h"
 #include "script/FontNameTable.h"
 
@@ -208,6 +209,25 @@ TEST_F(FontNames, NamesTranslateThroughTheTable)
     EXPECT_EQ(LCID_FontName(QStringLiteral("2052,X;1041,Y;"), 1033), QStringLiteral("X"));
     EXPECT_EQ(LCID_FontName(QStringLiteral("2052,X;1041, Y ;"), 1041), QStringLiteral("Y"));
     EXPECT_TRUE(LCID_FontName(QString(), 1033).isEmpty());
+}
+
+TEST_F(FontNames, LanguageZeroIsTheSystemLocaleAsItIs)
+{
+    // The interface counts a Hong Kong system as Taiwan; font names do not.
+    TtfNameTable() = {QStringLiteral("1028,Taiwan;1033,Alpha;2052,PRC;3076,HongKong;4100,Sg;")};
+    const int saved = GetSystemDefaultLCID();
+    SetFontNameDefaultLcid(0);
+    struct Case {
+        int system;
+        const char* expected;
+    };
+    for (const Case& c : {Case{0x0C04, "HongKong"}, Case{0x1004, "Sg"}, Case{0x0404, "Taiwan"},
+                          Case{0x0804, "PRC"}, Case{0x20804, "PRC"} /* a sort order */}) {
+        SetSystemDefaultLCID(c.system);
+        EXPECT_EQ(GetFontName(QStringLiteral("Alpha"), 0), QString::fromLatin1(c.expected))
+            << c.system;
+    }
+    SetSystemDefaultLCID(saved);
 }
 
 TEST_F(FontNames, InstalledNotoCjkCollectionGivesNamesPerFaceAndLanguage)
