@@ -71,11 +71,11 @@ public:
             return;
         open_ = true;
         QStringList lines;
-        try {
+        const RegDataType type = reg_.GetDataType(lockValue);
+        if (type == RegDataType::String)
             lines = SplitTextLines(reg_.ReadString(lockValue));
-        } catch (const RegistryError&) {
+        else if (type != RegDataType::Unknown)
             changed = true; // not a list: rewritten as one
-        }
         for (const QString& line : lines) {
             if (line.isEmpty())
                 continue;

@@ -90,6 +90,15 @@ QString ExpandReplacement(const QString& Replacement, const QRegularExpressionMa
         } else if (next == u'&') { // the whole match
             out += Match.captured(0);
             ++i;
+        } else if (next == u'+') {
+            // The last group that took part in the match; with no group at
+            // all, group 0 (the whole match) is the last one.
+            int last = groups;
+            while (last > 0 && Match.capturedStart(last) < 0)
+                --last;
+            if (last > 0 || groups == 0)
+                out += Match.captured(last);
+            ++i;
         } else if (IsDigit(next)) {
             // $0..$99: two digits when they name an existing group, else one.
             int number = next.unicode() - u'0';

@@ -26,7 +26,7 @@ public:
     using ProgramError::ProgramError;
 };
 
-// Every match replaced (group references $1, ${name}, $0/$& in Replacement);
+// Every match replaced (group references $1, ${name}, $0/$&, $+ in Replacement);
 // with MultiLine each line is replaced on its own and lines joined by CR LF.
 // The result is trimmed of characters <= ' '.
 QString RegExReplace(const QString& Input, const QString& Pattern, const QString& Replacement,
@@ -38,8 +38,11 @@ bool RegExIsMatch(const QString& Input, const QString& Pattern,
 // KeepHardBreaks, every "\N" counts as the single character U+0001.
 QString RegExMatchList(const QString& Input, const QString& Pattern, RegExOptions Options,
                        bool KeepHardBreaks = false);
-// Expands the program's replacement syntax ($1..$99, ${n}, ${name}, $0, $&, $$)
-// against one match; used by every regex replacement of the program.
+// Expands the program's replacement syntax against one match: $1..$99, ${n},
+// ${name}, $0 and $& (the whole match), $+ (the highest-numbered group that
+// took part in the match, empty when none did; the whole match for a pattern
+// without groups) and $$ (a dollar sign). Used by every regex replacement of
+// the program.
 class QRegularExpressionMatch;
 QString ExpandReplacement(const QString& Replacement, const QRegularExpressionMatch& Match);
 

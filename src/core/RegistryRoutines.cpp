@@ -5,29 +5,44 @@
 
 #include <QDebug>
 
+namespace {
+
+// Opens Root\Key read-only; true when Name is there as a value of a type
+// that reads as text (WantText) or as a number. A value of the other kind is
+// logged and read as absent.
+bool OpenSetting(Registry& Reg, const QString& Key, const QString& Name, bool WantText)
+{
+    if (!Reg.OpenKeyReadOnly(Key))
+        return false;
+    const RegDataType type = Reg.GetDataType(Name);
+    if (type == RegDataType::Unknown)
+        return false;
+    if ((type == RegDataType::String) != WantText) {
+        WarnSettingType(Key, Name, WantText ? "text" : "a number");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QString RegReadStr(const QString& Key, const QString& Name, const QString& Default,
                    RegistryRoot Root)
 {
     Registry reg(Root);
-    if (!reg.OpenKeyReadOnly(Key) || !reg.ValueExists(Name))
-        return Default;
-    return reg.ReadString(Name);
+    return OpenSetting(reg, Key, Name, true) ? reg.ReadString(Name) : Default;
 }
 
 int RegReadInt(const QString& Key, const QString& Name, int Default, RegistryRoot Root)
 {
     Registry reg(Root);
-    if (!reg.OpenKeyReadOnly(Key) || !reg.ValueExists(Name))
-        return Default;
-    return reg.ReadInteger(Name);
+    return OpenSetting(reg, Key, Name, false) ? reg.ReadInteger(Name) : Default;
 }
 
 bool RegReadBool(const QString& Key, const QString& Name, bool Default, RegistryRoot Root)
 {
     Registry reg(Root);
-    if (!reg.OpenKeyReadOnly(Key) || !reg.ValueExists(Name))
-        return Default;
-    return reg.ReadBool(Name);
+    return OpenSetting(reg, Key, Name, false) ? reg.ReadBool(Name) : Default;
 }
 
 namespace {

@@ -7,8 +7,9 @@
 
 #include <QString>
 
-// A missing key or value gives Default. A value of another type raises
-// RegistryError (an integer read as text or the reverse).
+// A missing key or value gives Default, and so does a value of another type
+// (a number read as text or the reverse; logged): a damaged or foreign
+// setting never stops the program.
 QString RegReadStr(const QString& Key, const QString& Name, const QString& Default,
                    RegistryRoot Root = HKEY_CURRENT_USER);
 int RegReadInt(const QString& Key, const QString& Name, int Default,

@@ -1,5 +1,6 @@
 #include "platform/Registry.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -181,6 +182,48 @@ QByteArray serialise(const KeyMap& keys)
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
+// Keeps the bytes of a store file that could not be read beside it, for the
+// user, before the store starts empty and the next write replaces the file.
+// Every damage gets a copy of its own ("<file>.damaged-<date>-<time>", a
+// counter added when that name is taken); bytes already kept (the same damaged
+// file read at another start) are not copied again.
+void keepDamagedCopy(const QString& fileName, const QByteArray& bytes)
+{
+    const QFileInfo info(fileName);
+    const QString prefix = info.fileName() + QStringLiteral(".damaged");
+    QDir dir = info.dir();
+    for (const QFileInfo& kept : dir.entryInfoList(QDir::Files | QDir::Hidden)) {
+        if (!kept.fileName().startsWith(prefix) || kept.size() != bytes.size())
+            continue;
+        QFile old(kept.filePath());
+        if (old.open(QIODevice::ReadOnly) && old.readAll() == bytes)
+            return;
+    }
+    const QString stem = dir.filePath(
+        prefix + QLatin1Char('-') +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    for (int n = 1; n < 1000; ++n) {
+        const QString aside = n == 1 ? stem : stem + QLatin1Char('-') + QString::number(n);
+        QFile copy(aside);
+        if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (copy.exists())
+                continue; // another damage kept in the same second
+            break;
+        }
+        if (copy.write(bytes) == bytes.size() && copy.flush()) {
+            qWarning("The settings file %s could not be read; it is kept as %s and the "
+                     "settings start empty",
+                     qPrintable(fileName), qPrintable(aside));
+            return;
+        }
+        copy.close();
+        copy.remove();
+        break;
+    }
+    qWarning("The settings file %s could not be read and no copy of it could be kept",
+             qPrintable(fileName));
+}
+
 // Brings the cached copy up to date with the file. Caller holds storeMutex.
 Store& refresh(const QString& fileName)
 {
@@ -199,12 +242,8 @@ Store& refresh(const QString& fileName)
     bool ok = false;
     const QByteArray bytes = f.readAll();
     store.keys = parse(bytes, &ok);
-    if (!ok) {
-        // Keep a damaged file for the user instead of overwriting it silently.
-        const QString aside = fileName + QStringLiteral(".damaged");
-        if (!QFile::exists(aside))
-            QFile::copy(fileName, aside);
-    }
+    if (!ok)
+        keepDamagedCopy(fileName, bytes);
     return store;
 }
 
@@ -280,6 +319,12 @@ const Value* findValue(const KeyMap& keys, const QString& path, const QString& n
 }
 
 } // namespace
+
+void WarnSettingType(const QString& Key, const QString& Name, const char* Wanted)
+{
+    qWarning("Setting \"%s\" of \"%s\" is not stored as %s: it reads as if it were missing",
+             qPrintable(Name), qPrintable(Key), Wanted);
+}
 
 Registry::Registry(RegistryRoot Root) : root_(Root) {}
 
@@ -417,7 +462,7 @@ QString Registry::ReadString(const QString& Name)
         return v->text;
     });
     if (typeError)
-        throw RegistryError(QStringLiteral("Invalid data type for '%1'").arg(Name));
+        WarnSettingType(current_, Name, "text");
     return result;
 }
 
@@ -437,7 +482,7 @@ int Registry::ReadInteger(const QString& Name)
         return v->number;
     });
     if (typeError)
-        throw RegistryError(QStringLiteral("Invalid data type for '%1'").arg(Name));
+        WarnSettingType(current_, Name, "a number");
     return result;
 }
 

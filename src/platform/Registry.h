@@ -2,7 +2,9 @@
 // joined by "\" (such as "Software\Lumetra\Settings"), named values of three
 // types (string, 32-bit integer, Boolean). One JSON file per root lives in
 // <config folder>/Lumetra/. Key paths and value names compare without regard
-// to letter case and keep the spelling they were created with.
+// to letter case and keep the spelling they were created with. A file that
+// cannot be read is kept aside (one copy per damage) and the store starts
+// empty.
 //
 // Several stores (in one process or in several) may work on the same file:
 // every call re-reads the file when it changed on disk, and every write is a
@@ -11,12 +13,8 @@
 // values.
 #pragma once
 
-#include "platform/ProgramError.h"
-
 #include <QString>
 #include <QStringList>
-
-#include <stdexcept>
 
 enum RegistryRoot {
     HKEY_CLASSES_ROOT,
@@ -29,12 +27,6 @@ enum class RegDataType {
     String,
     Integer,
     Boolean, // stored as 1 or 0; reads as an integer too
-};
-
-// Raised when a value is read as a type it cannot be read as.
-class RegistryError : public ProgramError {
-public:
-    using ProgramError::ProgramError;
 };
 
 class Registry {
@@ -59,8 +51,10 @@ public:
     bool ValueExists(const QString& Name);
     RegDataType GetDataType(const QString& Name);
 
-    // Reads of the open key. A missing value reads as empty / 0 / false; a
-    // string read as a number (or the reverse) raises RegistryError.
+    // Reads of the open key. A missing value reads as empty / 0 / false, and
+    // so does a value stored as another type (text read as a number or the
+    // reverse; a Boolean is a number), with a warning in the log: no read of
+    // the settings can fail.
     QString ReadString(const QString& Name);
     int ReadInteger(const QString& Name);
     bool ReadBool(const QString& Name);
@@ -93,6 +87,9 @@ private:
     bool writable_ = false;
     QString current_;
 };
+
+// Logs that the value Name of Key is stored as another type than Wanted.
+void WarnSettingType(const QString& Key, const QString& Name, const char* Wanted);
 
 class QLockFile;
 

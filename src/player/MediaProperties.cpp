@@ -6,8 +6,10 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <exception>
+#include <limits>
 
 namespace {
 
@@ -147,8 +149,12 @@ TMediaProperties GetVideoProperties(const QString& VideoFileName)
             }
             if (m.BitRate == 0 && duration != 0) {
                 const qint64 size = GetInt64(mi, MediaInfoFile::Video, 0, "StreamSize");
+                // The file's rate less the audio's: the audio rates may be
+                // assumed ones, larger than what a short file holds, so the
+                // estimate stops at 0.
+                const qint64 rest = m.FileSize * 8000 / duration - audioTotal;
                 m.BitRate = size > 0 ? BitsPerSecond(size, duration)
-                                     : int(m.FileSize * 8000 / duration - audioTotal);
+                                     : int(std::clamp<qint64>(rest, 0, std::numeric_limits<int>::max()));
             }
         } else if (m.AudioCount >= 1) {
             duration = GetInt(mi, MediaInfoFile::Audio, 0, "Duration");

@@ -25,6 +25,8 @@ struct TMediaProperties {
     int OtherCount = 0;
     int MenuCount = 0;
     // Video bit rates in bits per second, 0 when the library gives none.
+    // BitRate, when the library has none, is estimated from the stream size
+    // or from the file size less the audio streams, never below 0.
     int BitRate = 0;
     int NominalBitRate = 0;
     int MinimumBitRate = 0;

@@ -76,7 +76,12 @@ std::atomic<int> g_defaultLcid{0};
 int FontNameDefaultLcid()
 {
     const int lcid = g_defaultLcid.load();
-    return lcid != 0 ? lcid : GetUILangID();
+    if (lcid != 0)
+        return lcid;
+    // The system locale as it is: the interface language counts Hong Kong as
+    // Taiwan and Singapore as the PRC, but a font's names do not. The name
+    // tables hold language ids, so a sort order in the locale is left out.
+    return GetSystemDefaultLCID() & 0xFFFF;
 }
 
 void SetFontNameDefaultLcid(int Lcid)

@@ -27,7 +27,8 @@ QString GetFontNamesFromFile(const QString& FileName);
 // Name list of the face whose table directory is at Offset.
 QString GetFontNamesAtOffset(QIODevice& File, qint64 Offset);
 
-// The language meant by Lcid 0: the system's default language, unless set
+// The language meant by Lcid 0: the language of the system's default locale
+// (GetSystemDefaultLCID, Hong Kong staying Hong Kong), unless set
 // (SetFontNameDefaultLcid(0) goes back to the system's).
 int FontNameDefaultLcid();
 void SetFontNameDefaultLcid(int Lcid);

@@ -90,33 +90,63 @@ QString CollectTags(QChar Open, QChar Close, const QString& S, const QString& Na
 
 // S with every occurrence of Name inside blocks replaced by Name + Value, or
 // left out when Value is empty; of occurrences standing back to back only the
-// last is written.
+// last is written. Every empty block goes as soon as it forms, and the text
+// after it then stands in the block around it: removing \fs from
+// "{a{\fs1}\fs2}" leaves "{a}", not "{a\fs2}". So no occurrence is left in
+// any block of the result, and it holds no empty block. Text after the last
+// Close is in no block. One pass over S.
 QString ReplaceTags(QChar Open, QChar Close, const QString& S, const QString& Name,
                     const QString& Value)
 {
+    const qsizetype lastClose = S.lastIndexOf(Close);
     QString out;
-    qsizetype copied = 0;       // S is copied up to here
+    out.reserve(S.size());
+    // Positions in out of the braces written and still standing; the last
+    // one tells whether out ends inside a block.
+    QList<qsizetype> braces;
+    auto inBlock = [&] { return !braces.isEmpty() && out[braces.last()] == Open; };
     qsizetype lastEnd = -1;     // end of the previous occurrence in S
     qsizetype lastOutStart = 0; // where it was written in out
-    WalkOccurrences(S, Open, Close, Name, [&](qsizetype start, qsizetype end) {
-        if (start == lastEnd) {
-            out.truncate(lastOutStart);
-        } else {
-            out += S.mid(copied, start - copied);
+    qsizetype i = 0;
+    while (i < S.size()) {
+        if (i > lastClose) {
+            out += QStringView(S).mid(i);  // no block can close any more
+            break;
         }
-        lastOutStart = out.size();
-        if (!Value.isEmpty())
-            out += Name + Value;
-        // A tag that ends a transform has the transform's ")" in its extent;
-        // that ")" stays, or the transform would be left open.
-        qsizetype stop = end;
-        const QStringView occurrence = QStringView(S).mid(start, end - start);
-        if (occurrence.endsWith(u')') && occurrence.count(u')') > occurrence.count(u'('))
-            stop = end - 1;
-        copied = stop;
-        lastEnd = stop;
-    });
-    out += S.mid(copied);
+        const QChar c = S[i];
+        if (c == Open) {
+            braces.append(out.size());
+            out += c;
+            ++i;
+        } else if (c == Close) {
+            if (!braces.isEmpty() && braces.last() == out.size() - 1 && out.back() == Open) {
+                out.chop(1);  // an empty block
+                braces.removeLast();
+            } else {
+                braces.append(out.size());
+                out += c;
+            }
+            ++i;
+        } else if (inBlock() && !Name.isEmpty() && QStringView(S).mid(i).startsWith(Name)) {
+            const qsizetype end = OccurrenceEnd(S, i);
+            if (i == lastEnd)
+                out.truncate(lastOutStart);
+            lastOutStart = out.size();
+            if (!Value.isEmpty())
+                out += Name + Value;
+            // A tag that ends a transform has the transform's ")" in its
+            // extent; that ")" stays, or the transform would be left open.
+            qsizetype stop = end;
+            const QStringView occurrence = QStringView(S).mid(i, end - i);
+            if (occurrence.endsWith(u')') && occurrence.count(u')') > occurrence.count(u'('))
+                stop = end - 1;
+            lastEnd = stop;
+            i = stop;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
     return out;
 }
 
@@ -315,14 +345,34 @@ QString TidyTagBlocks(const QString& S, bool DropTrailingBlock)
     return text;
 }
 
+namespace {
+
+// S without any First + Second pair, also none that forms when the pair
+// between them goes ("}}{{" loses both pairs): one pass, every character
+// either written or cancelled against the one written before it.
+QString RemovePairs(const QString& S, QChar First, QChar Second)
+{
+    QString out;
+    out.reserve(S.size());
+    for (const QChar c : S) {
+        if (c == Second && !out.isEmpty() && out.back() == First)
+            out.chop(1);
+        else
+            out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
 QString MergeTagBlocks(const QString& S)
 {
-    return QString(S).replace(kJoin, QString());
+    return RemovePairs(S, u'}', u'{');
 }
 
 QString DelEmptyBlocks(const QString& S)
 {
-    return QString(S).replace(kEmpty, QString());
+    return RemovePairs(S, u'{', u'}');
 }
 
 QString DelBraces(const QString& S)
@@ -527,23 +577,27 @@ QString DedupTags(const QString& S)
     const QString text = TrimCtl(MergeTagBlocks(S));
     QString out;
     qsizetype i = 0;
+    qsizetype close = -1;  // the first "}" after the last "{" met
     while (i < text.size()) {
         const qsizetype open = text.indexOf(u'{', i);
         if (open < 0) {
-            out += text.mid(i);
+            out += QStringView(text).mid(i);
             break;
         }
-        out += text.mid(i, open - i);
-        const qsizetype close = text.indexOf(u'}', open + 1);
+        out += QStringView(text).mid(i, open - i);
+        // Nested braces share their "}": it is searched for once, not once
+        // per "{" (deep nesting would cost the square of its depth).
+        if (close < open)
+            close = text.indexOf(u'}', open + 1);
         if (close < 0) {
-            out += text.mid(open);
+            out += QStringView(text).mid(open);
             break;
         }
         // A "{" inside the block starts a line of its own.
-        const qsizetype inner = text.indexOf(u'{', open + 1);
-        if (inner >= 0 && inner < close) {
-            out += text.mid(open, inner - open);
-            i = inner;
+        const qsizetype inner = QStringView(text).mid(open + 1, close - open - 1).indexOf(u'{');
+        if (inner >= 0) {
+            out += QStringView(text).mid(open, inner + 1);
+            i = open + 1 + inner;
             continue;
         }
         out += DedupTagBlock(text.mid(open, close - open + 1));

@@ -29,8 +29,9 @@ bool IsRepeatableTag(const QString& Name);
 // block of its own and turns "\\" into "\". With DropTrailingBlock a block
 // that ends the text is dropped.
 QString TidyTagBlocks(const QString& S, bool DropTrailingBlock);
-QString MergeTagBlocks(const QString& S);   // without any "}{"
-QString DelEmptyBlocks(const QString& S);   // without any "{}"
+// Without any "}{" / "{}", also none that forms as another goes ("}}{{").
+QString MergeTagBlocks(const QString& S);
+QString DelEmptyBlocks(const QString& S);
 QString DelBraces(const QString& S);        // without any "{" or "}"
 // Drops every brace equal to the brace met before it: {a{b}c} -> {ab}c.
 QString CollapseBraces(const QString& S);
@@ -48,7 +49,9 @@ QString ExtractTag(const QString& S, const QString& Name);
 // Occurrences of every name of the comma list Names, without braces.
 QString ExtractTags(const QString& S, const QString& Names);
 // Every occurrence of Name (prefix match) set to Name + Value, or removed when
-// Value is blank; when Name stands in no block, "{Name Value}" is put in front.
+// Value is blank; blocks left empty go, and no occurrence is left in a block
+// of the result (not even in one that closes once an inner block has gone).
+// When Name stands in no block, "{Name Value}" is put in front.
 QString SetTag(const QString& S, const QString& Name, const QString& Value);
 // SetTag with a blank value for every name of the comma list Names.
 QString RemoveTags(const QString& S, const QString& Names);

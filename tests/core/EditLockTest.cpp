@@ -150,6 +150,21 @@ TEST_F(EditLockTest, DamagedAndForeignLinesAreDropped)
     EXPECT_TRUE(list().contains("/twin.srt*1001"));
 }
 
+TEST_F(EditLockTest, ListStoredAsANumberIsRewrittenAsAList)
+{
+    {
+        Registry reg;
+        ASSERT_TRUE(reg.OpenKey(lockKey, true));
+        ASSERT_TRUE(reg.WriteInteger("EditingFiles", 5));
+    }
+    EXPECT_EQ(OpenedFileHolder("/a.srt"), WindowHandle(0));
+    Registry reg;
+    ASSERT_TRUE(reg.OpenKeyReadOnly(lockKey));
+    EXPECT_EQ(reg.GetDataType("EditingFiles"), RegDataType::String);
+    EXPECT_EQ(RegisterOpenedFile("/a.srt"), ownWindow);
+    EXPECT_EQ(list(), "/a.srt*1001," + ownPid() + "\r\n");
+}
+
 TEST_F(EditLockTest, SimultaneousClaimsLoseNothing)
 {
     const int n = 6;

@@ -43,6 +43,14 @@ TEST(RegEx, ReplaceExpandsReferencesAndTrims)
         {"axb", "x*", "-", none, "-a--b-"},
         {"axb", "x*", "-", RegExOption::NotEmpty, "a-b"},
         {"字幕字", "字", "$0$0", none, "字字幕字字"},
+        // $+: the last group that took part in the match.
+        {"2024-05", "(\\d+)-(\\d+)", "[$+]", none, "[05]"},
+        {"cat", "(dog)|(cat)", "[$+]", none, "[cat]"},
+        {"dog", "(dog)|(cat)", "[$+]", none, "[dog]"},
+        {"key=val", "(?<k>\\w+)=(\\w+)", "$+=$1", none, "val=key"},
+        {"ac", "a(b)?c", "[$+]", none, "[]"},          // no group took part
+        {"ab", "ab", "[$+]", none, "[ab]"},            // no group at all: the whole match
+        {"ab", "(a)(b)", "$$+ $+$+", none, "$+ bb"},
     };
     for (const ReplaceCase& c : cases)
         EXPECT_EQ(RegExReplace(U(c.input), U(c.pattern), U(c.replacement), c.options), U(c.expected))

@@ -39,7 +39,12 @@ TEST_F(SettingsRoutinesTest, ReadsGiveDefaultsForMissingKeysAndValues)
     EXPECT_EQ(RegReadInt(paramKey, "Count", 7), 0);
     EXPECT_EQ(RegReadInt(paramKey, "Other", 7), 7); // key there, value missing
     EXPECT_FALSE(RegReadBool(paramKey, "Count", true));
-    EXPECT_THROW(RegReadStr(paramKey, "Count", ""), RegistryError);
+    // A value of another type gives the default.
+    reg.WriteString("Text", "12");
+    EXPECT_EQ(RegReadStr(paramKey, "Count", "def"), "def");
+    EXPECT_EQ(RegReadInt(paramKey, "Text", 7), 7);
+    EXPECT_TRUE(RegReadBool(paramKey, "Text", true));
+    EXPECT_EQ(RegReadStr(paramKey, "Text", "def"), "12");
 }
 
 TEST_F(SettingsRoutinesTest, ImportRegTextWritesTypedValues)

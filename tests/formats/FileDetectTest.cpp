@@ -16,8 +16,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -231,15 +235,48 @@ TEST_F(FileDetectTest, PipeIsNoSubtitleAndIsNotRead)
     EXPECT_EQ(CheckOpenFile(pipe).Subtitles, 253);
 }
 
+// Runs Work on a thread of its own that has given up the capabilities that
+// let the superuser read any file (capabilities belong to a thread), so file
+// permissions bind it as they bind any user. False when they could not be
+// given up.
+bool WithoutReadPrivilege(const std::function<void()>& Work)
+{
+    bool dropped = false;
+    std::thread worker([&] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+        if (::syscall(SYS_capget, &header, data) != 0)
+            return;
+        for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+            data[cap / 32].effective &= ~(1u << (cap % 32));
+        if (::syscall(SYS_capset, &header, data) != 0)
+            return;
+        dropped = true;
+        Work();
+    });
+    worker.join();
+    return dropped;
+}
+
 TEST_F(FileDetectTest, FolderIsMissingAndUnreadableFileThrows)
 {
     EXPECT_EQ(CheckOpenFile(dir_.path()).Subtitles, 255);
     const QString locked = dir_.filePath(QStringLiteral("locked.srt"));
     ASSERT_TRUE(WriteBytes(locked, "1\r\n"));
-    QFile::setPermissions(locked, QFileDevice::Permissions());
-    if (QFile(locked).open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "permissions do not keep this user from reading";
-    EXPECT_THROW(CheckOpenFile(locked), FileDetectError);
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    // Also where the tests run as the superuser (CI does).
+    bool opened = true;
+    bool threw = false;
+    ASSERT_TRUE(WithoutReadPrivilege([&] {
+        opened = QFile(locked).open(QIODevice::ReadOnly);
+        try {
+            CheckOpenFile(locked);
+        } catch (const FileDetectError&) {
+            threw = true;
+        }
+    }));
+    ASSERT_FALSE(opened) << "permissions do not keep this thread from reading";
+    EXPECT_TRUE(threw);
 }
 
 TEST(FileDetectScan, IsUTF8)

@@ -1,5 +1,6 @@
 // Font names per language: name tables of font files (built by the test and
 // the installed Noto CJK collection) and translation through the table.
+#include "core/CodePages.h"
 #include "platform/FontEnumerator.h"
 #include "script/FontNameTable.h"
 
@@ -210,6 +211,25 @@ TEST_F(FontNames, NamesTranslateThroughTheTable)
     EXPECT_TRUE(LCID_FontName(QString(), 1033).isEmpty());
 }
 
+TEST_F(FontNames, LanguageZeroIsTheSystemLocaleAsItIs)
+{
+    // The interface counts a Hong Kong system as Taiwan; font names do not.
+    TtfNameTable() = {QStringLiteral("1028,Taiwan;1033,Alpha;2052,PRC;3076,HongKong;4100,Sg;")};
+    const int saved = GetSystemDefaultLCID();
+    SetFontNameDefaultLcid(0);
+    struct Case {
+        int system;
+        const char* expected;
+    };
+    for (const Case& c : {Case{0x0C04, "HongKong"}, Case{0x1004, "Sg"}, Case{0x0404, "Taiwan"},
+                          Case{0x0804, "PRC"}, Case{0x20804, "PRC"} /* a sort order */}) {
+        SetSystemDefaultLCID(c.system);
+        EXPECT_EQ(GetFontName(QStringLiteral("Alpha"), 0), QString::fromLatin1(c.expected))
+            << c.system;
+    }
+    SetSystemDefaultLCID(saved);
+}
+
 TEST_F(FontNames, InstalledNotoCjkCollectionGivesNamesPerFaceAndLanguage)
 {
     const QString file = NotoCjkFile();
@@ -219,28 +239,32 @@ TEST_F(FontNames, InstalledNotoCjkCollectionGivesNamesPerFaceAndLanguage)
     const QString names = GetFontNamesFromFile(file);
     const QStringList lines = names.split(QLatin1Char('\r'), Qt::SkipEmptyParts);
     ASSERT_GT(lines.size(), 1) << names.toStdString();
-
-    // A face named in English and in one more language.
-    QString english, other, lcid;
-    for (const QString& line : lines) {
-        english = LCID_FontName(line, kEnglishLcid);
-        for (const QString& item : line.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            if (!item.startsWith(QStringLiteral("1033,"))) {
-                lcid = item.section(QLatin1Char(','), 0, 0);
-                other = item.section(QLatin1Char(','), 1);
-            }
-        }
-        if (english.startsWith(QStringLiteral("Noto")) && !other.isEmpty())
-            break;
-    }
-    ASSERT_FALSE(other.isEmpty()) << names.toStdString();
-
     TtfNameTable() = GetFontKeyNameTable({file}).split(QStringLiteral("\r\n"));
     EXPECT_EQ(TtfNameTable().size(), lines.size());
-    EXPECT_EQ(GetFontName(english, lcid.toInt()), other);
-    EXPECT_EQ(GetFontName(other, kEnglishLcid), english);
-    EXPECT_TRUE(GetFontLcids(english).split(QLatin1Char(',')).contains(lcid));
-    EXPECT_TRUE(GetFontLcids(english).split(QLatin1Char(',')).contains(QStringLiteral("1033")));
+
+    // This family's faces carry the same words in every language, so a
+    // translation through them proves nothing (the built faces above do);
+    // what the real file shows is that each regional face is found in
+    // English and in its region's language id.
+    const struct {
+        const char* region;
+        const char* lcid;
+    } regions[] = {{" SC", "2052"}, {" TC", "1028"}, {" HK", "3076"}, {" JP", "1041"},
+                   {" KR", "1042"}};
+    int checked = 0;
+    for (const QString& line : lines) {
+        const QString english = LCID_FontName(line, kEnglishLcid);
+        ASSERT_TRUE(english.startsWith(QStringLiteral("Noto"))) << line.toStdString();
+        for (const auto& r : regions) {
+            if (!(english + u' ').contains(QLatin1String(r.region) + u' '))
+                continue;
+            const QStringList lcids = GetFontLcids(english).split(QLatin1Char(','));
+            EXPECT_TRUE(lcids.contains(QLatin1String(r.lcid))) << english.toStdString();
+            EXPECT_TRUE(lcids.contains(QStringLiteral("1033"))) << english.toStdString();
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 5);
 }
 
 TEST(FontGlyphs, CjkCoverageOfInstalledAndMissingFonts)

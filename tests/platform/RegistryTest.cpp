@@ -4,7 +4,9 @@
 
 #include "common/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -51,8 +53,11 @@ TEST_F(RegistryTest, ValuesKeepTheirTypes)
     EXPECT_EQ(reg.ReadInteger(QStringLiteral("Show")), 1); // Booleans are numbers
     EXPECT_EQ(reg.GetDataType(QStringLiteral("Show")), RegDataType::Boolean);
     EXPECT_EQ(reg.ReadString(QString()), QStringLiteral("default value"));
-    EXPECT_THROW(reg.ReadInteger(QStringLiteral("Name")), RegistryError);
-    EXPECT_THROW(reg.ReadString(QStringLiteral("Height")), RegistryError);
+    // A value read as another type reads as the empty value of that type.
+    EXPECT_EQ(reg.ReadInteger(QStringLiteral("Name")), 0);
+    EXPECT_FALSE(reg.ReadBool(QStringLiteral("Name")));
+    EXPECT_EQ(reg.ReadString(QStringLiteral("Height")), QString());
+    EXPECT_EQ(reg.ReadString(QStringLiteral("Show")), QString());
     // Names keep the spelling they were created with, in creation order.
     EXPECT_EQ(reg.GetValueNames(), (QStringList{"Name", "Width", "Height", "Show", ""}));
     // A read-only key refuses writes.
@@ -109,18 +114,38 @@ TEST_F(RegistryTest, TwoStoresOnOneFileSeeEachOther)
     EXPECT_FALSE(classes.KeyExists(key));
 }
 
-TEST_F(RegistryTest, DamagedFileIsKeptAsideAndStartsEmpty)
+TEST_F(RegistryTest, EveryDamagedFileIsKeptAsideAndStartsEmpty)
 {
     const QString file = Registry::StoreFileName(HKEY_CURRENT_USER);
+    // The damaged copies beside the store, by content.
+    const auto copies = [&] {
+        QStringList found;
+        const QFileInfo info(file);
+        for (const QFileInfo& f : info.dir().entryInfoList(QDir::Files, QDir::Name))
+            if (f.fileName().startsWith(info.fileName() + ".damaged"))
+                found << QString::fromLatin1(testsupport::ReadBytes(f.filePath()));
+        found.sort();
+        return found;
+    };
     ASSERT_TRUE(testsupport::WriteBytes(file, "{ not json"));
     Registry reg;
     EXPECT_FALSE(reg.KeyExists(key));
     ASSERT_TRUE(reg.OpenKey(key, true));
     ASSERT_TRUE(reg.WriteInteger(QStringLiteral("A"), 5));
-    EXPECT_EQ(testsupport::ReadBytes(file + ".damaged"), QByteArray("{ not json"));
+    EXPECT_EQ(copies(), QStringList{"{ not json"});
     Registry again;
     ASSERT_TRUE(again.OpenKeyReadOnly(key));
     EXPECT_EQ(again.ReadInteger(QStringLiteral("A")), 5);
+
+    // A second damage keeps its own copy beside the first; reading the same
+    // damaged file again (another start) makes no further copy.
+    ASSERT_TRUE(testsupport::WriteBytes(file, "[ also damaged"));
+    EXPECT_FALSE(again.KeyExists(key));
+    ASSERT_TRUE(reg.OpenKey(key, true));
+    EXPECT_EQ(copies(), (QStringList{"[ also damaged", "{ not json"}));
+    ASSERT_TRUE(testsupport::WriteBytes(file, "{ not json"));
+    EXPECT_FALSE(reg.KeyExists(key));
+    EXPECT_EQ(copies().size(), 2);
 }
 
 } // namespace

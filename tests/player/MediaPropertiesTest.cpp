@@ -56,6 +56,25 @@ TEST_F(MediaPropertiesTest, VideoClip)
     EXPECT_TRUE(m.TextList.isEmpty());
 }
 
+TEST_F(MediaPropertiesTest, EstimatedVideoBitRateIsNeverNegative)
+{
+    // Matroska gives no video bit rate and the FLAC stream none either, so
+    // the video's share is estimated from the file size less an assumed
+    // audio rate, which is more than this short, small file holds.
+    MAKE_OR_SKIP(clip, "short.mkv",
+                 (QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                              QStringLiteral("testsrc=duration=2:size=64x48:rate=10"),
+                              QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                              QStringLiteral("sine=duration=2"), QStringLiteral("-pix_fmt"),
+                              QStringLiteral("yuv420p"), QStringLiteral("-shortest"),
+                              QStringLiteral("-c:v"), QStringLiteral("mpeg4"),
+                              QStringLiteral("-c:a"), QStringLiteral("flac")}));
+    const TMediaProperties m = GetVideoProperties(clip);
+    EXPECT_EQ(m.MediaType, 2);
+    EXPECT_EQ(m.StopTimeStr, QStringLiteral("00:00:02,000"));
+    EXPECT_GE(m.BitRate, 0);
+}
+
 TEST_F(MediaPropertiesTest, AudioOnlyAndPicture)
 {
     MAKE_OR_SKIP(tone, "tone.wav",

@@ -99,6 +99,11 @@ TEST(OverrideTags, BraceHelpers)
 {
     EXPECT_EQ(MergeTagBlocks(R"({\b1}{\i1}x{}{)"), Q(R"({\b1\i1}x{)"));
     EXPECT_EQ(DelEmptyBlocks("{}a{}{b}"), Q("a{b}"));
+    // Removing a pair can bring a new one together: none may be left.
+    EXPECT_EQ(MergeTagBlocks("}}{{"), QString());
+    EXPECT_EQ(MergeTagBlocks(R"({\b1}}}{{{\i1}x)"), Q(R"({\b1\i1}x)"));
+    EXPECT_EQ(DelEmptyBlocks("{{}}"), QString());
+    EXPECT_EQ(DelEmptyBlocks("a{{{}}}b{{}c}"), Q("ab{c}"));
     EXPECT_EQ(DelBraces("{a}}b{"), Q("ab"));
     EXPECT_EQ(CollapseBraces("{a{b}c}"), Q("{ab}c"));
     EXPECT_EQ(CollapseBraces("}}{{x"), Q("}{x"));
@@ -177,9 +182,31 @@ TEST(OverrideTags, SetTagSetsRemovesOrAddsInFront)
         {R"({\fs20}a{\fs30}b)", R"(\fs)", " 40 ", R"({\fs40}a{\fs40}b)"},
         {R"({\fs20}a{\fs30)", R"(\fs)", "40", R"({\fs40}a{\fs30)"},
         {R"({\b1}Hi)", " ", "20", R"({\b1}Hi)"},
+        // A block left empty goes, and a block that its going closes around
+        // other text is a block too: no tag of the name is left in a block.
+        {R"({{\t}\t})", R"(\t)", "", ""},
+        {R"({\b1{\fs2}\fs3}x)", R"(\fs)", "", R"({\b1}x)"},
+        {R"({\fs1}{{}\fs3}x)", R"(\fs)", "9", R"({\fs9}{\fs9}x)"},
+        // After the last "}" nothing is in a block.
+        {R"({\b1{\fs2}\fs3)", R"(\fs)", "", R"({\b1\fs3)"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SetTag(Q(c.input), Q(c.name), Q(c.value)), Q(c.expected)) << c.input;
+}
+
+TEST(OverrideTags, DeeplyNestedBracesTakeOneScan)
+{
+    // Unbalanced input nested this deep took seconds when every brace
+    // started a new search for the closing one.
+    const int depth = 300000;
+    const QString open(depth, u'{');
+    const QString close(depth, u'}');
+    EXPECT_EQ(DedupTags(open + QStringLiteral("\\b1\\b0") + close),
+              open + QStringLiteral("\\b1") + close);
+    QString nested = open;
+    for (int i = 0; i < depth; ++i)
+        nested += QStringLiteral("\\t}");
+    EXPECT_EQ(SetTag(nested, QStringLiteral("\\t"), QString()), QString());
 }
 
 TEST(OverrideTags, RemovingTags)

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -66,6 +68,21 @@ TEST(ProgramSession, TraditionalSettingConvertsInterfaceTexts)
         EXPECT_EQ(InterfaceText(QStringLiteral("简体字幕")), QStringLiteral("簡體字幕"));
     }
     // Without a session texts pass unchanged again.
+    EXPECT_EQ(InterfaceText(QStringLiteral("简体字幕")), QStringLiteral("简体字幕"));
+}
+
+TEST(ProgramSession, SettingOfAnotherTypeStartsWithTheDefault)
+{
+    QTemporaryDir config;
+    RegistryFolderScope store(config.path());
+    {
+        Registry reg;
+        ASSERT_TRUE(reg.OpenKey(QStringLiteral("Software\\Lumetra\\Settings"), true));
+        ASSERT_TRUE(reg.WriteString(QStringLiteral("Language"), QStringLiteral("0404")));
+    }
+    // The start does not end on the value: it reads as "automatic".
+    std::unique_ptr<ProgramSession> session;
+    EXPECT_NO_THROW(session = std::make_unique<ProgramSession>());
     EXPECT_EQ(InterfaceText(QStringLiteral("简体字幕")), QStringLiteral("简体字幕"));
 }
 

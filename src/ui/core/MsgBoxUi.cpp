@@ -16,22 +16,22 @@
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonDef {
     int id;
     const char16_t* text;
     QMessageBox::ButtonRole role;
 };
 
 // The buttons of a set, in the order the box shows them.
-std::vector<ButtonSpec> ButtonsOf(int flags)
+std::vector<ButtonDef> ButtonsOf(int flags)
 {
-    const ButtonSpec ok{IDOK, u"确定", QMessageBox::AcceptRole};
-    const ButtonSpec cancel{IDCANCEL, u"取消", QMessageBox::RejectRole};
-    const ButtonSpec yes{IDYES, u"是(&Y)", QMessageBox::YesRole};
-    const ButtonSpec no{IDNO, u"否(&N)", QMessageBox::NoRole};
-    const ButtonSpec abort{IDABORT, u"中止(&A)", QMessageBox::RejectRole};
-    const ButtonSpec retry{IDRETRY, u"重试(&R)", QMessageBox::AcceptRole};
-    const ButtonSpec ignore{IDIGNORE, u"忽略(&I)", QMessageBox::AcceptRole};
+    const ButtonDef ok{IDOK, u"确定", QMessageBox::AcceptRole};
+    const ButtonDef cancel{IDCANCEL, u"取消", QMessageBox::RejectRole};
+    const ButtonDef yes{IDYES, u"是(&Y)", QMessageBox::YesRole};
+    const ButtonDef no{IDNO, u"否(&N)", QMessageBox::NoRole};
+    const ButtonDef abort{IDABORT, u"中止(&A)", QMessageBox::RejectRole};
+    const ButtonDef retry{IDRETRY, u"重试(&R)", QMessageBox::AcceptRole};
+    const ButtonDef ignore{IDIGNORE, u"忽略(&I)", QMessageBox::AcceptRole};
     switch (flags & 15) {
     case MB_OKCANCEL: return {ok, cancel};
     case MB_ABORTRETRYIGNORE: return {abort, retry, ignore};
@@ -94,21 +94,21 @@ int ShowMessageBox(QObject* owner, const QString& caption, int flags, const QStr
     if (flags & MB_TOPMOST)
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
 
-    const std::vector<ButtonSpec> specs = ButtonsOf(flags);
+    const std::vector<ButtonDef> defs = ButtonsOf(flags);
     std::vector<QPushButton*> buttons;
-    for (const ButtonSpec& spec : specs)
-        buttons.push_back(box.addButton(InterfaceText(QString::fromUtf16(spec.text)), spec.role));
+    for (const ButtonDef& def : defs)
+        buttons.push_back(box.addButton(InterfaceText(QString::fromUtf16(def.text)), def.role));
     const std::size_t defaultIndex = (flags & MB_DEFBUTTON3) ? 2 : (flags & MB_DEFBUTTON2) ? 1 : 0;
     box.setDefaultButton(buttons[defaultIndex < buttons.size() ? defaultIndex : 0]);
     // Escape and the close button mean Cancel where the set has one, OK for a notice.
-    for (std::size_t i = 0; i < specs.size(); ++i)
-        if (specs[i].id == IDCANCEL || (specs.size() == 1 && specs[i].id == IDOK))
+    for (std::size_t i = 0; i < defs.size(); ++i)
+        if (defs[i].id == IDCANCEL || (defs.size() == 1 && defs[i].id == IDOK))
             box.setEscapeButton(buttons[i]);
 
     box.exec();
-    for (std::size_t i = 0; i < specs.size(); ++i)
+    for (std::size_t i = 0; i < defs.size(); ++i)
         if (box.clickedButton() == buttons[i])
-            return specs[i].id;
+            return defs[i].id;
     // Closed without a button of its own (only possible where Escape has none).
     return (flags & 15) == MB_YESNO ? int(IDNO) : int(IDCANCEL);
 }
