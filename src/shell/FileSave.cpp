@@ -69,77 +69,79 @@ void CrSubClick(Editor& Ed, int CrID)
     Doc.RequestCurrentEntryRefresh();
 }
 
-TSaveFileState SaveObjectFile(Editor& Ed, const QString& SrtFileName, TFileProperties& FileProperties,
-                              bool SelectOnly)
+namespace {
+
+// Step 1: an existing file that is read-only or in use is not replaced.
+bool TargetWritable(Editor& Ed, const QString& SrtFileName)
+{
+    if (!QFileInfo::exists(SrtFileName))
+        return true;
+    QObject* owner = Ed.Host().MessageOwner();
+    if (IsReadOnlyFile(SrtFileName)) {
+        MsgBox(owner, kSaveCaption, MB_ICONWARNING,
+               QStringLiteral("文件 ") + ShortenPath(SrtFileName) + QStringLiteral(" 已存在，而且具有只读属性。"),
+               IDYES);
+        return false;
+    }
+    QString reason = SrtFileName;
+    if (IsFileLocked(reason)) {
+        MsgBox(owner, kSaveCaption, MB_ICONWARNING,
+               QStringLiteral("文件 \"") + ShortenPath(SrtFileName) + QStringLiteral("\" 不能访问： \r\n\n") +
+                   reason,
+               IDYES);
+        return false;
+    }
+    return true;
+}
+
+// Entry texts the SRT writer rewrites; they go into the document only once
+// the whole document has been written.
+using Rewritten = QList<QPair<int, QString>>;
+
+// Step 2: the lines of the file in the kind FileProperties names. False when
+// nothing is to be written (a script head that does not read, an unknown
+// kind).
+bool BuildFileLines(Editor& Ed, const QString& SrtFileName, TFileProperties& FileProperties, bool SelectOnly,
+                    QStringList& Lines, Rewritten& Changed)
 {
     Document& Doc = Ed.Doc;
-    TSaveFileState state;
-    if (Doc.Count() == 0)
-        return state;
-
-    QObject* mainWindow = Ed.Host().MessageOwner();
-    if (QFileInfo::exists(SrtFileName)) {
-        if (IsReadOnlyFile(SrtFileName)) {
-            MsgBox(mainWindow, kSaveCaption, MB_ICONWARNING,
-                   QStringLiteral("文件 ") + ShortenPath(SrtFileName)
-                       + QStringLiteral(" 已存在，而且具有只读属性。"),
-                   IDYES);
-            return state;
-        }
-        QString reason = SrtFileName;
-        if (IsFileLocked(reason)) {
-            MsgBox(mainWindow, kSaveCaption, MB_ICONWARNING,
-                   QStringLiteral("文件 \"") + ShortenPath(SrtFileName)
-                       + QStringLiteral("\" 不能访问： \r\n\n") + reason,
-                   IDYES);
-            return state;
-        }
-    }
-
-    Q_EMIT Ed.PendingEditApplyRequested();
     const bool workingCopy = SrtFileName == Doc.ModifyFileName;
-    if (!SelectOnly)
-        Doc.SecTimeList = Doc.TimeList();
     const int kind = Doc.SubTitleFileProperties.Subtitles;
-    const TScriptHead head = GetScriptStyleRecord(Doc.ScriptHeadList(), 0, kind, Ed.Batch());
     const QList<int> entries = EntriesToWrite(Doc, SelectOnly);
-
-    // Entry texts the SRT writer rewrites; they go into the document only
-    // once the whole document has been written.
-    QList<QPair<int, QString>> rewritten;
-    QStringList lines;
     switch (FileProperties.Subtitles) {
     case 5:
         for (int i : entries)
-            lines << TextFileLine(Doc.Items().at(i), Doc.CRType, Ed.OutTextCmd);
-        break;
+            Lines << TextFileLine(Doc.Items().at(i), Doc.CRType, Ed.OutTextCmd);
+        return true;
     case 1: {
+        const TScriptHead head = GetScriptStyleRecord(Doc.ScriptHeadList(), 0, kind, Ed.Batch());
         const float xScale = 384.0f / float(head.PlayResX);
         const float yScale = 288.0f / float(head.PlayResY);
         const bool otherFile = SrtFileName != Doc.SourceFileName && !workingCopy;
         const QString videoNameLine = InterfaceText(QStringLiteral("视频文件名称："));
+        const TScriptServices& services = Ed.ScriptServices;
         QList<TSrtEntry> srt;
         Doc.Selection.BrowBoxBeginUpdate();
         for (int i : entries) {
             QString text = Doc.Items().at(i);
             if (Ed.EquivalentStyle) {
-                if (!StripTags(text).isEmpty() && Ed.ScriptServices.EquivalentStyleText)
-                    text = Ed.ScriptServices.EquivalentStyleText(text, GetScriptDialogFiled(Doc.ScriptDialogList().at(i), dfStyle));
+                if (!StripTags(text).isEmpty() && services.EquivalentStyleText)
+                    text = services.EquivalentStyleText(text, GetScriptDialogFiled(Doc.ScriptDialogList().at(i), dfStyle));
             } else if (otherFile) {
                 text = StripTags(text);
             }
-            if (Ed.ScriptServices.ScaleSubTitleTags && !(xScale == 1.0f && yScale == 1.0f))
-                text = Ed.ScriptServices.ScaleSubTitleTags(text, xScale, yScale);
+            if (services.ScaleSubTitleTags && !(xScale == 1.0f && yScale == 1.0f))
+                text = services.ScaleSubTitleTags(text, xScale, yScale);
             if (text != Doc.Items().at(i))
-                rewritten.append({i, text});
+                Changed.append({i, text});
             QString out = SetSoftCr(text, false, Doc.CRType);
             if (Ed.LrcToSrt && !out.contains(videoNameLine))
                 out = Ed.LrcTagsCode + out;
             srt.append({Doc.WrittenTimeLine(i), out, i == Doc.Count() - 1});
         }
         Doc.Selection.BrowBoxEndUpdate();
-        lines = BuildSrtLines(srt);
-        break;
+        Lines = BuildSrtLines(srt);
+        return true;
     }
     case 4: {
         QList<TLrcEntry> lrc;
@@ -153,7 +155,7 @@ TSaveFileState SaveObjectFile(Editor& Ed, const QString& SrtFileName, TFilePrope
         options.LrcMultiTags = Ed.LrcMultiTags;
         Doc.Selection.BrowBoxBeginUpdate();
         QStringList tags = Doc.LrcIDtagsList();
-        lines = BuildLrcLines(lrc, options, tags, &skipped);
+        Lines = BuildLrcLines(lrc, options, tags, &skipped);
         Doc.SetLrcIDtagsList(tags);
         if (!skipped.isEmpty()) {
             Doc.Selection.ClearListBoxSelect();
@@ -161,88 +163,128 @@ TSaveFileState SaveObjectFile(Editor& Ed, const QString& SrtFileName, TFilePrope
                 Doc.Selection.SetSelected(i, true);
         }
         Doc.Selection.BrowBoxEndUpdate();
-        break;
+        return true;
     }
     case 2:
     case 3:
-        if (!BuildScriptLines(Ed, SrtFileName, FileProperties, SelectOnly, lines))
-            return state;
-        break;
+        return BuildScriptLines(Ed, SrtFileName, FileProperties, SelectOnly, Lines);
     default:
-        return state;
+        return false;
     }
+}
 
-    // Encoding and writing.
-    int encoding = workingCopy ? 3 : FileProperties.Encoding;
-    if (encoding == 0) {
-        if (FileProperties.CodePage == 0)
-            FileProperties.CodePage = GetAnsiCodePage();
-        const int codePage = FileProperties.CodePage;
-        QString run = lines.join(QStringLiteral("\r\n"));
-        if (StrCodePage(run, codePage) > 0) {
-            QString msg = CodePageMessage(Doc.SourceFileName,
-                                          QStringLiteral("” 的字体、样式名等项中含有代码页 “"),
-                                          codePage, run);
-            if (!Ed.Batch()) {
-                QString run2 = Doc.Items().join(QStringLiteral("\r\n"));
-                if (StrCodePage(run2, codePage) > 0) {
-                    msg = CodePageMessage(Doc.SourceFileName,
-                                          QStringLiteral("” 的文本中含有代码页 “"), codePage, run2);
-                    for (int i = 0; i < Doc.Count(); ++i) {
-                        if (Doc.Items().at(i).contains(run2)) {
-                            Doc.Selection.ClearListBoxSelect();
-                            Doc.Selection.SetItemIndex(i);
-                            Doc.Selection.SetSelected(i, true);
-                            Doc.RequestCurrentEntryRefresh();
-                            Q_EMIT Ed.TextPlaceRequested(i, run2);
-                            break;
-                        }
-                    }
+// Step 3: the encoding the file is written in. A character the ANSI code
+// page lacks is shown and the user asked: OK writes UTF-8 instead, Cancel
+// nothing (false).
+bool ChooseEncoding(Editor& Ed, const QStringList& Lines, bool WorkingCopy, TFileProperties& FileProperties,
+                    int& Encoding, TSaveFileState& State)
+{
+    Document& Doc = Ed.Doc;
+    Encoding = WorkingCopy ? 3 : FileProperties.Encoding;
+    if (Encoding != 0)
+        return true;
+    if (FileProperties.CodePage == 0)
+        FileProperties.CodePage = GetAnsiCodePage();
+    const int codePage = FileProperties.CodePage;
+    QString run = Lines.join(QStringLiteral("\r\n"));
+    if (StrCodePage(run, codePage) <= 0)
+        return true;
+    QString msg = CodePageMessage(Doc.SourceFileName, QStringLiteral("” 的字体、样式名等项中含有代码页 “"),
+                                  codePage, run);
+    if (!Ed.Batch()) {
+        QString run2 = Doc.Items().join(QStringLiteral("\r\n"));
+        if (StrCodePage(run2, codePage) > 0) {
+            msg = CodePageMessage(Doc.SourceFileName, QStringLiteral("” 的文本中含有代码页 “"), codePage, run2);
+            for (int i = 0; i < Doc.Count(); ++i) {
+                if (Doc.Items().at(i).contains(run2)) {
+                    Doc.Selection.ClearListBoxSelect();
+                    Doc.Selection.SetItemIndex(i);
+                    Doc.Selection.SetSelected(i, true);
+                    Doc.RequestCurrentEntryRefresh();
+                    Q_EMIT Ed.TextPlaceRequested(i, run2);
+                    break;
                 }
             }
-            state.Warning = true;
-            const int answer = MsgBox(
-                mainWindow, QStringLiteral("保存为") + GetCodePageName(codePage),
-                MB_OKCANCEL | MB_ICONWARNING,
-                msg + QStringLiteral(")。当文件保存为该代码页的 ANSI 编码文件时，该字符将丢失，甚至会造成乱码。")
-                    + QStringLiteral("\r\n") + QStringLiteral("　　按“确定”将以 UTF-8 保存；按“取消”放弃保存。"),
-                IDYES);
-            if (answer != IDOK)
-                return state;
-            FileProperties.Encoding = 4;
-            FileProperties = GetFileProperties(TFilePropertieName::Encoding, FileProperties);
-            encoding = 4;
         }
     }
+    State.Warning = true;
+    const int answer = MsgBox(
+        Ed.Host().MessageOwner(), QStringLiteral("保存为") + GetCodePageName(codePage), MB_OKCANCEL | MB_ICONWARNING,
+        msg + QStringLiteral(")。当文件保存为该代码页的 ANSI 编码文件时，该字符将丢失，甚至会造成乱码。") +
+            QStringLiteral("\r\n") + QStringLiteral("　　按“确定”将以 UTF-8 保存；按“取消”放弃保存。"),
+        IDYES);
+    if (answer != IDOK)
+        return false;
+    FileProperties.Encoding = 4;
+    FileProperties = GetFileProperties(TFilePropertieName::Encoding, FileProperties);
+    Encoding = 4;
+    return true;
+}
 
+// Step 4: the bytes on disk; a failure is reported.
+bool WriteLines(Editor& Ed, const QString& SrtFileName, const QStringList& Lines, int Encoding, int CodePage)
+{
     QByteArray bytes;
     QString error;
-    if (!EncodeSubtitleLines(lines, encoding, FileProperties.CodePage, bytes))
-        error = QStringLiteral("代码页 %1 无法使用。").arg(FileProperties.CodePage);
+    if (!EncodeSubtitleLines(Lines, Encoding, CodePage, bytes))
+        error = QStringLiteral("代码页 %1 无法使用。").arg(CodePage);
     else if (WriteFileReplacing(SrtFileName, bytes, error))
-        state.Saved = true;
-    if (!state.Saved)
-        MsgBox(mainWindow, kSaveErrorCaption, MB_ICONERROR, ShortenPath(SrtFileName) + QLatin1Char(':') + error,
-               IDYES);
+        return true;
+    MsgBox(Ed.Host().MessageOwner(), kSaveErrorCaption, MB_ICONERROR,
+           ShortenPath(SrtFileName) + QLatin1Char(':') + error, IDYES);
+    return false;
+}
 
-    // Bookkeeping.
-    if (state.Saved) {
-        if (!SelectOnly) {
-            for (const auto& [i, text] : std::as_const(rewritten))
-                Doc.SetItem(i, text);
-        }
-        if (!Ed.Batch() && !Ed.OpenFileList.isEmpty()) {
-            if (Ed.OpenFileList.first().section(QLatin1Char('*'), 0, 0) == SrtFileName)
-                Ed.OpenFileList.first() = SrtFileName + QLatin1Char('*') + QString::number(FileProperties.CodePage)
-                                       + QLatin1Char('*') + FileProperties.EncodingName + QLatin1Char('*')
-                                       + FileProperties.SubtitleName;
-            Q_EMIT Ed.OpenFileListChanged();
-            Registry reg;
-            if (reg.OpenKey(kOpenFilesKey, true))
-                reg.WriteString(QStringLiteral("SubTitleFile0"), Ed.OpenFileList.first());
-            Doc.SubTitleFileProperties = FileProperties;
-        }
+// Step 5: after a written file, the rewritten texts, the recent-file list
+// and the document's properties.
+void RecordSaved(Editor& Ed, const QString& SrtFileName, const TFileProperties& FileProperties, bool SelectOnly,
+                 const Rewritten& Changed)
+{
+    Document& Doc = Ed.Doc;
+    if (!SelectOnly) {
+        for (const auto& [i, text] : Changed)
+            Doc.SetItem(i, text);
     }
+    if (Ed.Batch() || Ed.OpenFileList.isEmpty())
+        return;
+    if (Ed.OpenFileList.first().section(QLatin1Char('*'), 0, 0) == SrtFileName)
+        Ed.OpenFileList.first() = SrtFileName + QLatin1Char('*') + QString::number(FileProperties.CodePage) +
+                                  QLatin1Char('*') + FileProperties.EncodingName + QLatin1Char('*') +
+                                  FileProperties.SubtitleName;
+    Q_EMIT Ed.OpenFileListChanged();
+    Registry reg;
+    if (reg.OpenKey(kOpenFilesKey, true))
+        reg.WriteString(QStringLiteral("SubTitleFile0"), Ed.OpenFileList.first());
+    Doc.SubTitleFileProperties = FileProperties;
+}
+
+} // namespace
+
+TSaveFileState SaveObjectFile(Editor& Ed, const QString& SrtFileName, TFileProperties& FileProperties,
+                              bool SelectOnly)
+{
+    Document& Doc = Ed.Doc;
+    TSaveFileState state;
+    if (Doc.Count() == 0 || !TargetWritable(Ed, SrtFileName))
+        return state;
+
+    Q_EMIT Ed.PendingEditApplyRequested();
+    const int kind = Doc.SubTitleFileProperties.Subtitles;
+    if (!SelectOnly)
+        Doc.SecTimeList = Doc.TimeList();
+    QStringList lines;
+    Rewritten changed;
+    if (!BuildFileLines(Ed, SrtFileName, FileProperties, SelectOnly, lines, changed))
+        return state;
+    int encoding = 0;
+    if (!ChooseEncoding(Ed, lines, SrtFileName == Doc.ModifyFileName, FileProperties, encoding, state))
+        return state;
+    state.Saved = WriteLines(Ed, SrtFileName, lines, encoding, FileProperties.CodePage);
+    if (state.Saved)
+        RecordSaved(Ed, SrtFileName, FileProperties, SelectOnly, changed);
+
+    // The head is kept in its normal form (of the kind the document had)
+    // whatever became of the file.
     try {
         QStringList headList = Doc.ScriptHeadList();
         FormatScriptHead(headList, GetScriptStyleRecord(headList, 0, kind, Ed.Batch()), 0,
