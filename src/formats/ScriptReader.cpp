@@ -160,25 +160,28 @@ QString RebuildStyleLine(const QString& StyleLine, const QString& FormatLine, in
     return QStringLiteral("Style: ") + fields.join(kComma);
 }
 
-bool ReadScriptFile(Document& Doc, const QStringList& Lines, const TScriptReadContext& Context)
+namespace {
+
+// The sections of a script's lines, each line where it belongs.
+struct TScriptSections {
+    QStringList Head;       // head, styles (rebuilt into the program's columns) and events header lines
+    QStringList FileStyles; // the text after "Style:" of every style line
+    QStringList Dialogs;    // "Dialogue:" lines as they stand
+    QStringList OtherEvents;
+    QStringList Fonts;
+    QStringList Graphics;
+    int MusicBeat = 60;
+    QString ManualBilingual;
+    bool HasManualBilingual = false;
+};
+
+// Step 1: every line of the file into its section.
+TScriptSections SplitScriptSections(const QStringList& Lines, int kind)
 {
-    const int kind = Context.Kind == 2 || Context.Kind == 3 ? Context.Kind : ScriptKindOfLines(Lines);
-    const int mode = Context.OpenMode;
-    const bool takeAnnex = Context.OpenCheckAnnex && !Context.Batch;
-
-    Doc.SetOtherEventsList({});
-    Doc.MusicBeat = 60;
-
+    TScriptSections S;
     bool inInfo = false, inStyles = false, inEvents = false, inFonts = false, inGraphics = false;
     bool keep = false;
     QString styleFormat;
-    QStringList dialogs;
-    QStringList fileStyles;
-    QStringList headList = Doc.ScriptHeadList();
-    QStringList otherEvents;
-    QStringList fonts = Doc.FontsList();
-    QStringList graphics = Doc.GraphicsList();
-
     for (const QString& line : Lines) {
         QString current = line;
         const QString s = line.trimmed();
@@ -190,11 +193,12 @@ bool ReadScriptFile(Document& Doc, const QStringList& Lines, const TScriptReadCo
             inInfo = true;
         if (inInfo) {
             if (l.startsWith(QLatin1String(";musicbeat:"))) {
-                Doc.MusicBeat = StrToIntRoundDef(s.mid(s.indexOf(u':') + 1).trimmed(), 60);
+                S.MusicBeat = StrToIntRoundDef(s.mid(s.indexOf(u':') + 1).trimmed(), 60);
                 continue;
             }
             if (l.startsWith(QLatin1String(";manualbilingual:"))) {
-                Doc.ManualBilingual = SecondColonItem(s).trimmed();
+                S.ManualBilingual = SecondColonItem(s).trimmed();
+                S.HasManualBilingual = true;
                 continue;
             }
             keep = true;
@@ -214,13 +218,13 @@ bool ReadScriptFile(Document& Doc, const QStringList& Lines, const TScriptReadCo
             inEvents = true;
         if (inEvents) {
             if (l.startsWith(QLatin1String("dialogue:"))) {
-                dialogs << line;
+                S.Dialogs << line;
                 continue;
             }
             if (l.startsWith(QLatin1String("[events]")) || l.startsWith(QLatin1String("format"))) {
                 keep = true;
             } else {
-                otherEvents << line;
+                S.OtherEvents << line;
                 continue;
             }
         }
@@ -228,32 +232,30 @@ bool ReadScriptFile(Document& Doc, const QStringList& Lines, const TScriptReadCo
         if (l.startsWith(QLatin1String("[fonts]")))
             inFonts = true;
         if (inFonts) {
-            if (takeAnnex)
-                fonts << s;
+            S.Fonts << s;
             continue;
         }
         if (l.startsWith(QLatin1String("[graphics]")))
             inGraphics = true;
         if (inGraphics) {
-            if (takeAnnex)
-                graphics << s;
+            S.Graphics << s;
             continue;
         }
 
         if (keep) {
-            if (mode == omOpen) {
-                headList << current;
-            } else if (mode == omBilingual || mode == omAppend) {
-                if (!GetStyleNameOfLine(current).isEmpty())
-                    fileStyles << current.mid(current.indexOf(u':') + 1);
-            }
+            S.Head << current;
+            if (!GetStyleNameOfLine(current).isEmpty())
+                S.FileStyles << current.mid(current.indexOf(u':') + 1);
         }
     }
 
-    Doc.SetOtherEventsList(otherEvents);
-    Doc.SetFontsList(fonts);
-    Doc.SetGraphicsList(graphics);
+    return S;
+}
 
+// Step 2: the document's head in its normal form (made when an opened file
+// has none), and the column order of the events.
+TDialogFormat SetScriptHead(Document& Doc, QStringList headList, int kind, int mode, bool Batch)
+{
     TDialogFormat dialogFormat = GetDialogFormat(headList);
     // Without an events Format line every column would read as absent and
     // every text and time would be lost: such a script has the standard order.
@@ -268,19 +270,19 @@ bool ReadScriptFile(Document& Doc, const QStringList& Lines, const TScriptReadCo
                              GetDefaultScriptHead(kind == 2 ? kSsaScriptType : kAssScriptType, docKind, 384, 288),
                              THeadComments{Doc.MusicBeat, Doc.ManualBilingual});
         }
-        FormatScriptHead(headList, GetScriptStyleRecord(headList, 0, docKind, Context.Batch), 0,
+        FormatScriptHead(headList, GetScriptStyleRecord(headList, 0, docKind, Batch), 0,
                          THeadComments{Doc.MusicBeat, Doc.ManualBilingual});
         Doc.SetScriptHeadList(headList);
     } catch (const StyleConvertError& e) {
         throw SubtitleReadError(QStringLiteral("样式行不能读取: ") + e.Message());
     }
+    return dialogFormat;
+}
 
-    if (!Context.TempDir.trimmed().isEmpty()) {
-        DecodeAttachments(Doc, Doc.FontsList(), kFontKey, QStringLiteral("[Fonts]"), true, Context.TempDir);
-        DecodeAttachments(Doc, Doc.GraphicsList(), kGraphicKey, QStringLiteral("[Graphics]"), false,
-                          Context.TempDir);
-    }
-
+// Step 4: the "Dialogue:" lines become entries; modes 3 and 4 take only
+// times or texts. False when the lists could not take them.
+bool PutScriptEvents(Document& Doc, const QStringList& dialogs, const TDialogFormat& dialogFormat, int mode)
+{
     QList<TSubEntry> entries;
     QStringList prefixes;
     for (const QString& raw : std::as_const(dialogs)) {
@@ -299,7 +301,15 @@ bool ReadScriptFile(Document& Doc, const QStringList& Lines, const TScriptReadCo
             Doc.SubTitleTextList.append(entries[k].Text);
         }
     }
+    return true;
+}
 
+// Step 5: styles an appended or merged file brings, and styles that entries
+// use but the head lacks, are added through the document's style services.
+void AddScriptStyles(Document& Doc, const QStringList& fileStyles, const TScriptReadContext& Context)
+{
+    const int mode = Context.OpenMode;
+    const int docKind = Doc.SubTitleFileProperties.Subtitles;
     const TScriptServices& services = Context.Services;
     if ((mode == omBilingual || mode == omAppend) && services.InsertScriptStyleRecord) {
         for (qsizetype i = fileStyles.size() - 1; i >= 0; --i) {
@@ -323,5 +333,38 @@ bool ReadScriptFile(Document& Doc, const QStringList& Lines, const TScriptReadCo
             services.InsertScriptStyleRecord(Doc, style, false, false);
         }
     }
+}
+
+} // namespace
+
+bool ReadScriptFile(Document& Doc, const QStringList& Lines, const TScriptReadContext& Context)
+{
+    const int kind = Context.Kind == 2 || Context.Kind == 3 ? Context.Kind : ScriptKindOfLines(Lines);
+    const int mode = Context.OpenMode;
+    const bool takeAnnex = Context.OpenCheckAnnex && !Context.Batch;
+
+    const TScriptSections S = SplitScriptSections(Lines, kind);
+    Doc.MusicBeat = S.MusicBeat;
+    if (S.HasManualBilingual)
+        Doc.ManualBilingual = S.ManualBilingual;
+    Doc.SetOtherEventsList(S.OtherEvents);
+    if (takeAnnex) {
+        Doc.SetFontsList(Doc.FontsList() + S.Fonts);
+        Doc.SetGraphicsList(Doc.GraphicsList() + S.Graphics);
+    }
+    // Only an opened file brings its head; a merged or appended one only its styles.
+    const QStringList headList = mode == omOpen ? Doc.ScriptHeadList() + S.Head : Doc.ScriptHeadList();
+    const TDialogFormat dialogFormat = SetScriptHead(Doc, headList, kind, mode, Context.Batch);
+
+    // Step 3: attached fonts and pictures into the temporary folder.
+    if (!Context.TempDir.trimmed().isEmpty()) {
+        DecodeAttachments(Doc, Doc.FontsList(), kFontKey, QStringLiteral("[Fonts]"), true, Context.TempDir);
+        DecodeAttachments(Doc, Doc.GraphicsList(), kGraphicKey, QStringLiteral("[Graphics]"), false,
+                          Context.TempDir);
+    }
+
+    if (!PutScriptEvents(Doc, S.Dialogs, dialogFormat, mode))
+        return false;
+    AddScriptStyles(Doc, mode == omBilingual || mode == omAppend ? S.FileStyles : QStringList(), Context);
     return true;
 }
