@@ -1,0 +1,142 @@
+// The document's change reports drive an item model correctly: a tiny table
+// model over the document, checked by Qt's model tester while entries are
+// inserted, removed, changed and replaced, and the exact ranges reported.
+#include "core/Document.h"
+
+#include <QAbstractItemModelTester>
+#include <QAbstractTableModel>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kPrefix = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
+
+QString TL(int s)
+{
+    return QStringLiteral("00:00:%1,000 --> 00:00:%2,000").arg(s, 2, 10, QLatin1Char('0')).arg(s + 1, 2, 10, QLatin1Char('0'));
+}
+
+// Rows are entries, columns time line and text; no copy of the texts.
+class EntryModel : public QAbstractTableModel {
+public:
+    explicit EntryModel(Document& Doc)
+        : doc_(Doc)
+    {
+        connect(&doc_, &Document::EntriesAboutToBeInserted, this,
+                [this](int f, int l) { beginInsertRows({}, f, l); });
+        connect(&doc_, &Document::EntriesInserted, this, [this] { endInsertRows(); });
+        connect(&doc_, &Document::EntriesAboutToBeRemoved, this,
+                [this](int f, int l) { beginRemoveRows({}, f, l); });
+        connect(&doc_, &Document::EntriesRemoved, this, [this] { endRemoveRows(); });
+        connect(&doc_, &Document::EntriesAboutToBeReset, this, [this] { beginResetModel(); });
+        connect(&doc_, &Document::EntriesReset, this, [this] { endResetModel(); });
+        connect(&doc_, &Document::EntriesChanged, this, [this](int f, int l, EntryList which) {
+            const int column = which == EntryList::TimeLine ? 0 : 1;
+            Q_EMIT dataChanged(index(f, column), index(l, column));
+        });
+    }
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : doc_.Count(); }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 2; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        return index.column() == 0 ? doc_.TimeList().value(index.row()) : doc_.Items().value(index.row());
+    }
+
+private:
+    Document& doc_;
+};
+
+// Counts the tester's complaints (it reports through qWarning).
+struct WarningCatcher {
+    static inline QStringList warnings;
+    static void handler(QtMsgType type, const QMessageLogContext&, const QString& msg)
+    {
+        if (type != QtDebugMsg && type != QtInfoMsg)
+            warnings << msg;
+    }
+    QtMessageHandler previous;
+    WarningCatcher()
+    {
+        warnings.clear();
+        previous = qInstallMessageHandler(handler);
+    }
+    ~WarningCatcher() { qInstallMessageHandler(previous); }
+};
+
+TEST(DocumentModel, RangesKeepAnItemModelConsistent)
+{
+    Document doc;
+    EntryModel model(doc);
+    WarningCatcher catcher;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+
+    QStringList log;
+    QObject::connect(&doc, &Document::EntriesInserted, [&](int f, int l) { log << QStringLiteral("ins %1-%2").arg(f).arg(l); });
+    QObject::connect(&doc, &Document::EntriesRemoved, [&](int f, int l) { log << QStringLiteral("rem %1-%2").arg(f).arg(l); });
+    QObject::connect(&doc, &Document::EntriesChanged, [&](int f, int l, EntryList w) {
+        log << QStringLiteral("chg %1-%2 %3").arg(f).arg(l).arg(int(w));
+    });
+    QObject::connect(&doc, &Document::EntriesReset, [&] { log << QStringLiteral("reset"); });
+
+    ASSERT_TRUE(doc.SetEntries({"a", "b", "c"}, {TL(1), TL(3), TL(5)}, {kPrefix, kPrefix, kPrefix}));
+    ASSERT_TRUE(doc.InsertEntry(1, "x", TL(2), kPrefix));
+    ASSERT_TRUE(doc.InsertEntry(doc.Count(), "z", TL(9), kPrefix));
+    ASSERT_TRUE(doc.DeleteEntry(0));
+    ASSERT_TRUE(doc.SetItem(1, "B"));
+    ASSERT_TRUE(doc.SetTimeLine(2, TL(6)));
+    ASSERT_TRUE(doc.InsertNullRow(0, -1, {}, false, kPrefix));
+    ASSERT_TRUE(doc.SetTimeList({TL(0), TL(2), TL(3), TL(6), TL(9)}));
+    doc.ClearEntries();
+
+    EXPECT_EQ(log, (QStringList{"reset", "ins 1-1", "ins 4-4", "rem 0-0", "chg 1-1 0", "chg 2-2 1", "ins 0-0",
+                                "reset", "reset"}));
+    EXPECT_EQ(model.rowCount({}), 0);
+    EXPECT_TRUE(catcher.warnings.isEmpty()) << catcher.warnings.join(u'\n').toStdString();
+}
+
+TEST(DocumentModel, RefusedChangesReportNothing)
+{
+    Document doc;
+    ASSERT_TRUE(doc.SetEntries({"a"}, {TL(1)}, {kPrefix}));
+    int reports = 0;
+    for (auto signal : {&Document::EntriesAboutToBeInserted, &Document::EntriesAboutToBeRemoved})
+        QObject::connect(&doc, signal, [&] { ++reports; });
+    QObject::connect(&doc, &Document::EntriesAboutToBeReset, [&] { ++reports; });
+    QObject::connect(&doc, &Document::EntriesChanged, [&] { ++reports; });
+    EXPECT_FALSE(doc.InsertEntry(5, "x", TL(2), kPrefix));
+    EXPECT_FALSE(doc.DeleteEntry(1));
+    EXPECT_FALSE(doc.SetItem(-1, "x"));
+    EXPECT_FALSE(doc.SetEntries({"a", "b"}, {TL(1)}, {kPrefix}));
+    EXPECT_EQ(reports, 0);
+}
+
+TEST(DocumentModel, DocumentListsReportOnlyRealChanges)
+{
+    Document doc;
+    QList<DocumentList> changed;
+    QObject::connect(&doc, &Document::DocumentListChanged, [&](DocumentList l) { changed << l; });
+    doc.SetScriptHeadList({"[Script Info]"});
+    doc.SetScriptHeadList({"[Script Info]"});
+    doc.SetLrcIDtagsList({"[ti:x]"});
+    doc.SetFontsList({});
+    EXPECT_EQ(changed, (QList<DocumentList>{DocumentList::ScriptHead, DocumentList::LrcIDtags}));
+}
+
+TEST(DocumentModel, SelectionFollowsInsertsAndRemoves)
+{
+    Document doc;
+    ASSERT_TRUE(doc.SetEntries({"a", "b", "c"}, {TL(1), TL(3), TL(5)}, {kPrefix, kPrefix, kPrefix}));
+    doc.Selection.SetItemIndex(2);
+    doc.Selection.SetSelected(2, true);
+    ASSERT_TRUE(doc.InsertEntry(0, "x", TL(0), kPrefix));
+    EXPECT_EQ(doc.Selection.ItemIndex(), 3);
+    EXPECT_EQ(doc.Selection.SelectedIndexes(), QList<int>{3});
+    ASSERT_TRUE(doc.DeleteEntry(3));
+    // The current entry stays in the list.
+    EXPECT_EQ(doc.Selection.ItemIndex(), 2);
+    EXPECT_EQ(doc.Selection.SelCount(), 0);
+}
+
+} // namespace
