@@ -289,7 +289,7 @@ bool PutScriptEvents(Document& Doc, const QStringList& dialogs, const TDialogFor
         const QString d = FormatScriptDialog(raw.trimmed(), dialogFormat);
         const QString start = NormalizeTimeStr(GetScriptDialogFiled(d, dfStart));
         const QString end = NormalizeTimeStr(GetScriptDialogFiled(d, dfEnd));
-        entries.append({NormalizeTimeLine(start + kTimeLineArrow + end), RightStrItems(d, kComma, 9)});
+        entries.append({SafeTimeLine(start + kTimeLineArrow + end), RightStrItems(d, kComma, 9)});
         prefixes << SetScriptDialogLine(LeftStrItems(d, kComma, 8));
     }
     if (mode == omTimeAxis || mode == omText) {

@@ -2,6 +2,7 @@
 // lines, events sorted into entries and other events, head comments, and
 // attachments decoded into the temporary folder.
 #include "core/Document.h"
+#include "core/EntryText.h"
 #include "formats/ScriptReader.h"
 #include "formats/SubtitleReader.h"
 #include "script/Attachments.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -368,6 +370,60 @@ TEST(ScriptReaderTest, LoadingTimeLinesFillsExistingEntriesAndAddsBlankOnes)
     EXPECT_EQ(doc.Items(), QStringList({QStringLiteral("kept"), QString()}));
     EXPECT_EQ(doc.TimeList(), QStringList({QStringLiteral("00:00:01,000 --> 00:00:02,000"),
                                            QStringLiteral("00:00:03,000 --> 00:00:04,000")}));
+}
+
+// Times too long for the time-line form (100 hours, four decimals) are
+// clamped as the other readers do, so that every time line keeps its 29
+// characters and a saved Dialogue line keeps its fields in place.
+TEST(ScriptReaderTest, OverlongTimesKeepTheTimeLineForm)
+{
+    const Read r(L("[Script Info]\nScriptType: v4.00+\n[Events]\n"
+                   "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+                   "Dialogue: 0,100:00:00.00,0:00:02.1234,Default,,0,0,0,,a\n"
+                   "Dialogue: 0,0:00:01.5,12:34:56.78,Default,,0,0,0,,b"));
+    ASSERT_EQ(r.Doc.Count(), 2);
+    EXPECT_EQ(r.Doc.TimeList()[0], QStringLiteral("23:00:00,000 --> 00:00:02,123"));
+    EXPECT_EQ(r.Doc.TimeList()[1], QStringLiteral("00:00:01,500 --> 12:34:56,780"));
+}
+
+// Random bytes and random pieces of script syntax never break the reader,
+// and every time line it gives has the 29-character form.
+TEST(ScriptReaderFuzzTest, RandomInputKeepsTheTimeLineForm)
+{
+    QRandomGenerator rng(20261214);
+    const QStringList pieces = {
+        QStringLiteral("[Script Info]\n"), QStringLiteral("[V4+ Styles]\n"), QStringLiteral("[Events]\n"),
+        QStringLiteral("Format: Layer, Start, End, Style, Text\n"), QStringLiteral("Style: A,Arial,20\n"),
+        QStringLiteral("Dialogue: "), QStringLiteral(","), QStringLiteral(":"), QStringLiteral("."),
+        QStringLiteral("100"), QStringLiteral("0"), QStringLiteral("99999"), QStringLiteral("\n"),
+        QStringLiteral("{\\pos(1,2)}"), QStringLiteral("字"), QStringLiteral("[Fonts]\n"),
+        QStringLiteral("fontname: a.ttf\n"), QStringLiteral("PlayResX: 0\n"), QStringLiteral(" ")};
+    for (int round = 0; round < 300; ++round) {
+        QString text;
+        if (round % 3 == 0) {
+            QByteArray bytes(int(rng.bounded(300)), Qt::Uninitialized);
+            for (char& b : bytes)
+                b = char(rng.bounded(256));
+            text = QStringLiteral("[Events]\nDialogue: ") + QString::fromUtf8(bytes);
+        } else {
+            const int n = int(rng.bounded(80));
+            for (int i = 0; i < n; ++i)
+                text += pieces[int(rng.bounded(pieces.size()))];
+        }
+        Document doc;
+        doc.SubTitleFileProperties.Subtitles = 3;
+        TScriptReadContext context;
+        context.Kind = 3;
+        try {
+            ReadScriptFile(doc, text.split(QLatin1Char('\n')), context);
+        } catch (const SubtitleReadError&) {
+            continue; // a style line that does not read is refused with a message
+        }
+        for (const QString& t : doc.TimeList()) {
+            ASSERT_EQ(t.size(), 29) << t.toStdString();
+            ASSERT_TRUE(IsSrtTimeLine(t));
+        }
+    }
 }
 
 TEST(ScriptReaderTest, ValueHelpers)
