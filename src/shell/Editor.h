@@ -54,9 +54,9 @@ public:
 
     // ---- options ----
     // Read by the writers.
-    bool EquivalentStyle = false; // SRT carries each entry's style as override codes
-    bool LrcBlankLine = false;    // LRC: empty lyric lines in the gaps
-    bool LrcMultiTags = false;    // LRC: equal lyrics merged into one line
+    bool EquivalentStyle = true; // SRT carries each entry's style as override codes
+    bool LrcBlankLine = true;    // LRC: empty lyric lines in the gaps
+    bool LrcMultiTags = true;    // LRC: equal lyrics merged into one line
     // Run-time flags: plain text keeps override blocks; the working copy of
     // an LRC document is being written as SRT (LrcTagsCode goes in front).
     bool OutTextCmd = false;
@@ -71,7 +71,7 @@ public:
     bool OpenCheckAnnex = true;  // attachments of scripts are loaded
     int CheckCount = 125;        // entries sampled per kind for the code-page guess
     // Read by the script writer.
-    int UseEnFontName = 0;          // font names of written style lines: 1033 English, 0 the system's
+    int UseEnFontName = 1033;       // font names of written style lines: 1033 English, 0 the system's
     bool SaveCheckStyle = false;    // styles no entry uses are left out of the file
     bool SaveCheckAnnex = false;    // attachments are left out of saved files
     bool ViewEditingFile = false;   // the file is being written to be shown as text

@@ -7,7 +7,14 @@
 #include <QStringList>
 
 #include <functional>
+#include <ostream>
 #include <vector>
+
+// Readable test failures: texts print as text, not as lists of characters.
+inline void PrintTo(const QString& S, std::ostream* os)
+{
+    *os << '"' << S.toStdString() << '"';
+}
 
 namespace testsupport {
 

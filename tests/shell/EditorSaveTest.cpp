@@ -352,6 +352,7 @@ TEST_F(EditorSaveTest, SrtToAnotherFileStripsTagsOnlyAfterAWholeSave)
 {
     const QStringList texts{U("{\\an8}top"), U("<i>b</i>")};
     setEntries(texts, {TL(0, 1000), TL(2000, 3000)});
+    ed.EquivalentStyle = false;
     const QString expected = QStringLiteral("1\r\n00:00:00,000 --> 00:00:01,000\r\ntop\r\n\r\n"
                                             "2\r\n00:00:02,000 --> 00:00:03,000\r\nb\r\n");
     // The copy of selected entries leaves the document as it is.
@@ -384,6 +385,8 @@ TEST_F(EditorSaveTest, LrcWorkingCopyAsSrtCarriesPreviewCode)
 TEST_F(EditorSaveTest, LrcSetsReTagAndSelectsEntriesLeftOut)
 {
     setEntries({U("a"), U("zero"), U("b")}, {TL(1000, 3000), TL(4000, 4000), TL(5000, 6000)});
+    ed.LrcBlankLine = false;
+    ed.LrcMultiTags = false;
     ed.Doc.SetLrcIDtagsList(QStringList{U("[ti: Song]"), U("[re: other]")});
     ed.Doc.Selection.SetSelected(0, true);
     const QString name = path(QStringLiteral("song.lrc"));
