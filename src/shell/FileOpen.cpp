@@ -232,6 +232,11 @@ bool ReadInto(const Editor& Ed, Document& Scratch, const QString& FileName, cons
     }
     // Entries are put in by parallel lists; the texts join them here.
     Scratch.AssignSubTitleTextList();
+    // A file without entries (a script of styles only) still gives one empty
+    // entry, as an LRC file of ID tags does: a document of none could be
+    // neither edited nor written.
+    if (Scratch.Count() == 0)
+        Scratch.InsertEntry(0, QString(), kBlankTimeLine, DefaultScriptDialog(Scratch));
     if (OpenMode == omAppend && Kind != 4) {
         for (int k = OldCount; k < Scratch.Count(); ++k) {
             const QString t = SafeTimeLine(Scratch.TimeList()[k]);
