@@ -163,11 +163,12 @@ TScriptHead GetScriptStyleRecord(const QStringList& HeadList, int Index, int Sub
             }
         }
     }
-    // Small or missing resolutions (0 above all, as in a head with no line
-    // read) would make scale factors of zero or infinity later.
-    if (head.PlayResX < kMinPlayResX)
+    // A missing or zero resolution (as in a head with no line read) would
+    // make scale factors of zero or infinity later. A small one a file
+    // states is kept: its positions and drawings are measured in it.
+    if (head.PlayResX <= 0)
         head.PlayResX = kStandardPlayResX;
-    if (head.PlayResY < kMinPlayResY)
+    if (head.PlayResY <= 0)
         head.PlayResY = kStandardPlayResY;
     if ((SubtitleKind == 1 || SubtitleKind == 4) && !Batch) {
         head.PlayResX = kStandardPlayResX;

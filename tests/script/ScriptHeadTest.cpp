@@ -46,10 +46,21 @@ TEST_F(ScriptHeadTest, InfoValuesAreReadWithClampsAndDefaults)
         std::function<void(const TScriptHead&)> check;
     };
     const Case cases[] = {
-        {"PlayResX: 200\nPlayResY: 100",
+        // Small resolutions in real use stay: \pos and drawings are in them.
+        {"PlayResX: 160\nPlayResY: 90",
+         [](const TScriptHead& h) {
+             EXPECT_EQ(h.PlayResX, 160);
+             EXPECT_EQ(h.PlayResY, 90);
+         }},
+        {"PlayResX: 206\nPlayResY: 206",
+         [](const TScriptHead& h) {
+             EXPECT_EQ(h.PlayResX, 206);
+             EXPECT_EQ(h.PlayResY, 206);
+         }},
+        {"PlayResX: -5\nPlayResY: 180",
          [](const TScriptHead& h) {
              EXPECT_EQ(h.PlayResX, 384);
-             EXPECT_EQ(h.PlayResY, 288);
+             EXPECT_EQ(h.PlayResY, 180);
          }},
         {"PlayResX: 0\nPlayResY: 0",
          [](const TScriptHead& h) {
