@@ -130,6 +130,18 @@ QString MessageFontName()
     return QString::fromUtf8(reinterpret_cast<const char*>(family));
 }
 
+bool FontInstalled(const QString& FontName)
+{
+    if (FontName.isEmpty())
+        return false;
+    PatternPtr pattern(FcPatternCreate());
+    const QByteArray name = FontName.toUtf8();
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+    ObjectSetPtr objects(FcObjectSetBuild(FC_FAMILY, nullptr));
+    FontSetPtr set = ListFonts(pattern.get(), objects.get());
+    return set && set->nfont > 0;
+}
+
 bool FontHasGlyph(const QString& FontName, char32_t CodePoint)
 {
     if (FontName.isEmpty())

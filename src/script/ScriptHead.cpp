@@ -5,6 +5,7 @@
 #include "BuildConfig.h"
 #include "core/CodePages.h"
 #include "core/TextItems.h"
+#include "platform/FontEnumerator.h"
 #include "script/FontNameTable.h"
 #include "script/StyleValues.h"
 
@@ -61,9 +62,13 @@ QString AssColour(int Alpha, int Colour)
 }
 
 // The Encoding value written: Charset when the font offers it, else the
-// default character set.
+// default character set. A font that is not installed here keeps its
+// Charset: what it offers can't be known, and the file must not change with
+// the machine it is saved on.
 int WrittenCharset(const TStyle& Style)
 {
+    if (!FontInstalled(Style.FontName))
+        return Style.Charset;
     const QStringList charsets = GetFontCharsets(Style.FontName, GetFontLcids(Style.FontName));
     for (const QString& ident : charsets) {
         if (IdentToCharsetDef(ident) == Style.Charset)

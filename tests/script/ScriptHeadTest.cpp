@@ -189,8 +189,13 @@ TEST_F(ScriptHeadTest, StyleLinesInBothColourForms)
                              "-1,0,0,0,100,100,0,0,1,2,3,2,10.5,20,20,1"));
     EXPECT_TRUE(GetScriptStyleStr(s, QStringLiteral("v5"), 0).isEmpty());
 
-    // A character set the font does not offer is written as the default one.
+    // A font that is not installed here: its character sets can't be known,
+    // so the file's own Encoding stays (the saved file must not depend on
+    // the machine).
     s.Charset = 222;
+    EXPECT_TRUE(GetScriptStyleStr(s, kAssScriptType, 0).endsWith(QStringLiteral(",222")));
+    // A character set an installed font does not offer is written as the default one.
+    s.FontName = QStringLiteral("Noto Sans CJK SC");
     EXPECT_TRUE(GetScriptStyleStr(s, kAssScriptType, 0).endsWith(QStringLiteral(",1")));
 }
 
