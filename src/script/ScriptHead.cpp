@@ -2,8 +2,8 @@
 // the "Style:" lines of SSA and ASS.
 #include "script/ScriptHead.h"
 
-#include "BuildConfig.h"
 #include "core/CodePages.h"
+#include "core/FileRoutines.h"
 #include "core/TextItems.h"
 #include "platform/FontEnumerator.h"
 #include "script/FontNameTable.h"
@@ -75,14 +75,6 @@ int WrittenCharset(const TStyle& Style)
             return Style.Charset;
     }
     return charsets.isEmpty() ? 1 : IdentToCharsetDef(charsets.first());
-}
-
-QString ProgramVersion()
-{
-    return QStringLiteral("%1.%2.%3.0")
-        .arg(LUMETRA_VERSION_MAJOR)
-        .arg(LUMETRA_VERSION_MINOR)
-        .arg(LUMETRA_VERSION_PATCH);
 }
 
 } // namespace
@@ -225,7 +217,7 @@ void CreateScriptHead(QStringList& HeadList, const TScriptHead& ScriptHead,
     const TScriptHead& h = ScriptHead;
     QStringList l;
     l << QStringLiteral("[Script Info]")
-      << QStringLiteral(";Lumetra ") + ProgramVersion()
+      << QStringLiteral(";Lumetra ") + GetBuildInfo().Version
       << QStringLiteral(";Lines starting with ';' are comments; players skip them.")
       << QStringLiteral(";MusicBeat: ") + QString::number(Comments.MusicBeat)
       << QStringLiteral(";ManualBilingual: ") + Comments.ManualBilingual

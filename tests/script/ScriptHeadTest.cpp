@@ -2,6 +2,8 @@
 #include "FixedFontTable.h"
 #include "script/FontNameTable.h"
 #include "script/ScriptHead.h"
+
+#include "core/FileRoutines.h"
 #include "script/StyleValues.h"
 
 #include <QRegularExpression>
@@ -263,7 +265,9 @@ TEST_F(ScriptHeadTest, CanonicalHeadWritesOneStyleUnlessAskedNot)
     EXPECT_TRUE(list.contains(QStringLiteral("Collisions: Normal")));
     EXPECT_TRUE(list.contains(QStringLiteral("PlayResX: 1280")));
     EXPECT_TRUE(list.contains(QStringLiteral("Timer: 100.0000")));
-    EXPECT_TRUE(list.at(1).startsWith(QStringLiteral(";Lumetra ")));
+    // The same version as the window's caption: the build's four numbers.
+    EXPECT_EQ(list.at(1), QStringLiteral(";Lumetra ") + GetBuildInfo().Version);
+    EXPECT_EQ(GetBuildInfo().Version.count(u'.'), 3);
 
     QStringList marker = {kFormatHeadMarker};
     CreateScriptHead(marker, h, THeadComments());
