@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "2\r\n00:00:03,000 --> 00:00:04,000\r\n-你好\r\n-再见\r\n"},
         ModeCase{"TextHard", 5, 0, "中文一\\N中文二\\NEnglish one\\NEnglish two\r\n-你好\\N-再见\r\n"},
         ModeCase{"TextSoft", 5, 1, "中文一\\n中文二\\NEnglish one\\nEnglish two\r\n-你好\\N-再见\r\n"},
-        ModeCase{"TextSpace", 5, 2, "中文一 中文二\\NEnglish one English two\r\n-你好\\N-再见\r\n"}),
+        ModeCase{"TextSpace", 5, 2, "中文一 中文二 English one English two\r\n-你好 -再见\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorSaveTest, ModeChangeMarksWorkingCopyOutOfDate)
