@@ -408,7 +408,7 @@ bool OpenSourceFile(Editor& Ed, const QString& FileName, int mill, int OpenMode,
     // Step 6: the read is complete and becomes the document; a merge into
     // the open document can be undone.
     if (!replaces)
-        Ed.UndoCommand(title, kUndoSnapshot);
+        Ed.UndoCommand(title, kUndoSnapshot, UndoItemKind::Snapshot);
     Doc.Selection.BrowBoxBeginUpdate();
     Doc.AssignFrom(scratch);
     if (OpenMode == omOpen) {
