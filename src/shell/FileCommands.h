@@ -50,5 +50,14 @@ void Action_HardCrExecute(Editor& Ed);
 void Action_SoftCrExecute(Editor& Ed);
 void Action_HardBarExecute(Editor& Ed);
 
+// The code-page menu of ANSI saving. CodePageSubClick: the index of the line
+// of CodePageList (see MakeCodePageList) to check for the document's code
+// page, -1 for none. CodePageItemClick: the document takes CodePage for ANSI
+// saving when every entry text fits it; otherwise the first entry with a
+// character it lacks becomes current, the views are asked to show the
+// characters, the user is told, and nothing changes (false).
+int CodePageSubClick(const Editor& Ed, const QStringList& CodePageList);
+bool CodePageItemClick(Editor& Ed, int CodePage);
+
 // Binds the line-break mode commands into the editor's action table.
 void RegisterFileCommands(Editor& Ed);
