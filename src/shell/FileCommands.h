@@ -11,7 +11,6 @@
 class Action;
 class Editor;
 
-// ---- reading ----
 // Reads FileName into the document in OpenMode (0 open, 1 bilingual merge,
 // 2 append with its times moved by mill ms, 3 time lines only, 4 texts only),
 // decoded with OpenCodePage (-1: the detected code page; 0: by byte-order mark
@@ -33,7 +32,6 @@ QString OpenModeTitle(int OpenMode);
 // document's code page (UTF-8 for encoding 4, else by byte-order mark).
 bool CopyToUTF8BOM(const Editor& Ed, const QString& SourceFile, const QString& ObjectFile);
 
-// ---- writing ----
 // Writes the document (only the selected entries when SelectOnly) to
 // SrtFileName in the kind and encoding of FileProperties; the only writer of
 // subtitle files. May change FileProperties (CodePage 0 becomes the ANSI code
