@@ -431,17 +431,12 @@ bool OpenSourceFile(Editor& Ed, const QString& FileName, int mill, int OpenMode,
 
 bool OpenFileCommand(Editor& Ed, const QString& FileName, int mill, int OpenMode, int OpenCodePage)
 {
-    QString reason;
     try {
         return OpenSourceFile(Ed, FileName, mill, OpenMode, OpenCodePage);
-    } catch (const ProgramError& e) {
-        reason = e.Message();
-    } catch (const std::exception& e) {
-        reason = QString::fromLocal8Bit(e.what());
     } catch (...) {
-        reason = QStringLiteral("未知错误");
+        MsgBox(Ed.Host().MessageOwner(), OpenModeTitle(OpenMode), MB_ICONERROR,
+               QStringLiteral("读取 ") + Quoted(FileName) + QStringLiteral(" 时出错: ") +
+                   FailureMessage(std::current_exception()));
+        return false;
     }
-    MsgBox(Ed.Host().MessageOwner(), OpenModeTitle(OpenMode), MB_ICONERROR,
-           QStringLiteral("读取 ") + Quoted(FileName) + QStringLiteral(" 时出错: ") + reason);
-    return false;
 }
