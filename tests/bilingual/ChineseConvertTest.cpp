@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ConvCase{"NoChinese", u"Hello", true, u"Hello", 0, false, false},
         ConvCase{"TagKeptAsItIs", u"{\\fn黑体}中国", true, u"{\\fn黑体}中國", 0, true, true},
-        ConvCase{"AngleTags", u"<i>这里</i>", true, u"<i>這裏</i>", 0, true, true},
+        ConvCase{"AngleTags", u"<i>这里</i>", true, u"<i>這裡</i>", 0, true, true},
         ConvCase{"BlanksAroundTags", u" {\\b1}中国 ", true, u" {\\b1}中國 ", 0, true, true},
         ConvCase{"DrawingBeforeText", u"{\\p1}m 0 0 l 9 9{\\p0}中国", true,
                  u"{\\p1}m 0 0 l 9 9{\\p0}中國", 0, true, true},
@@ -178,6 +178,10 @@ TEST(PhraseRows, WildcardRows)
         // A held result inside the gap counts as 8 bytes and is put back.
         {held, "acccd", "ACCCD"},
         {held, "acccccccccd", "aCCCCCCCCCd"},
+        // Every occurrence of the held row stands for the same text, so the
+        // match is replaced wherever it occurs, also past a place where the
+        // row stops (here the blank between the second "a" and "d").
+        {held, "acccd a d acccd", "ACCCD a d ACCCD"},
         // An empty half never matches.
         {{{"a*"}, {"A*"}}, "ab", "ab"},
     };
