@@ -44,19 +44,22 @@ with opencc's conversion ("opencc -c s2tw.json", "opencc -c t2s.json"):
     text as opencc writes it in traditional characters;
   - for each changing row, pairs of frequent words (from the dictionary of
     jieba, Debian package python3-jieba) whose boundary the row's phrase
-    would straddle.
+    would straddle; being made up, these only ever get rows for single
+    words (缓冲 + 模式 gives the protective row 緩衝 against 沖模).
 A place counts only where opencc's conversion of the whole text agrees with
 opencc's conversion of jieba's words one by one: opencc splits a text into
 its dictionary's phrases from left to right, which now and then reads a
 phrase across a word (被干|净 gives 被幹淨), and such a reading is not
 taught to the table.
 Where a row fires across a word boundary (复文 in 恢复文件, 系结 in 体系结构)
-the phrase that opencc reads there gets a row of its own that comes first
-(a protective row when the character mapping already gets it right), or a
-longer one when the phrase alone would not come first. Where a needed row
-is kept from firing by an earlier one, the words around both get a row. A
-traditional-to-simplified row that is wrong anywhere in the samples is
-dropped. The checks run until nothing changes.
+a word there (by jieba's split; the whole phrase for a dictionary phrase)
+gets a row of its own that comes first (a protective row when the character
+mapping already gets it right, here 恢復 and 體系), or a run of words gets
+one when no single word would come first; a row that nothing can keep in
+check is dropped unless its own phrase counts more than the sample. Where a
+needed row is kept from firing by an earlier one, the words around both get
+a row. A traditional-to-simplified row that is wrong anywhere in the
+samples is dropped. The checks run until nothing changes.
 
 Needs opencc, gettext and python3-jieba (Debian packages); only developers
 run it, the build and the tests do not.
@@ -222,10 +225,8 @@ class Engine:
                       if len(l) == len(r) and ("*" not in l or not wildcards)]
         self.char_rows = [(l, r) for l, r in self.order if len(enc(codec, l)) <= 2]
         self.held = [(l, r) for l, r in self.order if len(enc(codec, l)) > 2]
-        self.rank = {}
         self.trie = {}
         for i, (left, right) in enumerate(self.held):
-            self.rank.setdefault(left, i)
             node = self.trie
             for ch in left:
                 node = node.setdefault(ch, {})
@@ -301,10 +302,9 @@ def word_splits(lines):
     return splits, by_word
 
 
-def word_pairs(keys):
-    """Texts of two frequent words where a phrase of keys would straddle the
-    boundary between them (恢复 + 文件 for 复文, 缓冲 + 模式 for 冲模), only
-    those that jieba splits there."""
+def frequent_words():
+    """The words of jieba's dictionary used at least MIN_WORD_FREQ times,
+    all Han and held by GBK, the most frequent first."""
     jieba = load_jieba()
     path = os.path.join(os.path.dirname(jieba.__file__), "dict.txt")
     words = []
@@ -314,9 +314,16 @@ def word_pairs(keys):
             if (len(parts) >= 2 and int(parts[1]) >= MIN_WORD_FREQ
                     and all(samples.is_han(c) for c in parts[0]) and enc(GBK, parts[0])):
                 words.append((-int(parts[1]), parts[0]))
-    words.sort()
+    return [w for _, w in sorted(words)]
+
+
+def word_pairs(keys):
+    """Texts of two frequent words where a phrase of keys would straddle the
+    boundary between them (恢复 + 文件 for 复文, 缓冲 + 模式 for 冲模), only
+    those that jieba splits there."""
+    jieba = load_jieba()
     by_last, by_first = collections.defaultdict(list), collections.defaultdict(list)
-    for _, w in words:
+    for w in frequent_words():
         by_last[w[-1]].append(w)
         by_first[w[0]].append(w)
     texts = set()
@@ -351,8 +358,11 @@ class Checker:
         self.items = []
         self.dropped = set()
 
-    def add(self, sources, references, splits, weight):
-        """weight: a number for each sample, or one for all."""
+    def add(self, sources, references, splits, weight, runs=True):
+        """weight: a number for each sample, or one for all. runs: a row may
+        span several words of a sample; made-up samples (runs False) only get
+        rows for their words, as a row for a run of them would fit that
+        sample alone, and never have a row dropped."""
         for k, src in enumerate(sources):
             refs = [r[k] for r in references]
             if not samples.has_han(src) or any(len(r) != len(src) for r in refs):
@@ -367,7 +377,7 @@ class Checker:
                       and all(r[i] == e for r in refs))
                 want.append(e if ok else None)
             w = weight[k] if isinstance(weight, list) else weight
-            self.items.append((src, mapped, want, splits[k], w))
+            self.items.append((src, mapped, want, splits[k], w, runs))
 
     def usable(self, mapped, a, b):
         left = "".join(mapped[a:b])
@@ -386,8 +396,8 @@ class Checker:
             engine = Engine(list(rows.items()), self.codec, self.wildcards)
             added, drop = {}, set()
             wrong_lines = 0
-            for src, mapped, want, segs, weight in self.items:
-                self.weight = weight
+            for src, mapped, want, segs, weight, runs in self.items:
+                self.weight, self.runs = weight, runs
                 out, fired = engine.apply(mapped)
                 bad = [i for i, w in enumerate(want) if w is not None and out[i] != w]
                 if not bad:
@@ -408,7 +418,7 @@ class Checker:
                             added[fix[0]] = fix[1]
                             origin[fix[0]] = max(origin.get(fix[0], 0), weight)
                             done["shield"] += 1
-                        elif weight > mine or (weight == mine and weight < TEXT):
+                        elif runs and (weight > mine or (weight == mine and weight < TEXT)):
                             drop.add(left)
                     elif mend:
                         fix = self.missing(mapped, want, out, segs, i, fired, engine, rows,
@@ -435,7 +445,7 @@ class Checker:
 
     def show(self, engine):
         """Prints the samples that come out wrong (GEN_DEBUG set)."""
-        for src, mapped, want, segs, _ in self.items:
+        for src, mapped, want, segs, _, _ in self.items:
             out, fired = engine.apply(mapped)
             if any(w is not None and o != w for o, w in zip(out, want)):
                 print("    %s  ours %s  want %s  rows %s" % (
@@ -473,6 +483,8 @@ class Checker:
         of words, the shortest first."""
         over = [k for k, (s, e) in enumerate(segs) if s < b and e > a]
         out = [segs[k] for k in over if segs[k][1] - segs[k][0] >= 2]
+        if not self.runs:
+            return sorted(out, key=lambda p: (p[1] - p[0], p[0]))
         first, last = over[0], over[-1]
         for extra in range(0, 4):
             for lo in range(first - extra, first + 1):
@@ -507,7 +519,7 @@ class Checker:
         if fix and fix[0] not in rows:
             return fix
         blockers = [(r, a, b) for r, a, b in fired if a < seg[1] and b > seg[0]]
-        if not blockers:
+        if not blockers or not self.runs:
             return None
         lo = min([seg[0]] + [a for _, a, _ in blockers])
         hi = max([seg[1]] + [b for _, _, b in blockers])
@@ -622,7 +634,8 @@ def main():
         origin[p] = TEXT
     checker = Checker(s2t_char, BIG5, True)
     # A key alone comes out as its dictionary entry: the whole key is the word.
-    key_refs = [PHRASE_FIXES.get(k, t) for k, t in zip(st_keys, samples.opencc(st_keys, "s2tw.json"))]
+    key_refs = [PHRASE_FIXES.get(k, t)
+                for k, t in zip(st_keys, samples.opencc(st_keys, "s2tw.json"))]
     checker.add(st_keys, [key_refs],
                 [[(0, len(k))] for k in st_keys], [key_weight(k) for k in st_keys])
     splits, by_word = word_splits(text)
@@ -630,7 +643,8 @@ def main():
     pairs = word_pairs(sorted(source.values()))
     print("  %d word pairs across the phrases of the changing rows" % len(pairs))
     splits, by_word = word_splits(pairs)
-    checker.add(pairs, [samples.opencc(pairs, "s2tw.json"), by_word], splits, WORD_PAIR)
+    checker.add(pairs, [samples.opencc(pairs, "s2tw.json"), by_word], splits, WORD_PAIR,
+                runs=False)
     rows, done = checker.run(rows, origin)
     print("  rows added where rows fired across words:", done["shield"],
           "for words kept from firing:", done["missing"], "dropped:", done["dropped"])
@@ -649,6 +663,8 @@ def main():
     t_rows.update(protective_rows(t_changing, t_right_ok, GBK, False))
     trad = sorted({v for _, cands in st_phrases for v in cands}
                   | {k for k, _ in ts_phrases})
+    words = frequent_words()
+    trad += samples.opencc(words, "s2tw.json") + samples.opencc(words, "s2t.json")
     trad += samples.opencc(text, "s2tw.json") + samples.opencc(text, "s2t.json")
     t_checker = Checker(t2s_char, GBK, False)
     t_checker.add(trad, [samples.opencc(trad, "t2s.json")], [[(0, len(t))] for t in trad],

@@ -122,33 +122,26 @@ def phrase_keys(data="/usr/share/opencc"):
 
 # ---- converters ------------------------------------------------------------------
 
-def _convert_file(cmd_prefix, lines):
+def _convert_file(command, lines):
+    """Lines converted by a program that reads a file and writes one:
+    command(input file, output file) gives its argument list."""
     with tempfile.TemporaryDirectory() as tmp:
         src, dst = os.path.join(tmp, "in.txt"), os.path.join(tmp, "out.txt")
         with open(src, "w", encoding="utf-8", newline="\n") as f:
             f.write("".join(l + "\n" for l in lines))
-        subprocess.run(cmd_prefix + [src, dst], check=True)
+        args = command(src, dst)
+        subprocess.run(args, check=True)
         with open(dst, encoding="utf-8", newline="\n") as f:
             out = f.read().split("\n")
     if out and out[-1] == "":
         out.pop()
     if len(out) != len(lines):
-        sys.exit("%s: %d lines in, %d out" % (cmd_prefix[0], len(lines), len(out)))
+        sys.exit("%s: %d lines in, %d out" % (args[0], len(lines), len(out)))
     return out
 
 
 def opencc(lines, config="s2tw.json"):
-    with tempfile.TemporaryDirectory() as tmp:
-        src, dst = os.path.join(tmp, "in.txt"), os.path.join(tmp, "out.txt")
-        with open(src, "w", encoding="utf-8", newline="\n") as f:
-            f.write("".join(l + "\n" for l in lines))
-        subprocess.run(["opencc", "-c", config, "-i", src, "-o", dst], check=True)
-        with open(dst, encoding="utf-8", newline="\n") as f:
-            out = f.read().split("\n")
-    if out and out[-1] == "":
-        out.pop()
-    assert len(out) == len(lines), (len(out), len(lines))
-    return out
+    return _convert_file(lambda src, dst: ["opencc", "-c", config, "-i", src, "-o", dst], lines)
 
 
 def ours(lines, build, tables=None, t2s=False):
@@ -159,7 +152,7 @@ def ours(lines, build, tables=None, t2s=False):
         sys.exit("missing " + exe + ": build the project first")
     cmd = ([exe, "--chinese-only"] + (["--t2s"] if t2s else [])
            + (["--tables", tables] if tables else []))
-    out = _convert_file(cmd, lines)
+    out = _convert_file(lambda src, dst: cmd + [src, dst], lines)
     return [o if o or not l else None for l, o in zip(lines, out)]
 
 
