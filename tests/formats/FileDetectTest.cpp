@@ -153,8 +153,9 @@ TEST_F(FileDetectTest, KindEncodingCodePageAndEntriesOfFixtureFiles)
         {"missing.srt", nullptr, 936, 255, 0, 0, 0, ""},
     };
     for (const DetectCase& c : cases) {
-        if (c.bytes)
+        if (c.bytes) {
             ASSERT_TRUE(WriteBytes(Path(c.name), c.bytes())) << c.name;
+        }
         ExpectDetected(c, Path(c.name));
     }
 }
