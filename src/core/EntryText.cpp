@@ -27,6 +27,19 @@ QString TrimBlanks(const QString& s)
 
 QString DeleteNullLine(const QString& SubText, bool Enter)
 {
+    // Lines that are neither empty nor begin or end with a blank come back
+    // as they are.
+    bool tidy = !SubText.isEmpty();
+    for (qsizetype from = 0; tidy;) {
+        const qsizetype hit = SubText.indexOf(kHardBreak, from);
+        const QStringView line = QStringView(SubText).mid(from, (hit < 0 ? SubText.size() : hit) - from);
+        tidy = !line.isEmpty() && !IsBlank(line.front()) && !IsBlank(line.back());
+        if (hit < 0)
+            break;
+        from = hit + kHardBreak.size();
+    }
+    if (tidy)
+        return SubText;
     QString joined;
     for (const QString& line : SubText.split(kHardBreak)) {
         const QString t = TrimBlanks(line);

@@ -69,6 +69,7 @@ bool EncodeLines(ForEachLine ForEach, int Encoding, int CodePage, QByteArray& By
 {
     Bytes.clear();
     static const QString crlf = QStringLiteral("\r\n");
+    constexpr qsizetype kPieceChars = 32 * 1024;
     switch (Encoding) {
     case 0: {
         QString text;
@@ -94,11 +95,22 @@ bool EncodeLines(ForEachLine ForEach, int Encoding, int CodePage, QByteArray& By
     case 4:
         if (Encoding == 3)
             Bytes.append("\xEF\xBB\xBF", 3);
+    {
+        // Whole lines with their breaks are gathered and converted a piece
+        // at a time; a piece ends with a line break, so no character is cut.
+        QString piece;
+        piece.reserve(kPieceChars + 256);
         ForEach([&](QStringView Line) {
-            Bytes.append(Line.toUtf8());
-            Bytes.append("\r\n", 2);
+            piece += Line;
+            piece += crlf;
+            if (piece.size() >= kPieceChars) {
+                Bytes.append(QStringView(piece).toUtf8());
+                piece.resize(0);
+            }
         });
+        Bytes.append(QStringView(piece).toUtf8());
         break;
+    }
     default:
         return false;
     }

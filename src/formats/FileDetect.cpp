@@ -385,7 +385,7 @@ TFileProperties CheckOpenFile(const QString& FileName, int CheckCount,
     if (!file.ReadRest()) {
         if (isMedia())
             return media;
-        throw FileDetectError(QStringLiteral("%1: 有一行长于 %2 字节，不是字幕文件").arg(FileName).arg(kMaxLineBytes));
+        throw FileDetectError(QStringLiteral("有一行长于 %1 字节，不是字幕文件").arg(kMaxLineBytes));
     }
     text.Bytes = file.Take();
     const QByteArray& bytes = text.Bytes;
@@ -507,8 +507,7 @@ bool CheckTimeLine(const QString& SourceString)
 
 bool CheckTimeLine(QStringView SourceString)
 {
-    if (SourceString.size() < 15 || TrimCtl(SourceString).isEmpty()
-        || !SourceString.contains(QLatin1String("-->")))
+    if (SourceString.size() < 15)
         return false;
     for (QChar c : SourceString) {
         const bool allowed = (c >= u'0' && c <= u'9') || c == u' ' || c == u':' || c == u','
@@ -516,7 +515,7 @@ bool CheckTimeLine(QStringView SourceString)
         if (!allowed)
             return false;
     }
-    return true;
+    return !TrimCtl(SourceString).isEmpty() && SourceString.contains(QLatin1String("-->"));
 }
 
 bool CheckNumber(const QString& SourceString)

@@ -322,8 +322,10 @@ void FinishEntries(Editor& Ed, const QString& Text, int OldCount)
         Doc.SetItem(i, DeleteNullLine(s, false));
     }
     QStringList texts = Doc.Items();
-    for (QString& t : texts)
-        t.replace(QLatin1String("\\n"), QLatin1String("\\N"));
+    for (qsizetype k = 0; k < texts.size(); ++k) {
+        if (texts.at(k).contains(QLatin1String("\\n")))
+            texts[k].replace(QLatin1String("\\n"), QLatin1String("\\N"));
+    }
     Doc.SetItems(texts);
     Doc.SubTitleTextList = texts;
     Doc.ModifySaved = true;
