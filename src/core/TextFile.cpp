@@ -60,16 +60,31 @@ QList<Text> SplitLines(const Text& S)
     return lines;
 }
 
-// Encodes the lines that ForEach hands out, each followed by CR LF. The
-// Unicode forms are encoded line by line (a line break between them can never
-// complete a character, so this equals encoding the joined text); an ANSI code
-// page gets the joined text, as its converter reports unmappable characters.
-template <class ForEachLine>
-bool EncodeLines(ForEachLine ForEach, int Encoding, int CodePage, QByteArray& Bytes)
+// Encodes the lines that ForEach hands out, each followed by CR LF, handing
+// the bytes to Out a piece at a time. The Unicode forms are encoded a few
+// whole lines at a time (a line break between them can never complete a
+// character, so this equals encoding the joined text); an ANSI code page gets
+// the joined text, as its converter reports unmappable characters. False for
+// an unknown encoding or a code page without a converter (nothing handed out).
+template <class ForEachLine, class Sink>
+bool EncodeLines(ForEachLine ForEach, int Encoding, int CodePage, Sink Out)
 {
-    Bytes.clear();
     static const QString crlf = QStringLiteral("\r\n");
     constexpr qsizetype kPieceChars = 32 * 1024;
+    QString piece;
+    QByteArray bytes;
+    auto gather = [&](auto Flush) {
+        piece.reserve(kPieceChars + 256);
+        ForEach([&](QStringView Line) {
+            piece += Line;
+            piece += crlf;
+            if (piece.size() >= kPieceChars) {
+                Flush();
+                piece.resize(0);
+            }
+        });
+        Flush();
+    };
     switch (Encoding) {
     case 0: {
         QString text;
@@ -77,63 +92,111 @@ bool EncodeLines(ForEachLine ForEach, int Encoding, int CodePage, QByteArray& By
             text += Line;
             text += crlf;
         });
-        if (!AppendAnsi(Bytes, text, CodePage)) {
-            Bytes.clear();
+        if (!AppendAnsi(bytes, text, CodePage))
             return false;
-        }
+        Out(bytes);
         return true;
     }
     case 1:
     case 2:
-        Bytes.append(Encoding == 1 ? "\xFF\xFE" : "\xFE\xFF", 2);
-        ForEach([&](QStringView Line) {
-            AppendUtf16(Bytes, Line, Encoding == 2);
-            AppendUtf16(Bytes, crlf, Encoding == 2);
+        Out(QByteArray(Encoding == 1 ? "\xFF\xFE" : "\xFE\xFF", 2));
+        gather([&] {
+            bytes.resize(0);
+            AppendUtf16(bytes, piece, Encoding == 2);
+            Out(bytes);
         });
-        break;
+        return true;
     case 3:
     case 4:
         if (Encoding == 3)
-            Bytes.append("\xEF\xBB\xBF", 3);
-    {
-        // Whole lines with their breaks are gathered and converted a piece
-        // at a time; a piece ends with a line break, so no character is cut.
-        QString piece;
-        piece.reserve(kPieceChars + 256);
-        ForEach([&](QStringView Line) {
-            piece += Line;
-            piece += crlf;
-            if (piece.size() >= kPieceChars) {
-                Bytes.append(QStringView(piece).toUtf8());
-                piece.resize(0);
-            }
-        });
-        Bytes.append(QStringView(piece).toUtf8());
-        break;
-    }
+            Out(QByteArray("\xEF\xBB\xBF", 3));
+        gather([&] { Out(QStringView(piece).toUtf8()); });
+        return true;
     default:
         return false;
     }
+}
+
+auto LinesOf(const QStringList& Lines)
+{
+    return [&Lines](auto&& Put) {
+        for (const QString& line : Lines)
+            Put(QStringView(line));
+    };
+}
+
+auto LinesOf(QStringView Text)
+{
+    return [Text](auto&& Put) { ForEachTextLine(Text, Put); };
+}
+
+template <class ForEachLine>
+bool EncodeAll(ForEachLine ForEach, int Encoding, int CodePage, QByteArray& Bytes)
+{
+    Bytes.clear();
+    const bool ok = EncodeLines(ForEach, Encoding, CodePage, [&](const QByteArray& Piece) { Bytes += Piece; });
+    if (!ok)
+        Bytes.clear();
     // Room left over from growing is given back.
     Bytes.squeeze();
-    return true;
+    return ok;
+}
+
+template <class ForEachLine>
+TWriteResult WriteLines(const QString& FileName, ForEachLine ForEach, int Encoding, int CodePage, QString& Error)
+{
+    if (Encoding == 0) {
+        QByteArray bytes;
+        if (!EncodeAll(ForEach, Encoding, CodePage, bytes))
+            return TWriteResult::NotEncoded;
+        return WriteFileReplacing(FileName, bytes, Error) ? TWriteResult::Written : TWriteResult::NotWritten;
+    }
+    if (Encoding < 0 || Encoding > 4)
+        return TWriteResult::NotEncoded;
+    QSaveFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        Error = file.errorString();
+        return TWriteResult::NotWritten;
+    }
+    bool written = true;
+    EncodeLines(ForEach, Encoding, CodePage, [&](const QByteArray& Piece) {
+        if (written && file.write(Piece) != Piece.size())
+            written = false;
+    });
+    if (!written) {
+        Error = file.errorString();
+        file.cancelWriting();
+        return TWriteResult::NotWritten;
+    }
+    if (!file.commit()) {
+        Error = file.errorString();
+        return TWriteResult::NotWritten;
+    }
+    return TWriteResult::Written;
 }
 
 } // namespace
 
 bool EncodeSubtitleLines(const QStringList& Lines, int Encoding, int CodePage, QByteArray& Bytes)
 {
-    return EncodeLines(
-        [&](auto&& Put) {
-            for (const QString& line : Lines)
-                Put(QStringView(line));
-        },
-        Encoding, CodePage, Bytes);
+    return EncodeAll(LinesOf(Lines), Encoding, CodePage, Bytes);
 }
 
 bool EncodeSubtitleText(QStringView Text, int Encoding, int CodePage, QByteArray& Bytes)
 {
-    return EncodeLines([&](auto&& Put) { ForEachTextLine(Text, Put); }, Encoding, CodePage, Bytes);
+    return EncodeAll(LinesOf(Text), Encoding, CodePage, Bytes);
+}
+
+TWriteResult WriteSubtitleLines(const QString& FileName, const QStringList& Lines, int Encoding, int CodePage,
+                                QString& Error)
+{
+    return WriteLines(FileName, LinesOf(Lines), Encoding, CodePage, Error);
+}
+
+TWriteResult WriteSubtitleText(const QString& FileName, QStringView Text, int Encoding, int CodePage,
+                               QString& Error)
+{
+    return WriteLines(FileName, LinesOf(Text), Encoding, CodePage, Error);
 }
 
 bool WriteFileReplacing(const QString& FileName, const QByteArray& Bytes, QString& Error)

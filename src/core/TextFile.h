@@ -18,6 +18,16 @@ bool EncodeSubtitleLines(const QStringList& Lines, int Encoding, int CodePage, Q
 // The same for the lines of Text (split by the rule of SplitTextLines).
 bool EncodeSubtitleText(QStringView Text, int Encoding, int CodePage, QByteArray& Bytes);
 
+// Writes Lines (or the lines of Text) to FileName as EncodeSubtitleLines
+// encodes them and WriteFileReplacing writes them, a piece at a time for the
+// Unicode encodings. NotEncoded (nothing written) where EncodeSubtitleLines
+// fails; NotWritten with the reason in Error where the write fails.
+enum class TWriteResult { Written, NotEncoded, NotWritten };
+TWriteResult WriteSubtitleLines(const QString& FileName, const QStringList& Lines, int Encoding, int CodePage,
+                                QString& Error);
+TWriteResult WriteSubtitleText(const QString& FileName, QStringView Text, int Encoding, int CodePage,
+                               QString& Error);
+
 // Writes Bytes to FileName through a file beside it that replaces the old
 // file only once it is complete. False with the reason in Error otherwise;
 // the old file is then untouched.

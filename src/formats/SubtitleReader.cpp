@@ -134,16 +134,17 @@ int SubtitleEncoding(const QByteArray& Bytes, int Encoding)
     return 0;
 }
 
-// SRT entries from the lines ForEach hands out (QStringView each): see
-// ParseSrtLines. A line waits for the next non-blank one, which tells whether
-// it is an index line.
-template <class ForEachLine>
-QList<TSubEntry> ParseSrt(ForEachLine ForEach)
+// SRT entries from the lines ForEach hands out (QStringView each), each
+// handed to Emit when it is complete: see ParseSrtLines. A line waits for the
+// next non-blank one, which tells whether it is an index line.
+template <class ForEachLine, class EmitEntry>
+void ParseSrt(ForEachLine ForEach, EmitEntry Emit)
 {
-    QList<TSubEntry> entries;
+    TSubEntry current;
+    bool haveCurrent = false;
     QList<QStringView> text;
     auto flush = [&] {
-        if (entries.isEmpty()) {
+        if (!haveCurrent) {
             text.clear();
             return;
         }
@@ -157,8 +158,10 @@ QList<TSubEntry> ParseSrt(ForEachLine ForEach)
                 joined += kHardBreak;
             joined += text[k];
         }
-        entries.last().Text = joined;
+        current.Text = joined;
         text.clear();
+        Emit(std::move(current));
+        current = TSubEntry();
     };
     QStringView pending;
     bool pendingIsTime = false;
@@ -166,12 +169,13 @@ QList<TSubEntry> ParseSrt(ForEachLine ForEach)
     auto take = [&](QStringView Line, bool NextIsTime) {
         if (pendingIsTime) {
             flush();
-            entries.append({SafeTimeLine(Line.toString()), QString()});
+            current.TimeLine = SafeTimeLine(Line.toString());
+            haveCurrent = true;
             return;
         }
         if (NextIsTime && CheckNumber(Line))
             return;
-        if (!entries.isEmpty())
+        if (haveCurrent)
             text.append(Line);
     };
     ForEach([&](QStringView Raw) {
@@ -188,7 +192,6 @@ QList<TSubEntry> ParseSrt(ForEachLine ForEach)
     if (havePending)
         take(pending, false);
     flush();
-    return entries;
 }
 
 } // namespace
@@ -223,15 +226,42 @@ QStringList LoadSubtitleLines(const QByteArray& Bytes, int CodePage, int Encodin
 
 QList<TSubEntry> ParseSrtLines(const QStringList& Lines)
 {
-    return ParseSrt([&](auto&& Put) {
-        for (const QString& line : Lines)
-            Put(QStringView(line));
-    });
+    QList<TSubEntry> entries;
+    ParseSrt(
+        [&](auto&& Put) {
+            for (const QString& line : Lines)
+                Put(QStringView(line));
+        },
+        [&](TSubEntry&& E) { entries.append(std::move(E)); });
+    return entries;
 }
 
 QList<TSubEntry> ParseSrtText(QStringView Text)
 {
-    return ParseSrt([&](auto&& Put) { ForEachTextLine(Text, Put); });
+    QList<TSubEntry> entries;
+    ParseSrt([&](auto&& Put) { ForEachTextLine(Text, Put); },
+             [&](TSubEntry&& E) { entries.append(std::move(E)); });
+    return entries;
+}
+
+void PutSrtText(Document& Doc, QStringView Text, int OpenMode, const QString& Dialog, int Expected)
+{
+    if (OpenMode == omTimeAxis || OpenMode == omText) {
+        PutEntries(Doc, ParseSrtText(Text), OpenMode, Dialog);
+        return;
+    }
+    // As PutEntries puts them, each as soon as it is read.
+    Doc.ReserveEntries(Doc.Count() + qMax(0, Expected));
+    Doc.SubTitleTextList.reserve(Doc.SubTitleTextList.size() + qMax(0, Expected));
+    bool full = false;
+    ParseSrt([&](auto&& Put) { ForEachTextLine(Text, Put); },
+             [&](TSubEntry&& E) {
+                 if (full || !Doc.InsertEntry(Doc.Count(), E.Text, E.TimeLine, Dialog)) {
+                     full = true;
+                     return;
+                 }
+                 Doc.SubTitleTextList.append(E.Text);
+             });
 }
 
 QList<TSubEntry> ParseTextLines(const QStringList& Lines)

@@ -166,6 +166,7 @@ struct TReadText {
     QString Text;
     QStringList Lines;
     int CodePage = 0;
+    int Expected = 0; // entries detection counted
 };
 
 TReadText DecodeFile(TFileText& File, int Kind, int CodePage, int Encoding)
@@ -224,8 +225,10 @@ bool ReadInto(const Editor& Ed, Document& Scratch, const QString& FileName, cons
     }
     const QString dialog = DefaultScriptDialog(Scratch);
     const QStringList& Lines = File.Lines;
-    if (Kind == 1 || Kind == 5) {
-        PutEntries(Scratch, Kind == 5 ? ParseTextLines(Lines) : ParseSrtText(File.Text), OpenMode, dialog);
+    if (Kind == 1) {
+        PutSrtText(Scratch, File.Text, OpenMode, dialog, File.Expected);
+    } else if (Kind == 5) {
+        PutEntries(Scratch, ParseTextLines(Lines), OpenMode, dialog);
     } else if (Kind == 4) {
         QStringList tags = Scratch.LrcIDtagsList();
         const QList<TSubEntry> entries = ParseLrcLines(Lines, Ed.LrcBlankLine, tags);
@@ -357,9 +360,8 @@ namespace {
 
 bool WriteUTF8BOMCopy(const QString& Text, const QString& ObjectFile)
 {
-    QByteArray data;
     QString error;
-    return EncodeSubtitleText(Text, 3, 0, data) && WriteFileReplacing(ObjectFile, data, error);
+    return WriteSubtitleText(ObjectFile, Text, 3, 0, error) == TWriteResult::Written;
 }
 
 } // namespace
@@ -452,6 +454,7 @@ bool OpenSourceFile(Editor& Ed, const QString& FileName, int mill, int OpenMode,
     }
 
     TReadText text = DecodeFile(file, kind, OpenCodePage, props.Encoding);
+    text.Expected = props.SubTitleLines;
     // The byte-order mark is all that is needed of the bytes from here on.
     const QByteArray head = file.Bytes.left(4);
     file = TFileText();

@@ -215,12 +215,11 @@ TSaveFileState SaveObjectFile(Editor& Ed, const QString& SrtFileName, TFilePrope
         }
     }
 
-    QByteArray bytes;
     QString error;
-    if (!EncodeSubtitleLines(lines, encoding, FileProperties.CodePage, bytes))
+    const TWriteResult written = WriteSubtitleLines(SrtFileName, lines, encoding, FileProperties.CodePage, error);
+    if (written == TWriteResult::NotEncoded)
         error = QStringLiteral("代码页 %1 无法使用。").arg(FileProperties.CodePage);
-    else if (WriteFileReplacing(SrtFileName, bytes, error))
-        state.Saved = true;
+    state.Saved = written == TWriteResult::Written;
     if (!state.Saved)
         MsgBox(mainWindow, kSaveErrorCaption, MB_ICONERROR, ShortenPath(SrtFileName) + QLatin1Char(':') + error,
                IDYES);

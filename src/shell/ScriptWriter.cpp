@@ -203,6 +203,7 @@ bool BuildScriptLines(Editor& Ed, const QString& FileName, TFileProperties& File
 
     QList<int> written;
     QList<qsizetype> lineOf(Doc.Count(), -1);
+    Lines.reserve(Lines.size() + Doc.Count());
     for (int i = 0; i < Doc.Count(); ++i) {
         if (SelectOnly && !Doc.Selection.Selected(i))
             continue;
@@ -213,7 +214,13 @@ bool BuildScriptLines(Editor& Ed, const QString& FileName, TFileProperties& File
             prefix = SetScriptDialogFiled(prefix, ZeroPad(QString::number(marginL), 4), dfMarginL);
         written << i;
         lineOf[i] = Lines.size();
-        Lines << prefix + kComma + text;
+        // Built to its size: a file's worth of these lines is held at once.
+        QString line;
+        line.reserve(prefix.size() + kComma.size() + text.size());
+        line += prefix;
+        line += kComma;
+        line += text;
+        Lines << line;
     }
 
     if (Ed.Action_LeftAlignChecked && Ed.ScriptServices.IsDoubleLanguageLineD) {
