@@ -118,6 +118,13 @@ bool Document::SetScriptDialogList(const QStringList& Dialogs)
     return SetEntries(items_, times_, Dialogs);
 }
 
+void Document::ReserveEntries(int Count)
+{
+    items_.reserve(Count);
+    times_.reserve(Count);
+    dialogs_.reserve(Count);
+}
+
 void Document::ClearEntries()
 {
     SetEntries({}, {}, {});

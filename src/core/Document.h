@@ -51,6 +51,8 @@ public:
     bool SetItems(const QStringList& Texts);
     bool SetTimeList(const QStringList& Times);
     bool SetScriptDialogList(const QStringList& Dialogs);
+    // Makes room for Count entries in the per-entry lists (nothing changes).
+    void ReserveEntries(int Count);
     // Empties the per-entry lists and the selection.
     void ClearEntries();
     // Takes over every list and the document state of Source (a scratch

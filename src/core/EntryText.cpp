@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 bool IsBlank(QChar c)
@@ -23,10 +25,45 @@ QString TrimBlanks(const QString& s)
     return s.mid(from, to - from);
 }
 
+// Text without the blocks from each Open to the first Close after it, trimmed
+// of characters <= ' '.
+QString CutBlocks(const QString& Text, QChar Open, QChar Close)
+{
+    qsizetype open = Text.indexOf(Open);
+    if (open < 0 || Text.indexOf(Close, open + 1) < 0)
+        return TrimCtl(Text);
+    QString out;
+    out.reserve(Text.size());
+    qsizetype from = 0;
+    while (open >= 0) {
+        const qsizetype close = Text.indexOf(Close, open + 1);
+        if (close < 0)
+            break;
+        out += QStringView(Text).mid(from, open - from);
+        from = close + 1;
+        open = Text.indexOf(Open, from);
+    }
+    out += QStringView(Text).mid(from);
+    return TrimCtl(out);
+}
+
 } // namespace
 
 QString DeleteNullLine(const QString& SubText, bool Enter)
 {
+    // Lines that are neither empty nor begin or end with a blank come back
+    // as they are.
+    bool tidy = !SubText.isEmpty();
+    for (qsizetype from = 0; tidy;) {
+        const qsizetype hit = SubText.indexOf(kHardBreak, from);
+        const QStringView line = QStringView(SubText).mid(from, (hit < 0 ? SubText.size() : hit) - from);
+        tidy = !line.isEmpty() && !IsBlank(line.front()) && !IsBlank(line.back());
+        if (hit < 0)
+            break;
+        from = hit + kHardBreak.size();
+    }
+    if (tidy)
+        return SubText;
     QString joined;
     for (const QString& line : SubText.split(kHardBreak)) {
         const QString t = TrimBlanks(line);
@@ -91,9 +128,21 @@ QString StripTags(const QString& S)
         return S;
     // A drawing goes together with the "{\p0}" block that ends it; the "}"
     // before the drawing stays.
-    QString text = RegExReplace(S, QStringLiteral("\\}[^}]*?\\{\\\\p0\\}"), QStringLiteral("}"),
-                                RegExOption::SingleLine);
-    text = RegExReplace(text, QStringLiteral("\\{.*?\\}"), QString(), RegExOption::SingleLine);
-    text = RegExReplace(text, QStringLiteral("<.*?>"), QString(), RegExOption::SingleLine);
+    // Each step is RegExReplace's (which trims its result); a step that
+    // cannot match only trims, and the two block patterns are cut by hand
+    // from text that is whole UTF-16, where the pattern takes the same
+    // blocks: from each opening character to the first closing one after it.
+    QString text = S.contains(QLatin1String("{\\p0}"))
+                       ? RegExReplace(S, QStringLiteral("\\}[^}]*?\\{\\\\p0\\}"), QStringLiteral("}"),
+                                      RegExOption::SingleLine)
+                       : TrimCtl(S);
+    const bool wholeUtf16 = std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSurrogate(); });
+    if (wholeUtf16) {
+        text = CutBlocks(text, u'{', u'}');
+        text = CutBlocks(text, u'<', u'>');
+    } else {
+        text = RegExReplace(text, QStringLiteral("\\{.*?\\}"), QString(), RegExOption::SingleLine);
+        text = RegExReplace(text, QStringLiteral("<.*?>"), QString(), RegExOption::SingleLine);
+    }
     return TrimCtl(text);
 }

@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QRegularExpressionMatch>
 
+#include <unordered_map>
+
 namespace {
 
 QRegularExpression::PatternOptions PatternOptionsOf(RegExOptions options)
@@ -26,18 +28,37 @@ QRegularExpression::PatternOptions PatternOptionsOf(RegExOptions options)
 }
 
 // Compiles Pattern; a pattern that does not compile is shown to the user once
-// and thrown to the caller.
+// and thrown to the caller. Compiled patterns are kept (per thread, a bounded
+// number) so that a pattern run on every entry is compiled once; a failed one
+// is not kept, so it is reported on every use.
 QRegularExpression Compile(const QString& pattern, RegExOptions options)
 {
+    struct Key {
+        QString Pattern;
+        int Options;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& K) const noexcept { return qHash(K.Pattern, size_t(K.Options)); }
+    };
+    constexpr qsizetype kKept = 128;
+    thread_local std::unordered_map<Key, QRegularExpression, KeyHash> compiled;
+    const Key key{pattern, int(options.toInt())};
+    if (const auto it = compiled.find(key); it != compiled.end())
+        return it->second;
+
     QRegularExpression re(pattern, PatternOptionsOf(options));
-    if (options & RegExOption::Compiled)
-        re.optimize();
     if (!re.isValid()) {
         const QString message = QStringLiteral("%1 at offset %2")
                                     .arg(re.errorString(), QString::number(re.patternErrorOffset()));
         MsgBox(nullptr, QStringLiteral("正则表达式错误"), MB_ICONERROR, message, IDYES);
         throw RegExError(message);
     }
+    // Compiled (and JIT-compiled) now: every copy shares that code.
+    re.optimize();
+    if (qsizetype(compiled.size()) >= kKept)
+        compiled.clear();
+    compiled.emplace(key, re);
     return re;
 }
 

@@ -7,18 +7,16 @@
 
 namespace {
 
-void AppendUtf16(QByteArray& Bytes, const QString& Text, bool BigEndian)
+void AppendUtf16(QByteArray& Bytes, QStringView Text, bool BigEndian)
 {
+    const qsizetype at = Bytes.size();
+    Bytes.resize(at + 2 * Text.size());
+    char* out = Bytes.data() + at;
     for (const QChar c : Text) {
         const char lo = char(c.unicode() & 0xFF);
         const char hi = char(c.unicode() >> 8);
-        if (BigEndian) {
-            Bytes.append(hi);
-            Bytes.append(lo);
-        } else {
-            Bytes.append(lo);
-            Bytes.append(hi);
-        }
+        *out++ = BigEndian ? hi : lo;
+        *out++ = BigEndian ? lo : hi;
     }
 }
 
@@ -62,39 +60,143 @@ QList<Text> SplitLines(const Text& S)
     return lines;
 }
 
-} // namespace
-
-bool EncodeSubtitleLines(const QStringList& Lines, int Encoding, int CodePage, QByteArray& Bytes)
+// Encodes the lines that ForEach hands out, each followed by CR LF, handing
+// the bytes to Out a piece at a time. The Unicode forms are encoded a few
+// whole lines at a time (a line break between them can never complete a
+// character, so this equals encoding the joined text); an ANSI code page gets
+// the joined text, as its converter reports unmappable characters. False for
+// an unknown encoding or a code page without a converter (nothing handed out).
+template <class ForEachLine, class Sink>
+bool EncodeLines(ForEachLine ForEach, int Encoding, int CodePage, Sink Out)
 {
-    Bytes.clear();
-    QString text;
-    for (const QString& line : Lines)
-        text += line + QStringLiteral("\r\n");
+    static const QString crlf = QStringLiteral("\r\n");
+    constexpr qsizetype kPieceChars = 32 * 1024;
+    QString piece;
+    QByteArray bytes;
+    auto gather = [&](auto Flush) {
+        piece.reserve(kPieceChars + 256);
+        ForEach([&](QStringView Line) {
+            piece += Line;
+            piece += crlf;
+            if (piece.size() >= kPieceChars) {
+                Flush();
+                piece.resize(0);
+            }
+        });
+        Flush();
+    };
     switch (Encoding) {
-    case 0:
-        if (!AppendAnsi(Bytes, text, CodePage)) {
-            Bytes.clear();
+    case 0: {
+        QString text;
+        ForEach([&](QStringView Line) {
+            text += Line;
+            text += crlf;
+        });
+        if (!AppendAnsi(bytes, text, CodePage))
             return false;
-        }
+        Out(bytes);
         return true;
+    }
     case 1:
-        Bytes.append("\xFF\xFE", 2);
-        AppendUtf16(Bytes, text, false);
-        return true;
     case 2:
-        Bytes.append("\xFE\xFF", 2);
-        AppendUtf16(Bytes, text, true);
+        Out(QByteArray(Encoding == 1 ? "\xFF\xFE" : "\xFE\xFF", 2));
+        gather([&] {
+            bytes.resize(0);
+            AppendUtf16(bytes, piece, Encoding == 2);
+            Out(bytes);
+        });
         return true;
     case 3:
-        Bytes.append("\xEF\xBB\xBF", 3);
-        Bytes.append(text.toUtf8());
-        return true;
     case 4:
-        Bytes.append(text.toUtf8());
+        if (Encoding == 3)
+            Out(QByteArray("\xEF\xBB\xBF", 3));
+        gather([&] { Out(QStringView(piece).toUtf8()); });
         return true;
     default:
         return false;
     }
+}
+
+auto LinesOf(const QStringList& Lines)
+{
+    return [&Lines](auto&& Put) {
+        for (const QString& line : Lines)
+            Put(QStringView(line));
+    };
+}
+
+auto LinesOf(QStringView Text)
+{
+    return [Text](auto&& Put) { ForEachTextLine(Text, Put); };
+}
+
+template <class ForEachLine>
+bool EncodeAll(ForEachLine ForEach, int Encoding, int CodePage, QByteArray& Bytes)
+{
+    Bytes.clear();
+    const bool ok = EncodeLines(ForEach, Encoding, CodePage, [&](const QByteArray& Piece) { Bytes += Piece; });
+    if (!ok)
+        Bytes.clear();
+    // Room left over from growing is given back.
+    Bytes.squeeze();
+    return ok;
+}
+
+template <class ForEachLine>
+TWriteResult WriteLines(const QString& FileName, ForEachLine ForEach, int Encoding, int CodePage, QString& Error)
+{
+    if (Encoding == 0) {
+        QByteArray bytes;
+        if (!EncodeAll(ForEach, Encoding, CodePage, bytes))
+            return TWriteResult::NotEncoded;
+        return WriteFileReplacing(FileName, bytes, Error) ? TWriteResult::Written : TWriteResult::NotWritten;
+    }
+    if (Encoding < 0 || Encoding > 4)
+        return TWriteResult::NotEncoded;
+    QSaveFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        Error = file.errorString();
+        return TWriteResult::NotWritten;
+    }
+    bool written = true;
+    EncodeLines(ForEach, Encoding, CodePage, [&](const QByteArray& Piece) {
+        if (written && file.write(Piece) != Piece.size())
+            written = false;
+    });
+    if (!written) {
+        Error = file.errorString();
+        file.cancelWriting();
+        return TWriteResult::NotWritten;
+    }
+    if (!file.commit()) {
+        Error = file.errorString();
+        return TWriteResult::NotWritten;
+    }
+    return TWriteResult::Written;
+}
+
+} // namespace
+
+bool EncodeSubtitleLines(const QStringList& Lines, int Encoding, int CodePage, QByteArray& Bytes)
+{
+    return EncodeAll(LinesOf(Lines), Encoding, CodePage, Bytes);
+}
+
+bool EncodeSubtitleText(QStringView Text, int Encoding, int CodePage, QByteArray& Bytes)
+{
+    return EncodeAll(LinesOf(Text), Encoding, CodePage, Bytes);
+}
+
+TWriteResult WriteSubtitleLines(const QString& FileName, const QStringList& Lines, int Encoding, int CodePage,
+                                QString& Error)
+{
+    return WriteLines(FileName, LinesOf(Lines), Encoding, CodePage, Error);
+}
+
+TWriteResult WriteSubtitleText(const QString& FileName, QStringView Text, int Encoding, int CodePage,
+                               QString& Error)
+{
+    return WriteLines(FileName, LinesOf(Text), Encoding, CodePage, Error);
 }
 
 bool WriteFileReplacing(const QString& FileName, const QByteArray& Bytes, QString& Error)
@@ -116,17 +218,20 @@ bool WriteFileReplacing(const QString& FileName, const QByteArray& Bytes, QStrin
     return true;
 }
 
-QStringList LoadTextLines(const QByteArray& Bytes, int Encoding, bool* Ok)
+int EncodingCodePage(int Encoding)
 {
-    int cp = 0;
-    QByteArray mark;
     switch (Encoding) {
-    case 1: cp = 1200; mark = "\xFF\xFE"; break;
-    case 2: cp = 1201; mark = "\xFE\xFF"; break;
+    case 1: return 1200;
+    case 2: return 1201;
     case 3:
-    case 4: cp = 65001; mark = "\xEF\xBB\xBF"; break;
-    default: cp = GetAnsiCodePage(); break;
+    case 4: return 65001;
+    default: return GetAnsiCodePage();
     }
+}
+
+QString LoadText(const QByteArray& Bytes, int Encoding, bool* Ok)
+{
+    const int cp = EncodingCodePage(Encoding);
     if (!CodePageConverter::IsSupported(cp)) {
         if (Ok)
             *Ok = false;
@@ -134,8 +239,29 @@ QStringList LoadTextLines(const QByteArray& Bytes, int Encoding, bool* Ok)
     }
     if (Ok)
         *Ok = true;
-    const QByteArray body = !mark.isEmpty() && Bytes.startsWith(mark) ? Bytes.mid(mark.size()) : Bytes;
-    return SplitTextLines(CodePageConverter::Decode(body, cp));
+    QByteArray mark;
+    switch (Encoding) {
+    case 1: mark = "\xFF\xFE"; break;
+    case 2: mark = "\xFE\xFF"; break;
+    case 3:
+    case 4: mark = "\xEF\xBB\xBF"; break;
+    default: break;
+    }
+    if (mark.isEmpty() || !Bytes.startsWith(mark))
+        return CodePageConverter::Decode(Bytes, cp);
+    // The bytes after the mark, without copying them.
+    const QByteArray body =
+        QByteArray::fromRawData(Bytes.constData() + mark.size(), Bytes.size() - mark.size());
+    return CodePageConverter::Decode(body, cp);
+}
+
+QStringList LoadTextLines(const QByteArray& Bytes, int Encoding, bool* Ok)
+{
+    bool ok = false;
+    const QString text = LoadText(Bytes, Encoding, &ok);
+    if (Ok)
+        *Ok = ok;
+    return ok ? SplitTextLines(text) : QStringList();
 }
 
 QStringList SplitTextLines(const QString& Text)

@@ -15,11 +15,52 @@
 // for an unknown encoding or an ANSI code page without a converter; a
 // character the code page lacks is written as "?" (callers check first).
 bool EncodeSubtitleLines(const QStringList& Lines, int Encoding, int CodePage, QByteArray& Bytes);
+// The same for the lines of Text (split by the rule of SplitTextLines).
+bool EncodeSubtitleText(QStringView Text, int Encoding, int CodePage, QByteArray& Bytes);
+
+// Writes Lines (or the lines of Text) to FileName as EncodeSubtitleLines
+// encodes them and WriteFileReplacing writes them, a piece at a time for the
+// Unicode encodings. NotEncoded (nothing written) where EncodeSubtitleLines
+// fails; NotWritten with the reason in Error where the write fails.
+enum class TWriteResult { Written, NotEncoded, NotWritten };
+TWriteResult WriteSubtitleLines(const QString& FileName, const QStringList& Lines, int Encoding, int CodePage,
+                                QString& Error);
+TWriteResult WriteSubtitleText(const QString& FileName, QStringView Text, int Encoding, int CodePage,
+                               QString& Error);
 
 // Writes Bytes to FileName through a file beside it that replaces the old
 // file only once it is complete. False with the reason in Error otherwise;
 // the old file is then untouched.
 bool WriteFileReplacing(const QString& FileName, const QByteArray& Bytes, QString& Error);
+
+// The code page of Encoding (an Encoding code as below): 1200, 1201, 65001
+// or the ANSI code page setting.
+int EncodingCodePage(int Encoding);
+// The text of file bytes decoded in Encoding as LoadTextLines decodes them,
+// before it is split into lines: in EncodingCodePage(Encoding), a leading
+// byte-order mark of that encoding dropped. '' with *Ok false when the ANSI
+// code page has no converter.
+QString LoadText(const QByteArray& Bytes, int Encoding, bool* Ok = nullptr);
+
+// Calls Line(QStringView) for every line of Text by the rule of
+// SplitTextLines, without copying the lines.
+template <class F>
+void ForEachTextLine(QStringView Text, F&& Line)
+{
+    qsizetype start = 0;
+    const qsizetype n = Text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = Text[i].unicode();
+        if (c != u'\r' && c != u'\n')
+            continue;
+        Line(Text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < n && Text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        Line(Text.mid(start));
+}
 
 // Text lines of file bytes decoded in Encoding (0 the ANSI code page, 1
 // UTF-16 LE, 2 UTF-16 BE, 3 or 4 UTF-8); a leading byte-order mark of that

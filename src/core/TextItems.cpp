@@ -344,6 +344,13 @@ QString GetUniqueItemName(const QString& Name, const QStringList& List)
 
 QString TrimCtl(const QString& S)
 {
+    const QStringView t = TrimCtl(QStringView(S));
+    // Nothing to cut: the same text, shared.
+    return t.size() == S.size() ? S : t.toString();
+}
+
+QStringView TrimCtl(QStringView S)
+{
     qsizetype left = 0;
     qsizetype right = S.size();
     while (left < right && S[left].unicode() <= 32)

@@ -44,3 +44,4 @@ QString TrimStr(const QString& S, const QString& Sub = QString());
 QString GetUniqueItemName(const QString& Name, const QStringList& List);
 // Trim of characters with code 32 or less at both ends.
 QString TrimCtl(const QString& S);
+QStringView TrimCtl(QStringView S);

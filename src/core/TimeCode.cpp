@@ -111,8 +111,27 @@ int TimeStrDiff(const QString& A, const QString& B)
     return TimeStrToMs(A) - TimeStrToMs(B);
 }
 
+namespace {
+
+// "hh:mm:ss,zzz" with hours up to 23, minutes and seconds up to 59: what
+// NormalizeTimeStr gives back unchanged.
+bool IsNormalTimeStr(QStringView S)
+{
+    if (S.size() != 12 || S[2] != u':' || S[5] != u':' || S[8] != u',')
+        return false;
+    for (qsizetype i : {0, 1, 3, 4, 6, 7, 9, 10, 11}) {
+        if (S[i] < u'0' || S[i] > u'9')
+            return false;
+    }
+    return S.first(2) <= u"23" && S.sliced(3, 2) <= u"59" && S.sliced(6, 2) <= u"59";
+}
+
+} // namespace
+
 QString NormalizeTimeStr(const QString& S, bool WithMs)
 {
+    if (IsNormalTimeStr(S))
+        return WithMs ? S : S.left(8);
     QString field[4];
     int current = 0;
     for (QChar c : S) {

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
+
 namespace {
 
 constexpr int kUnicodeFamily = 1200;
@@ -52,16 +54,148 @@ QByteArray AfterNthComma(const QByteArray& Line, int N)
     return Line.mid(at + 1);
 }
 
-QByteArray ReadAllBytes(const QString& FileName)
+// The bytes of a file, read in pieces: Head first (the caller may stop after
+// it), then the rest. TooLong is set, and the read stops, as soon as a line
+// runs longer than kMaxLineBytes.
+class FileBytes {
+public:
+    explicit FileBytes(const QString& FileName)
+        : file_(FileName)
+    {
+        if (!file_.open(QIODevice::ReadOnly))
+            fail();
+        const qint64 size = file_.size();
+        if (size > 0)
+            bytes_.reserve(size);
+        readPiece(kHeadBytes);
+    }
+
+    const QByteArray& Head() const { return bytes_; }
+
+    // The whole file; false when a line is too long.
+    bool ReadRest()
+    {
+        if (tooLong_)
+            return false;
+        while (!file_.atEnd() && readPiece(kPieceBytes) > 0 && !tooLong_) {
+        }
+        if (file_.error() != QFileDevice::NoError)
+            fail();
+        file_.close();
+        return !tooLong_;
+    }
+
+    QByteArray Take() { return std::move(bytes_); }
+
+private:
+    static constexpr qint64 kHeadBytes = 64 * 1024;
+    static constexpr qint64 kPieceBytes = 4 * 1024 * 1024;
+
+    [[noreturn]] void fail() const
+    {
+        throw FileDetectError(QStringLiteral("%1: %2").arg(file_.fileName(), file_.errorString()));
+    }
+
+    qint64 readPiece(qint64 Max)
+    {
+        const qsizetype at = bytes_.size();
+        bytes_.resize(at + Max);
+        const qint64 got = file_.read(bytes_.data() + at, Max);
+        if (got < 0)
+            fail();
+        bytes_.resize(at + got);
+        measureLines(at);
+        return got;
+    }
+
+    // Follows the length of the line that runs on at the end of the bytes.
+    // Line feeds are found fast; a stretch without one that is too long is
+    // searched for carriage returns.
+    void measureLines(qsizetype From)
+    {
+        const char* p = bytes_.constData();
+        const qsizetype n = bytes_.size();
+        qsizetype i = From;
+        while (i < n) {
+            const void* hit = std::memchr(p + i, '\n', size_t(n - i));
+            const qsizetype stop = hit ? static_cast<const char*>(hit) - p : n;
+            if (run_ + (stop - i) > kMaxLineBytes) {
+                for (qsizetype k = i; k < stop; ++k) {
+                    if (p[k] == '\r') {
+                        run_ = 0;
+                    } else if (++run_ > kMaxLineBytes) {
+                        tooLong_ = true;
+                        return;
+                    }
+                }
+            } else {
+                const void* cr = std::memchr(p + i, '\r', size_t(stop - i));
+                if (cr) {
+                    // The line after the last carriage return runs on.
+                    const char* last = static_cast<const char*>(cr);
+                    while (const void* next = std::memchr(last + 1, '\r', size_t(p + stop - last - 1)))
+                        last = static_cast<const char*>(next);
+                    run_ = p + stop - last - 1;
+                } else {
+                    run_ += stop - i;
+                }
+            }
+            if (!hit)
+                return;
+            run_ = 0;
+            i = stop + 1;
+        }
+    }
+
+    QFile file_;
+    QByteArray bytes_;
+    qsizetype run_ = 0;
+    bool tooLong_ = false;
+};
+
+// A NUL byte in text that is not UTF-16 with its mark: something binary,
+// which is asked about as media before its lines are looked at.
+bool LooksBinary(const QByteArray& Bytes)
 {
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly))
-        throw FileDetectError(QStringLiteral("%1: %2").arg(FileName, f.errorString()));
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw FileDetectError(QStringLiteral("%1: %2").arg(FileName, f.errorString()));
-    return bytes;
+    if (Bytes.startsWith("\xFF\xFE") || Bytes.startsWith("\xFE\xFF"))
+        return false;
+    return std::memchr(Bytes.constData(), 0, size_t(Bytes.size())) != nullptr;
 }
+
+// Lines of a text that are not all blanks or control characters.
+bool IsBlankLine(QStringView Line)
+{
+    return TrimCtl(Line).isEmpty();
+}
+
+// The lines of the file's bytes one after the other, in step with the
+// decoded lines (the 8-bit sample is taken from them).
+class ByteLines {
+public:
+    explicit ByteLines(const QByteArray& Bytes)
+        : bytes_(Bytes)
+    {
+    }
+    // The next line ('' past the end).
+    QByteArray Next()
+    {
+        const qsizetype n = bytes_.size();
+        if (at_ >= n)
+            return {};
+        qsizetype i = at_;
+        while (i < n && bytes_[i] != '\r' && bytes_[i] != '\n')
+            ++i;
+        const QByteArray line = bytes_.mid(at_, i - at_);
+        if (i < n && bytes_[i] == '\r' && i + 1 < n && bytes_[i + 1] == '\n')
+            ++i;
+        at_ = i + 1;
+        return line;
+    }
+
+private:
+    const QByteArray& bytes_;
+    qsizetype at_ = 0;
+};
 
 void SetEncoding(TFileProperties& r, int Encoding)
 {
@@ -76,18 +210,18 @@ void SetKind(TFileProperties& r, int Kind)
 }
 
 // Steps from loading the lines on; may throw, which the caller turns into -1.
+// The decoded text goes to Text.
 void ScanLines(TFileProperties& r, const QString& FileName, const QByteArray& bytes,
-               int CheckCount, const QStringList& OpenFileList)
+               int CheckCount, const QStringList& OpenFileList, TFileText& Text)
 {
     bool ok = false;
-    QStringList lines = LoadTextLines(bytes, r.Encoding, &ok);
+    Text.Text = LoadText(bytes, r.Encoding, &ok);
     if (!ok) {
         r.Subtitles = kUnreadableFile;
         return;
     }
-    QList<QByteArray> lines8;
+    Text.CodePage = EncodingCodePage(r.Encoding);
     if (r.Encoding == 0) {
-        lines8 = SplitTextLines(bytes);
         const TLangCodePage cp = DetectCP(bytes);
         if (cp.FamilyCodePage == kUnicodeFamily) {
             if (cp.CodePage == 1200) {
@@ -100,38 +234,60 @@ void ScanLines(TFileProperties& r, const QString& FileName, const QByteArray& by
             }
             // The lines were read as ANSI: read them again in the encoding
             // found, or a file without byte-order mark counts no entries.
-            if (r.Encoding != 0)
-                lines = LoadTextLines(bytes, r.Encoding, &ok);
+            if (r.Encoding != 0) {
+                Text.Text = LoadText(bytes, r.Encoding, &ok);
+                Text.CodePage = EncodingCodePage(r.Encoding);
+            }
         }
     }
 
-    r.SubTitleLines = int(lines.size());
-    int timeLines = 0, lrcLines = 0, keywords = 0, dialogues = 0;
+    const bool sampling = r.Encoding == 0;
+    int lineCount = 0, timeLines = 0, lrcLines = 0, keywords = 0, dialogues = 0;
     bool ass = false;
     QByteArray sample;
-    const bool sampling = r.Encoding == 0;
-    auto line8 = [&](qsizetype k) { return k < lines8.size() ? lines8.at(k) : QByteArray(); };
+    ByteLines lines8(bytes);
+    // The lines after a sampled time line, up to the next time line, go into
+    // the sample when the time line is met; what the lines themselves add
+    // follows them.
+    bool inSpan = false;
+    QByteArray spanRest;
+    auto add = [&](const QByteArray& Piece) { (inSpan ? spanRest : sample) += Piece; };
 
-    for (qsizetype k = 0; k < lines.size(); ++k) {
-        const QString& line = lines.at(k);
-        if (TrimCtl(line).isEmpty())
-            continue;
-        if (CheckTimeLine(line)) {
+    ForEachTextLine(Text.Text, [&](QStringView view) {
+        ++lineCount;
+        const QByteArray l8 = sampling ? lines8.Next() : QByteArray();
+        const bool isTime = CheckTimeLine(view);
+        if (isTime) {
+            sample += spanRest;
+            spanRest.clear();
+            inSpan = false;
+        } else if (inSpan) {
+            sample += SamplePiece(l8);
+        }
+        if (IsBlankLine(view))
+            return;
+        if (isTime) {
             ++timeLines;
-            if (sampling && timeLines < CheckCount) {
-                for (qsizetype j = k + 1; j < lines.size() && !CheckTimeLine(lines.at(j)); ++j)
-                    sample += SamplePiece(line8(j));
+            inSpan = sampling && timeLines < CheckCount;
+            // A time line is no LRC line, keyword or dialogue.
+            return;
+        }
+        const QStringView trimmed = TrimCtl(view);
+        if (trimmed.startsWith(u'[')) {
+            const QString line = view.toString();
+            if (CheckLrcLine(line, true).IsLrc) {
+                ++lrcLines;
+                if (sampling && lrcLines < CheckCount) {
+                    const qsizetype close = l8.indexOf(']');
+                    if (close >= 0)
+                        add(SamplePiece(l8.mid(close + 1)));
+                }
             }
         }
-        if (CheckLrcLine(line, true).IsLrc) {
-            ++lrcLines;
-            if (sampling && lrcLines < CheckCount) {
-                const QByteArray l8 = line8(k);
-                const qsizetype close = l8.indexOf(']');
-                if (close >= 0)
-                    sample += SamplePiece(l8.mid(close + 1));
-            }
-        }
+        // Every keyword and "dialogue:" has a colon or a bracket.
+        if (!view.contains(u':') && !view.contains(u'['))
+            return;
+        const QString line = view.toString();
         const QString compact = AsciiLower(DelSpaces(line));
         if (compact.contains(QLatin1String("scripttype:"))) {
             const qsizetype colon = line.indexOf(u':');
@@ -148,10 +304,12 @@ void ScanLines(TFileProperties& r, const QString& FileName, const QByteArray& by
         if (lowerTrimmed.startsWith(QLatin1String("dialogue:"))) {
             ++dialogues;
             if (sampling && dialogues < CheckCount)
-                sample += SamplePiece(AfterNthComma(line8(k), 9));
+                add(SamplePiece(AfterNthComma(l8, 9)));
         }
-    }
+    });
+    sample += spanRest;
 
+    r.SubTitleLines = lineCount;
     if (lrcLines > 0) {
         SetKind(r, 4);
         r.SubTitleLines = lrcLines;
@@ -167,10 +325,11 @@ void ScanLines(TFileProperties& r, const QString& FileName, const QByteArray& by
 
     // Plain text has none of the lines sampled above: its own lines are.
     if (sampling && timeLines == 0 && lrcLines == 0 && keywords + dialogues <= 2) {
-        int taken = 0;
-        for (qsizetype k = 0; k < lines8.size() && taken < CheckCount; ++k) {
-            if (!lines8.at(k).trimmed().isEmpty()) {
-                sample += SamplePiece(lines8.at(k));
+        ByteLines text8(bytes);
+        for (int taken = 0, k = 0; k < lineCount && taken < CheckCount; ++k) {
+            const QByteArray l8 = text8.Next();
+            if (!l8.trimmed().isEmpty()) {
+                sample += SamplePiece(l8);
                 ++taken;
             }
         }
@@ -197,13 +356,16 @@ void ScanLines(TFileProperties& r, const QString& FileName, const QByteArray& by
 }  // namespace
 
 TFileProperties CheckOpenFile(const QString& FileName, int CheckCount,
-                              const QStringList& OpenFileList)
+                              const QStringList& OpenFileList, TFileText* Text)
 {
     TFileProperties r;
     r.Subtitles = kMissingFile;
     SetEncoding(r, 0);
     r.CodePage = 0;
     r.SubTitleLines = 0;
+    TFileText unused;
+    TFileText& text = Text ? *Text : unused;
+    text = TFileText();
 
     const QFileInfo info(FileName);  // follows symbolic links
     if (!info.exists() || info.isDir())
@@ -214,12 +376,34 @@ TFileProperties CheckOpenFile(const QString& FileName, int CheckCount,
         return r;
     if (IsExecutableFile(FileName))
         return r;
-    if (IsMediaFile(FileName)) {
-        r.Subtitles = kMediaFile;
-        return r;
-    }
+    const TFileProperties media = [&] {
+        TFileProperties m = r;
+        m.Subtitles = kMediaFile;
+        return m;
+    }();
 
-    const QByteArray bytes = ReadAllBytes(FileName);
+    // The media library is asked first about what looks binary; about text
+    // only when no subtitle is found in it, as it reads a long text slowly.
+    FileBytes file(FileName);
+    bool askedMedia = false;
+    auto isMedia = [&] {
+        if (askedMedia)
+            return false;
+        askedMedia = true;
+        return IsMediaFile(FileName);
+    };
+    if (LooksBinary(file.Head()) && isMedia())
+        return media;
+    if (!file.ReadRest()) {
+        if (isMedia())
+            return media;
+        throw FileDetectError(QStringLiteral("有一行长于 %1 字节，不是字幕文件").arg(kMaxLineBytes));
+    }
+    text.Bytes = file.Take();
+    const QByteArray& bytes = text.Bytes;
+    if (LooksBinary(bytes) && isMedia())
+        return media;
+
     if (IsUTF8(bytes))
         SetEncoding(r, 4);
     if (bytes.startsWith("\xFF\xFE"))
@@ -230,9 +414,13 @@ TFileProperties CheckOpenFile(const QString& FileName, int CheckCount,
         SetEncoding(r, 3);
 
     try {
-        ScanLines(r, FileName, bytes, CheckCount, OpenFileList);
+        ScanLines(r, FileName, bytes, CheckCount, OpenFileList, text);
     } catch (...) {
         r.Subtitles = kUnreadableFile;
+    }
+    if ((r.Subtitles < 1 || r.Subtitles > 4) && isMedia()) {
+        text = TFileText();
+        return media;
     }
     return r;
 }
@@ -326,8 +514,12 @@ TFileProperties InitFileProperties(int SubTitle, bool EnableDefaultEncode, int& 
 
 bool CheckTimeLine(const QString& SourceString)
 {
-    if (TrimCtl(SourceString).isEmpty() || !SourceString.contains(QLatin1String("-->"))
-        || SourceString.size() < 15)
+    return CheckTimeLine(QStringView(SourceString));
+}
+
+bool CheckTimeLine(QStringView SourceString)
+{
+    if (SourceString.size() < 15)
         return false;
     for (QChar c : SourceString) {
         const bool allowed = (c >= u'0' && c <= u'9') || c == u' ' || c == u':' || c == u','
@@ -335,10 +527,15 @@ bool CheckTimeLine(const QString& SourceString)
         if (!allowed)
             return false;
     }
-    return true;
+    return !TrimCtl(SourceString).isEmpty() && SourceString.contains(QLatin1String("-->"));
 }
 
 bool CheckNumber(const QString& SourceString)
+{
+    return CheckNumber(QStringView(SourceString));
+}
+
+bool CheckNumber(QStringView SourceString)
 {
     if (TrimCtl(SourceString).isEmpty())
         return false;

@@ -46,14 +46,30 @@ public:
     using ProgramError::ProgramError;
 };
 
+// A line longer than this many bytes is no subtitle line: a file with one is
+// refused before it is read whole.
+inline constexpr qsizetype kMaxLineBytes = 1024 * 1024;
+
+// What detection read of a text file, for the read that follows, so that the
+// file is read and decoded once: its bytes, and their text as LoadText
+// decodes them in the detected encoding, in CodePage (0: no text).
+struct TFileText {
+    QByteArray Bytes;
+    QString Text;
+    int CodePage = 0;
+};
+
 // Kind, encoding, code page and entry count of FileName (see the codes
-// above). CheckCount bounds the entries of each kind sampled for the
+// above). What looks binary is asked about as media first; text only when
+// no subtitle is found in it. A file with a line longer than kMaxLineBytes
+// throws FileDetectError (unless it is media). Text (when given) receives
+// what was read of a file that is not media. CheckCount bounds the entries of each kind sampled for the
 // code-page guess; OpenFileList is the recent-file list ("path*codepage*..."
 // lines), whose code page wins for an 8-bit file listed there. An existing
 // file that cannot be read as bytes throws FileDetectError; a failure after
 // that gives Subtitles -1 with what was found so far.
 TFileProperties CheckOpenFile(const QString& FileName, int CheckCount = kDefaultCheckCount,
-                              const QStringList& OpenFileList = {});
+                              const QStringList& OpenFileList = {}, TFileText* Text = nullptr);
 
 // True when Data is UTF-8: one- to four-byte sequences; a sequence cut short
 // by the end of the data is accepted; stray continuation bytes and bytes of
@@ -80,8 +96,10 @@ TFileProperties InitFileProperties(int SubTitle, bool EnableDefaultEncode, int& 
 // Can the line be an SRT time line: an arrow "-->", 15 characters or more,
 // nothing but digits, blanks, ":", ",", ".", "-" and ">".
 bool CheckTimeLine(const QString& SourceString);
+bool CheckTimeLine(QStringView SourceString);
 // Is the line an SRT index line: digits only, not blank.
 bool CheckNumber(const QString& SourceString);
+bool CheckNumber(QStringView SourceString);
 // The leading bracket of an LRC line: a time tag ([mm:ss.xx], TimeStr
 // "hh:mm:ss,zzz" when SrtTimeStr, else the raw tag with its brackets, text
 // after it in SubTitleText) or an ID tag (IsTag, the tag in SubTitleText).

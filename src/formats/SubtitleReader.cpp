@@ -73,8 +73,44 @@ bool IsWholeNumber(const QString& S, int& N)
 
 } // namespace
 
+namespace {
+
+// Two digits from At, not above Max (a bound of two digits as well).
+bool TwoDigitsUpTo(QStringView S, qsizetype At, char16_t Max0, char16_t Max1)
+{
+    const char16_t a = S[At].unicode(), b = S[At + 1].unicode();
+    if (a < u'0' || a > u'9' || b < u'0' || b > u'9')
+        return false;
+    return a < Max0 || (a == Max0 && b <= Max1);
+}
+
+// A time line already in the form SafeTimeLine gives, "hh:mm:ss,zzz -->
+// hh:mm:ss,zzz" with hours up to 23, minutes and seconds up to 59: such a
+// line comes back unchanged.
+bool IsSafeTimeLine(QStringView S)
+{
+    if (S.size() != 29 || S.mid(12, 5) != kTimeLineArrow)
+        return false;
+    for (qsizetype at : {0, 17}) {
+        if (S[at + 2] != u':' || S[at + 5] != u':' || S[at + 8] != u',')
+            return false;
+        if (!TwoDigitsUpTo(S, at, u'2', u'3') || !TwoDigitsUpTo(S, at + 3, u'5', u'9')
+            || !TwoDigitsUpTo(S, at + 6, u'5', u'9'))
+            return false;
+        for (qsizetype i = at + 9; i < at + 12; ++i) {
+            if (S[i] < u'0' || S[i] > u'9')
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 QString SafeTimeLine(const QString& Raw)
 {
+    if (IsSafeTimeLine(Raw))
+        return Raw;
     const QString t = NormalizeTimeLine(Raw);
     const qsizetype arrow = t.indexOf(kTimeLineArrow);
     if (arrow < 0)
@@ -82,64 +118,150 @@ QString SafeTimeLine(const QString& Raw)
     return ClampTimeStr(t.left(arrow)) + kTimeLineArrow + ClampTimeStr(t.mid(arrow + kTimeLineArrow.size()));
 }
 
-QStringList LoadSubtitleLines(const QByteArray& Bytes, int CodePage, int Encoding)
+namespace {
+
+// The encoding LoadSubtitleText reads Bytes in when no code page is given.
+int SubtitleEncoding(const QByteArray& Bytes, int Encoding)
 {
-    QStringList lines;
+    if (Encoding == 4)
+        return 4;
+    if (Bytes.startsWith("\xFF\xFE"))
+        return 1;
+    if (Bytes.startsWith("\xFE\xFF"))
+        return 2;
+    if (Bytes.startsWith("\xEF\xBB\xBF"))
+        return 3;
+    return 0;
+}
+
+// SRT entries from the lines ForEach hands out (QStringView each), each
+// handed to Emit when it is complete: see ParseSrtLines. A line waits for the
+// next non-blank one, which tells whether it is an index line.
+template <class ForEachLine, class EmitEntry>
+void ParseSrt(ForEachLine ForEach, EmitEntry Emit)
+{
+    TSubEntry current;
+    bool haveCurrent = false;
+    QList<QStringView> text;
+    auto flush = [&] {
+        if (!haveCurrent) {
+            text.clear();
+            return;
+        }
+        qsizetype size = 0;
+        for (QStringView t : std::as_const(text))
+            size += t.size();
+        QString joined;
+        joined.reserve(size + (text.isEmpty() ? 0 : (text.size() - 1) * kHardBreak.size()));
+        for (qsizetype k = 0; k < text.size(); ++k) {
+            if (k > 0)
+                joined += kHardBreak;
+            joined += text[k];
+        }
+        current.Text = joined;
+        text.clear();
+        Emit(std::move(current));
+        current = TSubEntry();
+    };
+    QStringView pending;
+    bool pendingIsTime = false;
+    bool havePending = false;
+    auto take = [&](QStringView Line, bool NextIsTime) {
+        if (pendingIsTime) {
+            flush();
+            current.TimeLine = SafeTimeLine(Line.toString());
+            haveCurrent = true;
+            return;
+        }
+        if (NextIsTime && CheckNumber(Line))
+            return;
+        if (haveCurrent)
+            text.append(Line);
+    };
+    ForEach([&](QStringView Raw) {
+        const QStringView line = TrimCtl(Raw);
+        if (line.isEmpty())
+            return;
+        const bool isTime = CheckTimeLine(line);
+        if (havePending)
+            take(pending, isTime);
+        pending = line;
+        pendingIsTime = isTime;
+        havePending = true;
+    });
+    if (havePending)
+        take(pending, false);
+    flush();
+}
+
+} // namespace
+
+int SubtitleCodePage(const QByteArray& Bytes, int CodePage, int Encoding)
+{
+    return CodePage != 0 ? CodePage : EncodingCodePage(SubtitleEncoding(Bytes, Encoding));
+}
+
+QString LoadSubtitleText(const QByteArray& Bytes, int CodePage, int Encoding)
+{
+    QString text;
     if (CodePage != 0) {
         if (!CodePageConverter::IsSupported(CodePage))
             throw SubtitleReadError(QStringLiteral("不支持的代码页: %1").arg(CodePage));
-        lines = SplitTextLines(CodePageConverter::Decode(Bytes, CodePage));
+        text = CodePageConverter::Decode(Bytes, CodePage);
     } else {
-        int encoding = 0;
-        if (Encoding == 4)
-            encoding = 4;
-        else if (Bytes.startsWith("\xFF\xFE"))
-            encoding = 1;
-        else if (Bytes.startsWith("\xFE\xFF"))
-            encoding = 2;
-        else if (Bytes.startsWith("\xEF\xBB\xBF"))
-            encoding = 3;
         bool ok = true;
-        lines = LoadTextLines(Bytes, encoding, &ok);
+        text = LoadText(Bytes, SubtitleEncoding(Bytes, Encoding), &ok);
         if (!ok)
             throw SubtitleReadError(QStringLiteral("不支持的代码页: %1").arg(GetAnsiCodePage()));
     }
     // A byte-order mark inside the text (joined files) is no character.
-    for (QString& line : lines)
-        line.remove(QChar(0xFEFF));
-    return lines;
+    text.remove(QChar(0xFEFF));
+    return text;
+}
+
+QStringList LoadSubtitleLines(const QByteArray& Bytes, int CodePage, int Encoding)
+{
+    return SplitTextLines(LoadSubtitleText(Bytes, CodePage, Encoding));
 }
 
 QList<TSubEntry> ParseSrtLines(const QStringList& Lines)
 {
-    QStringList lines;
-    for (const QString& line : Lines) {
-        const QString t = TrimCtl(line);
-        if (!t.isEmpty())
-            lines.append(t);
-    }
     QList<TSubEntry> entries;
-    QStringList text;
-    auto flush = [&] {
-        if (!entries.isEmpty())
-            entries.last().Text = text.join(kHardBreak);
-        text.clear();
-    };
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        if (CheckTimeLine(line)) {
-            flush();
-            entries.append({SafeTimeLine(line), QString()});
-            continue;
-        }
-        // An index line is known by the time line after it.
-        if (CheckNumber(line) && i + 1 < lines.size() && CheckTimeLine(lines[i + 1]))
-            continue;
-        if (!entries.isEmpty())
-            text.append(line);
-    }
-    flush();
+    ParseSrt(
+        [&](auto&& Put) {
+            for (const QString& line : Lines)
+                Put(QStringView(line));
+        },
+        [&](TSubEntry&& E) { entries.append(std::move(E)); });
     return entries;
+}
+
+QList<TSubEntry> ParseSrtText(QStringView Text)
+{
+    QList<TSubEntry> entries;
+    ParseSrt([&](auto&& Put) { ForEachTextLine(Text, Put); },
+             [&](TSubEntry&& E) { entries.append(std::move(E)); });
+    return entries;
+}
+
+void PutSrtText(Document& Doc, QStringView Text, int OpenMode, const QString& Dialog, int Expected)
+{
+    if (OpenMode == omTimeAxis || OpenMode == omText) {
+        PutEntries(Doc, ParseSrtText(Text), OpenMode, Dialog);
+        return;
+    }
+    // As PutEntries puts them, each as soon as it is read.
+    Doc.ReserveEntries(Doc.Count() + qMax(0, Expected));
+    Doc.SubTitleTextList.reserve(Doc.SubTitleTextList.size() + qMax(0, Expected));
+    bool full = false;
+    ParseSrt([&](auto&& Put) { ForEachTextLine(Text, Put); },
+             [&](TSubEntry&& E) {
+                 if (full || !Doc.InsertEntry(Doc.Count(), E.Text, E.TimeLine, Dialog)) {
+                     full = true;
+                     return;
+                 }
+                 Doc.SubTitleTextList.append(E.Text);
+             });
 }
 
 QList<TSubEntry> ParseTextLines(const QStringList& Lines)

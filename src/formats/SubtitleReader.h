@@ -49,11 +49,20 @@ QString SafeTimeLine(const QString& Raw);
 // page without one. Throws SubtitleReadError when the code page has no
 // converter.
 QStringList LoadSubtitleLines(const QByteArray& Bytes, int CodePage, int Encoding);
+// The text that LoadSubtitleLines splits into lines (byte-order marks inside
+// it removed), and the code page it decodes Bytes with.
+QString LoadSubtitleText(const QByteArray& Bytes, int CodePage, int Encoding);
+int SubtitleCodePage(const QByteArray& Bytes, int CodePage, int Encoding);
 
 // SRT: blank lines dropped, an index line dropped when a time line follows
 // it, text before the first time line ignored; every time line starts an
 // entry whose text is the lines up to the next time line. File order kept.
 QList<TSubEntry> ParseSrtLines(const QStringList& Lines);
+// The same for the lines of a whole text (split as by SplitTextLines).
+QList<TSubEntry> ParseSrtText(QStringView Text);
+// PutEntries of ParseSrtText(Text), each entry put as soon as it is read in
+// modes 0 to 2. Expected: the number of entries the text likely holds.
+void PutSrtText(Document& Doc, QStringView Text, int OpenMode, const QString& Dialog, int Expected);
 // Plain text: every non-blank line, trimmed, is one entry of zero length at
 // the start.
 QList<TSubEntry> ParseTextLines(const QStringList& Lines);

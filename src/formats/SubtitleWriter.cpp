@@ -20,7 +20,8 @@ QString SetSoftCr(const QString& SubTitleStr, bool MergeDialog, int CRType)
     if (s.contains(kBilingualSecondLineStyle))
         return s;
     int mode = CRType;
-    const bool dash = RegExIsMatch(TrimCtl(StripTags(s)), QStringLiteral("^-.*?-"));
+    const QString bare = TrimCtl(StripTags(s));
+    const bool dash = bare.startsWith(u'-') && RegExIsMatch(bare, QStringLiteral("^-.*?-"));
     if (dash && !MergeDialog)
         return s;
     if (dash)

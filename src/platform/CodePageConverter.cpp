@@ -112,6 +112,8 @@ QString Decode(const QByteArray& Bytes, int CodePage, bool* Valid)
             break;
     }
     out.truncate(target - start);
+    // The room reserved for the worst case is given back.
+    out.squeeze();
     return out;
 }
 

@@ -25,10 +25,20 @@ QString GetScriptDialogFiled(const QString& DialogStr, int FiledNum)
 
 QString SetScriptDialogFiled(const QString& DialogStr, const QString& Value, int FiledNum)
 {
-    QStringList items = DialogBody(DialogStr).split(QLatin1Char(','));
+    QStringList items = GetScriptDialogFileds(DialogStr);
     if (FiledNum >= 0 && FiledNum < items.size())
         items[FiledNum] = Value;
-    return kDialoguePrefix + items.join(QLatin1Char(','));
+    return JoinScriptDialogFileds(items);
+}
+
+QStringList GetScriptDialogFileds(const QString& DialogStr)
+{
+    return DialogBody(DialogStr).split(QLatin1Char(','));
+}
+
+QString JoinScriptDialogFileds(const QStringList& Fileds)
+{
+    return kDialoguePrefix + Fileds.join(QLatin1Char(','));
 }
 
 QString SetScriptDialogLine(const QString& DialogStr)

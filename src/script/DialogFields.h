@@ -103,6 +103,11 @@ QString GetScriptDialogFiled(const QString& DialogStr, int FiledNum);
 QString SetScriptDialogFiled(const QString& DialogStr, const QString& Value, int FiledNum);
 // The prefix with its Name and Effect fields trimmed.
 QString SetScriptDialogLine(const QString& DialogStr);
+// The fields of a dialogue prefix as the two routines above see them: the
+// text after its first ":", trimmed, split at every comma; and the prefix of
+// a list of fields ("Dialogue: " and the fields joined by commas).
+QStringList GetScriptDialogFileds(const QString& DialogStr);
+QString JoinScriptDialogFileds(const QStringList& Fileds);
 // Prefix of a new entry: the SSA form when IsSsa; its Style field is the
 // head's "Default" style, else the head's first style (the default style's
 // name without any).

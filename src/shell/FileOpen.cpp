@@ -63,14 +63,20 @@ QString Quoted(const QString& FileName)
 
 // The number of the first "playresx:" line of the file: 0 without such a
 // line, 384 when it holds no number.
-int FilePlayResX(const QStringList& Lines)
+int FilePlayResX(const QString& Text)
 {
-    for (const QString& line : Lines) {
-        const QString compact = DelSpaces(line).toLower();
-        if (compact.startsWith(QLatin1String("playresx:")))
-            return StrToIntRoundDef(compact.mid(9), 384);
-    }
-    return 0;
+    int resX = 0;
+    bool found = false;
+    ForEachTextLine(Text, [&](QStringView line) {
+        if (found || !line.contains(u':'))
+            return;
+        const QString compact = DelSpaces(line.toString()).toLower();
+        if (compact.startsWith(QLatin1String("playresx:"))) {
+            resX = StrToIntRoundDef(compact.mid(9), 384);
+            found = true;
+        }
+    });
+    return resX;
 }
 
 QString Num(double V)
@@ -153,15 +159,31 @@ bool AcceptKind(Editor& Ed, const QString& FileName, int OpenMode, const TFilePr
     }
 }
 
-// Step 3: the decoded lines of the file. Throws SubtitleReadError.
-QStringList ReadFileLines(const QString& FileName, int CodePage, int Encoding)
+// Step 3: the decoded file. Text is decoded again only when the reader needs
+// another code page than detection used; Lines are filled for every kind but
+// SRT, which is read from the text. Throws SubtitleReadError.
+struct TReadText {
+    QString Text;
+    QStringList Lines;
+    int CodePage = 0;
+    int Expected = 0; // entries detection counted
+};
+
+TReadText DecodeFile(TFileText& File, int Kind, int CodePage, int Encoding)
 {
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw SubtitleReadError(QStringLiteral("文件不能读取"));
-    const QByteArray bytes = file.readAll();
-    file.close();
-    return LoadSubtitleLines(bytes, CodePage, Encoding);
+    TReadText r;
+    r.CodePage = SubtitleCodePage(File.Bytes, CodePage, Encoding);
+    if (File.CodePage != 0 && File.CodePage == r.CodePage) {
+        r.Text = std::move(File.Text);
+        // As LoadSubtitleText leaves it.
+        r.Text.remove(QChar(0xFEFF));
+    } else {
+        File.Text.clear();
+        r.Text = LoadSubtitleText(File.Bytes, CodePage, Encoding);
+    }
+    if (Kind != 1)
+        r.Lines = SplitTextLines(r.Text);
+    return r;
 }
 
 // Step 4: the document as the read starts from, in Scratch: a copy of the
@@ -192,7 +214,7 @@ void PrepareScratch(const Editor& Ed, Document& Scratch, const QString& FileName
 
 // Step 5: the parser of Kind puts the file's entries into Scratch, merged by
 // OpenMode. False when a script could not be read (reported).
-bool ReadInto(const Editor& Ed, Document& Scratch, const QString& FileName, const QStringList& Lines,
+bool ReadInto(const Editor& Ed, Document& Scratch, const QString& FileName, const TReadText& File,
               int Kind, int OpenMode, int mill, int OldCount)
 {
     if (OpenMode == omOpen && (Kind == 1 || Kind == 4 || Kind == 5)) {
@@ -202,8 +224,11 @@ bool ReadInto(const Editor& Ed, Document& Scratch, const QString& FileName, cons
         Scratch.SetScriptHeadList(head);
     }
     const QString dialog = DefaultScriptDialog(Scratch);
-    if (Kind == 1 || Kind == 5) {
-        PutEntries(Scratch, Kind == 5 ? ParseTextLines(Lines) : ParseSrtLines(Lines), OpenMode, dialog);
+    const QStringList& Lines = File.Lines;
+    if (Kind == 1) {
+        PutSrtText(Scratch, File.Text, OpenMode, dialog, File.Expected);
+    } else if (Kind == 5) {
+        PutEntries(Scratch, ParseTextLines(Lines), OpenMode, dialog);
     } else if (Kind == 4) {
         QStringList tags = Scratch.LrcIDtagsList();
         const QList<TSubEntry> entries = ParseLrcLines(Lines, Ed.LrcBlankLine, tags);
@@ -249,7 +274,7 @@ bool ReadInto(const Editor& Ed, Document& Scratch, const QString& FileName, cons
 
 // Step 7: the entry texts are tidied; dash lines set the two toggle commands,
 // left-aligned 3D pairs get their positions back.
-void FinishEntries(Editor& Ed, const QStringList& Lines, int OldCount)
+void FinishEntries(Editor& Ed, const QString& Text, int OldCount)
 {
     Document& Doc = Ed.Doc;
     Ed.Action_LeftAlignChecked = false;
@@ -257,7 +282,7 @@ void FinishEntries(Editor& Ed, const QStringList& Lines, int OldCount)
     Doc.Selection.BrowBoxBeginUpdate();
     QList<bool> handled(Doc.Count(), false);
     static const QRegularExpression leftAligned(QStringLiteral("^\\{\\\\a1"));
-    const int resX = FilePlayResX(Lines);
+    int resX = -1; // read from the file when first needed
     for (int i = 0; i < Doc.Count(); ++i) {
         if (handled[i])
             continue;
@@ -277,6 +302,8 @@ void FinishEntries(Editor& Ed, const QStringList& Lines, int OldCount)
                     QString ps = Doc.Items()[partner];
                     ps.remove(QLatin1String("\\a1"));
                     ps.remove(QLatin1String("{}"));
+                    if (resX < 0)
+                        resX = FilePlayResX(Text);
                     const double x = resX;
                     const double d = pair.Depth;
                     const double y = GetTextPos(s).Y;
@@ -303,8 +330,10 @@ void FinishEntries(Editor& Ed, const QStringList& Lines, int OldCount)
         Doc.SetItem(i, DeleteNullLine(s, false));
     }
     QStringList texts = Doc.Items();
-    for (QString& t : texts)
-        t.replace(QLatin1String("\\n"), QLatin1String("\\N"));
+    for (qsizetype k = 0; k < texts.size(); ++k) {
+        if (texts.at(k).contains(QLatin1String("\\n")))
+            texts[k].replace(QLatin1String("\\n"), QLatin1String("\\N"));
+    }
     Doc.SetItems(texts);
     Doc.SubTitleTextList = texts;
     Doc.ModifySaved = true;
@@ -332,6 +361,16 @@ QString OpenModeTitle(int OpenMode)
     }
 }
 
+namespace {
+
+bool WriteUTF8BOMCopy(const QString& Text, const QString& ObjectFile)
+{
+    QString error;
+    return WriteSubtitleText(ObjectFile, Text, 3, 0, error) == TWriteResult::Written;
+}
+
+} // namespace
+
 bool CopyToUTF8BOM(const Editor& Ed, const QString& SourceFile, const QString& ObjectFile)
 {
     if (SourceFile.isEmpty() || ObjectFile.isEmpty())
@@ -341,16 +380,36 @@ bool CopyToUTF8BOM(const Editor& Ed, const QString& SourceFile, const QString& O
         return false;
     const QByteArray bytes = in.readAll();
     const TFileProperties& fp = Ed.Doc.SubTitleFileProperties;
-    QStringList lines;
+    QString text;
     try {
-        lines = LoadSubtitleLines(bytes, fp.Encoding == 4 ? 0 : fp.CodePage, fp.Encoding);
+        text = LoadSubtitleText(bytes, fp.Encoding == 4 ? 0 : fp.CodePage, fp.Encoding);
     } catch (const SubtitleReadError&) {
         return false;
     }
-    QByteArray data;
-    QString error;
-    return EncodeSubtitleLines(lines, 3, 0, data) && WriteFileReplacing(ObjectFile, data, error);
+    return WriteUTF8BOMCopy(text, ObjectFile);
 }
+
+namespace {
+
+// The working copy of the file just read (Head: its first bytes):
+// CopyToUTF8BOM's file, written from the text the read decoded when the copy
+// decodes the bytes the same way. It does not when the read was given a code
+// page for a UTF-8 file, which the copy reads as UTF-8: then it is made as
+// CopyToUTF8BOM makes it.
+void WriteWorkingCopy(const Editor& Ed, const QString& FileName, const QByteArray& Head,
+                      const QString& Text, int TextCodePage)
+{
+    const TFileProperties& fp = Ed.Doc.SubTitleFileProperties;
+    const QString& copy = Ed.Doc.ModifyFileName;
+    if (copy.isEmpty())
+        return;
+    if (SubtitleCodePage(Head, fp.Encoding == 4 ? 0 : fp.CodePage, fp.Encoding) != TextCodePage)
+        CopyToUTF8BOM(Ed, FileName, copy);
+    else
+        WriteUTF8BOMCopy(Text, copy);
+}
+
+} // namespace
 
 void AddObjectFile(Editor& Ed, const QString& FileName, int CodePage)
 {
@@ -377,7 +436,8 @@ bool OpenSourceFile(Editor& Ed, const QString& FileName, int mill, int OpenMode,
         return false;
 
     scope.Position(30);
-    const TFileProperties props = CheckOpenFile(FileName, Ed.CheckCount, Ed.OpenFileList);
+    TFileText file;
+    const TFileProperties props = CheckOpenFile(FileName, Ed.CheckCount, Ed.OpenFileList, &file);
     scope.Position(60);
     if (OpenCodePage == -1)
         OpenCodePage = props.CodePage;
@@ -398,25 +458,32 @@ bool OpenSourceFile(Editor& Ed, const QString& FileName, int mill, int OpenMode,
             return false;
     }
 
-    const QStringList lines = ReadFileLines(FileName, OpenCodePage, props.Encoding);
-    Document scratch;
-    PrepareScratch(Ed, scratch, FileName, OpenMode, props, OpenCodePage);
-    if (!ReadInto(Ed, scratch, FileName, lines, kind, OpenMode, mill, oldCount))
-        return false;
-    scope.Position(100);
+    TReadText text = DecodeFile(file, kind, OpenCodePage, props.Encoding);
+    text.Expected = props.SubTitleLines;
+    // The byte-order mark is all that is needed of the bytes from here on.
+    const QByteArray head = file.Bytes.left(4);
+    file = TFileText();
+    {
+        Document scratch;
+        PrepareScratch(Ed, scratch, FileName, OpenMode, props, OpenCodePage);
+        if (!ReadInto(Ed, scratch, FileName, text, kind, OpenMode, mill, oldCount))
+            return false;
+        scope.Position(100);
 
-    // Step 6: the read is complete and becomes the document; a merge into
-    // the open document can be undone.
-    if (!replaces)
-        Ed.UndoCommand(title, kUndoSnapshot, UndoItemKind::Snapshot);
-    Doc.Selection.BrowBoxBeginUpdate();
-    Doc.AssignFrom(scratch);
+        // Step 6: the read is complete and becomes the document; a merge into
+        // the open document can be undone.
+        if (!replaces)
+            Ed.UndoCommand(title, kUndoSnapshot, UndoItemKind::Snapshot);
+        Doc.Selection.BrowBoxBeginUpdate();
+        Doc.AssignFrom(scratch);
+    }
+    text.Lines.clear();
     if (OpenMode == omOpen) {
         // The new file is ours now; the file open before is given up.
         WindowHandle holder = 0;
         ReplaceOpenedFile(oldFile, FileName, holder);
         if (!Ed.Batch()) {
-            CopyToUTF8BOM(Ed, FileName, Doc.ModifyFileName);
+            WriteWorkingCopy(Ed, FileName, head, text.Text, text.CodePage);
             Ed.Host().InsertOpenFileItem();
         }
     }
@@ -424,7 +491,7 @@ bool OpenSourceFile(Editor& Ed, const QString& FileName, int mill, int OpenMode,
     if (Ed.Host().PlayerWindowOpen())
         Ed.Host().PlayExecute();
 
-    FinishEntries(Ed, lines, oldCount);
+    FinishEntries(Ed, text.Text, oldCount);
     Q_EMIT Ed.SubtitleFileRead(OpenMode);
     return true;
 }

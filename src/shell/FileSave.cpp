@@ -224,12 +224,12 @@ bool ChooseEncoding(Editor& Ed, const QStringList& Lines, bool WorkingCopy, TFil
 // Step 4: the bytes on disk; a failure is reported.
 bool WriteLines(Editor& Ed, const QString& SrtFileName, const QStringList& Lines, int Encoding, int CodePage)
 {
-    QByteArray bytes;
     QString error;
-    if (!EncodeSubtitleLines(Lines, Encoding, CodePage, bytes))
-        error = QStringLiteral("代码页 %1 无法使用。").arg(CodePage);
-    else if (WriteFileReplacing(SrtFileName, bytes, error))
+    const TWriteResult written = WriteSubtitleLines(SrtFileName, Lines, Encoding, CodePage, error);
+    if (written == TWriteResult::Written)
         return true;
+    if (written == TWriteResult::NotEncoded)
+        error = QStringLiteral("代码页 %1 无法使用。").arg(CodePage);
     MsgBox(Ed.Host().MessageOwner(), kSaveErrorCaption, MB_ICONERROR,
            ShortenPath(SrtFileName) + QLatin1Char(':') + error, IDYES);
     return false;

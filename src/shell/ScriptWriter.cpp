@@ -32,23 +32,110 @@ QStringList TrimmedLines(const QStringList& List)
 QString DialogTimeStr(const QString& TimeStr)
 {
     const QString t = NormalizeTimeStr(TimeStr);
-    const QString s = t.left(8) + u'.' + t.mid(9, 2);
     // One hour digit below ten hours; from ten hours on both digits stay.
-    return s.startsWith(u'0') ? s.mid(1) : s;
+    const QStringView clock = QStringView(t).left(8);
+    QString s;
+    s.reserve(11);
+    s.append(clock.startsWith(u'0') ? clock.mid(1) : clock);
+    s.append(u'.');
+    s.append(QStringView(t).mid(9, 2));
+    return s;
 }
+
+namespace {
+
+// The fields of a prefix with Name and Effect trimmed and the first field in
+// the form of Subtitles (see RestoreDialog).
+QStringList PrefixFieldsOf(const QString& Dialog, int Subtitles)
+{
+    // The prefix is split once and its fields set one after the other, as
+    // GetScriptDialogFiled and SetScriptDialogFiled would set them on the
+    // prefix each step gives: a step's prefix is read back trimmed, which
+    // matters only when a field at either end begins or ends with a blank.
+    QStringList fields = GetScriptDialogFileds(Dialog);
+    auto readBack = [&fields] {
+        const QString& first = fields.first();
+        const QString& last = fields.last();
+        if ((!first.isEmpty() && first.front().isSpace()) || (!last.isEmpty() && last.back().isSpace()))
+            fields = GetScriptDialogFileds(JoinScriptDialogFileds(fields));
+    };
+    auto trimField = [&fields](int Field) {
+        if (Field < fields.size())
+            fields[Field] = fields.at(Field).trimmed();
+    };
+    trimField(dfName);
+    readBack();
+    trimField(dfEffect);
+    readBack();
+    if (Subtitles == 2) {
+        fields[dfLayer] = QStringLiteral("Marked=") + KeepDigits(fields.at(dfLayer).trimmed());
+        readBack();
+    } else if (Subtitles == 3) {
+        for (QString& field : fields)
+            field.remove(QStringLiteral("Marked="));
+        readBack();
+    }
+    return fields;
+}
+
+} // namespace
 
 QString RestoreDialog(const Document& Doc, int Index, int Subtitles)
 {
-    const QString timeLine = Doc.WrittenTimeLine(Index);
-    QString prefix = SetScriptDialogLine(Doc.ScriptDialogList().at(Index));
-    if (Subtitles == 2) {
-        prefix = SetScriptDialogFiled(prefix, QStringLiteral("Marked=") + KeepDigits(GetScriptDialogFiled(prefix, dfLayer)),
-                                      dfLayer);
-    } else if (Subtitles == 3) {
-        prefix.remove(QStringLiteral("Marked="));
+    // Entries mostly share one prefix: what comes before and after the two
+    // times is worked out once for it.
+    struct Parts {
+        QString Dialog;
+        int Subtitles = 0;
+        QStringList Fields;
+        bool Plain = false; // no field at either end begins or ends with a blank
+        QString Head;
+        QString Tail;
+    };
+    thread_local Parts parts;
+    const QString& dialog = Doc.ScriptDialogList().at(Index);
+    if (parts.Subtitles != Subtitles || parts.Dialog.isNull() || parts.Dialog != dialog) {
+        parts.Dialog = dialog.isNull() ? QStringLiteral("") : dialog;
+        parts.Subtitles = Subtitles;
+        parts.Fields = PrefixFieldsOf(dialog, Subtitles);
+        const QStringList& f = parts.Fields;
+        auto plain = [](const QString& S) { return S.isEmpty() || (!S.front().isSpace() && !S.back().isSpace()); };
+        parts.Plain = plain(f.first()) && plain(f.last());
+        parts.Head = JoinScriptDialogFileds({f.first()});
+        parts.Tail = f.size() > 3 ? u',' + f.mid(3).join(u',') : QString();
     }
-    prefix = SetScriptDialogFiled(prefix, DialogTimeStr(GetStartTime(timeLine)), dfStart);
-    return SetScriptDialogFiled(prefix, DialogTimeStr(GetEndTime(timeLine)), dfEnd);
+    const QString timeLine = Doc.WrittenTimeLine(Index);
+    const QString start = DialogTimeStr(GetStartTime(timeLine));
+    const QString end = DialogTimeStr(GetEndTime(timeLine));
+    const qsizetype count = parts.Fields.size();
+    if (parts.Plain) {
+        if (count == 1)
+            return parts.Head;
+        QString r;
+        r.reserve(parts.Head.size() + start.size() + end.size() + parts.Tail.size() + 2);
+        r += parts.Head;
+        r += u',';
+        r += start;
+        if (count > 2) {
+            r += u',';
+            r += end;
+        }
+        r += parts.Tail;
+        return r;
+    }
+    QStringList fields = parts.Fields;
+    auto set = [&fields](int Field, const QString& Value) {
+        if (Field < fields.size())
+            fields[Field] = Value;
+    };
+    set(dfStart, start);
+    const QString& first = fields.first();
+    if (!first.isEmpty() && first.front().isSpace())
+        fields = GetScriptDialogFileds(JoinScriptDialogFileds(fields));
+    else if (const QString& last = fields.last(); !last.isEmpty() && last.back().isSpace())
+        fields = GetScriptDialogFileds(JoinScriptDialogFileds(fields));
+    set(dfEnd, end);
+    return JoinScriptDialogFileds(fields);
 }
 
 void CheckScriptHead(const Document& Doc, QStringList& List)
@@ -116,6 +203,7 @@ bool BuildScriptLines(Editor& Ed, const QString& FileName, TFileProperties& File
 
     QList<int> written;
     QList<qsizetype> lineOf(Doc.Count(), -1);
+    Lines.reserve(Lines.size() + Doc.Count());
     for (int i = 0; i < Doc.Count(); ++i) {
         if (SelectOnly && !Doc.Selection.Selected(i))
             continue;
@@ -126,7 +214,13 @@ bool BuildScriptLines(Editor& Ed, const QString& FileName, TFileProperties& File
             prefix = SetScriptDialogFiled(prefix, ZeroPad(QString::number(marginL), 4), dfMarginL);
         written << i;
         lineOf[i] = Lines.size();
-        Lines << prefix + kComma + text;
+        // Built to its size: a file's worth of these lines is held at once.
+        QString line;
+        line.reserve(prefix.size() + kComma.size() + text.size());
+        line += prefix;
+        line += kComma;
+        line += text;
+        Lines << line;
     }
 
     if (Ed.Action_LeftAlignChecked && Ed.ScriptServices.IsDoubleLanguageLineD) {

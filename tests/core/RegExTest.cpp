@@ -95,6 +95,24 @@ TEST(RegEx, BadPatternIsReportedOnceAndThrown)
     }
 }
 
+// Compiled patterns are kept: a pattern keeps its own options, and a bad one
+// is reported on every use.
+TEST(RegEx, KeptPatternsKeepTheirOptionsAndBadOnesAreReportedEachTime)
+{
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(RegExIsMatch(QStringLiteral("ABC"), QStringLiteral("abc"), RegExOption::IgnoreCase));
+        EXPECT_FALSE(RegExIsMatch(QStringLiteral("ABC"), QStringLiteral("abc")));
+        EXPECT_EQ(RegExReplace(QStringLiteral("a.b"), QStringLiteral("."), QStringLiteral("-")), QStringLiteral("---"));
+    }
+    testsupport::ScriptedMsgBox boxes;
+    for (int round = 0; round < 2; ++round)
+        EXPECT_THROW(RegExIsMatch(QStringLiteral("a"), QStringLiteral("[bad")), RegExError);
+    EXPECT_EQ(boxes.shown().size(), 2u);
+    // More patterns than are kept: all still match.
+    for (int i = 0; i < 300; ++i)
+        EXPECT_TRUE(RegExIsMatch(QString::number(i), QStringLiteral("^%1$").arg(i)));
+}
+
 TEST(RegEx, BadPatternInBatchOnlyLogs)
 {
     testsupport::ScriptedMsgBox boxes;

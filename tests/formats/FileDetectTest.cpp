@@ -170,6 +170,80 @@ TEST_F(FileDetectTest, VideoFileIsMedia)
     ExpectDetected({"clip.mp4", nullptr, 936, 254, 0, 0, 0, ""}, clip);
 }
 
+// Media is still media now that text is looked at before the media library:
+// sound, a picture, and a video whose subtitle track carries the keywords and
+// dialogue lines of a script.
+TEST_F(FileDetectTest, MediaFilesAreMedia)
+{
+    // A tenth of a second of silence as 16-bit mono PCM, written by hand.
+    QByteArray wav = "RIFF";
+    const QByteArray pcm(1600, '\0');
+    auto le32 = [](quint32 v) {
+        const char b[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+        return QByteArray(b, 4);
+    };
+    wav += le32(36 + pcm.size()) + "WAVEfmt " + le32(16) + QByteArray("\x01\x00\x01\x00", 4) + le32(8000)
+           + le32(16000) + QByteArray("\x02\x00\x10\x00", 4) + "data" + le32(pcm.size()) + pcm;
+    ASSERT_TRUE(WriteBytes(Path("tone.wav"), wav));
+    ExpectDetected({"tone.wav", nullptr, 936, 254, 0, 0, 0, ""}, Path("tone.wav"));
+
+    const QString script = Path("track.ass");
+    ASSERT_TRUE(WriteBytes(script, kAss));
+    const struct {
+        const char* name;
+        QStringList args;
+    } made[] = {
+        {"picture.png", {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                         QStringLiteral("testsrc=size=32x32"), QStringLiteral("-frames:v"), QStringLiteral("1")}},
+        {"subtitled.mkv", QStringList{QStringLiteral("-i"), script} + testsupport::kClipInputs
+                              + QStringList{QStringLiteral("-c:s"), QStringLiteral("ass")}},
+    };
+    for (const auto& m : made) {
+        QString why;
+        const QString file = testsupport::MakeMediaFile(dir_.path(), QString::fromLatin1(m.name), m.args, &why);
+        if (file.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        ExpectDetected({m.name, nullptr, 936, 254, 0, 0, 0, ""}, file);
+    }
+}
+
+// A line longer than any subtitle line is refused before the file is read
+// whole; one just short of the bound is read.
+TEST_F(FileDetectTest, OverlongLineIsRefused)
+{
+    const QByteArray timeLine = "00:00:01,000 --> 00:00:02,000\r\n";
+    QByteArray longest = "1\r\n" + timeLine + QByteArray(kMaxLineBytes, 'a') + "\r\n";
+    ASSERT_TRUE(WriteBytes(Path("longest.srt"), longest));
+    TFileText text;
+    const TFileProperties p = CheckOpenFile(Path("longest.srt"), kDefaultCheckCount, {}, &text);
+    EXPECT_EQ(p.Subtitles, 1);
+    EXPECT_EQ(text.Bytes, longest);
+
+    // Also when the line runs on without any line break, and with CR alone.
+    for (const QByteArray& bytes : {"1\r\n" + timeLine + QByteArray(kMaxLineBytes + 1, 'a'),
+                                    QByteArray(kMaxLineBytes / 2, 'a') + "\r" + QByteArray(kMaxLineBytes + 1, 'b')
+                                        + "\r"}) {
+        ASSERT_TRUE(WriteBytes(Path("overlong.srt"), bytes));
+        EXPECT_THROW(CheckOpenFile(Path("overlong.srt")), FileDetectError);
+    }
+    const QByteArray crLines = QByteArray(kMaxLineBytes, 'a') + "\r" + QByteArray(kMaxLineBytes, 'b');
+    ASSERT_TRUE(WriteBytes(Path("crlines.txt"), crLines));
+    EXPECT_EQ(CheckOpenFile(Path("crlines.txt")).Subtitles, kNotSubtitleFile);
+}
+
+// Detection hands the read the bytes and their decoded text.
+TEST_F(FileDetectTest, HandsOverTheDecodedText)
+{
+    const QByteArray gbk = UnicodeToAnsi(Srt(kChinese2), 936);
+    ASSERT_TRUE(WriteBytes(Path("gbk.srt"), gbk));
+    TFileText text;
+    const TFileProperties p = CheckOpenFile(Path("gbk.srt"), kDefaultCheckCount, {}, &text);
+    EXPECT_EQ(p.CodePage, 936);
+    EXPECT_EQ(text.Bytes, gbk);
+    EXPECT_EQ(text.CodePage, 936);
+    EXPECT_EQ(text.Text, Srt(kChinese2));
+}
+
 TEST_F(FileDetectTest, KindRulesAndSampleEdges)
 {
     const QByteArray timeLine = "00:00:01,000 --> 00:00:02,000\r\n";

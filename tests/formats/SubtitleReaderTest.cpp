@@ -1,6 +1,8 @@
 // SRT, LRC and plain-text parsing, decoding, and the conversion between
 // enhanced-LRC word times and karaoke tags.
 #include "core/EntryText.h"
+#include "core/TextItems.h"
+#include "core/RegEx.h"
 #include "core/LrcIDtags.h"
 #include "formats/SubtitleReader.h"
 
@@ -70,6 +72,57 @@ TEST(SrtParserTest, StrayByteOrderMarksAreRemovedWhenDecoding)
         ASSERT_EQ(e.size(), 2);
         EXPECT_EQ(e[0].Text, QStringLiteral("Hello"));
         EXPECT_EQ(e[1].Text, QStringLiteral("Bye"));
+    }
+}
+
+// The open reads SRT from the whole decoded text; it must give what the lines
+// give. Time lines already in form are taken as they are, others normalised.
+TEST(SrtParserTest, TextAndLinesGiveTheSameEntries)
+{
+    const char* const files[] = {
+        "1\r\n00:00:01,000 --> 00:00:02,000\r\nA\r\nB\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\nC\r\n",
+        "intro\n12\n\n7\n0:0:1.5-->0:0:2\n  x  \n3\n\n\n24:00:00,000 --> 23:60:00,000\n5\n",
+        "1\r00:00:01,000 --> 00:00:02,000\r\ufeffA\r99:99:99,999 --> 00:00:00,000",
+        "00:00:01,000 --> 00:00:02,000\n\n\n",
+        "",
+    };
+    for (const char* file : files) {
+        const QByteArray bytes(file);
+        const QString text = LoadSubtitleText(bytes, 0, 4);
+        const QList<TSubEntry> fromLines = ParseSrtLines(LoadSubtitleLines(bytes, 0, 4));
+        EXPECT_EQ(ParseSrtText(text), fromLines) << file;
+    }
+    const struct {
+        const char* raw;
+        const char* safe;
+    } times[] = {
+        {"00:00:01,000 --> 23:59:59,999", "00:00:01,000 --> 23:59:59,999"},
+        {"24:00:00,000 --> 00:60:00,000", "23:00:00,000 --> 00:59:00,000"},
+        {"00:00:60,000 --> 00:00:01,000", "00:00:59,000 --> 00:00:01,000"},
+        {"0:0:1,5 --> 0:0:2,25", "00:00:01,500 --> 00:00:02,250"},
+        {"00:00:01.000 --> 00:00:02,000", "00:00:01,000 --> 00:00:02,000"},
+    };
+    for (const auto& t : times)
+        EXPECT_EQ(SafeTimeLine(QString::fromLatin1(t.raw)), QString::fromLatin1(t.safe)) << t.raw;
+}
+
+// Tags are cut by hand from whole UTF-16 text: the same as the patterns cut.
+TEST(SrtParserTest, StripTagsCutsWhatThePatternsCut)
+{
+    auto byPatterns = [](const QString& S) {
+        QString t = RegExReplace(S, QStringLiteral("\\}[^}]*?\\{\\\\p0\\}"), QStringLiteral("}"),
+                                 RegExOption::SingleLine);
+        t = RegExReplace(t, QStringLiteral("\\{.*?\\}"), QString(), RegExOption::SingleLine);
+        t = RegExReplace(t, QStringLiteral("<.*?>"), QString(), RegExOption::SingleLine);
+        return TrimCtl(t);
+    };
+    const char* const texts[] = {
+        "{\\an8}Text", " {a}b{c ", "a}b{c}d{", "<i>x</i> <b", "{{a}}b}", "{\\p1}m 0 0 l 1 1{\\p0}text",
+        "x{a\nb}y", "{a}<b>{c}<d>", "<{a>}", "\u00A0{a}\u3000", "{a}\U0001F600<b>", "{a}\n",
+    };
+    for (const char* text : texts) {
+        const QString s = QString::fromUtf8(text);
+        EXPECT_EQ(StripTags(s), byPatterns(s)) << text;
     }
 }
 

@@ -2,6 +2,7 @@
 // styles from a head copy.
 #include "core/Document.h"
 #include "shell/ScriptWriter.h"
+#include "core/TextItems.h"
 #include "core/TimeCode.h"
 #include "script/DialogFields.h"
 
@@ -37,6 +38,50 @@ TEST(ScriptWriterTest, RestoreDialogTakesTheWrittenTimesAndTheKindsFirstField)
                                     QString::fromUtf8(c.prefix)));
         doc.SecTimeList = QStringList({QString::fromUtf8(c.timeLine)});
         EXPECT_EQ(RestoreDialog(doc, 0, c.kind).toStdString(), c.written) << c.prefix << " " << c.kind;
+    }
+}
+
+// The prefix is split once (and its parts kept for the next entry with the
+// same prefix), which must give what setting one field after the other on
+// the whole prefix gives, also for odd prefixes: blanks at the ends of
+// fields, "Marked=" left in a field, too few and too many fields.
+TEST(ScriptWriterTest, RestoreDialogEqualsSettingTheFieldsOneByOne)
+{
+    auto stepByStep = [](const QString& Prefix, const QString& TimeLine, int Kind) {
+        QString p = SetScriptDialogLine(Prefix);
+        if (Kind == 2)
+            p = SetScriptDialogFiled(p, QStringLiteral("Marked=") + KeepDigits(GetScriptDialogFiled(p, dfLayer)),
+                                     dfLayer);
+        else
+            p.remove(QStringLiteral("Marked="));
+        p = SetScriptDialogFiled(p, DialogTimeStr(GetStartTime(TimeLine)), dfStart);
+        return SetScriptDialogFiled(p, DialogTimeStr(GetEndTime(TimeLine)), dfEnd);
+    };
+    const char* const prefixes[] = {
+        "Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,",
+        "Dialogue: Marked= 2,0:00:00.00,0:00:00.00,Default,,0,0,0,",
+        "Dialogue: Marked=1,0:00:00.00,0:00:00.00,Default,Marked=x,0,0,0, Eff ",
+        "Dialogue:  7 ,1,2,Style, Name ,1,2,3, E\t",
+        "Dialogue: 0,1",
+        "Dialogue: 0",
+        "Dialogue: 0,1,2",
+        "Dialogue: 0,1,2,3,4,5,6,7,8,9,10",
+        "Comment: 0,1,2,S,N,0,0,0,",
+        "no colon, at all ,x",
+        "",
+        "Dialogue: \u00A0a,1,2,S,,0,0,0,b\u00A0",
+    };
+    const QString timeLine = QStringLiteral("01:02:03,456 --> 12:34:56,789");
+    for (int kind : {2, 3}) {
+        for (const char* prefix : prefixes) {
+            Document doc;
+            const QString dialog = QString::fromUtf8(prefix);
+            // Twice, as a run of entries with the same prefix.
+            for (int i = 0; i < 2; ++i)
+                ASSERT_TRUE(doc.InsertEntry(i, QStringLiteral("t"), timeLine, dialog));
+            for (int i = 0; i < 2; ++i)
+                EXPECT_EQ(RestoreDialog(doc, i, kind), stepByStep(dialog, timeLine, kind)) << prefix << " " << kind;
+        }
     }
 }
 
