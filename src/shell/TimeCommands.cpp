@@ -303,6 +303,8 @@ void RegisterTimeCommands(Editor& Ed)
                A.Hint = StepHint("消隐时间框减少 ", Ed.TimeCheck.TimeStep);
            });
 
+    // The views reload the current entry on these.
     QObject::connect(&Ed.Doc, &Document::CurrentEntryRefreshRequested, &Ed.TimeCheck,
                      [&Ed] { LoadTimeFields(Ed); });
+    QObject::connect(&Ed, &Editor::SubtitleFileRead, &Ed.TimeCheck, [&Ed] { LoadTimeFields(Ed); });
 }
