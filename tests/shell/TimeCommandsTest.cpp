@@ -196,13 +196,29 @@ TEST_F(TimeCommandsTest, ThisAndLaterScopeShiftsTheLaterEntriesInOneStep)
     EXPECT_EQ(doc().Selection.ItemIndex(), 1) << "a shift stays on the entry";
 }
 
-TEST_F(TimeCommandsTest, AllScopeClampsEarlyEntriesAtZero)
+TEST_F(TimeCommandsTest, ShiftsBeforeZeroStopAtZero)
 {
-    Load({L(1, 2), L(3, 7), L(5, 6)});
-    Action_AllSubtextExecute(*ed);
-    TypeStart(2, QStringLiteral("00:00:00,500"));
-    const auto after = ExpectReversible(*ed, [&] { Action_ExecCheckExecute(*ed); });
-    EXPECT_EQ(after.TimeList, QStringList({kBlankTimeLine, L(0, 2.5), L(0.5, 1.5)}));
+    // The current entry starts at 5 s and is typed to 0.5 s: 4.5 s earlier.
+    // (In the this-and-later scope no shifted entry starts before it.)
+    const struct {
+        const char* name;
+        void (*scope)(Editor&);
+        QStringList expected;
+    } cases[] = {
+        {"all", Action_AllSubtextExecute, {kBlankTimeLine, L(0, 2.5), L(0.5, 1.5)}},
+        {"selected", Action_SelectSubtextExecute, {kBlankTimeLine, L(3, 7), L(0.5, 1.5)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load({L(1, 2), L(3, 7), L(5, 6)});
+        c.scope(*ed);
+        doc().Selection.SetSelected(0, true);
+        doc().Selection.SetSelected(2, true);
+        TypeStart(2, QStringLiteral("00:00:00,500"));
+        const auto after = ExpectReversible(*ed, [&] { Action_ExecCheckExecute(*ed); });
+        EXPECT_EQ(after.TimeList, c.expected);
+        ed->Undo.InitUndoState();
+    }
 }
 
 TEST_F(TimeCommandsTest, AStartEqualToTheStoredOneShiftsNothing)
