@@ -66,6 +66,14 @@ void EntrySelection::ClearListBoxSelect()
     Q_EMIT SelectionChanged();
 }
 
+void EntrySelection::SelectAll()
+{
+    if (SelCount() == selected_.size())
+        return;
+    selected_.fill(true);
+    Q_EMIT SelectionChanged();
+}
+
 void EntrySelection::BrowBoxBeginUpdate()
 {
     if (updating_)

@@ -28,6 +28,8 @@ public:
     QList<int> SelectedIndexes() const;
     // Removes the multi-selection, keeping the current entry and the top row.
     void ClearListBoxSelect();
+    // Selects every entry, keeping the current entry and the top row.
+    void SelectAll();
 
     // Bulk-update lock of the views (a flag, not a counter): while it is on,
     // views do not repaint; the document still reports every change.

@@ -219,6 +219,11 @@ int StrToIntRoundDef(const QString& S, int Default)
     return ReadRounded(S, &v) ? v : Default;
 }
 
+bool TryStrToIntRound(const QString& S, int& Value)
+{
+    return ReadRounded(S, &Value);
+}
+
 QString FloatToStrTrim(double Value, int Digits)
 {
     QString s = QString::number(Value, 'f', qMax(1, Digits));

@@ -30,6 +30,9 @@ public:
 int StrToIntRound(const QString& S);
 // The same; any text that is no number gives Default. Never throws.
 int StrToIntRoundDef(const QString& S, int Default);
+// Reads S as StrToIntRound does; false (Value untouched) for text that is no
+// number or does not fit an integer. Never throws.
+bool TryStrToIntRound(const QString& S, int& Value);
 // Value with at most Digits decimals, trailing zeros and a trailing point removed.
 QString FloatToStrTrim(double Value, int Digits = 3);
 QString ZeroPad(const QString& S, int Width);

@@ -104,6 +104,12 @@ QString IncTimeStr(const QString& S, int DeltaMs)
     return MsToTimeStr(WrapDay(v), false);
 }
 
+QString IncTimeLine(const QString& TimeLine, int DeltaMs)
+{
+    return IncTimeStr(GetStartTime(TimeLine), DeltaMs) + kTimeLineArrow +
+           IncTimeStr(GetEndTime(TimeLine), DeltaMs);
+}
+
 int TimeStrDiff(const QString& A, const QString& B)
 {
     if (A == B)

@@ -23,6 +23,8 @@ QDateTime TimeStrToDateTime(const QString& S);
 int TimeStrToMs(const QString& S);
 // S moved by DeltaMs, never below "00:00:00,000".
 QString IncTimeStr(const QString& S, int DeltaMs);
+// Both times of a time line moved by DeltaMs, each never below "00:00:00,000".
+QString IncTimeLine(const QString& TimeLine, int DeltaMs);
 // A minus B in milliseconds (0 for equal texts without reading them).
 int TimeStrDiff(const QString& A, const QString& B);
 // Tolerant reading of typed time text.

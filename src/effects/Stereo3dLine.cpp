@@ -86,3 +86,44 @@ T3dSubtitle Is3dLine(const Document& Doc, int& Index, bool Batch)
     }
     return {};
 }
+
+T3dSubtitle Get3dSubtitleStatus(const Document& Doc, bool Batch)
+{
+    T3dSubtitle r;
+    for (int i = 0; i < qMin(Doc.Count(), 10); ++i) {
+        int index = i;
+        r = Is3dLine(Doc, index, Batch);
+        if (r.Is3D)
+            break;
+    }
+    return r;
+}
+
+bool Is3DSubTitle(const Document& Doc, bool Batch)
+{
+    return Get3dSubtitleStatus(Doc, Batch).Is3D;
+}
+
+bool Selecte3DLines(Document& Doc, bool Batch)
+{
+    if (!Is3DSubTitle(Doc, Batch))
+        return false;
+    EntrySelection& sel = Doc.Selection;
+    const int current = sel.ItemIndex();
+    const int top = sel.TopIndex();
+    const bool wasUpdating = sel.BrowBoxUpdating();
+    sel.BrowBoxBeginUpdate();
+    for (int i = 0; i < Doc.Count(); ++i) {
+        if (!sel.Selected(i))
+            continue;
+        int partner = i;
+        if (Is3dLine(Doc, partner, Batch).Is3D)
+            sel.SetSelected(partner, true);
+    }
+    sel.SetItemIndex(current);
+    sel.SetTopIndex(top);
+    // The lock is a flag: a caller's own bracket stays open.
+    if (!wasUpdating)
+        sel.BrowBoxEndUpdate();
+    return true;
+}

@@ -28,3 +28,11 @@ T3dSubtitle Compare3dPos(const QString& Text1, const QString& Text2, int PlayRes
 // Batch: a batch run reads the script resolution of SRT and LRC documents
 // from the head.
 T3dSubtitle Is3dLine(const Document& Doc, int& Index, bool Batch = false);
+
+// The 3D state of the document: that of the first of the first ten entries
+// that has a partner; all false / 0 when none has.
+T3dSubtitle Get3dSubtitleStatus(const Document& Doc, bool Batch = false);
+bool Is3DSubTitle(const Document& Doc, bool Batch = false);
+// In a 3D document also selects the partner of every selected entry (the
+// current entry and the top row kept); false and nothing changed otherwise.
+bool Selecte3DLines(Document& Doc, bool Batch = false);

@@ -2,7 +2,9 @@
 
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
+#include "shell/EntryCommands.h"
 #include "shell/FileCommands.h"
+#include "shell/TimeCommands.h"
 #include "shell/UndoCommands.h"
 
 #include <QFileInfo>
@@ -28,6 +30,8 @@ Editor::Editor(const QString& TempDir, QObject* parent)
     Undo.InitUndoState();
     RegisterUndoCommands(*this);
     RegisterFileCommands(*this);
+    RegisterEntryCommands(*this);
+    RegisterTimeCommands(*this);
 }
 
 Editor::~Editor()

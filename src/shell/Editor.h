@@ -10,6 +10,7 @@
 #include "editing/UndoEngine.h"
 #include "formats/ScriptServices.h"
 #include "shell/ActionTable.h"
+#include "shell/TimeCalibration.h"
 
 #include <QObject>
 #include <QString>
@@ -105,4 +106,8 @@ Q_SIGNALS:
 
 private:
     EditorHost* host_;
+
+public:
+    // The time calibration panel: its fields, scope and toggles.
+    TimeCalibration TimeCheck;
 };

@@ -19,6 +19,7 @@
 #include "script/ScriptHead.h"
 #include "script/TextPosition.h"
 #include "shell/Editor.h"
+#include "shell/TimeCommands.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -345,6 +346,7 @@ void FinishEntries(Editor& Ed, const QString& Text, int OldCount)
     Doc.Selection.BrowBoxEndUpdate();
     Ed.Caption = QFileInfo(Doc.SourceFileName).fileName() + QStringLiteral(" - Lumetra ") +
                  GetBuildInfo().Version;
+    Action_SubsequentSubtextExecute(Ed);
     Doc.SearchList.clear();
 }
 

@@ -52,4 +52,28 @@ TEST(Stereo3dLineTest, PartnerNeedsScaleTagSameTimeAndSamePlainText)
     EXPECT_EQ(index, 3);
 }
 
+TEST(Stereo3dLineTest, SelectingPartnersKeepsTheCurrentEntryAndNeedsA3dDocument)
+{
+    const QString t = QStringLiteral("00:00:01,000 --> 00:00:02,000");
+    const QString u = QStringLiteral("00:00:03,000 --> 00:00:04,000");
+    const QString d = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
+    Document doc;
+    doc.SubTitleFileProperties.Subtitles = 1;
+    doc.SetEntries({"Flat", "{\\fscx50\\pos(96,250)}Hi", "{\\fscx50\\pos(288,250)}Hi"}, {u, t, t},
+                   QStringList(3, d));
+    EXPECT_TRUE(Is3DSubTitle(doc));
+    EXPECT_TRUE(Get3dSubtitleStatus(doc).Frame);
+    doc.Selection.SetSelected(2, true);
+    doc.Selection.SetItemIndex(0);
+    EXPECT_TRUE(Selecte3DLines(doc));
+    EXPECT_EQ(doc.Selection.SelectedIndexes(), QList<int>({1, 2}));
+    EXPECT_EQ(doc.Selection.ItemIndex(), 0);
+    EXPECT_FALSE(doc.Selection.BrowBoxUpdating());
+
+    doc.SetItems({"Flat", "{\\pos(96,250)}Hi", "{\\pos(288,250)}Hi"});
+    doc.Selection.SetSelected(2, true);
+    EXPECT_FALSE(Selecte3DLines(doc));
+    EXPECT_EQ(doc.Selection.SelectedIndexes(), QList<int>({2}));
+}
+
 } // namespace

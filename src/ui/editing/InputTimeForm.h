@@ -1,0 +1,47 @@
+// "输入所选区域时间": asks for two times, the start times of the first and
+// the last entry of a region. A click on a prompt makes that entry current.
+// A plain modal QDialog; the main window's dialog frame can wrap it.
+#pragma once
+
+#include <QDialog>
+#include <QKeySequence>
+
+class Editor;
+class QLabel;
+class QPushButton;
+class MaskedTimeEdit;
+struct TTwoTimeQuery;
+
+class TInputTimeForm : public QDialog {
+    Q_OBJECT
+public:
+    // Ed: the editor whose entries the prompts jump to (none: they do not).
+    explicit TInputTimeForm(QWidget* parent = nullptr, Editor* Ed = nullptr);
+
+    // Fills the dialog from Query, shows it modally and reads the times
+    // back; true after OK.
+    static bool Execute(QWidget* Parent, Editor* Ed, TTwoTimeQuery& Query,
+                        const QKeySequence& StampKey = QKeySequence());
+
+    QLabel* BeginLabel;
+    QLabel* EndLabel;
+    MaskedTimeEdit* BeginMaskEdit;
+    MaskedTimeEdit* EndMaskEdit;
+    QPushButton* OkButton;
+    QPushButton* CancelButton;
+    // -1 while open; 1 after OK; 2 when closed any other way.
+    int ButtonResult = -1;
+    // The entries the two prompts stand for.
+    int S = -1;
+    int T = -1;
+
+    void done(int r) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void labelClick(int Index);
+
+    Editor* ed_;
+};

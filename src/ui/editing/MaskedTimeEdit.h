@@ -1,0 +1,41 @@
+// A time field "hh:mm:ss,zzz": a masked line edit that keeps its text a
+// normalised time string as it is typed (optional), reports Enter, the
+// stamp key and leaving the field, and keeps the input focus where the
+// caller puts it.
+#pragma once
+
+#include <QKeySequence>
+#include <QLineEdit>
+
+class MaskedTimeEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit MaskedTimeEdit(QWidget* parent = nullptr);
+
+    // Every edit of the text normalises it (NormalizeTimeStr); on by default.
+    bool Normalize = true;
+    // The key that stamps the playing position into the field: the key of a
+    // shortcut without modifier keys (a shortcut with modifiers never
+    // matches). It is consumed whether or not a stamp can be taken.
+    void SetStampKey(const QKeySequence& Key) { stampKey_ = Key; }
+
+    // Sets the text without moving the caret (no signal of an edit).
+    void SetTimeText(const QString& Text);
+
+Q_SIGNALS:
+    // The user changed the text; Text is already normalised when Normalize.
+    void TimeEdited(const QString& Text);
+    void EnterPressed();
+    void StampKeyPressed();
+    // The field lost the keyboard focus.
+    void Exited();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void edited();
+
+    QKeySequence stampKey_;
+};
