@@ -28,8 +28,9 @@ TEST(TimeDialogsTest, TheNumberReadsAsCallersReadItOrNotAtAll)
     for (const auto& c : cases) {
         int value = -1;
         EXPECT_EQ(ReadDelayNumber(QString::fromLatin1(c.text), value), c.reads) << c.text;
-        if (c.reads)
+        if (c.reads) {
             EXPECT_EQ(value, c.value) << c.text;
+        }
     }
     EXPECT_EQ(DelayNumberMessage(QStringLiteral(" abc ")), QStringLiteral("“abc”不是有效的数字，请输入一个整数。"));
 }
