@@ -75,7 +75,7 @@ bool ActionTable::Execute(const QString& Name)
         failure = QStringLiteral("未知错误");
     }
     if (!failure.isNull()) {
-        MsgBox(parent(), a->Caption.isEmpty() ? QStringLiteral("错误") : a->Caption, MB_ICONERROR,
+        MsgBox(owner_, a->Caption.isEmpty() ? QStringLiteral("错误") : a->Caption, MB_ICONERROR,
                failure);
         return false;
     }

@@ -2,7 +2,9 @@
 
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
+#include "shell/ActionRecords.h"
 #include "shell/FileCommands.h"
+#include "shell/ShellCommands.h"
 #include "shell/UndoCommands.h"
 
 #include <QFileInfo>
@@ -26,8 +28,10 @@ Editor::Editor(const QString& TempDir, QObject* parent)
 {
     Undo.TempDir = TempDir;
     Undo.InitUndoState();
+    AddMainActionRecords(Actions);
     RegisterUndoCommands(*this);
     RegisterFileCommands(*this);
+    RegisterShellCommands(*this);
 }
 
 Editor::~Editor()
@@ -39,7 +43,7 @@ void Editor::SetHost(EditorHost* Host)
 {
     host_ = Host ? Host : &HeadlessHost();
     // Messages of the commands are centred over the window.
-    Actions.setParent(host_->MessageOwner() ? host_->MessageOwner() : this);
+    Actions.SetMessageOwner(host_->MessageOwner());
 }
 
 bool Editor::Batch() const

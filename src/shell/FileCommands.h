@@ -50,5 +50,5 @@ void Action_HardCrExecute(Editor& Ed);
 void Action_SoftCrExecute(Editor& Ed);
 void Action_HardBarExecute(Editor& Ed);
 
-// Binds the line-break mode commands into the editor's action table.
+// Binds the line-break mode commands to their records of the editor's action table.
 void RegisterFileCommands(Editor& Ed);
