@@ -269,6 +269,26 @@ QString U(const char* S)
     return QString::fromUtf8(S);
 }
 
+// The actions shown with a check mark: options and mutually exclusive choices.
+bool IsCheckAction(const char* Name)
+{
+    static const char* const names[] = {
+        "Action_ViewStatusBar", "Action_ViewLineNum", "Action_ViewTimes", "Action_ViewListLines",
+        "Action_ViewNullTime", "Action_ViewOverlap", "Action_ViewScriptCmd", "Action_IndexBold",
+        "Action_ShowTimeString", "Action_SplitterV", "Action_MovieEditor", "Action_Scroll",
+        "Action_LockFloatToolBar", "Action_StatusBarHint", "Action_HardCr", "Action_SoftCr", "Action_HardBar",
+        "Action_LeftAlign", "Action_MergeDialog", "Action_IgnoreFullWidth", "Action_FindInSelected",
+        "Action_SubsequentSubtext", "Action_AllSubtext", "Action_SelectSubtext", "Action_ThisSubtext",
+        "Action_AutoExecCheck", "Action_LockShowTime", "Action_EditorLeft", "Action_EditorRight",
+        "Action_EditorCenter", "Action_Pause", "Action_ShowPlayTrack", "Action_ShowOSD", "Action_TraceTime",
+        "Action_GotoPlay", "Action_DisableInternalSubtitles", "Action_SrtAssociated", "Action_SsaAssociated",
+        "Action_AssAssociated", "Action_LrcAssociated"};
+    for (const char* n : names)
+        if (qstrcmp(n, Name) == 0)
+            return true;
+    return false;
+}
+
 QStringList Items(std::initializer_list<const char*> Names)
 {
     QStringList r;
@@ -291,6 +311,7 @@ void AddMainActionRecords(ActionTable& Table)
         a.List = r.List;
         a.ShortCut = U(r.ShortCut);
         a.Checked = r.Checked;
+        a.Checkable = IsCheckAction(r.Name);
         a.Visible = r.Visible;
         Table.Add(a);
     }

@@ -24,6 +24,7 @@ struct Action {
     ActionList List = ActionList::General;
     QString ShortCut; // the chosen shortcut ("Shift+Ctrl+Z"), '' for none
     bool Checked = false;
+    bool Checkable = false; // shown with a check mark (an option or a choice)
     bool Enabled = true;
     bool Visible = true;
 

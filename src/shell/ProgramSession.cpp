@@ -117,6 +117,11 @@ void ProgramSession::LoadSettings(const TSettingsDefaults& Defaults)
     Language_->SetLanguage(ed.Settings.Language);
     LoadRecentFiles(ed);
     LoadShortCutSets(ed.Actions);
+    // Captions and hints are shown, and matched, in the interface language.
+    for (Action* a : ed.Actions.Actions()) {
+        a->Caption = InterfaceText(a->Caption);
+        a->Hint = InterfaceText(a->Hint);
+    }
     if (ed.Settings.AutoChkUpdate) {
         ReadCheckUpdateDate(ed.Settings);
         UpdateCheckDue = ::UpdateCheckDue(ed.Settings, TodayDayNumber());
