@@ -104,7 +104,6 @@ private:
     QHash<QString, QAction*> Actions_;
     QHash<QString, QMenu*> Menus_;
     QList<QAction*> OpenFileItem_;
-    QList<QAction*> OpenFilePopUpItem_;
     QList<QAction*> CodePageItem_;
     QList<QToolBar*> ToolBars_;
     QPointer<QWidget> ToolWindow_;
