@@ -527,10 +527,7 @@ void TMainForm::BuildToolBars()
     };
     const Bar bars[] = {
         {"FileAdvToolBar", "文件", {"Action_NewDef", "Action_Open", "Action_Save"}},
-        {"EditAdvToolBar", "编辑", {"Action_Undo", "Action_Redo", "Action_Find"}},
-        {"MovieAdvToolBar",
-         "影片",
-         {"Action_Play", "Action_Pause", "Action_SkipLast", "Action_SkipNext", "Action_goBack", "Action_goSkip"}},
+        {"EditAdvToolBar", "编辑", {"Action_Undo", "Action_Redo"}},
     };
     QMenu* toolBarMenu = Menus_.value(QStringLiteral("ViewToolBarAdvSub"));
     for (const Bar& b : bars) {
