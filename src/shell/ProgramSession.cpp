@@ -9,6 +9,7 @@
 #include "core/TempFolder.h"
 #include "core/TimeCode.h"
 #include "player/MediaProperties.h"
+#include "script/FontNameTable.h"
 #include "shell/AutoS2T.h"
 #include "shell/ConversionTables.h"
 #include "shell/Editor.h"
@@ -111,6 +112,9 @@ void ProgramSession::SetPaths()
 void ProgramSession::LoadSettings(const TSettingsDefaults& Defaults)
 {
     Editor& ed = *Editor_;
+    // The font-name table first: stored font names (written in the language
+    // UseEnFontName names) are read back as the system language's names.
+    LoadTtfNameTable();
     ReadSettings(ed, Defaults);
     // The stored language was installed at creation; a window that reads the
     // settings again keeps the language it shows.

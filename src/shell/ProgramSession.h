@@ -34,9 +34,10 @@ public:
     ProgramSession(const ProgramSession&) = delete;
     ProgramSession& operator=(const ProgramSession&) = delete;
 
-    // Start-up, the settings: every value of the settings store with the
-    // window's design defaults, the recent files and the three shortcut
-    // sets; whether the automatic update check is due.
+    // Start-up, the settings: the table of installed font names, every value
+    // of the settings store with the window's design defaults, the recent
+    // files and the three shortcut sets (captions and hints then in the
+    // interface language); whether the automatic update check is due.
     void LoadSettings(const TSettingsDefaults& Defaults);
 
     // First show, once: reads the file named by the first argument after the

@@ -12,6 +12,7 @@
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
 #include "core/ProcessRoutines.h"
+#include "core/RegistryRoutines.h"
 #include "formats/FileDetect.h"
 #include "platform/Registry.h"
 #include "shell/Editor.h"
@@ -271,6 +272,31 @@ TEST(ProgramSessionShow, CommandLineFileOrANewDocument)
         EXPECT_EQ(session.editor().Doc.SourceFileName, U("新字幕文件.srt"));
         EXPECT_EQ(session.editor().Doc.Count(), 1);
     }
+}
+
+TEST(ProgramSessionExit, WritesTheSettingsOrAfterAResetDeletesThemAll)
+{
+    QTemporaryDir config;
+    RegistryFolderScope store(config.path());
+    QString temp;
+    {
+        ProgramSession session;
+        session.LoadSettings(TSettingsDefaults{});
+        session.editor().Settings.TimeStep = 120;
+        temp = session.TempDir;
+        session.FormDestroy();
+        EXPECT_FALSE(QFileInfo::exists(temp));
+    }
+    EXPECT_EQ(RegReadInt(kSettingsKey, QStringLiteral("TimeStep"), 0), 120);
+    {
+        ProgramSession session;
+        session.LoadSettings(TSettingsDefaults{});
+        EXPECT_EQ(session.editor().Settings.TimeStep, 120);
+        session.editor().Settings.ReBuildDefault = true;
+        session.FormDestroy();
+    }
+    Registry reg;
+    EXPECT_FALSE(reg.KeyExists(QStringLiteral("Software\\Lumetra")));
 }
 
 // ---- stale player -----------------------------------------------------------------

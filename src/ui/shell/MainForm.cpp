@@ -149,6 +149,10 @@ TMainForm::TMainForm(QWidget* parent)
     SetOpenFileItem();
     UpdateShortCuts();
 
+    // The update check runs as if chosen when it is due.
+    if (Session_->UpdateCheckDue)
+        ed.Actions.Execute(QStringLiteral("Action_CheckUpdate"));
+
     IdleTimer_ = new QTimer(this);
     IdleTimer_->setInterval(200);
     connect(IdleTimer_, &QTimer::timeout, this, &TMainForm::IdlePass);
