@@ -9,6 +9,12 @@ character (UTF-8). Only the first candidate of an entry is used, and only
 pairs whose two characters GBK can hold are kept (the mapping runs on GBK
 text); identical pairs are dropped.
 
+The simplified-to-traditional map gives the forms of Taiwan usage: the first
+candidate of STCharacters passed through TWVariants (so 吃 stays 吃 and 痴
+stays 痴 rather than 喫 and 癡, 为 becomes 為 rather than 爲), as
+"opencc -c s2tw.json" does; a character that TWVariants alone changes (污 to
+汙, 着 to 著) maps too.
+
 Usage: tools/gen_charmap.py [opencc data folder] [output folder]
 """
 import os
@@ -61,12 +67,29 @@ def holds(codec, ch):
     return enc(codec, ch) is not None
 
 
-def make_table(name, data):
-    pairs = []
+def load_variants(name, data=None):
+    """One-character entries of a variants dictionary: character -> its
+    first candidate."""
+    return {k: v[0] for k, v in load_dict(name, data) if len(k) == 1 and len(v[0]) == 1}
+
+
+def variant_form(s, variants):
+    """s with every character that variants holds replaced by its variant."""
+    return "".join(variants.get(c, c) for c in s)
+
+
+def make_table(name, data, variants=None):
+    """Pairs of one character dictionary; with variants, each target (and each
+    character that only variants names) in its variant form."""
+    variants = variants or {}
+    mapping = {}
     for key, cands in load_dict(name, data):
-        if len(key) != 1 or not cands or len(cands[0]) != 1:
-            continue
-        target = cands[0]
+        if len(key) == 1 and cands and len(cands[0]) == 1:
+            mapping[key] = variant_form(cands[0], variants)
+    for key, target in variants.items():
+        mapping.setdefault(key, target)
+    pairs = []
+    for key, target in mapping.items():
         if target == key or not holds("gbk", key) or not holds("gbk", target):
             continue
         pairs.append((key, target))
@@ -85,7 +108,7 @@ def write(pairs, out, file_name):
 def main():
     data = sys.argv[1] if len(sys.argv) > 1 else DATA
     out = sys.argv[2] if len(sys.argv) > 2 else OUT
-    write(make_table("STCharacters", data), out, "s2t.txt")
+    write(make_table("STCharacters", data, load_variants("TWVariants", data)), out, "s2t.txt")
     write(make_table("TSCharacters", data), out, "t2s.txt")
 
 

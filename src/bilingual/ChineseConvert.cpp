@@ -16,7 +16,10 @@
 // placeholder that refers to its replacement. Placeholders live outside the
 // byte text, so they can neither collide with text already in the string nor
 // be matched by a later row; in the gap of a wildcard row each one counts as
-// 8 bytes, the length of a written-out placeholder.
+// 8 bytes, the length of a written-out placeholder. A row replaces all its
+// occurrences by one placeholder, so the placeholders of one row (or of one
+// match of a wildcard row) stand for the same text: each span carries the
+// key that says which.
 
 namespace {
 
@@ -90,6 +93,7 @@ private:
         int row;
         bool wildcard;
         Tokens gap;
+        int key;  // spans with equal keys stand for the same text
     };
     struct Run {
         Kind kind;
@@ -100,6 +104,7 @@ private:
     void ApplyHeld(Tokens& T, int First, int Last, std::vector<Span>& Spans) const;
     void ApplyWildcard(Tokens& T, int RowIndex, std::vector<Span>& Spans) const;
     void Expand(QByteArray& Out, const Tokens& T, const std::vector<Span>& Spans) const;
+    static bool SameToken(int A, int B, const std::vector<Span>& Spans);
     int Child(int Node, int Token) const;
 
     int FCodePage;
@@ -257,7 +262,7 @@ void PhraseTable::ApplyHeld(Tokens& T, int First, int Last, std::vector<Span>& S
         if (!free)
             continue;
         const int id = int(Spans.size());
-        Spans.push_back({row, false, {}});
+        Spans.push_back({row, false, {}, row});
         ends.push_back(pos + len);
         for (int k = pos; k < pos + len; ++k)
             owner[size_t(k)] = id;
@@ -304,11 +309,11 @@ void PhraseTable::ApplyWildcard(Tokens& T, int RowIndex, std::vector<Span>& Span
                 return *it;
         return -1;
     };
-    auto take = [&](int start, int end, Tokens gap) {
+    auto take = [&](int start, int end, const Tokens& gap, int key) {
         if (owner.empty())
             owner.assign(size_t(n), -1);
         const int id = int(Spans.size());
-        Spans.push_back({RowIndex, true, std::move(gap)});
+        Spans.push_back({RowIndex, true, gap, key});
         extent.resize(Spans.size(), {0, 0});
         extent[size_t(id)] = {start, end};
         for (int k = start; k < end; ++k)
@@ -340,13 +345,11 @@ void PhraseTable::ApplyWildcard(Tokens& T, int RowIndex, std::vector<Span>& Span
         Tokens gap;
         QByteArray plain;
         int bytes = 0;
-        bool holdsPlaceholder = false;
         for (int k = start + lenA; k < end && bytes <= kMaxGapBytes;) {
             const int id = owner.empty() ? -1 : owner[size_t(k)];
             if (id >= 0) {
                 gap.push_back(-(id + 1));
                 bytes += kPlaceholderBytes;
-                holdsPlaceholder = true;
                 k = extent[size_t(id)].second;
                 continue;
             }
@@ -354,7 +357,6 @@ void PhraseTable::ApplyWildcard(Tokens& T, int RowIndex, std::vector<Span>& Span
             gap.push_back(tok);
             if (tok < 0) {
                 bytes += kPlaceholderBytes;
-                holdsPlaceholder = true;
             } else {
                 bytes += TokenBytes(tok);
                 AppendToken(plain, tok);
@@ -367,23 +369,36 @@ void PhraseTable::ApplyWildcard(Tokens& T, int RowIndex, std::vector<Span>& Span
         if (std::any_of(half.begin(), half.end(), IsAsciiPunctuation))
             break;
 
+        // Every free occurrence of LA + gap + LB, from left to right; a
+        // placeholder in the gap matches every placeholder that stands for
+        // the same text. All of them share one key, as they would share one
+        // placeholder.
         const int matchEnd = end + lenB;
-        if (holdsPlaceholder) {
-            // A placeholder is unique: this is the only occurrence.
-            take(start, matchEnd, gap);
-        } else {
-            // Every free occurrence of LA + gap + LB, from left to right.
-            Tokens whole(row.la);
-            whole.insert(whole.end(), gap.begin(), gap.end());
-            whole.insert(whole.end(), row.lb.begin(), row.lb.end());
-            const int len = int(whole.size());
-            for (size_t k = ia; k < occA.size(); ++k) {
-                const int p = occA[k];
-                if (p + len > n || !std::equal(whole.begin(), whole.end(), T.begin() + p)
-                    || !isFree(p, len))
-                    continue;
-                take(p, p + len, gap);
+        Tokens whole(row.la);
+        whole.insert(whole.end(), gap.begin(), gap.end());
+        whole.insert(whole.end(), row.lb.begin(), row.lb.end());
+        // Where an occurrence of whole at P ends in T, -1 when there is none.
+        auto occurrenceEnd = [&](int p) {
+            int q = p;
+            for (const int want : whole) {
+                if (q >= n)
+                    return -1;
+                const int id = owner.empty() ? -1 : owner[size_t(q)];
+                const int have = id >= 0 ? -(id + 1) : T[size_t(q)];
+                if (!SameToken(have, want, Spans))
+                    return -1;
+                q = id >= 0 ? extent[size_t(id)].second : q + 1;
             }
+            return q;
+        };
+        const int key = int(FRows.size()) + int(Spans.size());
+        for (size_t k = ia; k < occA.size(); ++k) {
+            const int p = occA[k];
+            if (p != start && !isFree(p, lenA))
+                continue;
+            const int q = p == start ? matchEnd : occurrenceEnd(p);
+            if (q >= 0 && isFree(q - lenB, lenB))
+                take(p, q, gap, key);
         }
         if (freeFrom(occA, matchEnd, lenA) < 0 || freeFrom(occB, matchEnd, lenB) < 0)
             break;
@@ -394,6 +409,13 @@ void PhraseTable::ApplyWildcard(Tokens& T, int RowIndex, std::vector<Span>& Span
     for (size_t id = 0; id < extent.size(); ++id)
         ends[id] = extent[id].second;
     PutPlaceholders(T, owner, ends);
+}
+
+bool PhraseTable::SameToken(int A, int B, const std::vector<Span>& Spans)
+{
+    if (A >= 0 || B >= 0)
+        return A == B;
+    return Spans[size_t(-A - 1)].key == Spans[size_t(-B - 1)].key;
 }
 
 void PhraseTable::Expand(QByteArray& Out, const Tokens& T, const std::vector<Span>& Spans) const

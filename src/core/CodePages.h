@@ -13,7 +13,6 @@
 
 #include <functional>
 
-// ---- byte strings and text ---------------------------------------------------
 
 // S, up to its first zero byte, decoded from CodePage ('' for an unknown page).
 QString AnsiToUnicode(const QByteArray& S, int CodePage);
@@ -41,7 +40,6 @@ QByteArray Big5ToGbStr(const QByteArray& S);
 int CountCharA(char Ch, const QByteArray& S);
 int CountChar(QChar Ch, const QString& S);
 
-// ---- languages and the system ------------------------------------------------
 
 // The system's default locale (LCID): a setting of this program, 2052
 // (zh-CN) by default, so that it agrees with the default ANSI code page.
@@ -74,7 +72,6 @@ QString GetLocaleInfoStr(int Lcid, int LCType);
 // Comma list of the languages whose ANSI code page is CodePage, each once.
 QString GetCodePageLanguages(int CodePage);
 
-// ---- the ANSI code pages offered ---------------------------------------------
 
 // The code pages offered for saving as ANSI: one line each of display name,
 // TAB, "$" and the code page as four upper-case hex digits (简体中文 GBK\t$03A8),
@@ -87,7 +84,6 @@ QString CodePageItemHint(int CodePage);
 // Index of the line of List whose code page is CodePage, -1 when none.
 int CodePageListIndex(const QStringList& List, int CodePage);
 
-// ---- GDI character sets --------------------------------------------------------
 
 // Character-set number of an identifier ("GB2312_CHARSET" -> 134), 1 when unknown.
 int IdentToCharsetDef(const QString& Ident);

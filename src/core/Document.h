@@ -27,7 +27,6 @@ class Document : public QObject {
 public:
     explicit Document(QObject* parent = nullptr);
 
-    // ---- per-entry lists (read) --------------------------------------------
     // The number of entries: the count of TimeList.
     int Count() const { return int(times_.size()); }
     // Entry texts: lines joined by "\N", override blocks inline.
@@ -37,7 +36,6 @@ public:
     // "Dialogue: " and the nine fields before the text.
     const QStringList& ScriptDialogList() const { return dialogs_; }
 
-    // ---- per-entry lists (write) -------------------------------------------
     // One line of one list; false (nothing changed) for an index outside it.
     bool SetItem(int Index, const QString& Text);
     bool SetTimeLine(int Index, const QString& TimeLine);
@@ -69,7 +67,6 @@ public:
     // count equals the count of TimeList.
     bool AssignSubTitleTextList();
 
-    // ---- finding entries by time line ----------------------------------------
     // Every entry whose time line is TimeLine, in order. Searches the joined
     // text of TimeList (lines of 29 characters and CR LF: a stride of 31).
     QList<int> FindTimeLine(const QString& TimeLine) const;
@@ -77,7 +74,6 @@ public:
     // View state shared by every view of this document.
     EntrySelection Selection;
 
-    // ---- routines ------------------------------------------------------------
     // Inserts an empty entry at Index (0..count) with the dialogue prefix
     // ScriptDialog (a new entry's default). ShowingTime is the wanted duration in ms (-1: 5000); StartTime,
     // when not empty, is its start. The end fills a gap up to the next entry
@@ -92,7 +88,6 @@ public:
     // Asks every view of the current entry to reload it.
     void RequestCurrentEntryRefresh();
 
-    // ---- document-wide lists ---------------------------------------------------
     // Each setter reports DocumentListChanged when the list differs.
     const QStringList& ScriptHeadList() const { return head_; }
     void SetScriptHeadList(const QStringList& List) { setList(head_, List, DocumentList::ScriptHead); }
@@ -117,7 +112,6 @@ public:
     // its TimeList line where SecTimeList is shorter.
     QString WrittenTimeLine(int Index) const;
 
-    // ---- document state ------------------------------------------------------
     QString SourceFileName;
     QString ModifyFileName;
     TFileProperties SubTitleFileProperties;

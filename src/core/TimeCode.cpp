@@ -218,7 +218,7 @@ bool SortTimeList(QStringList& TimeList, QStringList& DialogList, QStringList& T
     if (DialogList.size() != n || TextList.size() != n)
         return false;
     if (Recorder && !TrimCtl(UndoName).isEmpty())
-        Recorder->UndoCommand(UndoName, kUndoSnapshot);
+        Recorder->UndoCommand(UndoName, kUndoSnapshot, UndoItemKind::Snapshot);
 
     // Sorting positions instead of joined keys keeps every text intact, whatever
     // characters it holds; equal time lines keep their document order.

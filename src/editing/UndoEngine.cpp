@@ -102,7 +102,7 @@ QString UndoEngine::DoKeep(const QString& ExecText, const QString& SubTitleText,
     fields[fBaseName] = base;
     fields[fAnnex] = ListText(doc_.AnnexList()).replace(kCrLf, QStringLiteral("\\N"));
     if (IsSingleItem(SubTitleText))
-        fields[fKind] = KindLetter(Kind == UndoItemKind::Guess ? guessKind(SubTitleText) : Kind);
+        fields[fKind] = KindLetter(Kind == UndoItemKind::Guess || Kind == UndoItemKind::Snapshot ? guessKind(SubTitleText) : Kind);
 
     const SnapshotLists lists = {doc_.Items(),          doc_.TimeList(),      doc_.ScriptDialogList(),
                                  doc_.ScriptHeadList(), doc_.LrcIDtagsList(), doc_.FontsList(),
@@ -124,7 +124,7 @@ void UndoEngine::UndoCommand(const QString& ExecText, const QString& SubTitleTex
         // The state after the previous snapshot step, so that a single-item
         // record never lies directly on a snapshot record.
         const QString payload = LastUndoText == kUndoAnnex ? kUndoAnnex : kSnap;
-        const QString extra = DoKeep(LastUndoTitle, payload);
+        const QString extra = DoKeep(LastUndoTitle, payload, UndoItemKind::Snapshot);
         if (extra.isEmpty())
             return;
         UndoStackList.prepend(extra);
@@ -177,6 +177,7 @@ void UndoEngine::putValue(UndoItemKind Kind, const QString& Value, bool PushOld,
         break;
     case UndoItemKind::EntryText:
     case UndoItemKind::Guess:
+    case UndoItemKind::Snapshot:
         if (entryOk) {
             push(index, doc_.Items()[i]);
             doc_.SetItem(i, Value);
@@ -288,7 +289,7 @@ bool UndoEngine::UndoExecute()
     SelChanged = true;
     if (RedoStackList.isEmpty()) {
         // The present state, attachments included, so that Redo can return.
-        const QString present = DoKeep(QString(), kUndoKeepAll, UndoItemKind::Guess, true);
+        const QString present = DoKeep(QString(), kUndoKeepAll, UndoItemKind::Snapshot, true);
         if (present.isEmpty())
             return false;
         RedoStackList.prepend(present);

@@ -51,8 +51,7 @@ public:
 
     // Records one step before a change. Nothing while CanUndo is false or
     // the document has no entries.
-    void UndoCommand(const QString& ExecText, const QString& SubTitleText,
-                     UndoItemKind Kind = UndoItemKind::Guess);
+    void UndoCommand(const QString& ExecText, const QString& SubTitleText, UndoItemKind Kind);
     // One record of the present state, snapshot files written. Empty for an
     // empty document (unless EvenWhenEmpty) or when a file cannot be written
     // (the user is told).

@@ -48,7 +48,8 @@ QChar KindLetter(UndoItemKind Kind)
     case UndoItemKind::ScriptHead: return QLatin1Char('H');
     case UndoItemKind::LrcIDtags: return QLatin1Char('G');
     case UndoItemKind::EntryText:
-    case UndoItemKind::Guess: break;
+    case UndoItemKind::Guess:
+    case UndoItemKind::Snapshot: break;
     }
     return QLatin1Char('T');
 }

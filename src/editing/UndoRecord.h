@@ -20,10 +20,6 @@
 inline const QString kUndoKeepAll = QString(QChar(0x0002)) + QStringLiteral("UNDO_KEEP_ALL");
 inline const QString kUndoAnnex = QString(QChar(0x0002)) + QStringLiteral("ANNEX");
 
-// The list a single-item value belongs to. Guess decides from the present
-// document: the list of the current entry (or the whole head / tag text)
-// that holds exactly that value, else the value's form.
-enum class UndoItemKind { Guess, EntryText, ScriptDialog, TimeLine, ScriptHead, LrcIDtags };
 
 // The fields of a record.
 enum UndoField {

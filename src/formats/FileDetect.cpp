@@ -165,6 +165,17 @@ void ScanLines(TFileProperties& r, const QString& FileName, const QByteArray& by
         SetKind(r, ass ? 3 : 2);
     }
 
+    // Plain text has none of the lines sampled above: its own lines are.
+    if (sampling && timeLines == 0 && lrcLines == 0 && keywords + dialogues <= 2) {
+        int taken = 0;
+        for (qsizetype k = 0; k < lines8.size() && taken < CheckCount; ++k) {
+            if (!lines8.at(k).trimmed().isEmpty()) {
+                sample += SamplePiece(lines8.at(k));
+                ++taken;
+            }
+        }
+    }
+
     if (r.Encoding == 0) {
         r.CodePage = GetAnsiCodePage();
         sample.replace(" ", "");

@@ -40,10 +40,13 @@ QString SetSoftCr(const QString& SubTitleStr, bool MergeDialog, int CRType)
 QString TextFileLine(const QString& Text, int CRType, bool KeepTags)
 {
     QString line = SetSoftCr(Text, false, CRType);
-    if (CRType == 0)
+    if (CRType == 0) {
         line.replace(kSoftBreak, kHardBreak);
-    else if (CRType == 2)
+    } else if (CRType == 2) {
+        // One line of blanks: the break between the languages too.
         line.replace(kSoftBreak, QStringLiteral(" "));
+        line.replace(kHardBreak, QStringLiteral(" "));
+    }
     if (!KeepTags)
         line = StripTags(line);
     return line;

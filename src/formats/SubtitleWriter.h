@@ -30,8 +30,8 @@ inline const QString kBilingualSecondLineStyle = QStringLiteral(
 QString SetSoftCr(const QString& SubTitleStr, bool MergeDialog, int CRType);
 
 // The line of one entry in a plain-text file: the mode applied, every
-// remaining soft break made hard (mode 0) or a blank (mode 2), and the tags
-// stripped unless KeepTags.
+// remaining soft break made hard (mode 0), or every break a blank (mode 2:
+// one line of words), and the tags stripped unless KeepTags.
 QString TextFileLine(const QString& Text, int CRType, bool KeepTags);
 
 // One entry of an SRT file: its time line and its text as written (lines

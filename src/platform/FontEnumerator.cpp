@@ -130,15 +130,32 @@ QString MessageFontName()
     return QString::fromUtf8(reinterpret_cast<const char*>(family));
 }
 
-bool FontHasGlyph(const QString& FontName, char32_t CodePoint)
+namespace {
+
+// The installed faces of the family FontName with the one property Object;
+// null for an empty name.
+FontSetPtr FacesOfFamily(const QString& FontName, const char* Object)
 {
     if (FontName.isEmpty())
-        return false;
+        return nullptr;
     PatternPtr pattern(FcPatternCreate());
     const QByteArray name = FontName.toUtf8();
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
-    ObjectSetPtr objects(FcObjectSetBuild(FC_CHARSET, nullptr));
-    FontSetPtr set = ListFonts(pattern.get(), objects.get());
+    ObjectSetPtr objects(FcObjectSetBuild(Object, nullptr));
+    return ListFonts(pattern.get(), objects.get());
+}
+
+} // namespace
+
+bool FontInstalled(const QString& FontName)
+{
+    const FontSetPtr set = FacesOfFamily(FontName, FC_FAMILY);
+    return set && set->nfont > 0;
+}
+
+bool FontHasGlyph(const QString& FontName, char32_t CodePoint)
+{
+    const FontSetPtr set = FacesOfFamily(FontName, FC_CHARSET);
     if (!set || set->nfont == 0)
         return false;
     FcCharSet* charset = nullptr;

@@ -13,6 +13,8 @@ QStringList UserFontFiles();
 QStringList InstalledFontFamilies();
 // Family of the user-interface font.
 QString MessageFontName();
+// Whether a family of that name is installed.
+bool FontInstalled(const QString& FontName);
 // Whether the installed family FontName has a glyph for CodePoint; false for
 // a family that is not installed.
 bool FontHasGlyph(const QString& FontName, char32_t CodePoint);

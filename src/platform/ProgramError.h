@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <stdexcept>
 
 class ProgramError : public std::runtime_error {
@@ -20,3 +21,19 @@ public:
 private:
     QString message_;
 };
+
+// The message of a failure caught as Failure: a ProgramError's own message,
+// another exception's text, or "未知错误". For the one place a command
+// starts, inside its catch (...).
+inline QString FailureMessage(std::exception_ptr Failure)
+{
+    try {
+        std::rethrow_exception(Failure);
+    } catch (const ProgramError& e) {
+        return e.Message();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("未知错误");
+    }
+}

@@ -46,7 +46,9 @@ float GetFloat(const MediaInfoFile& mi, Stream kind, int n, const char* param)
 
 int BitsPerSecond(qint64 Bytes, int DurationMs)
 {
-    return DurationMs == 0 ? 0 : int(Bytes * 8000 / DurationMs);
+    if (DurationMs == 0)
+        return 0;
+    return int(std::clamp<qint64>(Bytes * 8000 / DurationMs, 0, std::numeric_limits<int>::max()));
 }
 
 int AudioBitRate(const MediaInfoFile& mi, int n, int DurationMs)

@@ -2,9 +2,10 @@
 // the "Style:" lines of SSA and ASS.
 #include "script/ScriptHead.h"
 
-#include "BuildConfig.h"
 #include "core/CodePages.h"
+#include "core/FileRoutines.h"
 #include "core/TextItems.h"
+#include "platform/FontEnumerator.h"
 #include "script/FontNameTable.h"
 #include "script/StyleValues.h"
 
@@ -61,23 +62,19 @@ QString AssColour(int Alpha, int Colour)
 }
 
 // The Encoding value written: Charset when the font offers it, else the
-// default character set.
+// default character set. A font that is not installed here keeps its
+// Charset: what it offers can't be known, and the file must not change with
+// the machine it is saved on.
 int WrittenCharset(const TStyle& Style)
 {
+    if (!FontInstalled(Style.FontName))
+        return Style.Charset;
     const QStringList charsets = GetFontCharsets(Style.FontName, GetFontLcids(Style.FontName));
     for (const QString& ident : charsets) {
         if (IdentToCharsetDef(ident) == Style.Charset)
             return Style.Charset;
     }
     return charsets.isEmpty() ? 1 : IdentToCharsetDef(charsets.first());
-}
-
-QString ProgramVersion()
-{
-    return QStringLiteral("%1.%2.%3.0")
-        .arg(LUMETRA_VERSION_MAJOR)
-        .arg(LUMETRA_VERSION_MINOR)
-        .arg(LUMETRA_VERSION_PATCH);
 }
 
 } // namespace
@@ -163,11 +160,12 @@ TScriptHead GetScriptStyleRecord(const QStringList& HeadList, int Index, int Sub
             }
         }
     }
-    // Small or missing resolutions (0 above all, as in a head with no line
-    // read) would make scale factors of zero or infinity later.
-    if (head.PlayResX < kMinPlayResX)
+    // A missing or zero resolution (as in a head with no line read) would
+    // make scale factors of zero or infinity later. A small one a file
+    // states is kept: its positions and drawings are measured in it.
+    if (head.PlayResX <= 0)
         head.PlayResX = kStandardPlayResX;
-    if (head.PlayResY < kMinPlayResY)
+    if (head.PlayResY <= 0)
         head.PlayResY = kStandardPlayResY;
     if ((SubtitleKind == 1 || SubtitleKind == 4) && !Batch) {
         head.PlayResX = kStandardPlayResX;
@@ -219,7 +217,7 @@ void CreateScriptHead(QStringList& HeadList, const TScriptHead& ScriptHead,
     const TScriptHead& h = ScriptHead;
     QStringList l;
     l << QStringLiteral("[Script Info]")
-      << QStringLiteral(";Lumetra ") + ProgramVersion()
+      << QStringLiteral(";Lumetra ") + GetBuildInfo().Version
       << QStringLiteral(";Lines starting with ';' are comments; players skip them.")
       << QStringLiteral(";MusicBeat: ") + QString::number(Comments.MusicBeat)
       << QStringLiteral(";ManualBilingual: ") + Comments.ManualBilingual

@@ -64,22 +64,14 @@ bool ActionTable::Execute(const QString& Name)
     update(*a);
     if (!a->Enabled || !a->OnExecute)
         return false;
-    QString failure;
     try {
         a->OnExecute();
-    } catch (const ProgramError& e) {
-        failure = e.Message();
-    } catch (const std::exception& e) {
-        failure = QString::fromLocal8Bit(e.what());
+        return true;
     } catch (...) {
-        failure = QStringLiteral("未知错误");
-    }
-    if (!failure.isNull()) {
         MsgBox(owner_, a->Caption.isEmpty() ? QStringLiteral("错误") : a->Caption, MB_ICONERROR,
-               failure);
+               FailureMessage(std::current_exception()));
         return false;
     }
-    return true;
 }
 
 void ActionTable::Update(const QString& Name)

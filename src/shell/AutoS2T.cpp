@@ -34,7 +34,7 @@ const QList<QPair<QString, QString>>& TerminologyPairs()
         {u"音頻"_qs, u"音訊"_qs},       {u"視頻"_qs, u"視訊"_qs},       {u"設備"_qs, u"裝置"_qs},
         {u"高級"_qs, u"進階"_qs},       {u"文檔"_qs, u"文件"_qs},       {u"選項"_qs, u"設定"_qs},
         {u"信息"_qs, u"資訊"_qs},       {u"支持"_qs, u"支援"_qs},       {u"圖標"_qs, u"圖示"_qs},
-        {u"查看"_qs, u"檢視"_qs},       {u"西裏爾"_qs, u"斯拉夫"_qs},
+        {u"查看"_qs, u"檢視"_qs},       {u"西里爾"_qs, u"斯拉夫"_qs},
     };
     return pairs;
 }

@@ -56,11 +56,6 @@ void Editor::SetBatch(bool On)
     BatchMode = On;
 }
 
-void Editor::UndoCommand(const QString& ExecText, const QString& SubTitleText)
-{
-    UndoCommand(ExecText, SubTitleText, UndoItemKind::Guess);
-}
-
 void Editor::UndoCommand(const QString& ExecText, const QString& SubTitleText, UndoItemKind Kind)
 {
     if (Batch())

@@ -43,10 +43,9 @@ public:
     void SetTempDir(const QString& Dir) { Undo.TempDir = Dir; }
 
     // Records one step titled ExecText before a change: SubTitleText is the
-    // old value of one item (which list it came from is told by Kind, or
-    // found from the document), or kUndoSnapshot for the whole document.
-    void UndoCommand(const QString& ExecText, const QString& SubTitleText) override;
-    void UndoCommand(const QString& ExecText, const QString& SubTitleText, UndoItemKind Kind);
+    // old value of one item of the list Kind, or kUndoSnapshot (Kind
+    // Snapshot) for the whole document. Nothing during a batch run.
+    void UndoCommand(const QString& ExecText, const QString& SubTitleText, UndoItemKind Kind) override;
 
     // The working copy's path: the temporary folder and FileName's name.
     QString ModifyName(const QString& FileName) const;

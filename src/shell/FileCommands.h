@@ -11,7 +11,6 @@
 class Action;
 class Editor;
 
-// ---- reading ----
 // Reads FileName into the document in OpenMode (0 open, 1 bilingual merge,
 // 2 append with its times moved by mill ms, 3 time lines only, 4 texts only),
 // decoded with OpenCodePage (-1: the detected code page; 0: by byte-order mark
@@ -33,7 +32,6 @@ QString OpenModeTitle(int OpenMode);
 // document's code page (UTF-8 for encoding 4, else by byte-order mark).
 bool CopyToUTF8BOM(const Editor& Ed, const QString& SourceFile, const QString& ObjectFile);
 
-// ---- writing ----
 // Writes the document (only the selected entries when SelectOnly) to
 // SrtFileName in the kind and encoding of FileProperties; the only writer of
 // subtitle files. May change FileProperties (CodePage 0 becomes the ANSI code
@@ -49,6 +47,15 @@ void CrSubClick(Editor& Ed, int CrID);
 void Action_HardCrExecute(Editor& Ed);
 void Action_SoftCrExecute(Editor& Ed);
 void Action_HardBarExecute(Editor& Ed);
+
+// The code-page menu of ANSI saving. CodePageSubClick: the index of the line
+// of CodePageList (see MakeCodePageList) to check for the document's code
+// page, -1 for none. CodePageItemClick: the document takes CodePage for ANSI
+// saving when every entry text fits it; otherwise the first entry with a
+// character it lacks becomes current, the views are asked to show the
+// characters, the user is told, and nothing changes (false).
+int CodePageSubClick(const Editor& Ed, const QStringList& CodePageList);
+bool CodePageItemClick(Editor& Ed, int CodePage);
 
 // Binds the line-break mode commands to their records of the editor's action table.
 void RegisterFileCommands(Editor& Ed);

@@ -408,7 +408,7 @@ bool OpenSourceFile(Editor& Ed, const QString& FileName, int mill, int OpenMode,
     // Step 6: the read is complete and becomes the document; a merge into
     // the open document can be undone.
     if (!replaces)
-        Ed.UndoCommand(title, kUndoSnapshot);
+        Ed.UndoCommand(title, kUndoSnapshot, UndoItemKind::Snapshot);
     Doc.Selection.BrowBoxBeginUpdate();
     Doc.AssignFrom(scratch);
     if (OpenMode == omOpen) {
@@ -431,17 +431,12 @@ bool OpenSourceFile(Editor& Ed, const QString& FileName, int mill, int OpenMode,
 
 bool OpenFileCommand(Editor& Ed, const QString& FileName, int mill, int OpenMode, int OpenCodePage)
 {
-    QString reason;
     try {
         return OpenSourceFile(Ed, FileName, mill, OpenMode, OpenCodePage);
-    } catch (const ProgramError& e) {
-        reason = e.Message();
-    } catch (const std::exception& e) {
-        reason = QString::fromLocal8Bit(e.what());
     } catch (...) {
-        reason = QStringLiteral("未知错误");
+        MsgBox(Ed.Host().MessageOwner(), OpenModeTitle(OpenMode), MB_ICONERROR,
+               QStringLiteral("读取 ") + Quoted(FileName) + QStringLiteral(" 时出错: ") +
+                   FailureMessage(std::current_exception()));
+        return false;
     }
-    MsgBox(Ed.Host().MessageOwner(), OpenModeTitle(OpenMode), MB_ICONERROR,
-           QStringLiteral("读取 ") + Quoted(FileName) + QStringLiteral(" 时出错: ") + reason);
-    return false;
 }

@@ -296,6 +296,36 @@ TSaveFileState SaveObjectFile(Editor& Ed, const QString& SrtFileName, TFilePrope
     return state;
 }
 
+int CodePageSubClick(const Editor& Ed, const QStringList& CodePageList)
+{
+    return CodePageListIndex(CodePageList, Ed.Doc.SubTitleFileProperties.CodePage);
+}
+
+bool CodePageItemClick(Editor& Ed, int CodePage)
+{
+    Document& Doc = Ed.Doc;
+    for (int i = 0; i < Doc.Count(); ++i) {
+        QString run = Doc.Items().at(i);
+        const int pos = StrCodePage(run, CodePage);
+        if (pos == 0)
+            continue;
+        Doc.Selection.ClearListBoxSelect();
+        Doc.Selection.SetItemIndex(i);
+        Doc.Selection.SetSelected(i, true);
+        Doc.RequestCurrentEntryRefresh();
+        Q_EMIT Ed.TextPlaceRequested(i, run);
+        const QString name = GetCodePageName(CodePage);
+        MsgBox(Ed.Host().MessageOwner(), QStringLiteral("ANSI代码页：") + name, MB_ICONWARNING,
+               ShortenPath(Doc.SourceFileName) + QStringLiteral("\r\n") + QStringLiteral("该文件含有 “") + name +
+                   QStringLiteral("” 中不存在的 Unicode 格式的字符 “") + run + QStringLiteral("”(") +
+                   UnicodeCodeText(run) + QStringLiteral(")。 不能指定为该代码页!"),
+               IDYES);
+        return false;
+    }
+    Doc.SubTitleFileProperties.CodePage = CodePage;
+    return true;
+}
+
 void Action_HardCrExecute(Editor& Ed)
 {
     CrSubClick(Ed, 0);

@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ConvCase{"NoChinese", u"Hello", true, u"Hello", 0, false, false},
         ConvCase{"TagKeptAsItIs", u"{\\fn黑体}中国", true, u"{\\fn黑体}中國", 0, true, true},
-        ConvCase{"AngleTags", u"<i>这里</i>", true, u"<i>這裏</i>", 0, true, true},
+        ConvCase{"AngleTags", u"<i>这里</i>", true, u"<i>這裡</i>", 0, true, true},
         ConvCase{"BlanksAroundTags", u" {\\b1}中国 ", true, u" {\\b1}中國 ", 0, true, true},
         ConvCase{"DrawingBeforeText", u"{\\p1}m 0 0 l 9 9{\\p0}中国", true,
                  u"{\\p1}m 0 0 l 9 9{\\p0}中國", 0, true, true},
@@ -65,6 +65,33 @@ INSTANTIATE_TEST_SUITE_P(
         ConvCase{"TagsConvertedWithoutDelCmd", u"{\\fn黑体}中国", false, u"{\\fn黑體}中國", 0, true,
                  true}));
 
+// Words in running text come out as words: the forms of Taiwan usage, the
+// phrases whose traditional form Big5 lacks in their Big5 form, and no row
+// that reads a phrase across two words.
+TEST(S2TW, WordsOfRunningText)
+{
+    const struct {
+        const char16_t* in;
+        const char16_t* out;
+    } cases[] = {
+        {u"面包、拉面和方便面", u"麵包、拉麵和方便麵"},
+        {u"启发式算法", u"啟發式算法"},
+        {u"去吃饭的白痴", u"去吃飯的白痴"},
+        {u"无法恢复文件描述符", u"無法恢復文件描述符"},
+        {u"将返回文件头", u"將返回文件頭"},
+        {u"未知的体系结构", u"未知的體系結構"},
+        {u"非法的标签名称", u"非法的標籤名稱"},
+        {u"恢复命名关系", u"恢復命名關係"},
+        {u"参数的数量少于格式串要求", u"參數的數量少於格式串要求"},
+        {u"使用无缓冲模式", u"使用無緩衝模式"},
+        {u"列表转换", u"列表轉換"},
+        {u"西里尔字母", u"西里爾字母"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Shipped().S2TW(QString::fromUtf16(c.in), true).WStr, QString::fromUtf16(c.out))
+            << QString::fromUtf16(c.in).toStdString();
+}
+
 TEST(T2SW, ConvertsAndCountsCharactersWithoutBig5Form)
 {
     const struct {
@@ -78,6 +105,11 @@ TEST(T2SW, ConvertsAndCountsCharactersWithoutBig5Form)
         {u"中國国", u"中国国", 1, true},  // 国 has no Big5 form
         {u"對嗎?", u"对吗?", 0, true},
         {u"中国", u"中国", 1, false},
+        // 幹 and 乾 both become 干: a row for the rare 乾道 would turn the
+        // common 幹道 and 樹幹斷 into 乾道 and 树乾断; 乾隆 keeps its row.
+        {u"幹道", u"干道", 0, true},
+        {u"樹幹斷了", u"树干断了", 0, true},
+        {u"乾隆", u"乾隆", 0, false},
     };
     for (const auto& c : cases) {
         const TWideTransStr r = Shipped().T2SW(QString::fromUtf16(c.in));
@@ -178,6 +210,10 @@ TEST(PhraseRows, WildcardRows)
         // A held result inside the gap counts as 8 bytes and is put back.
         {held, "acccd", "ACCCD"},
         {held, "acccccccccd", "aCCCCCCCCCd"},
+        // Every occurrence of the held row stands for the same text, so the
+        // match is replaced wherever it occurs, also past a place where the
+        // row stops (here the blank between the second "a" and "d").
+        {held, "acccd a d acccd", "ACCCD a d ACCCD"},
         // An empty half never matches.
         {{{"a*"}, {"A*"}}, "ab", "ab"},
     };

@@ -205,7 +205,7 @@ TEST(TimeCode, UnionIntersectionAndOverlap)
 
 class RecordingUndo : public UndoRecorder {
 public:
-    void UndoCommand(const QString& ExecText, const QString& SubTitleText) override
+    void UndoCommand(const QString& ExecText, const QString& SubTitleText, UndoItemKind) override
     {
         calls.push_back({ExecText, SubTitleText});
     }

@@ -109,25 +109,25 @@ TEST_F(UndoTest, EditsOfEveryKindGoBackAndForthToIdenticalLists)
 
     // Entry text of entry 1.
     doc().Selection.SetItemIndex(1);
-    ed->UndoCommand("修改文本", doc().Items()[1]);
+    ed->UndoCommand("修改文本", doc().Items()[1], UndoItemKind::EntryText);
     doc().SetItem(1, "改过的");
     s.push_back(Take(doc()));
 
     // Time line of entry 2; its partner follows.
     doc().Selection.SetItemIndex(2);
-    ed->UndoCommand("时间校准", doc().TimeList()[2]);
+    ed->UndoCommand("时间校准", doc().TimeList()[2], UndoItemKind::TimeLine);
     doc().SetTimeLine(2, SyncTimeLine(doc(), doc().TimeList()[2], kB, false));
     ASSERT_EQ(doc().TimeList()[0], kB);
     s.push_back(Take(doc()));
 
     // Dialogue prefix of entry 0.
     doc().Selection.SetItemIndex(0);
-    ed->UndoCommand("样式", doc().ScriptDialogList()[0]);
+    ed->UndoCommand("样式", doc().ScriptDialogList()[0], UndoItemKind::ScriptDialog);
     doc().SetScriptDialog(0, "Dialogue: 3,0:00:00.00,0:00:00.00,Title,,0000,0000,0000,");
     s.push_back(Take(doc()));
 
     // Whole document: an entry removed, head, tags and kind changed.
-    ed->UndoCommand("合并所选字幕(&M)", kUndoSnapshot);
+    ed->UndoCommand("合并所选字幕(&M)", kUndoSnapshot, UndoItemKind::Snapshot);
     doc().DeleteEntry(1);
     doc().SetScriptHeadList(doc().ScriptHeadList() + QStringList{"ScriptType: v4.00+"});
     doc().SetLrcIDtagsList(QStringList{"[ti:标题]"});
@@ -137,7 +137,7 @@ TEST_F(UndoTest, EditsOfEveryKindGoBackAndForthToIdenticalLists)
 
     // A single-item step right after the snapshot step.
     doc().Selection.SetItemIndex(0);
-    ed->UndoCommand("修改文本", doc().Items()[0]);
+    ed->UndoCommand("修改文本", doc().Items()[0], UndoItemKind::EntryText);
     doc().SetItem(0, "最后");
     s.push_back(Take(doc()));
 
@@ -180,7 +180,7 @@ TEST_F(UndoTest, SingleItemReturnsToTheListItCameFrom)
         doc().Selection.SetItemIndex(1);
         doc().SetItem(1, shape);
         const State before = Take(doc());
-        ed->UndoCommand("修改文本", shape);
+        ed->UndoCommand("修改文本", shape, UndoItemKind::Guess);
         doc().SetItem(1, "新的");
         Action_UndoExecute(*ed);
         EXPECT_EQ(Take(doc()), before);
@@ -204,7 +204,7 @@ TEST_F(UndoTest, WholeHeadAndTagTextsComeBack)
     const State before = Take(doc());
     ed->UndoCommand("编辑脚本", ListText(doc().ScriptHeadList()), UndoItemKind::ScriptHead);
     doc().SetScriptHeadList(QStringList{"[Script Info]", "Title: new", "PlayResX: 1920"});
-    ed->UndoCommand("歌词标签", ListText(doc().LrcIDtagsList()));
+    ed->UndoCommand("歌词标签", ListText(doc().LrcIDtagsList()), UndoItemKind::LrcIDtags);
     doc().SetLrcIDtagsList(QStringList{"[al:专辑]", "[by:我]"});
     const State after = Take(doc());
     EXPECT_EQ(undoAll().back(), before);
@@ -216,10 +216,10 @@ TEST_F(UndoTest, SnapshotNamesStayUniqueWithinOneMillisecond)
     const QDateTime fixed(QDate(2024, 5, 7), QTime(8, 9, 10, 11));
     ed->Undo.Clock = [fixed] { return fixed; };
     const State s0 = Take(doc());
-    ed->UndoCommand("一", kUndoSnapshot);
+    ed->UndoCommand("一", kUndoSnapshot, UndoItemKind::Snapshot);
     doc().DeleteEntry(0);
     const State s1 = Take(doc());
-    ed->UndoCommand("二", kUndoSnapshot);
+    ed->UndoCommand("二", kUndoSnapshot, UndoItemKind::Snapshot);
     doc().DeleteEntry(0);
 
     EXPECT_EQ(snapshotFiles().size(), 10);
@@ -235,7 +235,7 @@ TEST_F(UndoTest, SnapshotNamesStayUniqueWithinOneMillisecond)
     other.Undo.Clock = [fixed] { return fixed; };
     ASSERT_TRUE(other.Doc.SetEntries({"x"}, {kA}, {kPrefix}));
     const int before = snapshotFiles().size();
-    other.UndoCommand("三", kUndoSnapshot);
+    other.UndoCommand("三", kUndoSnapshot, UndoItemKind::Snapshot);
     EXPECT_EQ(snapshotFiles().size(), before + 5);
     Action_UndoExecute(*ed);
     EXPECT_EQ(Take(doc()), s0);
@@ -259,7 +259,7 @@ TEST_F(UndoTest, UnreadableSnapshotLeavesTheDocumentAsItWas)
     };
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.name);
-        ed->UndoCommand("合并", kUndoSnapshot);
+        ed->UndoCommand("合并", kUndoSnapshot, UndoItemKind::Snapshot);
         const QString base = snapshotFiles().first().section('.', 0, 0);
         doc().DeleteEntry(0);
         doc().SetScriptHeadList(QStringList{"[Script Info]", "Title: changed"});
@@ -283,9 +283,9 @@ TEST_F(UndoTest, UnreadableSnapshotLeavesTheDocumentAsItWas)
 
 TEST_F(UndoTest, UndoStopsAtTheSubEditorDepth)
 {
-    ed->UndoCommand("一", doc().Items()[0]);
+    ed->UndoCommand("一", doc().Items()[0], UndoItemKind::EntryText);
     doc().SetItem(0, "a");
-    ed->UndoCommand("排序", kUndoSnapshot);
+    ed->UndoCommand("排序", kUndoSnapshot, UndoItemKind::Snapshot);
     doc().DeleteEntry(2);
     const State atOpening = Take(doc());
 
@@ -293,7 +293,7 @@ TEST_F(UndoTest, UndoStopsAtTheSubEditorDepth)
     ed->Undo.UndoEOF = ed->Undo.UndoStackList.size();
     ed->Undo.CanRedo = false;
     doc().Selection.SetItemIndex(1);
-    ed->UndoCommand("特效", doc().Items()[1]);
+    ed->UndoCommand("特效", doc().Items()[1], UndoItemKind::EntryText);
     doc().SetItem(1, "b");
     EXPECT_EQ(ed->Undo.UndoStackList.size(), 4);
 
@@ -323,7 +323,7 @@ TEST_F(UndoTest, SingleItemAndSnapshotCommandsAreReversible)
         doc().SetItem(1, "改过的");
     });
     testsupport::ExpectReversible(*ed, [&] {
-        ed->UndoCommand("删除所选字幕", kUndoSnapshot);
+        ed->UndoCommand("删除所选字幕", kUndoSnapshot, UndoItemKind::Snapshot);
         doc().DeleteEntry(0);
         doc().SetLrcIDtagsList({});
     });
@@ -333,18 +333,33 @@ TEST_F(UndoTest, SingleItemAndSnapshotCommandsAreReversible)
     });
 }
 
+// An empty tag text recorded while the current entry is empty too: the
+// recorded kind, not the value, decides where it goes back.
+TEST_F(UndoTest, EmptyValueGoesBackToTheListItWasRecordedFrom)
+{
+    doc().Selection.SetItemIndex(0);
+    doc().SetItem(0, QString());
+    doc().SetLrcIDtagsList({});
+    ed->UndoCommand("歌词标签", ListText(doc().LrcIDtagsList()), UndoItemKind::LrcIDtags);
+    doc().SetLrcIDtagsList(QStringList{"[ti:新]"});
+    doc().SetItem(0, "typed later");
+    Action_UndoExecute(*ed);
+    EXPECT_TRUE(doc().LrcIDtagsList().isEmpty());
+    EXPECT_EQ(doc().Items()[0], QStringLiteral("typed later"));
+}
+
 TEST_F(UndoTest, SnapshotFilesGoWithTheirRecords)
 {
-    ed->UndoCommand("一", kUndoSnapshot);
+    ed->UndoCommand("一", kUndoSnapshot, UndoItemKind::Snapshot);
     doc().DeleteEntry(0);
-    ed->UndoCommand("二", kUndoSnapshot);
+    ed->UndoCommand("二", kUndoSnapshot, UndoItemKind::Snapshot);
     doc().DeleteEntry(0);
     EXPECT_EQ(snapshotFiles().size(), 10);
     Action_UndoExecute(*ed); // adds the present state with its attachments
     EXPECT_EQ(snapshotFiles().size(), 17);
     // A new step discards the redo side and its files; being a single-item
     // step on a snapshot step, it first keeps the present state (5 files).
-    ed->UndoCommand("三", doc().Items()[0]);
+    ed->UndoCommand("三", doc().Items()[0], UndoItemKind::EntryText);
     EXPECT_EQ(snapshotFiles().size(), 10);
     ed->Undo.InitUndoState();
     EXPECT_TRUE(snapshotFiles().isEmpty());
@@ -354,14 +369,14 @@ TEST_F(UndoTest, SnapshotFilesGoWithTheirRecords)
 TEST_F(UndoTest, NothingIsRecordedWhenRecordingIsOff)
 {
     ed->SetBatch(true);
-    ed->UndoCommand("一", kUndoSnapshot);
+    ed->UndoCommand("一", kUndoSnapshot, UndoItemKind::Snapshot);
     ed->SetBatch(false);
     ed->Undo.CanUndo = false;
-    ed->UndoCommand("二", doc().Items()[0]);
+    ed->UndoCommand("二", doc().Items()[0], UndoItemKind::EntryText);
     ed->Undo.CanUndo = true;
     doc().ModifySaved = true;
     doc().ClearEntries();
-    ed->UndoCommand("三", kUndoSnapshot);
+    ed->UndoCommand("三", kUndoSnapshot, UndoItemKind::Snapshot);
     EXPECT_TRUE(ed->Undo.UndoStackList.isEmpty());
     EXPECT_TRUE(snapshotFiles().isEmpty());
     EXPECT_TRUE(doc().ModifySaved);
@@ -371,7 +386,7 @@ TEST_F(UndoTest, NothingIsRecordedWhenRecordingIsOff)
 TEST_F(UndoTest, UndoIntoAnEmptiedDocumentAndBack)
 {
     const State s0 = Take(doc());
-    ed->UndoCommand("删除", kUndoSnapshot);
+    ed->UndoCommand("删除", kUndoSnapshot, UndoItemKind::Snapshot);
     doc().ClearEntries();
     doc().SetAnnexList({});
     const State empty = Take(doc());
@@ -390,10 +405,10 @@ TEST_F(UndoTest, NoSnapshotWithoutTemporaryFolder)
     {
         Editor bare;
         ASSERT_TRUE(bare.Doc.SetEntries({"x"}, {kA}, {kPrefix}));
-        bare.UndoCommand("合并", kUndoSnapshot);
+        bare.UndoCommand("合并", kUndoSnapshot, UndoItemKind::Snapshot);
         EXPECT_TRUE(bare.Undo.UndoStackList.isEmpty());
         bare.Doc.Selection.SetItemIndex(0);
-        bare.UndoCommand("修改文本", "x");
+        bare.UndoCommand("修改文本", "x", UndoItemKind::Guess);
         EXPECT_EQ(bare.Undo.UndoStackList.size(), 1);
     }
     QDir::setCurrent(cwd);
@@ -406,7 +421,7 @@ TEST_F(UndoTest, HintsNameTheStep)
     EXPECT_EQ(DelParentheses("a(b)c(d"), QStringLiteral("ac"));
     EXPECT_EQ(DelParentheses("only ( open"), QStringLiteral("only ( open"));
 
-    ed->UndoCommand("合并所选字幕(&M)", kUndoSnapshot);
+    ed->UndoCommand("合并所选字幕(&M)", kUndoSnapshot, UndoItemKind::Snapshot);
     doc().DeleteEntry(0);
     EXPECT_EQ(undoAction().Hint, QStringLiteral("撤销 合并所选字幕"));
     EXPECT_EQ(redoAction().Hint, QStringLiteral("无法重复"));
@@ -426,7 +441,7 @@ TEST_F(UndoTest, RestoreBringsBackSelectionAndEditorCaret)
     ed->Undo.EditSelStart = 3;
     ed->Undo.EditSelLength = 2;
     doc().SearchList = {"1"};
-    ed->UndoCommand("合并", kUndoSnapshot);
+    ed->UndoCommand("合并", kUndoSnapshot, UndoItemKind::Snapshot);
     doc().DeleteEntry(1);
     ed->Undo.EditSelStart = 0;
     Action_UndoExecute(*ed);
@@ -440,12 +455,12 @@ TEST_F(UndoTest, RestoreBringsBackSelectionAndEditorCaret)
 TEST_F(UndoTest, ParkedStacksComeBackAndOneUndoRevertsTheRest)
 {
     const State s0 = Take(doc());
-    ed->UndoCommand("标签", kUndoSnapshot);
+    ed->UndoCommand("标签", kUndoSnapshot, UndoItemKind::Snapshot);
     doc().SetItem(0, "x");
     ed->Undo.SaveUndoState();
-    ed->UndoCommand("标签", kUndoSnapshot);
+    ed->UndoCommand("标签", kUndoSnapshot, UndoItemKind::Snapshot);
     doc().SetItem(1, "y");
-    ed->UndoCommand("标签", kUndoSnapshot);
+    ed->UndoCommand("标签", kUndoSnapshot, UndoItemKind::Snapshot);
     doc().DeleteEntry(2);
     ed->Undo.LoadUndoState();
     EXPECT_EQ(ed->Undo.UndoStackList.size(), 1);
@@ -471,7 +486,7 @@ TEST_F(UndoTest, SingleItemValuesKeepEveryCharacter)
         doc().Selection.SetItemIndex(1);
         doc().SetItem(1, value);
         const State before = Take(doc());
-        ed->UndoCommand("修改文本", value);
+        ed->UndoCommand("修改文本", value, UndoItemKind::Guess);
         doc().SetItem(1, value + QStringLiteral("x"));
         Action_UndoExecute(*ed);
         EXPECT_EQ(Take(doc()), before);

@@ -142,10 +142,10 @@ TEST_F(FileDetectTest, KindEncodingCodePageAndEntriesOfFixtureFiles)
          "SubStation Alpha(SSA)"},
         {"script.ass", [] { return QByteArray(kAss); }, 936, 3, 4, 0, 3,
          "Advanced SubStation Alpha(ASS)"},
-        // No kind: the number of text lines; no subtitle text feeds the guess,
-        // so the code page is the ANSI setting.
+        // No kind: the number of text lines; the text lines themselves feed
+        // the guess, so a GBK text is read as GBK whatever the ANSI setting.
         {"notes.txt", [] { return UnicodeToAnsi(kChinese2.join(QStringLiteral("\r\n")), 936); },
-         950, 253, 0, 950, 2, ""},
+         950, 253, 0, 936, 2, ""},
         {"program", [] { return QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0\0\0", 12); }, 936, 253,
          0, 0, 0, ""},
         {"script.sh", [] { return QByteArray("#!/bin/sh\necho 00:00:01,000 --> 00:00:02,000\n"); },
@@ -153,8 +153,9 @@ TEST_F(FileDetectTest, KindEncodingCodePageAndEntriesOfFixtureFiles)
         {"missing.srt", nullptr, 936, 255, 0, 0, 0, ""},
     };
     for (const DetectCase& c : cases) {
-        if (c.bytes)
+        if (c.bytes) {
             ASSERT_TRUE(WriteBytes(Path(c.name), c.bytes())) << c.name;
+        }
         ExpectDetected(c, Path(c.name));
     }
 }
@@ -225,6 +226,28 @@ TEST_F(FileDetectTest, RecentFileCodePageWinsForAnsiFilesOnly)
     EXPECT_EQ(CheckOpenFile(gbk, kDefaultCheckCount, recent).CodePage, 950);
     EXPECT_EQ(CheckOpenFile(gbk, kDefaultCheckCount, {gbk + QStringLiteral("*abc")}).CodePage, 0);
     EXPECT_EQ(CheckOpenFile(utf8, kDefaultCheckCount, recent).CodePage, 0);
+}
+
+// A plain-text file has no time, LRC or Dialogue lines to sample: its own
+// lines tell its code page.
+TEST_F(FileDetectTest, PlainTextInAnEightBitCodePageIsSampledByItsLines)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        int codePage;
+    } cases[] = {
+        {"ru.txt", "Привет, как дела?\r\nЭто обычный русский текст без времени.\r\nЕщё одна строка.\r\n", 1251},
+        {"tw.txt", "這是一個繁體中文的純文字檔案。\r\n沒有任何時間軸，只有文字。\r\n", 950},
+        {"jp.txt", "これは日本語のテキストファイルです。\r\n時間の行はありません。\r\n", 932},
+    };
+    for (const auto& c : cases) {
+        const QString path = dir_.filePath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(WriteBytes(path, UnicodeToAnsi(QString::fromUtf8(c.text), c.codePage)));
+        const TFileProperties p = CheckOpenFile(path);
+        EXPECT_EQ(p.Subtitles, kNotSubtitleFile) << c.name;
+        EXPECT_EQ(p.CodePage, c.codePage) << c.name;
+    }
 }
 
 TEST_F(FileDetectTest, PipeIsNoSubtitleAndIsNotRead)

@@ -120,8 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TextLineCase{"HardMakesSoftBreaksHard", U("a\\nb\\Nc"), 0, false, U("a\\Nb\\Nc")},
         TextLineCase{"SoftBilingual", kBilingual, 1, false, U("中文一\\n中文二\\NEnglish one\\nEnglish two")},
-        // In space mode only the breaks inside one language become blanks.
-        TextLineCase{"SpaceBilingual", kBilingual, 2, false, U("中文一 中文二\\NEnglish one English two")},
+        // In space mode a plain-text entry is one line of blanks, the break
+        // between the languages included.
+        TextLineCase{"SpaceBilingual", kBilingual, 2, false, U("中文一 中文二 English one English two")},
+        TextLineCase{"DashSpace", kDash, 2, false, U("-你好 -再见")},
         TextLineCase{"DashHard", kDash, 0, false, kDash},
         TextLineCase{"DashSoft", kDash, 1, false, kDash},
         TextLineCase{"TagsStripped", U("{\\an8}Top\\Nline"), 0, false, U("Top\\Nline")},

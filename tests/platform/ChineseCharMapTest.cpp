@@ -19,6 +19,8 @@ TEST(ChineseCharMap, MapsKnownCharactersAndKeepsOthers)
     } cases[] = {
         {"简体中文", "簡體中文"},
         {"发展", "發展"},
+        // The forms of Taiwan usage, not opencc's first candidates 喫, 癡, 爲, 啓.
+        {"吃痴为启", "吃痴為啟"},
         {"abc，", "abc，"},
     };
     for (const auto& c : cases) {

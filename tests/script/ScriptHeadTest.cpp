@@ -2,6 +2,8 @@
 #include "FixedFontTable.h"
 #include "script/FontNameTable.h"
 #include "script/ScriptHead.h"
+
+#include "core/FileRoutines.h"
 #include "script/StyleValues.h"
 
 #include <QRegularExpression>
@@ -46,10 +48,21 @@ TEST_F(ScriptHeadTest, InfoValuesAreReadWithClampsAndDefaults)
         std::function<void(const TScriptHead&)> check;
     };
     const Case cases[] = {
-        {"PlayResX: 200\nPlayResY: 100",
+        // Small resolutions in real use stay: \pos and drawings are in them.
+        {"PlayResX: 160\nPlayResY: 90",
+         [](const TScriptHead& h) {
+             EXPECT_EQ(h.PlayResX, 160);
+             EXPECT_EQ(h.PlayResY, 90);
+         }},
+        {"PlayResX: 206\nPlayResY: 206",
+         [](const TScriptHead& h) {
+             EXPECT_EQ(h.PlayResX, 206);
+             EXPECT_EQ(h.PlayResY, 206);
+         }},
+        {"PlayResX: -5\nPlayResY: 180",
          [](const TScriptHead& h) {
              EXPECT_EQ(h.PlayResX, 384);
-             EXPECT_EQ(h.PlayResY, 288);
+             EXPECT_EQ(h.PlayResY, 180);
          }},
         {"PlayResX: 0\nPlayResY: 0",
          [](const TScriptHead& h) {
@@ -178,8 +191,13 @@ TEST_F(ScriptHeadTest, StyleLinesInBothColourForms)
                              "-1,0,0,0,100,100,0,0,1,2,3,2,10.5,20,20,1"));
     EXPECT_TRUE(GetScriptStyleStr(s, QStringLiteral("v5"), 0).isEmpty());
 
-    // A character set the font does not offer is written as the default one.
+    // A font that is not installed here: its character sets can't be known,
+    // so the file's own Encoding stays (the saved file must not depend on
+    // the machine).
     s.Charset = 222;
+    EXPECT_TRUE(GetScriptStyleStr(s, kAssScriptType, 0).endsWith(QStringLiteral(",222")));
+    // A character set an installed font does not offer is written as the default one.
+    s.FontName = QStringLiteral("Noto Sans CJK SC");
     EXPECT_TRUE(GetScriptStyleStr(s, kAssScriptType, 0).endsWith(QStringLiteral(",1")));
 }
 
@@ -247,7 +265,9 @@ TEST_F(ScriptHeadTest, CanonicalHeadWritesOneStyleUnlessAskedNot)
     EXPECT_TRUE(list.contains(QStringLiteral("Collisions: Normal")));
     EXPECT_TRUE(list.contains(QStringLiteral("PlayResX: 1280")));
     EXPECT_TRUE(list.contains(QStringLiteral("Timer: 100.0000")));
-    EXPECT_TRUE(list.at(1).startsWith(QStringLiteral(";Lumetra ")));
+    // The same version as the window's caption: the build's four numbers.
+    EXPECT_EQ(list.at(1), QStringLiteral(";Lumetra ") + GetBuildInfo().Version);
+    EXPECT_EQ(GetBuildInfo().Version.count(u'.'), 3);
 
     QStringList marker = {kFormatHeadMarker};
     CreateScriptHead(marker, h, THeadComments());

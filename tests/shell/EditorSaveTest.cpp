@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "2\r\n00:00:03,000 --> 00:00:04,000\r\n-你好\r\n-再见\r\n"},
         ModeCase{"TextHard", 5, 0, "中文一\\N中文二\\NEnglish one\\NEnglish two\r\n-你好\\N-再见\r\n"},
         ModeCase{"TextSoft", 5, 1, "中文一\\n中文二\\NEnglish one\\nEnglish two\r\n-你好\\N-再见\r\n"},
-        ModeCase{"TextSpace", 5, 2, "中文一 中文二\\NEnglish one English two\r\n-你好\\N-再见\r\n"}),
+        ModeCase{"TextSpace", 5, 2, "中文一 中文二 English one English two\r\n-你好 -再见\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorSaveTest, ModeChangeMarksWorkingCopyOutOfDate)
@@ -421,6 +421,45 @@ TEST_F(EditorSaveTest, RecentFileEntryAndDocumentPropertiesFollowTheSave)
     ASSERT_TRUE(SaveObjectFile(ed, name, fp2, false).Saved);
     EXPECT_EQ(ed.Doc.SubTitleFileProperties, before);
     EXPECT_EQ(ed.OpenFileList.first(), name + QStringLiteral("*0*UTF-16 LE*SubRip(SRT)"));
+}
+
+} // namespace
+
+namespace {
+
+// The code-page menu: a page every text fits is taken for ANSI saving; one
+// that lacks a character shows that entry and is refused.
+TEST_F(EditorSaveTest, CodePageMenuTakesOnlyAPageTheTextsFit)
+{
+    setEntries({U("plain"), U("中文 text"), U("€")}, {TL(0, 1000), TL(1000, 2000), TL(2000, 3000)});
+    ed.Doc.SubTitleFileProperties.CodePage = 936;
+    const QStringList list = MakeCodePageList();
+    const int gbk = CodePageSubClick(ed, list);
+    ASSERT_GE(gbk, 0);
+    EXPECT_EQ(CodePageOfListLine(list.at(gbk)), 936);
+
+    int shown = -1;
+    QString run;
+    QObject::connect(&ed, &Editor::TextPlaceRequested, [&](int i, const QString& r) {
+        shown = i;
+        run = r;
+    });
+    testsupport::ScriptedMsgBox box;
+    EXPECT_FALSE(CodePageItemClick(ed, 1252));
+    EXPECT_EQ(ed.Doc.SubTitleFileProperties.CodePage, 936);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(run, U("中文"));
+    EXPECT_EQ(ed.Doc.Selection.ItemIndex(), 1);
+    EXPECT_EQ(ed.Doc.Selection.SelectedIndexes(), QList<int>{1});
+    ASSERT_EQ(box.shown().size(), 1u);
+    EXPECT_TRUE(box.shown()[0].caption.startsWith(U("ANSI代码页：")));
+    EXPECT_TRUE(box.shown()[0].text.endsWith(U("”(U+4E2D)。 不能指定为该代码页!")));
+
+    ed.Doc.SetItem(1, U("text"));
+    ed.Doc.SetItem(2, U("e"));
+    EXPECT_TRUE(CodePageItemClick(ed, 1252));
+    EXPECT_EQ(ed.Doc.SubTitleFileProperties.CodePage, 1252);
+    EXPECT_EQ(CodePageSubClick(ed, {}), -1);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "shell/ActionRecords.h"
 #include "shell/AutoS2T.h"
 #include "shell/Editor.h"
+#include "shell/FileCommands.h"
 #include "shell/MainWindowEvents.h"
 #include "shell/ProgramSession.h"
 #include "shell/RecentFiles.h"
@@ -501,17 +502,27 @@ void TMainForm::BuildMenus()
     // The video menu needs the player program.
     Menus_.value(QStringLiteral("VideoAdvMenu"))->setEnabled(Session_->VideoMenuEnabled);
 
-    // The code pages offered for saving: shown, chosen by the code-page commands.
+    // The ANSI code pages offered for saving; opening the menu checks the
+    // document's, choosing one takes it when every entry text fits it.
     QMenu* codePages = Menus_.value(QStringLiteral("CodePageAdvSub"));
     auto* group = new QActionGroup(codePages);
     for (const QString& line : Session_->CodePageList) {
         auto* a = codePages->addAction(line.section(u'\t', 0, 0));
         a->setCheckable(true);
-        a->setToolTip(CodePageItemHint(CodePageOfListLine(line)));
-        a->setEnabled(false);
+        const int codePage = CodePageOfListLine(line);
+        a->setToolTip(CodePageItemHint(codePage));
+        connect(a, &QAction::triggered, this, [this, codePage] {
+            CodePageItemClick(editor(), codePage);
+            IdlePass();
+        });
         group->addAction(a);
         CodePageItem_.append(a);
     }
+    connect(codePages, &QMenu::aboutToShow, this, [this] {
+        const int index = CodePageSubClick(editor(), Session_->CodePageList);
+        for (int i = 0; i < CodePageItem_.size(); ++i)
+            CodePageItem_.at(i)->setChecked(i == index);
+    });
     // The recent-file items: one per place of the list.
     QMenu* reopen = Menus_.value(QStringLiteral("ReOpenAdvSub"));
     for (int i = 0; i < editor().Settings.ReOpenListCount; ++i) {
