@@ -68,7 +68,7 @@ bool ActionTable::Execute(const QString& Name)
         a->OnExecute();
         return true;
     } catch (...) {
-        MsgBox(parent(), a->Caption.isEmpty() ? QStringLiteral("错误") : a->Caption, MB_ICONERROR,
+        MsgBox(owner_, a->Caption.isEmpty() ? QStringLiteral("错误") : a->Caption, MB_ICONERROR,
                FailureMessage(std::current_exception()));
         return false;
     }

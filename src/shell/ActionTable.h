@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -18,11 +19,12 @@ struct Action {
     QString Name;     // "Action_Undo"
     QString Caption;
     QString Hint;
-    QString Category; // the menu it stands in
+    QString Category; // the menu (or pane) it stands in, by component name
     int Tag = 0;
     ActionList List = ActionList::General;
-    QString ShortCut; // "Ctrl+Z", '' for none
+    QString ShortCut; // the chosen shortcut ("Shift+Ctrl+Z"), '' for none
     bool Checked = false;
+    bool Checkable = false; // shown with a check mark (an option or a choice)
     bool Enabled = true;
     bool Visible = true;
 
@@ -30,6 +32,11 @@ struct Action {
     std::function<void()> OnExecute;
     // Sets Enabled / Checked / Visible / Hint from the editor's state.
     std::function<void(Action&)> OnUpdate;
+
+    // A command whose subsystem is not built yet has no execute function:
+    // it is shown, but cannot be chosen.
+    bool Bound() const { return bool(OnExecute); }
+    bool Available() const { return Enabled && Bound(); }
 };
 
 class ActionTable : public QObject {
@@ -37,6 +44,12 @@ class ActionTable : public QObject {
 public:
     explicit ActionTable(QObject* parent = nullptr);
     ~ActionTable() override;
+
+    // The window that failure messages are centred over (none: the screen).
+    // Kept as a guarded pointer, not as the parent: the table belongs to its
+    // editor, not to the window.
+    void SetMessageOwner(QObject* Owner) { owner_ = Owner; }
+    QObject* MessageOwner() const { return owner_; }
 
     // Adds a record; a record of the same name is replaced.
     Action& Add(const Action& Record);
@@ -65,4 +78,5 @@ private:
     void update(Action& A);
 
     QList<std::shared_ptr<Action>> actions_;
+    QPointer<QObject> owner_;
 };

@@ -2,8 +2,10 @@
 
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
+#include "shell/ActionRecords.h"
 #include "shell/EntryCommands.h"
 #include "shell/FileCommands.h"
+#include "shell/ShellCommands.h"
 #include "shell/TimeCommands.h"
 #include "shell/UndoCommands.h"
 
@@ -28,10 +30,12 @@ Editor::Editor(const QString& TempDir, QObject* parent)
 {
     Undo.TempDir = TempDir;
     Undo.InitUndoState();
+    AddMainActionRecords(Actions);
     RegisterUndoCommands(*this);
     RegisterFileCommands(*this);
     RegisterEntryCommands(*this);
     RegisterTimeCommands(*this);
+    RegisterShellCommands(*this);
 }
 
 Editor::~Editor()
@@ -43,7 +47,7 @@ void Editor::SetHost(EditorHost* Host)
 {
     host_ = Host ? Host : &HeadlessHost();
     // Messages of the commands are centred over the window.
-    Actions.setParent(host_->MessageOwner() ? host_->MessageOwner() : this);
+    Actions.SetMessageOwner(host_->MessageOwner());
 }
 
 bool Editor::Batch() const

@@ -11,6 +11,7 @@
 #include "formats/ScriptServices.h"
 #include "shell/ActionTable.h"
 #include "shell/TimeCalibration.h"
+#include "shell/Settings.h"
 
 #include <QObject>
 #include <QString>
@@ -53,6 +54,9 @@ public:
     bool IsBlankDocument() const;
 
     // ---- options ----
+    // Program paths, and the settings that are not fields of their own below.
+    TProgramPaths Paths;
+    TSettings Settings;
     // Read by the writers.
     bool EquivalentStyle = true; // SRT carries each entry's style as override codes
     bool LrcBlankLine = true;    // LRC: empty lyric lines in the gaps

@@ -57,5 +57,5 @@ void Action_HardBarExecute(Editor& Ed);
 int CodePageSubClick(const Editor& Ed, const QStringList& CodePageList);
 bool CodePageItemClick(Editor& Ed, int CodePage);
 
-// Binds the line-break mode commands into the editor's action table.
+// Binds the line-break mode commands to their records of the editor's action table.
 void RegisterFileCommands(Editor& Ed);

@@ -344,26 +344,13 @@ void Action_HardBarExecute(Editor& Ed)
 void RegisterFileCommands(Editor& Ed)
 {
     // The three line-break output modes: one checked at a time.
-    struct Mode {
+    static const struct {
         const char* Name;
-        const char* Caption;
-        const char* Hint;
         int CrID;
-    };
-    static const Mode modes[] = {{"Action_HardCr", "使用换行符(&H)", "使用换行符", 0},
-                                 {"Action_SoftCr", "使用软换行符(&S)", "使用软换行符", 1},
-                                 {"Action_HardBar", "使用空格符(&N)", "使用空格符", 2}};
-    for (const Mode& m : modes) {
-        Action a;
-        a.Name = QString::fromLatin1(m.Name);
-        a.Caption = QString::fromUtf8(m.Caption);
-        a.Hint = QString::fromUtf8(m.Hint);
-        a.Tag = 1;
-        a.Category = QStringLiteral("FormatAdvMenu");
-        a.List = ActionList::General;
+    } modes[] = {{"Action_HardCr", 0}, {"Action_SoftCr", 1}, {"Action_HardBar", 2}};
+    for (const auto& m : modes) {
         const int id = m.CrID;
-        a.OnExecute = [&Ed, id] { CrSubClick(Ed, id); };
-        a.OnUpdate = [&Ed, id](Action& A) { A.Checked = Ed.Doc.CRType == id; };
-        Ed.Actions.Add(a);
+        Ed.Actions.Bind(QString::fromLatin1(m.Name), [&Ed, id] { CrSubClick(Ed, id); },
+                        [&Ed, id](Action& A) { A.Checked = Ed.Doc.CRType == id; });
     }
 }

@@ -213,7 +213,7 @@ bool AutoExecCheckEnabled(const Editor& Ed)
 bool LockShowTimeEnabled(const Editor& Ed)
 {
     const Action* timesInput = Ed.Actions.Find(QStringLiteral("Action_TimesInput"));
-    return Ed.TimeCheck.Scope == TimeCheckScope::ThisOne && timesInput && timesInput->Enabled;
+    return Ed.TimeCheck.Scope == TimeCheckScope::ThisOne && timesInput && timesInput->Available();
 }
 
 void Action_AutoExecCheckExecute(Editor& Ed)

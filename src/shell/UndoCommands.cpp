@@ -31,10 +31,6 @@ void Action_RedoUpdate(const Editor& Ed, Action& A)
 void RegisterUndoCommands(Editor& Ed)
 {
     ActionTable& t = Ed.Actions;
-    t.Add({QStringLiteral("Action_Undo"), QStringLiteral("撤销(&U)"), QString(), QString(), 0,
-           ActionList::General, QStringLiteral("Ctrl+Z")});
-    t.Add({QStringLiteral("Action_Redo"), QStringLiteral("重复(&R)"), QString(), QString(), 0,
-           ActionList::General, QStringLiteral("Ctrl+Y")});
     t.Bind(QStringLiteral("Action_Undo"), [&Ed] { Action_UndoExecute(Ed); },
            [&Ed](Action& A) { Action_UndoUpdate(Ed, A); });
     t.Bind(QStringLiteral("Action_Redo"), [&Ed] { Action_RedoExecute(Ed); },

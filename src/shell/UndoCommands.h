@@ -11,5 +11,5 @@ void Action_RedoExecute(Editor& Ed);
 void Action_UndoUpdate(const Editor& Ed, Action& A);
 void Action_RedoUpdate(const Editor& Ed, Action& A);
 
-// Binds both commands into the editor's action table.
+// Binds both commands to their records of the editor's action table.
 void RegisterUndoCommands(Editor& Ed);

@@ -177,7 +177,7 @@ TEST_F(TimeCommandsTest, LockAndAutomaticModeAreOfferedOnlyWhereTheyWork)
     Action_ThisSubtextExecute(*ed);
     Action_LockShowTimeUpdate(*ed, a);
     EXPECT_FALSE(a.Enabled);
-    ed->Actions.Add({QStringLiteral("Action_TimesInput"), QStringLiteral("录入时间轴(&T)")});
+    ed->Actions.Bind(QStringLiteral("Action_TimesInput"), [] {}); // the player's timing command, built
     Action_LockShowTimeUpdate(*ed, a);
     EXPECT_TRUE(a.Enabled);
     Action_SubsequentSubtextExecute(*ed);

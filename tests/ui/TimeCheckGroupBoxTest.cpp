@@ -99,7 +99,7 @@ TEST_F(TimeCheckGroupBoxTest, TheEndFieldRaisedToTheStartWhenLeft)
 TEST_F(TimeCheckGroupBoxTest, TheLockIsOfferedWhereItWorks)
 {
     EXPECT_FALSE(panel->KeepShowTimeCheckBox->isEnabled());
-    ed->Actions.Add({QStringLiteral("Action_TimesInput")});
+    ed->Actions.Bind(QStringLiteral("Action_TimesInput"), [] {}); // the player's timing command, built
     panel->UpdateView();
     EXPECT_TRUE(panel->KeepShowTimeCheckBox->isEnabled());
     QTest::mouseClick(panel->KeepShowTimeCheckBox, Qt::LeftButton);

@@ -2,26 +2,930 @@
 
 #include "BuildConfig.h"
 #include "core/EditLock.h"
+#include "core/FileRoutines.h"
+#include "core/MsgBox.h"
+#include "core/RegistryRoutines.h"
+#include "core/WindowRoutines.h"
+#include "formats/FileDetect.h"
+#include "platform/Registry.h"
+#include "shell/ActionRecords.h"
+#include "shell/AutoS2T.h"
 #include "shell/Editor.h"
+#include "shell/FileCommands.h"
+#include "shell/MainWindowEvents.h"
 #include "shell/ProgramSession.h"
+#include "shell/RecentFiles.h"
+#include "shell/Settings.h"
+#include "shell/ShortCutSets.h"
+#include "core/CodePages.h"
+#include "ui/shell/DialogFrame.h"
+#include "ui/shell/ShortCutKeys.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace {
+
+const QString kDockStateKey = QStringLiteral("Software\\Lumetra\\TopAdvDockPanel");
+
+QString T(const QString& Text)
+{
+    return InterfaceText(Text, true);
+}
+
+QString T(const char* Text)
+{
+    return InterfaceText(QString::fromUtf8(Text), true);
+}
+
+// A colour number of the settings (0x00BBGGRR, or the system's window
+// colour) as a colour of the palette.
+QColor SettingColor(int Value, const QColor& System)
+{
+    if (Value == kSystemWindowColor)
+        return System;
+    const quint32 v = quint32(Value);
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+void ApplyFont(QWidget* W, const TFontSetting& F, int BackColor)
+{
+    QFont font = W->font();
+    if (!F.Name.isEmpty())
+        font.setFamily(F.Name);
+    if (F.Size > 0)
+        font.setPointSize(F.Size);
+    W->setFont(font);
+    QPalette p = W->palette();
+    p.setColor(QPalette::Text, SettingColor(F.Color, p.color(QPalette::Text)));
+    p.setColor(QPalette::Base, SettingColor(BackColor, p.color(QPalette::Base)));
+    W->setPalette(p);
+}
+
+QString ChineseFontFamily()
+{
+    return QStringLiteral("Noto Sans CJK SC");
+}
+
+} // namespace
 
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent)
     , Session_(std::make_unique<ProgramSession>())
 {
-    setWindowTitle(QStringLiteral(LUMETRA_PRODUCT_VERSION));
-    resize(1024, 700);
+    setObjectName(QStringLiteral("MainForm"));
+    Editor& ed = editor();
+    ed.SetHost(this);
     SetOwnMainWindowHandle(WindowHandle(winId()));
+    // The window's font: 12 pixels high.
+    QFont windowFont = font();
+    windowFont.setPixelSize(12);
+    setFont(windowFont);
+
+    DialogFrame_ = new TDialogFrame(this, ed);
+    connect(DialogFrame_, &TDialogFrame::ShortCutSetChanged, this, &TMainForm::UpdateShortCuts);
+
+    BuildActions();
+    InitControls();
+    BuildMenus();
+    BuildToolBars();
+
+    // The design state gives the defaults of a first run.
+    // The window is never narrower than the time calibration panel with a
+    // usable dialogue-field box beside it.
+    const int designWidth = TimeCheckGroupBox->sizeHint().width() + DialogGroupBox->minimumWidth() + 24;
+    setMinimumWidth(designWidth);
+    resize(designWidth, 600);
+    layout()->activate();
+    if (centralWidget()->layout())
+        centralWidget()->layout()->activate();
+    const QRect work = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 800);
+    TSettingsDefaults d;
+    d.Width = designWidth;
+    d.ScreenWidth = work.width();
+    d.ScreenHeight = work.height();
+    d.UserPanelWidth = qMax(UserPanel->width(), designWidth - 8);
+    d.UserPanelHeight = qMax(UserPanel->height(), 480);
+    d.TimeCheckPanelHeight = qMax(TimeCheckPanel->height(), TimeCheckPanel->sizeHint().height());
+    d.PageControlWidth = qMax(PageControl->width(), d.UserPanelWidth / 2);
+    d.PageControlHeight = qMax(PageControl->height(), (d.UserPanelHeight - d.TimeCheckPanelHeight) / 2);
+    d.EditFontName = SubTitleRichEdit->font().family();
+    d.ViewFontName = SubTitleBrowListBox->font().family();
+    Session_->LoadSettings(d);
+    ApplySettings();
+
+    connect(&ed, &Editor::FirstPageRequested, this, [this] { PageControl->setCurrentIndex(0); });
+    connect(&ed, &Editor::OpenFileListChanged, this, &TMainForm::SetOpenFileItem);
+    connect(&ed, &Editor::SubtitleFileRead, this, [this] { RefreshCaptions(); });
+    connect(&ed.Actions, &ActionTable::ActionChanged, this, &TMainForm::SyncAction);
+    connect(qApp, &QApplication::focusChanged, this, &TMainForm::UpdateShortCuts);
+    SetOpenFileItem();
+    UpdateShortCuts();
+
+    // The update check runs as if chosen when it is due.
+    if (Session_->UpdateCheckDue)
+        ed.Actions.Execute(QStringLiteral("Action_CheckUpdate"));
+
+    IdleTimer_ = new QTimer(this);
+    IdleTimer_->setInterval(200);
+    connect(IdleTimer_, &QTimer::timeout, this, &TMainForm::IdlePass);
+    IdleTimer_->start();
+    IdlePass();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm()
+{
+    IdleTimer_->stop();
+    disconnect(qApp, nullptr, this, nullptr);
+    StoreWindowState();
+    Session_->FormDestroy();
+    editor().SetHost(nullptr);
+}
 
 Editor& TMainForm::editor()
 {
     return Session_->editor();
 }
 
+// ---- building ---------------------------------------------------------------------
+
+void TMainForm::BuildActions()
+{
+    static const QHash<QString, QStyle::StandardPixmap> icons = {
+        {QStringLiteral("Action_NewDef"), QStyle::SP_FileIcon},
+        {QStringLiteral("Action_Open"), QStyle::SP_DialogOpenButton},
+        {QStringLiteral("Action_Save"), QStyle::SP_DialogSaveButton},
+        {QStringLiteral("Action_Undo"), QStyle::SP_ArrowBack},
+        {QStringLiteral("Action_Redo"), QStyle::SP_ArrowForward},
+        {QStringLiteral("Action_Find"), QStyle::SP_FileDialogContentsView},
+        {QStringLiteral("Action_Play"), QStyle::SP_MediaPlay},
+        {QStringLiteral("Action_Pause"), QStyle::SP_MediaPause},
+        {QStringLiteral("Action_SkipLast"), QStyle::SP_MediaSkipBackward},
+        {QStringLiteral("Action_SkipNext"), QStyle::SP_MediaSkipForward},
+        {QStringLiteral("Action_goBack"), QStyle::SP_MediaSeekBackward},
+        {QStringLiteral("Action_goSkip"), QStyle::SP_MediaSeekForward},
+        {QStringLiteral("Action_EditApplly"), QStyle::SP_DialogApplyButton},
+        {QStringLiteral("Action_Exit"), QStyle::SP_DialogCloseButton},
+        {QStringLiteral("Action_Help"), QStyle::SP_DialogHelpButton},
+    };
+    for (const Action* a : editor().Actions.Actions()) {
+        auto* qa = new QAction(this);
+        qa->setObjectName(a->Name);
+        qa->setCheckable(a->Checkable);
+        qa->setShortcutContext(Qt::WindowShortcut);
+        if (icons.contains(a->Name))
+            qa->setIcon(style()->standardIcon(icons.value(a->Name)));
+        const QString name = a->Name;
+        connect(qa, &QAction::triggered, this, [this, name] { RunAction(name); });
+        addAction(qa);
+        Actions_.insert(name, qa);
+    }
+    SyncAllActions();
+}
+
+void TMainForm::InitControls()
+{
+    UserPanel = new QWidget(this);
+    UserPanel->setObjectName(QStringLiteral("UserPanel"));
+    auto* userLayout = new QVBoxLayout(UserPanel);
+    userLayout->setContentsMargins(4, 4, 4, 0);
+    setCentralWidget(UserPanel);
+
+    // The time calibration panel along the top.
+    TimeCheckPanel = new QWidget(UserPanel);
+    TimeCheckPanel->setObjectName(QStringLiteral("TimeCheckPanel"));
+    auto* timeRow = new QHBoxLayout(TimeCheckPanel);
+    timeRow->setContentsMargins(0, 0, 0, 0);
+    TimeCheckGroupBox = new QGroupBox(T(" 时间校准 "), TimeCheckPanel);
+    TimeCheckGroupBox->setObjectName(QStringLiteral("TimeCheckGroupBox"));
+    auto* grid = new QGridLayout(TimeCheckGroupBox);
+    auto radio = [this](const char* Name, const char* Caption, const char* ActionName) {
+        auto* r = new QRadioButton(T(Caption), TimeCheckGroupBox);
+        r->setObjectName(QLatin1String(Name));
+        if (QAction* a = action(QLatin1String(ActionName))) {
+            connect(r, &QRadioButton::clicked, a, &QAction::trigger);
+            connect(a, &QAction::changed, r, [r, a] {
+                r->setEnabled(a->isEnabled());
+                r->setChecked(a->isChecked());
+            });
+            r->setEnabled(a->isEnabled());
+            r->setChecked(a->isChecked());
+        }
+        return r;
+    };
+    grid->addWidget(radio("LastRadioButton", "以本条为准按原时间间隔校准后续字幕", "Action_SubsequentSubtext"), 0, 0,
+                    1, 3);
+    grid->addWidget(radio("ThisOneRadioButton", "编辑本条时间轴或播放影片录入时间轴", "Action_ThisSubtext"), 1, 0,
+                    1, 3);
+    grid->addWidget(radio("AllRadioButton", "以本条为准按原时间间隔校准所有字幕", "Action_AllSubtext"), 2, 0, 1, 3);
+    grid->addWidget(radio("SelRadioButton", "以本条为准按原时间间隔校准所选字幕", "Action_SelectSubtext"), 3, 0, 1,
+                    3);
+    TimePanel = new QWidget(TimeCheckGroupBox);
+    TimePanel->setObjectName(QStringLiteral("TimePanel"));
+    auto* timeFields = new QGridLayout(TimePanel);
+    timeFields->setContentsMargins(0, 0, 0, 0);
+    auto* arrows = new QLabel(T("←显示 隐藏→"), TimePanel);
+    arrows->setAlignment(Qt::AlignCenter);
+    timeFields->addWidget(arrows, 0, 0, 1, 2);
+    auto timeEdit = [this](const char* Name, const char* Hint) {
+        auto* e = new QLineEdit(TimePanel);
+        e->setObjectName(QLatin1String(Name));
+        e->setInputMask(QStringLiteral("00:00:00,000;0"));
+        e->setText(QStringLiteral("00:00:00,000"));
+        e->setToolTip(T(Hint));
+        e->setReadOnly(true);
+        return e;
+    };
+    FromMaskEdit = timeEdit("FromMaskEdit", "按[键或鼠标右键输入当前播放时间");
+    ToMaskEdit = timeEdit("ToMaskEdit", "按]键或鼠标右键输入当前播放时间");
+    timeFields->addWidget(FromMaskEdit, 1, 0);
+    timeFields->addWidget(ToMaskEdit, 1, 1);
+    grid->addWidget(TimePanel, 4, 0, 1, 3);
+    auto* durationTitle = new QLabel(T("本条持续时间："), TimeCheckGroupBox);
+    durationTitle->setObjectName(QStringLiteral("ShowTimeTitleLabel"));
+    ShowTimeLabel = new QLabel(QStringLiteral("00:00:00,000"), TimeCheckGroupBox);
+    ShowTimeLabel->setObjectName(QStringLiteral("ShowTimeLabel"));
+    auto* keep = new QCheckBox(T("锁定"), TimeCheckGroupBox);
+    keep->setObjectName(QStringLiteral("KeepShowTimeCheckBox"));
+    keep->setToolTip(T("锁定本条持续时间"));
+    keep->setEnabled(false);
+    grid->addWidget(durationTitle, 5, 0);
+    grid->addWidget(ShowTimeLabel, 5, 1);
+    grid->addWidget(keep, 5, 2);
+    auto* change = new QPushButton(T("执行校准"), TimeCheckGroupBox);
+    change->setObjectName(QStringLiteral("ChangeTimeButton"));
+    change->setEnabled(false);
+    auto* autoExec = new QCheckBox(T("自动校准并换行"), TimeCheckGroupBox);
+    autoExec->setObjectName(QStringLiteral("AutoExecCheckBox"));
+    autoExec->setToolTip(T("自动执行校准并换行"));
+    autoExec->setEnabled(false);
+    grid->addWidget(change, 6, 0);
+    grid->addWidget(autoExec, 6, 1, 1, 2);
+    timeRow->addWidget(TimeCheckGroupBox);
+
+    // The dialogue fields of SSA/ASS entries beside it.
+    DialogGroupBox = new QGroupBox(T(" SSA/ASS 对话行编辑 "), TimeCheckPanel);
+    DialogGroupBox->setObjectName(QStringLiteral("DialogGroupBox"));
+    auto* dialogLayout = new QVBoxLayout(DialogGroupBox);
+    auto* dialogGrid = new QTableWidget(2, 7, DialogGroupBox);
+    dialogGrid->setObjectName(QStringLiteral("DialogStringGrid"));
+    dialogGrid->horizontalHeader()->setStretchLastSection(true);
+    dialogGrid->verticalHeader()->hide();
+    dialogLayout->addWidget(dialogGrid);
+    DialogGroupBox->setEnabled(false);
+    DialogGroupBox->setMinimumWidth(380);
+    timeRow->addWidget(DialogGroupBox, 1);
+    userLayout->addWidget(TimeCheckPanel);
+
+    // The entry list and the lower pages with the splitter between them.
+    MainSplitter = new QSplitter(Qt::Vertical, UserPanel);
+    MainSplitter->setObjectName(QStringLiteral("MainSplitter"));
+    MainSplitter->setHandleWidth(5);
+    MainSplitter->setChildrenCollapsible(false);
+    TextViewGroupBox = new QGroupBox(T(" 字幕浏览"), MainSplitter);
+    TextViewGroupBox->setObjectName(QStringLiteral("TextViewGroupBox"));
+    auto* listLayout = new QVBoxLayout(TextViewGroupBox);
+    SubTitleBrowListBox = new QTableView(TextViewGroupBox);
+    SubTitleBrowListBox->setObjectName(QStringLiteral("SubTitleBrowListBox"));
+    SubTitleBrowListBox->setContextMenuPolicy(Qt::CustomContextMenu);
+    QFont listFont = SubTitleBrowListBox->font();
+    listFont.setFamily(ChineseFontFamily());
+    SubTitleBrowListBox->setFont(listFont);
+    listLayout->addWidget(SubTitleBrowListBox);
+    MainSplitter->addWidget(TextViewGroupBox);
+
+    PageControl = new QTabWidget(MainSplitter);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    EditorTabSheet = new QWidget(PageControl);
+    EditorTabSheet->setObjectName(QStringLiteral("EditorTabSheet"));
+    auto* editorLayout = new QVBoxLayout(EditorTabSheet);
+    editorLayout->setContentsMargins(2, 2, 2, 2);
+    SubTitlePanel = new QWidget(EditorTabSheet);
+    SubTitlePanel->setObjectName(QStringLiteral("SubTitlePanel"));
+    auto* panelLayout = new QVBoxLayout(SubTitlePanel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    EditorAdvToolBar = new QToolBar(T("文本编辑"), SubTitlePanel);
+    EditorAdvToolBar->setObjectName(QStringLiteral("EditorAdvToolBar"));
+    EditorAdvToolBar->setToolTip(T("文本编辑工具栏"));
+    for (const char* name : {"Action_EditApplly", "Action_EditUndo", "Action_EditRedo", "Action_EditCut",
+                             "Action_EditCopy", "Action_EditPaste"})
+        EditorAdvToolBar->addAction(action(QLatin1String(name)));
+    panelLayout->addWidget(EditorAdvToolBar);
+    SubTitleRichEdit = new QTextEdit(SubTitlePanel);
+    SubTitleRichEdit->setObjectName(QStringLiteral("SubTitleRichEdit"));
+    SubTitleRichEdit->setAcceptRichText(false);
+    SubTitleRichEdit->setReadOnly(true);
+    SubTitleRichEdit->setContextMenuPolicy(Qt::CustomContextMenu);
+    QFont editFont = SubTitleRichEdit->font();
+    editFont.setFamily(ChineseFontFamily());
+    SubTitleRichEdit->setFont(editFont);
+    panelLayout->addWidget(SubTitleRichEdit);
+    editorLayout->addWidget(SubTitlePanel);
+    PageControl->addTab(EditorTabSheet, T("本条文本编辑"));
+
+    PlayTabSheet = new QWidget(PageControl);
+    PlayTabSheet->setObjectName(QStringLiteral("PlayTabSheet"));
+    auto* playLayout = new QVBoxLayout(PlayTabSheet);
+    playLayout->setContentsMargins(0, 0, 0, 0);
+    MovieEditorSplitter = new QSplitter(Qt::Vertical, PlayTabSheet);
+    MovieEditorSplitter->setObjectName(QStringLiteral("MovieEditorSplitter"));
+    MoviePanel = new QWidget(MovieEditorSplitter);
+    MoviePanel->setObjectName(QStringLiteral("MoviePanel"));
+    MoviePanel->setContextMenuPolicy(Qt::CustomContextMenu);
+    MoviePanel->setFocusPolicy(Qt::StrongFocus);
+    auto* movieLayout = new QVBoxLayout(MoviePanel);
+    movieLayout->setContentsMargins(3, 3, 3, 3);
+    auto* mpcPanel = new QWidget(MoviePanel);
+    mpcPanel->setObjectName(QStringLiteral("MPCWindowPanel"));
+    mpcPanel->setAutoFillBackground(true);
+    QPalette black = mpcPanel->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    mpcPanel->setPalette(black);
+    movieLayout->addWidget(mpcPanel, 1);
+    auto* trackPanel = new QWidget(MoviePanel);
+    trackPanel->setObjectName(QStringLiteral("PlayTrackPanel"));
+    movieLayout->addWidget(trackPanel);
+    EditorPanel = new QWidget(MovieEditorSplitter);
+    EditorPanel->setObjectName(QStringLiteral("EditorPanel"));
+    MovieEditorSplitter->addWidget(MoviePanel);
+    MovieEditorSplitter->addWidget(EditorPanel);
+    connect(MovieEditorSplitter, &QSplitter::splitterMoved, this, [this] {
+        if (PlayTabShown_)
+            editor().Settings.LastW.MovieEditorSplitterY = EditorPanel->height();
+    });
+    playLayout->addWidget(MovieEditorSplitter);
+    PageControl->addTab(PlayTabSheet, T("影片播放"));
+    PageControl->setTabVisible(1, false);
+    connect(PageControl, &QTabWidget::currentChanged, this, [this](int Index) {
+        if (Index == 1)
+            PlayTabShown_ = true;
+    });
+    MainSplitter->addWidget(PageControl);
+    MainSplitter->setStretchFactor(0, 1);
+    connect(MainSplitter, &QSplitter::splitterMoved, this, &TMainForm::MainSplitterMoved);
+    userLayout->addWidget(MainSplitter, 1);
+
+    // The status bar: a spacer, the explanation, the progress bar, the
+    // modified state and the insert state.
+    auto* bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("MainFormStatusBar"));
+    bar->setSizeGripEnabled(true);
+    for (int i = 0; i < 5; ++i) {
+        StatusPanels_[i] = new QLabel(bar);
+        StatusPanels_[i]->setObjectName(QStringLiteral("MainFormStatusBarPanel%1").arg(i));
+        if (i > 0)
+            StatusPanels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (i >= 2)
+            StatusPanels_[i]->setAlignment(Qt::AlignCenter);
+        bar->addPermanentWidget(StatusPanels_[i], i == 1 ? 1 : 0);
+    }
+    auto* progressLayout = new QHBoxLayout(StatusPanels_[2]);
+    progressLayout->setContentsMargins(1, 1, 1, 1);
+    ProgressBar = new QProgressBar(StatusPanels_[2]);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setTextVisible(false);
+    ProgressBar->hide();
+    progressLayout->addWidget(ProgressBar);
+    setStatusBar(bar);
+    MainFormResize();
+
+    connect(SubTitleBrowListBox, &QWidget::customContextMenuRequested, this, [this](const QPoint& P) {
+        if (QMenu* m = Menus_.value(QStringLiteral("BrowAdvPopupMenu")))
+            m->popup(SubTitleBrowListBox->viewport()->mapToGlobal(P));
+    });
+    connect(SubTitleRichEdit, &QWidget::customContextMenuRequested, this, [this](const QPoint& P) {
+        if (QMenu* m = Menus_.value(QStringLiteral("EditorAdvPopupMenu")))
+            m->popup(SubTitleRichEdit->viewport()->mapToGlobal(P));
+    });
+    connect(MoviePanel, &QWidget::customContextMenuRequested, this, [this](const QPoint& P) {
+        if (QMenu* m = Menus_.value(QStringLiteral("MovieAdvPopupMenu")))
+            m->popup(MoviePanel->mapToGlobal(P));
+    });
+}
+
+QMenu* TMainForm::BuildMenu(const TMenuRecord& Record, QWidget* Parent)
+{
+    auto* menu = new QMenu(T(Record.Caption), Parent);
+    menu->setObjectName(Record.Name);
+    menu->setToolTipsVisible(true);
+    Menus_.insert(Record.Name, menu);
+    InterfaceLanguage& language = Session_->language();
+    for (const QString& item : Record.Items) {
+        if (item == QLatin1String("-")) {
+            menu->addSeparator();
+        } else if (const TMenuRecord* sub = FindMenuRecord(item)) {
+            menu->addMenu(BuildMenu(*sub, menu));
+        } else if (QAction* a = action(item)) {
+            menu->addAction(a);
+        } else if (item == QLatin1String("DefaultSub") || item == QLatin1String("ChineseSimSub") ||
+                   item == QLatin1String("ChineseTraSub")) {
+            static const QHash<QString, const char*> captions = {{QStringLiteral("DefaultSub"), "自动选择(&D)"},
+                                                                 {QStringLiteral("ChineseSimSub"), "简体中文(&S)"},
+                                                                 {QStringLiteral("ChineseTraSub"), "繁体中文(&T)"}};
+            auto* a = menu->addAction(T(captions.value(item)));
+            a->setObjectName(item);
+            a->setCheckable(true);
+            const QString name = item;
+            connect(a, &QAction::triggered, this, [this, name, &language] {
+                if (name == QLatin1String("DefaultSub"))
+                    language.DefaultSubClick(this, Session_->UserAppDataDir);
+                else if (name == QLatin1String("ChineseSimSub"))
+                    language.ChineseSimSubClick(this);
+                else
+                    language.ChineseTraSubClick(this);
+            });
+        }
+    }
+    // Opening a menu of the window: a pending text edit goes into the
+    // document first (not for Help), and the fade holds while it is open.
+    const bool applies = Record.Name != QLatin1String("HelpAdvMenu") && !Record.Popup;
+    connect(menu, &QMenu::aboutToShow, this, [this, menu, applies] {
+        MenuPopUp_ = true;
+        if (applies)
+            Q_EMIT editor().PendingEditApplyRequested();
+        if (menu->objectName() == QLatin1String("LanguageSub")) {
+            const InterfaceLanguage::MenuChecks checks = Session_->language().LanguageMenuChecks();
+            for (QAction* a : menu->actions()) {
+                if (a->objectName() == QLatin1String("DefaultSub"))
+                    a->setChecked(checks.DefaultSub);
+                else if (a->objectName() == QLatin1String("ChineseSimSub"))
+                    a->setChecked(checks.ChineseSimSub);
+                else if (a->objectName() == QLatin1String("ChineseTraSub"))
+                    a->setChecked(checks.ChineseTraSub);
+            }
+        }
+        if (menu->objectName() == QLatin1String("FileAdvMenu"))
+            Menus_.value(QStringLiteral("ReOpenAdvSub"))->setEnabled(!editor().OpenFileList.isEmpty());
+    });
+    return menu;
+}
+
+void TMainForm::BuildMenus()
+{
+    menuBar()->setObjectName(QStringLiteral("AdvMainMenu"));
+    for (const TMenuRecord& m : MainMenuLayout()) {
+        if (!m.Parent.isEmpty())
+            continue;
+        QMenu* menu = BuildMenu(m, this);
+        if (!m.Popup)
+            menuBar()->addMenu(menu);
+    }
+    // The video menu needs the player program.
+    Menus_.value(QStringLiteral("VideoAdvMenu"))->setEnabled(Session_->VideoMenuEnabled);
+
+    // The ANSI code pages offered for saving; opening the menu checks the
+    // document's, choosing one takes it when every entry text fits it.
+    QMenu* codePages = Menus_.value(QStringLiteral("CodePageAdvSub"));
+    auto* group = new QActionGroup(codePages);
+    for (const QString& line : Session_->CodePageList) {
+        auto* a = codePages->addAction(line.section(u'\t', 0, 0));
+        a->setCheckable(true);
+        const int codePage = CodePageOfListLine(line);
+        a->setToolTip(CodePageItemHint(codePage));
+        connect(a, &QAction::triggered, this, [this, codePage] {
+            CodePageItemClick(editor(), codePage);
+            IdlePass();
+        });
+        group->addAction(a);
+        CodePageItem_.append(a);
+    }
+    connect(codePages, &QMenu::aboutToShow, this, [this] {
+        const int index = CodePageSubClick(editor(), Session_->CodePageList);
+        for (int i = 0; i < CodePageItem_.size(); ++i)
+            CodePageItem_.at(i)->setChecked(i == index);
+    });
+    // The recent-file items: one per place of the list.
+    QMenu* reopen = Menus_.value(QStringLiteral("ReOpenAdvSub"));
+    for (int i = 0; i < editor().Settings.ReOpenListCount; ++i) {
+        auto* a = reopen->addAction(QString());
+        a->setVisible(false);
+        a->setEnabled(false);
+        OpenFileItem_.append(a);
+    }
+}
+
+void TMainForm::BuildToolBars()
+{
+    struct Bar {
+        const char* Name;
+        const char* Caption;
+        QList<const char*> Actions;
+    };
+    const Bar bars[] = {
+        {"FileAdvToolBar", "文件", {"Action_NewDef", "Action_Open", "Action_Save"}},
+        {"EditAdvToolBar", "编辑", {"Action_Undo", "Action_Redo"}},
+    };
+    QMenu* toolBarMenu = Menus_.value(QStringLiteral("ViewToolBarAdvSub"));
+    for (const Bar& b : bars) {
+        QToolBar* bar = addToolBar(T(b.Caption));
+        bar->setObjectName(QLatin1String(b.Name));
+        bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        for (const char* name : b.Actions)
+            bar->addAction(action(QLatin1String(name)));
+        ToolBars_.append(bar);
+        QAction* toggle = bar->toggleViewAction();
+        toggle->setText(bar->windowTitle());
+        toggle->setToolTip(T(QStringLiteral("【选项】 是否显示") + QString::fromUtf8(b.Caption) +
+                             QStringLiteral("工具栏")));
+        toolBarMenu->addAction(toggle);
+    }
+    EditorAdvToolBar->toggleViewAction()->setText(EditorAdvToolBar->windowTitle());
+    toolBarMenu->addAction(EditorAdvToolBar->toggleViewAction());
+    // Their places as the last run left them.
+    const QString state = RegReadStr(kDockStateKey, QStringLiteral("State"), QString());
+    if (!state.isEmpty())
+        restoreState(QByteArray::fromBase64(state.toLatin1()));
+}
+
+// ---- settings ---------------------------------------------------------------------
+
+void TMainForm::ApplySettings()
+{
+    Editor& ed = editor();
+    TSettings& s = ed.Settings;
+    // Placement: fitted to the monitor; a window as large as the work area
+    // opens maximised.
+    QRect rect(s.Left, s.Top, qMax(s.Width, minimumWidth()), s.Height);
+    bool maximise = false;
+    if (QScreen* sc = QGuiApplication::screenAt(rect.center()) ? QGuiApplication::screenAt(rect.center())
+                                                               : screen())
+        rect = FitRectToWorkArea(rect, sc->availableGeometry(), maximise);
+    resize(rect.size());
+    move(rect.topLeft());
+    if (maximise)
+        setWindowState(windowState() | Qt::WindowMaximized);
+    s.LastW.Top = rect.top();
+    s.LastW.Left = rect.left();
+    s.LastW.Width = rect.width();
+    s.LastW.Height = rect.height();
+
+    ApplyFont(SubTitleRichEdit, s.EditFont, s.EditBackColor);
+    ApplyFont(SubTitleBrowListBox, s.ViewFont, s.ViewBackColor);
+
+    // Opacity, limited; dialogs take theirs from the frame.
+    s.MainFormPel = LimitPel(s.MainFormPel);
+    s.SubFormPel = LimitPel(s.SubFormPel);
+    setWindowOpacity(s.MainFormPel / 255.0);
+    DialogFrame_->SubFormPel = s.SubFormPel;
+
+    statusBar()->setVisible(ed.Actions.Find(QStringLiteral("Action_ViewStatusBar"))->Checked);
+    SyncAllActions();
+}
+
+void TMainForm::StoreWindowState()
+{
+    Editor& ed = editor();
+    if (Tag_ != 0) {
+        MainSplitterMoved();
+        if (PlayTabShown_)
+            ed.Settings.LastW.MovieEditorSplitterY = EditorPanel->height();
+    }
+    if (!ed.Settings.ReBuildDefault) {
+        Registry reg;
+        if (reg.OpenKey(kDockStateKey, true))
+            reg.WriteString(QStringLiteral("State"), QString::fromLatin1(saveState().toBase64()));
+    }
+}
+
+void TMainForm::SetOpenFileItem()
+{
+    const QStringList& list = editor().OpenFileList;
+    for (int i = 0; i < OpenFileItem_.size(); ++i) {
+        QAction* a = OpenFileItem_.at(i);
+        const bool used = i < list.size();
+        a->setVisible(used);
+        if (used) {
+            a->setText(RecentFileCaption(i, list.at(i)));
+            a->setToolTip(T(RecentFileHint(list.at(i))));
+        }
+    }
+}
+
+// ---- actions ----------------------------------------------------------------------
+
+void TMainForm::SyncAction(const QString& Name)
+{
+    QAction* qa = Actions_.value(Name);
+    const Action* a = editor().Actions.Find(Name);
+    if (!qa || !a)
+        return;
+    if (qa->text() != a->Caption)
+        qa->setText(a->Caption);
+    if (qa->toolTip() != a->Hint && !a->Hint.isEmpty())
+        qa->setToolTip(a->Hint);
+    if (qa->isChecked() != a->Checked)
+        qa->setChecked(a->Checked);
+    if (qa->isEnabled() != a->Available())
+        qa->setEnabled(a->Available());
+    if (qa->isVisible() != a->Visible)
+        qa->setVisible(a->Visible);
+}
+
+void TMainForm::SyncAllActions()
+{
+    for (auto it = Actions_.cbegin(); it != Actions_.cend(); ++it)
+        SyncAction(it.key());
+}
+
+void TMainForm::UpdateShortCuts()
+{
+    if (!SubTitleRichEdit)
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    ActionList area = ActionList::General;
+    if (focus && (focus == SubTitleRichEdit || SubTitlePanel->isAncestorOf(focus)))
+        area = ActionList::Editor;
+    else if (focus && (focus == MoviePanel || MoviePanel->isAncestorOf(focus)))
+        area = ActionList::Movie;
+    for (const Action* a : editor().Actions.Actions()) {
+        QAction* qa = Actions_.value(a->Name);
+        if (!qa)
+            continue;
+        const QList<QKeySequence> keys =
+            ShortCutActive(*a, area, DialogFrame_->DialogShow) ? ShortCutKeys(a->ShortCut) : QList<QKeySequence>();
+        if (qa->shortcuts() != keys)
+            qa->setShortcuts(keys);
+    }
+}
+
+void TMainForm::RunAction(const QString& Name)
+{
+    Editor& ed = editor();
+    const Action* a = ed.Actions.Find(Name);
+    if (!a)
+        return;
+    if (a->List == ActionList::General)
+        MainActionListExecute(ed, Name);
+    ed.Actions.Execute(Name);
+    // The record holds the state: a check mark the command did not set goes back.
+    SyncAction(Name);
+    IdlePass();
+}
+
+// ---- events -----------------------------------------------------------------------
+
 void TMainForm::FormShow(const QStringList& Arguments)
 {
-    Session_->OpenCommandLineFile(Arguments);
+    if (Tag_ != 0)
+        return;
+    Tag_ = 1;
+    Session_->FormShow(Arguments);
+    SplitterVLayout();
+    SubTitleRichEdit->setFocus();
+    RefreshCaptions();
+    IdlePass();
+}
+
+void TMainForm::SplitterVLayout()
+{
+    TWindowSize& w = editor().Settings.LastW;
+    const bool sideBySide = editor().Actions.Find(QStringLiteral("Action_SplitterV"))->Checked;
+    MainSplitter->setOrientation(sideBySide ? Qt::Horizontal : Qt::Vertical);
+    const int total = sideBySide ? MainSplitter->width() : MainSplitter->height();
+    const int page = qBound(50, sideBySide ? w.SplitterX : w.SplitterY, qMax(50, total - 50));
+    MainSplitter->setSizes({qMax(50, total - page), page});
+    // The video keeps at least 150 pixels of the play page.
+    const int pageHeight = PageControl->height();
+    if (pageHeight - w.MovieEditorSplitterY < 150)
+        w.MovieEditorSplitterY = qMax(0, pageHeight - 150);
+    const int movieTotal = qMax(MovieEditorSplitter->height(), pageHeight);
+    MovieEditorSplitter->setSizes({qMax(0, movieTotal - w.MovieEditorSplitterY), w.MovieEditorSplitterY});
+}
+
+void TMainForm::MainSplitterMoved()
+{
+    TWindowSize& w = editor().Settings.LastW;
+    if (MainSplitter->orientation() == Qt::Horizontal)
+        w.SplitterX = PageControl->width();
+    else
+        w.SplitterY = PageControl->height();
+}
+
+void TMainForm::MainFormResize()
+{
+    QStatusBar* bar = statusBar();
+    const QFontMetrics fm(bar->font());
+    const int dot = fm.horizontalAdvance(QChar(0xFF0E));
+    StatusPanels_[0]->setFixedWidth(2);
+    StatusPanels_[2]->setFixedWidth(dot * 10);
+    StatusPanels_[3]->setFixedWidth(dot * 5);
+    StatusPanels_[4]->setFixedWidth(dot * 6);
+    if (Tag_ == 0)
+        return;
+    // After maximising the stored size is the maximised one.
+    TWindowSize& w = editor().Settings.LastW;
+    const QSize size = isMaximized() ? frameGeometry().size() : this->size();
+    w.Width = size.width();
+    w.Height = size.height();
+}
+
+void TMainForm::moveEvent(QMoveEvent* Event)
+{
+    QMainWindow::moveEvent(Event);
+    if (Tag_ == 0 || isMaximized() || isMinimized())
+        return;
+    TWindowSize& w = editor().Settings.LastW;
+    w.Top = y();
+    w.Left = x();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* Event)
+{
+    QMainWindow::resizeEvent(Event);
+    if (!StatusPanels_[0] || isMinimized())
+        return;
+    MainFormResize();
+}
+
+void TMainForm::changeEvent(QEvent* Event)
+{
+    QMainWindow::changeEvent(Event);
+    if (Event->type() == QEvent::WindowStateChange && StatusPanels_[0] && !isMinimized())
+        MainFormResize();
+}
+
+void TMainForm::closeEvent(QCloseEvent* Event)
+{
+    if (!FormCloseQuery(editor())) {
+        Event->ignore();
+        return;
+    }
+    Event->accept();
+}
+
+void TMainForm::IdlePass()
+{
+    Editor& ed = editor();
+    const TIdleView v = MainActionListUpdate(ed, PageControl->currentIndex() == 0, true);
+    if (QMenu* file = Menus_.value(QStringLiteral("FileAdvMenu")))
+        file->menuAction()->setEnabled(v.FileMenuEnabled);
+    if (PageControl->isTabVisible(1) != v.PlayTabVisible)
+        PageControl->setTabVisible(1, v.PlayTabVisible);
+    StatusPanels_[3]->setText(v.ModifiedPanel);
+    if (v.InsertPanelSet)
+        StatusPanels_[4]->setText(v.InsertPanel);
+    SyncAllActions();
+    const bool statusBarOn = ed.Actions.Find(QStringLiteral("Action_ViewStatusBar"))->Checked;
+    if (statusBar()->isVisibleTo(this) != statusBarOn)
+        statusBar()->setVisible(statusBarOn);
+    RefreshCaptions();
+}
+
+void TMainForm::RefreshCaptions()
+{
+    const Editor& ed = editor();
+    const QString title = ed.Caption.isEmpty() ? QStringLiteral("Lumetra ") + GetBuildInfo().Version : ed.Caption;
+    if (windowTitle() != title)
+        setWindowTitle(title);
+    const Document& doc = ed.Doc;
+    const QString list = T(QStringLiteral(" 字幕浏览(本条为第") + QString::number(doc.Selection.ItemIndex() + 1) +
+                           QStringLiteral("条 所选") + QString::number(doc.Selection.SelCount()) +
+                           QStringLiteral("条 共") + QString::number(doc.Count()) + QStringLiteral("条)"));
+    if (TextViewGroupBox->title() != list)
+        TextViewGroupBox->setTitle(list);
+}
+
+void TMainForm::SetToolWindow(QWidget* Window)
+{
+    ToolWindow_ = Window;
+    editor().DoNotClose = Window ? quintptr(Window) : 0;
+    if (Window)
+        connect(Window, &QObject::destroyed, this, [this] { editor().DoNotClose = 0; });
+}
+
+// ---- host -------------------------------------------------------------------------
+
+bool TMainForm::VideoAdvMenuEnabled() const
+{
+    return Session_->VideoMenuEnabled;
+}
+
+void TMainForm::NewSrtDocument()
+{
+    editor().Actions.Execute(QStringLiteral("Action_NewSrt"));
+}
+
+void TMainForm::InsertOpenFileItem()
+{
+    ::InsertOpenFileItem(editor());
+}
+
+void TMainForm::CloseMainWindow()
+{
+    QTimer::singleShot(0, this, [this] { close(); });
+}
+
+bool TMainForm::SaveDialogInit(const QString& Title, TFileProperties& Props, QString& FileName)
+{
+    struct Kind {
+        int Subtitles;
+        const char* Filter;
+        const char* Ext;
+    };
+    static const Kind kinds[] = {{1, "SRT 字幕文件 (*.srt)", ".srt"},
+                                 {2, "SSA 字幕文件 (*.ssa)", ".ssa"},
+                                 {3, "ASS 字幕文件 (*.ass)", ".ass"},
+                                 {4, "LRC 歌词文件 (*.lrc)", ".lrc"},
+                                 {5, "文本文件 (*.txt)", ".txt"}};
+    QStringList filters;
+    QString selected;
+    for (const Kind& k : kinds) {
+        filters.append(T(k.Filter));
+        if (k.Subtitles == Props.Subtitles)
+            selected = filters.last();
+    }
+    const Document& doc = editor().Doc;
+    const QString start = QFileInfo(doc.SourceFileName).isAbsolute() ? doc.SourceFileName : QString();
+    QString name = QFileDialog::getSaveFileName(this, Title, start, filters.join(QStringLiteral(";;")), &selected);
+    if (name.isEmpty())
+        return false;
+    const int index = filters.indexOf(selected);
+    if (index >= 0) {
+        Props.Subtitles = kinds[index].Subtitles;
+        Props = GetFileProperties(TFilePropertieName::Subtitles, Props);
+        if (QFileInfo(name).suffix().isEmpty())
+            name += QLatin1String(kinds[index].Ext);
+    }
+    FileName = name;
+    return true;
+}
+
+bool TMainForm::ToolWindowExists(quintptr Handle) const
+{
+    return ToolWindow_ && quintptr(ToolWindow_.data()) == Handle;
+}
+
+void TMainForm::FlashToolWindow(quintptr Handle)
+{
+    if (!ToolWindowExists(Handle))
+        return;
+    ToolWindow_->showNormal();
+    ToolWindow_->raise();
+    ToolWindow_->activateWindow();
+    QApplication::alert(ToolWindow_);
+}
+
+bool TMainForm::OtherPageShown() const
+{
+    return PageControl->currentIndex() != 0;
+}
+
+// ---- progress -----------------------------------------------------------------------
+
+void TMainForm::ShowProgressBar()
+{
+    if (!WaitCursor_) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        WaitCursor_ = true;
+    }
+    ProgressBar->setValue(0);
+    ProgressBar->show();
+}
+
+void TMainForm::SetPosition(int Percent)
+{
+    const int a = qBound(0, Percent, ProgressBar->maximum() - 1);
+    ProgressBar->setValue(a + 1);
+    ProgressBar->setValue(a);
+    // The window repaints while long work goes on; input waits, so no command
+    // starts in the middle of another.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TMainForm::HideProgressBar()
+{
+    ProgressBar->hide();
+    if (WaitCursor_) {
+        QApplication::restoreOverrideCursor();
+        WaitCursor_ = false;
+    }
 }

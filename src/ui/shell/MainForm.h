@@ -1,23 +1,140 @@
-// The main window: owns the window-less program state and shows it.
+// The main window: shows the window-less program state (ProgramSession and
+// its Editor) and turns user input into the same calls. It builds one
+// QAction per record of the action table, the menus and tool bars from the
+// menu tree, and the panes under their component names; it reads the
+// settings at creation, lays itself out at the first show, runs the idle
+// pass, asks before closing and writes the settings when it is destroyed.
 #pragma once
 
+#include "core/Progress.h"
+#include "shell/ActionTable.h"
+#include "shell/ShellHost.h"
+
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
 class Editor;
 class ProgramSession;
+class QAction;
+class QActionGroup;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QSplitter;
+class QTabWidget;
+class QTableView;
+class QTextEdit;
+class QTimer;
+class QToolBar;
+class TDialogFrame;
+struct TMenuRecord;
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public ShellHost, public ProgressDisplay {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
+    // Shutdown: the edit lock, the temporary folder and the settings.
     ~TMainForm() override;
 
     Editor& editor();
-    // First show: reads the file named on the command line.
+    ProgramSession& session() { return *Session_; }
+    TDialogFrame& dialogFrame() { return *DialogFrame_; }
+    // The QAction of an action record, nullptr for an unknown name.
+    QAction* action(const QString& Name) const { return Actions_.value(Name); }
+
+    // First show (once): the file named on the command line or a new
+    // document, the stored pane layout, a stale player ended.
     void FormShow(const QStringList& Arguments);
 
+    // A modeless tool window opens (closing is refused while it is open) or
+    // nullptr when it closed.
+    void SetToolWindow(QWidget* Window);
+
+    // One idle pass now (it also runs on a timer).
+    void IdlePass();
+
+    // ---- EditorHost / ShellHost ----
+    QObject* MessageOwner() override { return this; }
+    ProgressDisplay* Progress() override { return this; }
+    bool VideoAdvMenuEnabled() const override;
+    void NewSrtDocument() override;
+    void InsertOpenFileItem() override;
+    void CloseMainWindow() override;
+    bool SaveDialogInit(const QString& Title, TFileProperties& Props, QString& FileName) override;
+    bool ToolWindowExists(quintptr Handle) const override;
+    void FlashToolWindow(quintptr Handle) override;
+    bool OtherPageShown() const override;
+
+    // ---- the progress display in the status bar ----
+    void ShowProgressBar() override;
+    void SetPosition(int Percent) override;
+    void HideProgressBar() override;
+
+protected:
+    void closeEvent(QCloseEvent* Event) override;
+    void moveEvent(QMoveEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
+
 private:
+    void InitControls();
+    void BuildActions();
+    void BuildMenus();
+    QMenu* BuildMenu(const TMenuRecord& Record, QWidget* Parent);
+    void BuildToolBars();
+    void SetOpenFileItem();
+    void ApplySettings();
+    void SyncAction(const QString& Name);
+    void SyncAllActions();
+    void UpdateShortCuts();
+    void RunAction(const QString& Name);
+    void SplitterVLayout();
+    void MainSplitterMoved();
+    void MainFormResize();
+    void RefreshCaptions();
+    void StoreWindowState();
+
     std::unique_ptr<ProgramSession> Session_;
+    TDialogFrame* DialogFrame_ = nullptr;
+    QHash<QString, QAction*> Actions_;
+    QHash<QString, QMenu*> Menus_;
+    QList<QAction*> OpenFileItem_;
+    QList<QAction*> CodePageItem_;
+    QList<QToolBar*> ToolBars_;
+    QPointer<QWidget> ToolWindow_;
+    QTimer* IdleTimer_ = nullptr;
+    bool MenuPopUp_ = false;
+    bool PlayTabShown_ = false;
+    bool WaitCursor_ = false;
+    // 0 until the first show, then 1: moves and resizes are recorded from then on.
+    int Tag_ = 0;
+
+    // Panes, by their component names.
+    QWidget* UserPanel = nullptr;
+    QWidget* TimeCheckPanel = nullptr;
+    QGroupBox* TimeCheckGroupBox = nullptr;
+    QWidget* TimePanel = nullptr;
+    QLineEdit* FromMaskEdit = nullptr;
+    QLineEdit* ToMaskEdit = nullptr;
+    QLabel* ShowTimeLabel = nullptr;
+    QGroupBox* DialogGroupBox = nullptr;
+    QSplitter* MainSplitter = nullptr;
+    QGroupBox* TextViewGroupBox = nullptr;
+    QTableView* SubTitleBrowListBox = nullptr;
+    QTabWidget* PageControl = nullptr;
+    QWidget* EditorTabSheet = nullptr;
+    QWidget* SubTitlePanel = nullptr;
+    QToolBar* EditorAdvToolBar = nullptr;
+    QTextEdit* SubTitleRichEdit = nullptr;
+    QWidget* PlayTabSheet = nullptr;
+    QSplitter* MovieEditorSplitter = nullptr;
+    QWidget* MoviePanel = nullptr;
+    QWidget* EditorPanel = nullptr;
+    QLabel* StatusPanels_[5] = {};
+    QProgressBar* ProgressBar = nullptr;
 };

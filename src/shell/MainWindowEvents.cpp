@@ -1,0 +1,72 @@
+#include "shell/MainWindowEvents.h"
+
+#include "core/FileRoutines.h"
+#include "core/MsgBox.h"
+#include "shell/Editor.h"
+#include "shell/FileCommands.h"
+#include "shell/ShellCommands.h"
+#include "shell/ShellHost.h"
+
+namespace {
+
+bool Enabled(Editor& Ed, const QString& Name)
+{
+    Ed.Actions.Update(Name);
+    const Action* a = Ed.Actions.Find(Name);
+    return a && a->Enabled;
+}
+
+} // namespace
+
+TIdleView MainActionListUpdate(Editor& Ed, bool FirstPageShown, bool InsState)
+{
+    TIdleView v;
+    Ed.Actions.UpdateAll();
+    v.FileMenuEnabled = Ed.DoNotClose == 0;
+    v.PlayTabVisible = Ed.Host().PlayerWindowOpen();
+    v.ModifiedPanel = Enabled(Ed, QStringLiteral("Action_Save")) ? QStringLiteral(" 已修改")
+                                                                  : QStringLiteral(" 未修改");
+    if (FirstPageShown) {
+        v.InsertPanelSet = true;
+        v.InsertPanel = InterfaceText(InsState ? QStringLiteral(" 插入状态") : QStringLiteral(" 改写状态"));
+    }
+    return v;
+}
+
+bool FormCloseQuery(Editor& Ed)
+{
+    ShellHost* host = ShellHostOf(Ed);
+    if (Ed.DoNotClose != 0 && host && host->ToolWindowExists(Ed.DoNotClose)) {
+        host->FlashToolWindow(Ed.DoNotClose);
+        return false;
+    }
+    if (Ed.Host().PlayerWindowOpen())
+        Ed.Host().PlayExecute();
+    if (host && host->OtherPageShown()) {
+        Q_EMIT Ed.FirstPageRequested();
+        Delay(500);
+    }
+    Q_EMIT Ed.PendingEditApplyRequested();
+    Document& doc = Ed.Doc;
+    if (!Enabled(Ed, QStringLiteral("Action_Save")) || doc.SourceFileName.isEmpty())
+        return true;
+    const int answer = MsgBox(Ed.Host().MessageOwner(), QStringLiteral("退出"), MB_YESNOCANCEL | MB_ICONQUESTION,
+                              QStringLiteral("文件 \"") + ShortenPath(doc.SourceFileName) +
+                                  QStringLiteral("\" 已被改变，要保存吗？"),
+                              IDYES);
+    if (answer == IDCANCEL)
+        return false;
+    if (answer != IDYES)
+        return true;
+    if (IsNewDocument(Ed))
+        return SaveAsNew(Ed, QStringLiteral("另存为"), doc.SubTitleFileProperties);
+    return SaveObjectFile(Ed, doc.SourceFileName, doc.SubTitleFileProperties, false).Saved;
+}
+
+void MainActionListExecute(Editor& Ed, const QString& ActionName)
+{
+    if (ActionName == QLatin1String("Action_Undo") || ActionName == QLatin1String("Action_Redo"))
+        return;
+    if (Ed.DoNotClose == 0)
+        Q_EMIT Ed.PendingEditApplyRequested();
+}

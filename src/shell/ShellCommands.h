@@ -1,0 +1,46 @@
+// The shell's document commands: new documents of each kind, bringing the
+// working copy and the document's file up to date, Save As, Save, Exit and
+// the status-bar toggle, bound to their records of the action table.
+#pragma once
+
+#include "core/FileProperties.h"
+
+#include <QString>
+
+class Action;
+class Editor;
+
+// The name of a document that was never saved: "新字幕文件" in the interface
+// language.
+QString NewDocumentBaseName();
+// True while the document's file is such a name.
+bool IsNewDocument(const Editor& Ed);
+
+// Replaces the document by a new one with NewFileProperties (one empty
+// entry, the default script head, hard line breaks). When Save is enabled
+// the user is asked first (caption MsgBoxCaption): Cancel, or a save that
+// does not complete, returns IDCANCEL and leaves the document alone; else
+// the answer (IDYES, IDNO), IDNO when nobody was asked.
+int NewFile(Editor& Ed, const QString& MsgBoxCaption, const TFileProperties& NewFileProperties);
+// The new-document command of kind 1..4 (SRT, SSA, ASS, LRC) in the default
+// encoding.
+int NewDocumentOfKind(Editor& Ed, int Kind);
+// The new-document command of the default kind (DefaultType 0..3); another
+// value does nothing (returns IDNO).
+int Action_NewDefExecute(Editor& Ed);
+
+// Writes the working copy and, with SaveSourceFile, the document's file (a
+// never-saved document goes through Save As titled "保存"). True when every
+// file asked for was written.
+bool SaveModifyFile(Editor& Ed, bool SaveSourceFile);
+// Save As: the save dialog, then the file; the document moves to the new
+// file (a plain-text export does not). True when a file was written.
+bool SaveAsNew(Editor& Ed, const QString& Title, const TFileProperties& FileProperties);
+
+// Save is enabled while the document or its file is out of date (or the
+// entry text editor holds a change) and no tool window is open.
+void Action_SaveUpdate(const Editor& Ed, Action& A);
+
+// Binds the new-document commands, Save, Save As, Exit, the dash-line check
+// marks and the status-bar toggle to their records.
+void RegisterShellCommands(Editor& Ed);

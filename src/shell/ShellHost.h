@@ -1,0 +1,33 @@
+// What the shell's own commands ask of the main window beyond EditorHost:
+// the save dialog, the open tool window, the lower pages, the entry text
+// editor's unapplied change. The main window implements it; without one (a
+// window-less editor) the save dialog is cancelled and no tool window exists.
+#pragma once
+
+#include "core/EditorHost.h"
+#include "core/FileProperties.h"
+
+#include <QString>
+
+class Editor;
+
+class ShellHost : public EditorHost {
+public:
+    // The save dialog titled Title: the chosen file in FileName and the
+    // chosen kind and encoding in Props. False when cancelled.
+    virtual bool SaveDialogInit(const QString& Title, TFileProperties& Props, QString& FileName)
+    {
+        return false;
+    }
+    // The modeless tool window recorded in DoNotClose still exists.
+    virtual bool ToolWindowExists(quintptr Handle) const { return false; }
+    // Restores, flashes and focuses that window.
+    virtual void FlashToolWindow(quintptr Handle) {}
+    // True when a page other than the first of the lower page control is in front.
+    virtual bool OtherPageShown() const { return false; }
+    // The entry text editor holds a change it can undo.
+    virtual bool EntryEditorModified() const { return false; }
+};
+
+// The editor's host as a ShellHost, nullptr for a window-less editor.
+ShellHost* ShellHostOf(const Editor& Ed);

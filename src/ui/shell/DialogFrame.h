@@ -1,0 +1,71 @@
+// The frame every dialog of the program opens in. While a dialog is
+// registered the main window's shortcuts are cut to the global ones; the
+// dialog opens centred over the main window the first time and where the
+// user left it afterwards (for this run), inside the main window's monitor;
+// its texts are shown in the interface language and its opacity is the
+// dialogs' setting. TDialogForm is the base class of the program's dialogs.
+#pragma once
+
+#include <QDialog>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+class Editor;
+
+class TDialogFrame : public QObject {
+    Q_OBJECT
+public:
+    // MainWindow: the window dialogs are placed over; Ed: whose batch state
+    // decides whether dialogs register.
+    TDialogFrame(QWidget* MainWindow, Editor& Ed);
+    ~TDialogFrame() override;
+
+    // Called when a dialog opens and when it closes. While a batch runs only
+    // dialogs with IgnoreBatch register (those that must work in a batch).
+    void DialogBoxShow(QWidget* Control, bool IgnoreBatch);
+    void DialogBoxClose(QWidget* Control, bool IgnoreBatch);
+
+    // A registered dialog is open: only the global shortcuts work.
+    bool DialogShow = false;
+    // "name,Left,Top,Width,Height" per dialog, for this run only.
+    QStringList LastPositionList;
+    // The dialogs' opacity, 51..255 (already limited).
+    int SubFormPel = 255;
+
+    // The frame of the running main window, nullptr when there is none.
+    static TDialogFrame* Current();
+
+Q_SIGNALS:
+    // The shortcuts that work have changed (a dialog registered or left).
+    void ShortCutSetChanged();
+
+private:
+    QPointer<QWidget> main_;
+    Editor& ed_;
+};
+
+class TDialogForm : public QDialog {
+    Q_OBJECT
+public:
+    // IgnoreBatch: the dialog works (and registers) during a batch run.
+    explicit TDialogForm(QWidget* Parent = nullptr, bool IgnoreBatch = false);
+
+    // 1 after OK, 2 otherwise (also when closed another way).
+    int Ret = 2;
+
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent* Event) override;
+    void hideEvent(QHideEvent* Event) override;
+
+private:
+    bool ignoreBatch_;
+    bool converted_ = false;
+    bool registered_ = false;
+};
+
+// Every caption, title, label, button text and tool tip of Widget and its
+// children in the interface language.
+void ConvertInterfaceTexts(QWidget* Widget);
