@@ -28,11 +28,8 @@ public:
     bool AutoExecCheck = false; // "自动校准并换行" checked
     bool LockShowTime = false;  // "锁定" checked
 
-    // Settings: the step of the step commands, and the reaction times taken
-    // off a stamped playing position (milliseconds).
-    int TimeStep = 500;
-    int ShowPressDelay = 200;
-    int HidePressDelay = 200;
+    // The step of the step commands and the reaction times taken off a
+    // stamped playing position are settings (Editor::Settings).
 
     // The end field takes input only when the typed times apply to the
     // current entry alone; in a shifting scope it follows the start.

@@ -242,25 +242,25 @@ void Action_LockShowTimeUpdate(const Editor& Ed, Action& A)
 
 void Action_IncShowTimeExecute(Editor& Ed)
 {
-    Ed.TimeCheck.FromMaskEdit = IncTimeStr(Ed.TimeCheck.FromMaskEdit, Ed.TimeCheck.TimeStep);
+    Ed.TimeCheck.FromMaskEdit = IncTimeStr(Ed.TimeCheck.FromMaskEdit, Ed.Settings.TimeStep);
     FromMaskEditExit(Ed);
 }
 
 void Action_DecShowTimeExecute(Editor& Ed)
 {
-    Ed.TimeCheck.FromMaskEdit = IncTimeStr(Ed.TimeCheck.FromMaskEdit, -Ed.TimeCheck.TimeStep);
+    Ed.TimeCheck.FromMaskEdit = IncTimeStr(Ed.TimeCheck.FromMaskEdit, -Ed.Settings.TimeStep);
     FromMaskEditExit(Ed);
 }
 
 void Action_IncHideTimeExecute(Editor& Ed)
 {
-    Ed.TimeCheck.ToMaskEdit = IncTimeStr(Ed.TimeCheck.ToMaskEdit, Ed.TimeCheck.TimeStep);
+    Ed.TimeCheck.ToMaskEdit = IncTimeStr(Ed.TimeCheck.ToMaskEdit, Ed.Settings.TimeStep);
     ToMaskEditExit(Ed);
 }
 
 void Action_DecHideTimeExecute(Editor& Ed)
 {
-    Ed.TimeCheck.ToMaskEdit = IncTimeStr(Ed.TimeCheck.ToMaskEdit, -Ed.TimeCheck.TimeStep);
+    Ed.TimeCheck.ToMaskEdit = IncTimeStr(Ed.TimeCheck.ToMaskEdit, -Ed.Settings.TimeStep);
     ToMaskEditExit(Ed);
 }
 
@@ -289,18 +289,18 @@ void RegisterTimeCommands(Editor& Ed)
            [&Ed](Action& A) { Action_LockShowTimeUpdate(Ed, A); });
 
     t.Bind(QStringLiteral("Action_IncShowTime"), [&Ed] { Action_IncShowTimeExecute(Ed); },
-           [&Ed](Action& A) { A.Hint = StepHint("显示时间框增加 ", Ed.TimeCheck.TimeStep); });
+           [&Ed](Action& A) { A.Hint = StepHint("显示时间框增加 ", Ed.Settings.TimeStep); });
     t.Bind(QStringLiteral("Action_DecShowTime"), [&Ed] { Action_DecShowTimeExecute(Ed); },
-           [&Ed](Action& A) { A.Hint = StepHint("显示时间框减少 ", Ed.TimeCheck.TimeStep); });
+           [&Ed](Action& A) { A.Hint = StepHint("显示时间框减少 ", Ed.Settings.TimeStep); });
     t.Bind(QStringLiteral("Action_IncHideTime"), [&Ed] { Action_IncHideTimeExecute(Ed); },
            [&Ed](Action& A) {
                A.Enabled = Ed.TimeCheck.ToMaskEditEnabled();
-               A.Hint = StepHint("消隐时间框增加 ", Ed.TimeCheck.TimeStep);
+               A.Hint = StepHint("消隐时间框增加 ", Ed.Settings.TimeStep);
            });
     t.Bind(QStringLiteral("Action_DecHideTime"), [&Ed] { Action_DecHideTimeExecute(Ed); },
            [&Ed](Action& A) {
                A.Enabled = Ed.TimeCheck.ToMaskEditEnabled();
-               A.Hint = StepHint("消隐时间框减少 ", Ed.TimeCheck.TimeStep);
+               A.Hint = StepHint("消隐时间框减少 ", Ed.Settings.TimeStep);
            });
 
     // The views reload the current entry on these.

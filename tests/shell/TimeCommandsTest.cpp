@@ -131,7 +131,7 @@ TEST_F(TimeCommandsTest, StepCommandsMoveAFieldAndStopAtZero)
     EXPECT_EQ(panel().FromMaskEdit, kBlankTime);
     Action_IncShowTimeExecute(*ed);
     EXPECT_EQ(panel().FromMaskEdit, QStringLiteral("00:00:00,500"));
-    panel().TimeStep = 100;
+    ed->Settings.TimeStep = 100;
     Action_DecHideTimeExecute(*ed);
     EXPECT_EQ(panel().ToMaskEdit, QStringLiteral("00:00:02,400"));
     EXPECT_EQ(panel().ShowTimeLabel, QStringLiteral("00:00:01,900"));

@@ -123,8 +123,8 @@ TEST_F(MainFormTest, StartsWithTheCommandLineFileAndWritesEverySettingAtExit)
         EXPECT_EQ(w->menuBar()->actions().first()->text(), U(" 文件(&F) "));
 
         // The user moves and resizes the window and the panes.
-        w->move(40, 30);
-        w->resize(760, 700);
+        w->move(10, 30);
+        w->resize(780, 700);
         Settle();
         auto* splitter = Child<QSplitter>(w.get(), "MainSplitter");
         const int total = splitter->sizes().value(0) + splitter->sizes().value(1);
@@ -134,7 +134,7 @@ TEST_F(MainFormTest, StartsWithTheCommandLineFileAndWritesEverySettingAtExit)
     }
     // Every value of "Settings" but the update check's day.
     EXPECT_EQ(ValueNames(kSettingsKey).size(), 62);
-    EXPECT_EQ(RegReadInt(kSettingsKey, QStringLiteral("Width"), 0), 760);
+    EXPECT_EQ(RegReadInt(kSettingsKey, QStringLiteral("Width"), 0), 780);
     EXPECT_EQ(RegReadInt(kSettingsKey, QStringLiteral("Height"), 0), 700);
     EXPECT_EQ(RegReadInt(kSettingsKey, QStringLiteral("SplitterY"), 0), 200);
     EXPECT_EQ(RegReadStr(kSettingsKey, QStringLiteral("Version"), QString()), GetBuildInfo().Version);
@@ -146,8 +146,8 @@ TEST_F(MainFormTest, StartsWithTheCommandLineFileAndWritesEverySettingAtExit)
 
     // The next start finds its place, its size and its panes again.
     auto next = Start({QStringLiteral("lumetra")});
-    EXPECT_EQ(next->pos(), QPoint(40, 30));
-    EXPECT_EQ(next->size(), QSize(760, 700));
+    EXPECT_EQ(next->pos(), QPoint(10, 30));
+    EXPECT_EQ(next->size(), QSize(780, 700));
     EXPECT_EQ(Child<QTabWidget>(next.get(), "PageControl")->height(), 200);
     EXPECT_EQ(next->editor().Doc.SourceFileName, U("新字幕文件.srt"));
     EXPECT_EQ(next->windowTitle(), U("新字幕文件 - Lumetra ") + GetBuildInfo().Version);

@@ -1,5 +1,11 @@
 #include "ui/shell/MainForm.h"
 
+#include "ui/editing/AddTimeForm.h"
+#include "ui/editing/InputTimeForm.h"
+#include "ui/editing/MaskedTimeEdit.h"
+#include "ui/editing/SetDelayForm.h"
+#include "ui/editing/TimeCheckGroupBox.h"
+
 #include "BuildConfig.h"
 #include "core/EditLock.h"
 #include "core/FileRoutines.h"
@@ -224,71 +230,13 @@ void TMainForm::InitControls()
     TimeCheckPanel->setObjectName(QStringLiteral("TimeCheckPanel"));
     auto* timeRow = new QHBoxLayout(TimeCheckPanel);
     timeRow->setContentsMargins(0, 0, 0, 0);
-    TimeCheckGroupBox = new QGroupBox(T(" 时间校准 "), TimeCheckPanel);
-    TimeCheckGroupBox->setObjectName(QStringLiteral("TimeCheckGroupBox"));
-    auto* grid = new QGridLayout(TimeCheckGroupBox);
-    auto radio = [this](const char* Name, const char* Caption, const char* ActionName) {
-        auto* r = new QRadioButton(T(Caption), TimeCheckGroupBox);
-        r->setObjectName(QLatin1String(Name));
-        if (QAction* a = action(QLatin1String(ActionName))) {
-            connect(r, &QRadioButton::clicked, a, &QAction::trigger);
-            connect(a, &QAction::changed, r, [r, a] {
-                r->setEnabled(a->isEnabled());
-                r->setChecked(a->isChecked());
-            });
-            r->setEnabled(a->isEnabled());
-            r->setChecked(a->isChecked());
-        }
-        return r;
-    };
-    grid->addWidget(radio("LastRadioButton", "以本条为准按原时间间隔校准后续字幕", "Action_SubsequentSubtext"), 0, 0,
-                    1, 3);
-    grid->addWidget(radio("ThisOneRadioButton", "编辑本条时间轴或播放影片录入时间轴", "Action_ThisSubtext"), 1, 0,
-                    1, 3);
-    grid->addWidget(radio("AllRadioButton", "以本条为准按原时间间隔校准所有字幕", "Action_AllSubtext"), 2, 0, 1, 3);
-    grid->addWidget(radio("SelRadioButton", "以本条为准按原时间间隔校准所选字幕", "Action_SelectSubtext"), 3, 0, 1,
-                    3);
-    TimePanel = new QWidget(TimeCheckGroupBox);
-    TimePanel->setObjectName(QStringLiteral("TimePanel"));
-    auto* timeFields = new QGridLayout(TimePanel);
-    timeFields->setContentsMargins(0, 0, 0, 0);
-    auto* arrows = new QLabel(T("←显示 隐藏→"), TimePanel);
-    arrows->setAlignment(Qt::AlignCenter);
-    timeFields->addWidget(arrows, 0, 0, 1, 2);
-    auto timeEdit = [this](const char* Name, const char* Hint) {
-        auto* e = new QLineEdit(TimePanel);
-        e->setObjectName(QLatin1String(Name));
-        e->setInputMask(QStringLiteral("00:00:00,000;0"));
-        e->setText(QStringLiteral("00:00:00,000"));
-        e->setToolTip(T(Hint));
-        e->setReadOnly(true);
-        return e;
-    };
-    FromMaskEdit = timeEdit("FromMaskEdit", "按[键或鼠标右键输入当前播放时间");
-    ToMaskEdit = timeEdit("ToMaskEdit", "按]键或鼠标右键输入当前播放时间");
-    timeFields->addWidget(FromMaskEdit, 1, 0);
-    timeFields->addWidget(ToMaskEdit, 1, 1);
-    grid->addWidget(TimePanel, 4, 0, 1, 3);
-    auto* durationTitle = new QLabel(T("本条持续时间："), TimeCheckGroupBox);
-    durationTitle->setObjectName(QStringLiteral("ShowTimeTitleLabel"));
-    ShowTimeLabel = new QLabel(QStringLiteral("00:00:00,000"), TimeCheckGroupBox);
-    ShowTimeLabel->setObjectName(QStringLiteral("ShowTimeLabel"));
-    auto* keep = new QCheckBox(T("锁定"), TimeCheckGroupBox);
-    keep->setObjectName(QStringLiteral("KeepShowTimeCheckBox"));
-    keep->setToolTip(T("锁定本条持续时间"));
-    keep->setEnabled(false);
-    grid->addWidget(durationTitle, 5, 0);
-    grid->addWidget(ShowTimeLabel, 5, 1);
-    grid->addWidget(keep, 5, 2);
-    auto* change = new QPushButton(T("执行校准"), TimeCheckGroupBox);
-    change->setObjectName(QStringLiteral("ChangeTimeButton"));
-    change->setEnabled(false);
-    auto* autoExec = new QCheckBox(T("自动校准并换行"), TimeCheckGroupBox);
-    autoExec->setObjectName(QStringLiteral("AutoExecCheckBox"));
-    autoExec->setToolTip(T("自动执行校准并换行"));
-    autoExec->setEnabled(false);
-    grid->addWidget(change, 6, 0);
-    grid->addWidget(autoExec, 6, 1, 1, 2);
+    auto* timeCheck = new ::TimeCheckGroupBox(editor(), TimeCheckPanel);
+    timeCheck->RunAction = [this](const QString& Name) { RunAction(Name); };
+    TimeCheckGroupBox = timeCheck;
+    TimePanel = timeCheck->TimePanel;
+    FromMaskEdit = timeCheck->FromMaskEdit;
+    ToMaskEdit = timeCheck->ToMaskEdit;
+    ShowTimeLabel = timeCheck->ShowTimeLabel;
     timeRow->addWidget(TimeCheckGroupBox);
 
     // The dialogue fields of SSA/ASS entries beside it.
@@ -928,4 +876,30 @@ void TMainForm::HideProgressBar()
         QApplication::restoreOverrideCursor();
         WaitCursor_ = false;
     }
+}
+
+bool TMainForm::AddTimeDialog(TAddTimeQuery& Query)
+{
+    return TAddTimeForm::Execute(this, Query);
+}
+
+bool TMainForm::InputTimeDialog(TTwoTimeQuery& Query)
+{
+    return TInputTimeForm::Execute(this, &editor(), Query);
+}
+
+bool TMainForm::SetDelayDialog(TSetDelayQuery& Query)
+{
+    return TSetDelayForm::Execute(this, Query);
+}
+
+bool TMainForm::EntryListFocused() const
+{
+    return SubTitleBrowListBox && SubTitleBrowListBox->hasFocus();
+}
+
+void TMainForm::FocusEntryList()
+{
+    if (SubTitleBrowListBox)
+        SubTitleBrowListBox->setFocus();
 }

@@ -58,7 +58,7 @@ public:
     // One idle pass now (it also runs on a timer).
     void IdlePass();
 
-    // ---- EditorHost / ShellHost ----
+    // What the commands ask of the window (EditorHost, ShellHost).
     QObject* MessageOwner() override { return this; }
     ProgressDisplay* Progress() override { return this; }
     bool VideoAdvMenuEnabled() const override;
@@ -69,8 +69,13 @@ public:
     bool ToolWindowExists(quintptr Handle) const override;
     void FlashToolWindow(quintptr Handle) override;
     bool OtherPageShown() const override;
+    bool AddTimeDialog(TAddTimeQuery& Query) override;
+    bool InputTimeDialog(TTwoTimeQuery& Query) override;
+    bool SetDelayDialog(TSetDelayQuery& Query) override;
+    bool EntryListFocused() const override;
+    void FocusEntryList() override;
 
-    // ---- the progress display in the status bar ----
+    // The progress display in the status bar.
     void ShowProgressBar() override;
     void SetPosition(int Percent) override;
     void HideProgressBar() override;
