@@ -30,6 +30,8 @@ Editor::Editor(const QString& TempDir, QObject* parent)
 {
     Undo.TempDir = TempDir;
     Undo.InitUndoState();
+    previousMsgBoxList_ = GetMsgBoxList();
+    SetMsgBoxList(&BatchCtx.MsgBoxList);
     AddMainActionRecords(Actions);
     RegisterUndoCommands(*this);
     RegisterFileCommands(*this);
@@ -40,6 +42,8 @@ Editor::Editor(const QString& TempDir, QObject* parent)
 
 Editor::~Editor()
 {
+    if (GetMsgBoxList() == &BatchCtx.MsgBoxList)
+        SetMsgBoxList(previousMsgBoxList_);
     Undo.InitUndoState();
 }
 
