@@ -148,7 +148,7 @@ bool ImportRegText(const QString& Text, const QList<TRecordedKey>& Declared)
         if (type != QLatin1String("i") && type != QLatin1String("s") && type != QLatin1String("b"))
             continue;
         if (declaredType(*tool, name) != type[0]) {
-            qWarning("Recorded parameter \"%s\" (type %s) refused: \"%s\" keeps no such value",
+            qWarning("Recorded parameter \"%s\" (type %s) refused: \"%s\" keeps no value of that name and type",
                      qPrintable(name), qPrintable(type), qPrintable(key));
             continue;
         }
