@@ -132,6 +132,10 @@ public:
 //   Batch:       values read, no dialog, values stored back.
 //   Interactive: values read, dialog shown, values stored (OK or Cancel).
 // True when the command is to do its work now: in a batch, or after OK.
+// A command that stops before its dialog in some states (too few entries)
+// tests CommandMode first and stops only outside Record and SetDefaults; a
+// command whose record text goes on ("|" and a table) appends to
+// C.BatchRegStr when this returns in Record mode.
 template <class P>
 bool RunParameterCommand(BatchContext& C, P& Params,
                          const std::function<bool(P& Params, bool SetDefaults)>& Dialog)

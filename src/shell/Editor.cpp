@@ -30,7 +30,6 @@ Editor::Editor(const QString& TempDir, QObject* parent)
 {
     Undo.TempDir = TempDir;
     Undo.InitUndoState();
-    previousMsgBoxList_ = GetMsgBoxList();
     SetMsgBoxList(&BatchCtx.MsgBoxList);
     AddMainActionRecords(Actions);
     RegisterUndoCommands(*this);
@@ -43,7 +42,7 @@ Editor::Editor(const QString& TempDir, QObject* parent)
 Editor::~Editor()
 {
     if (GetMsgBoxList() == &BatchCtx.MsgBoxList)
-        SetMsgBoxList(previousMsgBoxList_);
+        SetMsgBoxList(nullptr);
     Undo.InitUndoState();
 }
 

@@ -115,7 +115,6 @@ Q_SIGNALS:
 
 private:
     EditorHost* host_;
-    QStringList* previousMsgBoxList_ = nullptr;
 
 public:
     // The time calibration panel: its fields, scope and toggles.
