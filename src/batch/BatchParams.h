@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <functional>
+#include <type_traits>
 #include <variant>
 
 // One value of a parameter struct as the store and the text see it.
@@ -138,7 +139,7 @@ public:
 // C.BatchRegStr when this returns in Record mode.
 template <class P>
 bool RunParameterCommand(BatchContext& C, P& Params,
-                         const std::function<bool(P& Params, bool SetDefaults)>& Dialog)
+                         const std::type_identity_t<std::function<bool(P& Params, bool SetDefaults)>>& Dialog)
 {
     const BatchCommandMode mode = CommandMode(C);
     Params.Load(C.ActionNumber);

@@ -75,7 +75,7 @@ protected:
         ed->Actions.Add(a);
         ed->Actions.Bind(kStandIn, [this] {
             LongLineParams params;
-            const bool work = RunParameterCommand<LongLineParams>(
+            const bool work = RunParameterCommand(
                 ed->BatchCtx, params, [this](LongLineParams& p, bool setDefaults) {
                     probe.shown.push_back({setDefaults, p.LineMax});
                     p.LineMax = probe.typed;
