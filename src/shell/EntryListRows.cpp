@@ -127,11 +127,14 @@ EntryRow ComposeEntryRow(const Document& Doc, int Index, const EntryListOptions&
     const bool current = Options.IndexBold && Index == Context.Current;
     // Entry texts may run short of the time lines inside a bulk change.
     const QString text = RowText(Doc.Items().value(Index));
-    const QString plain = StripTags(text);
-    if (!Options.ViewScriptCmd || plain == text) {
+    // StripTags changes exactly the texts that HasTags finds codes in; the
+    // regular expressions run only for a text drawn without its codes.
+    const bool codes = HasTags(text);
+    if (!Options.ViewScriptCmd || !codes) {
         row.Plain = true;
-        row.Pieces << EntryRowPiece{
-            plain, Context.Selected ? Context.SelectedTextColor : Context.FontColor, false};
+        row.Pieces << EntryRowPiece{codes ? StripTags(text) : text,
+                                    Context.Selected ? Context.SelectedTextColor : Context.FontColor,
+                                    false};
         row.Bold = current ? !Context.ListFontBold : Context.ListFontBold;
         return row;
     }

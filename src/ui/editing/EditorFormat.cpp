@@ -30,23 +30,35 @@ public:
 
     QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat& Format) override
     {
-        const QFontMetricsF fm(Format.toCharFormat().font());
-        return QSizeF(fm.horizontalAdvance(kMarkerLabel) + 4, fm.height());
+        const QFont font = Format.toCharFormat().font();
+        const QFontMetricsF label(LabelFont(font));
+        return QSizeF(label.horizontalAdvance(kMarkerLabel) + 8, QFontMetricsF(font).height());
     }
 
     void drawObject(QPainter* Painter, const QRectF& Rect, QTextDocument*, int,
                     const QTextFormat& Format) override
     {
         Painter->save();
+        Painter->setRenderHint(QPainter::Antialiasing);
         QColor fill = Color;
-        fill.setAlpha(40);
-        const QRectF box = Rect.adjusted(0.5, 1.5, -0.5, -0.5);
-        Painter->setPen(Color);
+        fill.setAlpha(36);
+        const QRectF box = Rect.adjusted(1.5, 2.5, -1.5, -1.5);
+        Painter->setPen(QPen(Color, 1));
         Painter->setBrush(fill);
-        Painter->drawRoundedRect(box, 3, 3);
-        Painter->setFont(Format.toCharFormat().font());
-        Painter->drawText(Rect, Qt::AlignCenter, kMarkerLabel);
+        Painter->drawRoundedRect(box, 4, 4);
+        Painter->setFont(LabelFont(Format.toCharFormat().font()));
+        Painter->drawText(box, Qt::AlignCenter, kMarkerLabel);
         Painter->restore();
+    }
+
+private:
+    static QFont LabelFont(QFont Font)
+    {
+        if (Font.pointSizeF() > 0)
+            Font.setPointSizeF(Font.pointSizeF() * 0.8);
+        else
+            Font.setPixelSize(qMax(6, Font.pixelSize() * 4 / 5));
+        return Font;
     }
 };
 

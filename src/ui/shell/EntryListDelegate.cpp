@@ -2,6 +2,7 @@
 
 #include "core/Document.h"
 #include "core/MsgBox.h"
+#include "core/TimeCode.h"
 #include "shell/Editor.h"
 #include "shell/EntryListRows.h"
 #include "ui/shell/EntryListView.h"
@@ -37,6 +38,46 @@ QFont TextFont(const QFont& ListFont, const EntryRow& Row)
     QFont f = ListFont;
     f.setBold(Row.Bold);
     return f;
+}
+
+// Column widths measured on the digit form of the column ("%3d" as " 000 ",
+// a time line as its blank value), so that rows line up in fonts whose
+// blanks are narrower than their digits.
+int NumberWidth(const QFontMetrics& Metrics, const EntryRow& Row)
+{
+    if (Row.Number.isEmpty())
+        return 0;
+    return Metrics.horizontalAdvance(QLatin1Char(' ') + QString(Row.Number.size() - 2, u'0') +
+                                     QLatin1Char(' '));
+}
+
+int TimeWidth(const QFontMetrics& Metrics, const EntryRow& Row)
+{
+    if (Row.Time.isEmpty())
+        return 0;
+    return Metrics.horizontalAdvance(QLatin1Char(' ') + kBlankTimeLine + QLatin1Char(' '));
+}
+
+// Draws a column's text: each character other than a blank where it would
+// stand in Reference, so that blanked digits keep their room.
+void DrawOnReference(QPainter* Painter, int X, int Baseline, const QString& Text,
+                     const QString& Reference, const QFontMetrics& Metrics)
+{
+    if (Text.size() != Reference.size()) {
+        Painter->drawText(X, Baseline, Text);
+        return;
+    }
+    int run = -1; // start of a run of characters drawn as one piece
+    for (int i = 0; i <= Text.size(); ++i) {
+        const bool blank = i == Text.size() || Text[i] == u' ';
+        if (!blank && run < 0)
+            run = i;
+        if (blank && run >= 0) {
+            Painter->drawText(X + Metrics.horizontalAdvance(Reference.left(run)), Baseline,
+                              Text.mid(run, i - run));
+            run = -1;
+        }
+    }
 }
 
 } // namespace
@@ -78,16 +119,22 @@ void EntryListDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Opt
     const QFont font = view_->font();
     const QFontMetrics fm(font);
     const int baseline = rect.top() + o.LineOffset + fm.ascent();
-    const QString columns = r.Number + r.Time;
-    const int numberWidth = fm.horizontalAdvance(r.Number);
-    const int timeWidth = fm.horizontalAdvance(r.Time);
+    const int numberWidth = NumberWidth(fm, r);
+    const int timeWidth = TimeWidth(fm, r);
     int x = rect.left();
-    if (!columns.isEmpty()) {
-        Painter->setFont(font);
-        Painter->setPen(Color(r.NumberTimeColor));
-        Painter->drawText(x, baseline, columns);
-        x += fm.horizontalAdvance(columns);
+    Painter->setFont(font);
+    Painter->setPen(Color(r.NumberTimeColor));
+    if (!r.Number.isEmpty()) {
+        // Right-aligned in its column, a blank after it.
+        const QString digits = r.Number.trimmed();
+        Painter->drawText(x + numberWidth - fm.horizontalAdvance(digits + QLatin1Char(' ')), baseline,
+                          digits);
     }
+    if (!r.Time.isEmpty()) {
+        DrawOnReference(Painter, x + numberWidth, baseline, r.Time,
+                        QLatin1Char(' ') + kBlankTimeLine + QLatin1Char(' '), fm);
+    }
+    x += numberWidth + timeWidth;
 
     const QFont textFont = TextFont(font, r);
     const QFontMetrics tfm(textFont);
@@ -147,8 +194,8 @@ QString EntryListDelegate::RowHint(int Row) const
         return QString();
     const EntryRow r = Compose(Row);
     const QFontMetrics fm(view_->font());
-    const int room = view_->viewport()->width() -
-                     fm.horizontalAdvance(r.Number + r.Time + QLatin1Char(' '));
+    const int room = view_->viewport()->width() - NumberWidth(fm, r) - TimeWidth(fm, r) -
+                     fm.horizontalAdvance(QLatin1Char(' '));
     const int width = TextWidth(r, QFontMetrics(TextFont(view_->font(), r)));
     if (room >= width)
         return QString();
