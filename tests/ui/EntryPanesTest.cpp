@@ -24,6 +24,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -314,6 +317,35 @@ TEST_F(EntryPanesTest, FoldedCodesSurviveTheEditorKeys)
     EXPECT_TRUE(e->EditorText().startsWith(QStringLiteral("{\\i1体A{"))); // the "}" went
 }
 
+TEST_F(EntryPanesTest, CtrlDoubleClickSelectsABlockAndKeepsIt)
+{
+    Harness h(*ed);
+    open(QStringLiteral("entry_panes.ass"));
+    ed->Doc.SetItem(0, QStringLiteral("x{\\b1\\i1}ab{\\i0}cd"));
+    ed->Doc.RequestCurrentEntryRefresh();
+    EntryTextEdit* e = h.edit();
+    QTextCursor at(e->document());
+    at.setPosition(4);
+    const QPoint p = e->cursorRect(at).center();
+    auto send = [&](QEvent::Type Type, Qt::MouseButtons Buttons) {
+        QMouseEvent ev(Type, p, e->viewport()->mapToGlobal(p), Qt::LeftButton, Buttons,
+                       Qt::ControlModifier);
+        QApplication::sendEvent(e->viewport(), &ev);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    EXPECT_EQ(e->textCursor().selectedText(), QStringLiteral("{\\b1\\i1}"));
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    EXPECT_EQ(e->textCursor().selectedText(), QStringLiteral("{\\b1\\i1}"));
+    EXPECT_TRUE(e->SelChanged);
+
+    // A Ctrl selection of text after a block grows back to the block.
+    e->SetSelection({9, 2});
+    e->SelScript(Qt::ControlModifier);
+    EXPECT_EQ(e->textCursor().selectedText(), QStringLiteral("{\\b1\\i1}ab"));
+}
+
 TEST_F(EntryPanesTest, FoldingTwiceLosesNothing)
 {
     Harness h(*ed);
@@ -428,17 +460,36 @@ TEST(RichEditRoutines, PositionsAndCentredLines)
     EXPECT_EQ(wide[0].x(), 0);
 }
 
+// The families that draw Text in Font, and whether every glyph was found.
+std::pair<QStringList, bool> GlyphFamilies(const QFont& Font, const QString& Text)
+{
+    QTextLayout layout(Text, Font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList families;
+    bool all = true;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        families << run.rawFont().familyName();
+        for (quint32 glyph : run.glyphIndexes())
+            all = all && glyph != 0;
+    }
+    return {families, all};
+}
+
 TEST(EntryPanesFonts, ChineseTextHasRealGlyphs)
 {
-    // The list and the editor draw Chinese with a font that has the glyphs.
-    QFont font = QApplication::font();
-    QFontMetrics fm(font);
-    const QString han = QStringLiteral("字幕浏览");
-    bool found = false;
-    for (const QString& family : QFontDatabase::families(QFontDatabase::SimplifiedChinese))
-        found = found || family.contains(QLatin1String("CJK"));
-    EXPECT_TRUE(found) << "fonts-noto-cjk is not installed";
-    EXPECT_GT(fm.horizontalAdvance(han), fm.horizontalAdvance(QStringLiteral("abcd")));
+    // The list and the editor draw Chinese with a font that has the glyphs
+    // (fonts-noto-cjk), whatever font they were given.
+    Editor ed;
+    EntryListView list(ed);
+    EntryEditorPane pane(ed);
+    for (const QFont& font : {list.font(), pane.SubTitleRichEdit()->font(), QFont(QStringLiteral("宋体"), 10)}) {
+        const auto [families, all] = GlyphFamilies(font, QStringLiteral("字幕浏览，繁體"));
+        EXPECT_TRUE(all) << families.join(u',').toStdString();
+        EXPECT_TRUE(families.join(u',').contains(QLatin1String("CJK")))
+            << families.join(u',').toStdString();
+    }
 }
 
 } // namespace
