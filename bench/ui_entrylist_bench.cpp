@@ -1,9 +1,11 @@
 // Opens a 100,000-entry SRT file into a window with the entry list and the
-// entry text editor, and prints: the time to read it without a window, the
-// time to read it into the window up to the first complete repaint, and the
-// time to repaint after a click on an entry, a key down, and a page of
-// scrolling. Runs offscreen unless QT_QPA_PLATFORM says otherwise.
-//   ui_entrylist_bench [entry count]
+// entry text editor, and prints: the time of the read up to the first
+// complete repaint; what the window adds to a read, measured by handing the
+// read document over as a read does (into an editor with and without the
+// window); and the time to repaint after a click on an entry, a key down and
+// a page of scrolling. --read-alone also reads the file once without a window.
+// Runs offscreen unless QT_QPA_PLATFORM says otherwise.
+//   ui_entrylist_bench [entry count] [--read-alone]
 #include "EntryPanesWindow.h"
 
 #include "core/Document.h"
@@ -64,6 +66,29 @@ Stats Measure(int Rounds, const std::function<void(int)>& Step)
     return s;
 }
 
+// What a read does with the parsed document: the lists taken over and tidied
+// entry by entry under the list lock, the first entry made current, the
+// views told. Returns the milliseconds up to the first repaint of Window.
+double HandOver(Editor& Ed, const Document& Source, QWidget* Window)
+{
+    QElapsedTimer t;
+    t.start();
+    Document& doc = Ed.Doc;
+    doc.Selection.BrowBoxBeginUpdate();
+    doc.AssignFrom(Source);
+    for (int i = 0; i < doc.Count(); ++i)
+        doc.SetItem(i, Source.Items()[i]);
+    doc.Selection.SetItemIndex(0);
+    doc.Selection.ClearListBoxSelect();
+    doc.Selection.SetSelected(0, true);
+    doc.Selection.BrowBoxEndUpdate();
+    Q_EMIT Ed.SubtitleFileRead(0);
+    QCoreApplication::processEvents();
+    if (Window)
+        Window->repaint();
+    return t.nsecsElapsed() / 1e6;
+}
+
 void Click(EntryListView* View, int Row)
 {
     const QPoint p = View->RowRect(Row).center();
@@ -85,7 +110,8 @@ int main(int argc, char** argv)
     UsePrivateSettings(home.path());
     QApplication app(argc, argv);
     ClaimAsOnlyInstance();
-    const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+    const QStringList args = QCoreApplication::arguments();
+    const int count = args.size() > 1 && args[1].toInt() > 0 ? args[1].toInt() : 100000;
 
     const QString fileA = home.filePath(QStringLiteral("a.srt"));
     const QString fileB = home.filePath(QStringLiteral("b.srt"));
@@ -94,17 +120,7 @@ int main(int argc, char** argv)
         return 1;
     }
     QDir().mkpath(home.filePath(QStringLiteral("tmp")));
-
-    // Reading alone.
     QElapsedTimer t;
-    double readMs = 0;
-    {
-        Editor headless(home.filePath(QStringLiteral("tmp")));
-        t.start();
-        if (!OpenSourceFile(headless, fileA, 0, 0, -1))
-            return 1;
-        readMs = t.nsecsElapsed() / 1e6;
-    }
 
     // Reading into the window, up to the first complete repaint.
     Editor ed(home.filePath(QStringLiteral("tmp")));
@@ -112,35 +128,50 @@ int main(int argc, char** argv)
     window.resize(1100, 760);
     window.show();
     QCoreApplication::processEvents();
-    // The window's own share, timed where it happens: the model's reset, the
-    // refresh of the current entry's views, and the first repaint.
+    // The model's reset timed where it happens.
     QElapsedTimer part;
-    double resetMs = 0, refreshMs = 0;
+    double resetMs = 0;
     QObject::connect(&ed.Doc, &Document::EntriesAboutToBeReset, [&] { part.start(); });
-    QObject::connect(&ed.Doc, &Document::EntriesReset, [&] { resetMs += part.nsecsElapsed() / 1e6; });
-    bool armed = false;
-    QObject::connect(&ed, &Editor::SubtitleFileRead, [&] {
-        part.start();
-        armed = true;
-    });
-    QObject::connect(&window.refresh, &EntryViewRefresh::CurrentEntryLoaded, [&] {
-        if (armed)
-            refreshMs += part.nsecsElapsed() / 1e6;
-        armed = false;
-    });
+    QObject::connect(&ed.Doc, &Document::EntriesReset, [&] { resetMs = part.nsecsElapsed() / 1e6; });
     t.start();
     if (!OpenSourceFile(ed, fileB, 0, 0, -1))
         return 1;
-    const double openedMs = t.nsecsElapsed() / 1e6;
     QElapsedTimer paint;
     paint.start();
     QCoreApplication::processEvents();
     window.repaint();
     const double paintMs = paint.nsecsElapsed() / 1e6;
-    const double windowMs = openedMs + paintMs;
+    const double windowReadMs = t.nsecsElapsed() / 1e6;
+    // One refresh of the current entry's views (the overlap pass over all
+    // entries included).
+    double refreshMs = 1e9;
+    for (int round = 0; round < 5; ++round) {
+        part.start();
+        window.refresh.SubTitleBrowListBoxClick();
+        refreshMs = std::min(refreshMs, part.nsecsElapsed() / 1e6);
+    }
+    std::printf("entries: %d\n", ed.Doc.Count());
+    std::printf("read into the window and painted: %9.1f ms (model reset %.1f ms, first repaint "
+                "%.1f ms; one refresh of the views %.1f ms)\n",
+                windowReadMs, resetMs, paintMs, refreshMs);
+    std::fflush(stdout);
+
+    // What the window adds to a read: the read document handed over again,
+    // once into an editor without views and once into the window's.
+    Document source;
+    source.AssignFrom(ed.Doc);
+    Editor headless(home.filePath(QStringLiteral("tmp")));
+    double bare = 1e9, shown = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        bare = std::min(bare, HandOver(headless, source, nullptr));
+        shown = std::min(shown, HandOver(ed, source, &window));
+    }
+    std::printf("hand-over of the read entries:    %9.1f ms without views, %.1f ms into the window "
+                "(%+.1f ms for the window)\n", bare, shown, shown - bare);
+    std::fflush(stdout);
+
     EntryListView* view = window.view();
     const int visible = view->viewport()->height() / qMax(1, view->RowHeight());
-
     // A click on an entry: the refresh of its views and the repaint.
     const Stats click = Measure(50, [&](int i) {
         const int row = view->FirstVisibleRow() + (i * 7) % qMax(1, visible - 1);
@@ -163,17 +194,19 @@ int main(int argc, char** argv)
         bar->setValue(i % 2 ? 0 : bar->maximum() - i);
         view->viewport()->repaint();
     });
-
-    std::printf("entries: %d (%d rows visible, row height %d px)\n", ed.Doc.Count(), visible,
-                view->RowHeight());
-    std::printf("read without a window:            %8.1f ms\n", readMs);
-    std::printf("read into the window and painted: %8.1f ms  (%+.1f ms against the read alone)\n",
-                windowMs, windowMs - readMs);
-    std::printf("  of which the window: model reset %.1f ms, refresh of the views %.1f ms, "
-                "first repaint %.1f ms\n", resetMs, refreshMs, paintMs);
+    std::printf("(%d rows visible, row height %d px)\n", visible, view->RowHeight());
     std::printf("click on an entry + repaint:      mean %6.2f ms, max %6.2f ms\n", click.mean, click.max);
     std::printf("key down + repaint:               mean %6.2f ms, max %6.2f ms\n", down.mean, down.max);
     std::printf("page scroll + repaint:            mean %6.2f ms, max %6.2f ms\n", page.mean, page.max);
     std::printf("jump to end/start + repaint:      mean %6.2f ms, max %6.2f ms\n", jump.mean, jump.max);
+    std::fflush(stdout);
+
+    if (args.contains(QStringLiteral("--read-alone"))) {
+        Editor alone(home.filePath(QStringLiteral("tmp")));
+        t.start();
+        if (!OpenSourceFile(alone, fileA, 0, 0, -1))
+            return 1;
+        std::printf("read without a window:            %9.1f ms\n", t.nsecsElapsed() / 1e6);
+    }
     return 0;
 }
