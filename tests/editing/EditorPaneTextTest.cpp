@@ -78,8 +78,9 @@ TEST(EditorPaneText, CtrlDoubleClick)
         const QString text = T(c.text);
         const auto got = CtrlDblClickSelection(text, c.caret, c.shown);
         ASSERT_EQ(got.has_value(), c.expected.has_value()) << text.toStdString() << " @" << c.caret;
-        if (got)
+        if (got) {
             EXPECT_EQ(*got, *c.expected) << Show(text, *got) << " expected " << Show(text, *c.expected);
+        }
     }
 }
 

@@ -61,6 +61,9 @@ bool EntryEditorPane::CodesShown() const
 
 void EntryEditorPane::SetCodesShown(bool Shown)
 {
+    // The view command's check state is the one place the choice lives.
+    if (Action* a = ed_.Actions.Find(kViewScriptCmd))
+        a->Checked = Shown;
     codesShown_ = Shown;
 }
 
