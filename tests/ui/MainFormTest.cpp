@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -25,7 +26,6 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <QTextEdit>
 
@@ -96,7 +96,9 @@ TEST_F(MainFormTest, StartsWithTheCommandLineFileAndWritesEverySettingAtExit)
         // The panes under their names, with their captions.
         EXPECT_EQ(Child<QGroupBox>(w.get(), "TextViewGroupBox")->title(), U(" 字幕浏览(本条为第1条 所选1条 共3条)"));
         EXPECT_EQ(Child<QGroupBox>(w.get(), "TimeCheckGroupBox")->title(), U(" 时间校准 "));
-        ASSERT_NE(Child<QTableView>(w.get(), "SubTitleBrowListBox"), nullptr);
+        auto* list = Child<QAbstractItemView>(w.get(), "SubTitleBrowListBox");
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->model()->rowCount(), 3);
         ASSERT_NE(Child<QTextEdit>(w.get(), "SubTitleRichEdit"), nullptr);
         for (const char* name : {"FromMaskEdit", "ToMaskEdit", "MoviePanel", "EditorPanel", "DialogGroupBox"})
             EXPECT_NE(Child<QWidget>(w.get(), name), nullptr) << name;
@@ -208,7 +210,7 @@ TEST_F(MainFormTest, ShortcutsFollowTheFocusedArea)
 {
     auto w = Start({QStringLiteral("lumetra"), fixture});
     QApplication::setActiveWindow(w.get());
-    Child<QTableView>(w.get(), "SubTitleBrowListBox")->setFocus();
+    Child<QAbstractItemView>(w.get(), "SubTitleBrowListBox")->setFocus();
     Settle();
     EXPECT_EQ(w->action(QStringLiteral("Action_Copy"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
     EXPECT_TRUE(w->action(QStringLiteral("Action_EditCopy"))->shortcut().isEmpty());
@@ -242,7 +244,7 @@ TEST_F(MainFormTest, DialogsOpenCentredThenWhereTheyWereLeft)
     Settle();
     TDialogFrame& frame = w->dialogFrame();
     QApplication::setActiveWindow(w.get());
-    Child<QTableView>(w.get(), "SubTitleBrowListBox")->setFocus();
+    Child<QAbstractItemView>(w.get(), "SubTitleBrowListBox")->setFocus();
     Settle();
     ASSERT_EQ(w->action(QStringLiteral("Action_Erase"))->shortcut(), QKeySequence(QStringLiteral("Del")));
     {

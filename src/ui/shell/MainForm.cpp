@@ -5,6 +5,11 @@
 #include "ui/editing/MaskedTimeEdit.h"
 #include "ui/editing/SetDelayForm.h"
 #include "ui/editing/TimeCheckGroupBox.h"
+#include "ui/shell/EntryEditorPane.h"
+#include "ui/shell/EntryListPane.h"
+#include "ui/shell/EntryListView.h"
+#include "ui/shell/EntryTextEdit.h"
+#include "ui/shell/EntryViewRefresh.h"
 
 #include "BuildConfig.h"
 #include "core/EditLock.h"
@@ -16,6 +21,7 @@
 #include "platform/Registry.h"
 #include "shell/ActionRecords.h"
 #include "shell/AutoS2T.h"
+#include "shell/CurrentEntryView.h"
 #include "shell/Editor.h"
 #include "shell/FileCommands.h"
 #include "shell/MainWindowEvents.h"
@@ -148,6 +154,19 @@ TMainForm::TMainForm(QWidget* parent)
     Session_->LoadSettings(d);
     ApplySettings();
 
+    // Every view of the current entry is reloaded by one refresh.
+    Refresh_ = new EntryViewRefresh(ed, SubTitleBrowListBox, EditorPane_, TextViewGroupBox, this);
+    if (auto* grid = findChild<QTableWidget*>(QStringLiteral("DialogStringGrid")))
+        Refresh_->SetDialogStringGrid(grid);
+    connect(SubTitleBrowListBox, &EntryListView::PendingEditApplyRequested, EditorPane_,
+            [this] { EditorPane_->Action_EditAppllyExecute(); });
+    connect(EditorPane_, &EntryEditorPane::FocusChanged, this, &TMainForm::UpdateShortCuts);
+    // The view commands' check marks are the list's options.
+    connect(&ed.Actions, &ActionTable::ActionChanged, SubTitleBrowListBox,
+            [this] { SubTitleBrowListBox->SyncOptionsFromActions(); });
+    connect(MainSplitter, &QSplitter::splitterMoved, SubTitleBrowListBox,
+            [this] { SubTitleBrowListBox->ResetScrollWide(); });
+
     connect(&ed, &Editor::FirstPageRequested, this, [this] { PageControl->setCurrentIndex(0); });
     connect(&ed, &Editor::OpenFileListChanged, this, &TMainForm::SetOpenFileItem);
     connect(&ed, &Editor::SubtitleFileRead, this, [this] { RefreshCaptions(); });
@@ -174,6 +193,8 @@ TMainForm::~TMainForm()
     StoreWindowState();
     Session_->FormDestroy();
     editor().SetHost(nullptr);
+    // The panes work on the editor: they go before the session that owns it.
+    delete takeCentralWidget();
 }
 
 Editor& TMainForm::editor()
@@ -258,16 +279,13 @@ void TMainForm::InitControls()
     MainSplitter->setObjectName(QStringLiteral("MainSplitter"));
     MainSplitter->setHandleWidth(5);
     MainSplitter->setChildrenCollapsible(false);
-    TextViewGroupBox = new QGroupBox(T(" 字幕浏览"), MainSplitter);
-    TextViewGroupBox->setObjectName(QStringLiteral("TextViewGroupBox"));
-    auto* listLayout = new QVBoxLayout(TextViewGroupBox);
-    SubTitleBrowListBox = new QTableView(TextViewGroupBox);
-    SubTitleBrowListBox->setObjectName(QStringLiteral("SubTitleBrowListBox"));
+    auto* listPane = new EntryListPane(editor(), MainSplitter);
+    TextViewGroupBox = listPane;
+    SubTitleBrowListBox = listPane->SubTitleBrowListBox();
     SubTitleBrowListBox->setContextMenuPolicy(Qt::CustomContextMenu);
     QFont listFont = SubTitleBrowListBox->font();
     listFont.setFamily(ChineseFontFamily());
     SubTitleBrowListBox->setFont(listFont);
-    listLayout->addWidget(SubTitleBrowListBox);
     MainSplitter->addWidget(TextViewGroupBox);
 
     PageControl = new QTabWidget(MainSplitter);
@@ -276,26 +294,21 @@ void TMainForm::InitControls()
     EditorTabSheet->setObjectName(QStringLiteral("EditorTabSheet"));
     auto* editorLayout = new QVBoxLayout(EditorTabSheet);
     editorLayout->setContentsMargins(2, 2, 2, 2);
-    SubTitlePanel = new QWidget(EditorTabSheet);
-    SubTitlePanel->setObjectName(QStringLiteral("SubTitlePanel"));
-    auto* panelLayout = new QVBoxLayout(SubTitlePanel);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
+    EditorPane_ = new EntryEditorPane(editor(), EditorTabSheet);
+    SubTitlePanel = EditorPane_;
     EditorAdvToolBar = new QToolBar(T("文本编辑"), SubTitlePanel);
     EditorAdvToolBar->setObjectName(QStringLiteral("EditorAdvToolBar"));
     EditorAdvToolBar->setToolTip(T("文本编辑工具栏"));
     for (const char* name : {"Action_EditApplly", "Action_EditUndo", "Action_EditRedo", "Action_EditCut",
                              "Action_EditCopy", "Action_EditPaste"})
         EditorAdvToolBar->addAction(action(QLatin1String(name)));
-    panelLayout->addWidget(EditorAdvToolBar);
-    SubTitleRichEdit = new QTextEdit(SubTitlePanel);
-    SubTitleRichEdit->setObjectName(QStringLiteral("SubTitleRichEdit"));
-    SubTitleRichEdit->setAcceptRichText(false);
-    SubTitleRichEdit->setReadOnly(true);
+    static_cast<QVBoxLayout*>(EditorPane_->layout())->insertWidget(0, EditorAdvToolBar);
+    SubTitleRichEdit = EditorPane_->SubTitleRichEdit();
     SubTitleRichEdit->setContextMenuPolicy(Qt::CustomContextMenu);
     QFont editFont = SubTitleRichEdit->font();
     editFont.setFamily(ChineseFontFamily());
     SubTitleRichEdit->setFont(editFont);
-    panelLayout->addWidget(SubTitleRichEdit);
+    EditorPane_->RegisterActions();
     editorLayout->addWidget(SubTitlePanel);
     PageControl->addTab(EditorTabSheet, T("本条文本编辑"));
 
@@ -755,9 +768,7 @@ void TMainForm::RefreshCaptions()
     if (windowTitle() != title)
         setWindowTitle(title);
     const Document& doc = ed.Doc;
-    const QString list = T(QStringLiteral(" 字幕浏览(本条为第") + QString::number(doc.Selection.ItemIndex() + 1) +
-                           QStringLiteral("条 所选") + QString::number(doc.Selection.SelCount()) +
-                           QStringLiteral("条 共") + QString::number(doc.Count()) + QStringLiteral("条)"));
+    const QString list = InterfaceText(TextViewCaption(doc.Selection.ItemIndex(), doc.Selection.SelCount(), doc.Count()));
     if (TextViewGroupBox->title() != list)
         TextViewGroupBox->setTitle(list);
 }

@@ -17,6 +17,10 @@
 #include <memory>
 
 class Editor;
+class EntryEditorPane;
+class EntryListView;
+class EntryTextEdit;
+class EntryViewRefresh;
 class ProgramSession;
 class QAction;
 class QActionGroup;
@@ -130,16 +134,18 @@ private:
     QGroupBox* DialogGroupBox = nullptr;
     QSplitter* MainSplitter = nullptr;
     QGroupBox* TextViewGroupBox = nullptr;
-    QTableView* SubTitleBrowListBox = nullptr;
+    EntryListView* SubTitleBrowListBox = nullptr;
     QTabWidget* PageControl = nullptr;
     QWidget* EditorTabSheet = nullptr;
     QWidget* SubTitlePanel = nullptr;
     QToolBar* EditorAdvToolBar = nullptr;
-    QTextEdit* SubTitleRichEdit = nullptr;
+    EntryTextEdit* SubTitleRichEdit = nullptr;
     QWidget* PlayTabSheet = nullptr;
     QSplitter* MovieEditorSplitter = nullptr;
     QWidget* MoviePanel = nullptr;
     QWidget* EditorPanel = nullptr;
     QLabel* StatusPanels_[5] = {};
+    EntryEditorPane* EditorPane_ = nullptr;
+    EntryViewRefresh* Refresh_ = nullptr;
     QProgressBar* ProgressBar = nullptr;
 };
