@@ -12,6 +12,7 @@
 #include "platform/DesktopAssociations.h"
 #include "platform/Registry.h"
 #include "shell/Editor.h"
+#include "shell/ProgramSession.h"
 #include "shell/Settings.h"
 #include "shell/Uninstall.h"
 
@@ -295,6 +296,24 @@ TEST_F(FileAssociationsTest, RemovingUserDataTouchesOnlyThisProgramsFiles)
     ASSERT_TRUE(QDir(data + U("~Lumetra-other")).removeRecursively());
     RemoveUserData(*ed);
     EXPECT_FALSE(QFileInfo::exists(data));
+}
+
+TEST_F(FileAssociationsTest, AConfirmedUninstallRemovesTheDataWhenTheProgramEnds)
+{
+    QString data;
+    {
+        ProgramSession session;
+        data = session.UserAppDataDir;
+        ASSERT_TRUE(data.startsWith(desktop.Path("data/")));
+        ASSERT_TRUE(QFileInfo::exists(data + U("S2T.txt")));
+        ScriptedMsgBox boxes({IDOK});
+        EXPECT_TRUE(session.editor().Actions.Execute(U("Action_Uninstall")));
+        EXPECT_TRUE(session.Uninstall);
+        // The settings are written first, then everything goes.
+        session.FormDestroy();
+    }
+    EXPECT_FALSE(QFileInfo::exists(data));
+    EXPECT_FALSE(QFileInfo::exists(Registry::StoreFileName(HKEY_CURRENT_USER)));
 }
 
 } // namespace
