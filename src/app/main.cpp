@@ -3,6 +3,7 @@
 #include "BuildConfig.h"
 #include "ui/core/MsgBoxUi.h"
 #include "ui/shell/MainForm.h"
+#include "ui/shell/UpdateCheckUi.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("Lumetra"));
     QCoreApplication::setApplicationVersion(QStringLiteral(LUMETRA_VERSION_STRING));
     InstallMsgBoxUi();
+    InstallUpdateCheckUi();
 
     TMainForm mainForm;
     mainForm.show();

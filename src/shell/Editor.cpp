@@ -4,6 +4,7 @@
 #include "core/MsgBox.h"
 #include "shell/ActionRecords.h"
 #include "shell/EntryCommands.h"
+#include "shell/FileAssociations.h"
 #include "shell/FileCommands.h"
 #include "shell/ShellCommands.h"
 #include "shell/TimeCommands.h"
@@ -37,6 +38,7 @@ Editor::Editor(const QString& TempDir, QObject* parent)
     RegisterEntryCommands(*this);
     RegisterTimeCommands(*this);
     RegisterShellCommands(*this);
+    RegisterAssociationCommands(*this);
 }
 
 Editor::~Editor()

@@ -11,6 +11,7 @@
 #include "editing/UndoEngine.h"
 #include "formats/ScriptServices.h"
 #include "shell/ActionTable.h"
+#include "shell/FileAssociations.h"
 #include "shell/TimeCalibration.h"
 #include "shell/Settings.h"
 
@@ -119,4 +120,6 @@ private:
 public:
     // The time calibration panel: its fields, scope and toggles.
     TimeCalibration TimeCheck;
+    // File-type changes the association actions queue for the options dialog's Apply.
+    TAssociationQueue Associations;
 };

@@ -19,6 +19,7 @@
 #include "shell/ShellCommands.h"
 #include "shell/ShortCutSets.h"
 #include "shell/StalePlayer.h"
+#include "shell/Uninstall.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -52,6 +53,7 @@ ProgramSession::ProgramSession()
     Installed = InstalledByInstaller();
     if (Action* uninstall = Editor_->Actions.Find(QStringLiteral("Action_Uninstall")))
         uninstall->Visible = !Installed;
+    Editor_->Actions.Bind(QStringLiteral("Action_Uninstall"), [this] { Action_UninstallExecute(*Editor_, Uninstall); });
     if (Action* draw = Editor_->Actions.Find(QStringLiteral("Action_ASSDraw3")))
         draw->Visible = QFileInfo::exists(Editor_->Paths.ASSDraw3Exe);
 
@@ -176,4 +178,6 @@ void ProgramSession::FormDestroy()
     else
         WriteSettings(ed);
     ed.Undo.InitUndoState();
+    if (Uninstall)
+        RemoveUserData(ed);
 }

@@ -52,7 +52,8 @@ public:
 
     // Shutdown, after the close question: releases the edit lock, deletes
     // the temporary folder, writes every setting (or, after an options
-    // reset, deletes them all) and empties the undo stacks. The window has
+    // reset, deletes them all) and empties the undo stacks; after a
+    // confirmed uninstall it then removes the user data. The window has
     // put its placement and layout into the editor's settings first.
     void FormDestroy();
 
@@ -69,6 +70,8 @@ public:
     QStringList CodePageList;
     // The automatic update check was due at start.
     bool UpdateCheckDue = false;
+    // The user confirmed the uninstall: FormDestroy then removes the user data.
+    bool Uninstall = false;
 
 private:
     void SetPaths();

@@ -31,6 +31,7 @@
 #include "shell/ShortCutSets.h"
 #include "core/CodePages.h"
 #include "ui/shell/DialogFrame.h"
+#include "ui/shell/ShellTools.h"
 #include "ui/shell/ShortCutKeys.h"
 
 #include <QAction>
@@ -175,6 +176,7 @@ TMainForm::TMainForm(QWidget* parent)
     SetOpenFileItem();
     UpdateShortCuts();
 
+    InstallShellTools(*this);
     // The update check runs as if chosen when it is due.
     if (Session_->UpdateCheckDue)
         ed.Actions.Execute(QStringLiteral("Action_CheckUpdate"));
@@ -736,7 +738,14 @@ void TMainForm::changeEvent(QEvent* Event)
 
 void TMainForm::closeEvent(QCloseEvent* Event)
 {
-    if (!FormCloseQuery(editor())) {
+    if (UpdateCheckWaiting(*this)) {
+        Event->ignore();
+        return;
+    }
+    const bool canClose = FormCloseQuery(editor());
+    // A running update check ends (unreported) whatever the answer was.
+    WaitForUpdateCheck(*this);
+    if (!canClose) {
         Event->ignore();
         return;
     }

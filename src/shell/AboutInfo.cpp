@@ -1,0 +1,23 @@
+#include "shell/AboutInfo.h"
+
+#include "core/MsgBox.h"
+
+TAboutTexts MakeAboutTexts(const TBuldInfo& Build, const TPlayerVersion& Player)
+{
+    TAboutTexts t;
+    t.Product = QStringLiteral("Lumetra ") + Build.MajorVersion + u'.' + Build.MinotVersion;
+    t.CopyRight = InterfaceText(QStringLiteral("Copyright © ") + Build.Release + QStringLiteral(" Lumetra 开发组"));
+    t.UpdateUrl1 = QStringLiteral("https://github.com/lumetra/lumetra/releases");
+    t.UpdateUrl2 = QStringLiteral("https://github.com/lumetra/lumetra/releases/latest");
+    t.BlogUrl = QStringLiteral("https://lumetra.github.io/");
+    t.ChatGroup = QStringLiteral("用户交流群：Lumetra 字幕编辑交流群（入群方式见官方博客）");
+    t.Version = QStringLiteral("Version ") + Build.Version + QStringLiteral("(64-bit)");
+    t.BuildDate = Build.BuildDate;
+    if (!Player.Version.isEmpty()) {
+        t.MPCVer = InterfaceText(QStringLiteral("mpv 版本号：　　")) + Player.Version;
+        t.MPCExt = InterfaceText(QStringLiteral("mpv 扩展版本号：")) + Player.ExtVersion;
+    } else {
+        t.MPCExt = InterfaceText(QStringLiteral("没有安装专用 MPC 播放器。"));
+    }
+    return t;
+}

@@ -1,0 +1,24 @@
+// "检查更新": before the update check the user chooses whether to go
+// through a download-acceleration prefix, and which.
+#pragma once
+
+#include "ui/shell/DialogFrame.h"
+
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+struct TSelProxyChoice;
+
+class TSelProxyForm : public TDialogForm {
+    Q_OBJECT
+public:
+    explicit TSelProxyForm(QWidget* Parent = nullptr);
+
+    void SetChoice(const TSelProxyChoice& Choice);
+    // The check box, the list index (-1 for typed text) and the shown text.
+    void GetChoice(TSelProxyChoice& Choice) const;
+
+    QCheckBox* ProxyCheckBox;
+    QComboBox* ProxyComboBox;
+    QPushButton* OkButton;
+};

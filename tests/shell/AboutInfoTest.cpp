@@ -1,0 +1,69 @@
+// What the About box shows: the versions, the player's lines with and
+// without a player, and which texts follow the interface language.
+#include "shell/AboutInfo.h"
+
+#include "core/MsgBox.h"
+
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString U(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+// Marks every text that goes through the interface-language conversion.
+class MarkedLanguage {
+public:
+    MarkedLanguage()
+    {
+        SetInterfaceTextConverter([](const QString& Text, bool) { return U("T:") + Text; });
+    }
+    ~MarkedLanguage() { SetInterfaceTextConverter({}); }
+};
+
+TEST(AboutInfo, VersionsAndThePlayersLines)
+{
+    const TBuldInfo build = MakeBuildInfo(9, 1, 2025, 612);
+    MarkedLanguage marked;
+    {
+        const TAboutTexts t = MakeAboutTexts(build, TPlayerVersion{});
+        EXPECT_EQ(t.Product, U("Lumetra 9.1"));
+        EXPECT_EQ(t.Version, U("Version 9.1.2025.612(64-bit)"));
+        EXPECT_EQ(t.BuildDate, U("2025-06-12"));
+        EXPECT_TRUE(t.CopyRight.startsWith(U("T:")));
+        // No player: nothing in the first line, the notice in the second.
+        EXPECT_TRUE(t.MPCVer.isEmpty());
+        EXPECT_EQ(t.MPCExt, U("T:没有安装专用 MPC 播放器。"));
+    }
+    {
+        const TAboutTexts t = MakeAboutTexts(build, TPlayerVersion{U("0.35.1"), U("FFmpeg 5.1.4")});
+        EXPECT_EQ(t.MPCVer, U("T:mpv 版本号：　　0.35.1"));
+        EXPECT_EQ(t.MPCExt, U("T:mpv 扩展版本号：FFmpeg 5.1.4"));
+    }
+}
+
+TEST(AboutInfo, ThePlayersVersionText)
+{
+    const TPlayerVersion v = ParsePlayerVersion(
+        U("mpv 0.35.1 Copyright © 2000-2023 mpv/MPlayer/mplayer2 projects\n built on UNKNOWN\n"
+          "FFmpeg library versions:\n   libavutil       57.28.100\nFFmpeg version: 5.1.4-0+deb12u1\n"));
+    EXPECT_EQ(v.Version, U("0.35.1"));
+    EXPECT_EQ(v.ExtVersion, U("FFmpeg 5.1.4-0+deb12u1"));
+    EXPECT_TRUE(ParsePlayerVersion(U("Usage: other [options]\n")).Version.isEmpty());
+    EXPECT_TRUE(GetPlayerVersion(QString()).Version.isEmpty());
+    EXPECT_TRUE(GetPlayerVersion(U("/nonexistent/mpv")).Version.isEmpty());
+    // Another program answering "--version" is not taken for the player.
+    const QString sh = QStandardPaths::findExecutable(U("true"));
+    if (!sh.isEmpty()) {
+        EXPECT_TRUE(GetPlayerVersion(sh).Version.isEmpty());
+    }
+    const QString mpv = QStandardPaths::findExecutable(U("mpv"));
+    if (mpv.isEmpty())
+        GTEST_SKIP() << "mpv is not installed";
+    EXPECT_FALSE(GetPlayerVersion(mpv).Version.isEmpty());
+}
+
+} // namespace
