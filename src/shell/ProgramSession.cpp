@@ -13,6 +13,7 @@
 #include "shell/AutoS2T.h"
 #include "shell/ConversionTables.h"
 #include "shell/Editor.h"
+#include "shell/UpdateCheck.h"
 #include "shell/FileCommands.h"
 #include "shell/RecentFiles.h"
 #include "shell/Settings.h"
@@ -130,7 +131,8 @@ void ProgramSession::LoadSettings(const TSettingsDefaults& Defaults)
     }
     if (ed.Settings.AutoChkUpdate) {
         ReadCheckUpdateDate(ed.Settings);
-        UpdateCheckDue = ::UpdateCheckDue(ed.Settings, TodayDayNumber());
+        // Without an address to ask there is nothing to check at start.
+        UpdateCheckDue = ::UpdateCheckDue(ed.Settings, TodayDayNumber()) && !ReadUpdateAddresses().Primary.isEmpty();
     }
 }
 

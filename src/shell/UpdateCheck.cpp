@@ -26,13 +26,12 @@ QString SettingOr(const QString& Name, const QString& Default)
 
 TUpdateAddresses DefaultUpdateAddresses()
 {
-    TUpdateAddresses a;
-    a.Primary = QStringLiteral("https://raw.githubusercontent.com/lumetra/lumetra/main/version.txt");
-    a.Fallback = QStringLiteral("https://cdn.jsdelivr.net/gh/lumetra/lumetra@main/version.txt");
-    a.DownloadBase = QStringLiteral("https://github.com/lumetra/lumetra/releases/download/");
-    // No third-party mirror is offered unless the user names one: the
+    // No address of the program's own is published yet, and one we do not
+    // control must never be asked what to download: the addresses come from
+    // the settings ("PrimaryURL", "FallbackURL", "DownloadURL") only. No
+    // third-party mirror is offered unless the user names one either: the
     // download would pass through it.
-    return a;
+    return TUpdateAddresses();
 }
 
 TUpdateAddresses ReadUpdateAddresses()

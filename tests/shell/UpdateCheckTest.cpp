@@ -85,7 +85,9 @@ TEST(UpdateCheckRules, AddressesAndTheMirrorChoiceComeFromTheSettings)
 {
     ClearKey(kUpdateCheckKey);
     ClearKey(kSelProxyKey);
-    EXPECT_EQ(ReadUpdateAddresses().Primary, DefaultUpdateAddresses().Primary);
+    // Nothing is asked of an address nobody set.
+    EXPECT_TRUE(ReadUpdateAddresses().Primary.isEmpty());
+    EXPECT_TRUE(ReadUpdateAddresses().DownloadBase.isEmpty());
     {
         Registry reg;
         ASSERT_TRUE(reg.OpenKey(kUpdateCheckKey, true));

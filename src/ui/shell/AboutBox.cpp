@@ -134,6 +134,8 @@ void TAbouTForm::Fill(const TAboutTexts& T)
     UpdateUrl1Label->setText(T.UpdateUrl1);
     UpdateUrl2Label->setText(T.UpdateUrl2);
     BlogUrlLabel->setText(T.BlogUrl);
+    for (QLabel* link : {UpdateUrl1Label, UpdateUrl2Label, BlogUrlLabel, Label3})
+        link->setVisible(!link->text().isEmpty());
     Label3->setText(T.ChatGroup);
     VersionLabel->setText(T.Version);
     DateLabel->setText(T.BuildDate);
