@@ -8,6 +8,7 @@
 #include "shell/ShellCommands.h"
 #include "shell/TimeCommands.h"
 #include "shell/UndoCommands.h"
+#include "shell/ViewCommands.h"
 
 #include <QFileInfo>
 
@@ -36,6 +37,7 @@ Editor::Editor(const QString& TempDir, QObject* parent)
     RegisterEntryCommands(*this);
     RegisterTimeCommands(*this);
     RegisterShellCommands(*this);
+    RegisterViewCommands(*this);
 }
 
 Editor::~Editor()
