@@ -9,9 +9,12 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTableWidget>
+#include <QToolBar>
 
 namespace {
 
@@ -81,7 +84,6 @@ TWindowLook::~TWindowLook()
 {
     if (!saved_)
         return;
-    qApp->setStyleSheet(savedSheet_);
     SetStyleByName(savedStyleName_);
     QApplication::setPalette(savedPalette_);
 }
@@ -126,7 +128,6 @@ void TWindowLook::applyStyleLook(const QString& Name)
         saved_ = true;
         savedStyleName_ = QApplication::style()->name();
         savedPalette_ = QCoreApplication::testAttribute(Qt::AA_SetPalette) ? QApplication::palette() : QPalette();
-        savedSheet_ = qApp->styleSheet();
     }
     if (row->Name == kSystemWindowStyle) {
         // The system's own look: the platform's style and palette.
@@ -156,13 +157,14 @@ void TWindowLook::SetOfficeStyle(int MenuStyleIndex, int ToolBarStyleIndex)
 
 void TWindowLook::applyStyleSheet()
 {
-    if (!saved_) {
-        saved_ = true;
-        savedStyleName_ = QApplication::style()->name();
-        savedPalette_ = QCoreApplication::testAttribute(Qt::AA_SetPalette) ? QApplication::palette() : QPalette();
-        savedSheet_ = qApp->styleSheet();
-    }
-    qApp->setStyleSheet(savedSheet_ + u'\n' + menuSheet_ + u'\n' + toolBarSheet_);
+    // On the menus and toolbars themselves: a sheet for the whole program
+    // would take over the palettes of every other widget.
+    for (QMenu* menu : form_->findChildren<QMenu*>())
+        menu->setStyleSheet(menuSheet_);
+    for (QMenuBar* bar : form_->findChildren<QMenuBar*>())
+        bar->setStyleSheet(menuSheet_);
+    for (QToolBar* bar : form_->findChildren<QToolBar*>())
+        bar->setStyleSheet(toolBarSheet_);
 }
 
 QColor TWindowLook::GetSelectColor() const

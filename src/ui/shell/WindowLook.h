@@ -69,5 +69,4 @@ private:
     bool saved_ = false;
     QString savedStyleName_;
     QPalette savedPalette_;
-    QString savedSheet_;
 };
