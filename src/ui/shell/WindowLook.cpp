@@ -178,8 +178,14 @@ void TWindowLook::RefreshToolbar()
     auto* grid = form_->findChild<QTableWidget*>(QStringLiteral("DialogStringGrid"));
     if (!box || !grid)
         return;
+    // The box's own colour when it has one, else the style's (the box may
+    // not have taken a palette just applied yet).
+    const QColor back = box->palette().isBrushSet(QPalette::Active, QPalette::Window)
+                            ? box->palette().color(QPalette::Window)
+                            : QApplication::palette(box).color(QPalette::Window);
     QPalette p = grid->palette();
-    p.setColor(QPalette::Base, box->palette().color(QPalette::Window));
+    p.setColor(QPalette::Base, back);
+    p.setColor(QPalette::Window, back);
     grid->setPalette(p);
 }
 
