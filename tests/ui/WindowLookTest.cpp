@@ -358,6 +358,29 @@ TEST_F(WindowLookTest, MenusOpeningApplyAPendingEditExceptHelp)
     EXPECT_EQ(applied, 3);
 }
 
+TEST_F(WindowLookTest, TheInterfaceLanguageIsStoredAndShownAtTheNextStart)
+{
+    {
+        auto w = Start();
+        auto* traditional = Child<QAction>(w.get(), "ChineseTraSub");
+        ASSERT_NE(traditional, nullptr);
+        ScriptedMsgBox boxes({IDOK});
+        traditional->trigger();
+        // The confirmation already speaks the new language.
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_TRUE(boxes.shown()[0].text.contains(U("繁體漢字"))) << boxes.shown()[0].text.toStdString();
+        Q_EMIT Child<QMenu>(w.get(), "LanguageSub")->aboutToShow();
+        EXPECT_TRUE(traditional->isChecked());
+        EXPECT_FALSE(Child<QAction>(w.get(), "DefaultSub")->isChecked());
+        EXPECT_TRUE(w->close());
+    }
+    EXPECT_EQ(RegReadInt(kSettingsKey, QStringLiteral("Language"), 0), 0x0404);
+    auto w = Start();
+    EXPECT_EQ(Child<QMenuBar>(w.get(), "AdvMainMenu")->actions().first()->text(), U(" 檔案(&F) "));
+    EXPECT_EQ(Child<QAction>(w.get(), "FileAdvToolBarItem")->text(), U("檔案"));
+    EXPECT_EQ(w->action(QStringLiteral("Action_ViewStatusBar"))->text(), U("狀態列(&S)"));
+}
+
 TEST_F(WindowLookTest, FloatingToolbarsFollowTheWindow)
 {
     auto w = Start();
