@@ -64,22 +64,65 @@ bool recordedBool(const QString& value)
     return ok && d != 0;
 }
 
-bool belowDialogsParameter(const QString& key)
+// The tool a key names: its part right below DialogsParameterKey; empty for
+// any other key (outside the tree, the tree itself, or deeper).
+QString dialogsParameterTool(const QString& key)
 {
     const QStringList parts = key.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
     const QStringList base =
         QString::fromLatin1(DialogsParameterKey).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
-    if (parts.size() <= base.size())
-        return false;
+    if (parts.size() != base.size() + 1)
+        return QString();
     for (int i = 0; i < base.size(); ++i)
         if (parts[i].compare(base[i], Qt::CaseInsensitive) != 0)
-            return false;
-    return true;
+            return QString();
+    return parts.last();
+}
+
+const TRecordedKey* findTool(const QList<TRecordedKey>& declared, const QString& tool)
+{
+    if (tool.isEmpty())
+        return nullptr;
+    for (const TRecordedKey& k : declared)
+        if (k.Tool.compare(tool, Qt::CaseInsensitive) == 0)
+            return &k;
+    return nullptr;
+}
+
+// The declared type letter of a value name (a step suffix allowed); null
+// when the tool keeps no such value.
+QChar declaredType(const TRecordedKey& key, const QString& name)
+{
+    const QString plain = PlainValueName(name);
+    for (const TRecordedValue& v : key.Values)
+        if (!plain.isEmpty() && v.Name.compare(plain, Qt::CaseInsensitive) == 0)
+            return v.Type;
+    return QChar();
 }
 
 } // namespace
 
-bool ImportRegText(const QString& Text)
+bool IsStepSuffix(const QString& Suffix)
+{
+    if (Suffix.isEmpty())
+        return true;
+    if (Suffix.size() < 3 || !Suffix.startsWith(QLatin1Char('[')) || !Suffix.endsWith(QLatin1Char(']')))
+        return false;
+    for (qsizetype i = 1; i < Suffix.size() - 1; ++i)
+        if (Suffix[i] < QLatin1Char('0') || Suffix[i] > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+QString PlainValueName(const QString& Name)
+{
+    const qsizetype open = Name.lastIndexOf(QLatin1Char('['));
+    if (open < 0 || !IsStepSuffix(Name.mid(open)))
+        return Name;
+    return Name.left(open);
+}
+
+bool ImportRegText(const QString& Text, const QList<TRecordedKey>& Declared)
 {
     if (Text.trimmed().isEmpty())
         return false;
@@ -87,9 +130,10 @@ bool ImportRegText(const QString& Text)
     text.replace(QLatin1String("\\N"), QLatin1String("\n"));
     const QStringList lines = SplitTextLines(text);
     const QString key = lines.value(0);
-    if (!belowDialogsParameter(key)) {
-        qWarning("Recorded parameters for key \"%s\" refused: only dialog parameters may be "
-                 "restored",
+    const TRecordedKey* tool = findTool(Declared, dialogsParameterTool(key));
+    if (!tool) {
+        qWarning("Recorded parameters for key \"%s\" refused: no batch command keeps its "
+                 "parameters there",
                  qPrintable(key));
         return false;
     }
@@ -101,11 +145,18 @@ bool ImportRegText(const QString& Text)
         const QString type = GetStrItem(lines[i], tab, 0).toLower();
         const QString name = GetStrItem(lines[i], tab, 1);
         const QString value = GetStrItem(lines[i], tab, 2);
+        if (type != QLatin1String("i") && type != QLatin1String("s") && type != QLatin1String("b"))
+            continue;
+        if (declaredType(*tool, name) != type[0]) {
+            qWarning("Recorded parameter \"%s\" (type %s) refused: \"%s\" keeps no value of that name and type",
+                     qPrintable(name), qPrintable(type), qPrintable(key));
+            continue;
+        }
         if (type == QLatin1String("i"))
             reg.WriteInteger(name, StrToIntRoundDef(value, 0));
         else if (type == QLatin1String("s"))
             reg.WriteString(name, value);
-        else if (type == QLatin1String("b"))
+        else
             reg.WriteBool(name, recordedBool(value));
     }
     reg.CloseKey();

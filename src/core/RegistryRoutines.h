@@ -5,6 +5,7 @@
 
 #include "platform/Registry.h"
 
+#include <QList>
 #include <QString>
 
 // A missing key or value gives Default, and so does a value of another type
@@ -21,13 +22,34 @@ bool RegReadBool(const QString& Key, const QString& Name, bool Default,
 // The only key tree that recorded parameter text may write into.
 inline constexpr const char* DialogsParameterKey = "Software\\Lumetra\\DialogsParameter\\";
 
-// Replays recorded dialog parameters (lines joined by "\N"): line 0 names a
-// key below HKEY_CURRENT_USER, every further line is type TAB name TAB value
-// with type "i" (integer; decimals rounded half to even), "s" (text) or "b"
-// (Boolean), any letter case; other lines are skipped. The text comes from
-// command-list files, so a key outside DialogsParameterKey is refused.
-// True when the key was opened and the lines replayed.
-bool ImportRegText(const QString& Text);
+// The values recorded parameter text may write below one key: the key's
+// last part (below DialogsParameterKey, "SearchTooLong") and each value's
+// type letter ('i', 's' or 'b') and plain name (without its step suffix).
+struct TRecordedValue {
+    QChar Type;
+    QString Name;
+};
+struct TRecordedKey {
+    QString Tool;
+    QList<TRecordedValue> Values;
+};
+
+// The step suffix of a batch value name: empty for the first use of a
+// command in a command list, "[1]", "[2]" ... for further uses.
+bool IsStepSuffix(const QString& Suffix);
+// Name less a trailing step suffix ("LineMax[1]" gives "LineMax").
+QString PlainValueName(const QString& Name);
+
+// Replays recorded dialog parameters (lines joined by "\N", matched exactly):
+// line 0 names a key below HKEY_CURRENT_USER, every further line is type TAB
+// name TAB value with type "i" (integer; decimals rounded half to even), "s"
+// (text) or "b" (Boolean), any letter case; other lines are skipped. The text
+// comes from command-list files, so only what Declared names is written: a
+// key other than DialogsParameterKey + a declared tool is refused with all
+// its lines; a line whose name (less a step suffix "[n]") or type the tool
+// does not declare is skipped. Both are logged. True when the key was opened
+// and the lines replayed.
+bool ImportRegText(const QString& Text, const QList<TRecordedKey>& Declared);
 
 // True when the classes root cannot be written (file associations would need
 // other rights). Leaves no probe key behind.

@@ -31,6 +31,7 @@ Editor::Editor(const QString& TempDir, QObject* parent)
 {
     Undo.TempDir = TempDir;
     Undo.InitUndoState();
+    SetMsgBoxList(&BatchCtx.MsgBoxList);
     AddMainActionRecords(Actions);
     RegisterUndoCommands(*this);
     RegisterFileCommands(*this);
@@ -42,6 +43,8 @@ Editor::Editor(const QString& TempDir, QObject* parent)
 
 Editor::~Editor()
 {
+    if (GetMsgBoxList() == &BatchCtx.MsgBoxList)
+        SetMsgBoxList(nullptr);
     Undo.InitUndoState();
 }
 

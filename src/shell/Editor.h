@@ -4,6 +4,7 @@
 // it and turns user input into the same calls.
 #pragma once
 
+#include "batch/BatchContext.h"
 #include "core/Document.h"
 #include "core/EditorHost.h"
 #include "core/UndoRecorder.h"
@@ -37,6 +38,10 @@ public:
     // question is asked (message boxes answer by themselves).
     bool Batch() const;
     void SetBatch(bool On);
+    // How batchable commands run now: record, set a step's defaults, a step
+    // of a run, or by the user (batch/BatchContext.h). Its MsgBoxList takes
+    // the lines of silent message boxes while this editor lives.
+    BatchContext BatchCtx;
     // The open modeless tool window, 0 when none.
     quintptr DoNotClose = 0;
 

@@ -49,7 +49,11 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{MB_YESNOCANCEL, IDYES, IDYES, {QStringLiteral("信息：文本"), QStringLiteral("执行：是")}},
         BatchCase{MB_YESNOCANCEL, IDCANCEL, IDCANCEL, {QStringLiteral("信息：文本"), QStringLiteral("执行：取消")}},
         BatchCase{MB_OKCANCEL, IDYES, IDOK, {QStringLiteral("信息：文本"), QStringLiteral("执行：确定")}},
-        BatchCase{MB_YESNO, 3, 3, {QStringLiteral("信息：文本"), QStringLiteral("执行：")}}));
+        BatchCase{MB_YESNO, 3, 3, {QStringLiteral("信息：文本"), QStringLiteral("执行：")}},
+        BatchCase{MB_YESNO | MB_ICONQUESTION, IDYES, IDYES, {QStringLiteral("信息：文本"), QStringLiteral("执行：是")}},
+        BatchCase{MB_YESNO, IDNO, IDNO, {QStringLiteral("信息：文本"), QStringLiteral("执行：否")}},
+        BatchCase{MB_OK, IDOK, IDOK, {QStringLiteral("信息：文本"), QStringLiteral("执行：确定")}},
+        BatchCase{MB_RETRYCANCEL, IDYES, IDYES, {QStringLiteral("信息：文本"), QStringLiteral("执行：是")}}));
 
 TEST(MsgBoxPlacement, CentresAndClamps)
 {

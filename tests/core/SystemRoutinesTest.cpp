@@ -47,13 +47,23 @@ TEST_F(SettingsRoutinesTest, ReadsGiveDefaultsForMissingKeysAndValues)
     EXPECT_EQ(RegReadStr(paramKey, "Text", "def"), "12");
 }
 
+// What the replay tests may write: the values of two tools.
+const QList<TRecordedKey> kDeclared = {
+    {QStringLiteral("Shift1"),
+     {{QLatin1Char('i'), "HalfUp"}, {QLatin1Char('i'), "HalfEven"}, {QLatin1Char('i'), "Plain"},
+      {QLatin1Char('i'), "Junk"}, {QLatin1Char('s'), "Name"}, {QLatin1Char('s'), "Empty"},
+      {QLatin1Char('b'), "Minus"}, {QLatin1Char('b'), "Zero"}, {QLatin1Char('b'), "Word"},
+      {QLatin1Char('b'), "Other"}, {QLatin1Char('i'), "Skipped"}}},
+    {QStringLiteral("Join"), {{QLatin1Char('i'), "A"}}},
+};
+
 TEST_F(SettingsRoutinesTest, ImportRegTextWritesTypedValues)
 {
     const QString text = paramKey +
                          "\\Ni\tHalfUp\t15.5\\Ni\tHalfEven\t14.5\\Ni\tPlain\t-3\\Ni\tJunk\tabc"
                          "\\Ns\tName\tfoo\\nbar\\NS\tEmpty\\NB\tMinus\t-1\\Nb\tZero\t0"
                          "\\Nb\tWord\tTRUE\\Nb\tOther\tyes\\Nx\tSkipped\t1";
-    ASSERT_TRUE(ImportRegText(text));
+    ASSERT_TRUE(ImportRegText(text, kDeclared));
     Registry reg;
     ASSERT_TRUE(reg.OpenKeyReadOnly(paramKey));
     struct Int { const char* name; int value; };
@@ -68,7 +78,7 @@ TEST_F(SettingsRoutinesTest, ImportRegTextWritesTypedValues)
         EXPECT_EQ(reg.ReadBool(c.name), c.value) << c.name;
     }
     EXPECT_FALSE(reg.ValueExists("Skipped"));
-    EXPECT_FALSE(ImportRegText("  \t "));
+    EXPECT_FALSE(ImportRegText("  \t ", kDeclared));
 }
 
 TEST_F(SettingsRoutinesTest, ImportRegTextRefusesKeysOutsideDialogParameters)
@@ -79,17 +89,22 @@ TEST_F(SettingsRoutinesTest, ImportRegTextRefusesKeysOutsideDialogParameters)
         "Software\\Lumetra\\DialogsParameterX\\Shift",   // a look-alike
         "Software\\Lumetra\\HotKey\\General",
         "Software\\Other\\DialogsParameter\\Shift",
+        "Software\\Lumetra\\DialogsParameter\\Undeclared",   // no tool keeps values there
+        "Software\\Lumetra\\DialogsParameter\\Shift1\\Deeper", // below a tool
         "",
     };
     for (const char* key : refused) {
-        EXPECT_FALSE(ImportRegText(QString::fromLatin1(key) + "\\Ni\tWidth\t1")) << key;
+        EXPECT_FALSE(ImportRegText(QString::fromLatin1(key) + "\\Ni\tWidth\t1", kDeclared)) << key;
         Registry reg;
         EXPECT_FALSE(reg.OpenKeyReadOnly(QString::fromLatin1(key)) &&
                      reg.ValueExists("Width"))
             << key;
+        if (*key) {
+            EXPECT_FALSE(reg.KeyExists(QString::fromLatin1(key))) << key; // not even created
+        }
     }
     // Letter case and extra separators do not matter to the store or the test.
-    EXPECT_TRUE(ImportRegText("\\software\\lumetra\\dialogsparameter\\\\Join\\Ni\tA\t1"));
+    EXPECT_TRUE(ImportRegText("\\software\\lumetra\\dialogsparameter\\\\Join\\Ni\tA\t1", kDeclared));
     EXPECT_EQ(RegReadInt(QStringLiteral("Software\\Lumetra\\DialogsParameter\\Join"), "A", 0), 1);
 }
 

@@ -1,0 +1,272 @@
+#include "editing/EditorPaneText.h"
+
+#include "core/EntryText.h"
+#include "script/TagFolding.h"
+
+namespace {
+
+const QChar kLineMark = QChar(0x2551); // "║"
+
+// Ranges from Open to the next Close inside [From, End); for blocks a "\p0"
+// between the first "}" and the next one carries the block on to that one.
+void CollectRanges(const QString& Text, qsizetype From, qsizetype End, QChar Open, QChar Close,
+                   bool Drawings, QList<TextSelection>& Out)
+{
+    static const QString kDrawingOff = QStringLiteral("\\p0");
+    qsizetype p = From;
+    for (;;) {
+        const qsizetype open = Text.indexOf(Open, p);
+        if (open < 0 || open >= End)
+            return;
+        const qsizetype first = Text.indexOf(Close, open);
+        if (first < 0 || first >= End)
+            return;
+        qsizetype close = first;
+        if (Drawings) {
+            const qsizetype off = Text.indexOf(kDrawingOff, open);
+            const qsizetype second = Text.indexOf(Close, first + 1);
+            if (off > first && second >= 0 && off < second)
+                close = second;
+        }
+        if (close >= End)
+            return;
+        Out << TextSelection{int(open), int(close - open + 1)};
+        p = close + 1;
+    }
+}
+
+bool IsBrace(QChar C)
+{
+    return C == u'{' || C == u'}';
+}
+
+// Step 4 of the normal mode: the block around the selection, taken whole.
+TextSelection EnclosingBlock(const QString& T, TextSelection Sel)
+{
+    while (Sel.Length > 0) {
+        const QChar c = T[Sel.Start + Sel.Length - 1];
+        if (c != u' ' && c != kLineMark && c != u'\n')
+            break;
+        --Sel.Length;
+    }
+    const int k = Sel.Start - 1;
+    if (k < 0)
+        return Sel;
+    int open = -1;
+    for (int i = k; i >= 0; --i) {
+        if (T[i] == u'{') {
+            open = i;
+            break;
+        }
+        if (T[i] == u'}')
+            break;
+    }
+    if (open < 0)
+        return Sel;
+    for (int j = k + 1; j < T.size(); ++j) {
+        if (T[j] == u'}')
+            return {open, j - open + 1};
+        if (T[j] == u'{')
+            break;
+    }
+    return Sel;
+}
+
+// Steps b to d of the normal mode (positions 1-based as the steps count
+// them; T[p] is T.at(p - 1)).
+TextSelection GrowToLineBlock(const QString& T, TextSelection Sel)
+{
+    auto at = [&](int p) { return p >= 1 && p <= T.size() ? T.at(p - 1) : QChar(); };
+    int s = Sel.Start + 1;
+    const int selEnd = Sel.Start + Sel.Length; // last selected character
+    int e = selEnd + 1;
+
+    bool foundBack = false;
+    for (int p = s; p >= 1 && at(p) != kLineMark; --p) {
+        if (at(p) == u'{') {
+            s = p;
+            foundBack = true;
+            break;
+        }
+    }
+    if (!foundBack)
+        return Sel;
+    for (int p = e; p <= T.size() && at(p) != kLineMark; ++p) {
+        if (at(p) == u'{') {
+            e = p;
+            break;
+        }
+    }
+    auto pastResetBlock = [&](int p) {
+        if (at(p) == u'{' && at(p + 1) == u'\\' && at(p + 2) == u'r') {
+            const qsizetype close = T.indexOf(u'}', p - 1);
+            if (close >= 0)
+                return int(close) + 2;
+        }
+        return p;
+    };
+    s = pastResetBlock(s);
+    e = pastResetBlock(e);
+    TextSelection r{s - 1, qMax(0, e - s)};
+
+    // A reset tag inside the selection takes its whole block.
+    const qsizetype reset = T.indexOf(QStringLiteral("\\r"), r.Start);
+    if (reset >= 0 && reset < r.Start + r.Length) {
+        const qsizetype close = T.indexOf(u'}', reset);
+        if (close >= 0)
+            r.Length = int(close) - r.Start + 1;
+    }
+    return r;
+}
+
+TextSelection TransformSelection(const QString& T, TextSelection Sel)
+{
+    auto at = [&](int p) { return p >= 1 && p <= T.size() ? T.at(p - 1) : QChar(); };
+    int s = Sel.Start; // 1-based: the character before the selection
+    int count = 0;
+    for (int p = s; p >= 1 && at(p) != u'}'; --p) {
+        if (at(p) == u'{')
+            ++count;
+    }
+    if (count == 0)
+        return {Sel.Start, 0};
+    if (T.mid(Sel.Start, Sel.Length).startsWith(u'\\')) {
+        s += 2;
+        Sel.Length = qMax(0, Sel.Length - 2);
+    }
+
+    static const QString kTransform = QStringLiteral("\\t(");
+    const qsizetype found = s >= 1 ? T.lastIndexOf(kTransform, s - 1) : -1;
+    const int p = int(found) + 1; // 0 when none
+    if (p > 0) {
+        int opened = 0, closed = 0, q = 0;
+        for (int i = p; i <= T.size(); ++i) {
+            if (at(i) == u'(')
+                ++opened;
+            else if (at(i) == u')')
+                ++closed;
+            if (opened != 0 && opened == closed) {
+                q = i + 1;
+                break;
+            }
+        }
+        if (q > 0 && s >= p && s <= q)
+            return {p - 1, q - p};
+    }
+
+    // One tag.
+    int start = 1;
+    for (int i = s; i >= 1; --i) {
+        if (at(i) == u'}') {
+            start = s;
+            break;
+        }
+        if (at(i) == u'\\' || at(i) == u'{') {
+            start = i;
+            break;
+        }
+    }
+    qsizetype n = s >= 1 ? T.indexOf(kTransform, s - 1) : T.indexOf(kTransform);
+    if (n < 0)
+        n = T.indexOf(u'}', qMax(0, s - 1));
+    int selEnd = Sel.Start + Sel.Length; // 1-based last selected character
+    if (n >= 0 && selEnd >= n + 1)
+        selEnd = qMax(Sel.Start, int(n)); // ends before n
+    int end = T.size() + 1;
+    for (int j = selEnd + 1; j <= T.size(); ++j) {
+        if (at(j) == u'\\' || at(j) == u'}') {
+            end = j;
+            break;
+        }
+        if (at(j) == u'{') {
+            end = selEnd + 1;
+            break;
+        }
+    }
+    return {start - 1, qMax(0, end - start)};
+}
+
+} // namespace
+
+QList<TextSelection> EditorCodeRanges(const QString& Text, int From, int To)
+{
+    QList<TextSelection> ranges;
+    const bool whole = From == 0 && To == 0;
+    const qsizetype from = whole ? 0 : qBound(0, From, int(Text.size()));
+    const qsizetype end = whole ? Text.size() : qBound(qsizetype(0), qsizetype(To), Text.size());
+    CollectRanges(Text, from, end, u'{', u'}', true, ranges);
+    CollectRanges(Text, from, end, u'<', u'>', false, ranges);
+    return ranges;
+}
+
+std::optional<TextSelection> CtrlDblClickSelection(const QString& Text, int Caret, bool CodesShown)
+{
+    Caret = qBound(0, Caret, int(Text.size()));
+    if (!CodesShown) {
+        const qsizetype before = Caret > 0 ? Text.lastIndexOf(FoldPlaceholder, Caret - 1) : -1;
+        const qsizetype after = Text.indexOf(FoldPlaceholder, Caret);
+        const int a = int(before) + 1;
+        const int b = after < 0 ? int(Text.size()) : int(after);
+        return TextSelection{a, qMax(0, b - a)};
+    }
+    if (!HasTags(Text))
+        return std::nullopt;
+    int b = -1;
+    for (int i = Caret - 1; i >= 0; --i) {
+        if (IsBrace(Text[i])) {
+            b = i;
+            break;
+        }
+    }
+    if (b < 0)
+        return std::nullopt;
+    int f = int(Text.size());
+    for (int i = Caret; i < Text.size(); ++i) {
+        if (IsBrace(Text[i])) {
+            f = i;
+            break;
+        }
+    }
+    if (Text[b] == u'{')
+        return TextSelection{b, qMin(f, int(Text.size()) - 1) - b + 1};
+    return TextSelection{b + 1, qMax(0, f - b - 1)};
+}
+
+TextSelection SelScriptSelection(const QString& Text, TextSelection Sel, bool TransformMode)
+{
+    if (Sel.Length <= 0)
+        return Sel;
+    if (TransformMode)
+        return TransformSelection(Text, Sel);
+
+    QString t = Text;
+    t.replace(u'\n', kLineMark);
+    t += kLineMark;
+    const QString selected = t.mid(Sel.Start, Sel.Length);
+    if (!selected.contains(u'{') && !selected.contains(u'}')) {
+        // Plain text inside a block takes the block; plain text after a
+        // block grows back to it.
+        const TextSelection block = EnclosingBlock(t, Sel);
+        if (block != Sel)
+            return block;
+    }
+    return EnclosingBlock(t, GrowToLineBlock(t, Sel));
+}
+
+std::optional<TextSelection> GuardFoldedSelection(const QString& Text, TextSelection Sel)
+{
+    if (Sel.Length <= 0 || !Text.mid(Sel.Start, Sel.Length).contains(FoldPlaceholder))
+        return std::nullopt;
+    int a = Sel.Start;
+    int b = Sel.Start + Sel.Length;
+    const qsizetype p1 = Text.indexOf(FoldPlaceholder, qMax(0, a - 1));
+    if (p1 >= 0) {
+        b = int(p1);
+        const qsizetype p2 = Text.indexOf(FoldPlaceholder, p1 + 1);
+        if (p2 >= 0) {
+            a = int(p1) + 1;
+            b = int(p2);
+        }
+    }
+    return TextSelection{a, qMax(0, b - a)};
+}

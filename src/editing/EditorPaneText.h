@@ -1,0 +1,43 @@
+// Text routines of the entry text editor: where the override codes lie that
+// the editor colours, and how the editor's selection snaps to codes and keeps
+// clear of folded-code placeholders. They work on the editor's text with one
+// character per line break ("\n"), as the editor counts positions; positions
+// and selections count from 0.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+struct TextSelection {
+    int Start = 0;
+    int Length = 0;
+    bool operator==(const TextSelection&) const = default;
+};
+
+// Override codes within From..To (both 0: the whole text): each block from
+// "{" to its "}" (a block holding "\p0" right after a drawing block runs to
+// the "}" after the "\p0", so that a drawing is coloured with its blocks),
+// then each angle tag from "<" to ">". Blocks first, each list in text order.
+QList<TextSelection> EditorCodeRanges(const QString& Text, int From, int To);
+
+// Ctrl+double-click at Caret. Codes shown (and the text holds tags): inside a
+// block, the whole block; between blocks, the text between their braces.
+// Codes hidden: the run between the folded-code placeholders around the
+// caret. Nothing (keep the word selection) otherwise.
+std::optional<TextSelection> CtrlDblClickSelection(const QString& Text, int Caret, bool CodesShown);
+
+// A Ctrl selection widened to whole override codes. Normal mode: a selection
+// inside a block grows to the block; a selection of text grows back to the
+// block that starts its line part, up to the next block; reset blocks ("{\r")
+// are taken whole. Transform mode: a selection inside a transform takes the
+// transform from "\t(" to its matching ")", else one tag; outside any block
+// the selection is emptied.
+TextSelection SelScriptSelection(const QString& Text, TextSelection Sel, bool TransformMode);
+
+// A selection that took in folded-code placeholders, moved off them: it ends
+// before the first placeholder from the character before it on, or, when
+// another placeholder follows that one, lies between the two. Nothing when
+// the selection holds no placeholder.
+std::optional<TextSelection> GuardFoldedSelection(const QString& Text, TextSelection Sel);

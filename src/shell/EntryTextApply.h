@@ -1,0 +1,17 @@
+// Writing the entry text editor's content back into the current entry.
+#pragma once
+
+#include <QString>
+
+class Editor;
+struct FoldList;
+
+// The undo title of an edited entry text.
+inline const QString kEditEntryUndoTitle = QStringLiteral("编辑本条字幕");
+
+// EditorText (lines separated by "\n"): the folded-code placeholders replaced
+// by the pieces of Folds unless CodesShown, trimmed, its lines joined by
+// "\N", stored into the current entry under one undo step; the entry is
+// selected, the views are asked to reload it and the Save command's state is
+// brought up to date. False (nothing changed) without a current entry.
+bool EditorApplly(Editor& Ed, const QString& EditorText, bool CodesShown, const FoldList& Folds);

@@ -1,0 +1,309 @@
+#include "ui/shell/EntryListView.h"
+
+#include "core/Document.h"
+#include "shell/Editor.h"
+#include "ui/shell/EntryListDelegate.h"
+#include "ui/shell/EntryListModel.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+// The view's selection model: Qt's own bookkeeping (anchors, drag and shift
+// selection) runs as usual, and every selection the user makes is written
+// into the document's selection, which is what the rows show.
+class EntrySelectionModel : public QItemSelectionModel {
+public:
+    EntrySelectionModel(EntryListModel* Model, EntryListView* View)
+        : QItemSelectionModel(Model, View)
+        , view_(View)
+    {
+    }
+
+    using QItemSelectionModel::select;
+    void select(const QItemSelection& Selection, SelectionFlags Command) override
+    {
+        QItemSelectionModel::select(Selection, Command);
+        if (!quiet_)
+            view_->selectionWritten();
+    }
+
+    // Takes Rows (ascending) as the whole selection without writing back.
+    void Assign(const QList<int>& Rows)
+    {
+        QItemSelection selection;
+        for (int i = 0; i < Rows.size();) {
+            int j = i;
+            while (j + 1 < Rows.size() && Rows[j + 1] == Rows[j] + 1)
+                ++j;
+            selection.select(model()->index(Rows[i], 0), model()->index(Rows[j], 0));
+            i = j + 1;
+        }
+        quiet_ = true;
+        QItemSelectionModel::select(selection, ClearAndSelect);
+        quiet_ = false;
+    }
+
+private:
+    EntryListView* view_;
+    bool quiet_ = false;
+};
+
+EntryListView::EntryListView(Editor& Ed, QWidget* parent)
+    : QTreeView(parent)
+    , ed_(Ed)
+    , model_(new EntryListModel(Ed.Doc, this))
+    , delegate_(new EntryListDelegate(this))
+{
+    setObjectName(QStringLiteral("SubTitleBrowListBox"));
+    setModel(model_);
+    selection_ = new EntrySelectionModel(model_, this);
+    QItemSelectionModel* old = selectionModel();
+    setSelectionModel(selection_);
+    delete old;
+    setItemDelegate(delegate_);
+
+    setHeaderHidden(true);
+    setRootIsDecorated(false);
+    setIndentation(0);
+    setUniformRowHeights(true);
+    setItemsExpandable(false);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setTextElideMode(Qt::ElideNone);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::Fixed);
+
+    EntrySelection& s = ed_.Doc.Selection;
+    connect(&s, &EntrySelection::SelectionChanged, this, &EntryListView::followSelection);
+    connect(&s, &EntrySelection::BrowBoxUpdatingChanged, this, &EntryListView::lockChanged);
+    connect(model_, &EntryListModel::ChangeFinished, this, [this] {
+        selectionStale_ = true;
+        if (ed_.Doc.Selection.BrowBoxUpdating())
+            pending_ = true;
+        else
+            syncFromSelection();
+    });
+    connect(&ed_.Actions, &ActionTable::ActionChanged, this, [this](const QString& Name) {
+        if (Name.startsWith(QLatin1String("Action_View")) || Name == QLatin1String("Action_IndexBold") ||
+            Name == QLatin1String("Action_Scroll") || Name == QLatin1String("Action_StatusBarHint"))
+            SyncOptionsFromActions();
+    });
+    SyncOptionsFromActions();
+    ApplyScrollExtent();
+}
+
+EntryListView::~EntryListView() = default;
+
+void EntryListView::SetOptions(const EntryListOptions& Options)
+{
+    if (Options == options_)
+        return;
+    const bool relayout = Options.LineOffset != options_.LineOffset;
+    options_ = Options;
+    if (!options_.Scroll)
+        scrollWide_ = 0;
+    if (relayout)
+        relayoutRows();
+    viewport()->update();
+}
+
+void EntryListView::SyncOptionsFromActions()
+{
+    SetOptions(ReadEntryListOptions(ed_.Actions, options_));
+}
+
+void EntryListView::SetItemIndexOverlap(bool Value)
+{
+    if (itemIndexOverlap_ == Value)
+        return;
+    itemIndexOverlap_ = Value;
+    viewport()->update();
+}
+
+void EntryListView::NoteRowWidth(int Width)
+{
+    if (!options_.Scroll)
+        scrollWide_ = 0;
+    else if (Width > scrollWide_)
+        scrollWide_ = Width;
+}
+
+void EntryListView::ApplyScrollExtent()
+{
+    appliedExtent_ = scrollWide_ + 2;
+    const int width = qMax(appliedExtent_, viewport()->width());
+    if (header()->sectionSize(0) != width)
+        header()->resizeSection(0, width);
+}
+
+int EntryListView::RowHeight() const
+{
+    return fontMetrics().height() + 2 * options_.LineOffset;
+}
+
+QRect EntryListView::RowRect(int Row) const
+{
+    return visualRect(model_->index(Row, 0));
+}
+
+int EntryListView::FirstVisibleRow() const
+{
+    const QModelIndex top = indexAt(QPoint(1, 1));
+    return top.isValid() ? top.row() : 0;
+}
+
+void EntryListView::relayoutRows()
+{
+    // Uniform rows: the height is taken again from the first row.
+    scheduleDelayedItemsLayout();
+    executeDelayedItemsLayout();
+}
+
+// ---- the document's selection -> the view -----------------------------------
+
+void EntryListView::followSelection()
+{
+    if (writing_)
+        return;
+    selectionStale_ = true;
+    if (model_->InChange() || ed_.Doc.Selection.BrowBoxUpdating()) {
+        pending_ = true;
+        return;
+    }
+    syncFromSelection();
+}
+
+void EntryListView::syncFromSelection()
+{
+    pending_ = false;
+    const EntrySelection& s = ed_.Doc.Selection;
+    const int count = model_->rowCount();
+    following_ = true;
+    executeDelayedItemsLayout();
+    if (s.TopIndex() >= 0 && s.TopIndex() < count && s.TopIndex() != FirstVisibleRow())
+        verticalScrollBar()->setValue(s.TopIndex());
+    const int current = s.ItemIndex();
+    if (current >= 0 && current < count && currentIndex().row() != current) {
+        const QModelIndex index = model_->index(current, 0);
+        selection_->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        scrollTo(index, QAbstractItemView::EnsureVisible);
+    }
+    following_ = false;
+    viewport()->update();
+}
+
+void EntryListView::syncSelectionModel()
+{
+    selectionStale_ = false;
+    selection_->Assign(ed_.Doc.Selection.SelectedIndexes());
+}
+
+void EntryListView::lockChanged(bool Updating)
+{
+    setUpdatesEnabled(!Updating);
+    if (!Updating) {
+        if (pending_)
+            syncFromSelection();
+        viewport()->update();
+    }
+}
+
+// ---- the user -> the document's selection -----------------------------------
+
+void EntryListView::selectionWritten()
+{
+    if (model_->InChange())
+        return;
+    EntrySelection& s = ed_.Doc.Selection;
+    const int count = ed_.Doc.Count();
+    QList<bool> wanted(count, false);
+    for (const QItemSelectionRange& r : selection_->selection()) {
+        for (int row = qMax(0, r.top()); row <= r.bottom() && row < count; ++row)
+            wanted[row] = true;
+    }
+    writing_ = true;
+    for (int i = 0; i < count; ++i) {
+        if (s.Selected(i) != wanted[i])
+            s.SetSelected(i, wanted[i]);
+    }
+    writing_ = false;
+    userChanged_ = true;
+    viewport()->update();
+}
+
+void EntryListView::currentChanged(const QModelIndex& Current, const QModelIndex& Previous)
+{
+    QTreeView::currentChanged(Current, Previous);
+    if (following_ || model_->InChange() || !Current.isValid())
+        return;
+    writing_ = true;
+    ed_.Doc.Selection.SetItemIndex(Current.row());
+    writing_ = false;
+    userChanged_ = true;
+    viewport()->update();
+}
+
+void EntryListView::scrollContentsBy(int Dx, int Dy)
+{
+    QTreeView::scrollContentsBy(Dx, Dy);
+    if (Dy == 0 || following_ || model_->InChange())
+        return;
+    writing_ = true;
+    ed_.Doc.Selection.SetTopIndex(FirstVisibleRow());
+    writing_ = false;
+}
+
+void EntryListView::mousePressEvent(QMouseEvent* Event)
+{
+    Q_EMIT PendingEditApplyRequested();
+    if (selectionStale_)
+        syncSelectionModel();
+    userChanged_ = false;
+    QTreeView::mousePressEvent(Event);
+}
+
+void EntryListView::mouseReleaseEvent(QMouseEvent* Event)
+{
+    QTreeView::mouseReleaseEvent(Event);
+    if (Event->button() == Qt::LeftButton || userChanged_)
+        Q_EMIT Click();
+    userChanged_ = false;
+}
+
+void EntryListView::keyPressEvent(QKeyEvent* Event)
+{
+    // Copying entries is the program's own command, not the item text.
+    if (Event->matches(QKeySequence::Copy)) {
+        Event->ignore();
+        return;
+    }
+    if (selectionStale_)
+        syncSelectionModel();
+    userChanged_ = false;
+    QTreeView::keyPressEvent(Event);
+    if (userChanged_)
+        Q_EMIT Click();
+    userChanged_ = false;
+}
+
+void EntryListView::resizeEvent(QResizeEvent* Event)
+{
+    QTreeView::resizeEvent(Event);
+    const int width = qMax(appliedExtent_, viewport()->width());
+    if (header()->sectionSize(0) != width)
+        header()->resizeSection(0, width);
+}
+
+void EntryListView::changeEvent(QEvent* Event)
+{
+    QTreeView::changeEvent(Event);
+    if (Event->type() == QEvent::FontChange)
+        relayoutRows();
+}

@@ -1,0 +1,95 @@
+// The entry list ("SubTitleBrowListBox"): one row per entry with its number,
+// time line and text, drawn under the view options. Its current entry,
+// selection and first visible row are the document's shared selection: the
+// view shows that state and writes the user's clicks and keys into it. Rows
+// have one height, so a list of any length scrolls and selects at once.
+#pragma once
+
+#include "shell/EntryListRows.h"
+
+#include <QTreeView>
+
+class Editor;
+class EntryListModel;
+class EntryListDelegate;
+class EntrySelectionModel;
+
+class EntryListView : public QTreeView {
+    Q_OBJECT
+public:
+    explicit EntryListView(Editor& Ed, QWidget* parent = nullptr);
+    ~EntryListView() override;
+
+    Editor& editor() const { return ed_; }
+    EntryListModel* entryModel() const { return model_; }
+
+    // The view options and colours; changing them repaints the list.
+    const EntryListOptions& Options() const { return options_; }
+    void SetOptions(const EntryListOptions& Options);
+    // The check states of the view actions of the editor's action table
+    // (where the table has them) become the options.
+    void SyncOptionsFromActions();
+
+    // The current entry overlaps another (set by the refresh of the current
+    // entry; the rows that overlap it are marked only while it is set).
+    bool ItemIndexOverlap() const { return itemIndexOverlap_; }
+    void SetItemIndexOverlap(bool Value);
+
+    // The widest row drawn so far, in pixels (0 while the horizontal scroll
+    // option is off); the horizontal extent is this + 2 once applied.
+    int ScrollWide() const { return scrollWide_; }
+    void ResetScrollWide() { scrollWide_ = 0; }
+    void NoteRowWidth(int Width);
+    void ApplyScrollExtent();
+
+    // Row height: the font's text height plus the line offset above and below.
+    int RowHeight() const;
+    // The rectangle of entry Row in viewport coordinates.
+    QRect RowRect(int Row) const;
+    // The first visible row.
+    int FirstVisibleRow() const;
+
+Q_SIGNALS:
+    // The user clicked in the list or moved its current entry or selection:
+    // the views of the current entry reload.
+    void Click();
+    // The user is about to act on the list: a pending edit of the entry text
+    // editor goes into its entry first.
+    void PendingEditApplyRequested();
+
+protected:
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
+    void currentChanged(const QModelIndex& Current, const QModelIndex& Previous) override;
+    void scrollContentsBy(int Dx, int Dy) override;
+
+private:
+    friend class EntrySelectionModel;
+    void followSelection();
+    void syncFromSelection();
+    void syncSelectionModel();
+    void selectionWritten();
+    void lockChanged(bool Updating);
+    void relayoutRows();
+
+    Editor& ed_;
+    EntryListModel* model_;
+    EntrySelectionModel* selection_;
+    EntryListDelegate* delegate_;
+    EntryListOptions options_;
+    bool itemIndexOverlap_ = false;
+    int scrollWide_ = 0;
+    int appliedExtent_ = 2;
+    // Set while the view writes into the document's selection, or follows it.
+    bool writing_ = false;
+    bool following_ = false;
+    // The selection model lags behind the document's selection.
+    bool selectionStale_ = true;
+    // Something changed while the list was locked or its rows were changing.
+    bool pending_ = false;
+    // The user changed the current entry or the selection in this event.
+    bool userChanged_ = false;
+};

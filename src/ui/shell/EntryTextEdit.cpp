@@ -1,0 +1,180 @@
+#include "ui/shell/EntryTextEdit.h"
+
+#include "script/TagFolding.h"
+#include "ui/core/RichEditRoutines.h"
+#include "ui/editing/EditorFormat.h"
+
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+
+EntryTextEdit::EntryTextEdit(QWidget* parent)
+    : QTextEdit(parent)
+{
+    setObjectName(QStringLiteral("SubTitleRichEdit"));
+    setAcceptRichText(false);
+    setTabChangesFocus(true);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    InstallFoldMarkers(this, Qt::red);
+    connect(this, &QTextEdit::selectionChanged, this, &EntryTextEdit::guardSelection);
+}
+
+QString EntryTextEdit::EditorText() const
+{
+    return RichEditText(this);
+}
+
+void EntryTextEdit::SetEditorText(const QString& Text)
+{
+    SetRichEditText(this, Text);
+}
+
+TextSelection EntryTextEdit::Selection() const
+{
+    const QTextCursor c = textCursor();
+    return {c.selectionStart(), c.selectionEnd() - c.selectionStart()};
+}
+
+void EntryTextEdit::SetSelection(TextSelection Sel)
+{
+    QTextCursor c = textCursor();
+    const int end = document()->characterCount() - 1;
+    c.setPosition(qBound(0, Sel.Start, end));
+    c.setPosition(qBound(0, Sel.Start + Sel.Length, end), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+void EntryTextEdit::SetInsState(bool Value)
+{
+    if (insState_ == Value)
+        return;
+    insState_ = Value;
+    setOverwriteMode(!insState_);
+    Q_EMIT InsStateChanged(insState_);
+}
+
+bool EntryTextEdit::event(QEvent* Event)
+{
+    // Ctrl keys belong to the program's shortcuts, not to the edit's own.
+    if (Event->type() == QEvent::ShortcutOverride &&
+        (static_cast<QKeyEvent*>(Event)->modifiers() & Qt::ControlModifier)) {
+        Event->ignore();
+        return true;
+    }
+    return QTextEdit::event(Event);
+}
+
+void EntryTextEdit::keyPressEvent(QKeyEvent* Event)
+{
+    const int key = Event->key();
+    if (key == Qt::Key_Insert) {
+        SetInsState(!insState_);
+        Event->accept();
+        return;
+    }
+    if (Event->modifiers() & Qt::ControlModifier) {
+        Event->accept();
+        return;
+    }
+    if (!codesShown_) {
+        const bool before = (key == Qt::Key_Backspace || key == Qt::Key_Left) &&
+                            CharAtCaret(this, 0) == FoldPlaceholder;
+        const bool after = (key == Qt::Key_Delete || key == Qt::Key_Right) &&
+                           CharAtCaret(this, 1) == FoldPlaceholder;
+        if (before || after) {
+            Event->accept();
+            return;
+        }
+        // Overwriting would type over a marker: the text goes in before it.
+        const QString typed = Event->text();
+        if (!insState_ && !typed.isEmpty() && typed.at(0).isPrint() &&
+            !textCursor().hasSelection() && CharAtCaret(this, 1) == FoldPlaceholder) {
+            textCursor().insertText(typed);
+            Event->accept();
+            return;
+        }
+    }
+    QTextEdit::keyPressEvent(Event);
+}
+
+void EntryTextEdit::mouseReleaseEvent(QMouseEvent* Event)
+{
+    QTextEdit::mouseReleaseEvent(Event);
+    SelScript(Event->modifiers());
+    SelChanged = true;
+}
+
+void EntryTextEdit::mouseDoubleClickEvent(QMouseEvent* Event)
+{
+    QTextEdit::mouseDoubleClickEvent(Event);
+    if (!(Event->modifiers() & Qt::ControlModifier))
+        return;
+    const auto sel = CtrlDblClickSelection(EditorText(), Selection().Start, codesShown_);
+    if (sel) {
+        SetSelection(*sel);
+        keepClickSelection_ = true;
+    }
+}
+
+void EntryTextEdit::SelScript(Qt::KeyboardModifiers Modifiers)
+{
+    if (!(Modifiers & Qt::ControlModifier))
+        return;
+    if (keepClickSelection_) {
+        keepClickSelection_ = false;
+        return;
+    }
+    const TextSelection sel = Selection();
+    if (sel.Length == 0)
+        return;
+    const TextSelection snapped = SelScriptSelection(EditorText(), sel, TransformSelMode);
+    if (snapped != sel)
+        SetSelection(snapped);
+}
+
+void EntryTextEdit::guardSelection()
+{
+    if (codesShown_ || guarding_)
+        return;
+    const TextSelection sel = Selection();
+    if (sel == TextSelection{TextSelStart, TextSelLength})
+        return;
+    const auto moved = GuardFoldedSelection(EditorText(), sel);
+    if (!moved)
+        return;
+    guarding_ = true;
+    TextSelStart = moved->Start;
+    TextSelLength = moved->Length;
+    SetSelection(*moved);
+    guarding_ = false;
+}
+
+void EntryTextEdit::focusInEvent(QFocusEvent* Event)
+{
+    QTextEdit::focusInEvent(Event);
+    const TextSelection sel = Selection();
+    TextSelStart = sel.Start;
+    TextSelLength = sel.Length;
+    Q_EMIT Entered();
+}
+
+void EntryTextEdit::focusOutEvent(QFocusEvent* Event)
+{
+    QTextEdit::focusOutEvent(Event);
+    // A menu or another window taking the focus for a while is no leaving.
+    if (Event->reason() == Qt::PopupFocusReason || Event->reason() == Qt::ActiveWindowFocusReason)
+        return;
+    Q_EMIT Left();
+}
+
+void EntryTextEdit::insertFromMimeData(const QMimeData* Source)
+{
+    // Pasted text is plain text: it cannot bring markers or placeholders of
+    // its own, which would stand for folded pieces that do not exist.
+    if (!Source->hasText())
+        return;
+    QString text = Source->text();
+    text.remove(QChar::ObjectReplacementCharacter).remove(FoldPlaceholder);
+    textCursor().insertText(text);
+    ensureCursorVisible();
+}

@@ -1,0 +1,61 @@
+// The refresh of every view of the current entry (SubTitleBrowListBoxClick):
+// the list's overlap flag and caption, the text editor, the time fields, the
+// dialogue-field row, the horizontal extent of the list, and the end of a
+// bulk update. It runs when the user clicks or moves in the list, when a
+// command asks the document for it, after undo and after a file was read.
+// The time fields and the dialogue-field grid are optional: whichever the
+// window has set is filled; every refresh also reports its values.
+#pragma once
+
+#include "shell/CurrentEntryView.h"
+
+#include <QObject>
+#include <functional>
+
+class Editor;
+class EntryEditorPane;
+class EntryListView;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+
+class EntryViewRefresh : public QObject {
+    Q_OBJECT
+public:
+    // The group box carries the caption; any of the three may be null.
+    EntryViewRefresh(Editor& Ed, EntryListView* List, EntryEditorPane* Pane,
+                     QGroupBox* TextViewGroupBox, QObject* parent = nullptr);
+
+    // The start and end fields and the duration label of the current entry.
+    void SetTimeFields(QLineEdit* FromMaskEdit, QLineEdit* ToMaskEdit, QLabel* ShowTimeLabel);
+    // The dialogue-field grid: row 1, columns 0 to 6.
+    void SetDialogStringGrid(QTableWidget* Grid);
+    // Runs first in every refresh: the dialogue-field grid hides its in-cell
+    // editors and repaints.
+    std::function<void()> DialogStringGridTopLeftChanged;
+
+    void SubTitleBrowListBoxClick();
+
+    // The entry last loaded into the views, -1 before any.
+    int SubTitleBrowListBoxLastIndex() const { return lastIndex_; }
+    // The position tag of the current entry (0, 0 without one).
+    TSinglePoint LastPos() const { return lastPos_; }
+
+Q_SIGNALS:
+    // A refresh loaded these values (not sent for an empty document).
+    void CurrentEntryLoaded(const CurrentEntryView& View);
+
+private:
+    Editor& ed_;
+    EntryListView* list_;
+    EntryEditorPane* pane_;
+    QGroupBox* groupBox_;
+    QLineEdit* from_ = nullptr;
+    QLineEdit* to_ = nullptr;
+    QLabel* duration_ = nullptr;
+    QTableWidget* grid_ = nullptr;
+    int lastIndex_ = -1;
+    TSinglePoint lastPos_;
+    bool running_ = false;
+};

@@ -1,0 +1,150 @@
+// Text routines of the entry text editor: the code ranges it colours, the
+// Ctrl selections that snap to codes, and the guard that keeps a selection
+// off folded-code placeholders.
+#include "editing/EditorPaneText.h"
+
+#include "script/TagFolding.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// "#" stands for a folded-code placeholder in the cases below.
+QString T(const char16_t* S)
+{
+    return QString::fromUtf16(S).replace(u'#', FoldPlaceholder);
+}
+
+std::string Show(const QString& S, TextSelection Sel)
+{
+    return (S.left(Sel.Start) + u'[' + S.mid(Sel.Start, Sel.Length) + u']' +
+            S.mid(Sel.Start + Sel.Length))
+        .toStdString();
+}
+
+TEST(EditorPaneText, CodeRanges)
+{
+    const struct {
+        const char16_t* text;
+        int from, to;
+        QList<TextSelection> ranges;
+    } cases[] = {
+        {u"plain", 0, 0, {}},
+        {u"{\\b1}Hi", 0, 0, {{0, 5}}},
+        {u"a{\\b1}b{\\i1}c", 0, 0, {{1, 5}, {7, 5}}},
+        // A drawing is coloured with its blocks.
+        {u"{\\p1}m 0 0 l 9 9{\\p0}x", 0, 0, {{0, 21}}},
+        {u"<i>x</i>{\\b1}", 0, 0, {{8, 5}, {0, 3}, {4, 4}}},
+        // A block runs from its "{" to the first "}", whatever opens between.
+        {u"{\\b1 x {\\i1}", 0, 0, {{0, 12}}},
+        // One that never closes is left alone.
+        {u"x{\\b1 x", 0, 0, {}},
+        // Line breaks inside a block.
+        {u"{\\b1\n}x", 0, 0, {{0, 6}}},
+        // Within a range only.
+        {u"{\\b1}a{\\i1}b", 5, 12, {{6, 5}}},
+        {u"{\\b1}a{\\i1}b", 0, 4, {}},
+    };
+    for (const auto& c : cases) {
+        const QList<TextSelection> got = EditorCodeRanges(QString::fromUtf16(c.text), c.from, c.to);
+        EXPECT_EQ(got, c.ranges) << QString::fromUtf16(c.text).toStdString() << " " << c.from << ".."
+                                 << c.to;
+    }
+}
+
+TEST(EditorPaneText, CtrlDoubleClick)
+{
+    const struct {
+        const char16_t* text;
+        int caret;
+        bool shown;
+        std::optional<TextSelection> expected;
+    } cases[] = {
+        // Inside a block: the block with both braces.
+        {u"x{\\b1\\i1}ab{\\i0}cd", 4, true, TextSelection{1, 8}},
+        // Between two blocks: the text between them.
+        {u"x{\\b1\\i1}ab{\\i0}cd", 10, true, TextSelection{9, 2}},
+        // After the last block: up to the end.
+        {u"x{\\b1}abc", 8, true, TextSelection{6, 3}},
+        // Before any brace, or a text without codes: the word selection stays.
+        {u"x{\\b1}abc", 1, true, std::nullopt},
+        {u"abc", 1, true, std::nullopt},
+        // Codes hidden: the run between placeholders.
+        {u"#ab#cd#", 2, false, TextSelection{1, 2}},
+        {u"ab#cd", 1, false, TextSelection{0, 2}},
+        {u"ab#cd", 4, false, TextSelection{3, 2}},
+    };
+    for (const auto& c : cases) {
+        const QString text = T(c.text);
+        const auto got = CtrlDblClickSelection(text, c.caret, c.shown);
+        ASSERT_EQ(got.has_value(), c.expected.has_value()) << text.toStdString() << " @" << c.caret;
+        if (got) {
+            EXPECT_EQ(*got, *c.expected) << Show(text, *got) << " expected " << Show(text, *c.expected);
+        }
+    }
+}
+
+TEST(EditorPaneText, CtrlSelectionSnapsToCodes)
+{
+    const struct {
+        const char16_t* text;
+        TextSelection sel;
+        bool transform;
+        TextSelection expected;
+    } cases[] = {
+        // Text after a block grows back to it, up to the next block.
+        {u"{\\b1}ab{\\i1}cd", {5, 2}, false, {0, 7}},
+        // Plain text inside a block's braces takes the whole block.
+        {u"{\\b1\\i1}x", {2, 2}, false, {0, 8}},
+        // A selection into a block with no block before it on its line stays.
+        {u"ab{\\i1}cd", {1, 3}, false, {1, 3}},
+        {u"{\\b1}ab{\\i1}cd", {3, 4}, false, {0, 7}},
+        // A reset block before the text is stepped over.
+        {u"{\\rSign}ab{\\i1}cd", {8, 2}, false, {8, 2}},
+        // A reset tag inside the selection takes its whole block.
+        {u"a{\\b1}b{\\rSign}c", {1, 8}, false, {1, 14}},
+        // Text with no block before it on its line is left alone.
+        {u"ab\n{\\b1}cd", {0, 2}, false, {0, 2}},
+        {u"abc", {0, 2}, false, {0, 2}},
+        // An empty selection stays empty.
+        {u"{\\b1}ab", {3, 0}, false, {3, 0}},
+        // Transform mode: the whole transform up to its matching parenthesis.
+        {u"{\\t(0,500,\\clip(0,0,10,10))}ab", {11, 4}, true, {1, 26}},
+        // Transform mode: one tag.
+        {u"{\\b1\\i1}ab", {2, 1}, true, {1, 3}},
+        // Transform mode outside a block: the selection is emptied.
+        {u"{\\b1}ab", {5, 2}, true, {5, 0}},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        const TextSelection got = SelScriptSelection(text, c.sel, c.transform);
+        EXPECT_EQ(got, c.expected) << Show(text, c.sel) << " gave " << Show(text, got) << " expected "
+                                   << Show(text, c.expected);
+    }
+}
+
+TEST(EditorPaneText, SelectionKeepsOffPlaceholders)
+{
+    const struct {
+        const char16_t* text;
+        TextSelection sel;
+        std::optional<TextSelection> expected;
+    } cases[] = {
+        {u"ab#cd", {0, 4}, TextSelection{0, 2}},    // ends before the placeholder
+        {u"ab#cd#ef", {3, 4}, TextSelection{3, 2}}, // between the two
+        {u"a#bc#d", {0, 6}, TextSelection{2, 2}},
+        {u"ab#cd", {3, 2}, std::nullopt},           // holds none
+        {u"ab#cd", {2, 0}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const QString text = T(c.text);
+        const auto got = GuardFoldedSelection(text, c.sel);
+        ASSERT_EQ(got.has_value(), c.expected.has_value()) << Show(text, c.sel);
+        if (got) {
+            EXPECT_EQ(*got, *c.expected) << Show(text, *got);
+            EXPECT_FALSE(text.mid(got->Start, got->Length).contains(FoldPlaceholder));
+        }
+    }
+}
+
+} // namespace
