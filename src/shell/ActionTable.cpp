@@ -64,10 +64,21 @@ bool ActionTable::Execute(const QString& Name)
     update(*a);
     if (!a->Enabled || !a->OnExecute)
         return false;
+    const bool enabled = a->Enabled, checked = a->Checked, visible = a->Visible;
+    const QString caption = a->Caption, hint = a->Hint;
+    // A state the command changed (an option's check mark) is reported like
+    // one an update function changed, also when the command then fails.
+    auto report = [&] {
+        if (a->Enabled != enabled || a->Checked != checked || a->Visible != visible || a->Caption != caption ||
+            a->Hint != hint)
+            Q_EMIT ActionChanged(a->Name);
+    };
     try {
         a->OnExecute();
+        report();
         return true;
     } catch (...) {
+        report();
         MsgBox(owner_, a->Caption.isEmpty() ? QStringLiteral("错误") : a->Caption, MB_ICONERROR,
                FailureMessage(std::current_exception()));
         return false;

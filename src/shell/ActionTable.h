@@ -64,7 +64,9 @@ public:
     // The one place a command starts: brings the record up to date, runs it
     // when enabled, and reports a failure of the program's own kinds (or any
     // other exception) through a message box instead of letting it out.
-    // False when the action is unknown, disabled or failed.
+    // A state the command changed in its own record (an option's check
+    // mark) is reported by ActionChanged. False when the action is unknown,
+    // disabled or failed.
     bool Execute(const QString& Name);
     // Brings one record / every record up to date; reports changed states.
     void Update(const QString& Name);

@@ -9,6 +9,7 @@
 #include "shell/ShellCommands.h"
 #include "shell/TimeCommands.h"
 #include "shell/UndoCommands.h"
+#include "shell/ViewCommands.h"
 
 #include <QFileInfo>
 
@@ -39,6 +40,7 @@ Editor::Editor(const QString& TempDir, QObject* parent)
     RegisterTimeCommands(*this);
     RegisterShellCommands(*this);
     RegisterAssociationCommands(*this);
+    RegisterViewCommands(*this);
 }
 
 Editor::~Editor()

@@ -101,7 +101,7 @@ void ProgramSession::SetPaths()
     p.AppExeName = p.AppExeDir + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     // The player and ffmpeg are programs of the system.
     p.MPlayerCommand = QStandardPaths::findExecutable(QStringLiteral("mpv"));
-    p.HelpFileName = p.AppExeDir + QStringLiteral("Help/Lumetra.chm");
+    p.HelpFileName = p.AppExeDir + QStringLiteral("Help/Lumetra.html");
     p.ffmpegExe = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
     p.Spp2PgsExe = p.AppExeDir + QStringLiteral("Spp2Pgs/spp2pgs");
     p.UserAppDataDir = UserAppDataDir;

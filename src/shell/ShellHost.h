@@ -1,7 +1,8 @@
 // What the shell's own commands ask of the main window beyond EditorHost:
 // the save dialog, the open tool window, the lower pages, the entry text
-// editor's unapplied change. The main window implements it; without one (a
-// window-less editor) the save dialog is cancelled and no tool window exists.
+// editor's unapplied change, the help viewer. The main window implements it;
+// without one (a window-less editor) the save dialog is cancelled and no tool
+// window exists.
 #pragma once
 
 #include "core/EditorHost.h"
@@ -27,6 +28,8 @@ public:
     virtual bool OtherPageShown() const { return false; }
     // The entry text editor holds a change it can undo.
     virtual bool EntryEditorModified() const { return false; }
+    // Shows the help file in the desktop's viewer; a failure is not reported.
+    virtual void OpenHelpFile(const QString& FileName) {}
 };
 
 // The editor's host as a ShellHost, nullptr for a window-less editor.

@@ -121,8 +121,10 @@ TEST_F(MainFormTest, StartsWithTheCommandLineFileAndWritesEverySettingAtExit)
         EXPECT_EQ(save->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
         EXPECT_FALSE(w->action(QStringLiteral("Action_Open"))->isEnabled()); // not built yet
         EXPECT_TRUE(w->action(QStringLiteral("Action_ViewStatusBar"))->isChecked());
-        EXPECT_EQ(w->menuBar()->actions().size(), 8);
-        EXPECT_EQ(w->menuBar()->actions().first()->text(), U(" 文件(&F) "));
+        auto* menus = Child<QMenuBar>(w.get(), "AdvMainMenu");
+        ASSERT_NE(menus, nullptr);
+        EXPECT_EQ(menus->actions().size(), 8);
+        EXPECT_EQ(menus->actions().first()->text(), U(" 文件(&F) "));
 
         // The user moves and resizes the window and the panes.
         w->move(10, 30);

@@ -32,13 +32,18 @@
 #include "core/CodePages.h"
 #include "ui/shell/DialogFrame.h"
 #include "ui/shell/ShellTools.h"
+#include "ui/shell/MainLayout.h"
+#include "ui/shell/MainToolBars.h"
 #include "ui/shell/ShortCutKeys.h"
+#include "ui/shell/WindowLook.h"
+#include "ui/shell/WindowPel.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -62,12 +67,11 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
 
 namespace {
-
-const QString kDockStateKey = QStringLiteral("Software\\Lumetra\\TopAdvDockPanel");
 
 QString T(const QString& Text)
 {
@@ -79,16 +83,6 @@ QString T(const char* Text)
     return InterfaceText(QString::fromUtf8(Text), true);
 }
 
-// A colour number of the settings (0x00BBGGRR, or the system's window
-// colour) as a colour of the palette.
-QColor SettingColor(int Value, const QColor& System)
-{
-    if (Value == kSystemWindowColor)
-        return System;
-    const quint32 v = quint32(Value);
-    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
-}
-
 void ApplyFont(QWidget* W, const TFontSetting& F, int BackColor)
 {
     QFont font = W->font();
@@ -98,8 +92,8 @@ void ApplyFont(QWidget* W, const TFontSetting& F, int BackColor)
         font.setPointSize(F.Size);
     W->setFont(font);
     QPalette p = W->palette();
-    p.setColor(QPalette::Text, SettingColor(F.Color, p.color(QPalette::Text)));
-    p.setColor(QPalette::Base, SettingColor(BackColor, p.color(QPalette::Base)));
+    p.setColor(QPalette::Text, ColorFromSetting(F.Color, p.color(QPalette::Text)));
+    p.setColor(QPalette::Base, ColorFromSetting(BackColor, p.color(QPalette::Base)));
     W->setPalette(p);
 }
 
@@ -300,10 +294,7 @@ void TMainForm::InitControls()
     SubTitlePanel = EditorPane_;
     EditorAdvToolBar = new QToolBar(T("文本编辑"), SubTitlePanel);
     EditorAdvToolBar->setObjectName(QStringLiteral("EditorAdvToolBar"));
-    EditorAdvToolBar->setToolTip(T("文本编辑工具栏"));
-    for (const char* name : {"Action_EditApplly", "Action_EditUndo", "Action_EditRedo", "Action_EditCut",
-                             "Action_EditCopy", "Action_EditPaste"})
-        EditorAdvToolBar->addAction(action(QLatin1String(name)));
+    // Its buttons come from the toolbar table.
     static_cast<QVBoxLayout*>(EditorPane_->layout())->insertWidget(0, EditorAdvToolBar);
     SubTitleRichEdit = EditorPane_->SubTitleRichEdit();
     SubTitleRichEdit->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -353,7 +344,7 @@ void TMainForm::InitControls()
     });
     MainSplitter->addWidget(PageControl);
     MainSplitter->setStretchFactor(0, 1);
-    connect(MainSplitter, &QSplitter::splitterMoved, this, &TMainForm::MainSplitterMoved);
+    connect(MainSplitter, &QSplitter::splitterMoved, this, [this] { Layout_->MainSplitterMoved(); });
     userLayout->addWidget(MainSplitter, 1);
 
     // The status bar: a spacer, the explanation, the progress bar, the
@@ -432,7 +423,7 @@ QMenu* TMainForm::BuildMenu(const TMenuRecord& Record, QWidget* Parent)
     // document first (not for Help), and the fade holds while it is open.
     const bool applies = Record.Name != QLatin1String("HelpAdvMenu") && !Record.Popup;
     connect(menu, &QMenu::aboutToShow, this, [this, menu, applies] {
-        MenuPopUp_ = true;
+        Pel_->MenuPopUp = true;
         if (applies)
             Q_EMIT editor().PendingEditApplyRequested();
         if (menu->objectName() == QLatin1String("LanguageSub")) {
@@ -454,13 +445,15 @@ QMenu* TMainForm::BuildMenu(const TMenuRecord& Record, QWidget* Parent)
 
 void TMainForm::BuildMenus()
 {
-    menuBar()->setObjectName(QStringLiteral("AdvMainMenu"));
+    // The menu bar stands in a toolbar of its own (MenuAdvToolBar).
+    AdvMainMenu = new QMenuBar(this);
+    AdvMainMenu->setObjectName(QStringLiteral("AdvMainMenu"));
     for (const TMenuRecord& m : MainMenuLayout()) {
         if (!m.Parent.isEmpty())
             continue;
         QMenu* menu = BuildMenu(m, this);
         if (!m.Popup)
-            menuBar()->addMenu(menu);
+            AdvMainMenu->addMenu(menu);
     }
     // The video menu needs the player program.
     Menus_.value(QStringLiteral("VideoAdvMenu"))->setEnabled(Session_->VideoMenuEnabled);
@@ -498,35 +491,16 @@ void TMainForm::BuildMenus()
 
 void TMainForm::BuildToolBars()
 {
-    struct Bar {
-        const char* Name;
-        const char* Caption;
-        QList<const char*> Actions;
-    };
-    const Bar bars[] = {
-        {"FileAdvToolBar", "文件", {"Action_NewDef", "Action_Open", "Action_Save"}},
-        {"EditAdvToolBar", "编辑", {"Action_Undo", "Action_Redo"}},
-    };
-    QMenu* toolBarMenu = Menus_.value(QStringLiteral("ViewToolBarAdvSub"));
-    for (const Bar& b : bars) {
-        QToolBar* bar = addToolBar(T(b.Caption));
-        bar->setObjectName(QLatin1String(b.Name));
-        bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        for (const char* name : b.Actions)
-            bar->addAction(action(QLatin1String(name)));
-        ToolBars_.append(bar);
-        QAction* toggle = bar->toggleViewAction();
-        toggle->setText(bar->windowTitle());
-        toggle->setToolTip(T(QStringLiteral("【选项】 是否显示") + QString::fromUtf8(b.Caption) +
-                             QStringLiteral("工具栏")));
-        toolBarMenu->addAction(toggle);
-    }
-    EditorAdvToolBar->toggleViewAction()->setText(EditorAdvToolBar->windowTitle());
-    toolBarMenu->addAction(EditorAdvToolBar->toggleViewAction());
+    Editor& ed = editor();
+    ToolBars_ = new TMainToolBars(
+        this, ed, [this](const QString& Name) { return action(Name); }, AdvMainMenu);
+    ToolBars_->AddToolBarItems(Menus_.value(QStringLiteral("ViewToolBarAdvSub")));
+    Pel_ = new TWindowPel(this, ed, *DialogFrame_, *ToolBars_);
+    Look_ = new TWindowLook(this, ed, *ToolBars_);
+    Layout_ = new TMainLayout(this, ed);
+    Layout_->MenuOpened = [this] { Pel_->MenuPopUp = true; };
     // Their places as the last run left them.
-    const QString state = RegReadStr(kDockStateKey, QStringLiteral("State"), QString());
-    if (!state.isEmpty())
-        restoreState(QByteArray::fromBase64(state.toLatin1()));
+    ToolBars_->LoadPositions();
 }
 
 // ---- settings ---------------------------------------------------------------------
@@ -554,11 +528,11 @@ void TMainForm::ApplySettings()
     ApplyFont(SubTitleRichEdit, s.EditFont, s.EditBackColor);
     ApplyFont(SubTitleBrowListBox, s.ViewFont, s.ViewBackColor);
 
-    // Opacity, limited; dialogs take theirs from the frame.
-    s.MainFormPel = LimitPel(s.MainFormPel);
-    s.SubFormPel = LimitPel(s.SubFormPel);
-    setWindowOpacity(s.MainFormPel / 255.0);
-    DialogFrame_->SubFormPel = s.SubFormPel;
+    // The window style with its menu and toolbar looks (it sets the two
+    // panes' text colours); opacity, limited (dialogs take theirs from the
+    // frame).
+    Look_->ApplyStartupStyle();
+    Pel_->ApplyStartup();
 
     statusBar()->setVisible(ed.Actions.Find(QStringLiteral("Action_ViewStatusBar"))->Checked);
     SyncAllActions();
@@ -568,15 +542,12 @@ void TMainForm::StoreWindowState()
 {
     Editor& ed = editor();
     if (Tag_ != 0) {
-        MainSplitterMoved();
+        Layout_->MainSplitterMoved();
         if (PlayTabShown_)
             ed.Settings.LastW.MovieEditorSplitterY = EditorPanel->height();
     }
-    if (!ed.Settings.ReBuildDefault) {
-        Registry reg;
-        if (reg.OpenKey(kDockStateKey, true))
-            reg.WriteString(QStringLiteral("State"), QString::fromLatin1(saveState().toBase64()));
-    }
+    if (!ed.Settings.ReBuildDefault)
+        ToolBars_->StorePositions();
 }
 
 void TMainForm::SetOpenFileItem()
@@ -670,27 +641,7 @@ void TMainForm::FormShow(const QStringList& Arguments)
 
 void TMainForm::SplitterVLayout()
 {
-    TWindowSize& w = editor().Settings.LastW;
-    const bool sideBySide = editor().Actions.Find(QStringLiteral("Action_SplitterV"))->Checked;
-    MainSplitter->setOrientation(sideBySide ? Qt::Horizontal : Qt::Vertical);
-    const int total = sideBySide ? MainSplitter->width() : MainSplitter->height();
-    const int page = qBound(50, sideBySide ? w.SplitterX : w.SplitterY, qMax(50, total - 50));
-    MainSplitter->setSizes({qMax(50, total - page), page});
-    // The video keeps at least 150 pixels of the play page.
-    const int pageHeight = PageControl->height();
-    if (pageHeight - w.MovieEditorSplitterY < 150)
-        w.MovieEditorSplitterY = qMax(0, pageHeight - 150);
-    const int movieTotal = qMax(MovieEditorSplitter->height(), pageHeight);
-    MovieEditorSplitter->setSizes({qMax(0, movieTotal - w.MovieEditorSplitterY), w.MovieEditorSplitterY});
-}
-
-void TMainForm::MainSplitterMoved()
-{
-    TWindowSize& w = editor().Settings.LastW;
-    if (MainSplitter->orientation() == Qt::Horizontal)
-        w.SplitterX = PageControl->width();
-    else
-        w.SplitterY = PageControl->height();
+    Layout_->SplitterVLayout();
 }
 
 void TMainForm::MainFormResize()
@@ -717,6 +668,10 @@ void TMainForm::moveEvent(QMoveEvent* Event)
     if (Tag_ == 0 || isMaximized() || isMinimized())
         return;
     TWindowSize& w = editor().Settings.LastW;
+    // Floating toolbars follow the window when the option asks for it.
+    const Action* lock = editor().Actions.Find(QStringLiteral("Action_LockFloatToolBar"));
+    if (lock && lock->Checked)
+        ToolBars_->MoveFloatAdvToolbars(x() - w.Left, y() - w.Top);
     w.Top = y();
     w.Left = x();
 }
@@ -767,6 +722,7 @@ void TMainForm::IdlePass()
     const bool statusBarOn = ed.Actions.Find(QStringLiteral("Action_ViewStatusBar"))->Checked;
     if (statusBar()->isVisibleTo(this) != statusBarOn)
         statusBar()->setVisible(statusBarOn);
+    Layout_->SetTimeFieldsNullMenu(ed.Host().PlayerWindowOpen());
     RefreshCaptions();
 }
 
@@ -860,6 +816,53 @@ void TMainForm::FlashToolWindow(quintptr Handle)
     ToolWindow_->raise();
     ToolWindow_->activateWindow();
     QApplication::alert(ToolWindow_);
+}
+
+void TMainForm::OpenHelpFile(const QString& FileName)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(FileName));
+}
+
+// ---- look ---------------------------------------------------------------------------
+
+void TMainForm::SetWindowStyle(const QString& Name, bool SyncMenuToolbar)
+{
+    Look_->SetWindowStyle(Name, SyncMenuToolbar);
+}
+
+void TMainForm::SetOfficeStyle(int MenuStyleIndex, int ToolBarStyleIndex)
+{
+    Look_->SetOfficeStyle(MenuStyleIndex, ToolBarStyleIndex);
+}
+
+void TMainForm::SetToolButtonFlat(bool Flat)
+{
+    ToolBars_->SetToolButtonFlat(Flat);
+}
+
+QColor TMainForm::GetSelectColor() const
+{
+    return Look_->GetSelectColor();
+}
+
+QColor TMainForm::TMSTextColor() const
+{
+    return Look_->TMSTextColor;
+}
+
+void TMainForm::SetWindowPel(QWidget* Window, int Pel)
+{
+    Pel_->SetWindowPel(Window, Pel);
+}
+
+void TMainForm::SetFloatAdvToolbarsPel(int Pel)
+{
+    Pel_->SetFloatAdvToolbarsPel(Pel);
+}
+
+void TMainForm::FormMouseEnter()
+{
+    Pel_->FormMouseEnter();
 }
 
 bool TMainForm::OtherPageShown() const

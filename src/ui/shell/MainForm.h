@@ -10,6 +10,7 @@
 #include "shell/ActionTable.h"
 #include "shell/ShellHost.h"
 
+#include <QColor>
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -28,6 +29,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMenuBar;
 class QProgressBar;
 class QSplitter;
 class QTabWidget;
@@ -36,6 +38,10 @@ class QTextEdit;
 class QTimer;
 class QToolBar;
 class TDialogFrame;
+class TMainLayout;
+class TMainToolBars;
+class TWindowLook;
+class TWindowPel;
 struct TMenuRecord;
 
 class TMainForm : public QMainWindow, public ShellHost, public ProgressDisplay {
@@ -62,6 +68,27 @@ public:
     // One idle pass now (it also runs on a timer).
     void IdlePass();
 
+    // The look, for the options dialog and the windows that ask: the window
+    // style (with the menu and toolbar looks when SyncMenuToolbar), the menu
+    // and toolbar looks by their list indexes, flat or raised toolbar
+    // buttons, the selection colour of the style, the tag editor's text
+    // colour.
+    void SetWindowStyle(const QString& Name, bool SyncMenuToolbar);
+    void SetOfficeStyle(int MenuStyleIndex, int ToolBarStyleIndex);
+    void SetToolButtonFlat(bool Flat);
+    QColor GetSelectColor() const;
+    QColor TMSTextColor() const;
+    // Opacity: a window's alpha (for this window, blending on exactly below
+    // 255), the floating toolbars' alpha, and the mouse-enter step that
+    // restarts the fade (the options dialog runs it after changing opacity).
+    void SetWindowPel(QWidget* Window, int Pel);
+    void SetFloatAdvToolbarsPel(int Pel);
+    void FormMouseEnter();
+    TWindowLook& look() { return *Look_; }
+    TWindowPel& pel() { return *Pel_; }
+    TMainToolBars& toolBars() { return *ToolBars_; }
+    TMainLayout& paneLayout() { return *Layout_; }
+
     // What the commands ask of the window (EditorHost, ShellHost).
     QObject* MessageOwner() override { return this; }
     ProgressDisplay* Progress() override { return this; }
@@ -73,6 +100,7 @@ public:
     bool ToolWindowExists(quintptr Handle) const override;
     void FlashToolWindow(quintptr Handle) override;
     bool OtherPageShown() const override;
+    void OpenHelpFile(const QString& FileName) override;
     bool AddTimeDialog(TAddTimeQuery& Query) override;
     bool InputTimeDialog(TTwoTimeQuery& Query) override;
     bool SetDelayDialog(TSetDelayQuery& Query) override;
@@ -103,7 +131,6 @@ private:
     void UpdateShortCuts();
     void RunAction(const QString& Name);
     void SplitterVLayout();
-    void MainSplitterMoved();
     void MainFormResize();
     void RefreshCaptions();
     void StoreWindowState();
@@ -114,10 +141,13 @@ private:
     QHash<QString, QMenu*> Menus_;
     QList<QAction*> OpenFileItem_;
     QList<QAction*> CodePageItem_;
-    QList<QToolBar*> ToolBars_;
+    QMenuBar* AdvMainMenu = nullptr;
+    TMainToolBars* ToolBars_ = nullptr;
+    TWindowPel* Pel_ = nullptr;
+    TWindowLook* Look_ = nullptr;
+    TMainLayout* Layout_ = nullptr;
     QPointer<QWidget> ToolWindow_;
     QTimer* IdleTimer_ = nullptr;
-    bool MenuPopUp_ = false;
     bool PlayTabShown_ = false;
     bool WaitCursor_ = false;
     // 0 until the first show, then 1: moves and resizes are recorded from then on.

@@ -1,0 +1,26 @@
+#include "shell/PaneLayout.h"
+
+#include "shell/Settings.h"
+
+#include <QtGlobal>
+
+int ClampMovieEditorSplitterY(TWindowSize& LastW, int PageControlHeight)
+{
+    if (PageControlHeight - LastW.MovieEditorSplitterY < 150)
+        LastW.MovieEditorSplitterY = qMax(0, PageControlHeight - 150);
+    return LastW.MovieEditorSplitterY;
+}
+
+int PageControlStoredSize(const TWindowSize& LastW, bool SideBySide)
+{
+    return SideBySide ? LastW.SplitterX : LastW.SplitterY;
+}
+
+TPlayPageHeights PageControlResizeHeights(int PageControlHeight, int MoviePanelHeight, int EditorPanelHeight)
+{
+    TPlayPageHeights h{qMax(255, PageControlHeight), EditorPanelHeight};
+    if (MoviePanelHeight < 150)
+        h.EditorPanel = h.PageControl - 150;
+    h.EditorPanel = qMax(100, h.EditorPanel);
+    return h;
+}

@@ -1,0 +1,27 @@
+// Pane sizes of the main window's two layouts, without widgets: the entry
+// list beside (side by side) or above (stacked) the lower page control that
+// holds the text editor and the player, and the editor under the video on
+// the play page.
+#pragma once
+
+struct TWindowSize;
+
+// The video keeps at least 150 pixels of the play page: when the page is
+// less than 150 pixels higher than the editor under the video, the editor
+// gets the page's height less 150 (never below 0). Returns the height kept
+// in LastW.MovieEditorSplitterY.
+int ClampMovieEditorSplitterY(TWindowSize& LastW, int PageControlHeight);
+
+// The stored size of the lower page control in the chosen layout: its
+// width side by side, its height stacked.
+int PageControlStoredSize(const TWindowSize& LastW, bool SideBySide);
+
+// Minimum heights while the player and the editor share the stacked play
+// page: the page control at least 255 pixels high; a video lower than 150
+// pixels gives the editor the page's height less 150; the editor at least
+// 100 pixels high.
+struct TPlayPageHeights {
+    int PageControl;
+    int EditorPanel;
+};
+TPlayPageHeights PageControlResizeHeights(int PageControlHeight, int MoviePanelHeight, int EditorPanelHeight);

@@ -1,0 +1,155 @@
+#include "ui/shell/MainLayout.h"
+
+#include "shell/Editor.h"
+#include "shell/PaneLayout.h"
+#include "shell/Settings.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QSplitter>
+#include <QTabWidget>
+
+TMainLayout::TMainLayout(QMainWindow* Form, Editor& Ed)
+    : QObject(Form)
+    , form_(Form)
+    , ed_(Ed)
+{
+    nullMenu_ = new QMenu(Form);
+    nullMenu_->setObjectName(QStringLiteral("NullPopupMenu"));
+    if (auto* pages = pane<QTabWidget>("PageControl")) {
+        connect(pages, &QTabWidget::currentChanged, this, &TMainLayout::PageControlChange);
+        pages->installEventFilter(this);
+    }
+    connect(&Ed.Actions, &ActionTable::ActionChanged, this, [this](const QString& Name) {
+        if (Name == QLatin1String("Action_SplitterV"))
+            SplitterVLayout();
+        else if (Name == QLatin1String("Action_MovieEditor"))
+            PlayPageLayout();
+    });
+}
+
+template <class T>
+T* TMainLayout::pane(const char* Name) const
+{
+    return form_->findChild<T*>(QLatin1String(Name));
+}
+
+bool TMainLayout::checked(const char* Action) const
+{
+    const ::Action* a = ed_.Actions.Find(QLatin1String(Action));
+    return a && a->Checked;
+}
+
+void TMainLayout::SplitterVLayout()
+{
+    auto* splitter = pane<QSplitter>("MainSplitter");
+    auto* pages = pane<QTabWidget>("PageControl");
+    if (!splitter || !pages)
+        return;
+    TWindowSize& w = ed_.Settings.LastW;
+    const bool sideBySide = checked("Action_SplitterV");
+    splitter->setOrientation(sideBySide ? Qt::Horizontal : Qt::Vertical);
+    splitter->setHandleWidth(5);
+    const int total = sideBySide ? splitter->width() : splitter->height();
+    const int page = qBound(50, PageControlStoredSize(w, sideBySide), qMax(50, total - 50));
+    splitter->setSizes({qMax(50, total - page), page});
+    PlayPageLayout();
+}
+
+void TMainLayout::PlayPageLayout()
+{
+    auto* pages = pane<QTabWidget>("PageControl");
+    auto* movieEditor = pane<QSplitter>("MovieEditorSplitter");
+    auto* editorPanel = pane<QWidget>("EditorPanel");
+    if (!pages || !movieEditor || !editorPanel)
+        return;
+    TWindowSize& w = ed_.Settings.LastW;
+    const int pageHeight = pages->height();
+    ClampMovieEditorSplitterY(w, pageHeight);
+    const int movieTotal = qMax(movieEditor->height(), pageHeight);
+    movieEditor->setSizes({qMax(0, movieTotal - w.MovieEditorSplitterY), w.MovieEditorSplitterY});
+    // The editor under the video only while the play page is in front.
+    if (pages->currentWidget() && pages->currentWidget()->objectName() == QLatin1String("PlayTabSheet"))
+        editorPanel->setVisible(checked("Action_MovieEditor"));
+}
+
+void TMainLayout::MainSplitterMoved()
+{
+    auto* splitter = pane<QSplitter>("MainSplitter");
+    auto* pages = pane<QTabWidget>("PageControl");
+    if (!splitter || !pages)
+        return;
+    TWindowSize& w = ed_.Settings.LastW;
+    if (checked("Action_SplitterV"))
+        w.SplitterX = pages->width();
+    else
+        w.SplitterY = pages->height();
+}
+
+void TMainLayout::PageControlChange(int Index)
+{
+    if (ed_.Batch())
+        return;
+    auto* pages = pane<QTabWidget>("PageControl");
+    QWidget* page = pages ? pages->widget(Index) : nullptr;
+    if (!page)
+        return;
+    if (page->objectName() == QLatin1String("PlayTabSheet")) {
+        PlayPageLayout();
+        if (auto* movie = pane<QWidget>("MoviePanel"))
+            movie->setFocus();
+    } else if (auto* edit = pane<QWidget>("SubTitleRichEdit"); edit && edit->isEnabled() && edit->isVisibleTo(form_)) {
+        edit->setFocus();
+    }
+}
+
+void TMainLayout::PageControlResize()
+{
+    auto* pages = pane<QTabWidget>("PageControl");
+    auto* movie = pane<QWidget>("MoviePanel");
+    auto* editorPanel = pane<QWidget>("EditorPanel");
+    auto* movieEditor = pane<QSplitter>("MovieEditorSplitter");
+    if (!pages || !movie || !editorPanel || !movieEditor)
+        return;
+    if (!ed_.Host().PlayerWindowOpen() || checked("Action_SplitterV") || !checked("Action_MovieEditor"))
+        return;
+    const TPlayPageHeights h = PageControlResizeHeights(pages->height(), movie->height(), editorPanel->height());
+    pages->setMinimumHeight(255);
+    if (h.EditorPanel != editorPanel->height()) {
+        const int total = movie->height() + editorPanel->height();
+        movieEditor->setSizes({qMax(0, total - h.EditorPanel), h.EditorPanel});
+    }
+    editorPanel->setMinimumHeight(100);
+}
+
+void TMainLayout::SetTimeFieldsNullMenu(bool PlayerOpen)
+{
+    if (PlayerOpen == nullMenuSet_)
+        return;
+    nullMenuSet_ = PlayerOpen;
+    for (const char* name : {"FromMaskEdit", "ToMaskEdit"}) {
+        auto* edit = pane<QLineEdit>(name);
+        if (!edit)
+            continue;
+        if (PlayerOpen) {
+            edit->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(edit, &QWidget::customContextMenuRequested, this, [this] {
+                // NullPopupMenuPopup: no items, so nothing shows.
+                if (MenuOpened)
+                    MenuOpened();
+            });
+        } else {
+            edit->setContextMenuPolicy(Qt::DefaultContextMenu);
+            disconnect(edit, &QWidget::customContextMenuRequested, this, nullptr);
+        }
+    }
+}
+
+bool TMainLayout::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Event->type() == QEvent::Resize && Watched == pane<QTabWidget>("PageControl"))
+        PageControlResize();
+    return QObject::eventFilter(Watched, Event);
+}

@@ -1,0 +1,384 @@
+#include "ui/shell/MainToolBars.h"
+
+#include "core/MsgBox.h"
+#include "core/RegistryRoutines.h"
+#include "platform/Registry.h"
+#include "shell/Editor.h"
+#include "shell/ToolBarLayout.h"
+#include "shell/ViewCommands.h"
+#include "ui/core/WindowRoutinesUi.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QIconEngine>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+const QString kTopDockKey = QStringLiteral("Software\\Lumetra\\TopAdvDockPanel");
+const QString kEditorDockKey = QStringLiteral("Software\\Lumetra\\EditorAdvDockPanel");
+const QString kMenuToolBar = QStringLiteral("MenuAdvToolBar");
+const QString kEditorToolBar = QStringLiteral("EditorAdvToolBar");
+const QString kScriptCmdButton = QStringLiteral("ScriptCmdSpeedButton");
+
+QString T(const QString& Text)
+{
+    return InterfaceText(Text, true);
+}
+
+// The dock panel a toolbar's place and hidden buttons are kept under.
+QString DockKey(const QString& ToolBarName)
+{
+    return ToolBarName == kEditorToolBar ? kEditorDockKey : kTopDockKey;
+}
+
+const TToolBarRecord* Record(const QString& Name)
+{
+    for (const TToolBarRecord& r : MainToolBarLayout())
+        if (r.Name == Name)
+            return &r;
+    return nullptr;
+}
+
+// A button picture of one or two characters on a light plate: readable on
+// dark and light toolbars and menus alike.
+class GlyphIconEngine : public QIconEngine {
+public:
+    GlyphIconEngine(const QString& Text, bool Struck) : text_(Text), struck_(Struck) {}
+    void paint(QPainter* Painter, const QRect& Rect, QIcon::Mode Mode, QIcon::State) override
+    {
+        Painter->save();
+        Painter->setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(Rect).adjusted(1.5, 1.5, -1.5, -1.5);
+        const bool off = Mode == QIcon::Disabled;
+        Painter->setPen(QPen(off ? QColor(0xB0, 0xB0, 0xB0) : QColor(0x70, 0x78, 0x84), 1));
+        Painter->setBrush(off ? QColor(0xEC, 0xEC, 0xEC) : QColor(0xF6, 0xF8, 0xFB));
+        Painter->drawRoundedRect(r, 3, 3);
+        QFont f = Painter->font();
+        f.setPixelSize(qMax(6, int(Rect.height() * (text_.size() > 1 ? 0.5 : 0.66))));
+        f.setBold(true);
+        Painter->setFont(f);
+        Painter->setPen(off ? QColor(0xA0, 0xA0, 0xA0) : QColor(0x1E, 0x2A, 0x3A));
+        Painter->drawText(r, Qt::AlignCenter, text_);
+        if (struck_) {
+            Painter->setPen(QPen(off ? QColor(0xC0, 0x90, 0x90) : QColor(0xD0, 0x20, 0x20), 1.6));
+            Painter->drawLine(r.bottomLeft() + QPointF(3, -3), r.topRight() + QPointF(-3, 3));
+        }
+        Painter->restore();
+    }
+    QIconEngine* clone() const override { return new GlyphIconEngine(text_, struck_); }
+
+private:
+    QString text_;
+    bool struck_;
+};
+
+QIcon GlyphIcon(const QString& Text, bool Struck = false)
+{
+    return QIcon(new GlyphIconEngine(Text, Struck));
+}
+
+// Pictures of the toolbar commands that have none of the platform's.
+const QHash<QString, QString>& Glyphs()
+{
+    static const QHash<QString, QString> glyphs = {
+        {QStringLiteral("Action_SaveAs"), QStringLiteral("另")},
+        {QStringLiteral("Action_Cut"), QStringLiteral("剪")},
+        {QStringLiteral("Action_Copy"), QStringLiteral("复")},
+        {QStringLiteral("Action_Paste"), QStringLiteral("粘")},
+        {QStringLiteral("Action_Replace"), QStringLiteral("替")},
+        {QStringLiteral("Action_IncShowTime"), QStringLiteral("显+")},
+        {QStringLiteral("Action_DecShowTime"), QStringLiteral("显-")},
+        {QStringLiteral("Action_IncHideTime"), QStringLiteral("隐+")},
+        {QStringLiteral("Action_DecHideTime"), QStringLiteral("隐-")},
+        {QStringLiteral("Action_EditUndo"), QStringLiteral("撤")},
+        {QStringLiteral("Action_EditRedo"), QStringLiteral("重")},
+        {QStringLiteral("Action_EditCut"), QStringLiteral("剪")},
+        {QStringLiteral("Action_EditCopy"), QStringLiteral("复")},
+        {QStringLiteral("Action_EditPaste"), QStringLiteral("粘")},
+    };
+    return glyphs;
+}
+
+QString PlainCaption(QString Text)
+{
+    return Text.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&"))).trimmed();
+}
+
+} // namespace
+
+TMainToolBars::TMainToolBars(QMainWindow* Form, Editor& Ed, std::function<QAction*(const QString&)> ActionOf,
+                             QMenuBar* MenuBar)
+    : QObject(Form)
+    , form_(Form)
+    , ed_(Ed)
+    , actionOf_(std::move(ActionOf))
+{
+    scriptCmd_ = new QAction(Form);
+    scriptCmd_->setObjectName(kScriptCmdButton);
+    connect(scriptCmd_, &QAction::triggered, this, [this] {
+        if (QAction* a = actionOf_(QStringLiteral("Action_ViewScriptCmd")))
+            a->trigger();
+    });
+    connect(&Ed.Actions, &ActionTable::ActionChanged, this, [this](const QString& Name) {
+        if (Name == QLatin1String("Action_ViewScriptCmd"))
+            SyncScriptCmdSpeedButton();
+    });
+
+    for (const TToolBarRecord& r : MainToolBarLayout()) {
+        for (const QString& item : r.Items) {
+            QAction* a = itemAction(item);
+            if (a && a->icon().isNull() && Glyphs().contains(item))
+                a->setIcon(GlyphIcon(Glyphs().value(item)));
+        }
+        QToolBar* bar = ToolBar(r.Name);
+        if (!bar) {
+            bar = new QToolBar(Form);
+            bar->setObjectName(r.Name);
+            Form->addToolBar(Qt::TopToolBarArea, bar);
+            if (r.Name == kMenuToolBar) {
+                // The menu bar stands in a row of its own.
+                MenuBar->setNativeMenuBar(false);
+                bar->addWidget(MenuBar);
+                bar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+                Form->addToolBarBreak(Qt::TopToolBarArea);
+            }
+        }
+        bar->setWindowTitle(T(r.Caption));
+        bar->setToolTip(T(r.Hint));
+        bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        connect(bar, &QToolBar::topLevelChanged, this, [this, bar](bool Floating) {
+            Q_EMIT FloatingChanged(bar, Floating);
+        });
+        if (r.Name != kMenuToolBar)
+            bar->installEventFilter(this);
+        RefreshAdvToolBar(r.Name);
+    }
+    SyncScriptCmdSpeedButton();
+}
+
+QToolBar* TMainToolBars::ToolBar(const QString& Name) const
+{
+    return form_->findChild<QToolBar*>(Name);
+}
+
+QList<QToolBar*> TMainToolBars::ToolBars() const
+{
+    QList<QToolBar*> bars;
+    for (const QString& name : AdvToolBarNameList())
+        if (QToolBar* bar = ToolBar(name))
+            bars.append(bar);
+    return bars;
+}
+
+QList<QToolBar*> TMainToolBars::FloatingToolBars() const
+{
+    QList<QToolBar*> bars;
+    for (QToolBar* bar : ToolBars())
+        if (bar->isFloating())
+            bars.append(bar);
+    return bars;
+}
+
+QAction* TMainToolBars::itemAction(const QString& Item) const
+{
+    if (Item == kScriptCmdButton)
+        return scriptCmd_;
+    return actionOf_(Item);
+}
+
+void TMainToolBars::LoadPositions()
+{
+    for (const TToolBarRecord& r : MainToolBarLayout()) {
+        const QString hidden = RegReadStr(DockKey(r.Name), r.Name, QString());
+        QSet<QString>& set = hidden_[r.Name];
+        set.clear();
+        for (const QString& item : hidden.split(u',', Qt::SkipEmptyParts))
+            if (r.Items.contains(item))
+                set.insert(item);
+        RefreshAdvToolBar(r.Name);
+    }
+    const QString state = RegReadStr(kTopDockKey, QStringLiteral("State"), QString());
+    if (!state.isEmpty())
+        form_->restoreState(QByteArray::fromBase64(state.toLatin1()));
+}
+
+void TMainToolBars::StorePositions()
+{
+    Registry reg;
+    if (reg.OpenKey(kTopDockKey, true))
+        reg.WriteString(QStringLiteral("State"), QString::fromLatin1(form_->saveState().toBase64()));
+    for (const TToolBarRecord& r : MainToolBarLayout()) {
+        if (r.Name == kMenuToolBar || !reg.OpenKey(DockKey(r.Name), true))
+            continue;
+        QStringList hidden;
+        for (const QString& item : r.Items)
+            if (hidden_.value(r.Name).contains(item))
+                hidden.append(item);
+        reg.WriteString(r.Name, hidden.join(u','));
+    }
+    reg.CloseKey();
+}
+
+void TMainToolBars::AddToolBarItems(QMenu* Menu)
+{
+    const QList<TToolBarRecord>& records = MainToolBarLayout();
+    if (items_.size() < records.size())
+        items_.resize(records.size());
+    for (int i = 0; i < records.size(); ++i) {
+        const QString caption = T(records.at(i).Caption);
+        auto* a = Menu->addAction(caption);
+        a->setObjectName(records.at(i).Name + QStringLiteral("Item"));
+        a->setCheckable(true);
+        a->setToolTip(T(ToolBarItemHint(records.at(i).Caption)));
+        a->setStatusTip(a->toolTip());
+        connect(a, &QAction::triggered, this, [this, i, a] { ToolBarItemClick(i, a); });
+        items_[i].append(a);
+    }
+    connect(Menu, &QMenu::aboutToShow, this, &TMainToolBars::ViewToolBarAdvSubClick);
+}
+
+void TMainToolBars::ToolBarItemClick(int Index, QAction* Sender)
+{
+    const QList<TToolBarRecord>& records = MainToolBarLayout();
+    if (Index < 0 || Index >= records.size() || Index >= items_.size() || items_.at(Index).isEmpty())
+        return;
+    const QList<QAction*>& items = items_.at(Index);
+    const bool checked = Sender && items.contains(Sender) ? Sender->isChecked() : !items.first()->isChecked();
+    for (QAction* a : items)
+        a->setChecked(checked);
+    if (QToolBar* bar = ToolBar(records.at(Index).Name))
+        bar->setVisible(checked);
+}
+
+void TMainToolBars::ViewToolBarAdvSubClick()
+{
+    const QList<TToolBarRecord>& records = MainToolBarLayout();
+    for (int i = 0; i < records.size() && i < items_.size(); ++i) {
+        QToolBar* bar = ToolBar(records.at(i).Name);
+        const bool showing = bar && bar->isVisible();
+        for (QAction* a : items_.at(i))
+            a->setChecked(showing);
+    }
+}
+
+void TMainToolBars::SetToolButtonFlat(bool Flat)
+{
+    flat_ = Flat;
+    for (QToolBar* bar : ToolBars()) {
+        if (bar->objectName() == kMenuToolBar)
+            continue;
+        SetSpeedButtonsFlat(bar, Flat);
+        // The style sheet draws raised buttons by this property.
+        for (QToolButton* b : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+            b->style()->unpolish(b);
+            b->style()->polish(b);
+            b->update();
+        }
+    }
+}
+
+bool TMainToolBars::ButtonShown(const QString& Name, const QString& Item) const
+{
+    return !hidden_.value(Name).contains(Item);
+}
+
+void TMainToolBars::SetButtonShown(const QString& Name, const QString& Item, bool Shown)
+{
+    QSet<QString>& set = hidden_[Name];
+    if (Shown)
+        set.remove(Item);
+    else
+        set.insert(Item);
+    RefreshAdvToolBar(Name);
+}
+
+void TMainToolBars::RefreshAdvToolBar(const QString& Name)
+{
+    QToolBar* bar = ToolBar(Name);
+    const TToolBarRecord* record = Record(Name);
+    if (!bar || !record || Name == kMenuToolBar)
+        return;
+    QList<TToolBarControl> controls;
+    for (const QString& item : record->Items) {
+        if (item == QLatin1String("-"))
+            controls.append({true, false});
+        else
+            controls.append({false, itemAction(item) && ButtonShown(Name, item)});
+    }
+    const QList<bool> shown = TidySeparators(controls);
+    for (QAction* a : bar->actions()) {
+        bar->removeAction(a);
+        if (a->isSeparator() && a->parent() == bar)
+            a->deleteLater();
+    }
+    for (int i = 0; i < record->Items.size(); ++i) {
+        if (!shown.at(i))
+            continue;
+        if (controls.at(i).Separator)
+            bar->addSeparator();
+        else
+            bar->addAction(itemAction(record->Items.at(i)));
+    }
+    ClearSpeedButtonsCaption(bar);
+    SetSpeedButtonsFlat(bar, flat_);
+}
+
+void TMainToolBars::MoveFloatAdvToolbars(int DX, int DY)
+{
+    if (DX == 0 && DY == 0)
+        return;
+    for (QToolBar* bar : FloatingToolBars())
+        bar->move(bar->pos() + QPoint(DX, DY));
+}
+
+void TMainToolBars::SyncScriptCmdSpeedButton()
+{
+    const Action* a = ed_.Actions.Find(QStringLiteral("Action_ViewScriptCmd"));
+    if (!a)
+        return;
+    // Shown codes: the button offers to hide them.
+    scriptCmd_->setIcon(GlyphIcon(QStringLiteral("{}"), a->Checked));
+    scriptCmd_->setText(ViewScriptCmdHint(a->Checked));
+    scriptCmd_->setToolTip(ViewScriptCmdHint(a->Checked));
+    scriptCmd_->setEnabled(a->Available());
+}
+
+bool TMainToolBars::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Event->type() == QEvent::ContextMenu) {
+        if (auto* bar = qobject_cast<QToolBar*>(Watched)) {
+            showButtonMenu(bar, static_cast<QContextMenuEvent*>(Event)->globalPos());
+            return true;
+        }
+    }
+    return QObject::eventFilter(Watched, Event);
+}
+
+void TMainToolBars::showButtonMenu(QToolBar* Bar, const QPoint& GlobalPos)
+{
+    const TToolBarRecord* record = Record(Bar->objectName());
+    if (!record)
+        return;
+    QMenu menu(Bar);
+    QMenu* buttons = menu.addMenu(T(QStringLiteral("增加或删除按钮")));
+    const QString name = Bar->objectName();
+    for (const QString& item : record->Items) {
+        QAction* source = item == QLatin1String("-") ? nullptr : itemAction(item);
+        if (!source)
+            continue;
+        QAction* a = buttons->addAction(source->icon(), PlainCaption(source->text()));
+        a->setCheckable(true);
+        a->setChecked(ButtonShown(name, item));
+        connect(a, &QAction::toggled, this, [this, name, item](bool On) { SetButtonShown(name, item, On); });
+    }
+    menu.exec(GlobalPos);
+}

@@ -1,0 +1,211 @@
+#include "ui/shell/WindowLook.h"
+
+#include "core/MsgBox.h"
+#include "shell/Editor.h"
+#include "shell/Settings.h"
+#include "shell/WindowStyles.h"
+#include "ui/shell/MainToolBars.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTableWidget>
+#include <QToolBar>
+
+namespace {
+
+QColor C(quint32 Rgb)
+{
+    return QColor::fromRgb(QRgb(Rgb | 0xFF000000u));
+}
+
+QPalette PaletteOf(const TWindowStyleRow& Row)
+{
+    const TStylePalette s = StylePalette(Row);
+    QPalette p;
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool off = g == QPalette::Disabled;
+        p.setColor(g, QPalette::Window, C(s.Window));
+        p.setColor(g, QPalette::WindowText, C(off ? s.DisabledText : s.WindowText));
+        p.setColor(g, QPalette::Base, C(s.Base));
+        p.setColor(g, QPalette::AlternateBase, C(s.AlternateBase));
+        p.setColor(g, QPalette::Text, C(off ? s.PlaceholderText : s.Text));
+        p.setColor(g, QPalette::Button, C(s.Button));
+        p.setColor(g, QPalette::ButtonText, C(off ? s.DisabledText : s.ButtonText));
+        p.setColor(g, QPalette::BrightText, Qt::red);
+        p.setColor(g, QPalette::Highlight, off ? C(s.Mid) : C(s.Highlight));
+        p.setColor(g, QPalette::HighlightedText, C(s.HighlightedText));
+        p.setColor(g, QPalette::ToolTipBase, C(s.ToolTipBase));
+        p.setColor(g, QPalette::ToolTipText, C(s.ToolTipText));
+        p.setColor(g, QPalette::Light, C(s.Light));
+        p.setColor(g, QPalette::Midlight, C(s.Light).darker(105));
+        p.setColor(g, QPalette::Mid, C(s.Mid));
+        p.setColor(g, QPalette::Dark, C(s.Dark));
+        p.setColor(g, QPalette::Shadow, Qt::black);
+        p.setColor(g, QPalette::Link, C(s.Link));
+        p.setColor(g, QPalette::LinkVisited, C(s.Link).darker(120));
+        p.setColor(g, QPalette::PlaceholderText, C(s.PlaceholderText));
+    }
+    return p;
+}
+
+void SetStyleByName(const QString& Name)
+{
+    if (QApplication::style() && QApplication::style()->name().compare(Name, Qt::CaseInsensitive) == 0)
+        return;
+    if (QStyle* style = QStyleFactory::create(Name))
+        QApplication::setStyle(style);
+}
+
+} // namespace
+
+QColor ColorFromSetting(int Value, const QColor& System)
+{
+    if (Value == kSystemWindowColor)
+        return System;
+    const quint32 v = quint32(Value);
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+TWindowLook::TWindowLook(QMainWindow* Form, Editor& Ed, TMainToolBars& ToolBars)
+    : QObject(Form)
+    , form_(Form)
+    , ed_(Ed)
+    , toolBars_(ToolBars)
+{
+    TMSTextColor = QApplication::palette().color(QPalette::WindowText);
+}
+
+TWindowLook::~TWindowLook()
+{
+    if (!saved_)
+        return;
+    SetStyleByName(savedStyleName_);
+    QApplication::setPalette(savedPalette_);
+}
+
+void TWindowLook::ApplyStartupStyle()
+{
+    TSettings& s = ed_.Settings;
+    SetOfficeStyle(s.AdvMenuStyleIndex, s.AdvToolBarStyleIndex);
+    toolBars_.SetToolButtonFlat(ToolButtonsFlat(s.AdvMenuStyleIndex, s.AdvToolBarStyleIndex));
+    const bool sync = StartupWindowStyle(s);
+    SetWindowStyle(s.WindowStyle, sync);
+    RefreshToolbar();
+}
+
+void TWindowLook::SetWindowStyle(const QString& Name, bool SyncMenuToolbar)
+{
+    if (ed_.Host().PlayerWindowOpen())
+        ed_.Host().PlayExecute();
+    applyStyleLook(Name);
+    TSettings& s = ed_.Settings;
+    const TWindowStyleChange change = SetWindowStyleSettings(s, Name, SyncMenuToolbar);
+    if (change.TMSText == TMSTextKind::Silver)
+        TMSTextColor = QColor(192, 192, 192);
+    else if (change.TMSText == TMSTextKind::WindowText)
+        TMSTextColor = QApplication::palette().color(QPalette::WindowText);
+    ApplyListAndEditorColors();
+    toolBars_.SetToolButtonFlat(change.ToolButtonsFlat);
+    SetOfficeStyle(s.AdvMenuStyleIndex, s.AdvToolBarStyleIndex);
+    // The grid's colour was taken from its box under the old style.
+    RefreshToolbar();
+}
+
+void TWindowLook::applyStyleLook(const QString& Name)
+{
+    const TWindowStyleRow* row = FindWindowStyleLook(Name);
+    if (!row) {
+        MsgBox(form_, QStringLiteral("错误"), MB_ICONERROR,
+               QStringLiteral("找不到窗口风格 \"") + Name + QStringLiteral("\"。"), IDOK);
+        return;
+    }
+    if (!saved_) {
+        saved_ = true;
+        savedStyleName_ = QApplication::style()->name();
+        savedPalette_ = QCoreApplication::testAttribute(Qt::AA_SetPalette) ? QApplication::palette() : QPalette();
+    }
+    if (row->Name == kSystemWindowStyle) {
+        // The system's own look: the platform's style and palette.
+        SetStyleByName(savedStyleName_);
+        QApplication::setPalette(savedPalette_);
+    } else {
+        SetStyleByName(QStringLiteral("Fusion"));
+        QApplication::setPalette(PaletteOf(*row));
+    }
+    applied_ = row->Name;
+}
+
+void TWindowLook::SetOfficeStyle(int MenuStyleIndex, int ToolBarStyleIndex)
+{
+    bool changed = false;
+    if (const std::optional<QString> sheet = MenuStyleSheet(MenuStyleIndex)) {
+        changed = changed || *sheet != menuSheet_;
+        menuSheet_ = *sheet;
+    }
+    if (const std::optional<QString> sheet = ToolBarStyleSheet(ToolBarStyleIndex)) {
+        changed = changed || *sheet != toolBarSheet_;
+        toolBarSheet_ = *sheet;
+    }
+    if (changed)
+        applyStyleSheet();
+}
+
+void TWindowLook::applyStyleSheet()
+{
+    // On the menus and toolbars themselves: a sheet for the whole program
+    // would take over the palettes of every other widget.
+    for (QMenu* menu : form_->findChildren<QMenu*>())
+        menu->setStyleSheet(menuSheet_);
+    for (QMenuBar* bar : form_->findChildren<QMenuBar*>())
+        bar->setStyleSheet(menuSheet_);
+    for (QToolBar* bar : form_->findChildren<QToolBar*>())
+        bar->setStyleSheet(toolBarSheet_);
+}
+
+QColor TWindowLook::GetSelectColor() const
+{
+    return C(::GetSelectColor(ed_.Settings.WindowStyle));
+}
+
+void TWindowLook::RefreshToolbar()
+{
+    auto* box = form_->findChild<QGroupBox*>(QStringLiteral("DialogGroupBox"));
+    auto* grid = form_->findChild<QTableWidget*>(QStringLiteral("DialogStringGrid"));
+    if (!box || !grid)
+        return;
+    // The box's own colour when it has one, else the style's (the box may
+    // not have taken a palette just applied yet).
+    const QColor back = box->palette().isBrushSet(QPalette::Active, QPalette::Window)
+                            ? box->palette().color(QPalette::Window)
+                            : QApplication::palette(box).color(QPalette::Window);
+    QPalette p = grid->palette();
+    p.setColor(QPalette::Base, back);
+    p.setColor(QPalette::Window, back);
+    grid->setPalette(p);
+}
+
+void TWindowLook::ApplyListAndEditorColors()
+{
+    const TSettings& s = ed_.Settings;
+    const QColor base = QApplication::palette().color(QPalette::Base);
+    struct Pane {
+        const char* Name;
+        int Color;
+        int Back;
+    };
+    for (const Pane& pane : {Pane{"SubTitleBrowListBox", s.ViewFont.Color, s.ViewBackColor},
+                             Pane{"SubTitleRichEdit", s.EditFont.Color, s.EditBackColor}}) {
+        auto* w = form_->findChild<QWidget*>(QLatin1String(pane.Name));
+        if (!w)
+            continue;
+        QPalette p = w->palette();
+        p.setColor(QPalette::Text, ColorFromSetting(pane.Color, p.color(QPalette::Text)));
+        p.setColor(QPalette::Base, ColorFromSetting(pane.Back, base));
+        w->setPalette(p);
+    }
+}

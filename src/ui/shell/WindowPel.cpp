@@ -1,0 +1,215 @@
+#include "ui/shell/WindowPel.h"
+
+#include "core/MsgBox.h"
+#include "shell/Editor.h"
+#include "shell/Settings.h"
+#include "shell/WindowOpacity.h"
+#include "ui/core/WindowRoutinesUi.h"
+#include "ui/shell/DialogFrame.h"
+#include "ui/shell/MainToolBars.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVariantAnimation>
+
+namespace {
+
+QString T(const QString& Text)
+{
+    return InterfaceText(Text, true);
+}
+
+} // namespace
+
+TWindowPel::TWindowPel(QMainWindow* Form, Editor& Ed, TDialogFrame& Frame, TMainToolBars& ToolBars)
+    : QObject(Form)
+    , form_(Form)
+    , ed_(Ed)
+    , frame_(Frame)
+    , toolBars_(ToolBars)
+{
+    menu_ = new QMenu(Form);
+    menu_->setObjectName(QStringLiteral("PelAdvPopupMenu"));
+    menu_->setToolTipsVisible(true);
+    pelTitle_ = menu_->addMenu(T(QStringLiteral("不透明度")));
+    pelTitle_->setObjectName(QStringLiteral("PelTitle"));
+    auto* group = new QActionGroup(pelTitle_);
+    static const char* const names[] = {"P20", "P40", "P60", "P80", "P100"};
+    for (int i = 0; i < 5; ++i) {
+        items_[i] = pelTitle_->addAction(QString::number((i + 1) * 20) + u'%');
+        items_[i]->setObjectName(QLatin1String(names[i]));
+        items_[i]->setCheckable(true);
+        group->addAction(items_[i]);
+        connect(items_[i], &QAction::triggered, this, [this, i] { PelItemClick(i); });
+    }
+    toolBarPopSub_ = menu_->addMenu(T(QStringLiteral("工具栏(&T)")));
+    toolBarPopSub_->setObjectName(QStringLiteral("ToolBarAdvPopSub"));
+    toolBars_.AddToolBarItems(toolBarPopSub_);
+    connect(menu_, &QMenu::aboutToShow, this, &TWindowPel::PelAdvPopupMenuPopup);
+
+    timer_ = new QTimer(this);
+    timer_->setObjectName(QStringLiteral("PelTimer"));
+    timer_->setInterval(100);
+    connect(timer_, &QTimer::timeout, this, &TWindowPel::PelTimerTimer);
+
+    fade_ = new QVariantAnimation(this);
+    fade_->setStartValue(0);
+    fade_->setEndValue(kPelFadeMs);
+    fade_->setDuration(kPelFadeMs);
+
+    PointerInside = [this] {
+        if (IsMouseOverWindow(form_))
+            return true;
+        for (QToolBar* bar : toolBars_.FloatingToolBars())
+            if (bar->isVisible() && IsMouseOverWindow(bar))
+                return true;
+        return false;
+    };
+    ActiveWindow = [] { return QApplication::activeWindow(); };
+
+    connect(&toolBars_, &TMainToolBars::FloatingChanged, this, &TWindowPel::floatingChanged);
+    form_->installEventFilter(this);
+    if (auto* bar = form_->findChild<QStatusBar*>(QStringLiteral("MainFormStatusBar")))
+        bar->installEventFilter(this);
+}
+
+void TWindowPel::ApplyStartup()
+{
+    TSettings& s = ed_.Settings;
+    s.MainFormPel = LimitPel(s.MainFormPel);
+    s.SubFormPel = LimitPel(s.SubFormPel);
+    frame_.SubFormPel = s.SubFormPel;
+    blending_ = PelBlending(s.MainFormPel);
+    timer_->start();
+    applyMainAlpha(s.MainFormPel);
+    SetFloatAdvToolbarsPel(s.MainFormPel);
+}
+
+void TWindowPel::applyMainAlpha(int Pel)
+{
+    alpha_ = qBound(0, Pel, 255);
+    form_->setWindowOpacity(alpha_ / 255.0);
+}
+
+void TWindowPel::SetWindowPel(QWidget* W, int Pel)
+{
+    if (!W)
+        return;
+    if (W == form_) {
+        fade_->stop();
+        applyMainAlpha(Pel);
+        blending_ = PelBlending(alpha_);
+        return;
+    }
+    W->setWindowOpacity(qBound(0, Pel, 255) / 255.0);
+}
+
+void TWindowPel::SetFloatAdvToolbarsPel(int Pel)
+{
+    if (!blending_)
+        Pel = 255;
+    for (QToolBar* bar : toolBars_.FloatingToolBars())
+        bar->setWindowOpacity(qBound(0, Pel, 255) / 255.0);
+}
+
+void TWindowPel::floatingChanged(QToolBar* ToolBar, bool Floating)
+{
+    if (Floating)
+        ToolBar->setWindowOpacity((blending_ ? alpha_ : 255) / 255.0);
+}
+
+void TWindowPel::FormMouseEnter()
+{
+    if (!blending_)
+        return;
+    if (PointerInside())
+        MenuPopUp = false;
+    timer_->start();
+}
+
+void TWindowPel::PelItemClick(int Item)
+{
+    QWidget* active = ActiveWindow();
+    TSettings& s = ed_.Settings;
+    if (!active || active == form_) {
+        const int v = ::PelItemClick(s, Item, true);
+        SetWindowPel(form_, v);
+        SetFloatAdvToolbarsPel(v);
+    } else {
+        const int v = ::PelItemClick(s, Item, false);
+        frame_.SubFormPel = v;
+        SetWindowPel(active, v);
+    }
+}
+
+void TWindowPel::PelAdvPopupMenuPopup()
+{
+    MenuPopUp = true;
+    QWidget* active = ActiveWindow();
+    const bool main = !active || active == form_;
+    toolBarPopSub_->menuAction()->setVisible(main);
+    const TSettings& s = ed_.Settings;
+    items_[PelCheckedItem(main ? s.MainFormPel : s.SubFormPel)]->setChecked(true);
+}
+
+bool TWindowPel::FadeRunning() const
+{
+    return fade_->state() == QAbstractAnimation::Running;
+}
+
+void TWindowPel::PelTimerTimer()
+{
+    // A fade runs to its end before the next one is decided.
+    if (FadeRunning())
+        return;
+    TPelState st;
+    st.Blending = blending_;
+    st.MenuPopUp = MenuPopUp;
+    st.DialogShow = frame_.DialogShow;
+    st.Alpha = alpha_;
+    st.MainFormPel = ed_.Settings.MainFormPel;
+    st.PlayerOpen = ed_.Host().PlayerWindowOpen();
+    if (st.Blending && !st.MenuPopUp && !st.DialogShow)
+        st.PointerInside = PointerInside();
+    const TPelTick tick = PelTimerTick(st);
+    if (tick.Fade == TPelFade::None)
+        return;
+    if (!tick.TimerStays)
+        timer_->stop();
+    const int from = tick.From, to = tick.To;
+    fade_->disconnect(this);
+    connect(fade_, &QVariantAnimation::valueChanged, this, [this, from, to](const QVariant& Elapsed) {
+        const int v = PelFadeValue(from, to, Elapsed.toInt());
+        applyMainAlpha(v);
+        SetFloatAdvToolbarsPel(v);
+    });
+    connect(fade_, &QVariantAnimation::finished, this, [this, to] {
+        applyMainAlpha(to);
+        SetFloatAdvToolbarsPel(to);
+    });
+    fade_->start();
+}
+
+bool TWindowPel::eventFilter(QObject* Watched, QEvent* Event)
+{
+    switch (Event->type()) {
+    case QEvent::Enter:
+        FormMouseEnter();
+        break;
+    case QEvent::ContextMenu:
+        if (Watched == form_) {
+            menu_->popup(static_cast<QContextMenuEvent*>(Event)->globalPos());
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(Watched, Event);
+}
