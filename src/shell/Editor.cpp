@@ -4,7 +4,9 @@
 #include "core/MsgBox.h"
 #include "shell/ActionRecords.h"
 #include "shell/EntryCommands.h"
+#include "shell/ClipboardCommands.h"
 #include "shell/FileCommands.h"
+#include "shell/FileMenuCommands.h"
 #include "shell/ShellCommands.h"
 #include "shell/TimeCommands.h"
 #include "shell/UndoCommands.h"
@@ -36,6 +38,8 @@ Editor::Editor(const QString& TempDir, QObject* parent)
     RegisterEntryCommands(*this);
     RegisterTimeCommands(*this);
     RegisterShellCommands(*this);
+    RegisterFileMenuCommands(*this);
+    RegisterClipboardCommands(*this);
 }
 
 Editor::~Editor()
