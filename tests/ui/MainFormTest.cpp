@@ -117,7 +117,8 @@ TEST_F(MainFormTest, StartsWithTheCommandLineFileAndWritesEverySettingAtExit)
         EXPECT_EQ(save->text(), U("保存(&S)"));
         EXPECT_FALSE(save->isEnabled()); // nothing changed
         EXPECT_EQ(save->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
-        EXPECT_FALSE(w->action(QStringLiteral("Action_Open"))->isEnabled()); // not built yet
+        EXPECT_TRUE(w->action(QStringLiteral("Action_Open"))->isEnabled());
+        EXPECT_FALSE(w->action(QStringLiteral("Action_Annex"))->isEnabled()); // not built yet
         EXPECT_TRUE(w->action(QStringLiteral("Action_ViewStatusBar"))->isChecked());
         EXPECT_EQ(w->menuBar()->actions().size(), 8);
         EXPECT_EQ(w->menuBar()->actions().first()->text(), U(" 文件(&F) "));

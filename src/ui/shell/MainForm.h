@@ -65,7 +65,7 @@ public:
     void NewSrtDocument() override;
     void InsertOpenFileItem() override;
     void CloseMainWindow() override;
-    bool SaveDialogInit(const QString& Title, TFileProperties& Props, QString& FileName) override;
+    FileCommandHost* FileHost() override;
     bool ToolWindowExists(quintptr Handle) const override;
     void FlashToolWindow(quintptr Handle) override;
     bool OtherPageShown() const override;
@@ -112,6 +112,7 @@ private:
     QList<QAction*> CodePageItem_;
     QList<QToolBar*> ToolBars_;
     QPointer<QWidget> ToolWindow_;
+    FileCommandHost* FileHost_ = nullptr;
     QTimer* IdleTimer_ = nullptr;
     bool MenuPopUp_ = false;
     bool PlayTabShown_ = false;
