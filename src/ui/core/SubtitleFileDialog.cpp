@@ -180,14 +180,6 @@ TSaveFileDialog::TSaveFileDialog(QWidget* Parent, const TSaveDialogSetup& Setup,
         selectFile(Setup.FileName);
     if (Setup.FilterIndex >= 0 && Setup.FilterIndex < filters.size())
         selectNameFilter(filters.at(Setup.FilterIndex));
-    // The chosen kind's extension goes on a name typed without one, also
-    // for the overwrite question.
-    const auto followKind = [this] {
-        const int i = filterIndex();
-        setDefaultSuffix(i >= 0 ? FilterExtension(setup_.Filters.at(i)) : QString());
-    };
-    followKind();
-    connect(this, &QFileDialog::filterSelected, this, followKind);
 
     ExtAdvPanel = MakePanel(this, ExtLabel);
     const QLabel* typeLabel = findChild<QLabel*>(QStringLiteral("fileTypeLabel"));
@@ -202,6 +194,16 @@ TSaveFileDialog::TSaveFileDialog(QWidget* Parent, const TSaveDialogSetup& Setup,
     AddDialogRow(this, ExtAdvPanel, ExtComboBox);
     connect(ExtComboBox, &QComboBox::activated, this,
             [this] { SaveEncodingSelect(SaveFileProperties, ExtComboBox->currentText()); });
+}
+
+void TSaveFileDialog::accept()
+{
+    // The chosen kind's extension goes on a name typed without one, also
+    // for the overwrite question the dialog asks now.
+    const int i = filterIndex();
+    setDefaultSuffix(i >= 0 ? FilterExtension(setup_.Filters.at(i)) : QString());
+    QFileDialog::accept();
+    setDefaultSuffix(QString());
 }
 
 int TSaveFileDialog::filterIndex() const

@@ -76,6 +76,8 @@ public:
     // The chosen kind and encoding.
     TFileProperties ChosenProperties() const;
 
+    void accept() override;
+
 private:
     int filterIndex() const;
 
