@@ -12,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QSplitter>
 
+#include <numeric>
+
 namespace {
 
 QStringList NameFilters(const QList<TFilterEntry>& Entries)
@@ -111,6 +113,28 @@ TOpenFileDialog::TOpenFileDialog(QWidget* Parent, const TOpenDialogQuery& Query,
             PreviewPane->setMinimumWidth(160);
             splitter->addWidget(PreviewPane);
             splitter->setStretchFactor(splitter->indexOf(PreviewPane), 1);
+        }
+    }
+}
+
+void TOpenFileDialog::showEvent(QShowEvent* Event)
+{
+    QFileDialog::showEvent(Event);
+    if (shown_ || !PreviewPane)
+        return;
+    shown_ = true;
+    // The preview takes a third of the width, from the file list beside it.
+    if (auto* splitter = qobject_cast<QSplitter*>(PreviewPane->parentWidget())) {
+        QList<int> sizes = splitter->sizes();
+        const int at = splitter->indexOf(PreviewPane);
+        if (at > 0) {
+            const int total = std::accumulate(sizes.cbegin(), sizes.cend(), 0);
+            const int grow = total / 3 - sizes[at];
+            if (grow > 0 && sizes[at - 1] - grow >= 100) {
+                sizes[at] += grow;
+                sizes[at - 1] -= grow;
+                splitter->setSizes(sizes);
+            }
         }
     }
 }

@@ -47,6 +47,9 @@ public:
     // A code page was chosen in the list: the preview is decoded again.
     void ExtComboBoxSelect();
 
+protected:
+    void showEvent(QShowEvent* Event) override;
+
 private:
     void RefreshPreview();
 
@@ -54,6 +57,7 @@ private:
     int checkCount_ = 0;
     QStringList openFileList_;
     int encoding_ = 0;
+    bool shown_ = false;
 };
 
 class TSaveFileDialog : public QFileDialog {
