@@ -5,7 +5,9 @@
 #include "shell/ActionRecords.h"
 #include "shell/EntryCommands.h"
 #include "shell/FileAssociations.h"
+#include "shell/ClipboardCommands.h"
 #include "shell/FileCommands.h"
+#include "shell/FileMenuCommands.h"
 #include "shell/ShellCommands.h"
 #include "shell/TimeCommands.h"
 #include "shell/UndoCommands.h"
@@ -41,6 +43,8 @@ Editor::Editor(const QString& TempDir, QObject* parent)
     RegisterShellCommands(*this);
     RegisterAssociationCommands(*this);
     RegisterViewCommands(*this);
+    RegisterFileMenuCommands(*this);
+    RegisterClipboardCommands(*this);
 }
 
 Editor::~Editor()

@@ -19,6 +19,7 @@
 #include "script/ScriptHead.h"
 #include "script/TextPosition.h"
 #include "shell/Editor.h"
+#include "shell/RecentFiles.h"
 #include "shell/TimeCommands.h"
 
 #include <QFile>
@@ -486,7 +487,7 @@ bool OpenSourceFile(Editor& Ed, const QString& FileName, int mill, int OpenMode,
         ReplaceOpenedFile(oldFile, FileName, holder);
         if (!Ed.Batch()) {
             WriteWorkingCopy(Ed, FileName, head, text.Text, text.CodePage);
-            Ed.Host().InsertOpenFileItem();
+            InsertOpenFileItem(Ed);
         }
     }
     scope.Success = true;

@@ -23,6 +23,31 @@ QString EntryPath(const QString& Entry)
 
 } // namespace
 
+QString RecentFilePath(const QString& Entry)
+{
+    return EntryPath(Entry);
+}
+
+void RemoveRecentFile(Editor& Ed, const QString& FileName)
+{
+    const qsizetype before = Ed.OpenFileList.size();
+    Ed.OpenFileList.removeIf([&](const QString& Entry) { return EntryPath(Entry) == FileName; });
+    if (Ed.OpenFileList.size() != before)
+        Q_EMIT Ed.OpenFileListChanged();
+}
+
+void WriteRecentFileList(const Editor& Ed)
+{
+    Registry reg;
+    if (!reg.OpenKey(kOpenFilesKey, true))
+        return;
+    const int capacity = qMax(Ed.Settings.ReOpenListCount, int(Ed.OpenFileList.size()));
+    for (int i = 0; i < capacity; ++i)
+        reg.DeleteValue(ValueName(i));
+    for (int i = 0; i < Ed.OpenFileList.size(); ++i)
+        reg.WriteString(ValueName(i), Ed.OpenFileList.at(i));
+}
+
 void LoadRecentFiles(Editor& Ed)
 {
     TSettings& S = Ed.Settings;

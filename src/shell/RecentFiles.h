@@ -19,6 +19,14 @@ void SaveRecentFiles(const Editor& Ed);
 // capacity; the menus follow the editor's OpenFileListChanged signal.
 void InsertOpenFileItem(Editor& Ed);
 
+// The path of an entry (the text before its first "*").
+QString RecentFilePath(const QString& Entry);
+// Drops the entries of FileName from the list; the menus follow.
+void RemoveRecentFile(Editor& Ed, const QString& FileName);
+// Writes the list back to the store: the values SubTitleFile0 .. up to the
+// capacity are deleted, then one value per entry is written.
+void WriteRecentFileList(const Editor& Ed);
+
 // Menu caption of entry Index: "&" + Index + "." + the shortened path.
 QString RecentFileCaption(int Index, const QString& Entry);
 // Menu hint of an entry: "该文件为 " + encoding + " 编码的 " + format + " 字幕文件。",

@@ -89,11 +89,18 @@ int NewFile(Editor& Ed, const QString& MsgBoxCaption, const TFileProperties& New
     Ed.Actions.Execute(QStringLiteral("Action_ThisSubtext"));
 
     const int kind = NewFileProperties.Subtitles;
+    TScriptHead scriptHead = GetDefaultScriptHead(kind == 2 ? kSsaScriptType : kAssScriptType, kind,
+                                                  Ed.Settings.DefaultPlayResX, Ed.Settings.DefaultPlayResY);
+    // The default style is made for 384 x 288; it is scaled to the head's
+    // resolution by the style services.
+    if (Ed.ScriptServices.ScaleStyle && (scriptHead.PlayResX != 384 || scriptHead.PlayResY != 288)) {
+        TStyle base = scriptHead.Style;
+        base.PlayResX = 384;
+        base.PlayResY = 288;
+        scriptHead.Style = Ed.ScriptServices.ScaleStyle(base, scriptHead.PlayResX, scriptHead.PlayResY);
+    }
     QStringList head;
-    CreateScriptHead(head,
-                     GetDefaultScriptHead(kind == 2 ? kSsaScriptType : kAssScriptType, kind,
-                                          Ed.Settings.DefaultPlayResX, Ed.Settings.DefaultPlayResY),
-                     THeadComments{doc.MusicBeat, doc.ManualBilingual});
+    CreateScriptHead(head, scriptHead, THeadComments{doc.MusicBeat, doc.ManualBilingual});
     doc.SetScriptHeadList(head);
     doc.InsertNullRow(0, -1, QString(), false, DefaultScriptDialog(doc));
     doc.Selection.BrowBoxEndUpdate();
@@ -222,9 +229,4 @@ void RegisterShellCommands(Editor& Ed)
         if (Action* a = Ed.Actions.Find(QStringLiteral("Action_ViewStatusBar")))
             a->Checked = !a->Checked;
     });
-    // The dash-line options are set by reading and writing; their commands
-    // come with the file commands.
-    t.Bind(QStringLiteral("Action_LeftAlign"), {}, [&Ed](Action& A) { A.Checked = Ed.Action_LeftAlignChecked; });
-    t.Bind(QStringLiteral("Action_MergeDialog"), {},
-           [&Ed](Action& A) { A.Checked = Ed.Action_MergeDialogChecked; });
 }

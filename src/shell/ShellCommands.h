@@ -41,6 +41,6 @@ bool SaveAsNew(Editor& Ed, const QString& Title, const TFileProperties& FileProp
 // entry text editor holds a change) and no tool window is open.
 void Action_SaveUpdate(const Editor& Ed, Action& A);
 
-// Binds the new-document commands, Save, Save As, Exit, the dash-line check
-// marks and the status-bar toggle to their records.
+// Binds the new-document commands, Save, Save As, Exit and the status-bar
+// toggle to their records.
 void RegisterShellCommands(Editor& Ed);

@@ -7,6 +7,7 @@
 
 #include "core/EditorHost.h"
 #include "core/FileProperties.h"
+#include "shell/FileCommandHost.h"
 
 #include <QString>
 
@@ -14,11 +15,16 @@ class Editor;
 
 class ShellHost : public EditorHost {
 public:
-    // The save dialog titled Title: the chosen file in FileName and the
-    // chosen kind and encoding in Props. False when cancelled.
+    // The dialogs, the clipboard and the source view of the file commands;
+    // nullptr when the window has none.
+    virtual FileCommandHost* FileHost() { return nullptr; }
+    // The save dialog titled Title (the file commands' one): FileName holds
+    // the suggested name and returns the chosen file, Props the chosen kind
+    // and encoding. False when cancelled.
     virtual bool SaveDialogInit(const QString& Title, TFileProperties& Props, QString& FileName)
     {
-        return false;
+        FileCommandHost* host = FileHost();
+        return host && host->SaveDialogInit(Title, Props, FileName);
     }
     // The modeless tool window recorded in DoNotClose still exists.
     virtual bool ToolWindowExists(quintptr Handle) const { return false; }

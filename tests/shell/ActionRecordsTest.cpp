@@ -168,10 +168,10 @@ TEST(ActionRecords, EditorTableBindsTheBuiltCommandsOnly)
     const Editor ed;
     for (const char* name : {"Action_Undo", "Action_Redo", "Action_HardCr", "Action_SoftCr", "Action_HardBar",
                              "Action_NewSrt", "Action_NewDef", "Action_Save", "Action_SaveAs", "Action_Exit",
-                             "Action_ViewStatusBar"})
+                             "Action_ViewStatusBar", "Action_Open", "Action_Copy", "Action_Paste"})
         EXPECT_TRUE(ed.Actions.Find(QLatin1String(name))->Bound()) << name;
     // Not built yet: present, not available.
-    for (const char* name : {"Action_Open", "Action_Find", "Action_Play", "Action_Batch", "Action_EditCopy"}) {
+    for (const char* name : {"Action_Annex", "Action_Find", "Action_Play", "Action_Batch", "Action_EditCopy"}) {
         const Action* a = ed.Actions.Find(QLatin1String(name));
         ASSERT_NE(a, nullptr) << name;
         EXPECT_FALSE(a->Available()) << name;

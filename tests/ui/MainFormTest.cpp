@@ -119,7 +119,8 @@ TEST_F(MainFormTest, StartsWithTheCommandLineFileAndWritesEverySettingAtExit)
         EXPECT_EQ(save->text(), U("保存(&S)"));
         EXPECT_FALSE(save->isEnabled()); // nothing changed
         EXPECT_EQ(save->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
-        EXPECT_FALSE(w->action(QStringLiteral("Action_Open"))->isEnabled()); // not built yet
+        EXPECT_TRUE(w->action(QStringLiteral("Action_Open"))->isEnabled());
+        EXPECT_FALSE(w->action(QStringLiteral("Action_Annex"))->isEnabled()); // not built yet
         EXPECT_TRUE(w->action(QStringLiteral("Action_ViewStatusBar"))->isChecked());
         auto* menus = Child<QMenuBar>(w.get(), "AdvMainMenu");
         ASSERT_NE(menus, nullptr);

@@ -34,6 +34,7 @@
 #include "ui/shell/ShellTools.h"
 #include "ui/shell/MainLayout.h"
 #include "ui/shell/MainToolBars.h"
+#include "ui/shell/FileCommandsUi.h"
 #include "ui/shell/ShortCutKeys.h"
 #include "ui/shell/WindowLook.h"
 #include "ui/shell/WindowPel.h"
@@ -168,6 +169,7 @@ TMainForm::TMainForm(QWidget* parent)
     connect(&ed.Actions, &ActionTable::ActionChanged, this, &TMainForm::SyncAction);
     connect(qApp, &QApplication::focusChanged, this, &TMainForm::UpdateShortCuts);
     SetOpenFileItem();
+    FileHost_ = InstallFileCommandsUi(*this);
     UpdateShortCuts();
 
     InstallShellTools(*this);
@@ -768,39 +770,9 @@ void TMainForm::CloseMainWindow()
     QTimer::singleShot(0, this, [this] { close(); });
 }
 
-bool TMainForm::SaveDialogInit(const QString& Title, TFileProperties& Props, QString& FileName)
+FileCommandHost* TMainForm::FileHost()
 {
-    struct Kind {
-        int Subtitles;
-        const char* Filter;
-        const char* Ext;
-    };
-    static const Kind kinds[] = {{1, "SRT 字幕文件 (*.srt)", ".srt"},
-                                 {2, "SSA 字幕文件 (*.ssa)", ".ssa"},
-                                 {3, "ASS 字幕文件 (*.ass)", ".ass"},
-                                 {4, "LRC 歌词文件 (*.lrc)", ".lrc"},
-                                 {5, "文本文件 (*.txt)", ".txt"}};
-    QStringList filters;
-    QString selected;
-    for (const Kind& k : kinds) {
-        filters.append(T(k.Filter));
-        if (k.Subtitles == Props.Subtitles)
-            selected = filters.last();
-    }
-    const Document& doc = editor().Doc;
-    const QString start = QFileInfo(doc.SourceFileName).isAbsolute() ? doc.SourceFileName : QString();
-    QString name = QFileDialog::getSaveFileName(this, Title, start, filters.join(QStringLiteral(";;")), &selected);
-    if (name.isEmpty())
-        return false;
-    const int index = filters.indexOf(selected);
-    if (index >= 0) {
-        Props.Subtitles = kinds[index].Subtitles;
-        Props = GetFileProperties(TFilePropertieName::Subtitles, Props);
-        if (QFileInfo(name).suffix().isEmpty())
-            name += QLatin1String(kinds[index].Ext);
-    }
-    FileName = name;
-    return true;
+    return FileHost_;
 }
 
 bool TMainForm::ToolWindowExists(quintptr Handle) const

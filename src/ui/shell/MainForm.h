@@ -96,7 +96,7 @@ public:
     void NewSrtDocument() override;
     void InsertOpenFileItem() override;
     void CloseMainWindow() override;
-    bool SaveDialogInit(const QString& Title, TFileProperties& Props, QString& FileName) override;
+    FileCommandHost* FileHost() override;
     bool ToolWindowExists(quintptr Handle) const override;
     void FlashToolWindow(quintptr Handle) override;
     bool OtherPageShown() const override;
@@ -147,6 +147,7 @@ private:
     TWindowLook* Look_ = nullptr;
     TMainLayout* Layout_ = nullptr;
     QPointer<QWidget> ToolWindow_;
+    FileCommandHost* FileHost_ = nullptr;
     QTimer* IdleTimer_ = nullptr;
     bool PlayTabShown_ = false;
     bool WaitCursor_ = false;

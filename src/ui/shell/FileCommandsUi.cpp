@@ -1,0 +1,301 @@
+#include "ui/shell/FileCommandsUi.h"
+
+#include "core/MsgBox.h"
+#include "formats/ClipboardFormat.h"
+#include "shell/Editor.h"
+#include "shell/FileDialogChoices.h"
+#include "shell/FileMenuCommands.h"
+#include "shell/ProgramSession.h"
+#include "shell/RecentFiles.h"
+#include "ui/core/SubtitleFileDialog.h"
+#include "ui/shell/DialogFrame.h"
+#include "ui/shell/MainForm.h"
+#include "ui/shell/SourceViewForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMimeData>
+#include <QStyle>
+#include <QToolBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+
+namespace {
+
+// The local files a drag carries, in order.
+QStringList DroppedFiles(const QMimeData* Data)
+{
+    QStringList files;
+    if (!Data || !Data->hasUrls())
+        return files;
+    for (const QUrl& url : Data->urls()) {
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    }
+    return files;
+}
+
+QString FolderOf(const QString& FileName)
+{
+    return FileName.isEmpty() ? QString() : QFileInfo(FileName).absolutePath();
+}
+
+// Registers a dialog with the main window's frame while it is shown
+// (shortcuts are cut to the global ones meanwhile).
+struct DialogScope {
+    QDialog& D;
+    explicit DialogScope(QDialog& Dialog)
+        : D(Dialog)
+    {
+        if (TDialogFrame* frame = TDialogFrame::Current())
+            frame->DialogBoxShow(&D, false);
+    }
+    ~DialogScope()
+    {
+        if (TDialogFrame* frame = TDialogFrame::Current())
+            frame->DialogBoxClose(&D, false);
+    }
+};
+
+} // namespace
+
+FileCommandsUi::FileCommandsUi(TMainForm& Form)
+    : QObject(&Form)
+    , form_(Form)
+{
+    setObjectName(QStringLiteral("FileCommandsUi"));
+    Editor& ed = Form.editor();
+
+    // The recent files: the File menu's items, a pop-up menu with the same
+    // items and the tool bar button that pops it up.
+    ReOpenAdvPopupMenu = new QMenu(&Form);
+    ReOpenAdvPopupMenu->setObjectName(QStringLiteral("ReOpenAdvPopupMenu"));
+    ReOpenAdvPopupMenu->setToolTipsVisible(true);
+    for (int i = 0; i < ed.Settings.ReOpenListCount; ++i)
+        ReOpenAdvPopupMenu->addAction(QString())->setVisible(false);
+    if (QMenu* reopen = Form.findChild<QMenu*>(QStringLiteral("ReOpenAdvSub"))) {
+        connect(reopen, &QMenu::triggered, this, [this, reopen](QAction* A) {
+            const int index = int(reopen->actions().indexOf(A));
+            OnOpenFileItemsClick(form_.editor(), index);
+            form_.IdlePass();
+        });
+    }
+    connect(ReOpenAdvPopupMenu, &QMenu::triggered, this, [this](QAction* A) {
+        const int index = int(ReOpenAdvPopupMenu->actions().indexOf(A));
+        OnOpenFileItemsClick(form_.editor(), index);
+        form_.IdlePass();
+    });
+    ReOpenSpeedButton = new QToolButton(&Form);
+    ReOpenSpeedButton->setObjectName(QStringLiteral("ReOpenSpeedButton"));
+    ReOpenSpeedButton->setToolTip(InterfaceText(QStringLiteral("重打开")));
+    ReOpenSpeedButton->setIcon(Form.style()->standardIcon(QStyle::SP_BrowserReload));
+    connect(ReOpenSpeedButton, &QToolButton::clicked, this, [this] {
+        const QAction* open = form_.action(QStringLiteral("Action_Open"));
+        if (open && open->isEnabled())
+            ReOpenAdvPopupMenu->popup(ReOpenSpeedButton->mapToGlobal(QPoint(0, ReOpenSpeedButton->height())));
+    });
+    if (auto* bar = Form.findChild<QToolBar*>(QStringLiteral("FileAdvToolBar"))) {
+        QAction* save = Form.action(QStringLiteral("Action_Save"));
+        if (save && bar->actions().contains(save))
+            bar->insertWidget(save, ReOpenSpeedButton);
+        else
+            bar->addWidget(ReOpenSpeedButton);
+    }
+    connect(&ed, &Editor::OpenFileListChanged, this, &FileCommandsUi::SetOpenFileItem);
+    SetOpenFileItem();
+
+    // The New menu marks the kind of the default new document.
+    if (QMenu* newMenu = Form.findChild<QMenu*>(QStringLiteral("NewAdvSub"))) {
+        connect(newMenu, &QMenu::aboutToShow, this, [this] {
+            static const char* const kinds[] = {"Action_NewSrt", "Action_NewSsa", "Action_NewAss", "Action_NewLrc"};
+            const int type = form_.editor().Settings.DefaultType;
+            if (type < 0 || type > 3)
+                return;
+            const QAction* def = form_.action(QStringLiteral("Action_NewDef"));
+            for (int k = 0; k < 4; ++k) {
+                if (QAction* a = form_.action(QLatin1String(kinds[k])))
+                    a->setIcon(k == type && def ? def->icon() : QIcon());
+            }
+        });
+    }
+    // The entry list's pop-up menu: a pending text edit goes in first and
+    // the list takes the focus.
+    if (QMenu* brow = Form.findChild<QMenu*>(QStringLiteral("BrowAdvPopupMenu"))) {
+        connect(brow, &QMenu::aboutToShow, this, [this] {
+            Q_EMIT form_.editor().PendingEditApplyRequested();
+            form_.FocusEntryList();
+        });
+    }
+
+    // The clipboard: whether it holds the program's data is known from its
+    // change signal, not asked on every idle pass.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &FileCommandsUi::UpdateClipboardState);
+    UpdateClipboardState();
+
+    // Files dropped anywhere on the window.
+    Form.setAcceptDrops(true);
+    qApp->installEventFilter(this);
+}
+
+FileCommandsUi::~FileCommandsUi()
+{
+    qApp->removeEventFilter(this);
+}
+
+FileCommandsUi* InstallFileCommandsUi(TMainForm& Form)
+{
+    return new FileCommandsUi(Form);
+}
+
+int FileCommandsUi::run(QDialog& Dialog)
+{
+    DialogScope scope(Dialog);
+    return RunDialog ? RunDialog(Dialog) : Dialog.exec();
+}
+
+bool FileCommandsUi::SaveDialogInit(const QString& Title, TFileProperties& Props, QString& FileName)
+{
+    Editor& ed = form_.editor();
+    const TSaveDialogSetup setup =
+        MakeSaveDialogSetup(Title, Props, FileName, ed.Doc.SourceFileName, ed.Settings.EnableDefaultEncode,
+                            ed.Settings.DefaultEncodeIndex);
+    TSaveFileDialog dialog(&form_, setup, Props, OpenDialogInitStr);
+    const bool ok = run(dialog) == QDialog::Accepted;
+    const QString chosen = dialog.ChosenFileName();
+    if (!chosen.isEmpty())
+        OpenDialogInitStr = FolderOf(chosen);
+    Props = dialog.ChosenProperties();
+    if (ok)
+        FileName = chosen;
+    return ok && !chosen.isEmpty();
+}
+
+bool FileCommandsUi::OpenDialogExecute(TOpenDialogQuery& Query)
+{
+    Editor& ed = form_.editor();
+    const bool preview = !ed.Settings.OldOpenDialogBox;
+    TOpenFileDialog dialog(&form_, Query, form_.session().CodePageList, preview, ed.CheckCount, ed.OpenFileList);
+    SelecteCodePage = dialog.SelecteCodePage;
+    // A recent file clicked last gives the next dialog its folder and name.
+    if (!nextOpenFile_.isEmpty()) {
+        dialog.setDirectory(FolderOf(nextOpenFile_));
+        dialog.selectFile(QFileInfo(nextOpenFile_).fileName());
+        nextOpenFile_.clear();
+    } else if (!OpenDialogInitStr.isEmpty()) {
+        dialog.setDirectory(OpenDialogInitStr);
+    }
+    const bool ok = run(dialog) == QDialog::Accepted;
+    const QStringList files = dialog.selectedFiles();
+    if (!files.isEmpty())
+        OpenDialogInitStr = FolderOf(files.first());
+    if (dialog.EncodingMode()) {
+        SelecteCodePage = dialog.SelecteCodePage;
+        if (!dialog.OpenDialogSelectFileName.isEmpty())
+            OpenDialogSelectFileName = dialog.OpenDialogSelectFileName;
+    }
+    if (!ok || files.isEmpty())
+        return false;
+    Query.FileName = files.first();
+    Query.Files = files;
+    Query.SelecteCodePage = SelecteCodePage;
+    Query.SelectFileName = OpenDialogSelectFileName;
+    return true;
+}
+
+void FileCommandsUi::SetOpenDialogFile(const QString& FileName)
+{
+    nextOpenFile_ = FileName;
+}
+
+bool FileCommandsUi::SetClipboardPayload(const QByteArray& Bytes)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard || Bytes.isEmpty())
+        return false;
+    auto* data = new QMimeData;
+    data->setData(kClipboardMimeType, Bytes);
+    clipboard->setMimeData(data);
+    UpdateClipboardState();
+    return true;
+}
+
+bool FileCommandsUi::ClipboardPayload(QByteArray& Bytes)
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    if (!data || !data->hasFormat(kClipboardMimeType))
+        return false;
+    Bytes = data->data(kClipboardMimeType);
+    return true;
+}
+
+void FileCommandsUi::UpdateClipboardState()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    clipboardHasPayload_ = data && data->hasFormat(kClipboardMimeType);
+}
+
+void FileCommandsUi::ShowSourceView(const QString& Caption, const QString& FileName)
+{
+    auto* view = new TSourceViewForm(&form_, Caption, FileName, SourceColouring);
+    sourceView_ = view;
+    view->show();
+    view->ColourVisibleRange();
+}
+
+bool FileCommandsUi::DialogGroupBoxEnabled() const
+{
+    const auto* box = form_.findChild<QGroupBox*>(QStringLiteral("DialogGroupBox"));
+    return box && box->isEnabled();
+}
+
+void FileCommandsUi::SetOpenFileItem()
+{
+    const Editor& ed = form_.editor();
+    const QStringList& list = ed.OpenFileList;
+    QList<QAction*> items = ReOpenAdvPopupMenu->actions();
+    if (const QMenu* reopen = form_.findChild<QMenu*>(QStringLiteral("ReOpenAdvSub")))
+        for (QAction* a : reopen->actions())
+            a->setEnabled(true);
+    for (int i = 0; i < items.size(); ++i) {
+        QAction* a = items.at(i);
+        const bool used = i < list.size();
+        a->setVisible(used);
+        if (used) {
+            a->setText(RecentFileCaption(i, list.at(i)));
+            a->setToolTip(InterfaceText(RecentFileHint(list.at(i))));
+        }
+    }
+}
+
+bool FileCommandsUi::eventFilter(QObject* Watched, QEvent* Event)
+{
+    const QEvent::Type type = Event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(Watched);
+    if (!widget || widget->window() != &form_)
+        return false;
+    auto* drop = static_cast<QDropEvent*>(Event);
+    const QStringList files = DroppedFiles(drop->mimeData());
+    if (files.isEmpty())
+        return false;
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (type == QEvent::Drop) {
+        // The drop is answered first; the file is read once the drag is over.
+        QTimer::singleShot(0, this, [this, files] {
+            DropFiles(form_.editor(), files);
+            form_.IdlePass();
+        });
+    }
+    return true;
+}

@@ -1,0 +1,68 @@
+// The window's side of the file commands: the open and save dialogs with
+// their encoding row (and what they remember between uses), the clipboard
+// under the program's own format, the source view, files dropped on the
+// window, and the recent-file items of the File menu, of the pop-up menu and
+// of the tool bar button that pops it up.
+#pragma once
+
+#include "shell/FileCommandHost.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QDialog;
+class QMenu;
+class QToolButton;
+class TMainForm;
+#include "ui/shell/SourceViewForm.h"
+
+class FileCommandsUi : public QObject, public FileCommandHost {
+    Q_OBJECT
+public:
+    explicit FileCommandsUi(TMainForm& Form);
+    ~FileCommandsUi() override;
+
+    bool SaveDialogInit(const QString& Title, TFileProperties& Props, QString& FileName) override;
+    bool OpenDialogExecute(TOpenDialogQuery& Query) override;
+    void SetOpenDialogFile(const QString& FileName) override;
+    bool SetClipboardPayload(const QByteArray& Bytes) override;
+    bool ClipboardPayload(QByteArray& Bytes) override;
+    bool ClipboardHasPayload() const override { return clipboardHasPayload_; }
+    void ShowSourceView(const QString& Caption, const QString& FileName) override;
+    bool DialogGroupBoxEnabled() const override;
+
+    // The folder the dialogs start in, updated after each use.
+    QString OpenDialogInitStr;
+    // The open dialog's code page and the file it was chosen for.
+    int SelecteCodePage = 0;
+    QString OpenDialogSelectFileName;
+
+    // Runs a dialog modally and returns its result; tests replace it.
+    std::function<int(QDialog& Dialog)> RunDialog;
+    // Colours the override codes of the source view (the editor pane's
+    // colouring); none: the view shows plain text.
+    std::function<void(class QTextEdit* Edit, int First, int Last)> SourceColouring;
+
+    QMenu* ReOpenAdvPopupMenu = nullptr;
+    QToolButton* ReOpenSpeedButton = nullptr;
+    // The open source view, if any.
+    TSourceViewForm* SourceView() const { return sourceView_; }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    int run(QDialog& Dialog);
+    void SetOpenFileItem();
+    void UpdateClipboardState();
+
+    TMainForm& form_;
+    QString nextOpenFile_; // name and folder of the next open dialog
+    bool clipboardHasPayload_ = false;
+    QPointer<TSourceViewForm> sourceView_;
+};
+
+// Wires the file commands into the main window; the window owns the result.
+FileCommandsUi* InstallFileCommandsUi(TMainForm& Form);

@@ -1,0 +1,110 @@
+// A window stand-in for the file and clipboard commands: the open and save
+// dialogs answer from what the test queued, the clipboard is a byte array,
+// the time dialog and the source view are recorded.
+#pragma once
+
+#include "shell/FileCommandHost.h"
+#include "shell/ShellHost.h"
+
+#include <QList>
+
+#include <functional>
+
+namespace testsupport {
+
+class ScriptedFileHost : public ShellHost, public FileCommandHost {
+public:
+    // ---- ShellHost ----
+    FileCommandHost* FileHost() override { return this; }
+    bool AddTimeDialog(TAddTimeQuery& Query) override
+    {
+        ++AddTimeDialogs;
+        LastAddTime = Query;
+        if (!AddTimeAnswer)
+            return false;
+        return AddTimeAnswer(Query);
+    }
+    bool PlayMediaFile(const QString& FileName) override
+    {
+        PlayedMedia << FileName;
+        return true;
+    }
+
+    // ---- dialogs ----
+    // Each open dialog takes the next queued answer (cancelled when none):
+    // the chosen file, and the file and code page of the encoding row.
+    struct OpenAnswer {
+        QString FileName;
+        QString SelectFileName;
+        int SelecteCodePage = 0;
+    };
+    QList<OpenAnswer> OpenAnswers;
+    QList<TOpenDialogQuery> OpenQueries;
+    bool OpenDialogExecute(TOpenDialogQuery& Query) override
+    {
+        OpenQueries << Query;
+        if (OpenAnswers.isEmpty())
+            return false;
+        const OpenAnswer a = OpenAnswers.takeFirst();
+        Query.FileName = a.FileName;
+        Query.Files = {a.FileName};
+        Query.SelectFileName = a.SelectFileName;
+        Query.SelecteCodePage = a.SelecteCodePage;
+        return !a.FileName.isEmpty();
+    }
+    QString NextOpenDialogFile;
+    void SetOpenDialogFile(const QString& FileName) override { NextOpenDialogFile = FileName; }
+
+    // The save dialog: SaveAsName ('' cancels); SaveAsKind, when set, is
+    // the kind chosen (the encoding stays as given).
+    QString SaveAsName;
+    int SaveAsKind = 0;
+    QStringList SaveTitles;
+    bool SaveDialogInit(const QString& Title, TFileProperties& Props, QString& FileName) override
+    {
+        SaveTitles << Title;
+        if (SaveAsKind != 0) {
+            Props.Subtitles = SaveAsKind;
+            Props = GetFileProperties(TFilePropertieName::Subtitles, Props);
+        }
+        FileName = SaveAsName;
+        return !SaveAsName.isEmpty();
+    }
+
+    // ---- clipboard ----
+    QByteArray Clipboard;
+    bool ClipboardHolds = false;
+    bool ClipboardRefuses = false;
+    bool SetClipboardPayload(const QByteArray& Bytes) override
+    {
+        if (ClipboardRefuses)
+            return false;
+        Clipboard = Bytes;
+        ClipboardHolds = true;
+        return true;
+    }
+    bool ClipboardPayload(QByteArray& Bytes) override
+    {
+        if (!ClipboardHolds)
+            return false;
+        Bytes = Clipboard;
+        return true;
+    }
+    bool ClipboardHasPayload() const override { return ClipboardHolds; }
+
+    // ---- the rest ----
+    QStringList SourceViews; // caption + "|" + file
+    void ShowSourceView(const QString& Caption, const QString& FileName) override
+    {
+        SourceViews << Caption + u'|' + FileName;
+    }
+    bool GroupBoxEnabled = true;
+    bool DialogGroupBoxEnabled() const override { return GroupBoxEnabled; }
+
+    int AddTimeDialogs = 0;
+    TAddTimeQuery LastAddTime;
+    std::function<bool(TAddTimeQuery&)> AddTimeAnswer;
+    QStringList PlayedMedia;
+};
+
+} // namespace testsupport

@@ -1,0 +1,290 @@
+// The file commands in the window on the offscreen screen: the open dialog's
+// encoding row and preview, the save dialog's kind and encoding, Open and
+// Save As through the real dialogs, copy and paste between two windows over
+// the clipboard, a file dropped on the window, and the source view.
+#include "ui/shell/FileCommandsUi.h"
+
+#include "common/TestSupport.h"
+#include "core/CodePages.h"
+#include "core/EditLock.h"
+#include "core/FileProperties.h"
+#include "core/FileRoutines.h"
+#include "shell/FileCommands.h"
+#include "core/MsgBox.h"
+#include "platform/Registry.h"
+#include "shell/Editor.h"
+#include "ui/core/SubtitleFileDialog.h"
+#include "ui/shell/MainForm.h"
+#include "ui/shell/SourceViewForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using testsupport::ScriptedMsgBox;
+using testsupport::WriteBytes;
+
+namespace {
+
+QString U(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+void Settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+const QString kChinese = U("这是一个简体中文的字幕测试");
+
+class FileCommandsUiTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QByteArray head = "1\r\n00:00:01,000 --> 00:00:02,000\r\n";
+        utf8 = File("u.srt", "\xEF\xBB\xBF" + head + kChinese.toUtf8() + "\r\n");
+        gbk = File("g.srt", head + UnicodeToAnsi(kChinese, 936) + "\r\n");
+    }
+    void TearDown() override
+    {
+        for (const QString& f : QDir(files.path()).entryList(QDir::Files))
+            UnregisterOpenedFile(files.filePath(f));
+    }
+    QString File(const char* Name, const QByteArray& Bytes)
+    {
+        const QString f = files.filePath(QLatin1String(Name));
+        EXPECT_TRUE(WriteBytes(f, Bytes));
+        return f;
+    }
+    std::unique_ptr<TMainForm> Window()
+    {
+        auto w = std::make_unique<TMainForm>();
+        w->show();
+        Settle();
+        w->FormShow({QStringLiteral("lumetra")});
+        Settle();
+        return w;
+    }
+    static FileCommandsUi* Ui(TMainForm& W) { return W.findChild<FileCommandsUi*>(QStringLiteral("FileCommandsUi")); }
+
+    QTemporaryDir config;
+    RegistryFolderScope store{config.path()};
+    QTemporaryDir files;
+    QString utf8, gbk;
+};
+
+TEST_F(FileCommandsUiTest, OpenDialogRowShowsTheEncodingOrTheCodePageWithAPreview)
+{
+    TOpenDialogQuery q;
+    q.Title = U("打开字幕文件");
+    q.Filter = U("字幕文件|*.srt|所有文件|*.*");
+    TOpenFileDialog d(nullptr, q, MakeCodePageList(), true, 125, {});
+    ASSERT_NE(d.ExtComboBox, nullptr);
+    ASSERT_NE(d.PreviewPane, nullptr);
+    EXPECT_EQ(d.nameFilters(), (QStringList{U("字幕文件 (*.srt)"), U("所有文件 (*.*)")}));
+    EXPECT_EQ(d.ExtLabel->text(), U("编码: ANSI-"));
+    EXPECT_EQ(d.SelecteCodePage, GetAnsiCodePage());
+    // The row sits in the dialog's own layout, below the file-type box.
+    EXPECT_TRUE(d.layout()->indexOf(d.ExtComboBox) >= 0);
+    EXPECT_FALSE(d.ExtComboBox->itemData(0, Qt::ToolTipRole).toString().isEmpty());
+
+    d.FileSelectionChanged(utf8);
+    EXPECT_TRUE(d.ExtAdvPanel->isVisibleTo(&d));
+    EXPECT_FALSE(d.ExtComboBox->isVisibleTo(&d));
+    EXPECT_EQ(d.ExtLabel->text(), U("编码: UTF-8 BOM"));
+    EXPECT_TRUE(d.PreviewPane->toPlainText().contains(kChinese));
+
+    d.FileSelectionChanged(gbk);
+    EXPECT_TRUE(d.ExtComboBox->isVisibleTo(&d));
+    EXPECT_EQ(d.ExtComboBox->currentData().toInt(), 936);
+    EXPECT_EQ(d.SelecteCodePage, 936);
+    EXPECT_EQ(d.OpenDialogSelectFileName, gbk);
+    EXPECT_TRUE(d.PreviewPane->toPlainText().contains(kChinese));
+    // Another code page chosen: the preview is decoded in it.
+    d.ExtComboBox->setCurrentIndex(d.ExtComboBox->findData(950));
+    d.ExtComboBoxSelect();
+    EXPECT_EQ(d.SelecteCodePage, 950);
+    EXPECT_FALSE(d.PreviewPane->toPlainText().contains(kChinese));
+
+    d.FileSelectionChanged(files.filePath(QStringLiteral("none.srt")));
+    EXPECT_FALSE(d.ExtAdvPanel->isVisibleTo(&d));
+    EXPECT_FALSE(d.ExtComboBox->isVisibleTo(&d));
+
+    // The other modes have no row.
+    q.Mode = TOpenDialogMode::MultiFile;
+    TOpenFileDialog multi(nullptr, q, MakeCodePageList(), true, 125, {});
+    EXPECT_EQ(multi.ExtComboBox, nullptr);
+    EXPECT_EQ(multi.fileMode(), QFileDialog::ExistingFiles);
+}
+
+TEST_F(FileCommandsUiTest, SaveDialogAddsTheChosenKindsExtensionWhenAccepted)
+{
+    TFileProperties props;
+    props.Subtitles = 1;
+    props.Encoding = 4;
+    props = GetFileProperties(TFilePropertieName::Encoding, props);
+    const TSaveDialogSetup setup = MakeSaveDialogSetup(U("另存为"), props, QString(), utf8, false, 0);
+    TSaveFileDialog d(nullptr, setup, props, files.path());
+    EXPECT_TRUE(d.layout()->indexOf(d.ExtComboBox) >= 0);
+    EXPECT_EQ(d.ExtComboBox->currentText(), QStringLiteral("UTF-8"));
+    EXPECT_EQ(d.selectedNameFilter(), QStringLiteral("SubRip(SRT) (*.srt)"));
+    d.selectNameFilter(d.nameFilters().at(3));
+    d.selectFile(files.filePath(QStringLiteral("song")));
+    d.ExtComboBox->setCurrentIndex(2);
+    Q_EMIT d.ExtComboBox->activated(2);
+    d.accept();
+    EXPECT_EQ(d.result(), int(QDialog::Accepted));
+    EXPECT_EQ(d.ChosenFileName(), files.filePath(QStringLiteral("song.lrc")));
+    const TFileProperties r = d.ChosenProperties();
+    EXPECT_EQ(r.Subtitles, 4);
+    EXPECT_EQ(r.Encoding, 2);
+    EXPECT_EQ(r.EncodingName, QStringLiteral("UTF-16 BE"));
+}
+
+TEST_F(FileCommandsUiTest, OpenAndSaveAsThroughTheWindowsDialogs)
+{
+    auto w = Window();
+    FileCommandsUi* ui = Ui(*w);
+    ASSERT_NE(ui, nullptr);
+    Editor& ed = w->editor();
+
+    // Open: the file is chosen after the row chose Big5 for it.
+    ui->RunDialog = [&](QDialog& D) {
+        auto& d = dynamic_cast<TOpenFileDialog&>(D);
+        EXPECT_EQ(d.windowTitle(), U("打开字幕文件"));
+        d.selectFile(gbk);
+        d.FileSelectionChanged(gbk);
+        d.ExtComboBox->setCurrentIndex(d.ExtComboBox->findData(950));
+        d.ExtComboBoxSelect();
+        return int(QDialog::Accepted);
+    };
+    w->action(QStringLiteral("Action_Open"))->trigger();
+    EXPECT_EQ(ed.Doc.SourceFileName, gbk);
+    EXPECT_NE(ed.Doc.Items().value(0), kChinese);
+    EXPECT_EQ(ui->OpenDialogInitStr, files.path());
+    EXPECT_EQ(ed.OpenFileList.size(), 1);
+
+    // Save As: ASS and the ANSI item chosen, the name typed without extension.
+    const QString typed = files.filePath(QStringLiteral("out"));
+    ui->RunDialog = [&](QDialog& D) {
+        auto& d = dynamic_cast<TSaveFileDialog&>(D);
+        EXPECT_EQ(d.windowTitle(), U("另存为"));
+        EXPECT_EQ(d.ExtLabel->text(), QStringLiteral("Encoding:"));
+        EXPECT_EQ(d.ExtComboBox->count(), 5);
+        d.selectNameFilter(d.nameFilters().at(2));
+        d.selectFile(typed);
+        d.ExtComboBox->setCurrentIndex(0);
+        Q_EMIT d.ExtComboBox->activated(0);
+        return int(QDialog::Accepted);
+    };
+    w->action(QStringLiteral("Action_SaveAs"))->trigger();
+    EXPECT_EQ(ed.Doc.SourceFileName, typed + QStringLiteral(".ass"));
+    EXPECT_EQ(ed.Doc.SubTitleFileProperties.Subtitles, 3);
+    EXPECT_EQ(ed.Doc.SubTitleFileProperties.Encoding, 0);
+    EXPECT_EQ(ed.Doc.SubTitleFileProperties.CodePage, 950);
+    EXPECT_TRUE(testsupport::ReadBytes(typed + QStringLiteral(".ass")).contains("[Script Info]"));
+
+    // A cancelled save dialog still moves the starting folder.
+    QDir(files.path()).mkdir(QStringLiteral("sub"));
+    ui->RunDialog = [&](QDialog& D) {
+        dynamic_cast<QFileDialog&>(D).selectFile(files.filePath(QStringLiteral("sub/x.srt")));
+        return int(QDialog::Rejected);
+    };
+    w->action(QStringLiteral("Action_SaveAs"))->trigger();
+    EXPECT_EQ(ui->OpenDialogInitStr, files.filePath(QStringLiteral("sub")));
+    EXPECT_EQ(ed.Doc.SourceFileName, typed + QStringLiteral(".ass"));
+}
+
+TEST_F(FileCommandsUiTest, CopyInOneWindowPasteInAnother)
+{
+    auto a = Window();
+    auto b = Window();
+    ASSERT_TRUE(OpenSourceFile(a->editor(), utf8, 0, 0, -1));
+    QApplication::clipboard()->setText(QStringLiteral("plain"));
+    Settle();
+    b->IdlePass();
+    EXPECT_FALSE(b->action(QStringLiteral("Action_Paste"))->isEnabled());
+
+    a->editor().Doc.Selection.SelectAll();
+    a->action(QStringLiteral("Action_Copy"))->trigger();
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->formats(), QStringList{QStringLiteral("application/x-lumetra-format-description")});
+    EXPECT_TRUE(data->data(QStringLiteral("application/x-lumetra-format-description")).startsWith("\xFF\xFE"));
+    Settle();
+    b->IdlePass();
+    ASSERT_TRUE(b->action(QStringLiteral("Action_Paste"))->isEnabled());
+    b->action(QStringLiteral("Action_Paste"))->trigger();
+    EXPECT_EQ(b->editor().Doc.Items(), (QStringList{kChinese, QString()}));
+    EXPECT_EQ(b->editor().Doc.TimeList().first(), QStringLiteral("00:00:01,000 --> 00:00:02,000"));
+}
+
+TEST_F(FileCommandsUiTest, DroppedFileSourceViewAndRecentPopup)
+{
+    auto w = Window();
+    Editor& ed = w->editor();
+    ASSERT_TRUE(ed.IsBlankDocument());
+    // A file dropped on the text editor opens in the blank document.
+    auto* editor = w->findChild<QTextEdit*>(QStringLiteral("SubTitleRichEdit"));
+    ASSERT_NE(editor, nullptr);
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(utf8)});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor->viewport(), &drop);
+    Settle();
+    EXPECT_EQ(ed.Doc.SourceFileName, utf8);
+    EXPECT_EQ(ed.Doc.Items().value(0), kChinese);
+
+    // The recent-file pop-up and its tool bar button.
+    FileCommandsUi* ui = Ui(*w);
+    ASSERT_NE(ui->ReOpenSpeedButton, nullptr);
+    EXPECT_EQ(ui->ReOpenSpeedButton->toolTip(), U("重打开"));
+    ASSERT_FALSE(ui->ReOpenAdvPopupMenu->actions().isEmpty());
+    QAction* first = ui->ReOpenAdvPopupMenu->actions().first();
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->text(), QStringLiteral("&0.") + ShortenPath(utf8));
+
+    // The source view colours each range that comes into view once.
+    int coloured = 0;
+    ui->SourceColouring = [&](QTextEdit*, int First, int Last) {
+        ++coloured;
+        EXPECT_LE(First, Last);
+    };
+    w->action(QStringLiteral("Action_ShowSubtitleFile"))->trigger();
+    Settle();
+    TSourceViewForm* view = ui->SourceView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->windowTitle(), U("目标文件代码..."));
+    EXPECT_TRUE(view->ReportPanel->text().startsWith(U("当前字幕文件：")));
+    EXPECT_TRUE(view->RunedRichEdit->toPlainText().contains(kChinese));
+    EXPECT_EQ(coloured, 1);
+    view->ColourVisibleRange();
+    EXPECT_EQ(coloured, 1);
+    view->FindComboBox->setCurrentText(QStringLiteral("-->"));
+    view->FindNext();
+    EXPECT_EQ(view->RunedRichEdit->textCursor().selectedText(), QStringLiteral("-->"));
+    view->close();
+}
+
+} // namespace
