@@ -5,6 +5,7 @@
 #include "shell/ActionRecords.h"
 #include "shell/EntryCommands.h"
 #include "shell/FileCommands.h"
+#include "shell/OptionsModel.h"
 #include "shell/ShellCommands.h"
 #include "shell/TimeCommands.h"
 #include "shell/UndoCommands.h"
@@ -36,6 +37,7 @@ Editor::Editor(const QString& TempDir, QObject* parent)
     RegisterEntryCommands(*this);
     RegisterTimeCommands(*this);
     RegisterShellCommands(*this);
+    RegisterOptionsCommands(*this);
 }
 
 Editor::~Editor()

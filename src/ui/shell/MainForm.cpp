@@ -590,6 +590,9 @@ void TMainForm::SyncAction(const QString& Name)
         qa->setText(a->Caption);
     if (qa->toolTip() != a->Hint && !a->Hint.isEmpty())
         qa->setToolTip(a->Hint);
+    // The hint is also what the status bar explains.
+    if (qa->statusTip() != a->Hint)
+        qa->setStatusTip(a->Hint);
     if (qa->isChecked() != a->Checked)
         qa->setChecked(a->Checked);
     if (qa->isEnabled() != a->Available())
@@ -614,12 +617,13 @@ void TMainForm::UpdateShortCuts()
         area = ActionList::Editor;
     else if (focus && (focus == MoviePanel || MoviePanel->isAncestorOf(focus)))
         area = ActionList::Movie;
+    // No key is given to two actions at once: Qt would run neither.
+    const QHash<QString, QString> active = ActiveShortCuts(editor().Actions, area, DialogFrame_->DialogShow);
     for (const Action* a : editor().Actions.Actions()) {
         QAction* qa = Actions_.value(a->Name);
         if (!qa)
             continue;
-        const QList<QKeySequence> keys =
-            ShortCutActive(*a, area, DialogFrame_->DialogShow) ? ShortCutKeys(a->ShortCut) : QList<QKeySequence>();
+        const QList<QKeySequence> keys = ShortCutKeys(active.value(a->Name));
         if (qa->shortcuts() != keys)
             qa->setShortcuts(keys);
     }
@@ -742,6 +746,8 @@ void TMainForm::IdlePass()
     if (v.InsertPanelSet)
         StatusPanels_[4]->setText(v.InsertPanel);
     SyncAllActions();
+    // A key shared with an action that cannot run now goes to the next one.
+    UpdateShortCuts();
     const bool statusBarOn = ed.Actions.Find(QStringLiteral("Action_ViewStatusBar"))->Checked;
     if (statusBar()->isVisibleTo(this) != statusBarOn)
         statusBar()->setVisible(statusBarOn);
