@@ -64,8 +64,10 @@ public:
     // The one place a command starts: brings the record up to date, runs it
     // when enabled, and reports a failure of the program's own kinds (or any
     // other exception) through a message box instead of letting it out.
-    // False when the action is unknown, disabled or failed.
-    bool Execute(const QString& Name);
+    // False when the action is unknown, disabled or failed. UpdateFirst
+    // false runs it on its record as it stands (a caller that has just set
+    // the record's state for the command to act on).
+    bool Execute(const QString& Name, bool UpdateFirst = true);
     // Brings one record / every record up to date; reports changed states.
     void Update(const QString& Name);
     void UpdateAll();

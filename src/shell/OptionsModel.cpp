@@ -439,7 +439,7 @@ void OptionsModel::Apply()
         if (!a || !a->Bound())
             continue;
         a->Checked = !v.Associated[i];
-        ed_.Actions.Execute(a->Name);
+        ed_.Actions.Execute(a->Name, false);
     }
     if (services_.CommitAssociations)
         services_.CommitAssociations();
