@@ -24,7 +24,10 @@
 #include "shell/Settings.h"
 #include "shell/ShortCutSets.h"
 #include "core/CodePages.h"
+#include "ui/shell/CommandHints.h"
 #include "ui/shell/DialogFrame.h"
+#include "ui/shell/OptionsCommand.h"
+#include "ui/shell/SettingLook.h"
 #include "ui/shell/ShortCutKeys.h"
 
 #include <QAction>
@@ -70,30 +73,6 @@ QString T(const QString& Text)
 QString T(const char* Text)
 {
     return InterfaceText(QString::fromUtf8(Text), true);
-}
-
-// A colour number of the settings (0x00BBGGRR, or the system's window
-// colour) as a colour of the palette.
-QColor SettingColor(int Value, const QColor& System)
-{
-    if (Value == kSystemWindowColor)
-        return System;
-    const quint32 v = quint32(Value);
-    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
-}
-
-void ApplyFont(QWidget* W, const TFontSetting& F, int BackColor)
-{
-    QFont font = W->font();
-    if (!F.Name.isEmpty())
-        font.setFamily(F.Name);
-    if (F.Size > 0)
-        font.setPointSize(F.Size);
-    W->setFont(font);
-    QPalette p = W->palette();
-    p.setColor(QPalette::Text, SettingColor(F.Color, p.color(QPalette::Text)));
-    p.setColor(QPalette::Base, SettingColor(BackColor, p.color(QPalette::Base)));
-    W->setPalette(p);
 }
 
 QString ChineseFontFamily()
@@ -154,6 +133,8 @@ TMainForm::TMainForm(QWidget* parent)
     connect(&ed.Actions, &ActionTable::ActionChanged, this, &TMainForm::SyncAction);
     connect(qApp, &QApplication::focusChanged, this, &TMainForm::UpdateShortCuts);
     SetOpenFileItem();
+    InstallOptionsCommand(*this);
+    InstallCommandHints(*this);
     UpdateShortCuts();
 
     // The update check runs as if chosen when it is due.
