@@ -714,6 +714,7 @@ QWidget* TOptionsForm::BuildHotKeyPage(HotKeyPage& Page, ActionList List)
     layout->addWidget(Page.Explanation);
 
     HotKeyPage* p = &Page;
+    Page.Grid->viewport()->installEventFilter(this);
     connect(Page.Grid, &QTableWidget::currentCellChanged, this, [this, p] {
         PlaceDropDowns(*p);
         ExplainRow(*p);
@@ -808,14 +809,22 @@ void TOptionsForm::FillGrid(HotKeyPage& Page)
         grid->item(r, 0)->setText(sc.Rows().at(r).Description);
         ShowGridRow(Page, r);
     }
+    FitColumns(Page);
+    if (grid->currentRow() < 0 && grid->rowCount() > 0)
+        grid->setCurrentCell(0, 0);
+    ExplainRow(Page);
+}
+
+void TOptionsForm::FitColumns(HotKeyPage& Page)
+{
+    // The modifiers 9 and the key 4 full-width stops wide; the description
+    // takes the rest less one blank.
+    QTableWidget* grid = Page.Grid;
     const QFontMetrics fm(grid->font());
     const int dot = fm.horizontalAdvance(QChar(0xFF0E));
     grid->setColumnWidth(1, dot * 9);
     grid->setColumnWidth(2, dot * 4);
-    grid->setColumnWidth(0, qMax(100, grid->viewport()->width() - dot * 13 - fm.horizontalAdvance(u' ')));
-    if (grid->currentRow() < 0 && grid->rowCount() > 0)
-        grid->setCurrentCell(0, 0);
-    ExplainRow(Page);
+    grid->setColumnWidth(0, qMax(dot * 4, grid->viewport()->width() - dot * 13 - fm.horizontalAdvance(u' ')));
 }
 
 void TOptionsForm::ShowGridRow(HotKeyPage& Page, int Row)
@@ -870,7 +879,15 @@ void TOptionsForm::DropDownPicked(HotKeyPage& Page, int Column)
 
 bool TOptionsForm::eventFilter(QObject* Watched, QEvent* Event)
 {
-    if (Watched == PreviewPixelComboBox->lineEdit()) {
+    if (Event->type() == QEvent::Resize) {
+        for (HotKeyPage& p : HotKeyPages) {
+            if (p.Grid && Watched == p.Grid->viewport()) {
+                FitColumns(p);
+                PlaceDropDowns(p);
+            }
+        }
+    }
+    if (PreviewPixelComboBox && Watched == PreviewPixelComboBox->lineEdit()) {
         if (Event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(Event);
             const QString text = key->text();

@@ -97,7 +97,7 @@ public:
     QPushButton* PreviewButton;
     QPushButton* ReSetButton;
     QComboBox* PreviewLengthComboBox;
-    QComboBox* PreviewPixelComboBox;
+    QComboBox* PreviewPixelComboBox = nullptr;
     QPushButton* PreviewColorPanel;
     QComboBox* FpsComboBox;
     QPushButton* ReGetButton;
@@ -146,6 +146,7 @@ private:
     void InitClick();
     // Shortcut pages.
     void FillGrid(HotKeyPage& Page);
+    void FitColumns(HotKeyPage& Page);
     void ShowGridRow(HotKeyPage& Page, int Row);
     void PlaceDropDowns(HotKeyPage& Page);
     void ExplainRow(HotKeyPage& Page);
