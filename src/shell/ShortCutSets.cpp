@@ -1,5 +1,6 @@
 #include "shell/ShortCutSets.h"
 
+#include "core/MsgBox.h"
 #include "core/RegistryRoutines.h"
 #include "platform/Registry.h"
 #include "shell/ActionRecords.h"
@@ -243,4 +244,23 @@ QString ShowTimeShortCut(const ActionTable& Table)
 QString HideTimeShortCut(const ActionTable& Table)
 {
     return ShortCutOf(Table, QStringLiteral("Action_HideTime"));
+}
+
+TFocusCues FocusCues(const TFocusState& S)
+{
+    TFocusCues c;
+    // The editor's set, then the video's: the last one that applies works.
+    if (S.EditorFocused)
+        c.Area = ActionList::Editor;
+    if (S.VideoActive)
+        c.Area = ActionList::Movie;
+    c.EditorToolBarEnabled = S.EditorFocused;
+    c.EditorTabShown = !(S.MovieEditorOn && S.PlayerOpen);
+    c.PlayTabCaption = InterfaceText(S.EditorFocused && !c.EditorTabShown ? QStringLiteral("本条文本编辑")
+                                                                           : QStringLiteral("影片播放"));
+    c.PageControlBold = S.EditorFocused || (S.VideoActive && !S.VideoWindowShowing);
+    c.TextViewBold = S.ListFocused;
+    c.TimeCheckBold = S.InTimeCheck;
+    c.DialogBold = S.InDialogBox;
+    return c;
 }

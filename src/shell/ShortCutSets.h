@@ -63,3 +63,28 @@ QStringList GlobalShorCutList(const ActionTable& Table);
 // The shortcut texts of Action_ShowTime and Action_HideTime ('' for none).
 QString ShowTimeShortCut(const ActionTable& Table);
 QString HideTimeShortCut(const ActionTable& Table);
+
+// Where the keyboard focus is, as the focus cues need it.
+struct TFocusState {
+    bool EditorFocused = false;      // the entry text editor
+    bool ListFocused = false;        // the entry list
+    bool VideoActive = false;        // the video panel or its window
+    bool VideoWindowShowing = false; // the separate video window is up
+    bool InTimeCheck = false;        // inside the time calibration box
+    bool InDialogBox = false;        // inside the dialogue-field box
+    bool PlayerOpen = false;
+    bool MovieEditorOn = false;      // the editor shown under the video
+};
+// What the window shows for a focus state.
+struct TFocusCues {
+    ActionList Area = ActionList::General; // the shortcut set that works
+    bool EditorToolBarEnabled = false;
+    bool EditorTabShown = true;            // the editor page keeps its tab
+    QString PlayTabCaption;                // "影片播放", or "本条文本编辑" for the editor under the video
+    // Bold captions.
+    bool PageControlBold = false;
+    bool TextViewBold = false;
+    bool TimeCheckBold = false;
+    bool DialogBold = false;
+};
+TFocusCues FocusCues(const TFocusState& State);

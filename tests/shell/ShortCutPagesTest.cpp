@@ -163,6 +163,44 @@ TEST_F(ActiveSetTest, AKeySharedWithTheTimeCommandsGoesToTheFirstThatCanRun)
     EXPECT_EQ(HideTimeShortCut(ed.Actions), QStringLiteral("F9"));
 }
 
+TEST(FocusCues, TheAreaWithTheFocusGivesTheSetAndTheCues)
+{
+    TFocusState list;
+    list.ListFocused = true;
+    TFocusCues c = FocusCues(list);
+    EXPECT_EQ(c.Area, ActionList::General);
+    EXPECT_TRUE(c.TextViewBold);
+    EXPECT_FALSE(c.PageControlBold);
+    EXPECT_FALSE(c.EditorToolBarEnabled);
+    EXPECT_EQ(c.PlayTabCaption, U("影片播放"));
+
+    TFocusState editor;
+    editor.EditorFocused = true;
+    c = FocusCues(editor);
+    EXPECT_EQ(c.Area, ActionList::Editor);
+    EXPECT_TRUE(c.PageControlBold);
+    EXPECT_TRUE(c.EditorToolBarEnabled);
+    EXPECT_TRUE(c.EditorTabShown);
+    // The editor under the playing video: its page loses the tab and the
+    // play page is named after it.
+    editor.PlayerOpen = editor.MovieEditorOn = true;
+    c = FocusCues(editor);
+    EXPECT_FALSE(c.EditorTabShown);
+    EXPECT_EQ(c.PlayTabCaption, U("本条文本编辑"));
+    // The video wins over the editor; its window elsewhere takes the bold page.
+    editor.VideoActive = true;
+    EXPECT_EQ(FocusCues(editor).Area, ActionList::Movie);
+    TFocusState video;
+    video.VideoActive = true;
+    EXPECT_TRUE(FocusCues(video).PageControlBold);
+    video.VideoWindowShowing = true;
+    EXPECT_FALSE(FocusCues(video).PageControlBold);
+    TFocusState boxes;
+    boxes.InTimeCheck = true;
+    EXPECT_TRUE(FocusCues(boxes).TimeCheckBold);
+    EXPECT_FALSE(FocusCues(boxes).DialogBold);
+}
+
 // ---- the shortcut pages -----------------------------------------------------------
 
 class ShortCutPageTest : public ActiveSetTest {

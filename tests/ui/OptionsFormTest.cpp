@@ -256,6 +256,16 @@ TEST_F(OptionsFormTest, TheStatusBarExplainsWhatTheMouseRestsOn)
     // Off every hint: the file sentence.
     tip(QString());
     EXPECT_TRUE(panel->text().startsWith(U(" 【文件属性】当前文件为 "))) << qPrintable(panel->text());
+    // The focus cues: the entry list's caption bold while it has the focus,
+    // the editor's tool bar enabled only while the editor has it.
+    w->findChild<QWidget*>(QStringLiteral("SubTitleBrowListBox"))->setFocus();
+    Settle();
+    EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("TextViewGroupBox"))->styleSheet().isEmpty());
+    EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("EditorAdvToolBar"))->isEnabled());
+    w->findChild<QWidget*>(QStringLiteral("SubTitleRichEdit"))->setFocus();
+    Settle();
+    EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("TextViewGroupBox"))->styleSheet().isEmpty());
+    EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("EditorAdvToolBar"))->isEnabled());
     // Components other than actions carry the hints of the table.
     EXPECT_EQ(w->findChild<QWidget*>(QStringLiteral("TimeCheckGroupBox"))->statusTip(), U("时间校准"));
     EXPECT_EQ(w->findChild<QMenu*>(QStringLiteral("FileAdvMenu"))->menuAction()->statusTip(), U("文件"));

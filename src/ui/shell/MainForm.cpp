@@ -26,6 +26,7 @@
 #include "core/CodePages.h"
 #include "ui/shell/CommandHints.h"
 #include "ui/shell/DialogFrame.h"
+#include "ui/shell/FocusCues.h"
 #include "ui/shell/OptionsCommand.h"
 #include "ui/shell/SettingLook.h"
 #include "ui/shell/ShortCutKeys.h"
@@ -135,6 +136,7 @@ TMainForm::TMainForm(QWidget* parent)
     SetOpenFileItem();
     InstallOptionsCommand(*this);
     InstallCommandHints(*this);
+    InstallFocusCues(*this);
     UpdateShortCuts();
 
     // The update check runs as if chosen when it is due.
@@ -592,12 +594,7 @@ void TMainForm::UpdateShortCuts()
 {
     if (!SubTitleRichEdit)
         return;
-    QWidget* focus = QApplication::focusWidget();
-    ActionList area = ActionList::General;
-    if (focus && (focus == SubTitleRichEdit || SubTitlePanel->isAncestorOf(focus)))
-        area = ActionList::Editor;
-    else if (focus && (focus == MoviePanel || MoviePanel->isAncestorOf(focus)))
-        area = ActionList::Movie;
+    const ActionList area = FocusCues(FocusStateOf(*this)).Area;
     // No key is given to two actions at once: Qt would run neither.
     const QHash<QString, QString> active = ActiveShortCuts(editor().Actions, area, DialogFrame_->DialogShow);
     for (const Action* a : editor().Actions.Actions()) {
