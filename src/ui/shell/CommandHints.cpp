@@ -165,6 +165,12 @@ void StatusBarShowHint(TMainForm& Form, const QString& Hint)
         h->ShowHint(Hint);
 }
 
+void FreeHintWindow(TMainForm& Form)
+{
+    if (CommandHints* h = HintsOf(Form))
+        h->FreeHintWindow();
+}
+
 void InstallCommandHints(TMainForm& Form)
 {
     auto* hints = new CommandHints(Form);

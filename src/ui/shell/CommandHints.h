@@ -18,5 +18,7 @@ QString GetExplainText(TMainForm& Form, const QString& Hint);
 // Writes Hint into the hint panel, cut to fit, and opens the overflow
 // window when it does not fit.
 void StatusBarShowHint(TMainForm& Form, const QString& Hint);
+// Closes the overflow window (an open or save dialog is about to show).
+void FreeHintWindow(TMainForm& Form);
 // The hints of the menu items the window made at start-up.
 TGeneratedHints GeneratedHints(TMainForm& Form);
