@@ -227,7 +227,7 @@ void OptionsModel::Load()
     v.EditScriptColor = s.EditScriptColor;
 
     v.PreviewFileName = s.PreviewFileName;
-    v.PreviewLengthIndex = s.DefaultPreview.Length - 1;
+    v.PreviewLengthIndex = qBound(0, s.DefaultPreview.Length - 1, int(PreviewLengthItems().size()) - 1);
     v.PreviewPixel = s.DefaultPreview.Pixel;
     v.PreviewColor = s.DefaultPreview.Color;
     v.PreviewFps = s.DefaultPreview.Fps;
