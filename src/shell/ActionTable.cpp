@@ -56,12 +56,13 @@ QList<Action*> ActionTable::Actions() const
     return r;
 }
 
-bool ActionTable::Execute(const QString& Name)
+bool ActionTable::Execute(const QString& Name, bool UpdateFirst)
 {
     Action* a = Find(Name);
     if (!a)
         return false;
-    update(*a);
+    if (UpdateFirst)
+        update(*a);
     if (!a->Enabled || !a->OnExecute)
         return false;
     const bool enabled = a->Enabled, checked = a->Checked, visible = a->Visible;

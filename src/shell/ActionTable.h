@@ -66,8 +66,10 @@ public:
     // other exception) through a message box instead of letting it out.
     // A state the command changed in its own record (an option's check
     // mark) is reported by ActionChanged. False when the action is unknown,
-    // disabled or failed.
-    bool Execute(const QString& Name);
+    // disabled or failed. UpdateFirst false runs it on its record as it
+    // stands (a caller that has just set the record's state for the command
+    // to act on).
+    bool Execute(const QString& Name, bool UpdateFirst = true);
     // Brings one record / every record up to date; reports changed states.
     void Update(const QString& Name);
     void UpdateAll();

@@ -8,6 +8,7 @@
 #include "shell/ClipboardCommands.h"
 #include "shell/FileCommands.h"
 #include "shell/FileMenuCommands.h"
+#include "shell/OptionsModel.h"
 #include "shell/ShellCommands.h"
 #include "shell/TimeCommands.h"
 #include "shell/UndoCommands.h"
@@ -45,6 +46,7 @@ Editor::Editor(const QString& TempDir, QObject* parent)
     RegisterViewCommands(*this);
     RegisterFileMenuCommands(*this);
     RegisterClipboardCommands(*this);
+    RegisterOptionsCommands(*this);
 }
 
 Editor::~Editor()

@@ -113,6 +113,10 @@ Q_SIGNALS:
     // A read has finished: the views reload the entries, the style box and
     // the current entry; the entry list takes the focus outside batch runs.
     void SubtitleFileRead(int OpenMode);
+    // The options dialog applied new values to Settings: the window shows
+    // its fonts, colours, opacity and styles again (WindowStyleChanged: the
+    // window style was chosen anew and is applied again).
+    void OptionsApplied(bool WindowStyleChanged);
 
 private:
     EditorHost* host_;

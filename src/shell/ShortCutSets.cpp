@@ -1,5 +1,6 @@
 #include "shell/ShortCutSets.h"
 
+#include "core/MsgBox.h"
 #include "core/RegistryRoutines.h"
 #include "platform/Registry.h"
 #include "shell/ActionRecords.h"
@@ -8,36 +9,62 @@
 
 namespace {
 
-const QStringList& NamedKeys()
+struct NamedKey {
+    const char* Name;
+    Qt::Key Key;
+};
+
+const NamedKey kNamedKeys[] = {
+    {"BkSp", Qt::Key_Backspace}, {"Tab", Qt::Key_Tab},       {"Enter", Qt::Key_Return},
+    {"Esc", Qt::Key_Escape},     {"Space", Qt::Key_Space},   {"PgUp", Qt::Key_PageUp},
+    {"PgDn", Qt::Key_PageDown},  {"End", Qt::Key_End},       {"Home", Qt::Key_Home},
+    {"Left", Qt::Key_Left},      {"Up", Qt::Key_Up},         {"Right", Qt::Key_Right},
+    {"Down", Qt::Key_Down},      {"Ins", Qt::Key_Insert},    {"Del", Qt::Key_Delete},
+    {"Pause", Qt::Key_Pause},
+};
+
+// The key of one key name; Qt::Key_unknown when it names none.
+Qt::Key KeyOfName(const QString& Name)
 {
-    static const QStringList keys = {
-        QStringLiteral("BkSp"), QStringLiteral("Tab"),   QStringLiteral("Enter"), QStringLiteral("Esc"),
-        QStringLiteral("Space"), QStringLiteral("PgUp"), QStringLiteral("PgDn"),  QStringLiteral("End"),
-        QStringLiteral("Home"), QStringLiteral("Left"),  QStringLiteral("Up"),    QStringLiteral("Right"),
-        QStringLiteral("Down"), QStringLiteral("Ins"),   QStringLiteral("Del"),   QStringLiteral("Pause")};
-    return keys;
+    if (Name.isEmpty())
+        return Qt::Key_unknown;
+    for (const NamedKey& k : kNamedKeys)
+        if (Name.compare(QLatin1String(k.Name), Qt::CaseInsensitive) == 0)
+            return k.Key;
+    if (Name.size() <= 3 && (Name.at(0) == u'F' || Name.at(0) == u'f') && Name.size() > 1 && Name.at(1) != u'0') {
+        bool ok = false;
+        const int n = Name.mid(1).toInt(&ok);
+        if (ok && n >= 1 && n <= 24)
+            return Qt::Key(Qt::Key_F1 + n - 1);
+    }
+    // One printable character other than a blank; letters of the ASCII range
+    // are their capitals, as the keys are named.
+    const QList<uint> chars = Name.toUcs4();
+    if (chars.size() != 1)
+        return Qt::Key_unknown;
+    const char32_t c = chars.first();
+    if (!QChar::isPrint(c) || QChar::isSpace(c))
+        return Qt::Key_unknown;
+    if (c >= u'a' && c <= u'z')
+        return Qt::Key(c - u'a' + u'A');
+    return Qt::Key(c);
 }
 
-QString NormalizeKey(const QString& Key)
+QString NameOfKey(Qt::Key Key)
 {
-    if (Key.size() == 1) {
-        const QChar c = Key.at(0);
-        if (c.isLetter() && c.unicode() < 128)
-            return Key.toUpper();
-        if (c.isPrint() && !c.isSpace())
-            return Key;
+    if (Key == Qt::Key_Enter)
+        return QStringLiteral("Enter");
+    for (const NamedKey& k : kNamedKeys)
+        if (k.Key == Key)
+            return QLatin1String(k.Name);
+    if (Key >= Qt::Key_F1 && Key <= Qt::Key_F24)
+        return u'F' + QString::number(Key - Qt::Key_F1 + 1);
+    const char32_t c = char32_t(Key);
+    if (c > 0x10FFFF || !QChar::isPrint(c) || QChar::isSpace(c))
         return QString();
-    }
-    for (const QString& named : NamedKeys())
-        if (Key.compare(named, Qt::CaseInsensitive) == 0)
-            return named;
-    if (Key.size() <= 3 && (Key.at(0) == u'F' || Key.at(0) == u'f')) {
-        bool ok = false;
-        const int n = Key.mid(1).toInt(&ok);
-        if (ok && n >= 1 && n <= 24 && Key.at(1) != u'0')
-            return u'F' + QString::number(n);
-    }
-    return QString();
+    if (c >= u'a' && c <= u'z')
+        return QString(QChar(char16_t(c - u'a' + u'A')));
+    return QString::fromUcs4(&c, 1);
 }
 
 QList<Action*> ListActions(const ActionTable& Table, ActionList List)
@@ -47,6 +74,12 @@ QList<Action*> ListActions(const ActionTable& Table, ActionList List)
         if (a->List == List)
             r.append(a);
     return r;
+}
+
+QString ShortCutOf(const ActionTable& Table, const QString& Name)
+{
+    const Action* a = Table.Find(Name);
+    return a ? a->ShortCut : QString();
 }
 
 } // namespace
@@ -60,11 +93,11 @@ QString ShortCutSetKey(ActionList List)
     }
 }
 
-QString NormalizeShortCutText(const QString& Text)
+QKeyCombination TextToShortCut(const QString& Text)
 {
     const QString t = Text.trimmed();
     if (t.isEmpty())
-        return QString();
+        return QKeyCombination::fromCombined(0);
     // The key itself may be "+": it is what follows the last modifier.
     QStringList parts;
     int start = 0;
@@ -75,23 +108,42 @@ QString NormalizeShortCutText(const QString& Text)
         }
     }
     parts.append(t.mid(start));
-    const QString key = NormalizeKey(parts.takeLast().trimmed());
-    if (key.isEmpty())
-        return QString();
-    bool shift = false, ctrl = false, alt = false;
+    const Qt::Key key = KeyOfName(parts.takeLast().trimmed());
+    if (key == Qt::Key_unknown)
+        return QKeyCombination::fromCombined(0);
+    Qt::KeyboardModifiers modifiers;
     for (const QString& p : parts) {
         const QString m = p.trimmed().toLower();
         if (m == QLatin1String("shift"))
-            shift = true;
+            modifiers |= Qt::ShiftModifier;
         else if (m == QLatin1String("ctrl"))
-            ctrl = true;
+            modifiers |= Qt::ControlModifier;
         else if (m == QLatin1String("alt"))
-            alt = true;
+            modifiers |= Qt::AltModifier;
         else
-            return QString();
+            return QKeyCombination::fromCombined(0);
     }
-    return (shift ? QStringLiteral("Shift+") : QString()) + (ctrl ? QStringLiteral("Ctrl+") : QString()) +
-           (alt ? QStringLiteral("Alt+") : QString()) + key;
+    return QKeyCombination(modifiers, key);
+}
+
+QString ShortCutToText(QKeyCombination ShortCut)
+{
+    if (ShortCut.toCombined() == 0)
+        return QString();
+    const Qt::KeyboardModifiers m = ShortCut.keyboardModifiers();
+    if (m & Qt::MetaModifier)
+        return QString();
+    const QString key = NameOfKey(ShortCut.key());
+    if (key.isEmpty())
+        return QString();
+    return (m & Qt::ShiftModifier ? QStringLiteral("Shift+") : QString()) +
+           (m & Qt::ControlModifier ? QStringLiteral("Ctrl+") : QString()) +
+           (m & Qt::AltModifier ? QStringLiteral("Alt+") : QString()) + key;
+}
+
+QString NormalizeShortCutText(const QString& Text)
+{
+    return ShortCutToText(TextToShortCut(Text));
 }
 
 void LoadShortCutSets(ActionTable& Table)
@@ -152,4 +204,63 @@ bool ShortCutActive(const Action& A, ActionList ActiveList, bool DialogShow)
     if (IsGlobalAction(A.Name))
         return true;
     return !DialogShow && A.List == ActiveList;
+}
+
+QHash<QString, QString> ActiveShortCuts(const ActionTable& Table, ActionList ActiveList, bool DialogShow)
+{
+    QHash<QString, QString> r;
+    QHash<QString, const Action*> owner; // key -> the action holding it
+    for (const Action* a : Table.Actions()) {
+        if (a->ShortCut.isEmpty() || !ShortCutActive(*a, ActiveList, DialogShow))
+            continue;
+        const Action* held = owner.value(a->ShortCut);
+        if (held) {
+            const bool heldRuns = held->Available() && held->Visible;
+            if (heldRuns || !(a->Available() && a->Visible))
+                continue;
+            r.remove(held->Name);
+        }
+        owner.insert(a->ShortCut, a);
+        r.insert(a->Name, a->ShortCut);
+    }
+    return r;
+}
+
+QStringList GlobalShorCutList(const ActionTable& Table)
+{
+    QStringList r;
+    for (const QString& name : GlobalActionNames()) {
+        const Action* a = Table.Find(name);
+        r.append(name + u',' + (a ? a->Hint : QString()) + u',' + (a ? a->ShortCut : QString()));
+    }
+    return r;
+}
+
+QString ShowTimeShortCut(const ActionTable& Table)
+{
+    return ShortCutOf(Table, QStringLiteral("Action_ShowTime"));
+}
+
+QString HideTimeShortCut(const ActionTable& Table)
+{
+    return ShortCutOf(Table, QStringLiteral("Action_HideTime"));
+}
+
+TFocusCues FocusCues(const TFocusState& S)
+{
+    TFocusCues c;
+    // The editor's set, then the video's: the last one that applies works.
+    if (S.EditorFocused)
+        c.Area = ActionList::Editor;
+    if (S.VideoActive)
+        c.Area = ActionList::Movie;
+    c.EditorToolBarEnabled = S.EditorFocused;
+    c.EditorTabShown = !(S.MovieEditorOn && S.PlayerOpen);
+    c.PlayTabCaption = InterfaceText(S.EditorFocused && !c.EditorTabShown ? QStringLiteral("本条文本编辑")
+                                                                           : QStringLiteral("影片播放"));
+    c.PageControlBold = S.EditorFocused || (S.VideoActive && !S.VideoWindowShowing);
+    c.TextViewBold = S.ListFocused;
+    c.TimeCheckBold = S.InTimeCheck;
+    c.DialogBold = S.InDialogBox;
+    return c;
 }

@@ -1,12 +1,15 @@
 // The three shortcut sets of the main window's actions (General, Editor,
-// Movie): the text form of a shortcut, the start-up loading with its
-// conflict rules, the saving at exit, and which shortcuts are active for the
-// area that holds the focus.
+// Movie): the text form of a shortcut and its key value, the start-up
+// loading with its conflict rules, the saving at exit, the global shortcuts,
+// and which action carries which key for the area that holds the focus.
 #pragma once
 
 #include "shell/ActionTable.h"
 
+#include <QHash>
+#include <QKeyCombination>
 #include <QString>
+#include <QStringList>
 
 // The settings key of a set ("Software\Lumetra\HotKey\General" ...).
 QString ShortCutSetKey(ActionList List);
@@ -18,6 +21,15 @@ QString ShortCutSetKey(ActionList List);
 // Modifier order and letter case of the input do not matter; '' for text
 // that names no shortcut.
 QString NormalizeShortCutText(const QString& Text);
+
+// The key a shortcut text names (modifiers and key); the empty combination
+// (toCombined() == 0) for '' and for text that names no shortcut. "Enter"
+// is the Return key.
+QKeyCombination TextToShortCut(const QString& Text);
+// The stored text of a key: '' for the empty combination, for a key without
+// a name here and for the Meta modifier. Both Enter keys are "Enter"; keypad
+// digits are plain digits.
+QString ShortCutToText(QKeyCombination ShortCut);
 
 // Start-up, for the sets General, Editor, Movie in this order: each action's
 // shortcut is read from its set's key (default: its built-in shortcut);
@@ -36,3 +48,43 @@ void SaveShortCutSets(const ActionTable& Table);
 bool ShortCutActive(const Action& A, ActionList ActiveList, bool DialogShow);
 // True when Name is one of the global actions.
 bool IsGlobalAction(const QString& Name);
+
+// The shortcut text each action carries in the window while the focus is in
+// the area of ActiveList (only actions that carry one). A key that several
+// active actions have goes to the first of them in table order that can run
+// (enabled, bound and visible), or to the first when none can: so no key is
+// ever given to two actions at once, and Action_ShowTime / Action_HideTime
+// leave a shared key to a later action while they cannot run.
+QHash<QString, QString> ActiveShortCuts(const ActionTable& Table, ActionList ActiveList, bool DialogShow);
+
+// One line per global action, in their order: name, ",", hint, ",", its
+// shortcut text.
+QStringList GlobalShorCutList(const ActionTable& Table);
+// The shortcut texts of Action_ShowTime and Action_HideTime ('' for none).
+QString ShowTimeShortCut(const ActionTable& Table);
+QString HideTimeShortCut(const ActionTable& Table);
+
+// Where the keyboard focus is, as the focus cues need it.
+struct TFocusState {
+    bool EditorFocused = false;      // the entry text editor
+    bool ListFocused = false;        // the entry list
+    bool VideoActive = false;        // the video panel or its window
+    bool VideoWindowShowing = false; // the separate video window is up
+    bool InTimeCheck = false;        // inside the time calibration box
+    bool InDialogBox = false;        // inside the dialogue-field box
+    bool PlayerOpen = false;
+    bool MovieEditorOn = false;      // the editor shown under the video
+};
+// What the window shows for a focus state.
+struct TFocusCues {
+    ActionList Area = ActionList::General; // the shortcut set that works
+    bool EditorToolBarEnabled = false;
+    bool EditorTabShown = true;            // the editor page keeps its tab
+    QString PlayTabCaption;                // "影片播放", or "本条文本编辑" for the editor under the video
+    // Bold captions.
+    bool PageControlBold = false;
+    bool TextViewBold = false;
+    bool TimeCheckBold = false;
+    bool DialogBold = false;
+};
+TFocusCues FocusCues(const TFocusState& State);

@@ -30,11 +30,15 @@
 #include "shell/Settings.h"
 #include "shell/ShortCutSets.h"
 #include "core/CodePages.h"
+#include "ui/shell/CommandHints.h"
 #include "ui/shell/DialogFrame.h"
 #include "ui/shell/ShellTools.h"
 #include "ui/shell/MainLayout.h"
 #include "ui/shell/MainToolBars.h"
 #include "ui/shell/FileCommandsUi.h"
+#include "ui/shell/FocusCues.h"
+#include "ui/shell/OptionsCommand.h"
+#include "ui/shell/SettingLook.h"
 #include "ui/shell/ShortCutKeys.h"
 #include "ui/shell/WindowLook.h"
 #include "ui/shell/WindowPel.h"
@@ -82,20 +86,6 @@ QString T(const QString& Text)
 QString T(const char* Text)
 {
     return InterfaceText(QString::fromUtf8(Text), true);
-}
-
-void ApplyFont(QWidget* W, const TFontSetting& F, int BackColor)
-{
-    QFont font = W->font();
-    if (!F.Name.isEmpty())
-        font.setFamily(F.Name);
-    if (F.Size > 0)
-        font.setPointSize(F.Size);
-    W->setFont(font);
-    QPalette p = W->palette();
-    p.setColor(QPalette::Text, ColorFromSetting(F.Color, p.color(QPalette::Text)));
-    p.setColor(QPalette::Base, ColorFromSetting(BackColor, p.color(QPalette::Base)));
-    W->setPalette(p);
 }
 
 QString ChineseFontFamily()
@@ -170,6 +160,9 @@ TMainForm::TMainForm(QWidget* parent)
     connect(qApp, &QApplication::focusChanged, this, &TMainForm::UpdateShortCuts);
     SetOpenFileItem();
     FileHost_ = InstallFileCommandsUi(*this);
+    InstallOptionsCommand(*this);
+    InstallCommandHints(*this);
+    InstallFocusCues(*this);
     UpdateShortCuts();
 
     InstallShellTools(*this);
@@ -578,6 +571,9 @@ void TMainForm::SyncAction(const QString& Name)
         qa->setText(a->Caption);
     if (qa->toolTip() != a->Hint && !a->Hint.isEmpty())
         qa->setToolTip(a->Hint);
+    // The hint is also what the status bar explains.
+    if (qa->statusTip() != a->Hint)
+        qa->setStatusTip(a->Hint);
     if (qa->isChecked() != a->Checked)
         qa->setChecked(a->Checked);
     if (qa->isEnabled() != a->Available())
@@ -596,18 +592,14 @@ void TMainForm::UpdateShortCuts()
 {
     if (!SubTitleRichEdit)
         return;
-    QWidget* focus = QApplication::focusWidget();
-    ActionList area = ActionList::General;
-    if (focus && (focus == SubTitleRichEdit || SubTitlePanel->isAncestorOf(focus)))
-        area = ActionList::Editor;
-    else if (focus && (focus == MoviePanel || MoviePanel->isAncestorOf(focus)))
-        area = ActionList::Movie;
+    const ActionList area = FocusCues(FocusStateOf(*this)).Area;
+    // No key is given to two actions at once: Qt would run neither.
+    const QHash<QString, QString> active = ActiveShortCuts(editor().Actions, area, DialogFrame_->DialogShow);
     for (const Action* a : editor().Actions.Actions()) {
         QAction* qa = Actions_.value(a->Name);
         if (!qa)
             continue;
-        const QList<QKeySequence> keys =
-            ShortCutActive(*a, area, DialogFrame_->DialogShow) ? ShortCutKeys(a->ShortCut) : QList<QKeySequence>();
+        const QList<QKeySequence> keys = ShortCutKeys(active.value(a->Name));
         if (qa->shortcuts() != keys)
             qa->setShortcuts(keys);
     }
@@ -721,6 +713,8 @@ void TMainForm::IdlePass()
     if (v.InsertPanelSet)
         StatusPanels_[4]->setText(v.InsertPanel);
     SyncAllActions();
+    // A key shared with an action that cannot run now goes to the next one.
+    UpdateShortCuts();
     const bool statusBarOn = ed.Actions.Find(QStringLiteral("Action_ViewStatusBar"))->Checked;
     if (statusBar()->isVisibleTo(this) != statusBarOn)
         statusBar()->setVisible(statusBarOn);

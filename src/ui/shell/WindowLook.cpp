@@ -1,5 +1,7 @@
 #include "ui/shell/WindowLook.h"
 
+#include "ui/shell/SettingLook.h"
+
 #include "core/MsgBox.h"
 #include "shell/Editor.h"
 #include "shell/Settings.h"
@@ -62,14 +64,6 @@ void SetStyleByName(const QString& Name)
 }
 
 } // namespace
-
-QColor ColorFromSetting(int Value, const QColor& System)
-{
-    if (Value == kSystemWindowColor)
-        return System;
-    const quint32 v = quint32(Value);
-    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
-}
 
 TWindowLook::TWindowLook(QMainWindow* Form, Editor& Ed, TMainToolBars& ToolBars)
     : QObject(Form)
@@ -204,8 +198,8 @@ void TWindowLook::ApplyListAndEditorColors()
         if (!w)
             continue;
         QPalette p = w->palette();
-        p.setColor(QPalette::Text, ColorFromSetting(pane.Color, p.color(QPalette::Text)));
-        p.setColor(QPalette::Base, ColorFromSetting(pane.Back, base));
+        p.setColor(QPalette::Text, SettingColor(pane.Color, p.color(QPalette::Text)));
+        p.setColor(QPalette::Base, SettingColor(pane.Back, base));
         w->setPalette(p);
     }
 }

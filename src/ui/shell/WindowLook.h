@@ -17,10 +17,6 @@ class QMainWindow;
 class QStyle;
 class TMainToolBars;
 
-// A colour number of the settings (0x00BBGGRR, or the system's window
-// colour, which gives System) as a colour.
-QColor ColorFromSetting(int Value, const QColor& System);
-
 class TWindowLook : public QObject {
     Q_OBJECT
 public:

@@ -1,0 +1,218 @@
+// The options dialog ("选项") without its widgets: which value of the main
+// window each control edits, when a change is taken over (by Apply, at once
+// or when the dialog closes), the pending-changes state of "应用(&A)", the
+// rules of the window-style controls, the preview video, the association
+// boxes, the reset of all settings and the three shortcut pages. The dialog
+// window copies Values into its controls, writes what the user changes back
+// into Values and reports it with Changed(); it reads the enabling states
+// from here.
+#pragma once
+
+#include "shell/WindowStyles.h"
+
+#include "shell/Settings.h"
+#include "shell/ShortCutPages.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class Editor;
+class QObject;
+
+// The pages in the order of the tree: the node text, its level (0 top, 1
+// under the node before), and the page caption shown above the page.
+struct TOptionsTreeNode {
+    QString Text;
+    int Level = 0;
+    QString Caption;
+};
+const QList<TOptionsTreeNode>& OptionsTreeNodes();
+// The page that shows List's shortcuts (5, 6, 7).
+int ShortCutPageIndex(ActionList List);
+
+// The lists of the style page are the window styles' (WindowStyles.h).
+// The default encodings of new files: the name of the system's ANSI code
+// page (in the interface language), "UTF-16 LE", "UTF-16 BE", "UTF-8 BOM",
+// "UTF-8"; the index is the encoding code.
+QStringList DefaultEncodeItems();
+// "SRT", "SSA", "ASS", "LRC".
+const QStringList& FileTypeItems();
+// The five opacity buttons "20%" .. "100%": button i stands for (i + 1) × 51.
+const QStringList& PelButtonTexts();
+// The button of an opacity value: (value div 51) - 1, kept within 0..4.
+int PelButton(int Pel);
+// The preview video's lists: lengths "30" .. "480" (minutes; index + 1
+// half hours), resolutions, frame rates; line spacings "0" .. "9".
+QStringList PreviewLengthItems();
+const QStringList& PreviewPixelItems();
+const QStringList& PreviewFpsItems();
+// A resolution of at least 320 by 240 ("1280x720"); text without "x" fails.
+bool PreviewPixelValid(const QString& Text);
+// Typing into the resolution box: backspace, digits and one "x" after at
+// least one character.
+bool PreviewPixelKeyAccepted(const QString& Text, QChar Key);
+// Text shown for the blank preview video instead of its path.
+QString BlankPreviewText();
+
+// The values of the controls of the first five pages.
+struct TOptionValues {
+    // "文件操作设置"
+    bool Associated[4] = {}; // *.srt, *.ssa, *.ass, *.lrc
+    bool OpenCheckStyle = true;
+    bool OpenCheckAnnex = true;
+    bool SaveCheckStyle = false;
+    bool SaveCheckAnnex = false;
+    bool OldOpenDialogBox = false;
+    bool EquivalentStyle = true;
+    bool LrcBlankLine = true;
+    bool LrcMultiTags = true;
+    bool AutoChkUpdate = true;
+    int CheckUpdateDays = 7;
+    bool EnableDefaultEncode = true;
+    int DefaultEncodeIndex = 4;
+    int DefaultType = 0;
+    int ReOpenIniCount = 30;
+    int CheckCount = 125;
+    // "窗口风格"
+    int MenuStyleIndex = 20;
+    int ToolBarStyleIndex = 20;
+    bool ToolbarAsMenuStyle = true;
+    int MainPelButton = 4;
+    int SubPelButton = 4;
+    QString WindowStyle;
+    bool SyncMenuStyle = true;
+    // "主窗口字体"
+    TFontSetting ViewFont;
+    int ViewBackColor = kSystemWindowColor;
+    int TabLineColor = 0x808080;
+    int LineSpacing = 3;
+    int ViewScriptColor = 0xFF;
+    TFontSetting EditFont;
+    int EditBackColor = kSystemWindowColor;
+    int EditScriptColor = 0xFF;
+    // "预览视频及指定"
+    QString PreviewFileName;
+    int PreviewLengthIndex = 5;
+    QString PreviewPixel;
+    int PreviewColor = 0xE9D999;
+    QString PreviewFps;
+    // "播放时间控制"
+    int TimeStep = 500;
+    int GoToBeforeDelay = 0;
+    int ShowPressDelay = 200;
+    int HidePressDelay = 200;
+    int OpenVideoWait = 10;
+    int OpenDVDWait = 15;
+    int SkipStep = 2000;
+    int BackStep = 2000;
+};
+
+// The controls (or groups of like controls) whose change the dialog reports.
+enum class OptionControl {
+    // taken over by Apply
+    OpenCheckStyle, OpenCheckAnnex, SaveCheckStyle, SaveCheckAnnex, OldOpenDialogBox,
+    AutoChkUpdate, CheckUpdateDays, EnableDefaultEncode, DefaultEncodeIndex, DefaultType,
+    ReOpenIniCount, CheckCount, Associated,
+    MenuStyle, ToolBarStyle, ToolbarAsMenuStyle, SyncMenuStyle, WindowStyle, MainPel, SubPel,
+    ViewFont, ViewFontColor, ViewBackColor, TabLineColor, EditFont, EditFontColor, EditBackColor,
+    TimeValue, // any of the eight values of the timing page
+    // taken over at once
+    EquivalentStyle, LrcBlankLine, LrcMultiTags, LineSpacing, ViewScriptColor, EditScriptColor,
+    PreviewColor,
+};
+
+// What the dialog asks of the program around it.
+struct TOptionsServices {
+    // The file chooser of "...": a video file picked and checked, '' when
+    // none (cancelled, or refused with a message).
+    std::function<QString(const QString& Current)> PickPreviewFile;
+    // Makes the blank preview video FileName; false when it failed (the
+    // warning has been shown).
+    std::function<bool(const QString& FileName, const TPreViewVideo& Video)> MakePreviewMovie;
+    // After the four association commands ran: writes what they gathered
+    // into the system's associations.
+    std::function<void()> CommitAssociations;
+};
+
+class OptionsModel {
+public:
+    // Opening: the association boxes from their actions, every other
+    // control from the editor's values, the three shortcut pages from the
+    // actions; "应用(&A)" disabled.
+    explicit OptionsModel(Editor& Ed, TOptionsServices Services = {});
+    ~OptionsModel();
+    OptionsModel(const OptionsModel&) = delete;
+    OptionsModel& operator=(const OptionsModel&) = delete;
+
+    // The controls' values.
+    TOptionValues Values;
+    // The control C changed (by the user or by the dialog itself): Apply
+    // becomes enabled, an at-once value is stored, the style rules run.
+    void Changed(OptionControl C);
+
+    // "应用(&A)" is enabled: changes wait to be applied.
+    bool ApplyEnabled() const { return applyEnabled_; }
+    // Enabling of the controls that depend on others.
+    bool MenuListEnabled() const;
+    bool ToolBarListEnabled() const;
+    bool UpdateDaysEnabled() const { return Values.AutoChkUpdate; }
+    bool EncodeListEnabled() const { return Values.EnableDefaultEncode; }
+    // The association boxes differ from their state at opening / the last Apply.
+    bool AssociatedChange() const;
+    // "确定" and "应用(&A)" carry the elevation shield.
+    bool ShieldShown() const;
+
+    // The preview page: the text of the read-only path box, whether the
+    // button "重置预览影片为空白预览视频" is enabled, and its four buttons.
+    QString PreviewEditText() const;
+    bool ResetPreviewEnabled() const;
+    void PickPreview();                  // "..."
+    void ResetPreview(QObject* Owner);   // "重置预览影片为空白预览视频"
+    void MakePreview();                  // "生成空白预览视频"
+    void ResetAndMakePreview();          // "重置空白预览视频"
+
+    // The shortcut pages.
+    ShortCutPage& Page(ActionList List);
+    // A drop-down of row Row changed (Column 1 the modifiers, 2 the key);
+    // false when the row was refused with a warning.
+    bool EditShortCut(ActionList List, int Row, int Column, const QString& Text, QObject* Owner);
+
+    // "应用(&A)": every pending value into the editor, the associations
+    // written, the shortcuts given to the actions; the window is told to
+    // show the new look (Editor::OptionsApplied).
+    void Apply();
+    // "确定": Apply when changes wait.
+    void Ok();
+    // "恢复默认参数": asks; on "确定" every setting is deleted at exit, the
+    // options command stays disabled, and true: the dialog closes without
+    // Apply.
+    bool ResetAll(QObject* Owner);
+    // The dialog closes, whatever closed it, with page PageIndex selected.
+    void Close(int PageIndex);
+
+private:
+    void Load();
+    void LoadAssociations();
+    void MenuStyleSelected();
+    void ToolbarAsMenuClicked();
+    int AssociatedMask() const;
+
+    Editor& ed_;
+    TOptionsServices services_;
+    bool applyEnabled_ = false;
+    bool windowStyleChanged_ = false; // the window-style list's change marker
+    int associatedCheckBox_ = 0;      // the boxes' mask at opening / last Apply
+    std::unique_ptr<ShortCutPage> pages_[3];
+};
+
+// The options command is disabled after a reset of all settings (until the
+// program starts again).
+void Action_OptionUpdate(const Editor& Ed, Action& A);
+// Binds the two options of the view menu that this dialog's settings serve:
+// the overflow hint (shown only while the status bar is) and the overlap
+// marks of the entry list.
+void RegisterOptionsCommands(Editor& Ed);

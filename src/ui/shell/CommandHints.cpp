@@ -1,0 +1,208 @@
+#include "ui/shell/CommandHints.h"
+
+#include "shell/Editor.h"
+#include "ui/shell/MainForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QToolBar>
+
+namespace {
+
+// The menus whose items the window makes itself; their items' tool tips
+// are their hints.
+const char* const kGeneratedMenus[] = {"CodePageAdvSub", "ViewToolBarAdvSub", "ToolBarAdvPopSub", "ReOpenAdvSub",
+                                       "ReOpenPopupMenu"};
+
+class CommandHints : public QObject {
+public:
+    explicit CommandHints(TMainForm& Form)
+        : QObject(&Form)
+        , form_(Form)
+    {
+        setObjectName(QStringLiteral("CommandHints"));
+        Form.installEventFilter(this);
+    }
+
+    void ShowHint(const QString& Hint);
+    void FreeHintWindow()
+    {
+        if (hintWindow_)
+            hintWindow_->deleteLater();
+        hintWindow_ = nullptr;
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Watched != &form_)
+            return false;
+        switch (Event->type()) {
+        case QEvent::StatusTip:
+            DisplayHint(static_cast<QStatusTipEvent*>(Event)->tip());
+            return true; // the hint panel shows it, not a status message
+        case QEvent::WindowActivate:
+        case QEvent::WindowDeactivate:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Hide:
+            FreeHintWindow();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void DisplayHint(const QString& Tip)
+    {
+        FreeHintWindow();
+        if (form_.isMinimized())
+            return;
+        StatusBarShowHint(form_, GetExplainText(form_, Tip));
+    }
+    void ShowHintExt(const QString& Text, QLabel* Panel);
+
+    TMainForm& form_;
+    QPointer<QLabel> hintWindow_;
+};
+
+QLabel* HintPanel(TMainForm& Form)
+{
+    return Form.findChild<QLabel*>(QStringLiteral("MainFormStatusBarPanel1"));
+}
+
+CommandHints* HintsOf(TMainForm& Form)
+{
+    return Form.findChild<CommandHints*>(QStringLiteral("CommandHints"), Qt::FindDirectChildrenOnly);
+}
+
+bool Checked(TMainForm& Form, const char* Name)
+{
+    const Action* a = Form.editor().Actions.Find(QLatin1String(Name));
+    return a && a->Checked;
+}
+
+void CommandHints::ShowHint(const QString& Hint)
+{
+    QLabel* panel = HintPanel(form_);
+    if (!panel)
+        return;
+    const QFontMetrics fm(panel->font());
+    const TStatusBarHint fit =
+        FitStatusBarHint(Hint, panel->width(), [&fm](const QString& T) { return fm.horizontalAdvance(T); });
+    panel->setText(fit.Text);
+    if (fit.Overflow)
+        ShowHintExt(u' ' + Hint, panel);
+}
+
+void CommandHints::ShowHintExt(const QString& Text, QLabel* Panel)
+{
+    if (!Checked(form_, "Action_StatusBarHint") || !Checked(form_, "Action_ViewStatusBar"))
+        return;
+    if (QApplication::activeWindow() != &form_) {
+        FreeHintWindow();
+        return;
+    }
+    if (!hintWindow_) {
+        hintWindow_ = new QLabel(&form_, Qt::ToolTip | Qt::FramelessWindowHint);
+        hintWindow_->setObjectName(QStringLiteral("HintWindow"));
+        hintWindow_->setWordWrap(true);
+        hintWindow_->setForegroundRole(QPalette::ToolTipText);
+        hintWindow_->setBackgroundRole(QPalette::ToolTipBase);
+        hintWindow_->setAutoFillBackground(true);
+        hintWindow_->setWindowOpacity(form_.windowOpacity());
+    }
+    const QFontMetrics fm(hintWindow_->font());
+    const int panelWidth = qMax(1, Panel->width());
+    int w = fm.horizontalAdvance(Text) + 15;
+    const int lines = w / panelWidth + 1;
+    if (lines > 1)
+        w = panelWidth;
+    const int h = lines * fm.height();
+    QStatusBar* bar = form_.statusBar();
+    hintWindow_->setText(Text);
+    hintWindow_->setGeometry(QRect(bar->mapToGlobal(QPoint(0, 0)), QSize(w, h)));
+    hintWindow_->show();
+}
+
+} // namespace
+
+TGeneratedHints GeneratedHints(TMainForm& Form)
+{
+    TGeneratedHints g;
+    auto hints = [&Form](const char* Menu) {
+        QStringList r;
+        if (const QMenu* m = Form.findChild<QMenu*>(QLatin1String(Menu)))
+            for (const QAction* a : m->actions())
+                if (!a->isSeparator() && !a->menu())
+                    r.append(a->statusTip());
+        return r;
+    };
+    g.CodePageItems = hints("CodePageAdvSub");
+    g.ToolBarItems = hints("ViewToolBarAdvSub") + hints("ToolBarAdvPopSub");
+    g.OpenFileItems = hints("ReOpenAdvSub");
+    g.OpenFilePopUpItems = hints("ReOpenPopupMenu");
+    return g;
+}
+
+QString GetExplainText(TMainForm& Form, const QString& Hint)
+{
+    return GetExplainText(Form.editor(), Hint, GeneratedHints(Form));
+}
+
+void StatusBarShowHint(TMainForm& Form, const QString& Hint)
+{
+    if (CommandHints* h = HintsOf(Form))
+        h->ShowHint(Hint);
+}
+
+void FreeHintWindow(TMainForm& Form)
+{
+    if (CommandHints* h = HintsOf(Form))
+        h->FreeHintWindow();
+}
+
+void InstallCommandHints(TMainForm& Form)
+{
+    auto* hints = new CommandHints(Form);
+    Q_UNUSED(hints);
+    // The components of the table that are not actions carry their hints.
+    for (const TExplanationRow& row : ExplanationTable()) {
+        for (const QString& key : row.Keys) {
+            const QString hint = ComponentHint(key);
+            if (hint.isEmpty())
+                continue;
+            if (QMenu* m = Form.findChild<QMenu*>(key)) {
+                m->menuAction()->setStatusTip(hint);
+            } else if (QSplitter* s = Form.findChild<QSplitter*>(key)) {
+                for (int i = 1; i < s->count(); ++i)
+                    s->handle(i)->setStatusTip(hint);
+            } else if (QWidget* w = Form.findChild<QWidget*>(key)) {
+                w->setStatusTip(hint);
+            }
+        }
+    }
+    // The items the window makes: their tool tips (which change with the
+    // recent files) are their hints.
+    for (const char* name : kGeneratedMenus) {
+        QMenu* m = Form.findChild<QMenu*>(QLatin1String(name));
+        if (!m)
+            continue;
+        auto copyTips = [m] {
+            for (QAction* a : m->actions())
+                if (!a->isSeparator() && !a->menu() && a->statusTip() != a->toolTip())
+                    a->setStatusTip(a->toolTip());
+        };
+        copyTips();
+        QObject::connect(m, &QMenu::aboutToShow, m, copyTips);
+    }
+}

@@ -1,0 +1,94 @@
+#include "ui/shell/OptionsCommand.h"
+
+#include "core/MsgBox.h"
+#include "player/PreviewVideo.h"
+#include "player/PlayerVersion.h"
+#include "shell/Editor.h"
+#include "shell/OptionsModel.h"
+#include "shell/ShortCutSets.h"
+#include "ui/editing/TimeCheckGroupBox.h"
+#include "ui/shell/DialogFrame.h"
+#include "ui/shell/MainForm.h"
+#include "ui/shell/OptionsForm.h"
+#include "ui/shell/SettingLook.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTextEdit>
+
+namespace {
+
+// The file chooser of the preview video: a video file or ''.
+QString PickPreviewFile(TMainForm& Form, const QString& Current)
+{
+    const Editor& ed = Form.editor();
+    QString mask = ed.Settings.MediaFileExts;
+    mask.replace(u';', u' ');
+    const QString filter = InterfaceText(QStringLiteral("媒体文件")) + QStringLiteral(" (") + mask +
+                           QStringLiteral(");;") + InterfaceText(QStringLiteral("所有文件")) + QStringLiteral(" (*)");
+    const QString name = QFileDialog::getOpenFileName(&Form, InterfaceText(QStringLiteral("指定预览影片")),
+                                                      QFileInfo(Current).absolutePath(), filter);
+    return CheckPreviewFile(&Form, name);
+}
+
+// The time fields stamp the playing position with the time commands' keys.
+void SetStampKeys(TMainForm& Form)
+{
+    const ActionTable& actions = Form.editor().Actions;
+    if (auto* panel = Form.findChild<TimeCheckGroupBox*>())
+        panel->SetStampKeys(QKeySequence(TextToShortCut(ShowTimeShortCut(actions))),
+                            QKeySequence(TextToShortCut(HideTimeShortCut(actions))));
+}
+
+// The window shows the values the dialog applied.
+void ShowAppliedOptions(TMainForm& Form)
+{
+    Editor& ed = Form.editor();
+    const TSettings& s = ed.Settings;
+    if (auto* list = Form.findChild<QAbstractItemView*>(QStringLiteral("SubTitleBrowListBox"))) {
+        ApplyFont(list, s.ViewFont, s.ViewBackColor);
+        list->viewport()->update();
+    }
+    if (auto* grid = Form.findChild<QAbstractItemView*>(QStringLiteral("DialogStringGrid"))) {
+        QPalette p = grid->palette();
+        p.setColor(QPalette::Base, SettingColor(s.ViewBackColor, p.color(QPalette::Base)));
+        grid->setPalette(p);
+    }
+    if (auto* edit = Form.findChild<QTextEdit*>(QStringLiteral("SubTitleRichEdit"))) {
+        ApplyFont(edit, s.EditFont, s.EditBackColor);
+        edit->viewport()->update();
+    }
+    Form.setWindowOpacity(LimitPel(s.MainFormPel) / 255.0);
+    Form.dialogFrame().SubFormPel = LimitPel(s.SubFormPel);
+    SetStampKeys(Form);
+}
+
+} // namespace
+
+void Action_OptionExecute(TMainForm& Form)
+{
+    Editor& ed = Form.editor();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TOptionsServices services;
+    services.PickPreviewFile = [&Form](const QString& Current) { return PickPreviewFile(Form, Current); };
+    services.MakePreviewMovie = [&Form](const QString& FileName, const TPreViewVideo& V) {
+        return MakeBlankPreviewVideo(&Form, Form.editor().Paths.ffmpegExe, FileName,
+                                     TBlankVideo{V.Length, V.Pixel, V.Fps, V.Color});
+    };
+    TOptionsForm form(ed, services, &Form);
+    const TPlayerVersion version = GetPlayerVersion(ed.Paths.MPlayerCommand);
+    form.SetPlayerVersion(version.Version, version.ExtVersion);
+    QApplication::restoreOverrideCursor();
+    form.exec();
+}
+
+void InstallOptionsCommand(TMainForm& Form)
+{
+    Editor& ed = Form.editor();
+    ed.Actions.Bind(QStringLiteral("Action_Option"), [&Form] { Action_OptionExecute(Form); },
+                    [&ed](Action& A) { Action_OptionUpdate(ed, A); });
+    QObject::connect(&ed, &Editor::OptionsApplied, &Form, [&Form] { ShowAppliedOptions(Form); });
+    SetStampKeys(Form);
+}

@@ -1,0 +1,165 @@
+// "选项": the options dialog. A tree of eight pages on the left, the page
+// with its caption on the right, and the buttons "恢复默认参数", "确定",
+// "取消" and "应用(&A)". The controls show OptionsModel's values and report
+// every change to it; the model decides what is stored when. The three
+// shortcut pages are grids with a drop-down for the modifiers and one for the
+// key over the selected cell, and a box explaining the selected command.
+#pragma once
+
+#include "shell/ActionTable.h"
+#include "shell/OptionsModel.h"
+#include "ui/shell/DialogFrame.h"
+
+#include <QList>
+
+#include <functional>
+#include <memory>
+
+class Editor;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QStackedWidget;
+class QTableWidget;
+class QTextEdit;
+class QTreeWidget;
+
+class TOptionsForm : public TDialogForm {
+    Q_OBJECT
+public:
+    // The dialog over the options of Ed, with the preview-video and
+    // association services of the window.
+    TOptionsForm(Editor& Ed, const TOptionsServices& Services, QWidget* Parent = nullptr);
+    ~TOptionsForm() override;
+
+    OptionsModel& model() { return *Model_; }
+    // The player's two version texts shown on the film page.
+    void SetPlayerVersion(const QString& Version, const QString& ExtVersion);
+    // Shows page Index (0..7) by selecting its tree node.
+    void SelectPage(int Index);
+    int CurrentPage() const;
+
+    void done(int Result) override;
+
+    // Frame.
+    QTreeWidget* OptionsTreeView;
+    QLabel* CaptionPanel;
+    QStackedWidget* PageControl;
+    QPushButton* InitButton;
+    QPushButton* OkButton;
+    QPushButton* CancelButton;
+    QPushButton* ApplyButton;
+    // "文件操作设置"
+    QCheckBox* AssociatedCheckBox[4]; // SrtCheckBox, SsaCheckBox, AssCheckBox, LrcCheckBox
+    QCheckBox* OpenFileCheckBox;
+    QCheckBox* OpenCheckAnnexCheckBox;
+    QCheckBox* SaveFileCheckBox;
+    QCheckBox* SaveCheckAnnexCheckBox;
+    QCheckBox* OldDialogBoxCheckBox;
+    QCheckBox* KeepScriptCheckBox;
+    QCheckBox* LrcBlankLineCheckBox;
+    QCheckBox* LrcMultiTagsCheckBox;
+    QCheckBox* AutoCheckUpdateCheckBox;
+    QSpinBox* AutoCheckUpdateAdvTrackBarDropDown;
+    QCheckBox* DefaultEncodeCheckBox;
+    QComboBox* DefaultEncodeComboBox;
+    QComboBox* FileTypeComboBox;
+    QSpinBox* OpenCountAdvTrackBarDropDown;
+    QSpinBox* CheckCountAdvTrackBarDropDown;
+    // "窗口风格"
+    QComboBox* MenuComboBox;
+    QComboBox* ToolbarComboBox;
+    QCheckBox* ToolBarCheckBox;
+    QGroupBox* MainRadioGroup;
+    QGroupBox* SubRadioGroup;
+    QComboBox* WindowStyleComboBox;
+    QCheckBox* SyncMenuCheckBox;
+    // "主窗口字体"
+    QPushButton* ViewFontPanel;
+    QPushButton* FontColorPanel;
+    QPushButton* ViewBackColorPanel;
+    QPushButton* LineColorPanel;
+    QComboBox* LineSpaceComboBox;
+    QPushButton* ViewScriptColorPanel;
+    QPushButton* EditFontPanel;
+    QPushButton* EditFontColorPanel;
+    QPushButton* EditBackColorPanel;
+    QPushButton* EditScriptColorPanel;
+    // "预览视频及指定"
+    QLabel* VersionLabel;
+    QLabel* ExtVersionLabel;
+    QLineEdit* PreviewEdit;
+    QPushButton* PreviewButton;
+    QPushButton* ReSetButton;
+    QComboBox* PreviewLengthComboBox;
+    QComboBox* PreviewPixelComboBox = nullptr;
+    QPushButton* PreviewColorPanel;
+    QComboBox* FpsComboBox;
+    QPushButton* ReGetButton;
+    QPushButton* ReSetDefButton;
+    // "播放时间控制"
+    QSpinBox* TimeStepAdvTrackBarDropDown;
+    QSpinBox* GotoBeforeAdvTrackBarDropDown;
+    QSpinBox* SetShowDelayAdvTrackBarDropDown;
+    QSpinBox* SetHideDelayAdvTrackBarDropDown;
+    QSpinBox* SkipStepAdvTrackBarDropDown;
+    QSpinBox* BackStepAdvTrackBarDropDown;
+    QSpinBox* goSkipAdvTrackBarDropDown;
+    QSpinBox* goBackAdvTrackBarDropDown;
+
+    // One shortcut page.
+    struct HotKeyPage {
+        ActionList List;
+        QTableWidget* Grid = nullptr;
+        QComboBox* CtrlComboBox = nullptr;
+        QComboBox* KeyComboBox = nullptr;
+        QTextEdit* Explanation = nullptr;
+    };
+    HotKeyPage HotKeyPages[3]; // General, Editor, Movie
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    QWidget* BuildFilePage();
+    QWidget* BuildWindowPage();
+    QWidget* BuildFontPage();
+    QWidget* BuildMoviePage();
+    QWidget* BuildTimePage();
+    QWidget* BuildHotKeyPage(HotKeyPage& Page, ActionList List);
+    QSpinBox* SpinBox(const char* Name, int Min, int Max, int Step, int* Value);
+    QCheckBox* CheckBox(const char* Name, const char* Caption, bool* Value, OptionControl Control);
+    QPushButton* ColorPanel(const char* Name, const char* Hint, int* Value, OptionControl Control);
+
+    // Shows the model's values and states.
+    void ShowValues();
+    void ShowState();
+    void Changed(OptionControl Control);
+    void PickFont(TFontSetting& Font, OptionControl Control);
+    void ApplyClick();
+    void OkClick();
+    void InitClick();
+    // Shortcut pages.
+    void FillGrid(HotKeyPage& Page);
+    void FitColumns(HotKeyPage& Page);
+    void ShowGridRow(HotKeyPage& Page, int Row);
+    void PlaceDropDowns(HotKeyPage& Page);
+    void ExplainRow(HotKeyPage& Page);
+    void DropDownPicked(HotKeyPage& Page, int Column);
+    void CheckPreviewPixel();
+
+    Editor& Ed_;
+    std::unique_ptr<OptionsModel> Model_;
+    // Each control's way of showing its value.
+    QList<std::function<void()>> Shows_;
+    QButtonGroup* MainPelGroup_ = nullptr;
+    QButtonGroup* SubPelGroup_ = nullptr;
+    bool Showing_ = false;      // the controls are being filled by the program
+    bool PixelChecking_ = false;
+    bool Closed_ = false;
+};

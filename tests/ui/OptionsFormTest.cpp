@@ -1,0 +1,294 @@
+// The options dialog and the status-bar explanations on the offscreen
+// screen: a value changed in the dialog is applied to the window and stored
+// at exit, shortcuts edited on their page work and are refused on conflict,
+// the reset deletes every setting, and the status bar explains what the
+// mouse points at.
+#include "ui/shell/MainForm.h"
+#include "ui/shell/OptionsForm.h"
+
+#include "common/TestSupport.h"
+#include "core/MsgBox.h"
+#include "core/RegistryRoutines.h"
+#include "platform/Registry.h"
+#include "shell/Editor.h"
+#include "shell/Settings.h"
+#include "shell/ShortCutSets.h"
+#include "ui/shell/DialogFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QStatusTipEvent>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using testsupport::ScriptedMsgBox;
+
+namespace {
+
+QString U(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+void Settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+class OptionsFormTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TMainForm> Start()
+    {
+        auto w = std::make_unique<TMainForm>();
+        w->show();
+        Settle();
+        w->FormShow({QStringLiteral("lumetra")});
+        Settle();
+        return w;
+    }
+    // Opens the dialog with "选项(&O)..." and runs Steps while it is open.
+    static void WithDialog(TMainForm& W, const std::function<void(TOptionsForm&)>& Steps)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, &W, [&] {
+            auto* form = W.findChild<TOptionsForm*>();
+            ASSERT_NE(form, nullptr);
+            ran = true;
+            Steps(*form);
+            if (form->isVisible())
+                form->reject();
+        });
+        W.action(QStringLiteral("Action_Option"))->trigger();
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(W.findChild<TOptionsForm*>(), nullptr) << "the dialog lives only while it is shown";
+    }
+    static int GridRow(const TOptionsForm& F, int Page, const char* Name)
+    {
+        const auto& rows = const_cast<TOptionsForm&>(F).model().Page(F.HotKeyPages[Page].List).Rows();
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows.at(i).Name == QLatin1String(Name))
+                return i;
+        return -1;
+    }
+    static void Pick(QComboBox* Box, const QString& Text)
+    {
+        const int i = Box->findText(Text);
+        ASSERT_GE(i, 0) << qPrintable(Text);
+        Box->setCurrentIndex(i);
+        Q_EMIT Box->activated(i);
+    }
+
+    QTemporaryDir config;
+    RegistryFolderScope store{config.path()};
+};
+
+TEST_F(OptionsFormTest, AChangedValueIsAppliedAtOnceAndStoredAtExit)
+{
+    {
+        auto w = Start();
+        Editor& ed = w->editor();
+        ASSERT_TRUE(w->action(QStringLiteral("Action_Option"))->isEnabled());
+        WithDialog(*w, [&](TOptionsForm& f) {
+            EXPECT_EQ(f.windowTitle(), U("选项"));
+            EXPECT_TRUE(ed.Actions.Find(QStringLiteral("Action_Open")) != nullptr);
+            EXPECT_EQ(f.CurrentPage(), 0);
+            EXPECT_EQ(f.CaptionPanel->text(), U("  文件操作设置"));
+            EXPECT_FALSE(f.ApplyButton->isEnabled());
+            // Only the global shortcuts work while the dialog is open.
+            EXPECT_TRUE(w->dialogFrame().DialogShow);
+            EXPECT_TRUE(w->action(QStringLiteral("Action_Copy"))->shortcut().isEmpty());
+
+            // The timing page: a longer skip step.
+            f.SelectPage(4);
+            EXPECT_EQ(f.CaptionPanel->text(), U("  播放时间控制"));
+            EXPECT_EQ(f.goSkipAdvTrackBarDropDown->value(), 2000);
+            f.goSkipAdvTrackBarDropDown->setValue(3500);
+            EXPECT_TRUE(f.ApplyButton->isEnabled());
+            EXPECT_EQ(ed.Settings.SkipStep, 2000);
+            f.ApplyButton->click();
+            EXPECT_EQ(ed.Settings.SkipStep, 3500);
+            EXPECT_FALSE(f.ApplyButton->isEnabled());
+
+            // The style page: the window at 60 %.
+            f.SelectPage(1);
+            f.MainRadioGroup->findChildren<QRadioButton*>().at(2)->click();
+            EXPECT_TRUE(f.ApplyButton->isEnabled());
+            f.ApplyButton->click();
+            EXPECT_EQ(ed.Settings.MainFormPel, 153);
+            EXPECT_NEAR(w->windowOpacity(), 0.6, 0.01);
+
+            // An at-once box needs no Apply.
+            f.SelectPage(0);
+            f.LrcBlankLineCheckBox->click();
+            EXPECT_FALSE(ed.LrcBlankLine);
+            EXPECT_FALSE(f.ApplyButton->isEnabled());
+
+            // The main shortcut page: Erase gets F12, taken over by "确定".
+            f.SelectPage(5);
+            TOptionsForm::HotKeyPage& page = f.HotKeyPages[0];
+            const int erase = GridRow(f, 0, "Action_Erase");
+            page.Grid->setCurrentCell(erase, 2);
+            EXPECT_TRUE(page.KeyComboBox->isVisible());
+            EXPECT_FALSE(page.CtrlComboBox->isVisible());
+            EXPECT_EQ(page.KeyComboBox->currentText(), QStringLiteral("Del"));
+            EXPECT_TRUE(page.Explanation->toPlainText().startsWith(U("    【命令】删除所选各条字幕")));
+            Pick(page.KeyComboBox, QStringLiteral("F12"));
+            EXPECT_EQ(page.Grid->item(erase, 2)->text(), QStringLiteral("F12"));
+            EXPECT_EQ(ed.Actions.Find(QStringLiteral("Action_Erase"))->ShortCut, QStringLiteral("Del"));
+            f.OkButton->click();
+        });
+        EXPECT_EQ(ed.Actions.Find(QStringLiteral("Action_Erase"))->ShortCut, QStringLiteral("F12"));
+        EXPECT_EQ(ed.Settings.TreeViewIndex, 5);
+        Settle();
+        EXPECT_FALSE(w->dialogFrame().DialogShow);
+        QApplication::setActiveWindow(w.get());
+        w->findChild<QWidget*>(QStringLiteral("SubTitleBrowListBox"))->setFocus();
+        Settle();
+        EXPECT_EQ(w->action(QStringLiteral("Action_Erase"))->shortcut(), QKeySequence(Qt::Key_F12));
+        ScriptedMsgBox boxes({IDNO});
+        EXPECT_TRUE(w->close());
+    }
+    EXPECT_EQ(RegReadInt(kMediaPlayerKey, QStringLiteral("SkipStep"), 0), 3500);
+    EXPECT_EQ(RegReadInt(kSettingsKey, QStringLiteral("MainFormPel"), 0), 153);
+    EXPECT_FALSE(RegReadBool(kSettingsKey, QStringLiteral("LrcBlankLine"), true));
+    EXPECT_EQ(RegReadStr(ShortCutSetKey(ActionList::General), QStringLiteral("Action_Erase"), QString()),
+              QStringLiteral("F12"));
+
+    // The next start finds them again, and the dialog opens on the last page.
+    auto next = Start();
+    EXPECT_EQ(next->editor().Settings.SkipStep, 3500);
+    EXPECT_EQ(next->editor().Actions.Find(QStringLiteral("Action_Erase"))->ShortCut, QStringLiteral("F12"));
+    WithDialog(*next, [](TOptionsForm& f) {
+        EXPECT_EQ(f.CurrentPage(), 5);
+        EXPECT_EQ(f.goSkipAdvTrackBarDropDown->value(), 3500);
+    });
+}
+
+TEST_F(OptionsFormTest, AConflictingShortcutIsRefusedAndCancelKeepsTheActions)
+{
+    auto w = Start();
+    Editor& ed = w->editor();
+    WithDialog(*w, [&](TOptionsForm& f) {
+        f.SelectPage(6);
+        TOptionsForm::HotKeyPage& page = f.HotKeyPages[1];
+        const int cut = GridRow(f, 1, "Action_EditCut");
+        page.Grid->setCurrentCell(cut, 2);
+        ScriptedMsgBox boxes({IDOK});
+        Pick(page.KeyComboBox, QStringLiteral("S"));
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown().at(0).text, U("Ctrl+S已被全局快捷键“保存”使用，请另行指定"));
+        EXPECT_EQ(page.Grid->item(cut, 2)->text(), QStringLiteral("X"));
+        EXPECT_EQ(page.KeyComboBox->currentText(), QStringLiteral("X"));
+
+        // An accepted change that Cancel drops.
+        page.Grid->setCurrentCell(cut, 1);
+        EXPECT_TRUE(page.CtrlComboBox->isVisible());
+        Pick(page.CtrlComboBox, QStringLiteral("Shift+Ctrl+"));
+        EXPECT_EQ(page.Grid->item(cut, 1)->text(), QStringLiteral("Shift+Ctrl+"));
+        EXPECT_TRUE(f.ApplyButton->isEnabled());
+        f.CancelButton->click();
+    });
+    EXPECT_EQ(ed.Actions.Find(QStringLiteral("Action_EditCut"))->ShortCut, QStringLiteral("Ctrl+X"));
+    WithDialog(*w, [&](TOptionsForm& f) {
+        const int cut = GridRow(f, 1, "Action_EditCut");
+        EXPECT_EQ(f.HotKeyPages[1].Grid->item(cut, 1)->text(), QStringLiteral("Ctrl+"));
+        EXPECT_EQ(f.HotKeyPages[1].Grid->item(0, 0)->text(), ed.Actions.Find(QStringLiteral("Action_EditApplly"))->Hint);
+        EXPECT_EQ(f.HotKeyPages[1].Grid->horizontalHeaderItem(2)->text(), U("按键"));
+    });
+}
+
+TEST_F(OptionsFormTest, ResetDeletesEverySettingAtExit)
+{
+    {
+        auto w = Start();
+        WithDialog(*w, [&](TOptionsForm& f) {
+            f.SelectPage(4);
+            f.goSkipAdvTrackBarDropDown->setValue(4000);
+            ScriptedMsgBox boxes({IDOK});
+            f.InitButton->click();
+            EXPECT_EQ(boxes.shown().size(), 1u);
+            EXPECT_FALSE(f.isVisible());
+        });
+        EXPECT_EQ(w->editor().Settings.SkipStep, 2000) << "closed without Apply";
+        w->IdlePass();
+        EXPECT_FALSE(w->action(QStringLiteral("Action_Option"))->isEnabled());
+        ScriptedMsgBox boxes({IDNO});
+        EXPECT_TRUE(w->close());
+    }
+    Registry reg;
+    EXPECT_FALSE(reg.KeyExists(kSettingsKey));
+}
+
+TEST_F(OptionsFormTest, TheStatusBarExplainsWhatTheMouseRestsOn)
+{
+    auto w = Start();
+    QApplication::setActiveWindow(w.get());
+    Editor& ed = w->editor();
+    auto* panel = w->findChild<QLabel*>(QStringLiteral("MainFormStatusBarPanel1"));
+    ASSERT_NE(panel, nullptr);
+    auto tip = [&](const QString& Tip) {
+        QStatusTipEvent e(Tip);
+        QApplication::sendEvent(w->menuBar(), &e);
+    };
+    tip(ed.Actions.Find(QStringLiteral("Action_Open"))->Hint);
+    EXPECT_TRUE(U(" 【命令】打开已存在的、编辑器所支持的各种编码和格式的字幕文件。").startsWith(panel->text()))
+        << qPrintable(panel->text());
+    EXPECT_GT(panel->text().size(), 3);
+    // Off every hint: the file sentence.
+    tip(QString());
+    EXPECT_TRUE(panel->text().startsWith(U(" 【文件属性】当前文件为 "))) << qPrintable(panel->text());
+    // The focus cues: the entry list's caption bold while it has the focus,
+    // the editor's tool bar enabled only while the editor has it.
+    w->findChild<QWidget*>(QStringLiteral("SubTitleBrowListBox"))->setFocus();
+    Settle();
+    EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("TextViewGroupBox"))->styleSheet().isEmpty());
+    EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("EditorAdvToolBar"))->isEnabled());
+    w->findChild<QWidget*>(QStringLiteral("SubTitleRichEdit"))->setFocus();
+    Settle();
+    EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("TextViewGroupBox"))->styleSheet().isEmpty());
+    EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("EditorAdvToolBar"))->isEnabled());
+    // Components other than actions carry the hints of the table.
+    EXPECT_EQ(w->findChild<QWidget*>(QStringLiteral("TimeCheckGroupBox"))->statusTip(), U("时间校准"));
+    EXPECT_EQ(w->findChild<QMenu*>(QStringLiteral("FileAdvMenu"))->menuAction()->statusTip(), U("文件"));
+    EXPECT_EQ(w->action(QStringLiteral("Action_Save"))->statusTip(), U("保存"));
+
+    // A text too wide for a narrow panel: the whole text over the status bar
+    // while the overflow option is on.
+    w->resize(w->minimumWidth(), w->height());
+    Settle();
+    ed.Actions.Find(QStringLiteral("Action_StatusBarHint"))->Checked = true;
+    const QString longHint = ed.Actions.Find(QStringLiteral("Action_ViewScriptCmd"))->Hint;
+    tip(longHint);
+    auto* hintWindow = w->findChild<QLabel*>(QStringLiteral("HintWindow"));
+    ASSERT_EQ(QApplication::activeWindow(), w.get());
+    ASSERT_NE(hintWindow, nullptr);
+    EXPECT_TRUE(hintWindow->isVisible());
+    EXPECT_TRUE(hintWindow->text().contains(U("查找、替换等操作仅在字幕文本中进行")));
+    EXPECT_LE(hintWindow->width(), panel->width());
+    ed.Actions.Find(QStringLiteral("Action_StatusBarHint"))->Checked = false;
+    tip(longHint);
+    Settle();
+    hintWindow = w->findChild<QLabel*>(QStringLiteral("HintWindow"));
+    EXPECT_TRUE(!hintWindow || !hintWindow->isVisible());
+}
+
+} // namespace
