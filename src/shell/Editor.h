@@ -59,7 +59,7 @@ public:
     // No entries, or one entry with an empty text.
     bool IsBlankDocument() const;
 
-    // ---- options ----
+    // Options.
     // Program paths, and the settings that are not fields of their own below.
     TProgramPaths Paths;
     TSettings Settings;

@@ -27,7 +27,7 @@ QString NameFilterText(const TFilterEntry& Entry);
 // The extension of the entry's first mask without "*." ("srt"), '' for "*.*".
 QString FilterExtension(const TFilterEntry& Entry);
 
-// ---- the save dialog ----
+// The save dialog.
 
 // The five encodings offered, in order: "ANSI - " and the name of CodePage
 // (0: the ANSI code page) in the interface language, "UTF-16 LE",
@@ -60,7 +60,7 @@ TFileProperties SaveDialogResult(TFileProperties Props, const QString& FilterDes
 // The chosen name with the extension of the chosen entry when it has none.
 QString SaveFileNameWithExt(const QString& FileName, const TFilterEntry& Entry);
 
-// ---- the open dialog ----
+// The open dialog.
 
 // The row's caption before a code page: "编码: ANSI-" (in the interface
 // language) on a Chinese system, "Encoding: ANSI-" elsewhere; before the
