@@ -98,13 +98,12 @@ QString InsertScriptStyleRecord(QStringList& HeadList, const TStyle& Style, bool
             }
             break;
         }
-        if (SetStrItem(body, QString(), kComma, 0) == SetStrItem(newBody, QString(), kComma, 0)) {
-            if (ReName) {
-                result = Style.Name + kComma + name;
-                insert = StyleEdit;
-            } else {
-                insert = false;
-            }
+        // The same values under another name stand in for the style only
+        // where the caller renames what comes with it; otherwise its entries
+        // name it, so it is still wanted under its own name.
+        if (ReName && SetStrItem(body, QString(), kComma, 0) == SetStrItem(newBody, QString(), kComma, 0)) {
+            result = Style.Name + kComma + name;
+            insert = StyleEdit;
             break;
         }
     }

@@ -25,8 +25,10 @@ QStringList ScriptStyleNames(const QStringList& HeadList);
 // - the same line: nothing is added;
 // - the same name, other values: with ReName the style is added under a free
 //   name ("Default[1]" ...) and the answer is "old,new"; without, nothing;
-// - other name, the same values: with ReName the answer is "name,existing"
-//   and the style is added only when StyleEdit; without ReName nothing.
+// - other name, the same values, with ReName: the answer is
+//   "name,existing" and the style is added only when StyleEdit. Without
+//   ReName such a line decides nothing: the entries that come with the style
+//   name it, so it is added under its own name unless a later line decides.
 // The answer is otherwise ''. Nothing is added to a head of no known type.
 QString InsertScriptStyleRecord(QStringList& HeadList, const TStyle& Style, bool ReName,
                                 bool StyleEdit);

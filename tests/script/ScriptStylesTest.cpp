@@ -81,7 +81,9 @@ TEST_F(ScriptStylesTest, InsertHandlesClashesByNameAndByValues)
         {"same name, no renaming", base, otherDefault, false, false, "", ""},
         {"same values, paste", base, sign, true, false, "Sign,Title", ""},
         {"same values, style editor", base, sign, true, true, "Sign,Title", "Sign"},
-        {"same values, reader", base, sign, false, false, "", ""},
+        // Entries that name Sign come with it and are not renamed.
+        {"same values, reader", base, sign, false, false, "", "Sign"},
+        {"same values, then the same line", Head({def, title, sign}), sign, false, false, "", ""},
         {"new style", base, MakeStyle(Q("Note"), 0x123456), false, false, "", "Note"},
     };
     for (const Case& c : cases) {
