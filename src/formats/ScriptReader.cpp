@@ -326,7 +326,7 @@ void AddScriptStyles(Document& Doc, const QStringList& fileStyles, const TScript
         const TScriptHead head = GetScriptStyleRecord(Doc.ScriptHeadList(), 0, docKind, Context.Batch);
         TStyle base = DefaultStyle();
         if (services.ScaleStyle)
-            base = services.ScaleStyle(base, head.PlayResX, head.PlayResY);
+            base = services.ScaleStyle(Doc, base, head.PlayResX, head.PlayResY);
         for (const QString& name : std::as_const(undefined)) {
             TStyle style = base;
             style.Name = name;

@@ -20,10 +20,13 @@ struct TScriptServices {
     std::function<QString(Document& Doc, const TStyle& Style, bool ReName, bool StyleEdit)>
         InsertScriptStyleRecord;
     // Fills StyleList with the style names entries use but the head lacks;
-    // true when there is one.
+    // true when there is one. While a read is under way the entries' texts
+    // are Doc.SubTitleTextList.
     std::function<bool(const Document& Doc, QStringList& StyleList)> GetNoDefinedStyleNames;
-    // Style moved from its own resolution to PlayResX x PlayResY.
-    std::function<TStyle(const TStyle& Style, int PlayResX, int PlayResY)> ScaleStyle;
+    // Style moved from its own resolution to PlayResX x PlayResY (borders and
+    // shadows as Doc's head says).
+    std::function<TStyle(const Document& Doc, const TStyle& Style, int PlayResX, int PlayResY)>
+        ScaleStyle;
     // Lays a two-speaker Text of entry Index out left-aligned (only while that
     // command is checked): changes Text, sets MarginL, true.
     std::function<bool(const Document& Doc, QString& Text, int& MarginL, const TScriptHead& ScriptHead,
@@ -35,6 +38,13 @@ struct TScriptServices {
     // The SRT writer: the entry's style (StyleName) carried into Text as
     // override codes relative to the player's default style, and the override
     // tags of a text rescaled.
-    std::function<QString(const QString& Text, const QString& StyleName)> EquivalentStyleText;
-    std::function<QString(const QString& Text, float XScale, float YScale)> ScaleSubTitleTags;
+    std::function<QString(const Document& Doc, const QString& Text, const QString& StyleName)>
+        EquivalentStyleText;
+    std::function<QString(const Document& Doc, const QString& Text, float XScale, float YScale)>
+        ScaleSubTitleTags;
 };
+
+// The services of the script layer: InsertScriptStyleRecord,
+// GetNoDefinedStyleNames, ScaleStyle and ScaleSubTitleTags. The others are
+// left unset.
+TScriptServices ScriptStyleServices();

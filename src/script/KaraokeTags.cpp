@@ -1,6 +1,8 @@
+// Karaoke tag kinds and lead-in times.
 #include "script/KaraokeTags.h"
 
 #include "core/TextItems.h"
+#include "script/OverrideTags.h"
 
 #include <QRegularExpression>
 
@@ -9,6 +11,22 @@ namespace {
 const QRegularExpression& TwoKaraokeTags()
 {
     static const QRegularExpression re(QStringLiteral("\\\\K.?\\d+.*?\\\\K.?\\d+"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+// Two karaoke tags directly one after the other.
+const QRegularExpression& AdjacentKaraokeTags()
+{
+    static const QRegularExpression re(QStringLiteral("\\\\K.?\\d+\\\\K.?\\d+"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+// A block holding a karaoke tag.
+const QRegularExpression& KaraokeBlock()
+{
+    static const QRegularExpression re(QStringLiteral("\\{.*?\\\\K.?\\d+.*?\\}"),
                                        QRegularExpression::CaseInsensitiveOption);
     return re;
 }
@@ -77,4 +95,41 @@ int GetKtValue(const QString& S)
     const qsizetype from = p + 3;
     const qsizetype next = m.indexOf(u'\\', from);
     return StrToIntRoundDef(next < 0 ? m.mid(from) : m.mid(from, next - from), 0);
+}
+
+QString GetKaraokeTag(const QString& S)
+{
+    QString result = QStringLiteral("\\K");
+    if (!KaraokeBlock().match(S).hasMatch())
+        return result;
+    const QString text = SetTag(S, QStringLiteral("\\kt"), QString());
+    const qsizetype k = text.indexOf(QLatin1String("\\k"));
+    if (k >= 0 && IsDigit(text, k + 2))
+        result = QStringLiteral("\\k");
+    if (text.contains(QLatin1String("\\ko")))
+        result = QStringLiteral("\\ko");
+    if (text.contains(QLatin1String("\\kf")))
+        result = QStringLiteral("\\kf");
+    return result;
+}
+
+QString SetReadyTime(const QString& S, int Value)
+{
+    QString r = S;
+    r.remove(QLatin1String("}{"));
+    qsizetype k = r.indexOf(QLatin1String("\\k"), 0, Qt::CaseInsensitive);
+    if (k < 0)
+        return S;
+    const qsizetype close = r.indexOf(u'}', k);
+    const QString rest = close < 0 ? r.mid(k) : r.mid(k, close - k);
+    if (AdjacentKaraokeTags().match(rest).hasMatch()) {
+        const qsizetype next = r.indexOf(u'\\', k + 1);
+        r.remove(k, (next < 0 ? r.size() : next) - k);
+    }
+    if (Value != 0) {
+        k = r.indexOf(QLatin1String("\\k"), 0, Qt::CaseInsensitive);
+        if (k >= 0)
+            r.insert(k, r.mid(k, 2) + QString::number(Value));
+    }
+    return r;
 }

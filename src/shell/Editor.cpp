@@ -35,6 +35,9 @@ Editor::Editor(const QString& TempDir, QObject* parent)
 {
     Undo.TempDir = TempDir;
     Undo.InitUndoState();
+    // Dash-line layout, bilingual partners and equivalent styles in SRT come
+    // with the commands that own them.
+    ScriptServices = ScriptStyleServices();
     SetMsgBoxList(&BatchCtx.MsgBoxList);
     AddMainActionRecords(Actions);
     RegisterUndoCommands(*this);

@@ -126,12 +126,12 @@ bool BuildFileLines(Editor& Ed, const QString& SrtFileName, TFileProperties& Fil
             QString text = Doc.Items().at(i);
             if (Ed.EquivalentStyle) {
                 if (!StripTags(text).isEmpty() && services.EquivalentStyleText)
-                    text = services.EquivalentStyleText(text, GetScriptDialogFiled(Doc.ScriptDialogList().at(i), dfStyle));
+                    text = services.EquivalentStyleText(Doc, text, GetScriptDialogFiled(Doc.ScriptDialogList().at(i), dfStyle));
             } else if (otherFile) {
                 text = StripTags(text);
             }
             if (services.ScaleSubTitleTags && !(xScale == 1.0f && yScale == 1.0f))
-                text = services.ScaleSubTitleTags(text, xScale, yScale);
+                text = services.ScaleSubTitleTags(Doc, text, xScale, yScale);
             if (text != Doc.Items().at(i))
                 Changed.append({i, text});
             QString out = SetSoftCr(text, false, Doc.CRType);

@@ -296,56 +296,68 @@ TEST(ScriptReaderTest, AppendAddsTheFilesStylesNotItsHead)
     ASSERT_TRUE(doc.InsertEntry(0, QStringLiteral("old"), QStringLiteral("00:00:01,000 --> 00:00:02,000"),
                                 kAssDefaultDialog));
     const QStringList headBefore = doc.ScriptHeadList();
+    const QString ownDefault = GetStyleStr(headBefore, QStringLiteral("Default"));
 
-    QStringList inserted;
     TScriptReadContext context;
     context.OpenMode = omAppend;
     context.OldCount = 1;
     context.OpenCheckStyle = false;
-    context.Services.InsertScriptStyleRecord = [&](Document&, const TStyle& Style, bool ReName, bool StyleEdit) {
-        EXPECT_FALSE(ReName);
-        EXPECT_FALSE(StyleEdit);
-        inserted << Style.Name;
-        return QString();
-    };
+    context.Services = ScriptStyleServices();
     doc.Selection.BrowBoxBeginUpdate();
     doc.SubTitleTextList = doc.Items();
     ASSERT_TRUE(ReadScriptFile(doc,
-                               L("[Script Info]\nTitle: Other\nScriptType: v4.00+\n[V4+ Styles]\n"
+                               L("[Script Info]\nTitle: Other\nScriptType: v4.00+\nPlayResX: 1920\n[V4+ Styles]\n"
                                  "Format: Name, Fontname, Fontsize\nStyle: Big,Arial,60\nStyle: Small,Arial,10\n"
+                                 "Style: Default,Arial,99\n"
                                  "[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
                                  "Dialogue: 0,0:00:05.00,0:00:06.00,Big,,0,0,0,,new"),
                                context));
     ASSERT_TRUE(doc.AssignSubTitleTextList());
     doc.Selection.BrowBoxEndUpdate();
 
-    EXPECT_EQ(inserted, QStringList({QStringLiteral("Small"), QStringLiteral("Big")}));
-    EXPECT_EQ(doc.ScriptHeadList(), headBefore);
+    // The file's styles come in its order in front of the document's; its
+    // Default is not taken over, nor renamed, and its head stays out.
+    const QStringList& head = doc.ScriptHeadList();
+    QStringList names;
+    for (int i = 0; i < GetScriptStyleRecord(head, 0).Style.StyleCount; ++i)
+        names << GetScriptStyleRecord(head, i).Style.Name;
+    EXPECT_EQ(names, QStringList({QStringLiteral("Big"), QStringLiteral("Small"), QStringLiteral("Default")}));
+    EXPECT_EQ(GetStyleStr(head, QStringLiteral("Default")), ownDefault);
+    EXPECT_EQ(GetScriptStyleRecord(head, 0).Style.FontSize, 60);
+    QStringList withoutStyles = head;
+    withoutStyles.removeIf([](const QString& l) { return l.startsWith(QLatin1String("Style: Big")) ||
+                                                         l.startsWith(QLatin1String("Style: Small")); });
+    EXPECT_EQ(withoutStyles, headBefore);
     EXPECT_EQ(doc.Items(), QStringList({QStringLiteral("old"), QStringLiteral("new")}));
     EXPECT_EQ(GetScriptDialogFiled(doc.ScriptDialogList()[1], dfStyle), QStringLiteral("Big"));
 }
 
 TEST(ScriptReaderTest, UndefinedStylesGetTheDefaultStyleUnderTheirName)
 {
-    QStringList inserted;
     TScriptReadContext context;
-    context.Services.GetNoDefinedStyleNames = [](const Document&, QStringList& Names) {
-        Names = QStringList({QStringLiteral("Sign")});
-        return true;
-    };
-    context.Services.InsertScriptStyleRecord = [&](Document&, const TStyle& Style, bool, bool) {
-        inserted << Style.Name;
-        return QString();
-    };
-    const QStringList lines = L("[Script Info]\nScriptType: v4.00+\n[Events]\n"
+    context.Services = ScriptStyleServices();
+    const QStringList lines = L("[Script Info]\nScriptType: v4.00+\nPlayResX: 768\nPlayResY: 576\n"
+                                "[V4+ Styles]\nFormat: Name, Fontname, Fontsize\nStyle: Default,Arial,20\n[Events]\n"
                                 "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
-                                "Dialogue: 0,0:00:01.00,0:00:02.00,Sign,,0,0,0,,x");
-    { const Read r(lines, context); }
-    EXPECT_EQ(inserted, QStringList({QStringLiteral("Sign")}));
-    inserted.clear();
+                                "Dialogue: 0,0:00:01.00,0:00:02.00,Sign,,0,0,0,,x\n"
+                                "Dialogue: 0,0:00:03.00,0:00:04.00,Default,,0,0,0,,{\\rNote}y");
+    {
+        const Read r(lines, context);
+        const QStringList& head = r.Doc.ScriptHeadList();
+        for (const char* name : {"Sign", "Note"}) {
+            SCOPED_TRACE(name);
+            const int index = GetScriptStyleRecordIndex(head, QString::fromLatin1(name));
+            ASSERT_GE(index, 0);
+            // The player's default style brought to the script's resolution.
+            EXPECT_EQ(GetScriptStyleRecord(head, index).Style.FontSize, 2 * DefaultStyle().FontSize);
+        }
+    }
     context.OpenCheckStyle = false;
-    { const Read r(lines, context); }
-    EXPECT_TRUE(inserted.isEmpty());
+    {
+        const Read r(lines, context);
+        EXPECT_LT(GetScriptStyleRecordIndex(r.Doc.ScriptHeadList(), QStringLiteral("Sign")), 0);
+        EXPECT_EQ(GetScriptStyleRecord(r.Doc.ScriptHeadList(), 0).Style.StyleCount, 1);
+    }
 }
 
 TEST(ScriptReaderTest, LoadingTimeLinesFillsExistingEntriesAndAddsBlankOnes)

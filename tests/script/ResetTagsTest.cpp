@@ -1,0 +1,133 @@
+// Reset tags: reading the n-th reset, the overrides in force at a position,
+// setting and clearing reset styles, and whole-name matches.
+#include "script/ResetTags.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Q(const char* S)
+{
+    return QString::fromUtf8(S);
+}
+
+TEST(ResetTagsTest, StyleNameOfTheFirstReset)
+{
+    struct Case {
+        const char* text;
+        const char* name;
+    } cases[] = {
+        {"{\\rTitle\\fs20}A", "Title"},
+        {"{\\rTitle}A{\\rSign}B", "Title"},
+        {"{\\r}A", ""},
+        {"{\\b1}x\\rNote}", "Note"}, // the first "\r" is read wherever it stands
+        {"{\\b1}A\\rNote", ""},     // no "}" after it
+        {"\\rNote}", ""},           // no tags at all
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(GetResetStyle(Q(c.text)), Q(c.name));
+    }
+}
+
+TEST(ResetTagsTest, NthResetWithAndWithoutTheBlockAfterIt)
+{
+    const QString s = Q("{\\rA}x{\\rB}{\\fs20}y");
+    struct Case {
+        int n;
+        bool withRest;
+        const char* tag;
+    } cases[] = {
+        {2, true, "{\\rB\\fs20}"},
+        {2, false, "{\\rB}"},
+        {0, false, "{\\rB}"},
+        // The first whole block after the reset's end, wherever it stands.
+        {1, true, "{\\rA\\rB\\fs20}"},
+        {1, false, "{\\rA}"},
+        {3, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        EXPECT_EQ(GetResetTag(s, c.n, c.withRest), Q(c.tag));
+    }
+    EXPECT_EQ(GetResetTag(Q("{\\rA\\b1}x"), 1, false), Q("{\\rA}"));
+    EXPECT_EQ(GetResetTag(Q("no reset {\\b1}"), 1, false), QString());
+    EXPECT_EQ(GetResetTagDef(Q("no reset {\\b1}"), 1, false), Q("{\\r}"));
+    EXPECT_EQ(GetResetTagDef(s, 2, false), Q("{\\rB}"));
+    // Within the first Pos characters.
+    EXPECT_EQ(GetLastResetTagBefore(s, 6, false), Q("{\\rA}"));
+    EXPECT_EQ(GetLastResetTagBefore(s, int(s.size()), false), Q("{\\rB}"));
+    EXPECT_EQ(GetFirstResetTagBefore(s, int(s.size()), false), Q("{\\rA}"));
+    EXPECT_EQ(GetFirstResetTagBefore(s, 2, false), QString());
+}
+
+TEST(ResetTagsTest, OverridesInForceAtAPosition)
+{
+    const QString s = Q("{\\b1}One{\\rB\\i1}Two{\\fs20}Three");
+    const int inOne = int(s.indexOf(QLatin1String("One"))) + 2;
+    const int inTwo = int(s.indexOf(QLatin1String("Two"))) + 2;
+    const int inThree = int(s.indexOf(QLatin1String("Three"))) + 2;
+    struct Case {
+        QString text;
+        int pos;
+        bool enabled;
+        const char* tags;
+    } cases[] = {
+        {s, inThree, true, "{\\rB\\i1\\fs20}"},
+        {s, inTwo, true, "{\\rB\\i1}"},
+        {s, inOne, true, "{\\r\\b1}"},
+        {s, inOne, false, ""},
+        {Q("plain"), 3, false, "{\\r}"},
+        // Positions, fades and karaoke tags are not carried on.
+        {Q("{\\pos(1,2)\\fad(1,2)\\k20\\kf5\\K9\\b1}x"), 100, true, "{\\r\\K9\\b1}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " @" + std::to_string(c.pos));
+        EXPECT_EQ(GetActiveTags(c.text, c.pos, c.enabled), Q(c.tags));
+    }
+}
+
+TEST(ResetTagsTest, SetAndClearResetStyles)
+{
+    struct Case {
+        const char* text;
+        const char* set;   // SetResetStyle with C
+        const char* clear; // ClearResetStyles
+    } cases[] = {
+        {"{\\rA}x\\N{\\rB\\b1}y", "{\\rC}x\\N{\\rC}{\\b1}y", "x\\N{\\r\\b1}y"},
+        {"{\\rA}x\\N{\\rB}y", "{\\rC}x\\N{\\rC}y", "x\\N{\\r}y"},
+        {"x", "{\\rC}x", "x"},
+        {"{\\b1}x\\N{\\rB}y", "{\\rC}{\\b1}x\\N{\\rC}y", "{\\b1}x\\Ny"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SetResetStyle(Q(c.text), Q("C")), Q(c.set));
+        EXPECT_EQ(ClearResetStyles(Q(c.text)), Q(c.clear));
+    }
+    // A text whose reset already stands at its front gets no second one.
+    EXPECT_EQ(SetResetStyle(Q("{\\rA}x"), Q("C")), Q("{\\rC}x"));
+    // A reset that no "}" follows is left as it stands.
+    EXPECT_EQ(SetResetStyle(Q("{\\rA}x{\\rB"), Q("C")), Q("{\\rC}x{\\rB"));
+
+    EXPECT_EQ(ClearFirstLineResetStyles(Q("{\\rA}x\\N{\\rB}y")), Q("x\\N{\\rB}y"));
+    EXPECT_EQ(ClearFirstLineResetStyles(Q("x\\N{\\rB}y")), Q("x\\N{\\rB}y"));
+    EXPECT_TRUE(HasResetInFirstLine(Q("{\\rA}x\\N{\\rB}y")));
+    EXPECT_FALSE(HasResetInFirstLine(Q("{\\b1}x{\\rA}y")));
+    EXPECT_FALSE(HasResetInFirstLine(Q("x\\N{\\rB}y")));
+}
+
+TEST(ResetTagsTest, ResetNamesMatchWhole)
+{
+    const QString s = Q("{\\rDefault}a{\\rDefaultBig}b{\\rDefault\\b1}c\\rDefault");
+    EXPECT_TRUE(HasResetStyle(s, Q("Default")));
+    EXPECT_TRUE(HasResetStyle(Q("{\\rDefaultBig}b"), Q("DefaultBig")));
+    EXPECT_FALSE(HasResetStyle(Q("{\\rDefaultBig}b"), Q("Default")));
+    EXPECT_FALSE(HasResetStyle(Q("{\\rdefault}b"), Q("Default")));
+    EXPECT_TRUE(HasResetStyle(Q("{\\rdefault}b"), Q("Default"), true));
+    EXPECT_EQ(RenameResetStyle(s, Q("Default"), Q("Main")),
+              Q("{\\rMain}a{\\rDefaultBig}b{\\rMain\\b1}c\\rMain"));
+    EXPECT_EQ(RenameResetStyle(Q("{\\rdefault}x"), Q("Default"), Q("Main")), Q("{\\rMain}x"));
+    EXPECT_EQ(RenameResetStyle(Q("{\\r}x"), QString(), Q("Main")), Q("{\\r}x"));
+}
+
+} // namespace
