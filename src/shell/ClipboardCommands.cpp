@@ -116,7 +116,7 @@ void PasteFromClipboard(Editor& Ed, TPasteMode Mode, bool Ins)
         for (const QString& line : std::as_const(payload.Styles)) {
             TStyle style = StrToStyle(line);
             if (services.ScaleStyle)
-                style = services.ScaleStyle(style, dst.PlayResX, dst.PlayResY);
+                style = services.ScaleStyle(doc, style, dst.PlayResX, dst.PlayResY);
             renames << services.InsertScriptStyleRecord(doc, style, true, false);
         }
     }
@@ -130,7 +130,7 @@ void PasteFromClipboard(Editor& Ed, TPasteMode Mode, bool Ins)
         TClipboardEntry e = payload.Entries.at(j);
         ApplyRenames(renames, e.Dialog, e.Text);
         if (rescale)
-            e.Text = services.ScaleSubTitleTags(e.Text, float(xScale), float(yScale));
+            e.Text = services.ScaleSubTitleTags(doc, e.Text, float(xScale), float(yScale));
         switch (Mode) {
         case TPasteMode::Entries:
             doc.InsertEntry(pos + j, e.Text, e.TimeLine, e.Dialog);

@@ -97,7 +97,7 @@ int NewFile(Editor& Ed, const QString& MsgBoxCaption, const TFileProperties& New
         TStyle base = scriptHead.Style;
         base.PlayResX = 384;
         base.PlayResY = 288;
-        scriptHead.Style = Ed.ScriptServices.ScaleStyle(base, scriptHead.PlayResX, scriptHead.PlayResY);
+        scriptHead.Style = Ed.ScriptServices.ScaleStyle(doc, base, scriptHead.PlayResX, scriptHead.PlayResY);
     }
     QStringList head;
     CreateScriptHead(head, scriptHead, THeadComments{doc.MusicBeat, doc.ManualBilingual});

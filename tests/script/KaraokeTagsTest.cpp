@@ -70,8 +70,9 @@ TEST(KaraokeTagsTest, LeadInIsSetReplacedOrRemoved)
         const QString result = SetReadyTime(QString::fromUtf8(c.text), c.value);
         EXPECT_EQ(result, QString::fromUtf8(c.result));
         // What was set reads back as the lead-in.
-        if (result.contains(QLatin1String("\\k"), Qt::CaseInsensitive))
+        if (result.contains(QLatin1String("\\k"), Qt::CaseInsensitive)) {
             EXPECT_EQ(GetKtValue(result), c.value);
+        }
     }
 }
 

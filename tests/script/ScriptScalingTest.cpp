@@ -96,8 +96,9 @@ TEST_F(ScriptScalingTest, HeadStylesLeftAloneByFactorsItRefuses)
         QStringList head = base;
         ScaleScriptHeadStyles(head, c.x, c.y, kAssScriptType, QString());
         EXPECT_EQ(head, base);
-        if (!c.usable)
+        if (!c.usable) {
             EXPECT_EQ(StyleLineScale(c.x, c.y, kAssScriptType, kAssLine, true), kAssLine);
+        }
     }
     // Only the named style.
     QStringList head = AssHead(false);

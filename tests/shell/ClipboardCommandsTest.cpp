@@ -96,7 +96,7 @@ struct StyleServices {
             Doc.SetScriptHeadList(head);
             return answer;
         };
-        Ed.ScriptServices.ScaleStyle = [this](const TStyle& S, int X, int Y) {
+        Ed.ScriptServices.ScaleStyle = [this](const Document&, const TStyle& S, int X, int Y) {
             ++ScaledTo;
             TStyle r = S;
             if (S.PlayResX > 1 && S.PlayResY > 1)
@@ -105,7 +105,7 @@ struct StyleServices {
             r.PlayResY = Y;
             return r;
         };
-        Ed.ScriptServices.ScaleSubTitleTags = [this](const QString& Text, float X, float Y) {
+        Ed.ScriptServices.ScaleSubTitleTags = [this](const Document&, const QString& Text, float X, float Y) {
             TagScales.append({X, Y});
             QString t = Text;
             return t.replace(QStringLiteral("\\pos(10,20)"), QStringLiteral("\\pos(%1,%2)").arg(10 * X).arg(20 * Y));
