@@ -370,3 +370,50 @@ TEST(RichEditRoutinesUi, JumpToLastLineShowsTheEnd)
 }
 
 } // namespace
+
+// ---- in the main window: the keys reach the editor's commands ----------------
+
+#include "platform/Registry.h"
+#include "ui/shell/MainForm.h"
+
+namespace {
+
+TEST(EditorPaneCommandsMainForm, KeysOfTheEditorRunItsCommands)
+{
+    QTemporaryDir config;
+    RegistryFolderScope store{config.path()};
+    QTemporaryDir files;
+    const QString fixture = files.filePath(QStringLiteral("two.srt"));
+    ASSERT_TRUE(testsupport::WriteBytes(fixture, "1\r\n00:00:01,000 --> 00:00:03,000\r\n甲乙\r\n\r\n"
+                                                 "2\r\n00:00:04,000 --> 00:00:06,000\r\n丙\r\n"));
+    auto w = std::make_unique<TMainForm>();
+    w->show();
+    QApplication::processEvents();
+    w->FormShow({QStringLiteral("lumetra"), fixture});
+    QApplication::setActiveWindow(w.get());
+    auto* edit = w->findChild<EntryTextEdit*>(QStringLiteral("SubTitleRichEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    Editor& ed = w->editor();
+    ASSERT_EQ(edit->EditorText(), QStringLiteral("甲乙"));
+
+    edit->moveCursor(QTextCursor::End);
+    edit->insertPlainText(QStringLiteral("丁"));
+    QTest::keyClick(edit, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(ed.Doc.Items()[0], QStringLiteral("甲乙丁"));
+
+    edit->SetSelection({0, 1});
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("甲"));
+
+    QTest::keyClick(edit, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(ed.Doc.Selection.ItemIndex(), 1);
+    EXPECT_EQ(edit->EditorText(), QStringLiteral("丙\n"));
+    QTest::keyClick(edit, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(ed.Doc.Selection.ItemIndex(), 0);
+    EXPECT_EQ(ed.Doc.Items()[1], QStringLiteral("丙"));
+}
+
+} // namespace

@@ -224,6 +224,22 @@ void EntryEditorPane::RegisterActions()
 
     bind(QStringLiteral("Action_Separate"), [this] { separateExecute(); },
          [this](Action& A) { Action_SeparateUpdate(ed_, A); });
+
+    // The editor's commands follow its state at once, not only on the next
+    // idle pass: a key pressed right after selecting or typing finds them
+    // enabled.
+    auto updateAll = [this](std::initializer_list<const char*> Names) {
+        for (const char* name : Names)
+            ed_.Actions.Update(QLatin1String(name));
+    };
+    connect(edit_, &QTextEdit::selectionChanged, this, [updateAll] {
+        updateAll({"Action_EditCopy", "Action_EditCut", "Action_EditErase", "Action_EditSplitCmd",
+                   "Action_EditMergeCmd"});
+    });
+    connect(edit_->document(), &QTextDocument::undoAvailable, this,
+            [updateAll] { updateAll({"Action_EditUndo", "Action_EditApplly"}); });
+    connect(edit_->document(), &QTextDocument::redoAvailable, this,
+            [updateAll] { updateAll({"Action_EditRedo"}); });
 }
 
 Qt::Alignment EntryEditorPane::EditorAlignment() const
