@@ -3,10 +3,11 @@
 // command at the caret of an edit the main window applied first; the
 // override-code commands on a selection whose text stands twice in the
 // entry; the clipboard, undo and alignment commands; moving down with a new
-// line.
+// line; and in the main window, the keys that reach these commands.
 #include "core/Document.h"
 #include "core/TimeCode.h"
 #include "editing/EntrySplit.h"
+#include "platform/Registry.h"
 #include "shell/Editor.h"
 #include "ui/core/RichEditRoutines.h"
 #include "ui/editing/SeparateForm.h"
@@ -15,6 +16,7 @@
 #include "ui/shell/EntryListView.h"
 #include "ui/shell/EntryTextEdit.h"
 #include "ui/shell/EntryViewRefresh.h"
+#include "ui/shell/MainForm.h"
 
 #include "common/TestSupport.h"
 
@@ -372,9 +374,6 @@ TEST(RichEditRoutinesUi, JumpToLastLineShowsTheEnd)
 } // namespace
 
 // ---- in the main window: the keys reach the editor's commands ----------------
-
-#include "platform/Registry.h"
-#include "ui/shell/MainForm.h"
 
 namespace {
 
