@@ -10,6 +10,8 @@
 #include "ui/editing/SeparateForm.h"
 #include "ui/shell/EntryTextEdit.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
@@ -159,8 +161,14 @@ void EntryEditorPane::RegisterActions()
     auto hasSelection = [this](Action& A) { A.Enabled = edit_->textCursor().hasSelection(); };
     bind(QStringLiteral("Action_EditCopy"), [this] { edit_->copy(); }, hasSelection);
     bind(QStringLiteral("Action_EditCut"), [this] { edit_->cut(); }, hasSelection);
+    // The clipboard is asked when it changes, not on every idle pass.
+    canPaste_ = edit_->canPaste();
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        canPaste_ = edit_->canPaste();
+        ed_.Actions.Update(QStringLiteral("Action_EditPaste"));
+    });
     bind(QStringLiteral("Action_EditPaste"), [this] { edit_->paste(); },
-         [this](Action& A) { A.Enabled = edit_->canPaste(); });
+         [this](Action& A) { A.Enabled = canPaste_; });
     bind(QStringLiteral("Action_EditErase"), [this] { edit_->textCursor().removeSelectedText(); }, hasSelection);
     bind(QStringLiteral("Action_EditUndo"), [this] { edit_->undo(); },
          [this](Action& A) { A.Enabled = edit_->document()->isUndoAvailable(); });

@@ -86,4 +86,5 @@ private:
     bool codesShown_ = true;
     bool loading_ = false;
     QStringList bound_;
+    bool canPaste_ = false;
 };
