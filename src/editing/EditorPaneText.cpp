@@ -1,6 +1,7 @@
 #include "editing/EditorPaneText.h"
 
 #include "core/EntryText.h"
+#include "script/OverrideTags.h"
 #include "script/TagFolding.h"
 
 namespace {
@@ -269,4 +270,78 @@ std::optional<TextSelection> GuardFoldedSelection(const QString& Text, TextSelec
         }
     }
     return TextSelection{a, qMax(0, b - a)};
+}
+
+bool InScriptCmd(const QString& Text, TextSelection Sel, bool Brace)
+{
+    if (Sel.Length <= 0)
+        return false;
+    for (qsizetype i = qMax(0, Sel.Start); i < Text.size(); ++i) {
+        if (Text[i] == u'}')
+            return true;
+        if (Text[i] == u'{' && !Brace)
+            return false;
+    }
+    return false;
+}
+
+namespace {
+
+// Where position P of Before lies in After, After being Before with some
+// characters removed (matched greedily from the start).
+int PositionAfterRemoval(const QString& Before, const QString& After, int P)
+{
+    int i = 0;
+    int j = 0;
+    while (i < P && i < Before.size()) {
+        if (j < After.size() && Before[i] == After[j])
+            ++j;
+        ++i;
+    }
+    return j;
+}
+
+// Text with its selected piece replaced by Piece, then Tidy applied to the
+// whole; the selection follows the piece.
+std::optional<EditorTextChange> ReplaceSelected(const QString& Text, TextSelection Sel, const QString& Piece,
+                                                QString (*Tidy)(const QString&))
+{
+    const int start = qBound(0, Sel.Start, int(Text.size()));
+    const int end = qBound(start, Sel.Start + Sel.Length, int(Text.size()));
+    const QString replaced = Text.left(start) + Piece + Text.mid(end);
+    const QString result = Tidy ? Tidy(replaced) : replaced;
+    if (result == Text)
+        return std::nullopt;
+    const int a = Tidy ? PositionAfterRemoval(replaced, result, start) : start;
+    const int b = Tidy ? PositionAfterRemoval(replaced, result, start + int(Piece.size()))
+                       : start + int(Piece.size());
+    return EditorTextChange{result, {a, b - a}};
+}
+
+} // namespace
+
+std::optional<EditorTextChange> DelScriptCmdText(const QString& Text, TextSelection Sel)
+{
+    const QString selected = Text.mid(Sel.Start, Sel.Length);
+    if (Sel.Length <= 0 || !HasTags(selected))
+        return std::nullopt;
+    return ReplaceSelected(Text, Sel, StripTags(selected), nullptr);
+}
+
+std::optional<EditorTextChange> SplitScriptCmdText(const QString& Text, TextSelection Sel)
+{
+    if (Sel.Length <= 0)
+        return std::nullopt;
+    QString piece = Text.mid(Sel.Start, Sel.Length);
+    piece.replace(u'\\', QStringLiteral("}{\\"));
+    return ReplaceSelected(Text, Sel, piece, &DelEmptyBlocks);
+}
+
+std::optional<EditorTextChange> MergeScriptCmdText(const QString& Text, TextSelection Sel)
+{
+    if (Sel.Length <= 0)
+        return std::nullopt;
+    QString piece = Text.mid(Sel.Start, Sel.Length);
+    piece.remove(QStringLiteral("}{"));
+    return ReplaceSelected(Text, Sel, piece, nullptr);
 }

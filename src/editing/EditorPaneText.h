@@ -41,3 +41,28 @@ TextSelection SelScriptSelection(const QString& Text, TextSelection Sel, bool Tr
 // another placeholder follows that one, lies between the two. Nothing when
 // the selection holds no placeholder.
 std::optional<TextSelection> GuardFoldedSelection(const QString& Text, TextSelection Sel);
+
+// The selection starts inside an override block: scanning Text from the
+// first selected character on, a "}" comes before any "{" (with Brace a "{"
+// does not stop the scan, so any later "}" will do). False for an empty
+// selection or when the scan reaches the end.
+bool InScriptCmd(const QString& Text, TextSelection Sel, bool Brace);
+
+// The editor's text after one of its override-code commands, with the
+// selection over the piece that changed.
+struct EditorTextChange {
+    QString Text;
+    TextSelection Sel;
+};
+
+// Delete codes: the selected piece without its override codes (StripTags).
+// Nothing when the selected piece holds no code.
+std::optional<EditorTextChange> DelScriptCmdText(const QString& Text, TextSelection Sel);
+// Split codes: in the selected piece every "\" becomes "}{\", so each tag
+// gets a block of its own; empty blocks ("{}") then go from the whole text.
+// Only the selected piece changes, not equal text elsewhere. Nothing when
+// the text stays the same.
+std::optional<EditorTextChange> SplitScriptCmdText(const QString& Text, TextSelection Sel);
+// Merge codes: in the selected piece every "}{" goes, joining its blocks.
+// Nothing when the text stays the same.
+std::optional<EditorTextChange> MergeScriptCmdText(const QString& Text, TextSelection Sel);

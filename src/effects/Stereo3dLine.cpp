@@ -3,6 +3,7 @@
 #include "core/Document.h"
 #include "core/TextItems.h"
 #include "core/TimeCode.h"
+#include "core/UndoRecorder.h"
 #include "script/OverrideTags.h"
 #include "script/ScriptHead.h"
 #include "script/TextPosition.h"
@@ -126,4 +127,45 @@ bool Selecte3DLines(Document& Doc, bool Batch)
     if (!wasUpdating)
         sel.BrowBoxEndUpdate();
     return true;
+}
+
+int Sync3DLine(Document& Doc, const QString& SubText, int LineIndex, UndoRecorder* Undo, bool Batch,
+               const QString& UndoTitle)
+{
+    if (LineIndex < 0 || LineIndex >= Doc.Count())
+        return -2;
+    QString text = SubText;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\\N"));
+    qsizetype lead = 0;
+    while (lead < text.size() && text.at(lead) <= u' ')
+        ++lead;
+    text.remove(0, lead);
+
+    int partner = LineIndex;
+    const T3dSubtitle r = Is3dLine(Doc, partner, Batch);
+    if (!r.Is3D) {
+        if (Undo)
+            Undo->UndoCommand(UndoTitle.isEmpty() ? QStringLiteral("编辑本条字幕") : UndoTitle,
+                              Doc.Items().at(LineIndex), UndoItemKind::EntryText);
+        Doc.SetItem(LineIndex, text);
+        return -1;
+    }
+    if (Undo)
+        Undo->UndoCommand(UndoTitle.isEmpty() ? QStringLiteral("编辑3D字幕") : UndoTitle, kUndoSnapshot,
+                          UndoItemKind::Snapshot);
+    Doc.SetScriptDialog(partner, Doc.ScriptDialogList().at(LineIndex));
+    Doc.SetItem(LineIndex, text);
+    // The partner's half lies this far from the edited entry's.
+    float dx = r.Frame ? float(r.PlayResX) / 2 - float(r.Depth) : -float(r.Depth);
+    float dy = r.Frame ? 0.0f : float(r.PlayResY) / 2;
+    if (!r.LeftTop) {
+        dx = -dx;
+        dy = -dy;
+    }
+    QString shifted = TransformTagCoords(text, QStringLiteral("\\pos"), 1, 1, dx, dy, 0);
+    shifted = TransformTagCoords(shifted, QStringLiteral("\\move"), 1, 1, dx, dy, 4);
+    shifted = TransformTagCoords(shifted, QStringLiteral("\\clip"), 1, 1, dx, dy, 4);
+    shifted = TransformTagCoords(shifted, QStringLiteral("\\org"), 1, 1, dx, dy, 0);
+    Doc.SetItem(partner, shifted);
+    return partner;
 }

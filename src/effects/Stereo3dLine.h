@@ -6,6 +6,7 @@
 #include <QString>
 
 class Document;
+class UndoRecorder;
 
 struct T3dSubtitle {
     bool Is3D = false;
@@ -36,3 +37,15 @@ bool Is3DSubTitle(const Document& Doc, bool Batch = false);
 // In a 3D document also selects the partner of every selected entry (the
 // current entry and the top row kept); false and nothing changed otherwise.
 bool Selecte3DLines(Document& Doc, bool Batch = false);
+
+// Stores SubText (CR LF as "\N", leading blanks dropped) as the text of entry
+// LineIndex. When the entry has a 3D partner (judged before the change) the
+// partner takes the entry's dialogue prefix and the same text with every
+// \pos, \move, \clip and \org point moved into its own half. With Undo, one
+// step is recorded first: the old text (title "编辑本条字幕"; LineIndex must
+// then be the current entry), or for a pair a whole-document snapshot
+// ("编辑3D字幕"); a non-empty UndoTitle replaces either title. Returns the
+// partner's index, -1 when there is none (nothing at all happens for an
+// index outside the document: -2).
+int Sync3DLine(Document& Doc, const QString& SubText, int LineIndex, UndoRecorder* Undo,
+               bool Batch = false, const QString& UndoTitle = QString());

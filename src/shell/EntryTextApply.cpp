@@ -1,10 +1,12 @@
 #include "shell/EntryTextApply.h"
 
 #include "core/TextItems.h"
+#include "effects/Stereo3dLine.h"
 #include "script/TagFolding.h"
 #include "shell/Editor.h"
 
-bool EditorApplly(Editor& Ed, const QString& EditorText, bool CodesShown, const FoldList& Folds)
+bool EditorApplly(Editor& Ed, const QString& EditorText, bool CodesShown, const FoldList& Folds,
+                  const QString& UndoTitle)
 {
     Document& doc = Ed.Doc;
     const int index = doc.Selection.ItemIndex();
@@ -12,9 +14,7 @@ bool EditorApplly(Editor& Ed, const QString& EditorText, bool CodesShown, const 
         return false;
     QString text = TrimCtl(UnfoldTags(EditorText, CodesShown, Folds));
     text.replace(QStringLiteral("\r\n"), kHardBreak).replace(u'\n', kHardBreak);
-    // The entry of a 3D pair would take its partner along here.
-    Ed.UndoCommand(kEditEntryUndoTitle, doc.Items().value(index), UndoItemKind::EntryText);
-    doc.SetItem(index, text);
+    Sync3DLine(doc, text, index, &Ed, Ed.Batch(), UndoTitle);
     doc.Selection.SetSelected(index, true);
     doc.RequestCurrentEntryRefresh();
     Ed.Actions.Update(QStringLiteral("Action_Save"));

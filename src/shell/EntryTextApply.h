@@ -11,7 +11,9 @@ inline const QString kEditEntryUndoTitle = QStringLiteral("编辑本条字幕");
 
 // EditorText (lines separated by "\n"): the folded-code placeholders replaced
 // by the pieces of Folds unless CodesShown, trimmed, its lines joined by
-// "\N", stored into the current entry under one undo step; the entry is
-// selected, the views are asked to reload it and the Save command's state is
-// brought up to date. False (nothing changed) without a current entry.
-bool EditorApplly(Editor& Ed, const QString& EditorText, bool CodesShown, const FoldList& Folds);
+// "\N", stored into the current entry under one undo step (titled UndoTitle
+// when given); a 3D partner takes the same text in its own half. The entry
+// is selected, the views are asked to reload it and the Save command's state
+// is brought up to date. False (nothing changed) without a current entry.
+bool EditorApplly(Editor& Ed, const QString& EditorText, bool CodesShown, const FoldList& Folds,
+                  const QString& UndoTitle = QString());

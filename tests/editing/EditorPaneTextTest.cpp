@@ -1,6 +1,6 @@
 // Text routines of the entry text editor: the code ranges it colours, the
-// Ctrl selections that snap to codes, and the guard that keeps a selection
-// off folded-code placeholders.
+// Ctrl selections that snap to codes, the guard that keeps a selection off
+// folded-code placeholders, and the override-code commands on a selection.
 #include "editing/EditorPaneText.h"
 
 #include "script/TagFolding.h"
@@ -144,6 +144,70 @@ TEST(EditorPaneText, SelectionKeepsOffPlaceholders)
             EXPECT_EQ(*got, *c.expected) << Show(text, *got);
             EXPECT_FALSE(text.mid(got->Start, got->Length).contains(FoldPlaceholder));
         }
+    }
+}
+
+// "[" and "]" mark the selection of a case text.
+std::pair<QString, TextSelection> Marked(const char16_t* S)
+{
+    QString text = QString::fromUtf16(S);
+    const int a = int(text.indexOf(u'['));
+    text.remove(a, 1);
+    const int b = int(text.indexOf(u']'));
+    text.remove(b, 1);
+    return {text, {a, b - a}};
+}
+
+TEST(EditorPaneText, SelectionStartsInsideABlock)
+{
+    const struct {
+        const char16_t* text;
+        bool brace, expected;
+    } cases[] = {
+        {u"{\\b1[\\i1]}x", false, true},
+        {u"{\\b1[\\i1]}x", true, true},
+        {u"[ab]{\\b1}x", false, false}, // a "{" comes first
+        {u"[ab]{\\b1}x", true, true},   // with Brace any later "}" will do
+        {u"{\\b1}[x]", true, false},    // the scan reaches the end
+        {u"{\\b1[]}x", true, false},    // no selection
+    };
+    for (const auto& c : cases) {
+        const auto [text, sel] = Marked(c.text);
+        EXPECT_EQ(InScriptCmd(text, sel, c.brace), c.expected) << Show(text, sel) << " brace " << c.brace;
+    }
+}
+
+TEST(EditorPaneText, CodeCommandsChangeTheSelectedPieceOnly)
+{
+    using Command = std::optional<EditorTextChange> (*)(const QString&, TextSelection);
+    const struct {
+        const char* name;
+        Command command;
+        const char16_t* before; // selection marked
+        const char16_t* after;  // nullptr: nothing changes; selection marked
+    } cases[] = {
+        // The same block stands twice: only the selected one splits or merges.
+        {"split block", &SplitScriptCmdText, u"[{\\b1\\i1}]甲{\\b1\\i1}乙", u"[{\\b1}{\\i1}]甲{\\b1\\i1}乙"},
+        {"split inside", &SplitScriptCmdText, u"{\\b1\\i1}甲{[\\b1\\i1]}乙", u"{\\b1\\i1}甲{[\\b1}{\\i1]}乙"},
+        {"split part of a block", &SplitScriptCmdText, u"{\\b1[\\i1\\u1]}x", u"{\\b1[}{\\i1}{\\u1]}x"},
+        {"split one tag", &SplitScriptCmdText, u"{[\\b1]}x", nullptr},
+        {"merge", &MergeScriptCmdText, u"{\\b1}{\\i1}甲[{\\b1}{\\i1}]乙", u"{\\b1}{\\i1}甲[{\\b1\\i1}]乙"},
+        {"merge back", &MergeScriptCmdText, u"{[\\b1}{\\i1]}甲", u"{[\\b1\\i1]}甲"},
+        {"merge nothing", &MergeScriptCmdText, u"[{\\b1}]甲", nullptr},
+        {"delete codes", &DelScriptCmdText, u"{\\b1}甲[{\\b1}乙]", u"{\\b1}甲[乙]"},
+        {"delete no code", &DelScriptCmdText, u"{\\b1}[甲乙]", nullptr},
+        {"delete over lines", &DelScriptCmdText, u"a[{\\i1}b\nc]{\\i0}", u"a[b\nc]{\\i0}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [text, sel] = Marked(c.before);
+        const auto got = c.command(text, sel);
+        ASSERT_EQ(got.has_value(), c.after != nullptr);
+        if (!got)
+            continue;
+        const auto [expected, expectedSel] = Marked(c.after);
+        EXPECT_EQ(got->Text, expected);
+        EXPECT_EQ(Show(got->Text, got->Sel), Show(expected, expectedSel));
     }
 }
 

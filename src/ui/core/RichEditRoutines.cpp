@@ -6,6 +6,8 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -63,4 +65,15 @@ void DrawCenteredLines(QPainter& Painter, const QRect& Rect, const QString& S)
     const int ascent = Painter.fontMetrics().ascent();
     for (int i = 0; i < lines.size(); ++i)
         Painter.drawText(origins[i] + QPoint(0, ascent), lines[i]);
+}
+
+void JumpToLastLine(QTextEdit* Edit)
+{
+    if (Edit->document()->isEmpty())
+        return;
+    QTextCursor c = Edit->textCursor();
+    c.clearSelection();
+    Edit->setTextCursor(c);
+    QScrollBar* bar = Edit->verticalScrollBar();
+    bar->setValue(bar->maximum());
 }

@@ -21,6 +21,10 @@ QChar CharAtCaret(const QTextEdit* Edit, int Offset);
 int FirstVisibleCharIndex(const QTextEdit* Edit);
 int LastVisibleCharIndex(const QTextEdit* Edit);
 
+// Scrolls Edit down to its last line and removes the selection (the caret
+// stays); nothing for an empty edit. The batch log follows its end so.
+void JumpToLastLine(QTextEdit* Edit);
+
 // Width and height of S in the painter's current font.
 int GetTextWidth(const QPainter& Painter, const QString& S);
 int GetTextHeight(const QPainter& Painter, const QString& S);

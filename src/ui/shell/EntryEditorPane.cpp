@@ -3,18 +3,25 @@
 #include "core/Document.h"
 #include "script/DialogFields.h"
 #include "shell/Editor.h"
+#include "shell/EditorPaneCommands.h"
 #include "shell/EntryTextApply.h"
+#include "shell/SeparateCommands.h"
 #include "ui/editing/EditorFormat.h"
+#include "ui/editing/SeparateForm.h"
 #include "ui/shell/EntryTextEdit.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString kApplyAction = QStringLiteral("Action_EditApplly");
 const QString kViewScriptCmd = QStringLiteral("Action_ViewScriptCmd");
+const QString kDelScriptCmd = QStringLiteral("Action_DelScriptCmd");
 
 } // namespace
 
@@ -48,8 +55,8 @@ EntryEditorPane::EntryEditorPane(Editor& Ed, QWidget* parent)
 
 EntryEditorPane::~EntryEditorPane()
 {
-    if (registered_)
-        ed_.Actions.Bind(kApplyAction, {}, {});
+    for (const QString& name : bound_)
+        ed_.Actions.Bind(name, {}, {});
 }
 
 bool EntryEditorPane::CodesShown() const
@@ -119,9 +126,20 @@ void EntryEditorPane::Action_EditAppllyExecute(ApplySender Sender)
 void EntryEditorPane::EditorApplly(ApplySender)
 {
     // The refresh this asks for loads the entry again; without a current
-    // entry the edit stays where it is.
-    if (::EditorApplly(ed_, edit_->EditorText(), CodesShown(), folds_))
+    // entry the edit stays where it is. The caret stays where it was, so
+    // that a command after the apply (the split at the caret) still finds it.
+    const TextSelection sel = edit_->Selection();
+    if (::EditorApplly(ed_, edit_->EditorText(), CodesShown(), folds_)) {
         edit_->document()->clearUndoRedoStacks();
+        edit_->SetSelection(sel);
+    }
+}
+
+void EntryEditorPane::bind(const QString& Name, std::function<void()> Execute,
+                           std::function<void(Action&)> Update)
+{
+    if (ed_.Actions.Bind(Name, std::move(Execute), std::move(Update)) && !bound_.contains(Name))
+        bound_ << Name;
 }
 
 void EntryEditorPane::RegisterActions()
@@ -135,10 +153,155 @@ void EntryEditorPane::RegisterActions()
         record.ShortCut = QStringLiteral("Shift+Enter");
         ed_.Actions.Add(record);
     }
-    ed_.Actions.Bind(
+    bind(
         kApplyAction, [this] { Action_EditAppllyExecute(ApplySender::Other); },
         [this](Action& A) { A.Enabled = HasPendingEdit(); });
-    registered_ = true;
+
+    // The clipboard and the editor's own undo.
+    auto hasSelection = [this](Action& A) { A.Enabled = edit_->textCursor().hasSelection(); };
+    bind(QStringLiteral("Action_EditCopy"), [this] { edit_->copy(); }, hasSelection);
+    bind(QStringLiteral("Action_EditCut"), [this] { edit_->cut(); }, hasSelection);
+    // The clipboard is asked when it changes, not on every idle pass.
+    canPaste_ = edit_->canPaste();
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        canPaste_ = edit_->canPaste();
+        ed_.Actions.Update(QStringLiteral("Action_EditPaste"));
+    });
+    bind(QStringLiteral("Action_EditPaste"), [this] { edit_->paste(); },
+         [this](Action& A) { A.Enabled = canPaste_; });
+    bind(QStringLiteral("Action_EditErase"), [this] { edit_->textCursor().removeSelectedText(); }, hasSelection);
+    bind(QStringLiteral("Action_EditUndo"), [this] { edit_->undo(); },
+         [this](Action& A) { A.Enabled = edit_->document()->isUndoAvailable(); });
+    bind(QStringLiteral("Action_EditRedo"), [this] { edit_->redo(); },
+         [this](Action& A) { A.Enabled = edit_->document()->isRedoAvailable(); });
+    bind(QStringLiteral("Action_EditSelAll"), [this] { edit_->selectAll(); },
+         [this](Action& A) { A.Enabled = CodesShown(); });
+
+    // Override codes of the selection.
+    bind(QStringLiteral("Action_EditDelCmd"), [this] {
+        const Action* del = ed_.Actions.Find(kDelScriptCmd);
+        applyCodeChange(DelScriptCmdText(edit_->EditorText(), edit_->Selection()),
+                        del ? del->Caption : QStringLiteral("删除风格覆盖代码(&D)"));
+    });
+    bind(
+        QStringLiteral("Action_EditSplitCmd"),
+        [this] { applyCodeChange(SplitScriptCmdText(edit_->EditorText(), edit_->Selection())); },
+        [this](Action& A) {
+            const QString text = edit_->EditorText();
+            const TextSelection sel = edit_->Selection();
+            A.Enabled = InScriptCmd(text, sel, true) && text.mid(sel.Start, sel.Length).contains(u'\\');
+        });
+    bind(
+        QStringLiteral("Action_EditMergeCmd"),
+        [this] { applyCodeChange(MergeScriptCmdText(edit_->EditorText(), edit_->Selection())); },
+        [this](Action& A) {
+            const QString text = edit_->EditorText();
+            const TextSelection sel = edit_->Selection();
+            A.Enabled = InScriptCmd(text, sel, true) && text.mid(sel.Start, sel.Length).contains(QLatin1String("}{"));
+        });
+
+    bind(QStringLiteral("Action_EditorLeft"),
+         [this] { alignmentExecute(QStringLiteral("Action_EditorLeft"), Qt::AlignLeft); });
+    bind(QStringLiteral("Action_EditorRight"),
+         [this] { alignmentExecute(QStringLiteral("Action_EditorRight"), Qt::AlignRight); });
+    bind(QStringLiteral("Action_EditorCenter"),
+         [this] { alignmentExecute(QStringLiteral("Action_EditorCenter"), Qt::AlignHCenter); });
+
+    // Moving between entries; each applies the edit first.
+    bind(QStringLiteral("Action_EditUp"), [this] {
+        Action_EditAppllyExecute(ApplySender::Other);
+        if (EditorMoveToPrevious(ed_))
+            focusEditor();
+    });
+    bind(QStringLiteral("Action_EditDown"), [this] {
+        Action_EditAppllyExecute(ApplySender::Other);
+        EditorMoveToNext(ed_);
+        focusEditor();
+    });
+    bind(QStringLiteral("Action_EditDownCr"), [this] {
+        Action_EditAppllyExecute(ApplySender::Other);
+        if (EditorMoveDownCr(ed_) == EditorDownCr::Moved) {
+            // A new last line, in the editor only until the next apply.
+            QTextCursor c(edit_->document());
+            c.movePosition(QTextCursor::End);
+            c.insertText(QStringLiteral("\n"));
+            edit_->moveCursor(QTextCursor::End);
+        }
+        focusEditor();
+    });
+
+    bind(QStringLiteral("Action_Separate"), [this] { separateExecute(); },
+         [this](Action& A) { Action_SeparateUpdate(ed_, A); });
+
+    // The editor's commands follow its state at once, not only on the next
+    // idle pass: a key pressed right after selecting or typing finds them
+    // enabled.
+    auto updateAll = [this](std::initializer_list<const char*> Names) {
+        for (const char* name : Names)
+            ed_.Actions.Update(QLatin1String(name));
+    };
+    connect(edit_, &QTextEdit::selectionChanged, this, [updateAll] {
+        updateAll({"Action_EditCopy", "Action_EditCut", "Action_EditErase", "Action_EditSplitCmd",
+                   "Action_EditMergeCmd"});
+    });
+    connect(edit_->document(), &QTextDocument::undoAvailable, this,
+            [updateAll] { updateAll({"Action_EditUndo", "Action_EditApplly"}); });
+    connect(edit_->document(), &QTextDocument::redoAvailable, this,
+            [updateAll] { updateAll({"Action_EditRedo"}); });
+}
+
+Qt::Alignment EntryEditorPane::EditorAlignment() const
+{
+    return edit_->document()->defaultTextOption().alignment();
+}
+
+void EntryEditorPane::SetEditorAlignment(Qt::Alignment Alignment)
+{
+    QTextOption option = edit_->document()->defaultTextOption();
+    option.setAlignment(Alignment);
+    edit_->document()->setDefaultTextOption(option);
+}
+
+void EntryEditorPane::alignmentExecute(const QString& Name, Qt::Alignment Alignment)
+{
+    for (const char* other : {"Action_EditorLeft", "Action_EditorRight", "Action_EditorCenter"}) {
+        if (Action* a = ed_.Actions.Find(QLatin1String(other)))
+            a->Checked = Name == QLatin1String(other);
+    }
+    SetEditorAlignment(Alignment);
+}
+
+void EntryEditorPane::applyCodeChange(const std::optional<EditorTextChange>& Change, const QString& UndoTitle)
+{
+    if (!Change)
+        return;
+    const bool was = loading_;
+    loading_ = true;
+    edit_->SetEditorText(Change->Text);
+    loading_ = was;
+    if (::EditorApplly(ed_, Change->Text, CodesShown(), folds_, UndoTitle)) {
+        edit_->document()->clearUndoRedoStacks();
+        edit_->SetSelection(Change->Sel);
+    }
+}
+
+void EntryEditorPane::focusEditor()
+{
+    if (edit_->isVisible() && edit_->isEnabled())
+        edit_->setFocus(Qt::OtherFocusReason);
+}
+
+void EntryEditorPane::separateExecute()
+{
+    TSeparateParams params;
+    if (!TSeparateForm::Execute(window(), SeparateCursorEnabled(ed_), params))
+        return;
+    SeparateEditorState state;
+    state.Text = edit_->EditorText();
+    state.Caret = edit_->Selection().Start;
+    state.CodesShown = CodesShown();
+    state.Folds = &folds_;
+    SeparateEntry(ed_, params, state);
 }
 
 void EntryEditorPane::subTitleRichEditChange()

@@ -1,14 +1,23 @@
 // The entry text editor pane ("SubTitlePanel"): the editor of the current
 // entry with its colouring and folding of override codes, the apply command
-// that writes an edit back into the entry, and the first entry that typing
-// into an empty document creates.
+// that writes an edit back into the entry, the first entry that typing into
+// an empty document creates, and the editor's own commands: clipboard,
+// undo, alignment, override-code deletion, splitting and merging, moving to
+// the previous or next entry; also the split command, whose caret way reads
+// this editor.
 #pragma once
 
+#include "editing/EditorPaneText.h"
 #include "script/TagFolding.h"
 
 #include <QColor>
+#include <QStringList>
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+
+struct Action;
 class Editor;
 class EntryTextEdit;
 
@@ -47,9 +56,14 @@ public:
     // The folded pieces of the text in the editor.
     const FoldList& Folds() const { return folds_; }
 
-    // Binds Action_EditApplly in the editor's action table (the record is
-    // added when the table lacks it); undone when the pane goes.
+    // Binds Action_EditApplly (the record is added when the table lacks it),
+    // the editor commands (Action_EditCopy ... Action_EditDownCr) and
+    // Action_Separate in the editor's action table; undone when the pane goes.
     void RegisterActions();
+
+    // The editor's text alignment (the three alignment commands set it).
+    Qt::Alignment EditorAlignment() const;
+    void SetEditorAlignment(Qt::Alignment Alignment);
 
 Q_SIGNALS:
     // The editor got or lost the focus: the shortcut sets follow it.
@@ -57,6 +71,13 @@ Q_SIGNALS:
 
 private:
     void subTitleRichEditChange();
+    void bind(const QString& Name, std::function<void()> Execute, std::function<void(Action&)> Update = {});
+    // Puts Change into the editor and applies it (the override-code
+    // commands); the selection goes over the changed piece.
+    void applyCodeChange(const std::optional<EditorTextChange>& Change, const QString& UndoTitle = QString());
+    void alignmentExecute(const QString& Name, Qt::Alignment Alignment);
+    void focusEditor();
+    void separateExecute();
 
     Editor& ed_;
     EntryTextEdit* edit_;
@@ -64,5 +85,6 @@ private:
     QColor scriptColor_ = Qt::red;
     bool codesShown_ = true;
     bool loading_ = false;
-    bool registered_ = false;
+    QStringList bound_;
+    bool canPaste_ = false;
 };

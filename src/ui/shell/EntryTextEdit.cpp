@@ -4,9 +4,28 @@
 #include "ui/core/RichEditRoutines.h"
 #include "ui/editing/EditorFormat.h"
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+
+#include <algorithm>
+
+namespace {
+
+// Key is the shortcut of an enabled action of Edit's window.
+bool IsWindowShortcut(const QWidget* Edit, const QKeyEvent* Key)
+{
+    if (Key->key() == Qt::Key_unknown || Key->key() == 0)
+        return false;
+    const QKeySequence pressed(Key->keyCombination());
+    const QList<QAction*> actions = Edit->window()->actions();
+    return std::any_of(actions.cbegin(), actions.cend(), [&](const QAction* A) {
+        return A->isEnabled() && A->shortcuts().contains(pressed);
+    });
+}
+
+} // namespace
 
 EntryTextEdit::EntryTextEdit(QWidget* parent)
     : QTextEdit(parent)
@@ -55,11 +74,15 @@ void EntryTextEdit::SetInsState(bool Value)
 
 bool EntryTextEdit::event(QEvent* Event)
 {
-    // Ctrl keys belong to the program's shortcuts, not to the edit's own.
-    if (Event->type() == QEvent::ShortcutOverride &&
-        (static_cast<QKeyEvent*>(Event)->modifiers() & Qt::ControlModifier)) {
-        Event->ignore();
-        return true;
+    // Ctrl keys belong to the program's shortcuts, not to the edit's own;
+    // so does any other key that is the shortcut of an enabled command of
+    // the window (Shift+Enter applies the edit).
+    if (Event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(Event);
+        if ((key->modifiers() & Qt::ControlModifier) || IsWindowShortcut(this, key)) {
+            Event->ignore();
+            return true;
+        }
     }
     return QTextEdit::event(Event);
 }
