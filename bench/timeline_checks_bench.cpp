@@ -26,11 +26,11 @@ int main(int argc, char** argv)
     QStringList texts, times, dialogs;
     int start = 0;
     for (int i = 0; i < count; ++i) {
-        start += 500 + int(rng.bounded(3000));
+        start += 300 + int(rng.bounded(1000)); // 100,000 entries fit in a day
         int s = start;
         if (rng.bounded(200) == 0)
             s = int(rng.bounded(start)); // out of order
-        const int e = s + 300 + int(rng.bounded(3000)); // about half overlap the next
+        const int e = s + 200 + int(rng.bounded(1000)); // some overlap the next
         if (i > 0 && rng.bounded(50) == 0) {
             times << times.last(); // a partner
         } else {
@@ -50,7 +50,7 @@ int main(int argc, char** argv)
         QElapsedTimer t;
         t.start();
         f();
-        std::printf("%-28s %8lld ms  %6lld hits\n", name, t.elapsed(), qlonglong(ed.Doc.SearchList.size()));
+        std::printf("%-28s %8lld ms  %6d selected\n", name, t.elapsed(), ed.Doc.Selection.SelCount());
     };
     std::printf("%d entries\n", count);
     run("duration (<= 1000 ms)", [&] { CheckThreshold(ed, true); });
