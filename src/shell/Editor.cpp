@@ -11,6 +11,7 @@
 #include "shell/OptionsModel.h"
 #include "shell/ShellCommands.h"
 #include "shell/TimeCommands.h"
+#include "shell/TimelineChecks.h"
 #include "shell/UndoCommands.h"
 #include "shell/ViewCommands.h"
 
@@ -44,6 +45,7 @@ Editor::Editor(const QString& TempDir, QObject* parent)
     RegisterFileCommands(*this);
     RegisterEntryCommands(*this);
     RegisterTimeCommands(*this);
+    RegisterTimelineCommands(*this);
     RegisterShellCommands(*this);
     RegisterAssociationCommands(*this);
     RegisterViewCommands(*this);

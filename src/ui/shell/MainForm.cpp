@@ -4,6 +4,7 @@
 #include "ui/editing/InputTimeForm.h"
 #include "ui/editing/MaskedTimeEdit.h"
 #include "ui/editing/SetDelayForm.h"
+#include "ui/editing/TimelineForms.h"
 #include "ui/editing/TimeCheckGroupBox.h"
 #include "ui/shell/EntryEditorPane.h"
 #include "ui/shell/EntryListPane.h"
@@ -166,6 +167,7 @@ TMainForm::TMainForm(QWidget* parent)
     UpdateShortCuts();
 
     InstallShellTools(*this);
+    InstallTimelineForms(*this);
     // The update check runs as if chosen when it is due.
     if (Session_->UpdateCheckDue)
         ed.Actions.Execute(QStringLiteral("Action_CheckUpdate"));
