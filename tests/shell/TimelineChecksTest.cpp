@@ -125,8 +125,9 @@ TEST_F(TimelineChecksTest, DurationAndIntervalChecks)
         EXPECT_EQ(box.shown()[0].text, c.text);
         EXPECT_EQ(box.shown()[0].caption, QStringLiteral("检查时间轴"));
         EXPECT_EQ(doc().Selection.SelCount(), c.hits.size());
-        if (!c.hits.isEmpty())
+        if (!c.hits.isEmpty()) {
             EXPECT_EQ(doc().Selection.ItemIndex(), c.hits.first().toInt());
+        }
         EXPECT_EQ(doc().SearchTitle.isEmpty(), c.hits.isEmpty());
     }
     // The thresholds are remembered per check; a cancel keeps them and
