@@ -6,6 +6,7 @@
 #include "shell/EntryCommands.h"
 #include "shell/FileAssociations.h"
 #include "shell/FileCommands.h"
+#include "shell/FindCommands.h"
 #include "shell/ShellCommands.h"
 #include "shell/TimeCommands.h"
 #include "shell/UndoCommands.h"
@@ -39,6 +40,7 @@ Editor::Editor(const QString& TempDir, QObject* parent)
     RegisterTimeCommands(*this);
     RegisterShellCommands(*this);
     RegisterAssociationCommands(*this);
+    RegisterFindCommands(*this);
 }
 
 Editor::~Editor()
