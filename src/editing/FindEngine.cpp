@@ -648,11 +648,16 @@ void FindEngine::LoadParams()
 
 bool FindEngine::SaveParams() const
 {
+    return SaveParams(FindMode, FindItems, ReplaceItems);
+}
+
+bool FindEngine::SaveParams(const TFindMode& Mode, const QStringList& FindItems, const QStringList& ReplaceItems)
+{
     Registry reg;
     if (!reg.OpenKey(QString::fromLatin1(FindDialogKey), true))
         return false;
-    bool ok = reg.WriteBool(QStringLiteral("Regular"), FindMode.Wildcard);
-    ok = reg.WriteBool(QStringLiteral("Case"), FindMode.MatchCase) && ok;
+    bool ok = reg.WriteBool(QStringLiteral("Regular"), Mode.Wildcard);
+    ok = reg.WriteBool(QStringLiteral("Case"), Mode.MatchCase) && ok;
     ok = reg.WriteString(QStringLiteral("FindItems"), FindItems.join(QStringLiteral("\r\n"))) && ok;
     ok = reg.WriteString(QStringLiteral("ReplaceItems"), ReplaceItems.join(QStringLiteral("\r\n"))) && ok;
     return ok;

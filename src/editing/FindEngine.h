@@ -158,6 +158,9 @@ public:
     // "Regular", "Case", "FindItems", "ReplaceItems" of FindDialogKey.
     void LoadParams();
     bool SaveParams() const;
+    // The same from values kept elsewhere (the dialog writes its own when it
+    // goes, after the editor).
+    static bool SaveParams(const TFindMode& Mode, const QStringList& FindItems, const QStringList& ReplaceItems);
 
 private:
     struct Hit {

@@ -1,6 +1,7 @@
 #include "ui/shell/MainForm.h"
 
 #include "ui/editing/AddTimeForm.h"
+#include "ui/editing/FindTools.h"
 #include "ui/editing/InputTimeForm.h"
 #include "ui/editing/MaskedTimeEdit.h"
 #include "ui/editing/SetDelayForm.h"
@@ -177,6 +178,7 @@ TMainForm::TMainForm(QWidget* parent)
     UpdateShortCuts();
 
     InstallShellTools(*this);
+    InstallFindDialog(*this);
     // The update check runs as if chosen when it is due.
     if (Session_->UpdateCheckDue)
         ed.Actions.Execute(QStringLiteral("Action_CheckUpdate"));
