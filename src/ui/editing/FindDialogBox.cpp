@@ -315,6 +315,7 @@ void TFindDialogBoxForm::pushToEngine()
                                                  : FindDirection::All;
     SyncFindView(*ed_);
     f.View.DialogVisible = isVisible();
+    f.UpdateRangeWording();
 }
 
 void TFindDialogBoxForm::setHistory(QComboBox* Box, const QStringList& Items)
@@ -457,6 +458,7 @@ void TFindDialogBoxForm::openPicker(bool ForFind)
         top = work.bottom() + 1 - p->height();
     p->move(left, top);
     connect(p, &TRegularForm::Finished, this, [this, ForFind](int Ret, const QString& Regular) {
+        picker_ = nullptr;
         RegFromButton->setEnabled(true);
         RegToButton->setEnabled(true);
         if (Ret != 1 || Regular.isEmpty())

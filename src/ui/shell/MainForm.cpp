@@ -786,6 +786,10 @@ void TMainForm::RefreshCaptions()
 
 void TMainForm::SetToolWindow(QWidget* Window)
 {
+    // One watch at a time: a tool window that lives on after closing (or
+    // after the editor) must not clear the mark later.
+    if (ToolWindow_)
+        disconnect(ToolWindow_, &QObject::destroyed, this, nullptr);
     ToolWindow_ = Window;
     editor().DoNotClose = Window ? quintptr(Window) : 0;
     if (Window)
