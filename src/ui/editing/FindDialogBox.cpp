@@ -2,6 +2,7 @@
 
 #include "core/MsgBox.h"
 #include "editing/RegexPieces.h"
+#include "effects/Stereo3dLine.h"
 #include "platform/ProgramError.h"
 #include "shell/Editor.h"
 #include "shell/FindCommands.h"
@@ -512,6 +513,10 @@ void TFindDialogBoxForm::showEvent(QShowEvent* Event)
         f.View.DialogVisible = true;
         f.NewShow = true;
         f.ReplOffset = 1;
+        // Searching the selection of a 3D document takes the partners along.
+        SyncFindView(*ed_);
+        if (f.View.InSelected)
+            Selecte3DLines(ed_->Doc, ed_->Batch());
     }
     idle_->start();
     idleUpdate();
