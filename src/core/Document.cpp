@@ -80,6 +80,15 @@ bool Document::DeleteEntry(int Index)
     items_.removeAt(Index);
     times_.removeAt(Index);
     dialogs_.removeAt(Index);
+    // Search hits keep pointing at the same entries; the removed one is no hit any more.
+    for (qsizetype k = SearchList.size() - 1; k >= 0; --k) {
+        bool ok = false;
+        const int hit = SearchList[k].toInt(&ok);
+        if (ok && hit == Index)
+            SearchList.removeAt(k);
+        else if (ok && hit > Index)
+            SearchList[k] = QString::number(hit - 1);
+    }
     Selection.entriesRemoved(Index, 1);
     Q_EMIT EntriesRemoved(Index, Index);
     return true;
@@ -95,6 +104,12 @@ bool Document::SetEntries(const QStringList& Texts, const QStringList& Times, co
     items_ = Texts;
     times_ = Times;
     dialogs_ = Dialogs;
+    // Search hits past the new end point at no entry.
+    SearchList.removeIf([n = Count()](const QString& Line) {
+        bool ok = false;
+        const int hit = Line.toInt(&ok);
+        return ok && (hit < 0 || hit >= n);
+    });
     endReset();
     return true;
 }

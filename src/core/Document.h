@@ -105,7 +105,8 @@ public:
     void SetOtherEventsList(const QStringList& List) { setList(otherEvents_, List, DocumentList::OtherEvents); }
 
     // Entry indexes of the last search hits, one decimal number a line, and
-    // the words naming them.
+    // the words naming them. Deleting an entry drops its hit and shifts the
+    // later ones; replacing the entries drops hits past their end.
     QStringList SearchList;
     QString SearchTitle;
     // Time lines used while a file is written.

@@ -54,3 +54,28 @@ private:
     int topIndex_ = 0;
     bool updating_ = false;
 };
+
+// The bulk-update lock for the length of a scope, taken only when nobody
+// holds it yet: the lock is a flag, so an inner step must not release the
+// lock of the command it runs in.
+class EntryListLock {
+public:
+    explicit EntryListLock(EntrySelection& Sel)
+        : sel_(Sel)
+        , owned_(!Sel.BrowBoxUpdating())
+    {
+        if (owned_)
+            sel_.BrowBoxBeginUpdate();
+    }
+    ~EntryListLock()
+    {
+        if (owned_)
+            sel_.BrowBoxEndUpdate();
+    }
+    EntryListLock(const EntryListLock&) = delete;
+    EntryListLock& operator=(const EntryListLock&) = delete;
+
+private:
+    EntrySelection& sel_;
+    bool owned_;
+};

@@ -167,6 +167,11 @@ QString ExpandReplacement(const QString& Replacement, const QRegularExpressionMa
     return out;
 }
 
+QRegularExpression CompileRegEx(const QString& Pattern, RegExOptions Options)
+{
+    return Compile(Pattern, Options);
+}
+
 QString RegExReplace(const QString& Input, const QString& Pattern, const QString& Replacement,
                      RegExOptions Options)
 {

@@ -46,6 +46,12 @@ QString RegExMatchList(const QString& Input, const QString& Pattern, RegExOption
 class QRegularExpressionMatch;
 QString ExpandReplacement(const QString& Replacement, const QRegularExpressionMatch& Match);
 
+// Pattern compiled with Options, from the cache of compiled patterns: for
+// callers that walk the matches themselves. A pattern that does not compile
+// is reported and thrown as RegExError, as above.
+class QRegularExpression;
+QRegularExpression CompileRegEx(const QString& Pattern, RegExOptions Options = RegExOption::None);
+
 enum class ReplaceFlag { ReplaceAll = 1, IgnoreCase = 2 };
 Q_DECLARE_FLAGS(ReplaceFlags, ReplaceFlag)
 Q_DECLARE_OPERATORS_FOR_FLAGS(ReplaceFlags)

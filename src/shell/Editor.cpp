@@ -9,6 +9,7 @@
 #include "shell/FileCommands.h"
 #include "shell/FileMenuCommands.h"
 #include "shell/OptionsModel.h"
+#include "shell/FindCommands.h"
 #include "shell/ShellCommands.h"
 #include "shell/TimeCommands.h"
 #include "shell/TimelineChecks.h"
@@ -52,6 +53,7 @@ Editor::Editor(const QString& TempDir, QObject* parent)
     RegisterFileMenuCommands(*this);
     RegisterClipboardCommands(*this);
     RegisterOptionsCommands(*this);
+    RegisterFindCommands(*this);
 }
 
 Editor::~Editor()

@@ -8,6 +8,7 @@
 #include "core/Document.h"
 #include "core/EditorHost.h"
 #include "core/UndoRecorder.h"
+#include "editing/FindEngine.h"
 #include "editing/UndoEngine.h"
 #include "formats/ScriptServices.h"
 #include "shell/ActionTable.h"
@@ -126,4 +127,6 @@ public:
     TimeCalibration TimeCheck;
     // File-type changes the association actions queue for the options dialog's Apply.
     TAssociationQueue Associations;
+    // Find and replace: the find dialog's texts, options and the state of its pass.
+    FindEngine Find{Doc, *this};
 };

@@ -13,6 +13,7 @@ class ScriptedHost : public EditorHost {
 public:
     ProgressDisplay* ProgressBar = nullptr;
     std::function<bool(TAddTimeQuery&)> OnAddTimeDialog;
+    std::function<bool(TSetDelayQuery&)> OnSetDelayDialog;
     std::function<void(WindowHandle)> OnForceForegroundWindow;
     bool PlayerOpen = false;
 
@@ -20,6 +21,10 @@ public:
     bool AddTimeDialog(TAddTimeQuery& Query) override
     {
         return OnAddTimeDialog && OnAddTimeDialog(Query);
+    }
+    bool SetDelayDialog(TSetDelayQuery& Query) override
+    {
+        return OnSetDelayDialog && OnSetDelayDialog(Query);
     }
     void ForceForegroundWindow(WindowHandle Wnd) override
     {

@@ -1,6 +1,7 @@
 #include "ui/shell/MainForm.h"
 
 #include "ui/editing/AddTimeForm.h"
+#include "ui/editing/FindTools.h"
 #include "ui/editing/InputTimeForm.h"
 #include "ui/editing/MaskedTimeEdit.h"
 #include "ui/editing/SetDelayForm.h"
@@ -168,6 +169,7 @@ TMainForm::TMainForm(QWidget* parent)
 
     InstallShellTools(*this);
     InstallTimelineForms(*this);
+    InstallFindDialog(*this);
     // The update check runs as if chosen when it is due.
     if (Session_->UpdateCheckDue)
         ed.Actions.Execute(QStringLiteral("Action_CheckUpdate"));
@@ -738,6 +740,10 @@ void TMainForm::RefreshCaptions()
 
 void TMainForm::SetToolWindow(QWidget* Window)
 {
+    // One watch at a time: a tool window that lives on after closing (or
+    // after the editor) must not clear the mark later.
+    if (ToolWindow_)
+        disconnect(ToolWindow_, &QObject::destroyed, this, nullptr);
     ToolWindow_ = Window;
     editor().DoNotClose = Window ? quintptr(Window) : 0;
     if (Window)

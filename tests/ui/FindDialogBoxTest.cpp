@@ -1,0 +1,228 @@
+// The find and replace window in the main window on the offscreen screen:
+// find-next from the dialog (the hit becomes current and is marked in the
+// editor, the pass ends with its message and turns), the borrowed find-next
+// key, the replace layout with Replace and Replace All, the piece picker, and
+// the histories left behind for the next run.
+#include "ui/editing/FindDialogBox.h"
+#include "ui/editing/FindTools.h"
+#include "ui/editing/RegularForm.h"
+#include "ui/shell/EntryTextEdit.h"
+#include "ui/shell/MainForm.h"
+
+#include "common/TestSupport.h"
+#include "core/MsgBox.h"
+#include "core/RegistryRoutines.h"
+#include "editing/FindEngine.h"
+#include "shell/Editor.h"
+#include "shell/UndoCommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using testsupport::ScriptedMsgBox;
+
+namespace {
+
+QString U(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+void Settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+class FindDialogBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(files.isValid());
+        fixture = files.filePath(QStringLiteral("four.srt"));
+        ASSERT_TRUE(testsupport::WriteBytes(fixture, "1\r\n00:00:01,000 --> 00:00:02,000\r\n你好，世界！\r\n\r\n"
+                                                     "2\r\n00:00:03,000 --> 00:00:04,000\r\nHello world\r\n\r\n"
+                                                     "3\r\n00:00:05,000 --> 00:00:06,000\r\none\r\ntwo\r\n\r\n"
+                                                     "4\r\n00:00:07,000 --> 00:00:08,000\r\nGood night\r\n"));
+        form = std::make_unique<TMainForm>();
+        form->show();
+        Settle();
+        form->FormShow({QStringLiteral("lumetra"), fixture});
+        Settle();
+        dialog = FindDialogOf(*form);
+        ASSERT_NE(dialog, nullptr);
+        edit = form->findChild<EntryTextEdit*>(QStringLiteral("SubTitleRichEdit"));
+        ASSERT_NE(edit, nullptr);
+    }
+    void TearDown() override
+    {
+        if (dialog && dialog->isVisible())
+            dialog->close();
+        form.reset();
+    }
+    Editor& ed() { return form->editor(); }
+    void Trigger(const char* Name) { form->action(QString::fromLatin1(Name))->trigger(); Settle(); }
+    QString LastBox() const { return boxes.shown().empty() ? QString() : boxes.shown().back().text; }
+
+    QTemporaryDir files;
+    QString fixture;
+    ScriptedMsgBox boxes;
+    std::unique_ptr<TMainForm> form;
+    TFindDialogBoxForm* dialog = nullptr;
+    EntryTextEdit* edit = nullptr;
+};
+
+TEST_F(FindDialogBoxTest, FindNextMarksTheHitAndEndsThePass)
+{
+    ASSERT_EQ(ed().Doc.Count(), 4);
+    // The editor's two selected lines become the find text.
+    ed().Doc.Selection.SetItemIndex(2);
+    ed().Doc.RequestCurrentEntryRefresh();
+    edit->SetSelection({0, 7});
+    Trigger("Action_Find");
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->FindComboBox->currentText(), U("one\\Ntwo"));
+    EXPECT_FALSE(dialog->ReplacePanel->isVisible());
+    EXPECT_TRUE(dialog->RadioButtonAll->isEnabled());
+    EXPECT_EQ(ed().DoNotClose, quintptr(dialog));
+    // The find-next key belongs to the dialog while it is open.
+    EXPECT_EQ(dialog->FindButton->text(), U("查找下一个(F3)"));
+    EXPECT_TRUE(form->action(QStringLiteral("Action_GotoNext"))->shortcut().isEmpty());
+    EXPECT_EQ(ed().Actions.Find(QStringLiteral("Action_FindNext"))->ShortCut, U("F3"));
+
+    ed().Doc.Selection.SetItemIndex(0);
+    dialog->FindComboBox->setEditText(U("WORLD"));
+    dialog->FindButton->click();
+    Settle();
+    EXPECT_EQ(ed().Doc.Selection.ItemIndex(), 1);
+    EXPECT_EQ(ed().Doc.Selection.SelectedIndexes(), QList<int>({1}));
+    // "Hello world": the hit is bold and underlined in the editor.
+    QTextCursor at(edit->document());
+    at.setPosition(7);
+    EXPECT_EQ(at.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_TRUE(at.charFormat().fontUnderline());
+    at.setPosition(3);
+    EXPECT_NE(at.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_FALSE(edit->document()->isUndoAvailable());
+    EXPECT_EQ(dialog->FindComboBox->itemText(0), U("WORLD"));
+
+    dialog->FindButton->click();
+    Settle();
+    EXPECT_EQ(LastBox(), U("从开始查找处到文件尾找到 1 条含有 “WORLD” 的字幕"));
+    EXPECT_TRUE(dialog->UpRadioButton->isChecked());
+
+    dialog->close();
+    Settle();
+    EXPECT_EQ(ed().DoNotClose, 0u);
+    EXPECT_EQ(form->action(QStringLiteral("Action_GotoNext"))->shortcut(), QKeySequence(QStringLiteral("F3")));
+    EXPECT_TRUE(ed().Actions.Find(QStringLiteral("Action_FindNext"))->ShortCut.isEmpty());
+}
+
+TEST_F(FindDialogBoxTest, ReplaceAndReplaceAll)
+{
+    dialog->RadioButtonAll->setChecked(true);
+    Trigger("Action_Replace");
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->ReplacePanel->isVisible());
+    EXPECT_TRUE(dialog->DownRadioButton->isChecked());
+    EXPECT_FALSE(dialog->RadioButtonAll->isEnabled());
+
+    ed().Doc.Selection.SetItemIndex(0);
+    dialog->FindComboBox->setEditText(U("world"));
+    dialog->ReplaceComboBox->setEditText(U("there"));
+    dialog->FindButton->click();
+    Settle();
+    EXPECT_EQ(ed().Doc.Selection.ItemIndex(), 1);
+    EXPECT_TRUE(dialog->ReplaceButton->isEnabled());
+    dialog->ReplaceButton->click();
+    Settle();
+    EXPECT_EQ(ed().Doc.Items().at(1), U("Hello there"));
+    EXPECT_EQ(LastBox(), U("从开始查找处到文件尾共有1处“world”被替换为“there”"));
+    EXPECT_EQ(dialog->ReplaceComboBox->itemText(0), U("there"));
+
+    // Replace All over the whole list, one undo step.
+    dialog->FindComboBox->setEditText(U("o"));
+    dialog->ReplaceComboBox->setEditText(U("0"));
+    dialog->ReplaceAllButton->click();
+    Settle();
+    EXPECT_EQ(ed().Doc.Items(), QStringList({U("你好，世界！"), U("Hell0 there"), U("0ne\\Ntw0"), U("G00d night")}));
+    EXPECT_EQ(LastBox(), U("全文中共有 5 处 “o” 被替换为“0”"));
+    EXPECT_TRUE(dialog->CancelButton->isEnabled());
+    Action_UndoExecute(ed());
+    EXPECT_EQ(ed().Doc.Items().at(3), U("Good night"));
+    EXPECT_EQ(ed().Doc.Items().at(1), U("Hello there"));
+}
+
+TEST_F(FindDialogBoxTest, PiecePickerAppendsItsChoice)
+{
+    QList<QUrl> opened;
+    dialog->OpenUrl = [&](const QUrl& Url) {
+        opened.append(Url);
+        return true;
+    };
+    Trigger("Action_Replace");
+    dialog->RegularCheckBox->setChecked(true);
+    EXPECT_TRUE(dialog->RegFromButton->isVisibleTo(dialog));
+    dialog->FindComboBox->setEditText(U("a"));
+
+    dialog->RegFromButtonClick();
+    ASSERT_NE(dialog->Picker(), nullptr);
+    EXPECT_EQ(dialog->Picker()->RegularStringGrid->rowCount(), 30);
+    EXPECT_FALSE(dialog->RegToButton->isEnabled());
+    Q_EMIT dialog->Picker()->RegularStringGrid->cellPressed(7, 0); // "\d"
+    Settle();
+    EXPECT_EQ(dialog->FindComboBox->currentText(), U("a\\d"));
+    EXPECT_TRUE(dialog->RegToButton->isEnabled());
+
+    dialog->RegToButtonClick();
+    ASSERT_NE(dialog->Picker(), nullptr);
+    EXPECT_EQ(dialog->Picker()->RegularStringGrid->rowCount(), 6);
+    Q_EMIT dialog->Picker()->RegularStringGrid->cellPressed(3, 0); // "$&&"
+    Settle();
+    EXPECT_EQ(dialog->ReplaceComboBox->currentText(), U("$&"));
+
+    // The last row opens the help page and inserts nothing; closing inserts nothing.
+    dialog->RegToButtonClick();
+    Q_EMIT dialog->Picker()->RegularStringGrid->cellPressed(5, 0);
+    Settle();
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(dialog->ReplaceComboBox->currentText(), U("$&"));
+    dialog->RegFromButtonClick();
+    dialog->Picker()->close();
+    Settle();
+    EXPECT_EQ(dialog->FindComboBox->currentText(), U("a\\d"));
+    EXPECT_TRUE(dialog->RegFromButton->isEnabled());
+}
+
+TEST_F(FindDialogBoxTest, HistoriesAndOptionsOutliveTheRun)
+{
+    Trigger("Action_Find");
+    dialog->CaseCheckBox->setChecked(true);
+    dialog->RegularCheckBox->setChecked(false);
+    dialog->FindComboBox->setEditText(U("night"));
+    dialog->FindButton->click();
+    Settle();
+    dialog->close();
+    Settle();
+    dialog = nullptr;
+    form.reset();
+    const QString key = QString::fromLatin1(FindDialogKey);
+    EXPECT_TRUE(RegReadStr(key, QStringLiteral("FindItems"), QString()).startsWith(U("night")));
+    EXPECT_TRUE(RegReadBool(key, QStringLiteral("Case"), false));
+    EXPECT_FALSE(RegReadBool(key, QStringLiteral("Regular"), true));
+}
+
+} // namespace
