@@ -52,7 +52,6 @@ bool ConsoleRunner::Start(const QString& Program, const QStringList& Arguments)
     // program starts as well (a shell line's commands, encoder helpers).
     process_->setChildProcessModifier([] { ::setpgid(0, 0); });
     connect(process_, &QProcess::readyReadStandardOutput, this, &ConsoleRunner::readOutput);
-    connect(process_, &QProcess::started, this, [this] { pid_ = process_->processId(); });
     connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError Error) {
         if (Error != QProcess::FailedToStart || !running_)
             return;
@@ -74,6 +73,13 @@ bool ConsoleRunner::Start(const QString& Program, const QStringList& Arguments)
     if (timeoutMs_ > 0)
         timeout_->start(timeoutMs_);
     process_->start(Program, Arguments);
+    if (running_ && process_->state() != QProcess::NotRunning) {
+        pid_ = process_->processId();
+        // The parent sets the group too, so that a cancel right away finds it
+        // (fails harmlessly once the child has done so and started the program).
+        if (pid_ > 0)
+            ::setpgid(pid_t(pid_), pid_t(pid_));
+    }
     return true;
 }
 
@@ -109,7 +115,7 @@ void ConsoleRunner::stop(RunStatus Why)
     stopReason_ = Why;
     timeout_->stop();
     signalGroup(SIGTERM);
-    grace_->start(kGraceMs);
+    grace_->start(graceMs_);
 }
 
 void ConsoleRunner::signalGroup(int Signal)
@@ -171,6 +177,10 @@ void ConsoleRunner::finish(RunStatus Status, int ExitCode)
 {
     timeout_->stop();
     grace_->stop();
+    // A stopped run leaves nothing behind: what the program started and
+    // that outlived it goes too (the group keeps its id while it has members).
+    if (stopReason_ != RunStatus::NotRun && pid_ > 0)
+        ::kill(-pid_t(pid_), SIGKILL);
     flushOutput();
     running_ = false;
     pid_ = 0;

@@ -50,6 +50,9 @@ public:
     // Ends the program after TimeoutMs milliseconds (0: no time-out). Applies
     // to the next Start.
     void SetTimeout(int TimeoutMs) { timeoutMs_ = TimeoutMs; }
+    // The time a program has to end after a cancel or the time-out before it
+    // is killed (kGraceMs unless set).
+    void SetGraceTime(int Ms) { graceMs_ = Ms; }
     // The folder the program starts in ('' : this program's current folder).
     void SetWorkingDirectory(const QString& Dir) { workDir_ = Dir; }
 
@@ -59,7 +62,7 @@ public:
     bool Start(const QString& Program, const QStringList& Arguments);
     // Asks the running program and the processes it started to end
     // (SIGTERM: ffmpeg then closes its output file properly) and kills them
-    // when they have not ended after kGraceMs. Nothing when none runs.
+    // when they have not ended after the grace time. Nothing when none runs.
     void Cancel();
     bool Running() const;
     // The process id of the running program, 0 when none runs.
@@ -92,6 +95,7 @@ private:
     QTimer* timeout_ = nullptr;
     QTimer* grace_ = nullptr;
     int timeoutMs_ = 0;
+    int graceMs_ = kGraceMs;
     QString workDir_;
     qint64 pid_ = 0;
     RunStatus stopReason_ = RunStatus::NotRun;

@@ -10,6 +10,7 @@
 #include "core/UndoRecorder.h"
 #include "editing/UndoEngine.h"
 #include "formats/ScriptServices.h"
+#include "player/MediaProperties.h"
 #include "shell/ActionTable.h"
 #include "shell/FileAssociations.h"
 #include "shell/TimeCalibration.h"
@@ -122,4 +123,6 @@ public:
     TimeCalibration TimeCheck;
     // File-type changes the association actions queue for the options dialog's Apply.
     TAssociationQueue Associations;
+    // The properties of the film the player plays (read at its start).
+    TMediaProperties PlayMedia;
 };

@@ -5,6 +5,7 @@
 #include "ui/editing/MaskedTimeEdit.h"
 #include "ui/editing/SetDelayForm.h"
 #include "ui/editing/TimeCheckGroupBox.h"
+#include "ui/player/PlayerTools.h"
 #include "ui/shell/EntryEditorPane.h"
 #include "ui/shell/EntryListPane.h"
 #include "ui/shell/EntryListView.h"
@@ -177,6 +178,7 @@ TMainForm::TMainForm(QWidget* parent)
     UpdateShortCuts();
 
     InstallShellTools(*this);
+    InstallPlayerTools(*this);
     // The update check runs as if chosen when it is due.
     if (Session_->UpdateCheckDue)
         ed.Actions.Execute(QStringLiteral("Action_CheckUpdate"));
