@@ -155,10 +155,12 @@ bool MpvPlayer::Start(const TPlayerStart& Params)
         Error = QStringLiteral("播放器已在运行");
         return false;
     }
-    // The command channel in the per-instance temporary folder; a folder too
-    // deep for a socket path gets a private folder of its own instead.
+    // The command channel in the per-instance temporary folder (mpv makes
+    // the socket readable and writable by this user only); a folder that is
+    // missing or too deep for a socket path gets a private one instead.
     socketPath_ = QDir(Params.ChannelDir).filePath(nextSocketName());
-    if (Params.ChannelDir.isEmpty() || QFile::encodeName(socketPath_).size() > kMaxSocketPath) {
+    if (Params.ChannelDir.isEmpty() || !QFileInfo(Params.ChannelDir).isDir() ||
+        QFile::encodeName(socketPath_).size() > kMaxSocketPath) {
         fallbackDir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/lumetra-XXXXXX"));
         if (!fallbackDir_->isValid()) {
             Error = QStringLiteral("不能建立播放器的命令通道");

@@ -270,7 +270,32 @@ TEST_P(PlayerContract, AFilmThatCannotBeOpenedFails)
     EXPECT_FALSE(player_->Running());
 }
 
+// What only the mpv player has: its command channel.
+class MpvChannel : public PlayerContract {};
+
+TEST_P(MpvChannel, AFolderTooDeepForASocketStillGivesAChannel)
+{
+    QString deep = channel_.path();
+    while (deep.size() < 120)
+        deep += QStringLiteral("/a-rather-long-folder-name");
+    ASSERT_TRUE(QDir().mkpath(deep));
+    QSignalSpy opened(player_.get(), &PlayerBackend::Opened);
+    TPlayerStart p = Params(film_);
+    p.ChannelDir = deep;
+    ASSERT_TRUE(player_->Start(p)) << player_->Error.toStdString();
+    ASSERT_TRUE(Arrived(opened));
+    const QString channel = static_cast<MpvPlayer*>(player_.get())->ChannelPath();
+    EXPECT_FALSE(channel.startsWith(deep));
+    EXPECT_TRUE(QFileInfo::exists(channel));
+    QSignalSpy finished(player_.get(), &PlayerBackend::Finished);
+    player_->Terminate();
+    ASSERT_TRUE(Arrived(finished));
+    EXPECT_FALSE(QFileInfo::exists(channel));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(channel).absolutePath())); // the private folder goes too
+}
+
 INSTANTIATE_TEST_SUITE_P(Players, PlayerContract, ::testing::Values(Kind::Fake, Kind::Mpv), KindName);
+INSTANTIATE_TEST_SUITE_P(Players, MpvChannel, ::testing::Values(Kind::Mpv), KindName);
 
 TEST(PlayerStart, AMissingPlayerProgramIsReportedAtOnce)
 {
