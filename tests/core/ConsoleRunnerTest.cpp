@@ -113,6 +113,7 @@ TEST(ConsoleRunner, FailuresAreNeverSuccess)
     // DosExe reports the same.
     EXPECT_FALSE(DosExe(dir.filePath(QStringLiteral("no-such-program")), {}));
     EXPECT_FALSE(DosExe(QStringLiteral("exit 1")));
+    EXPECT_FALSE(DosExe(QStringLiteral("no-such-program-anywhere --flag"))); // the shell ran, the program did not
     EXPECT_TRUE(DosExe(QStringLiteral("exit 0")));
 }
 
