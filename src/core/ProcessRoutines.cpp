@@ -1,7 +1,8 @@
 #include "core/ProcessRoutines.h"
 
+#include "core/ConsoleRunner.h"
+
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -86,18 +87,9 @@ bool DosExe(const QString& Program, const QStringList& Arguments)
     if (waiting)
         return false;
     waiting = true;
-    QProcess p;
-    silence(p);
-    QEventLoop loop;
-    QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&p, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    p.start(Program, Arguments);
-    bool ok = p.waitForStarted(-1);
-    // finished is only delivered by the event loop, so it cannot be missed here.
-    if (ok && p.state() != QProcess::NotRunning)
-        loop.exec();
-    if (ok && p.state() != QProcess::NotRunning) // the loop was told to quit
-        ok = p.waitForFinished(-1);
+    ConsoleRunner runner;
+    runner.Start(Program, Arguments);
+    const bool ok = runner.WaitForEnd().Succeeded();
     waiting = false;
     return ok;
 }

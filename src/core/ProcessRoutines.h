@@ -18,9 +18,11 @@ bool RunProcess(const QString& Program, const QStringList& Arguments, bool Wait)
 // has no meaning here: no console window is ever shown.
 bool RunDosCmd(const QString& CmdLine, bool Wait, bool Show);
 
-// Runs Program with Arguments and waits for it while the event loop keeps
-// running (windows repaint, input is handled). True when it started and
-// ended; false when it could not start or another DosExe is still waiting.
+// Runs Program with Arguments through a ConsoleRunner and waits for it while
+// the event loop keeps running (windows repaint, input is handled). True when
+// it ran and exited with code 0; false when it is missing, failed, or another
+// DosExe is still waiting. Callers that need the output, a time-out or a
+// cancel use ConsoleRunner itself.
 bool DosExe(const QString& Program, const QStringList& Arguments);
 // The same for a shell command line.
 bool DosExe(const QString& Cmd);

@@ -11,6 +11,7 @@
 #include "editing/FindEngine.h"
 #include "editing/UndoEngine.h"
 #include "formats/ScriptServices.h"
+#include "player/MediaProperties.h"
 #include "shell/ActionTable.h"
 #include "shell/FileAssociations.h"
 #include "shell/TimeCalibration.h"
@@ -129,4 +130,6 @@ public:
     TAssociationQueue Associations;
     // Find and replace: the find dialog's texts, options and the state of its pass.
     FindEngine Find{Doc, *this};
+    // The properties of the film the player plays (read at its start).
+    TMediaProperties PlayMedia;
 };

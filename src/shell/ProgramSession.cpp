@@ -9,6 +9,7 @@
 #include "core/TempFolder.h"
 #include "core/TimeCode.h"
 #include "player/MediaProperties.h"
+#include "player/OutsideTools.h"
 #include "script/FontNameTable.h"
 #include "shell/AutoS2T.h"
 #include "shell/ConversionTables.h"
@@ -99,11 +100,12 @@ void ProgramSession::SetPaths()
     TProgramPaths& p = Editor_->Paths;
     p.AppExeDir = AddBackslash(QCoreApplication::applicationDirPath());
     p.AppExeName = p.AppExeDir + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    // The player and ffmpeg are programs of the system.
+    // The player is a program of the system; ffmpeg too, unless the settings
+    // name another; the SUP exporter only the settings name.
     p.MPlayerCommand = QStandardPaths::findExecutable(QStringLiteral("mpv"));
     p.HelpFileName = p.AppExeDir + QStringLiteral("Help/Lumetra.html");
-    p.ffmpegExe = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    p.Spp2PgsExe = p.AppExeDir + QStringLiteral("Spp2Pgs/spp2pgs");
+    p.ffmpegExe = ReadFfmpegExe();
+    p.Spp2PgsExe = ReadSpp2PgsExe();
     p.UserAppDataDir = UserAppDataDir;
     p.TempDir = TempDir;
     p.ASSDraw3Exe = p.AppExeDir + QStringLiteral("ASSDraw3/assdraw3");

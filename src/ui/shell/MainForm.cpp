@@ -7,6 +7,7 @@
 #include "ui/editing/SetDelayForm.h"
 #include "ui/editing/TimelineForms.h"
 #include "ui/editing/TimeCheckGroupBox.h"
+#include "ui/player/PlayerTools.h"
 #include "ui/shell/EntryEditorPane.h"
 #include "ui/shell/EntryListPane.h"
 #include "ui/shell/EntryListView.h"
@@ -170,6 +171,7 @@ TMainForm::TMainForm(QWidget* parent)
     InstallShellTools(*this);
     InstallTimelineForms(*this);
     InstallFindDialog(*this);
+    InstallPlayerTools(*this);
     // The update check runs as if chosen when it is due.
     if (Session_->UpdateCheckDue)
         ed.Actions.Execute(QStringLiteral("Action_CheckUpdate"));

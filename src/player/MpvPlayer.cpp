@@ -1,0 +1,500 @@
+#include "player/MpvPlayer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <atomic>
+
+namespace {
+
+// Longest socket path the system takes (sun_path holds 108 bytes with its
+// terminating zero), with room to spare.
+constexpr int kMaxSocketPath = 100;
+// How often the connection is tried while the socket is not there yet.
+constexpr int kConnectRetryMs = 20;
+// How long a position query waits for a seek at most.
+constexpr int kSettleMs = 2000;
+// Observation id of the "seeking" property.
+constexpr int kSeekingObserver = 1;
+
+QString nextSocketName()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("mpv-ipc-%1.sock").arg(++counter);
+}
+
+QJsonArray cmd(std::initializer_list<QJsonValue> Parts)
+{
+    return QJsonArray(Parts);
+}
+
+QJsonArray setMpvProperty(const char* Name, const QJsonValue& Value)
+{
+    return cmd({QStringLiteral("set_property"), QLatin1String(Name), Value});
+}
+
+QJsonArray addMpvProperty(const char* Name, double Step)
+{
+    return cmd({QStringLiteral("add"), QLatin1String(Name), Step});
+}
+
+} // namespace
+
+MpvPlayer::MpvPlayer(const QString& Program, QObject* Parent)
+    : PlayerBackend(Parent)
+    , program_(Program)
+    , connectTimer_(new QTimer(this))
+    , openTimer_(new QTimer(this))
+    , settleTimer_(new QTimer(this))
+{
+    connectTimer_->setInterval(kConnectRetryMs);
+    connect(connectTimer_, &QTimer::timeout, this, &MpvPlayer::tryConnect);
+    openTimer_->setSingleShot(true);
+    connect(openTimer_, &QTimer::timeout, this,
+            [this] { failOpen(QStringLiteral("播放器没有在限定时间内打开影片")); });
+    settleTimer_->setSingleShot(true);
+    settleTimer_->setInterval(kSettleMs);
+    connect(settleTimer_, &QTimer::timeout, this, [this] {
+        seeksUnanswered_ = 0;
+        restartPending_ = false;
+        releaseQueries();
+    });
+}
+
+MpvPlayer::~MpvPlayer()
+{
+    if (process_) {
+        process_->disconnect(this);
+        if (process_->state() != QProcess::NotRunning) {
+            process_->kill();
+            process_->waitForFinished(3000);
+        }
+    }
+    if (socket_)
+        socket_->disconnect(this);
+    cleanUp();
+}
+
+QList<QJsonArray> MpvPlayer::CommandsFor(quint32 Id, qint64 Value)
+{
+    switch (Id) {
+    case DoNothing:
+        return {};
+    case PlayID:
+        return {setMpvProperty("pause", false)};
+    case PauseID:
+        return {setMpvProperty("pause", true)};
+    case PlayPauseID:
+        return {cmd({QStringLiteral("cycle"), QStringLiteral("pause")})};
+    case ExitID:
+        return {cmd({QStringLiteral("quit")})};
+    case FrameStepID:
+        return {cmd({QStringLiteral("frame-step")})};
+    case FrameStepBackupID:
+        return {cmd({QStringLiteral("frame-back-step")})};
+    case ReLoadSubTitlesID:
+        return {cmd({QStringLiteral("sub-reload")})};
+    case NextARPresetID:
+        return {cmd({QStringLiteral("cycle-values"), QStringLiteral("video-aspect-override"),
+                     QStringLiteral("16:9"), QStringLiteral("4:3"), QStringLiteral("2.35:1"),
+                     QStringLiteral("-1")})};
+    case NextAudioID:
+        return {cmd({QStringLiteral("cycle"), QStringLiteral("audio")})};
+    case NextSubTitleID:
+        return {cmd({QStringLiteral("cycle"), QStringLiteral("sub")})};
+    case LastSubTitleID:
+        return {cmd({QStringLiteral("cycle"), QStringLiteral("sub"), QStringLiteral("down")})};
+    case EnableSubtitlesID:
+        return {cmd({QStringLiteral("cycle"), QStringLiteral("sub-visibility")})};
+    case VolumeUpID:
+        return {addMpvProperty("volume", 5)};
+    case VolumeDownID:
+        return {addMpvProperty("volume", -5)};
+    case BrightnessUpID:
+        return {addMpvProperty("brightness", 1)};
+    case BrightnessDownID:
+        return {addMpvProperty("brightness", -1)};
+    case ContrastUpID:
+        return {addMpvProperty("contrast", 1)};
+    case ContrastDownID:
+        return {addMpvProperty("contrast", -1)};
+    case HueUpID:
+        return {addMpvProperty("hue", 1)};
+    case HueDownID:
+        return {addMpvProperty("hue", -1)};
+    case SaturationUpID:
+        return {addMpvProperty("saturation", 1)};
+    case SaturationDownID:
+        return {addMpvProperty("saturation", -1)};
+    case ResetColorID:
+        return {setMpvProperty("brightness", 0), setMpvProperty("contrast", 0), setMpvProperty("hue", 0),
+                setMpvProperty("saturation", 0)};
+    case IncreaseRate:
+        return {cmd({QStringLiteral("multiply"), QStringLiteral("speed"), 2.0})};
+    case DecreaseRate:
+        return {cmd({QStringLiteral("multiply"), QStringLiteral("speed"), 0.5})};
+    case SeekToID:
+        return {cmd({QStringLiteral("seek"), double(qMax<qint64>(Value, 0)) / 1000.0,
+                     QStringLiteral("absolute+exact")})};
+    default:
+        return {};
+    }
+}
+
+bool MpvPlayer::Start(const TPlayerStart& Params)
+{
+    Error.clear();
+    if (process_) {
+        Error = QStringLiteral("播放器已在运行");
+        return false;
+    }
+    // The command channel in the per-instance temporary folder (mpv makes
+    // the socket readable and writable by this user only); a folder that is
+    // missing or too deep for a socket path gets a private one instead.
+    socketPath_ = QDir(Params.ChannelDir).filePath(nextSocketName());
+    if (Params.ChannelDir.isEmpty() || !QFileInfo(Params.ChannelDir).isDir() ||
+        QFile::encodeName(socketPath_).size() > kMaxSocketPath) {
+        fallbackDir_ = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/lumetra-XXXXXX"));
+        if (!fallbackDir_->isValid()) {
+            Error = QStringLiteral("不能建立播放器的命令通道");
+            fallbackDir_.reset();
+            socketPath_.clear();
+            return false;
+        }
+        socketPath_ = fallbackDir_->filePath(nextSocketName());
+    }
+    QFile::remove(socketPath_);
+
+    QStringList args{QStringLiteral("--no-config"),
+                     QStringLiteral("--input-ipc-server=") + socketPath_,
+                     QStringLiteral("--idle=no"),
+                     QStringLiteral("--keep-open=always"),
+                     QStringLiteral("--terminal=no")};
+    if (Params.WindowId != 0)
+        args << QStringLiteral("--wid=") + QString::number(Params.WindowId);
+    if (Params.Paused)
+        args << QStringLiteral("--pause");
+    if (!Params.SubtitleFile.isEmpty())
+        args << QStringLiteral("--sub-file=") + QFileInfo(Params.SubtitleFile).absoluteFilePath();
+    args += Params.ExtraArguments;
+    // The film after "--" and as an absolute path: never taken for an option.
+    args << QStringLiteral("--") << QFileInfo(Params.MediaFile).absoluteFilePath();
+    subtitleFile_ = Params.SubtitleFile.isEmpty() ? QString() : QFileInfo(Params.SubtitleFile).absoluteFilePath();
+
+    process_ = new QProcess(this);
+    process_->setStandardInputFile(QProcess::nullDevice());
+    process_->setStandardOutputFile(QProcess::nullDevice());
+    process_->setStandardErrorFile(QProcess::nullDevice());
+    process_->start(program_, args);
+    if (!process_->waitForStarted(5000)) {
+        Error = QStringLiteral("不能启动播放器程序：") + process_->errorString();
+        process_->deleteLater();
+        process_ = nullptr;
+        cleanUp();
+        return false;
+    }
+    connect(process_, &QProcess::finished, this, &MpvPlayer::processEnded);
+    state_ = State::Starting;
+    openTimer_->start(qMax(Params.OpenWaitMs, 1));
+    connectTimer_->start();
+    return true;
+}
+
+bool MpvPlayer::Running() const
+{
+    return state_ == State::Open;
+}
+
+qint64 MpvPlayer::ProcessId() const
+{
+    return process_ ? process_->processId() : 0;
+}
+
+bool MpvPlayer::SendCommand(quint32 Id, qint64 Value)
+{
+    if (state_ != State::Open)
+        return false;
+    switch (Id) {
+    case PlayStateID:
+        whenSettled([this] { askPlayState(); });
+        return true;
+    case MediaInfoID:
+        askMediaInfo();
+        return true;
+    case DoNothing:
+        return true;
+    default:
+        break;
+    }
+    const QList<QJsonArray> commands = CommandsFor(Id, Value);
+    if (commands.isEmpty())
+        return false;
+    if (Id == SeekToID) {
+        ++seeksUnanswered_;
+        settleTimer_->start();
+        request(commands.first(), [this](bool Ok, const QJsonValue&) { seekReplied(Ok); });
+        return true;
+    }
+    for (const QJsonArray& c : commands)
+        request(c);
+    return true;
+}
+
+bool MpvPlayer::SendSubtitleFile(const QString& FileName)
+{
+    if (state_ != State::Open || FileName.isEmpty())
+        return false;
+    const QString path = QFileInfo(FileName).absoluteFilePath();
+    if (path == subtitleFile_) {
+        request(cmd({QStringLiteral("sub-reload")}));
+        return true;
+    }
+    if (!subtitleFile_.isEmpty())
+        request(cmd({QStringLiteral("sub-remove")}));
+    request(cmd({QStringLiteral("sub-add"), path, QStringLiteral("select")}));
+    subtitleFile_ = path;
+    return true;
+}
+
+void MpvPlayer::CheckAlive(int TimeoutMs)
+{
+    if (!socket_ || state_ == State::Idle) {
+        QTimer::singleShot(0, this, [this] { Q_EMIT AliveChecked(false); });
+        return;
+    }
+    // Whichever comes first, the answer or the time-out, reports.
+    auto done = std::make_shared<bool>(false);
+    auto* timer = new QTimer(this);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this, [this, done, timer] {
+        timer->deleteLater();
+        if (*done)
+            return;
+        *done = true;
+        Q_EMIT AliveChecked(false);
+    });
+    timer->start(qMax(TimeoutMs, 1));
+    request(cmd({QStringLiteral("get_property"), QStringLiteral("pid")}),
+            [this, done, timer](bool, const QJsonValue&) {
+                if (*done)
+                    return;
+                *done = true;
+                timer->stop();
+                timer->deleteLater();
+                Q_EMIT AliveChecked(true);
+            });
+}
+
+void MpvPlayer::Terminate()
+{
+    if (process_ && process_->state() != QProcess::NotRunning)
+        process_->kill();
+}
+
+void MpvPlayer::request(const QJsonArray& Command, ReplyHandler Handler)
+{
+    // Without a channel no answer comes (a liveness check times out).
+    if (!socket_ || socket_->state() != QLocalSocket::ConnectedState)
+        return;
+    const qint64 id = nextRequest_++;
+    if (Handler)
+        pending_.insert(id, std::move(Handler));
+    QJsonObject message;
+    message.insert(QStringLiteral("command"), Command);
+    message.insert(QStringLiteral("request_id"), id);
+    socket_->write(QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n');
+    socket_->flush();
+}
+
+void MpvPlayer::tryConnect()
+{
+    if (state_ != State::Starting || !QFileInfo::exists(socketPath_))
+        return;
+    if (socket_) {
+        if (socket_->state() != QLocalSocket::UnconnectedState)
+            return; // an attempt is under way
+        socket_->deleteLater();
+    }
+    socket_ = new QLocalSocket(this);
+    connect(socket_, &QLocalSocket::readyRead, this, &MpvPlayer::readChannel);
+    connect(socket_, &QLocalSocket::connected, this, [this] {
+        connectTimer_->stop();
+        // The current value comes at once, then every change: the film is
+        // open when it reads false (unavailable before the file is loaded).
+        request(cmd({QStringLiteral("observe_property"), kSeekingObserver, QStringLiteral("seeking")}));
+    });
+    // Not listening yet: the socket falls back to unconnected and the next
+    // tick tries again.
+    socket_->connectToServer(socketPath_);
+}
+
+void MpvPlayer::readChannel()
+{
+    buffer_ += socket_->readAll();
+    qsizetype end;
+    while ((end = buffer_.indexOf('\n')) >= 0) {
+        const QByteArray line = buffer_.left(end);
+        buffer_.remove(0, end + 1);
+        const QJsonDocument doc = QJsonDocument::fromJson(line);
+        if (doc.isObject())
+            handleMessage(doc.object());
+    }
+}
+
+void MpvPlayer::handleMessage(const QJsonObject& Message)
+{
+    if (Message.contains(QStringLiteral("request_id")) && !Message.contains(QStringLiteral("event"))) {
+        const qint64 id = Message.value(QStringLiteral("request_id")).toInteger();
+        const ReplyHandler handler = pending_.take(id);
+        if (handler)
+            handler(Message.value(QStringLiteral("error")).toString() == QLatin1String("success"),
+                    Message.value(QStringLiteral("data")));
+        return;
+    }
+    const QString event = Message.value(QStringLiteral("event")).toString();
+    if (event == QLatin1String("playback-restart")) {
+        playbackRestarted();
+    } else if (event == QLatin1String("property-change") &&
+               Message.value(QStringLiteral("id")).toInt() == kSeekingObserver) {
+        const QJsonValue seeking = Message.value(QStringLiteral("data"));
+        if (state_ == State::Starting && seeking.isBool() && !seeking.toBool()) {
+            openTimer_->stop();
+            state_ = State::Open;
+            Q_EMIT Opened();
+        }
+    }
+}
+
+void MpvPlayer::seekReplied(bool Ok)
+{
+    seeksUnanswered_ = qMax(seeksUnanswered_ - 1, 0);
+    // A seek mpv took restarts playback; one it refused never will.
+    if (Ok)
+        restartPending_ = true;
+    if (seeksUnanswered_ == 0 && !restartPending_)
+        releaseQueries();
+}
+
+void MpvPlayer::playbackRestarted()
+{
+    // A restart that arrives while a later seek is unanswered belongs to an
+    // earlier seek.
+    if (seeksUnanswered_ > 0)
+        return;
+    restartPending_ = false;
+    releaseQueries();
+}
+
+void MpvPlayer::whenSettled(std::function<void()> Query)
+{
+    if (seeksUnanswered_ == 0 && !restartPending_)
+        Query();
+    else
+        heldQueries_.append(std::move(Query));
+}
+
+void MpvPlayer::releaseQueries()
+{
+    if (seeksUnanswered_ > 0 || restartPending_)
+        return;
+    settleTimer_->stop();
+    const QList<std::function<void()>> held = std::exchange(heldQueries_, {});
+    for (const auto& q : held)
+        q();
+}
+
+void MpvPlayer::askPlayState()
+{
+    // mpv answers in order: the state comes with the second reply.
+    auto paused = std::make_shared<bool>(false);
+    request(cmd({QStringLiteral("get_property"), QStringLiteral("pause")}),
+            [paused](bool Ok, const QJsonValue& Data) { *paused = Ok && Data.toBool(); });
+    request(cmd({QStringLiteral("get_property"), QStringLiteral("time-pos")}),
+            [this, paused](bool Ok, const QJsonValue& Data) {
+                const qint64 ms = Ok ? qRound64(Data.toDouble() * 1000) : 0;
+                Q_EMIT PlayStateReported(*paused ? kPlayStatePaused : kPlayStatePlaying, qMax<qint64>(ms, 0));
+            });
+}
+
+void MpvPlayer::askMediaInfo()
+{
+    struct Info {
+        double Duration = 0;
+        double Fps = 0;
+        double EstimatedFps = 0;
+        QString Path;
+        int Width = 0;
+        int Height = 0;
+    };
+    auto info = std::make_shared<Info>();
+    const auto get = [](const char* Name) {
+        return cmd({QStringLiteral("get_property"), QLatin1String(Name)});
+    };
+    request(get("duration"), [info](bool Ok, const QJsonValue& D) { info->Duration = Ok ? D.toDouble() : 0; });
+    request(get("container-fps"), [info](bool Ok, const QJsonValue& D) { info->Fps = Ok ? D.toDouble() : 0; });
+    request(get("estimated-vf-fps"),
+            [info](bool Ok, const QJsonValue& D) { info->EstimatedFps = Ok ? D.toDouble() : 0; });
+    request(get("path"), [info](bool Ok, const QJsonValue& D) { info->Path = Ok ? D.toString() : QString(); });
+    request(get("width"), [info](bool Ok, const QJsonValue& D) { info->Width = Ok ? D.toInt() : 0; });
+    request(get("height"), [this, info](bool Ok, const QJsonValue& D) {
+        info->Height = Ok ? D.toInt() : 0;
+        const double fps = info->Fps > 0 ? info->Fps : info->EstimatedFps;
+        Q_EMIT MediaInfoReported(
+            MediaInfoReply(qRound64(info->Duration * 1000), fps, info->Path, info->Width, info->Height));
+    });
+}
+
+void MpvPlayer::failOpen(const QString& Reason)
+{
+    if (state_ != State::Starting)
+        return;
+    Error = Reason;
+    state_ = State::Idle;
+    connectTimer_->stop();
+    openTimer_->stop();
+    Terminate();
+    Q_EMIT OpenFailed(Reason);
+}
+
+void MpvPlayer::processEnded()
+{
+    if (state_ == State::Starting)
+        failOpen(QStringLiteral("播放器不能打开影片"));
+    state_ = State::Idle;
+    connectTimer_->stop();
+    openTimer_->stop();
+    settleTimer_->stop();
+    if (socket_) {
+        socket_->disconnect(this);
+        socket_->abort();
+        socket_->deleteLater();
+        socket_ = nullptr;
+    }
+    // No answer comes any more (a liveness check under way times out).
+    pending_.clear();
+    seeksUnanswered_ = 0;
+    restartPending_ = false;
+    heldQueries_.clear();
+    buffer_.clear();
+    process_->disconnect(this);
+    process_->deleteLater();
+    process_ = nullptr;
+    cleanUp();
+    Q_EMIT Finished();
+}
+
+void MpvPlayer::cleanUp()
+{
+    if (!socketPath_.isEmpty())
+        QFile::remove(socketPath_);
+    socketPath_.clear();
+    fallbackDir_.reset();
+    subtitleFile_.clear();
+}

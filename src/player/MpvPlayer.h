@@ -1,0 +1,85 @@
+// The film player over the mpv program: a child process commanded through
+// its JSON command channel, a local socket in the per-instance temporary
+// folder. The socket appears shortly after the start (the connection is
+// retried); the film counts as open once mpv has finished its first
+// (re)start of playback; a position asked for right after a seek is answered
+// once that seek has been carried out; replies are matched to their requests
+// by id, with mpv's events arriving in between.
+#pragma once
+
+#include "player/PlayerBackend.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonValue>
+#include <QList>
+
+#include <functional>
+#include <memory>
+
+class QJsonObject;
+class QLocalSocket;
+class QProcess;
+class QTemporaryDir;
+class QTimer;
+
+class MpvPlayer : public PlayerBackend {
+    Q_OBJECT
+public:
+    // Program: the mpv executable.
+    explicit MpvPlayer(const QString& Program, QObject* Parent = nullptr);
+    // A player still running is ended.
+    ~MpvPlayer() override;
+
+    bool Start(const TPlayerStart& Params) override;
+    bool Running() const override;
+    qint64 ProcessId() const override;
+    bool SendCommand(quint32 Id, qint64 Value = 0) override;
+    bool SendSubtitleFile(const QString& FileName) override;
+    void CheckAlive(int TimeoutMs) override;
+    void Terminate() override;
+
+    // The command channel's socket path of the running player ('' when none).
+    QString ChannelPath() const { return socketPath_; }
+    // The mpv commands (JSON arrays) that command Id with Value stands for;
+    // empty for ids mpv is not given (DoNothing is taken without any).
+    static QList<QJsonArray> CommandsFor(quint32 Id, qint64 Value);
+
+private:
+    enum class State { Idle, Starting, Open };
+    using ReplyHandler = std::function<void(bool Ok, const QJsonValue& Data)>;
+
+    void request(const QJsonArray& Command, ReplyHandler Handler = {});
+    void tryConnect();
+    void readChannel();
+    void handleMessage(const QJsonObject& Message);
+    void seekReplied(bool Ok);
+    void playbackRestarted();
+    void whenSettled(std::function<void()> Query);
+    void releaseQueries();
+    void askPlayState();
+    void askMediaInfo();
+    void failOpen(const QString& Reason);
+    void processEnded();
+    void cleanUp();
+
+    QString program_;
+    QProcess* process_ = nullptr;
+    QLocalSocket* socket_ = nullptr;
+    QTimer* connectTimer_ = nullptr;
+    QTimer* openTimer_ = nullptr;
+    QTimer* settleTimer_ = nullptr;
+    std::unique_ptr<QTemporaryDir> fallbackDir_;
+    QString socketPath_;
+    QString subtitleFile_;
+    State state_ = State::Idle;
+    qint64 nextRequest_ = 1;
+    QHash<qint64, ReplyHandler> pending_;
+    QByteArray buffer_;
+    // Seeks sent and not yet answered; a seek answered whose playback has
+    // not restarted yet. Position queries wait for both.
+    int seeksUnanswered_ = 0;
+    bool restartPending_ = false;
+    QList<std::function<void()>> heldQueries_;
+};

@@ -1,0 +1,29 @@
+// "媒体文件属性": the properties of the playing film, a row per field and the
+// list of its streams; read only.
+#pragma once
+
+#include "player/MediaProperties.h"
+#include "ui/shell/DialogFrame.h"
+
+class Editor;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+class TMediaPropertiesForm : public TDialogForm {
+    Q_OBJECT
+public:
+    explicit TMediaPropertiesForm(QWidget* Parent = nullptr);
+
+    void SetProperties(const TMediaProperties& Media);
+    // Shows Media modally.
+    static void Execute(QWidget* Parent, const TMediaProperties& Media);
+
+    QTableWidget* PropertiesGrid;
+    QPlainTextEdit* StreamsMemo;
+    QPushButton* OKButton;
+};
+
+// Binds Action_MideaProperties of Ed: enabled while the player runs; shows
+// the playing film's properties (Ed.PlayMedia) over Parent.
+void BindMediaPropertiesCommand(Editor& Ed, QWidget* Parent);

@@ -1,0 +1,9 @@
+#include "ui/player/PlayerTools.h"
+
+#include "ui/player/MediaPropertiesForm.h"
+#include "ui/shell/MainForm.h"
+
+void InstallPlayerTools(TMainForm& Form)
+{
+    BindMediaPropertiesCommand(Form.editor(), &Form);
+}

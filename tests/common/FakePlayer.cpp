@@ -1,0 +1,168 @@
+#include "common/FakePlayer.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace testsupport {
+
+FakePlayer::FakePlayer(QObject* Parent)
+    : PlayerBackend(Parent)
+{
+}
+
+bool FakePlayer::Start(const TPlayerStart& Params)
+{
+    Error.clear();
+    if (started_) {
+        Error = QStringLiteral("播放器已在运行");
+        return false;
+    }
+    if (ProgramMissing) {
+        Error = QStringLiteral("不能启动播放器程序");
+        return false;
+    }
+    LastStart = Params;
+    started_ = true;
+    paused_ = Params.Paused;
+    speed_ = 1;
+    base_ = 0;
+    clock_.start();
+    if (!QFileInfo(Params.MediaFile).isFile()) {
+        QTimer::singleShot(0, this, [this] {
+            Error = QStringLiteral("播放器不能打开影片");
+            Q_EMIT OpenFailed(Error);
+            end();
+        });
+        return true;
+    }
+    QTimer::singleShot(0, this, [this] {
+        if (!started_)
+            return;
+        open_ = true;
+        Q_EMIT Opened();
+    });
+    return true;
+}
+
+qint64 FakePlayer::ProcessId() const
+{
+    return started_ ? QCoreApplication::applicationPid() : 0;
+}
+
+qint64 FakePlayer::Position() const
+{
+    if (paused_)
+        return base_;
+    return qMin(Film.LengthMs, base_ + qint64(clock_.elapsed() * speed_));
+}
+
+void FakePlayer::setPaused(bool Paused)
+{
+    base_ = Position();
+    clock_.restart();
+    paused_ = Paused;
+}
+
+bool FakePlayer::SendCommand(quint32 Id, qint64 Value)
+{
+    if (!open_)
+        return false;
+    const qint64 frame = Film.Fps > 0 ? qRound64(1000 / Film.Fps) : 40;
+    switch (Id) {
+    case DoNothing:
+    case ReLoadSubTitlesID:
+    case NextARPresetID:
+    case NextAudioID:
+    case NextSubTitleID:
+    case LastSubTitleID:
+    case EnableSubtitlesID:
+    case VolumeUpID:
+    case VolumeDownID:
+    case BrightnessUpID:
+    case BrightnessDownID:
+    case ContrastUpID:
+    case ContrastDownID:
+    case HueUpID:
+    case HueDownID:
+    case SaturationUpID:
+    case SaturationDownID:
+    case ResetColorID:
+        break;
+    case PlayID:
+        setPaused(false);
+        break;
+    case PauseID:
+        setPaused(true);
+        break;
+    case PlayPauseID:
+        setPaused(!paused_);
+        break;
+    case FrameStepID:
+    case FrameStepBackupID:
+        setPaused(true);
+        base_ = qBound<qint64>(0, base_ + (Id == FrameStepID ? frame : -frame), Film.LengthMs);
+        break;
+    case IncreaseRate:
+    case DecreaseRate:
+        setPaused(paused_);
+        speed_ *= Id == IncreaseRate ? 2.0 : 0.5;
+        break;
+    case SeekToID:
+        setPaused(paused_);
+        base_ = qBound<qint64>(0, Value, Film.LengthMs);
+        break;
+    case ExitID:
+        QTimer::singleShot(0, this, [this] { end(); });
+        break;
+    case PlayStateID:
+        QTimer::singleShot(0, this, [this] {
+            if (open_ && !Hung)
+                Q_EMIT PlayStateReported(paused_ ? kPlayStatePaused : kPlayStatePlaying, Position());
+        });
+        break;
+    case MediaInfoID:
+        QTimer::singleShot(0, this, [this] {
+            if (open_ && !Hung)
+                Q_EMIT MediaInfoReported(MediaInfoReply(Film.LengthMs, Film.Fps,
+                                                        QFileInfo(LastStart.MediaFile).absoluteFilePath(),
+                                                        Film.Width, Film.Height));
+        });
+        break;
+    default:
+        return false;
+    }
+    Commands.append({Id, Value});
+    return true;
+}
+
+bool FakePlayer::SendSubtitleFile(const QString& FileName)
+{
+    if (!open_ || FileName.isEmpty())
+        return false;
+    SubtitleFiles.append(FileName);
+    return true;
+}
+
+void FakePlayer::CheckAlive(int TimeoutMs)
+{
+    const bool alive = open_ && !Hung;
+    QTimer::singleShot(alive ? 0 : qMax(TimeoutMs, 1), this, [this, alive] { Q_EMIT AliveChecked(alive); });
+}
+
+void FakePlayer::Terminate()
+{
+    if (started_)
+        QTimer::singleShot(0, this, [this] { end(); });
+}
+
+void FakePlayer::end()
+{
+    if (!started_)
+        return;
+    started_ = false;
+    open_ = false;
+    Q_EMIT Finished();
+}
+
+} // namespace testsupport

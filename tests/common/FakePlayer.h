@@ -1,0 +1,61 @@
+// An in-process stand-in for the film player, for tests of everything that
+// drives one: it keeps the same contract as MpvPlayer (reports arrive later,
+// through the event loop) over a film that exists only as its numbers and a
+// play clock. Tests can make it hang and read back what it was sent.
+#pragma once
+
+#include "player/PlayerBackend.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QPair>
+
+namespace testsupport {
+
+struct TFakeFilm {
+    qint64 LengthMs = 1000;
+    double Fps = 10;
+    int Width = 64;
+    int Height = 48;
+};
+
+class FakePlayer : public PlayerBackend {
+public:
+    explicit FakePlayer(QObject* Parent = nullptr);
+
+    bool Start(const TPlayerStart& Params) override;
+    bool Running() const override { return open_; }
+    qint64 ProcessId() const override;
+    bool SendCommand(quint32 Id, qint64 Value = 0) override;
+    bool SendSubtitleFile(const QString& FileName) override;
+    void CheckAlive(int TimeoutMs) override;
+    void Terminate() override;
+
+    // The play position now, and whether it is paused.
+    qint64 Position() const;
+    bool Paused() const { return paused_; }
+
+    TFakeFilm Film;
+    // The player program "is missing": Start fails.
+    bool ProgramMissing = false;
+    // The player no longer answers: no reports, liveness checks time out.
+    bool Hung = false;
+    // What it was given: the last start, every command taken (id, value) and
+    // every subtitle file handed over.
+    TPlayerStart LastStart;
+    QList<QPair<quint32, qint64>> Commands;
+    QStringList SubtitleFiles;
+
+private:
+    void setPaused(bool Paused);
+    void end();
+
+    bool started_ = false;
+    bool open_ = false;
+    bool paused_ = false;
+    double speed_ = 1;
+    qint64 base_ = 0;      // the position when the clock last started
+    QElapsedTimer clock_;  // runs while playing
+};
+
+} // namespace testsupport

@@ -1,0 +1,348 @@
+// The film player's contract, run against both players: the in-process
+// stand-in and mpv (headless, on a one-second clip made with ffmpeg). Each
+// case starts the player paused on the clip and checks what the editor
+// relies on: the media information, a seek and the position after it, the
+// pause state, which commands are taken, the liveness check, exit, and a
+// film that cannot be opened.
+#include "player/MpvPlayer.h"
+
+#include "common/FakePlayer.h"
+#include "common/MediaClip.h"
+#include "common/TestSupport.h"
+#include "core/ProcessRoutines.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <signal.h>
+
+namespace {
+
+using testsupport::FakePlayer;
+
+enum class Kind { Fake, Mpv };
+
+std::string KindName(const ::testing::TestParamInfo<Kind>& Info)
+{
+    return Info.param == Kind::Fake ? "Fake" : "Mpv";
+}
+
+// Waits for the first (or next) emission recorded by Spy.
+bool Arrived(QSignalSpy& Spy, int TimeoutMs = 5000)
+{
+    return !Spy.isEmpty() || Spy.wait(TimeoutMs);
+}
+
+class PlayerContract : public ::testing::TestWithParam<Kind> {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir_ = new QTemporaryDir;
+        // One clip for every case; the stand-in only needs a file to exist.
+        clip_ = testsupport::MakeMediaFile(dir_->path(), QStringLiteral("clip.mp4"), testsupport::kClipInputs,
+                                           &clipWhyNot_);
+        dummy_ = dir_->filePath(QStringLiteral("dummy.mp4"));
+        testsupport::WriteBytes(dummy_, "not really a film");
+    }
+    static void TearDownTestSuite()
+    {
+        delete dir_;
+        dir_ = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (GetParam() == Kind::Fake) {
+            player_ = std::make_unique<FakePlayer>();
+            film_ = dummy_;
+            return;
+        }
+        const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));
+        if (mpv.isEmpty())
+            GTEST_SKIP() << "mpv is not installed: the contract is checked on the stand-in only";
+        if (clip_.isEmpty())
+            GTEST_SKIP() << clipWhyNot_.toStdString();
+        player_ = std::make_unique<MpvPlayer>(mpv);
+        film_ = clip_;
+    }
+
+    TPlayerStart Params(const QString& Film) const
+    {
+        TPlayerStart p;
+        p.MediaFile = Film;
+        p.ChannelDir = channel_.path();
+        p.Paused = true;
+        p.OpenWaitMs = 5000;
+        p.ExtraArguments = {QStringLiteral("--vo=null"), QStringLiteral("--ao=null")};
+        return p;
+    }
+
+    // Starts the player paused on the film and waits until it is open.
+    bool Open()
+    {
+        QSignalSpy opened(player_.get(), &PlayerBackend::Opened);
+        if (!player_->Start(Params(film_)))
+            return false;
+        return Arrived(opened) && player_->Running();
+    }
+
+    // The answer to the play-state request: (state, position in ms).
+    QPair<quint32, qint64> PlayState()
+    {
+        QSignalSpy spy(player_.get(), &PlayerBackend::PlayStateReported);
+        if (!player_->SendCommand(PlayStateID) || !Arrived(spy))
+            return {0, -1};
+        return {spy.first().at(0).toUInt(), spy.first().at(1).toLongLong()};
+    }
+
+    // Makes the player stop answering, or answer again.
+    void Freeze(bool On)
+    {
+        if (auto* fake = dynamic_cast<FakePlayer*>(player_.get()))
+            fake->Hung = On;
+        else
+            StopProcess(player_->ProcessId(), On);
+    }
+
+    // Stops or continues Pid and waits until the system shows it so (a
+    // signal takes effect a moment after it was sent).
+    static void StopProcess(qint64 Pid, bool Stop)
+    {
+        ::kill(pid_t(Pid), Stop ? SIGSTOP : SIGCONT);
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(Pid));
+        for (int i = 0; i < 200; ++i) {
+            if (!stat.open(QIODevice::ReadOnly))
+                return;
+            const QByteArray line = stat.readAll();
+            stat.close();
+            const int paren = line.lastIndexOf(')');
+            const bool stopped = paren >= 0 && paren + 2 < line.size() && line[paren + 2] == 'T';
+            if (stopped == Stop)
+                return;
+            QThread::msleep(1);
+        }
+    }
+
+    static QTemporaryDir* dir_;
+    static QString clip_;
+    static QString clipWhyNot_;
+    static QString dummy_;
+    QTemporaryDir channel_;
+    QString film_;
+    std::unique_ptr<PlayerBackend> player_;
+};
+
+QTemporaryDir* PlayerContract::dir_ = nullptr;
+QString PlayerContract::clip_;
+QString PlayerContract::clipWhyNot_;
+QString PlayerContract::dummy_;
+
+TEST_P(PlayerContract, OpensTheFilmAndReportsItsMediaInformation)
+{
+    ASSERT_TRUE(Open()) << player_->Error.toStdString();
+    EXPECT_NE(player_->ProcessId(), 0);
+    QSignalSpy info(player_.get(), &PlayerBackend::MediaInfoReported);
+    ASSERT_TRUE(player_->SendCommand(MediaInfoID));
+    EXPECT_TRUE(info.isEmpty()); // answers come through the event loop
+    ASSERT_TRUE(Arrived(info));
+    const QStringList parts = info.first().at(0).toString().split(u',');
+    ASSERT_EQ(parts.size(), 5) << qPrintable(info.first().at(0).toString());
+    if (GetParam() == Kind::Mpv) {
+        EXPECT_NEAR(parts[0].toInt(), 1000, 100); // the container may round up to whole audio frames
+        EXPECT_EQ(parts[1], QStringLiteral("10000"));
+    }
+    EXPECT_EQ(parts[2], QFileInfo(film_).absoluteFilePath());
+    EXPECT_EQ(parts[3], QStringLiteral("64"));
+    EXPECT_EQ(parts[4], QStringLiteral("48"));
+}
+
+TEST_P(PlayerContract, APositionAskedAfterASeekIsTheSeekTarget)
+{
+    ASSERT_TRUE(Open()) << player_->Error.toStdString();
+    EXPECT_EQ(PlayState(), (QPair<quint32, qint64>{kPlayStatePaused, 0}));
+    ASSERT_TRUE(player_->SendCommand(SeekToID, 500));
+    QPair<quint32, qint64> state = PlayState();
+    EXPECT_EQ(state.first, kPlayStatePaused);
+    EXPECT_NEAR(state.second, 500, 20);
+    // Two seeks in a row: the answer waits for the last one.
+    ASSERT_TRUE(player_->SendCommand(SeekToID, 200));
+    ASSERT_TRUE(player_->SendCommand(SeekToID, 700));
+    state = PlayState();
+    EXPECT_EQ(state.first, kPlayStatePaused);
+    EXPECT_NEAR(state.second, 700, 20);
+}
+
+TEST_P(PlayerContract, ThePlayStateFollowsPlayPauseAndToggle)
+{
+    ASSERT_TRUE(Open()) << player_->Error.toStdString();
+    EXPECT_EQ(PlayState().first, kPlayStatePaused);
+    struct Step {
+        quint32 Id;
+        bool Paused;
+    };
+    for (const Step& s : {Step{PlayID, false}, Step{PauseID, true}, Step{PlayPauseID, false},
+                          Step{PlayPauseID, true}}) {
+        ASSERT_TRUE(player_->SendCommand(s.Id)) << s.Id;
+        const quint32 state = PlayState().first;
+        EXPECT_NE(state, 0u) << s.Id;
+        EXPECT_EQ(state == kPlayStatePaused, s.Paused) << s.Id;
+    }
+}
+
+TEST_P(PlayerContract, CommandsAreTakenOnlyWhileAFilmIsOpen)
+{
+    EXPECT_FALSE(player_->Running());
+    EXPECT_FALSE(player_->SendCommand(PlayID));
+    EXPECT_FALSE(player_->SendSubtitleFile(dummy_));
+    ASSERT_TRUE(Open()) << player_->Error.toStdString();
+    for (quint32 id : {DoNothing, VolumeUpID, VolumeDownID, NextAudioID, EnableSubtitlesID, ResetColorID,
+                       FrameStepID, IncreaseRate, DecreaseRate, ReLoadSubTitlesID})
+        EXPECT_TRUE(player_->SendCommand(id)) << id;
+    // The player's own dialogs and ids no command sends are refused.
+    for (quint32 id : {quint32(OptionsID), quint32(PropertiesID), quint32(StopID), quint32(SnapShotID), 12345u})
+        EXPECT_FALSE(player_->SendCommand(id)) << id;
+    const QString sub = channel_.filePath(QStringLiteral("working copy.srt"));
+    ASSERT_TRUE(testsupport::WriteBytes(sub, "1\r\n00:00:00,100 --> 00:00:00,900\r\nHi\r\n"));
+    EXPECT_TRUE(player_->SendSubtitleFile(sub));
+    // A second start while one runs is refused.
+    EXPECT_FALSE(player_->Start(Params(film_)));
+    EXPECT_FALSE(player_->Error.isEmpty());
+    // Still answering after all of that.
+    EXPECT_NE(PlayState().first, 0u);
+}
+
+TEST_P(PlayerContract, TheLivenessCheckTellsAHungPlayer)
+{
+    ASSERT_TRUE(Open()) << player_->Error.toStdString();
+    QSignalSpy alive(player_.get(), &PlayerBackend::AliveChecked);
+    player_->CheckAlive(3000);
+    ASSERT_TRUE(Arrived(alive));
+    EXPECT_TRUE(alive.takeFirst().at(0).toBool());
+
+    Freeze(true);
+    player_->CheckAlive(200);
+    const bool arrived = Arrived(alive);
+    Freeze(false);
+    ASSERT_TRUE(arrived);
+    EXPECT_FALSE(alive.takeFirst().at(0).toBool());
+}
+
+TEST_P(PlayerContract, ExitEndsThePlayer)
+{
+    ASSERT_TRUE(Open()) << player_->Error.toStdString();
+    const qint64 pid = player_->ProcessId();
+    auto* mpv = dynamic_cast<MpvPlayer*>(player_.get());
+    const QString channel = mpv ? mpv->ChannelPath() : QString();
+    if (mpv) {
+        // The command channel lies in the folder it was given.
+        EXPECT_EQ(QFileInfo(channel).absolutePath(), QFileInfo(channel_.path()).absoluteFilePath());
+        EXPECT_TRUE(QFileInfo::exists(channel));
+    }
+    QSignalSpy finished(player_.get(), &PlayerBackend::Finished);
+    ASSERT_TRUE(player_->SendCommand(ExitID));
+    ASSERT_TRUE(Arrived(finished, 5000));
+    EXPECT_FALSE(player_->Running());
+    EXPECT_EQ(player_->ProcessId(), 0);
+    EXPECT_FALSE(player_->SendCommand(PlayID));
+    if (mpv) {
+        EXPECT_FALSE(ProcessExists(quint32(pid)));
+        EXPECT_FALSE(QFileInfo::exists(channel));
+    }
+}
+
+TEST_P(PlayerContract, AFilmThatCannotBeOpenedFails)
+{
+    QSignalSpy opened(player_.get(), &PlayerBackend::Opened);
+    QSignalSpy failed(player_.get(), &PlayerBackend::OpenFailed);
+    QSignalSpy finished(player_.get(), &PlayerBackend::Finished);
+    ASSERT_TRUE(player_->Start(Params(channel_.filePath(QStringLiteral("-no such film.mp4")))));
+    ASSERT_TRUE(Arrived(failed));
+    ASSERT_TRUE(Arrived(finished));
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_FALSE(player_->Running());
+}
+
+// What only the mpv player has: its command channel.
+class MpvChannel : public PlayerContract {};
+
+TEST_P(MpvChannel, AFolderTooDeepForASocketStillGivesAChannel)
+{
+    QString deep = channel_.path();
+    while (deep.size() < 120)
+        deep += QStringLiteral("/a-rather-long-folder-name");
+    ASSERT_TRUE(QDir().mkpath(deep));
+    QSignalSpy opened(player_.get(), &PlayerBackend::Opened);
+    TPlayerStart p = Params(film_);
+    p.ChannelDir = deep;
+    ASSERT_TRUE(player_->Start(p)) << player_->Error.toStdString();
+    ASSERT_TRUE(Arrived(opened));
+    const QString channel = static_cast<MpvPlayer*>(player_.get())->ChannelPath();
+    EXPECT_FALSE(channel.startsWith(deep));
+    EXPECT_TRUE(QFileInfo::exists(channel));
+    QSignalSpy finished(player_.get(), &PlayerBackend::Finished);
+    player_->Terminate();
+    ASSERT_TRUE(Arrived(finished));
+    EXPECT_FALSE(QFileInfo::exists(channel));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(channel).absolutePath())); // the private folder goes too
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, PlayerContract, ::testing::Values(Kind::Fake, Kind::Mpv), KindName);
+INSTANTIATE_TEST_SUITE_P(Players, MpvChannel, ::testing::Values(Kind::Mpv), KindName);
+
+TEST(PlayerStart, AMissingPlayerProgramIsReportedAtOnce)
+{
+    QTemporaryDir dir;
+    MpvPlayer mpv(dir.filePath(QStringLiteral("no-such-player")));
+    TPlayerStart p;
+    p.MediaFile = dir.filePath(QStringLiteral("film.mp4"));
+    p.ChannelDir = dir.path();
+    EXPECT_FALSE(mpv.Start(p));
+    EXPECT_FALSE(mpv.Error.isEmpty());
+    EXPECT_FALSE(mpv.Running());
+
+    FakePlayer fake;
+    fake.ProgramMissing = true;
+    EXPECT_FALSE(fake.Start(p));
+}
+
+TEST(MpvCommands, IdsMapToMpvCommands)
+{
+    const auto text = [](quint32 Id, qint64 Value = 0) {
+        QStringList out;
+        for (const QJsonArray& c : MpvPlayer::CommandsFor(Id, Value)) {
+            QStringList parts;
+            for (const QJsonValue& v : c)
+                parts << (v.isString() ? v.toString() : v.isBool() ? (v.toBool() ? "true" : "false")
+                                                                    : QString::number(v.toDouble()));
+            out << parts.join(u' ');
+        }
+        return out.join(u'|');
+    };
+    EXPECT_EQ(text(SeekToID, 1500), QStringLiteral("seek 1.5 absolute+exact"));
+    EXPECT_EQ(text(SeekToID, -20), QStringLiteral("seek 0 absolute+exact"));
+    EXPECT_EQ(text(PlayID), QStringLiteral("set_property pause false"));
+    EXPECT_EQ(text(PauseID), QStringLiteral("set_property pause true"));
+    EXPECT_EQ(text(ExitID), QStringLiteral("quit"));
+    EXPECT_EQ(text(ResetColorID), QStringLiteral("set_property brightness 0|set_property contrast 0|"
+                                                 "set_property hue 0|set_property saturation 0"));
+    for (quint32 id : {DoNothing, OptionsID, PropertiesID, StopID, GoToID, SnapShotID, ViewMinimalID,
+                       LoadSubTitle})
+        EXPECT_TRUE(MpvPlayer::CommandsFor(id, 0).isEmpty()) << id;
+}
+
+TEST(MpvCommands, TheMediaInformationReply)
+{
+    EXPECT_EQ(MediaInfoReply(5400000, 23.976, QStringLiteral("/films/a.mkv"), 1920, 1080),
+              QStringLiteral("5400000,23976,/films/a.mkv,1920,1080"));
+    EXPECT_EQ(MediaInfoReply(0, 0, QString(), 0, 0), QStringLiteral("0,0,,0,0"));
+}
+
+} // namespace
