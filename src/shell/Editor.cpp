@@ -12,6 +12,8 @@
 #include "shell/FindCommands.h"
 #include "shell/ShellCommands.h"
 #include "shell/TimeCommands.h"
+#include "shell/PartFiles.h"
+#include "shell/RetimeCommands.h"
 #include "shell/TimelineChecks.h"
 #include "shell/UndoCommands.h"
 #include "shell/ViewCommands.h"
@@ -47,6 +49,8 @@ Editor::Editor(const QString& TempDir, QObject* parent)
     RegisterEntryCommands(*this);
     RegisterTimeCommands(*this);
     RegisterTimelineCommands(*this);
+    RegisterRetimeCommands(*this);
+    RegisterPartFileCommands(*this);
     RegisterShellCommands(*this);
     RegisterAssociationCommands(*this);
     RegisterViewCommands(*this);

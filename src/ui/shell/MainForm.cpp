@@ -5,6 +5,8 @@
 #include "ui/editing/InputTimeForm.h"
 #include "ui/editing/MaskedTimeEdit.h"
 #include "ui/editing/SetDelayForm.h"
+#include "ui/editing/ExcludeForm.h"
+#include "ui/editing/RetimeForms.h"
 #include "ui/editing/TimelineForms.h"
 #include "ui/editing/TimeCheckGroupBox.h"
 #include "ui/player/PlayerTools.h"
@@ -172,6 +174,8 @@ TMainForm::TMainForm(QWidget* parent)
     InstallTimelineForms(*this);
     InstallFindDialog(*this);
     InstallPlayerTools(*this);
+    InstallRetimeForms(*this);
+    InstallExcludeForm(*this);
     // The update check runs as if chosen when it is due.
     if (Session_->UpdateCheckDue)
         ed.Actions.Execute(QStringLiteral("Action_CheckUpdate"));

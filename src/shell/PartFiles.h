@@ -1,0 +1,82 @@
+// Splitting the document into one subtitle file per film part and joining
+// one subtitle file per part into a new document: the part table's rows as
+// the dialog fills them, the checks of the output names, and the two runs.
+#pragma once
+
+#include "core/FileProperties.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class Editor;
+
+// The length shown in the last row of the part table: never needed.
+inline const QString kLastPartLength = QStringLiteral("--:--:--,---");
+
+// One row of the part table.
+struct FilmPart {
+    QString Length = QStringLiteral("00:00:00,000"); // "hh:mm:ss,zzz"; kLastPartLength in the last row
+    QString Video;   // the part's video file, or a prompt
+    QString SubFile; // splitting: output name without extension; joining: the part's subtitle file
+};
+
+// What the dialog returns. Splitting: the output kind and encoding and the
+// cut box; joining: whether each part's encoding is detected.
+struct TExcludeQuery {
+    bool IsExclude = true;
+    QString SubTitleFileName; // splitting: the document's file ("" for a document never saved)
+    TFileProperties FileProperties;
+    QList<FilmPart> Parts;
+    bool Cut = false;
+    bool AutoEncoding = true;
+};
+
+// The dialog, installed by the window; without it the command is cancelled.
+class PartFileTools : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    std::function<bool(TExcludeQuery& Query)> ExcludeDialog;
+};
+PartFileTools& PartFileToolsOf(Editor& Ed);
+
+// The default output name of part N (1-based) of a split of FileName: the
+// file's path without its extension + "-" + N in three digits. Empty for a
+// document never saved: its names are chosen in the dialog.
+QString DefaultPartName(const QString& FileName, int N);
+// Output names after row 1's name was chosen as Chosen (with extension): a
+// new name renames every row to it + "-" + n in three digits (the chosen
+// extension kept); only a new folder moves every row's own name there.
+QStringList RenamePartsFromFirst(const QStringList& Names, const QString& Chosen);
+// The extension of the kind of Props (".srt" ...).
+QString PartExtension(const TFileProperties& Props);
+
+// The output-name check of the split. 0 every name usable; 1 two rows share
+// a name (Rows: both); 2 an output file is read-only; 4 one cannot be opened
+// for writing (Rows: that one); 3 some output files exist (Rows: those);
+// 5 a row has no name or a name without a folder (Rows: that one).
+// ErrorMessage receives the text to show.
+int CheckFileNames(const QStringList& Names, const QString& Extension, QString& ErrorMessage, QList<int>* Rows = nullptr);
+
+// Splits the document by Parts into files of kind and encoding Props. The
+// document is sorted by time first when it is out of order (one undo step,
+// the document then counts as changed). Written: the files written; Failed:
+// the first output that could not be written (the run stops there).
+struct SplitResult {
+    int Written = 0;
+    QString Failed;
+};
+SplitResult SplitByParts(Editor& Ed, const QList<FilmPart>& Parts, TFileProperties Props, bool Cut);
+// Reads the part files into the (new, empty) document: each part moved by
+// the lengths of the parts before it, entries past a part's end dropped, a
+// line repeated across a seam merged. Stops at the first part that cannot
+// be read; the number of parts read.
+int JoinParts(Editor& Ed, const QList<FilmPart>& Parts, bool AutoEncoding);
+
+void Action_ExcludeExecute(Editor& Ed);
+void Action_JoinExecute(Editor& Ed);
+void RegisterPartFileCommands(Editor& Ed);
