@@ -2,6 +2,7 @@
 // main window, and runs the event loop until the main window closes.
 #include "BuildConfig.h"
 #include "ui/core/MsgBoxUi.h"
+#include "ui/core/TextMetricsUi.h"
 #include "ui/shell/MainForm.h"
 #include "ui/shell/UpdateCheckUi.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("Lumetra"));
     QCoreApplication::setApplicationVersion(QStringLiteral(LUMETRA_VERSION_STRING));
     InstallMsgBoxUi();
+    InstallTextMetricsUi();
     InstallUpdateCheckUi();
 
     TMainForm mainForm;

@@ -3,6 +3,7 @@
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
 #include "shell/ActionRecords.h"
+#include "shell/EffectiveStyleServices.h"
 #include "shell/EntryCommands.h"
 #include "shell/FileAssociations.h"
 #include "shell/ClipboardCommands.h"
@@ -39,9 +40,9 @@ Editor::Editor(const QString& TempDir, QObject* parent)
 {
     Undo.TempDir = TempDir;
     Undo.InitUndoState();
-    // Dash-line layout, bilingual partners and equivalent styles in SRT come
-    // with the commands that own them.
+    // Bilingual partners come with the commands that own them.
     ScriptServices = ScriptStyleServices();
+    InstallEffectiveStyleServices(*this);
     SetMsgBoxList(&BatchCtx.MsgBoxList);
     AddMainActionRecords(Actions);
     RegisterUndoCommands(*this);

@@ -7,6 +7,7 @@
 #include "script/ScriptHead.h"
 #include "script/ScriptScaling.h"
 #include "script/ScriptStyles.h"
+#include "script/TextMetrics.h"
 #include "shell/Editor.h"
 #include "shell/FileCommands.h"
 
@@ -73,13 +74,67 @@ protected:
     Editor ed{dir.filePath(QStringLiteral("tmp"))};
 };
 
-TEST_F(StyleServicesTest, TheEditorInstallsTheScriptLayersServicesOnly)
+TEST_F(StyleServicesTest, TheEditorInstallsTheScriptLayersAndTheEffectiveStyleServices)
 {
     const TScriptServices& s = ed.ScriptServices;
     EXPECT_TRUE(s.InsertScriptStyleRecord && s.GetNoDefinedStyleNames && s.ScaleStyle && s.ScaleSubTitleTags);
-    // These belong to the dash-line layout, the bilingual model and the
-    // effective style of a line.
-    EXPECT_FALSE(s.CheckDialog || s.IsDoubleLanguageLineD || s.EquivalentStyleText);
+    EXPECT_TRUE(s.CheckDialog && s.EquivalentStyleText);
+    // This one belongs to the bilingual model.
+    EXPECT_FALSE(s.IsDoubleLanguageLineD);
+}
+
+// Every line 10 per character wide, "- Where?" 595; extents as high as the font.
+class FixedMetrics : public TextMetrics {
+public:
+    int TextWidth96(const QString& Text, const QString&, int, bool) const override
+    {
+        return Text == U("- Where?") ? 595 : int(Text.size()) * 10;
+    }
+    int TextHeight(const QString& Text, const QString&, int Size) const override
+    {
+        return Text.isEmpty() ? 0 : Size;
+    }
+};
+
+TEST_F(StyleServicesTest, ADashLineSavedReadAndSavedAgainKeepsOneLayout)
+{
+    SetTextMetrics(std::make_shared<FixedMetrics>());
+    const QString first = write(QStringLiteral("a.ass"),
+                                Script(kDefaultStyle, "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,-Where? -Here.\r\n"));
+    ASSERT_TRUE(OpenSourceFile(ed, first, 0, 0, -1));
+    ed.Action_LeftAlignChecked = true;
+    TFileProperties fp = Props(3, 4);
+    const QString b = dir.filePath(QStringLiteral("b.ass"));
+    const QString c = dir.filePath(QStringLiteral("c.ass"));
+    ASSERT_TRUE(SaveObjectFile(ed, b, fp, false).Saved);
+    // a = 1000 x 768 div 576 div 4 = 333; MarginL = (768 - 333) div 2.
+    const QString written = QString::fromUtf8(testsupport::ReadBytes(b));
+    EXPECT_TRUE(written.contains(U("Default,,0217,0000,0000,,{\\a1}- Where?\\N- Here.\r\n"))) << written.toStdString();
+    ASSERT_TRUE(OpenSourceFile(ed, b, 0, 0, -1));
+    EXPECT_TRUE(ed.Action_LeftAlignChecked);
+    fp = Props(3, 4);
+    ASSERT_TRUE(SaveObjectFile(ed, c, fp, false).Saved);
+    EXPECT_EQ(QString::fromUtf8(testsupport::ReadBytes(c)).split(U("\r\n")), QString::fromUtf8(testsupport::ReadBytes(b)).split(U("\r\n")));
+    // Twice from the same document: no second "\a1".
+    ASSERT_TRUE(SaveObjectFile(ed, c, fp, false).Saved);
+    EXPECT_EQ(QString::fromUtf8(testsupport::ReadBytes(c)).split(U("\r\n")), QString::fromUtf8(testsupport::ReadBytes(b)).split(U("\r\n")));
+    SetTextMetrics(nullptr);
+}
+
+TEST_F(StyleServicesTest, SrtCarriesTheEntrysStyleAsCodesAgainstThePlayersDefault)
+{
+    const QString path = write(QStringLiteral("a.ass"),
+                               Script("Style: Big,Arial,80,&H00FFFFFF,&H000000FF,&H00000000,&H80000000,-1,0,0,0,100,100,0,0,"
+                                      "1,2,1,2,20,20,30,1\r\n",
+                                      "Dialogue: 0,0:00:01.00,0:00:02.00,Big,,0,0,0,,a\r\n"));
+    ASSERT_TRUE(OpenSourceFile(ed, path, 0, 0, -1));
+    ed.EquivalentStyle = true;
+    TFileProperties fp = Props(1, 4);
+    const QString srt = dir.filePath(QStringLiteral("a.srt"));
+    ASSERT_TRUE(SaveObjectFile(ed, srt, fp, false).Saved);
+    const QString text = QString::fromUtf8(testsupport::ReadBytes(srt));
+    // 80 at 768 x 576 is 40 at the SRT's 384 x 288.
+    EXPECT_TRUE(text.contains(U("{\\fnArial\\fs40"))) << text.toStdString();
 }
 
 TEST_F(StyleServicesTest, ReadingGivesUndefinedNamesTheDefaultStyleAtTheScriptsResolution)
