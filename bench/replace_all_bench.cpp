@@ -80,7 +80,7 @@ int main(int argc, char** argv)
         f.OpenForReplace(QString());
         QElapsedTimer t;
         t.start();
-        const TReplaceAllResult result = f.ReplaceAllButtonClick();
+        const ReplaceAllResult result = f.ReplaceAllButtonClick();
         const qint64 ms = t.elapsed();
         std::printf("Replace All, %-24s %6lld ms, %d replacements\n", r.Name, (long long)ms, result.Count);
     }

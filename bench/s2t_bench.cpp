@@ -20,7 +20,7 @@ namespace {
 // Simplified phrases (the table's phrases mapped back to simplified
 // characters) mixed with common characters and punctuation, cut into
 // subtitle-sized lines; the same text on every run.
-QString MakeText(const TConversionTables& Tables, qsizetype Utf8Bytes)
+QString MakeText(const ConversionTableSet& Tables, qsizetype Utf8Bytes)
 {
     QStringList phrases;
     for (const QByteArray& right : Tables.S2TListR) {

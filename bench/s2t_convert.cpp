@@ -48,7 +48,7 @@ int main(int argc, char** argv)
     // The folder's own files are read; a file it lacks comes from the
     // program's resources through a scratch folder, never written into DIR.
     QTemporaryDir scratch;
-    TConversionTableFiles files = ExtractConversionTables(scratch.path());
+    ConversionTableFiles files = ExtractConversionTables(scratch.path());
     if (!tablesDir.isEmpty()) {
         const auto pick = [&](QString& name, const char* file) {
             const QString own = tablesDir + u'/' + QLatin1String(file);

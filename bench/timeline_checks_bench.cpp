@@ -41,7 +41,7 @@ int main(int argc, char** argv)
     }
     ed.Doc.SetEntries(texts, times, dialogs);
     ed.Doc.Selection.SetItemIndex(count / 2);
-    TimelineToolsOf(ed).ShowLongDialog = [](TShowLongQuery& q) {
+    TimelineToolsOf(ed).ShowLongDialog = [](ShowLongQuery& q) {
         q.SetTime = 1000;
         return true;
     };

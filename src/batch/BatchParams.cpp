@@ -64,9 +64,9 @@ QString BatchRegText(const QString& Tool, const ParamValues& Values, const QStri
 
 namespace {
 
-TRecordedKey Record(const char* Tool, std::initializer_list<std::pair<char, const char*>> Values)
+RecordedKey Record(const char* Tool, std::initializer_list<std::pair<char, const char*>> Values)
 {
-    TRecordedKey k{QString::fromLatin1(Tool), {}};
+    RecordedKey k{QString::fromLatin1(Tool), {}};
     for (const auto& [type, name] : Values)
         k.Values.append({QLatin1Char(type), QString::fromLatin1(name)});
     return k;
@@ -118,8 +118,8 @@ const ParameterCommand* FindParameterCommand(const QString& ActionName)
 
 bool ImportBatchRegText(const QString& Text)
 {
-    static const QList<TRecordedKey> keys = [] {
-        QList<TRecordedKey> r;
+    static const QList<RecordedKey> keys = [] {
+        QList<RecordedKey> r;
         for (const ParameterCommand& c : ParameterCommands())
             if (!c.Record.Values.isEmpty())
                 r.append(c.Record);

@@ -79,9 +79,9 @@ public:
     }
     static QString Key() { return ParamKey(QString::fromUtf8(P::Tool)); }
     // What P records, as the table of parameter commands lists it.
-    static TRecordedKey Declaration()
+    static RecordedKey Declaration()
     {
-        TRecordedKey k{QString::fromUtf8(P::Tool), {}};
+        RecordedKey k{QString::fromUtf8(P::Tool), {}};
         for (const ParamValue& v : P().Values())
             k.Values.append({v.Type, v.Name});
         return k;
@@ -168,7 +168,7 @@ bool RunParameterCommand(BatchContext& C, P& Params,
 // A command that records nothing has no values.
 struct ParameterCommand {
     QString ActionName;
-    TRecordedKey Record;
+    RecordedKey Record;
 };
 const QList<ParameterCommand>& ParameterCommands();
 const ParameterCommand* FindParameterCommand(const QString& ActionName);
@@ -176,7 +176,7 @@ const ParameterCommand* FindParameterCommand(const QString& ActionName);
 template <class P>
 bool DeclaredAsParameterCommand()
 {
-    const TRecordedKey mine = BatchParams<P>::Declaration();
+    const RecordedKey mine = BatchParams<P>::Declaration();
     for (const ParameterCommand& c : ParameterCommands()) {
         if (c.Record.Tool != mine.Tool || c.Record.Values.size() != mine.Values.size())
             continue;

@@ -442,7 +442,7 @@ void PhraseTable::Expand(QByteArray& Out, const Tokens& T, const std::vector<Spa
 ChineseConverter::ChineseConverter() { SetTables({}); }
 ChineseConverter::~ChineseConverter() = default;
 
-void ChineseConverter::SetTables(const TConversionTables& Tables)
+void ChineseConverter::SetTables(const ConversionTableSet& Tables)
 {
     FTables = Tables;
     FS2T = std::make_unique<PhraseTable>(FTables.S2TListL, FTables.S2TListR, 950, true);

@@ -20,7 +20,7 @@ struct TWideTransStr {
 
 // The three tables as 8-bit lists, item i of a left list paired with item i
 // of its right list, in the order they apply.
-struct TConversionTables {
+struct ConversionTableSet {
     QList<QByteArray> S2TListL, S2TListR;  // simplified -> traditional rows, Big5
     QList<QByteArray> T2SListL, T2SListR;  // traditional -> simplified rows, GBK
     QList<QByteArray> S2TL, S2TR;          // GBK character -> Big5 stand-in
@@ -37,8 +37,8 @@ public:
     ChineseConverter(const ChineseConverter&) = delete;
     ChineseConverter& operator=(const ChineseConverter&) = delete;
 
-    void SetTables(const TConversionTables& Tables);
-    const TConversionTables& Tables() const { return FTables; }
+    void SetTables(const ConversionTableSet& Tables);
+    const ConversionTableSet& Tables() const { return FTables; }
 
     // Simplified to traditional. DelCmd: convert the text without its
     // override codes and put the codes back afterwards.
@@ -59,7 +59,7 @@ public:
     QByteArray GbToBig5(const QByteArray& Str) const;
 
 private:
-    TConversionTables FTables;
+    ConversionTableSet FTables;
     std::unique_ptr<PhraseTable> FS2T, FT2S;
     QHash<QByteArray, QByteArray> FStandIns;
 };

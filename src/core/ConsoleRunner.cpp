@@ -37,7 +37,7 @@ bool ConsoleRunner::Start(const QString& Program, const QStringList& Arguments)
         process_->disconnect(this);
         process_->deleteLater();
     }
-    result_ = TRunResult();
+    result_ = RunResult();
     pending_.clear();
     pendingCR_ = false;
     stopReason_ = RunStatus::NotRun;
@@ -98,7 +98,7 @@ qint64 ConsoleRunner::ProcessId() const
     return running_ ? pid_ : 0;
 }
 
-const TRunResult& ConsoleRunner::WaitForEnd()
+const RunResult& ConsoleRunner::WaitForEnd()
 {
     if (!running_)
         return result_;

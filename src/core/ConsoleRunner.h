@@ -26,7 +26,7 @@ enum class RunStatus {
     Cancelled, // ended by Cancel
 };
 
-struct TRunResult {
+struct RunResult {
     RunStatus Status = RunStatus::NotRun;
     int ExitCode = -1;      // the program's exit code when it exited normally, else -1
     QStringList OutputLines; // standard output and error as they came, the last kMaxOutputLines
@@ -38,7 +38,7 @@ struct TRunResult {
 class ConsoleRunner : public QObject {
     Q_OBJECT
 public:
-    // Lines kept in TRunResult::OutputLines; OutputLine sees every line.
+    // Lines kept in RunResult::OutputLines; OutputLine sees every line.
     static constexpr int kMaxOutputLines = 5000;
     // Time a program has to end after it was asked to, before it is killed.
     static constexpr int kGraceMs = 3000;
@@ -71,17 +71,17 @@ public:
     // Waits until the program has ended while the event loop keeps running
     // (windows repaint and take input, a cancel button works), then returns
     // the result. Returns at once when nothing runs.
-    const TRunResult& WaitForEnd();
+    const RunResult& WaitForEnd();
 
     // The result of the last run (Status NotRun while it runs).
-    const TRunResult& Result() const { return result_; }
+    const RunResult& Result() const { return result_; }
 
 Q_SIGNALS:
     // One line of output (standard output and error merged; a line ends at
     // LF, CR or CR LF, so progress lines rewritten in place arrive one by one).
     void OutputLine(const QString& Line);
     // The program has ended (or could not start); Result() holds the same.
-    void Finished(const TRunResult& Result);
+    void Finished(const RunResult& Result);
 
 private:
     void readOutput();
@@ -101,6 +101,6 @@ private:
     RunStatus stopReason_ = RunStatus::NotRun;
     QByteArray pending_;
     bool pendingCR_ = false;
-    TRunResult result_;
+    RunResult result_;
     bool running_ = false;
 };

@@ -13,7 +13,7 @@ class QObject;
 
 // What the one-time dialog shows and returns (appending a file, copying a
 // part to a file, going to a time).
-struct TAddTimeQuery {
+struct AddTimeQuery {
     QString Caption;
     QString Label;
     QString TimeStr;        // start of the appended file's first entry
@@ -23,7 +23,7 @@ struct TAddTimeQuery {
 
 // What the two-time dialog shows and returns: the start times of the first
 // and last entry of a region.
-struct TTwoTimeQuery {
+struct TwoTimeQuery {
     QString BeginLabel; // prompts and their hints
     QString BeginHint;
     QString EndLabel;
@@ -36,7 +36,7 @@ struct TTwoTimeQuery {
 
 // What the generic one-number dialog shows and returns. Its options are
 // shown only where a command asks for them.
-struct TSetDelayQuery {
+struct SetDelayQuery {
     QString Caption = QStringLiteral("通用对话框");
     QString Prompt;
     QString UnitLabel = QStringLiteral("毫秒");
@@ -61,11 +61,11 @@ public:
     virtual ProgressDisplay* Progress() { return nullptr; }
 
     // Asks for the start time of an appended file; true when confirmed.
-    virtual bool AddTimeDialog(TAddTimeQuery& Query) { return false; }
+    virtual bool AddTimeDialog(AddTimeQuery& Query) { return false; }
     // Asks for two times; true when confirmed.
-    virtual bool InputTimeDialog(TTwoTimeQuery& Query) { return false; }
+    virtual bool InputTimeDialog(TwoTimeQuery& Query) { return false; }
     // Asks for one number; true when confirmed (never while setting defaults).
-    virtual bool SetDelayDialog(TSetDelayQuery& Query) { return false; }
+    virtual bool SetDelayDialog(SetDelayQuery& Query) { return false; }
 
     // The entry list: whether it has the keyboard focus; give it the focus
     // when it can take it.

@@ -52,7 +52,7 @@ QString GetUserAppDataDir()
     return GetSpecialFolder(sfAppData) + QStringLiteral(LUMETRA_PRODUCT_VERSION "/");
 }
 
-QString GetSpecialFolder(TSpecialFolder Folder)
+QString GetSpecialFolder(SpecialFolder Folder)
 {
     QStandardPaths::StandardLocation location;
     switch (Folder) {

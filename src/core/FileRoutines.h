@@ -49,7 +49,7 @@ bool GetWideFileInfo(const QString& FileName, TWideFileInfo& Info, const QString
 // Special-folder kinds, in the order of the classic shell folder numbers
 // 0-14, 16-49, 53-59 and 61 (so sfPersonal is member 5, sfFonts member 19,
 // sfAppData member 25).
-enum TSpecialFolder {
+enum SpecialFolder {
     sfDesktop, sfInternet, sfPrograms, sfControls, sfPrinters, sfPersonal, sfFavorites,
     sfStartup, sfRecent, sfSendTo, sfBitBucket, sfStartMenu, sfMyDocuments, sfMyMusic,
     sfMyVideo,
@@ -68,7 +68,7 @@ enum TSpecialFolder {
 // The folder with "/" appended, mapped to the user's XDG folders (application
 // data is the XDG data home; documents, pictures, music, videos, desktop,
 // fonts, cache and home likewise). Kinds with no such folder give "".
-QString GetSpecialFolder(TSpecialFolder Folder);
+QString GetSpecialFolder(SpecialFolder Folder);
 
 // The per-user data folder: the application-data folder followed by the
 // product word and the major and minor version ("Lumetra 9.1/"), with "/"

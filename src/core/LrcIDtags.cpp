@@ -36,9 +36,9 @@ const std::array<QString, kLrcStandardTagCount>& LrcStandardTagNames()
     return names;
 }
 
-TLrcIDtagsFields SplitLrcIDtags(const QStringList& List)
+LrcIDtagsFields SplitLrcIDtags(const QStringList& List)
 {
-    TLrcIDtagsFields fields;
+    LrcIDtagsFields fields;
     const auto& names = LrcStandardTagNames();
     for (const QString& line : List) {
         const int colon = line.indexOf(u':');
@@ -61,7 +61,7 @@ TLrcIDtagsFields SplitLrcIDtags(const QStringList& List)
     return fields;
 }
 
-QStringList JoinLrcIDtags(const TLrcIDtagsFields& Fields)
+QStringList JoinLrcIDtags(const LrcIDtagsFields& Fields)
 {
     QStringList list;
     const auto& names = LrcStandardTagNames();

@@ -23,11 +23,11 @@ const std::array<QString, kLrcStandardTagCount>& LrcStandardTagNames();
 // What the tag dialog shows: the value of each standard tag (by the index of
 // LrcStandardTagNames) and every other tag line as it stands. The program's
 // own "re" tag is neither shown nor kept.
-struct TLrcIDtagsFields {
+struct LrcIDtagsFields {
     std::array<QString, kLrcStandardTagCount> Values;
     QStringList SelfIDtags;
 
-    bool operator==(const TLrcIDtagsFields&) const = default;
+    bool operator==(const LrcIDtagsFields&) const = default;
 };
 
 // Sorts the lines of a tag list out: a line whose name (before its first
@@ -35,9 +35,9 @@ struct TLrcIDtagsFields {
 // the ":" without the line's last character, trimmed (a later line of the
 // same name wins); "re" lines are skipped; every other line goes to
 // SelfIDtags unchanged.
-TLrcIDtagsFields SplitLrcIDtags(const QStringList& List);
+LrcIDtagsFields SplitLrcIDtags(const QStringList& List);
 // The tag list the dialog's OK makes: the non-empty standard fields, trimmed,
 // as "[name: value]" in the standard order, then the user's lines through
 // SetLrcIDtags (lines that are no tags are dropped, a later tag replaces an
 // earlier one of the same name).
-QStringList JoinLrcIDtags(const TLrcIDtagsFields& Fields);
+QStringList JoinLrcIDtags(const LrcIDtagsFields& Fields);

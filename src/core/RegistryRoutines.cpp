@@ -79,11 +79,11 @@ QString dialogsParameterTool(const QString& key)
     return parts.last();
 }
 
-const TRecordedKey* findTool(const QList<TRecordedKey>& declared, const QString& tool)
+const RecordedKey* findTool(const QList<RecordedKey>& declared, const QString& tool)
 {
     if (tool.isEmpty())
         return nullptr;
-    for (const TRecordedKey& k : declared)
+    for (const RecordedKey& k : declared)
         if (k.Tool.compare(tool, Qt::CaseInsensitive) == 0)
             return &k;
     return nullptr;
@@ -91,10 +91,10 @@ const TRecordedKey* findTool(const QList<TRecordedKey>& declared, const QString&
 
 // The declared type letter of a value name (a step suffix allowed); null
 // when the tool keeps no such value.
-QChar declaredType(const TRecordedKey& key, const QString& name)
+QChar declaredType(const RecordedKey& key, const QString& name)
 {
     const QString plain = PlainValueName(name);
-    for (const TRecordedValue& v : key.Values)
+    for (const RecordedValue& v : key.Values)
         if (!plain.isEmpty() && v.Name.compare(plain, Qt::CaseInsensitive) == 0)
             return v.Type;
     return QChar();
@@ -122,7 +122,7 @@ QString PlainValueName(const QString& Name)
     return Name.left(open);
 }
 
-bool ImportRegText(const QString& Text, const QList<TRecordedKey>& Declared)
+bool ImportRegText(const QString& Text, const QList<RecordedKey>& Declared)
 {
     if (Text.trimmed().isEmpty())
         return false;
@@ -130,7 +130,7 @@ bool ImportRegText(const QString& Text, const QList<TRecordedKey>& Declared)
     text.replace(QLatin1String("\\N"), QLatin1String("\n"));
     const QStringList lines = SplitTextLines(text);
     const QString key = lines.value(0);
-    const TRecordedKey* tool = findTool(Declared, dialogsParameterTool(key));
+    const RecordedKey* tool = findTool(Declared, dialogsParameterTool(key));
     if (!tool) {
         qWarning("Recorded parameters for key \"%s\" refused: no batch command keeps its "
                  "parameters there",

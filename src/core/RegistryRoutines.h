@@ -25,13 +25,13 @@ inline constexpr const char* DialogsParameterKey = "Software\\Lumetra\\DialogsPa
 // The values recorded parameter text may write below one key: the key's
 // last part (below DialogsParameterKey, "SearchTooLong") and each value's
 // type letter ('i', 's' or 'b') and plain name (without its step suffix).
-struct TRecordedValue {
+struct RecordedValue {
     QChar Type;
     QString Name;
 };
-struct TRecordedKey {
+struct RecordedKey {
     QString Tool;
-    QList<TRecordedValue> Values;
+    QList<RecordedValue> Values;
 };
 
 // The step suffix of a batch value name: empty for the first use of a
@@ -49,7 +49,7 @@ QString PlainValueName(const QString& Name);
 // its lines; a line whose name (less a step suffix "[n]") or type the tool
 // does not declare is skipped. Both are logged. True when the key was opened
 // and the lines replayed.
-bool ImportRegText(const QString& Text, const QList<TRecordedKey>& Declared);
+bool ImportRegText(const QString& Text, const QList<RecordedKey>& Declared);
 
 // True when the classes root cannot be written (file associations would need
 // other rights). Leaves no probe key behind.

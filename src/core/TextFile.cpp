@@ -143,20 +143,20 @@ bool EncodeAll(ForEachLine ForEach, int Encoding, int CodePage, QByteArray& Byte
 }
 
 template <class ForEachLine>
-TWriteResult WriteLines(const QString& FileName, ForEachLine ForEach, int Encoding, int CodePage, QString& Error)
+WriteResult WriteLines(const QString& FileName, ForEachLine ForEach, int Encoding, int CodePage, QString& Error)
 {
     if (Encoding == 0) {
         QByteArray bytes;
         if (!EncodeAll(ForEach, Encoding, CodePage, bytes))
-            return TWriteResult::NotEncoded;
-        return WriteFileReplacing(FileName, bytes, Error) ? TWriteResult::Written : TWriteResult::NotWritten;
+            return WriteResult::NotEncoded;
+        return WriteFileReplacing(FileName, bytes, Error) ? WriteResult::Written : WriteResult::NotWritten;
     }
     if (Encoding < 0 || Encoding > 4)
-        return TWriteResult::NotEncoded;
+        return WriteResult::NotEncoded;
     QSaveFile file(FileName);
     if (!file.open(QIODevice::WriteOnly)) {
         Error = file.errorString();
-        return TWriteResult::NotWritten;
+        return WriteResult::NotWritten;
     }
     bool written = true;
     EncodeLines(ForEach, Encoding, CodePage, [&](const QByteArray& Piece) {
@@ -166,13 +166,13 @@ TWriteResult WriteLines(const QString& FileName, ForEachLine ForEach, int Encodi
     if (!written) {
         Error = file.errorString();
         file.cancelWriting();
-        return TWriteResult::NotWritten;
+        return WriteResult::NotWritten;
     }
     if (!file.commit()) {
         Error = file.errorString();
-        return TWriteResult::NotWritten;
+        return WriteResult::NotWritten;
     }
-    return TWriteResult::Written;
+    return WriteResult::Written;
 }
 
 } // namespace
@@ -187,13 +187,13 @@ bool EncodeSubtitleText(QStringView Text, int Encoding, int CodePage, QByteArray
     return EncodeAll(LinesOf(Text), Encoding, CodePage, Bytes);
 }
 
-TWriteResult WriteSubtitleLines(const QString& FileName, const QStringList& Lines, int Encoding, int CodePage,
+WriteResult WriteSubtitleLines(const QString& FileName, const QStringList& Lines, int Encoding, int CodePage,
                                 QString& Error)
 {
     return WriteLines(FileName, LinesOf(Lines), Encoding, CodePage, Error);
 }
 
-TWriteResult WriteSubtitleText(const QString& FileName, QStringView Text, int Encoding, int CodePage,
+WriteResult WriteSubtitleText(const QString& FileName, QStringView Text, int Encoding, int CodePage,
                                QString& Error)
 {
     return WriteLines(FileName, LinesOf(Text), Encoding, CodePage, Error);

@@ -22,10 +22,10 @@ bool EncodeSubtitleText(QStringView Text, int Encoding, int CodePage, QByteArray
 // encodes them and WriteFileReplacing writes them, a piece at a time for the
 // Unicode encodings. NotEncoded (nothing written) where EncodeSubtitleLines
 // fails; NotWritten with the reason in Error where the write fails.
-enum class TWriteResult { Written, NotEncoded, NotWritten };
-TWriteResult WriteSubtitleLines(const QString& FileName, const QStringList& Lines, int Encoding, int CodePage,
+enum class WriteResult { Written, NotEncoded, NotWritten };
+WriteResult WriteSubtitleLines(const QString& FileName, const QStringList& Lines, int Encoding, int CodePage,
                                 QString& Error);
-TWriteResult WriteSubtitleText(const QString& FileName, QStringView Text, int Encoding, int CodePage,
+WriteResult WriteSubtitleText(const QString& FileName, QStringView Text, int Encoding, int CodePage,
                                QString& Error);
 
 // Writes Bytes to FileName through a file beside it that replaces the old

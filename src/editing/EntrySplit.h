@@ -16,7 +16,7 @@ enum class SeparateMode { None, Cursor, Count, Interval };
 
 // What the split dialog returns: the chosen way and the texts of its two
 // number boxes, as typed.
-struct TSeparateParams {
+struct SeparateParams {
     SeparateMode Mode = SeparateMode::Cursor;
     QString NumText = QStringLiteral("2");   // number of equal parts
     QString TimeText = QStringLiteral("50"); // length of one part in ms

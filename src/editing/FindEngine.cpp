@@ -413,9 +413,9 @@ void FindEngine::ReplaceButtonClick()
     FindNext();
 }
 
-TReplaceAllResult FindEngine::ReplaceAllButtonClick()
+ReplaceAllResult FindEngine::ReplaceAllButtonClick()
 {
-    TReplaceAllResult result;
+    ReplaceAllResult result;
     if (FindText.isEmpty())
         return result;
     InsertFindItems(FindText);
@@ -448,7 +448,7 @@ TReplaceAllResult FindEngine::ReplaceAllButtonClick()
     return result;
 }
 
-TReplaceAllResult FindEngine::ReplaceAllEntries()
+ReplaceAllResult FindEngine::ReplaceAllEntries()
 {
     const QString find = ToFormBreaks(FindText);
     const bool skip = View.CodesShown;

@@ -39,7 +39,7 @@ enum class FindDirection { Up, Down, All };
 
 // The option states that live in the window's check commands, read at each
 // step.
-struct TFindView {
+struct FindView {
     bool CodesShown = true;    // override codes are searched too (Action_ViewScriptCmd)
     bool InSelected = false;   // only the selected entries (Action_FindInSelected)
     bool DialogVisible = false; // the find dialog is on screen
@@ -48,13 +48,13 @@ struct TFindView {
 // The runs of the text editor to mark after a step: entry Index (the
 // current one, already reloaded into the views), runs in the editor's
 // positions (line breaks and folded codes one character each).
-struct TFindHighlight {
+struct FindHighlight {
     int Index = -1;
     QList<TextSelection> Ranges;
 };
 
 // What a whole-list Replace All did.
-struct TReplaceAllResult {
+struct ReplaceAllResult {
     int Count = 0; // replacements made; -1 when the pattern was invalid
 };
 
@@ -72,7 +72,7 @@ public:
     QString FindText;
     QString ReplaceText;
     FindDirection Direction = FindDirection::Down;
-    TFindView View;
+    FindView View;
     // Histories, newest first, at most FindHistoryMax items.
     QStringList FindItems;
     QStringList ReplaceItems;
@@ -81,7 +81,7 @@ public:
     QPointer<QObject> ListOwner;
     QPointer<QObject> MainOwner;
     // Marks runs of the text editor; unset: nothing is marked.
-    std::function<void(const TFindHighlight&)> Highlight;
+    std::function<void(const FindHighlight&)> Highlight;
 
     // ---- the state of the current pass ----
     bool FindState = true;  // the dialog finds (true) or replaces
@@ -133,7 +133,7 @@ public:
     // Replace All: in the selection (InSelected) by steps until the pass
     // ends (or a pattern fails); else over every entry at once. One undo
     // step for all of it. Leaves the pass state as a fresh replace layout.
-    TReplaceAllResult ReplaceAllButtonClick();
+    ReplaceAllResult ReplaceAllButtonClick();
 
     // ---- the dialog's life ----
     // Opening for finding (empties SearchList) or replacing; EditorSelection
@@ -177,7 +177,7 @@ private:
     QList<TextSelection> HitRanges(const QString& Stored);
     // Tidies entry Index as the views will, reloads the views and marks Ranges.
     void ShowHit(int Index, const std::function<QList<TextSelection>(const QString&)>& Ranges);
-    TReplaceAllResult ReplaceAllEntries();
+    ReplaceAllResult ReplaceAllEntries();
     void EndFindPass();
     void EndReplacePass();
 

@@ -1,8 +1,8 @@
 #include "editing/RegexPieces.h"
 
-const QList<TRegexPiece>& RegexFindPieces()
+const QList<RegexPiece>& RegexFindPieces()
 {
-    static const QList<TRegexPiece> pieces = {
+    static const QList<RegexPiece> pieces = {
         {QStringLiteral("."), QStringLiteral("匹配任一单字符(换行符除外)")},
         {QStringLiteral(".*"), QStringLiteral("匹配任一字符零次或多次")},
         {QStringLiteral(".+"), QStringLiteral("匹配任一字符一次或多次")},
@@ -37,9 +37,9 @@ const QList<TRegexPiece>& RegexFindPieces()
     return pieces;
 }
 
-const QList<TRegexPiece>& RegexReplacePieces()
+const QList<RegexPiece>& RegexReplacePieces()
 {
-    static const QList<TRegexPiece> pieces = {
+    static const QList<RegexPiece> pieces = {
         {QStringLiteral("$1"), QStringLiteral("替换与捕获的组成员 1 匹配的子字符串")},
         {QStringLiteral("${pet}"), QStringLiteral("替换与命名组 \"pet\" 匹配的子字符串")},
         {QStringLiteral("$$"), QStringLiteral("替换文本 \"$\"")},
@@ -55,7 +55,7 @@ QString RegexHelpAddress()
     return QStringLiteral("https://www.pcre.org/current/doc/html/pcre2syntax.html");
 }
 
-QString RegexPieceChoice(const QList<TRegexPiece>& Pieces, int Row)
+QString RegexPieceChoice(const QList<RegexPiece>& Pieces, int Row)
 {
     if (Row < 0 || Row >= Pieces.size())
         return QString();

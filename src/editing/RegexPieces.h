@@ -6,20 +6,20 @@
 #include <QList>
 #include <QString>
 
-struct TRegexPiece {
+struct RegexPiece {
     QString Piece;
     QString Explanation;
 };
 
 // The pieces for the find text (30 rows) and for the replacement text (6).
-const QList<TRegexPiece>& RegexFindPieces();
-const QList<TRegexPiece>& RegexReplacePieces();
+const QList<RegexPiece>& RegexFindPieces();
+const QList<RegexPiece>& RegexReplacePieces();
 
 // The page the last row opens: the syntax of the patterns the program uses.
 QString RegexHelpAddress();
 
 // What choosing row Row of Pieces gives: the piece with "&&" read as "&", or
 // for the last row the help page's address.
-QString RegexPieceChoice(const QList<TRegexPiece>& Pieces, int Row);
+QString RegexPieceChoice(const QList<RegexPiece>& Pieces, int Row);
 // True when a choice is an address to open rather than text to insert.
 bool IsWebAddress(const QString& Choice);

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-int WholeListSearch(Document& Doc, const TSearchScope& Scope, const TWholeListSearch& Search)
+int WholeListSearch(Document& Doc, const SearchScopeInfo& Scope, const WholeListQuery& Search)
 {
     EntrySelection& sel = Doc.Selection;
     std::optional<EntryListLock> lock(std::in_place, sel);

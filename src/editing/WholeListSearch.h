@@ -14,13 +14,13 @@ class Document;
 class QObject;
 
 // Where a search looks and how its messages begin.
-struct TSearchScope {
+struct SearchScopeInfo {
     bool InSelected = false;     // only the selected entries (the others keep their state)
     QString SearchRangeStr;      // "全文", "所选" ...
     QPointer<QObject> Owner;     // the window the box is centred over
 };
 
-struct TWholeListSearch {
+struct WholeListQuery {
     QString Caption;             // of the box
     QString Title;               // becomes SearchTitle when something was found
     QString Noun;                // "空白字幕条！" ...
@@ -30,4 +30,4 @@ struct TWholeListSearch {
 // Runs Search over Doc under the list lock and shows its box; returns the
 // number of selected entries afterwards. The views are asked to reload the
 // current entry.
-int WholeListSearch(Document& Doc, const TSearchScope& Scope, const TWholeListSearch& Search);
+int WholeListSearch(Document& Doc, const SearchScopeInfo& Scope, const WholeListQuery& Search);

@@ -52,7 +52,7 @@ QStringList MakeClipboardData(const Document& Doc, int FontLcid, bool Batch)
     return list;
 }
 
-bool ParseClipboardData(const QStringList& Lines, TClipboardPayload& Payload)
+bool ParseClipboardData(const QStringList& Lines, ClipboardContent& Payload)
 {
     if (Lines.isEmpty())
         return false;
@@ -60,7 +60,7 @@ bool ParseClipboardData(const QStringList& Lines, TClipboardPayload& Payload)
     const int count = Lines.first().trimmed().toInt(&ok);
     if (!ok || count < 0 || count > Lines.size() - 1)
         return false;
-    TClipboardPayload p;
+    ClipboardContent p;
     p.Styles = Lines.mid(1, count);
     const int first = 1 + count;
     const int entries = (int(Lines.size()) - first) / 3;

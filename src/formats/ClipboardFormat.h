@@ -35,20 +35,20 @@ QStringList DecodeClipboardData(const QByteArray& Bytes);
 QStringList MakeClipboardData(const Document& Doc, int FontLcid, bool Batch);
 
 // One entry of a payload.
-struct TClipboardEntry {
+struct ClipboardEntry {
     QString TimeLine;
     QString Dialog;
     QString Text;
 };
 
 // A payload cut into its parts.
-struct TClipboardPayload {
+struct ClipboardContent {
     QStringList Styles;
-    QList<TClipboardEntry> Entries;
+    QList<ClipboardEntry> Entries;
 };
 
 // Reads payload lines: false (Payload untouched) when line 0 is not a whole
 // number of 0 or more, or fewer style lines follow than it announces. The
 // entries are the whole triples after the style lines; one or two lines left
 // over are ignored.
-bool ParseClipboardData(const QStringList& Lines, TClipboardPayload& Payload);
+bool ParseClipboardData(const QStringList& Lines, ClipboardContent& Payload);

@@ -212,7 +212,7 @@ void SetKind(TFileProperties& r, int Kind)
 // Steps from loading the lines on; may throw, which the caller turns into -1.
 // The decoded text goes to Text.
 void ScanLines(TFileProperties& r, const QString& FileName, const QByteArray& bytes,
-               int CheckCount, const QStringList& OpenFileList, TFileText& Text)
+               int CheckCount, const QStringList& OpenFileList, FileText& Text)
 {
     bool ok = false;
     Text.Text = LoadText(bytes, r.Encoding, &ok);
@@ -356,16 +356,16 @@ void ScanLines(TFileProperties& r, const QString& FileName, const QByteArray& by
 }  // namespace
 
 TFileProperties CheckOpenFile(const QString& FileName, int CheckCount,
-                              const QStringList& OpenFileList, TFileText* Text)
+                              const QStringList& OpenFileList, FileText* Text)
 {
     TFileProperties r;
     r.Subtitles = kMissingFile;
     SetEncoding(r, 0);
     r.CodePage = 0;
     r.SubTitleLines = 0;
-    TFileText unused;
-    TFileText& text = Text ? *Text : unused;
-    text = TFileText();
+    FileText unused;
+    FileText& text = Text ? *Text : unused;
+    text = FileText();
 
     const QFileInfo info(FileName);  // follows symbolic links
     if (!info.exists() || info.isDir())
@@ -419,7 +419,7 @@ TFileProperties CheckOpenFile(const QString& FileName, int CheckCount,
         r.Subtitles = kUnreadableFile;
     }
     if ((r.Subtitles < 1 || r.Subtitles > 4) && isMedia()) {
-        text = TFileText();
+        text = FileText();
         return media;
     }
     return r;

@@ -53,7 +53,7 @@ inline constexpr qsizetype kMaxLineBytes = 1024 * 1024;
 // What detection read of a text file, for the read that follows, so that the
 // file is read and decoded once: its bytes, and their text as LoadText
 // decodes them in the detected encoding, in CodePage (0: no text).
-struct TFileText {
+struct FileText {
     QByteArray Bytes;
     QString Text;
     int CodePage = 0;
@@ -69,7 +69,7 @@ struct TFileText {
 // file that cannot be read as bytes throws FileDetectError; a failure after
 // that gives Subtitles -1 with what was found so far.
 TFileProperties CheckOpenFile(const QString& FileName, int CheckCount = kDefaultCheckCount,
-                              const QStringList& OpenFileList = {}, TFileText* Text = nullptr);
+                              const QStringList& OpenFileList = {}, FileText* Text = nullptr);
 
 // True when Data is UTF-8: one- to four-byte sequences; a sequence cut short
 // by the end of the data is accepted; stray continuation bytes and bytes of

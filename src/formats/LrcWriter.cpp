@@ -34,11 +34,11 @@ QString TimeStrToLrcTag(const QString& TimeStr)
            + TimeStr.mid(6, 2) + QLatin1Char('.') + TimeStr.mid(9, 2) + QLatin1Char(']');
 }
 
-QStringList BuildLrcLines(const QList<TLrcEntry>& Entries, const TLrcOptions& Options,
+QStringList BuildLrcLines(const QList<LrcEntry>& Entries, const LrcOptions& Options,
                           QStringList& IDtags, QList<int>* Skipped)
 {
     QStringList lines;
-    for (const TLrcEntry& e : Entries) {
+    for (const LrcEntry& e : Entries) {
         QString start = e.StartTime;
         const QString lyric = KaraokeToLrcWordTimes(start, e.EndTime, e.Text);
         if (!(start < e.EndTime)) {

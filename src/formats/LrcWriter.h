@@ -14,14 +14,14 @@ QString TimeStrToLrcTag(const QString& TimeStr);
 
 // One entry to write: its index in the document, its start and end time
 // strings and its text (karaoke tags become word times).
-struct TLrcEntry {
+struct LrcEntry {
     int Index = 0;
     QString StartTime;
     QString EndTime;
     QString Text;
 };
 
-struct TLrcOptions {
+struct LrcOptions {
     // Empty lyric lines in the gaps of more than 200 ms and after the last entry.
     bool LrcBlankLine = false;
     // Lines with the same lyric merged into one line with several time tags.
@@ -33,7 +33,7 @@ struct TLrcOptions {
 // sorted lyric lines, or "[00:00.00]" when no lyric line is written. An entry
 // whose (lead-in moved) start is not before its end is not written; its
 // index goes to Skipped.
-QStringList BuildLrcLines(const QList<TLrcEntry>& Entries, const TLrcOptions& Options,
+QStringList BuildLrcLines(const QList<LrcEntry>& Entries, const LrcOptions& Options,
                           QStringList& IDtags, QList<int>* Skipped = nullptr);
 
 // The "re" ID tag every written file carries.

@@ -22,14 +22,14 @@ namespace {
 const QString kComma = QStringLiteral(",");
 const QString kCrLf = QStringLiteral("\r\n");
 
-struct TColumn {
+struct StyleColumn {
     int TSsaStyleFormat::*Ssa;
     int TAssStyleFormat::*Ass;
     const char* Default;
 };
 
 // The program's style columns with their defaults, SSA and ASS side by side.
-const TColumn kSsaColumns[] = {
+const StyleColumn kSsaColumns[] = {
     {&TSsaStyleFormat::Name, nullptr, "Default"},
     {&TSsaStyleFormat::FontName, nullptr, "Calibri"},
     {&TSsaStyleFormat::FontSize, nullptr, "18"},
@@ -50,7 +50,7 @@ const TColumn kSsaColumns[] = {
     {&TSsaStyleFormat::Encoding, nullptr, "1"},
 };
 
-const TColumn kAssColumns[] = {
+const StyleColumn kAssColumns[] = {
     {nullptr, &TAssStyleFormat::Name, "Default"},
     {nullptr, &TAssStyleFormat::FontName, "Calibri"},
     {nullptr, &TAssStyleFormat::FontSize, "18"},
@@ -150,11 +150,11 @@ QString RebuildStyleLine(const QString& StyleLine, const QString& FormatLine, in
     };
     if (Kind == 2) {
         const TSsaStyleFormat f = GetSsaStyleFormat(FormatLine);
-        for (const TColumn& c : kSsaColumns)
+        for (const StyleColumn& c : kSsaColumns)
             take(f.*(c.Ssa), c.Default);
     } else {
         const TAssStyleFormat f = GetAssStyleFormat(FormatLine);
-        for (const TColumn& c : kAssColumns)
+        for (const StyleColumn& c : kAssColumns)
             take(f.*(c.Ass), c.Default);
     }
     return QStringLiteral("Style: ") + fields.join(kComma);
@@ -163,7 +163,7 @@ QString RebuildStyleLine(const QString& StyleLine, const QString& FormatLine, in
 namespace {
 
 // The sections of a script's lines, each line where it belongs.
-struct TScriptSections {
+struct ScriptSections {
     QStringList Head;       // head, styles (rebuilt into the program's columns) and events header lines
     QStringList FileStyles; // the text after "Style:" of every style line
     QStringList Dialogs;    // "Dialogue:" lines as they stand
@@ -176,9 +176,9 @@ struct TScriptSections {
 };
 
 // Step 1: every line of the file into its section.
-TScriptSections SplitScriptSections(const QStringList& Lines, int kind)
+ScriptSections SplitScriptSections(const QStringList& Lines, int kind)
 {
-    TScriptSections S;
+    ScriptSections S;
     bool inInfo = false, inStyles = false, inEvents = false, inFonts = false, inGraphics = false;
     bool keep = false;
     QString styleFormat;
@@ -268,10 +268,10 @@ TDialogFormat SetScriptHead(Document& Doc, QStringList headList, int kind, int m
             // that it can be written again.
             CreateScriptHead(headList,
                              GetDefaultScriptHead(kind == 2 ? kSsaScriptType : kAssScriptType, docKind, 384, 288),
-                             THeadComments{Doc.MusicBeat, Doc.ManualBilingual});
+                             HeadComments{Doc.MusicBeat, Doc.ManualBilingual});
         }
         FormatScriptHead(headList, GetScriptStyleRecord(headList, 0, docKind, Batch), 0,
-                         THeadComments{Doc.MusicBeat, Doc.ManualBilingual});
+                         HeadComments{Doc.MusicBeat, Doc.ManualBilingual});
         Doc.SetScriptHeadList(headList);
     } catch (const StyleConvertError& e) {
         throw SubtitleReadError(QStringLiteral("样式行不能读取: ") + e.Message());
@@ -283,7 +283,7 @@ TDialogFormat SetScriptHead(Document& Doc, QStringList headList, int kind, int m
 // times or texts. False when the lists could not take them.
 bool PutScriptEvents(Document& Doc, const QStringList& dialogs, const TDialogFormat& dialogFormat, int mode)
 {
-    QList<TSubEntry> entries;
+    QList<SubEntry> entries;
     QStringList prefixes;
     for (const QString& raw : std::as_const(dialogs)) {
         const QString d = FormatScriptDialog(raw.trimmed(), dialogFormat);
@@ -306,11 +306,11 @@ bool PutScriptEvents(Document& Doc, const QStringList& dialogs, const TDialogFor
 
 // Step 5: styles an appended or merged file brings, and styles that entries
 // use but the head lacks, are added through the document's style services.
-void AddScriptStyles(Document& Doc, const QStringList& fileStyles, const TScriptReadContext& Context)
+void AddScriptStyles(Document& Doc, const QStringList& fileStyles, const ScriptReadContext& Context)
 {
     const int mode = Context.OpenMode;
     const int docKind = Doc.SubTitleFileProperties.Subtitles;
-    const TScriptServices& services = Context.Services;
+    const DocumentServices& services = Context.Services;
     if ((mode == omBilingual || mode == omAppend) && services.InsertScriptStyleRecord) {
         for (qsizetype i = fileStyles.size() - 1; i >= 0; --i) {
             try {
@@ -337,13 +337,13 @@ void AddScriptStyles(Document& Doc, const QStringList& fileStyles, const TScript
 
 } // namespace
 
-bool ReadScriptFile(Document& Doc, const QStringList& Lines, const TScriptReadContext& Context)
+bool ReadScriptFile(Document& Doc, const QStringList& Lines, const ScriptReadContext& Context)
 {
     const int kind = Context.Kind == 2 || Context.Kind == 3 ? Context.Kind : ScriptKindOfLines(Lines);
     const int mode = Context.OpenMode;
     const bool takeAnnex = Context.OpenCheckAnnex && !Context.Batch;
 
-    const TScriptSections S = SplitScriptSections(Lines, kind);
+    const ScriptSections S = SplitScriptSections(Lines, kind);
     Doc.MusicBeat = S.MusicBeat;
     if (S.HasManualBilingual)
         Doc.ManualBilingual = S.ManualBilingual;

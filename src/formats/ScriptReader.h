@@ -9,7 +9,7 @@
 
 class Document;
 
-struct TScriptReadContext {
+struct ScriptReadContext {
     QString FileName;
     int OpenMode = 0;       // 0 open, 1 bilingual merge, 2 append, 3 time lines, 4 texts
     int OldCount = 0;       // entries before the read (0 in modes 0 and 1)
@@ -23,7 +23,7 @@ struct TScriptReadContext {
     QString TempDir;
     // Style services of the document (adding styles of merged, appended or
     // undefined names).
-    TScriptServices Services;
+    DocumentServices Services;
 };
 
 // Parses Lines (the decoded file, U+FEFF removed) into Doc inside the
@@ -31,7 +31,7 @@ struct TScriptReadContext {
 // dialogue prefixes to the document's lists, kept index-parallel. False when
 // the script could not be read (the reader then reports it). Throws
 // SubtitleReadError for a style line whose values do not read.
-bool ReadScriptFile(Document& Doc, const QStringList& Lines, const TScriptReadContext& Context);
+bool ReadScriptFile(Document& Doc, const QStringList& Lines, const ScriptReadContext& Context);
 
 // The kind of a script's lines: 3 (ASS) when its script type is "v4.00+" or
 // it has a "[V4+ Styles]" section, else 2 (SSA).

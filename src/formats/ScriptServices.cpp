@@ -5,9 +5,9 @@
 #include "script/ScriptScaling.h"
 #include "script/ScriptStyles.h"
 
-TScriptServices ScriptStyleServices()
+DocumentServices ScriptStyleServices()
 {
-    TScriptServices s;
+    DocumentServices s;
     s.InsertScriptStyleRecord = [](Document& Doc, const TStyle& Style, bool ReName, bool StyleEdit) {
         return InsertScriptStyleRecord(Doc, Style, ReName, StyleEdit);
     };

@@ -14,7 +14,7 @@
 
 class Document;
 
-struct TScriptServices {
+struct DocumentServices {
     // Adds Style as a "Style:" line of Doc's head (nothing for an identical
     // line); answers a name mapping "old,new" or ''.
     std::function<QString(Document& Doc, const TStyle& Style, bool ReName, bool StyleEdit)>
@@ -47,4 +47,4 @@ struct TScriptServices {
 // The services of the script layer: InsertScriptStyleRecord,
 // GetNoDefinedStyleNames, ScaleStyle and ScaleSubTitleTags. The others are
 // left unset.
-TScriptServices ScriptStyleServices();
+DocumentServices ScriptStyleServices();

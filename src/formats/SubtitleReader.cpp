@@ -140,7 +140,7 @@ int SubtitleEncoding(const QByteArray& Bytes, int Encoding)
 template <class ForEachLine, class EmitEntry>
 void ParseSrt(ForEachLine ForEach, EmitEntry Emit)
 {
-    TSubEntry current;
+    SubEntry current;
     bool haveCurrent = false;
     QList<QStringView> text;
     auto flush = [&] {
@@ -161,7 +161,7 @@ void ParseSrt(ForEachLine ForEach, EmitEntry Emit)
         current.Text = joined;
         text.clear();
         Emit(std::move(current));
-        current = TSubEntry();
+        current = SubEntry();
     };
     QStringView pending;
     bool pendingIsTime = false;
@@ -224,23 +224,23 @@ QStringList LoadSubtitleLines(const QByteArray& Bytes, int CodePage, int Encodin
     return SplitTextLines(LoadSubtitleText(Bytes, CodePage, Encoding));
 }
 
-QList<TSubEntry> ParseSrtLines(const QStringList& Lines)
+QList<SubEntry> ParseSrtLines(const QStringList& Lines)
 {
-    QList<TSubEntry> entries;
+    QList<SubEntry> entries;
     ParseSrt(
         [&](auto&& Put) {
             for (const QString& line : Lines)
                 Put(QStringView(line));
         },
-        [&](TSubEntry&& E) { entries.append(std::move(E)); });
+        [&](SubEntry&& E) { entries.append(std::move(E)); });
     return entries;
 }
 
-QList<TSubEntry> ParseSrtText(QStringView Text)
+QList<SubEntry> ParseSrtText(QStringView Text)
 {
-    QList<TSubEntry> entries;
+    QList<SubEntry> entries;
     ParseSrt([&](auto&& Put) { ForEachTextLine(Text, Put); },
-             [&](TSubEntry&& E) { entries.append(std::move(E)); });
+             [&](SubEntry&& E) { entries.append(std::move(E)); });
     return entries;
 }
 
@@ -255,7 +255,7 @@ void PutSrtText(Document& Doc, QStringView Text, int OpenMode, const QString& Di
     Doc.SubTitleTextList.reserve(Doc.SubTitleTextList.size() + qMax(0, Expected));
     bool full = false;
     ParseSrt([&](auto&& Put) { ForEachTextLine(Text, Put); },
-             [&](TSubEntry&& E) {
+             [&](SubEntry&& E) {
                  if (full || !Doc.InsertEntry(Doc.Count(), E.Text, E.TimeLine, Dialog)) {
                      full = true;
                      return;
@@ -264,10 +264,10 @@ void PutSrtText(Document& Doc, QStringView Text, int OpenMode, const QString& Di
              });
 }
 
-QList<TSubEntry> ParseTextLines(const QStringList& Lines)
+QList<SubEntry> ParseTextLines(const QStringList& Lines)
 {
     // Every line is text, also one that looks like a number or a time line.
-    QList<TSubEntry> entries;
+    QList<SubEntry> entries;
     for (const QString& line : Lines) {
         const QString t = TrimCtl(line);
         if (!t.isEmpty())
@@ -276,7 +276,7 @@ QList<TSubEntry> ParseTextLines(const QStringList& Lines)
     return entries;
 }
 
-QList<TSubEntry> ParseLrcLines(const QStringList& Lines, bool LrcBlankLine, QStringList& IDtags)
+QList<SubEntry> ParseLrcLines(const QStringList& Lines, bool LrcBlankLine, QStringList& IDtags)
 {
     // 1. Expansion: one line per time tag, each with the text after the last tag.
     QStringList expanded;
@@ -325,7 +325,7 @@ QList<TSubEntry> ParseLrcLines(const QStringList& Lines, bool LrcBlankLine, QStr
         if (starts[i] != kBlankTime)
             firstNonZero = i;
     }
-    QList<TSubEntry> entries(n);
+    QList<SubEntry> entries(n);
     for (int i = 0; i < n; ++i) {
         const QString& s = starts[i];
         QString end;
@@ -346,7 +346,7 @@ QList<TSubEntry> ParseLrcLines(const QStringList& Lines, bool LrcBlankLine, QStr
     return entries;
 }
 
-QList<int> PutEntries(Document& Doc, const QList<TSubEntry>& Entries, int OpenMode,
+QList<int> PutEntries(Document& Doc, const QList<SubEntry>& Entries, int OpenMode,
                       const QString& Dialog)
 {
     QList<int> received;
@@ -364,7 +364,7 @@ QList<int> PutEntries(Document& Doc, const QList<TSubEntry>& Entries, int OpenMo
         }
         return received;
     }
-    for (const TSubEntry& e : Entries) {
+    for (const SubEntry& e : Entries) {
         const int k = Doc.Count();
         if (!Doc.InsertEntry(k, e.Text, e.TimeLine, Dialog))
             break;

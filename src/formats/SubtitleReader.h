@@ -16,7 +16,7 @@
 class Document;
 
 // Open modes of the reader.
-enum TOpenMode : int {
+enum OpenModeCode : int {
     omOpen = 0,       // the file becomes the document
     omBilingual = 1,  // second file of a bilingual merge
     omAppend = 2,     // entries appended, times moved by an offset
@@ -33,10 +33,10 @@ public:
 
 // One parsed entry: its 29-character time line and its text (lines joined
 // by "\N").
-struct TSubEntry {
+struct SubEntry {
     QString TimeLine;
     QString Text;
-    bool operator==(const TSubEntry&) const = default;
+    bool operator==(const SubEntry&) const = default;
 };
 
 // A typed time line normalised into the 29-character form; fields too long
@@ -57,28 +57,28 @@ int SubtitleCodePage(const QByteArray& Bytes, int CodePage, int Encoding);
 // SRT: blank lines dropped, an index line dropped when a time line follows
 // it, text before the first time line ignored; every time line starts an
 // entry whose text is the lines up to the next time line. File order kept.
-QList<TSubEntry> ParseSrtLines(const QStringList& Lines);
+QList<SubEntry> ParseSrtLines(const QStringList& Lines);
 // The same for the lines of a whole text (split as by SplitTextLines).
-QList<TSubEntry> ParseSrtText(QStringView Text);
+QList<SubEntry> ParseSrtText(QStringView Text);
 // PutEntries of ParseSrtText(Text), each entry put as soon as it is read in
 // modes 0 to 2. Expected: the number of entries the text likely holds.
 void PutSrtText(Document& Doc, QStringView Text, int OpenMode, const QString& Dialog, int Expected);
 // Plain text: every non-blank line, trimmed, is one entry of zero length at
 // the start.
-QList<TSubEntry> ParseTextLines(const QStringList& Lines);
+QList<SubEntry> ParseTextLines(const QStringList& Lines);
 // LRC: ID tags go into IDtags (SetLrcIDtags); a line with several time tags
 // gives one entry per tag; ends come from the next later line (100 ms
 // before it) or 5 s after the start. LrcBlankLine: an empty lyric line ends
 // the line before it. A file without time tags gives one blank entry.
 // Entries come in the order of their lines and tags.
-QList<TSubEntry> ParseLrcLines(const QStringList& Lines, bool LrcBlankLine, QStringList& IDtags);
+QList<SubEntry> ParseLrcLines(const QStringList& Lines, bool LrcBlankLine, QStringList& IDtags);
 
 // Puts parsed entries into Doc inside the reader's bulk change (texts into
 // Doc.SubTitleTextList, which must be parallel to the time lines): modes 0,
 // 1 and 2 append them with Dialog as prefix; mode 3 sets the time line and
 // mode 4 the text of entry k, appending blank entries when the file has
 // more. Returns the indexes of the entries that received a line.
-QList<int> PutEntries(Document& Doc, const QList<TSubEntry>& Entries, int OpenMode,
+QList<int> PutEntries(Document& Doc, const QList<SubEntry>& Entries, int OpenMode,
                       const QString& Dialog);
 
 // The LRC steps after the entries are placed: the Received entries' word

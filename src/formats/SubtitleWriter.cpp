@@ -53,11 +53,11 @@ QString TextFileLine(const QString& Text, int CRType, bool KeepTags)
     return line;
 }
 
-QStringList BuildSrtLines(const QList<TSrtEntry>& Entries)
+QStringList BuildSrtLines(const QList<SrtEntry>& Entries)
 {
     QStringList lines;
     int number = 0;
-    for (const TSrtEntry& e : Entries) {
+    for (const SrtEntry& e : Entries) {
         lines << QString::number(++number) << e.TimeLine;
         lines << e.Text.split(kHardBreak);
         if (!e.LastOfDocument)

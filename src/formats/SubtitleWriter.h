@@ -37,12 +37,12 @@ QString TextFileLine(const QString& Text, int CRType, bool KeepTags);
 // One entry of an SRT file: its time line and its text as written (lines
 // joined by "\N"); LastOfDocument when it is the document's last entry (no
 // empty line follows it).
-struct TSrtEntry {
+struct SrtEntry {
     QString TimeLine;
     QString Text;
     bool LastOfDocument = false;
 };
 // The lines of an SRT file: number (from 1, without gaps), time line, the
 // text lines, and an empty line after every entry but the document's last.
-QStringList BuildSrtLines(const QList<TSrtEntry>& Entries);
+QStringList BuildSrtLines(const QList<SrtEntry>& Entries);
 

@@ -33,14 +33,14 @@ bool ValidDesktopId(const QString& Id)
            !Id.contains(u'/') && !Id.contains(u'\\');
 }
 
-QString PackageFile(const TXdgFolders& F, const TDesktopFileType& T)
+QString PackageFile(const XdgFolders& F, const DesktopFileType& T)
 {
     QString name = T.DesktopId;
     name.chop(8); // ".desktop"
     return F.DataHome + QStringLiteral("/mime/packages/") + name + QStringLiteral(".xml");
 }
 
-QString OwnDesktopFile(const TXdgFolders& F, const TDesktopFileType& T)
+QString OwnDesktopFile(const XdgFolders& F, const DesktopFileType& T)
 {
     return F.DataHome + QStringLiteral("/applications/") + T.DesktopId;
 }
@@ -135,7 +135,7 @@ QString ExecOfFile(const QString& FileName)
 }
 
 // The mimeapps.list files in the order the rules consult them.
-QStringList MimeAppsFiles(const TXdgFolders& F)
+QStringList MimeAppsFiles(const XdgFolders& F)
 {
     QStringList files;
     auto add = [&files, &F](const QString& Folder) {
@@ -180,7 +180,7 @@ QStringList DefaultIds(const QStringList& Lines, const QString& MimeType)
 // Rewrites the user's default for MimeType: Change gets the present ids and
 // returns the new ones (none: the entry goes).
 template <class Change>
-bool EditUserDefault(const TXdgFolders& F, const QString& MimeType, Change change)
+bool EditUserDefault(const XdgFolders& F, const QString& MimeType, Change change)
 {
     const QString fileName = F.ConfigHome + QStringLiteral("/mimeapps.list");
     const bool existed = QFileInfo::exists(fileName);
@@ -249,9 +249,9 @@ void RunTool(const QString& Tool, const QString& Folder)
 
 } // namespace
 
-TXdgFolders TXdgFolders::FromEnvironment()
+XdgFolders XdgFolders::FromEnvironment()
 {
-    TXdgFolders f;
+    XdgFolders f;
     const QString home = QDir::homePath();
     f.DataHome = EnvFolder("XDG_DATA_HOME", home + QStringLiteral("/.local/share"));
     f.ConfigHome = EnvFolder("XDG_CONFIG_HOME", home + QStringLiteral("/.config"));
@@ -283,7 +283,7 @@ QString DesktopOpenCommand(const QString& Program)
     return DesktopExecArgument(Program) + QStringLiteral(" %f");
 }
 
-QString DesktopFileCommand(const TXdgFolders& Folders, const QString& DesktopId)
+QString DesktopFileCommand(const XdgFolders& Folders, const QString& DesktopId)
 {
     if (!ValidDesktopId(DesktopId))
         return QString();
@@ -297,7 +297,7 @@ QString DesktopFileCommand(const TXdgFolders& Folders, const QString& DesktopId)
     return QString();
 }
 
-QString DefaultApplicationCommand(const TXdgFolders& Folders, const QString& MimeType, QString* DesktopId)
+QString DefaultApplicationCommand(const XdgFolders& Folders, const QString& MimeType, QString* DesktopId)
 {
     for (const QString& file : MimeAppsFiles(Folders)) {
         if (!QFileInfo(file).isFile())
@@ -315,13 +315,13 @@ QString DefaultApplicationCommand(const TXdgFolders& Folders, const QString& Mim
     return QString();
 }
 
-QString OwnDesktopFileCommand(const TXdgFolders& Folders, const TDesktopFileType& Type)
+QString OwnDesktopFileCommand(const XdgFolders& Folders, const DesktopFileType& Type)
 {
     const QString file = OwnDesktopFile(Folders, Type);
     return ValidDesktopId(Type.DesktopId) && QFileInfo(file).isFile() ? ExecOfFile(file) : QString();
 }
 
-bool WriteDesktopAssociation(const TXdgFolders& Folders, const TDesktopFileType& Type, const QString& OpenCommand)
+bool WriteDesktopAssociation(const XdgFolders& Folders, const DesktopFileType& Type, const QString& OpenCommand)
 {
     if (!ValidDesktopId(Type.DesktopId))
         return false;
@@ -363,7 +363,7 @@ bool WriteDesktopAssociation(const TXdgFolders& Folders, const TDesktopFileType&
     });
 }
 
-bool RemoveDesktopAssociation(const TXdgFolders& Folders, const TDesktopFileType& Type, const QStringList& AlsoDrop)
+bool RemoveDesktopAssociation(const XdgFolders& Folders, const DesktopFileType& Type, const QStringList& AlsoDrop)
 {
     if (!ValidDesktopId(Type.DesktopId))
         return false;
@@ -383,7 +383,7 @@ bool RemoveDesktopAssociation(const TXdgFolders& Folders, const TDesktopFileType
            ok;
 }
 
-void RefreshDesktopDatabases(const TXdgFolders& Folders)
+void RefreshDesktopDatabases(const XdgFolders& Folders)
 {
     RunTool(QStringLiteral("update-mime-database"), Folders.DataHome + QStringLiteral("/mime"));
     RunTool(QStringLiteral("update-desktop-database"), Folders.DataHome + QStringLiteral("/applications"));

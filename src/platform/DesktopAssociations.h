@@ -15,18 +15,18 @@
 #include <QStringList>
 
 // The folders of the XDG base-directory rules, without trailing "/".
-struct TXdgFolders {
+struct XdgFolders {
     QString DataHome;        // $XDG_DATA_HOME, else ~/.local/share
     QString ConfigHome;      // $XDG_CONFIG_HOME, else ~/.config
     QStringList DataDirs;    // $XDG_DATA_DIRS, else /usr/local/share, /usr/share
     QStringList ConfigDirs;  // $XDG_CONFIG_DIRS, else /etc/xdg
     QStringList Desktops;    // $XDG_CURRENT_DESKTOP, lower case
 
-    static TXdgFolders FromEnvironment();
+    static XdgFolders FromEnvironment();
 };
 
 // One file type as this program associates it.
-struct TDesktopFileType {
+struct DesktopFileType {
     QString Extension;   // ".srt"
     QString DesktopId;   // "Lumetra_Srt.desktop": the name of our desktop file
     QString MimeType;    // the media type the extension is given
@@ -44,26 +44,26 @@ QString DesktopOpenCommand(const QString& Program);
 // The open command of the application that the mimeapps.list files name
 // first as the default for MimeType and that is installed; empty when none
 // is. DesktopId, when given, receives that application's id.
-QString DefaultApplicationCommand(const TXdgFolders& Folders, const QString& MimeType,
+QString DefaultApplicationCommand(const XdgFolders& Folders, const QString& MimeType,
                                   QString* DesktopId = nullptr);
 // The open command of the installed desktop file DesktopId (data home first,
 // then the data folders); empty for an unknown or malformed id.
-QString DesktopFileCommand(const TXdgFolders& Folders, const QString& DesktopId);
+QString DesktopFileCommand(const XdgFolders& Folders, const QString& DesktopId);
 // The open command of our own desktop file of Type in the data home, empty
 // when there is none.
-QString OwnDesktopFileCommand(const TXdgFolders& Folders, const TDesktopFileType& Type);
+QString OwnDesktopFileCommand(const XdgFolders& Folders, const DesktopFileType& Type);
 
 // Writes our desktop file and package of Type and makes our desktop file the
 // default for its media type (ahead of the defaults named there before).
 // False when a file could not be written.
-bool WriteDesktopAssociation(const TXdgFolders& Folders, const TDesktopFileType& Type,
+bool WriteDesktopAssociation(const XdgFolders& Folders, const DesktopFileType& Type,
                              const QString& OpenCommand);
 // Removes our desktop file and package of Type and takes our desktop id and
 // the ids in AlsoDrop out of the default for its media type in the user's
 // mimeapps.list; other entries stay. False when a file could not be changed.
-bool RemoveDesktopAssociation(const TXdgFolders& Folders, const TDesktopFileType& Type,
+bool RemoveDesktopAssociation(const XdgFolders& Folders, const DesktopFileType& Type,
                               const QStringList& AlsoDrop = {});
 
 // Tells the desktop that associations changed: rebuilds the user's media-type
 // cache (and desktop-file cache) with the system's tools, where they exist.
-void RefreshDesktopDatabases(const TXdgFolders& Folders);
+void RefreshDesktopDatabases(const XdgFolders& Folders);

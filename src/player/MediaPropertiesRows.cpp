@@ -40,7 +40,7 @@ QString countText(int Count)
 
 } // namespace
 
-QList<TPropertyRow> MediaPropertiesRows(const TMediaProperties& M)
+QList<PropertyRow> MediaPropertiesRows(const TMediaProperties& M)
 {
     const bool picture = M.PlayResX > 0 && M.PlayResY > 0;
     return {

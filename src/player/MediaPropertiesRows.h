@@ -7,14 +7,14 @@
 #include <QList>
 #include <QString>
 
-struct TPropertyRow {
+struct PropertyRow {
     QString Caption; // an interface text
     QString Value;   // shown as it is (file names are never converted)
 };
 
 // The rows in the dialog's order; a value the record does not have (a zero
 // size or rate) is an empty text.
-QList<TPropertyRow> MediaPropertiesRows(const TMediaProperties& Media);
+QList<PropertyRow> MediaPropertiesRows(const TMediaProperties& Media);
 // The video, audio and subtitle stream lines, in that order, without their
 // line ends.
 QStringList MediaStreamLines(const TMediaProperties& Media);

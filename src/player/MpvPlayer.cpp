@@ -148,7 +148,7 @@ QList<QJsonArray> MpvPlayer::CommandsFor(quint32 Id, qint64 Value)
     }
 }
 
-bool MpvPlayer::Start(const TPlayerStart& Params)
+bool MpvPlayer::Start(const PlayerStartInfo& Params)
 {
     Error.clear();
     if (process_) {

@@ -32,7 +32,7 @@ public:
     // A player still running is ended.
     ~MpvPlayer() override;
 
-    bool Start(const TPlayerStart& Params) override;
+    bool Start(const PlayerStartInfo& Params) override;
     bool Running() const override;
     qint64 ProcessId() const override;
     bool SendCommand(quint32 Id, qint64 Value = 0) override;

@@ -61,7 +61,7 @@ inline constexpr quint32 kPlayStatePaused = 1;
 inline constexpr quint32 kPlayStatePlaying = 2;
 
 // What a start needs.
-struct TPlayerStart {
+struct PlayerStartInfo {
     QString MediaFile;    // the film
     QString SubtitleFile; // the working copy, '' for none
     // The folder for the player's command channel: the per-instance
@@ -82,7 +82,7 @@ public:
     // Starts the player. False (with Error set) when the player program
     // cannot be started or a player runs already; otherwise exactly one of
     // Opened and OpenFailed follows.
-    virtual bool Start(const TPlayerStart& Params) = 0;
+    virtual bool Start(const PlayerStartInfo& Params) = 0;
     // The film is open and commands are taken (the editor's "player window").
     virtual bool Running() const = 0;
     // The player process, 0 when none.

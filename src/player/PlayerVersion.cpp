@@ -4,9 +4,9 @@
 #include <QProcess>
 #include <QStringList>
 
-TPlayerVersion ParsePlayerVersion(const QString& Output)
+PlayerVersion ParsePlayerVersion(const QString& Output)
 {
-    TPlayerVersion v;
+    PlayerVersion v;
     const QStringList lines = Output.split(u'\n');
     const QStringList first = lines.value(0).split(u' ', Qt::SkipEmptyParts);
     if (first.size() < 2 || first.at(0) != QLatin1String("mpv"))
@@ -20,7 +20,7 @@ TPlayerVersion ParsePlayerVersion(const QString& Output)
     return v;
 }
 
-TPlayerVersion GetPlayerVersion(const QString& PlayerFile)
+PlayerVersion GetPlayerVersion(const QString& PlayerFile)
 {
     if (PlayerFile.isEmpty() || !QFileInfo(PlayerFile).isExecutable())
         return {};

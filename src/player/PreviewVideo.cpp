@@ -58,7 +58,7 @@ QString CheckPreviewFile(QObject* Owner, const QString& FileName)
     return FileName;
 }
 
-bool MakeBlankPreviewVideo(QObject* Owner, const QString& Ffmpeg, const QString& FileName, const TBlankVideo& Video)
+bool MakeBlankPreviewVideo(QObject* Owner, const QString& Ffmpeg, const QString& FileName, const BlankVideo& Video)
 {
     // Only numbers go into the filter description ffmpeg reads.
     static const QRegularExpression pixel(QStringLiteral("^([0-9]{3,5})x([0-9]{3,5})$"));

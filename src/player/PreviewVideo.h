@@ -14,7 +14,7 @@ QString CheckPreviewFile(QObject* Owner, const QString& FileName);
 
 // The blank video's parameters: Length in half hours, Pixel "1920x1080",
 // Fps "25.000", Color a colour number 0x00BBGGRR.
-struct TBlankVideo {
+struct BlankVideo {
     int Length = 6;
     QString Pixel;
     QString Fps;
@@ -24,5 +24,5 @@ struct TBlankVideo {
 // large and fast as Video says. The old file is replaced only by a complete
 // new one. False, after the warning "生成空白预览视频失败！…", when it could
 // not be made (no ffmpeg, parameters that are no size or rate, ffmpeg failed).
-bool MakeBlankPreviewVideo(QObject* Owner, const QString& Ffmpeg, const QString& FileName, const TBlankVideo& Video);
+bool MakeBlankPreviewVideo(QObject* Owner, const QString& Ffmpeg, const QString& FileName, const BlankVideo& Video);
 

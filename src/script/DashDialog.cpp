@@ -78,8 +78,8 @@ int GroupWidth(const QStringList& Lines, const TStyle& View, int Scale, const Te
 
 } // namespace
 
-bool CheckDialog(const TViewState& State, QString& Text, int& MarginL, const TScriptHead& ScriptHead, int Index,
-                 const TDash3d& D3, const TextMetrics& Metrics)
+bool CheckDialog(const ViewState& State, QString& Text, int& MarginL, const TScriptHead& ScriptHead, int Index,
+                 const Dash3d& D3, const TextMetrics& Metrics)
 {
     if (!IsDialog(Text))
         return false;

@@ -10,11 +10,11 @@
 // or "-") that is not followed by another.
 bool IsDialog(const QString& S);
 
-struct TViewState;
+struct ViewState;
 class TextMetrics;
 
 // The 3D pairing of the entry being laid out.
-struct TDash3d {
+struct Dash3d {
     bool Is3D = false;
     bool SideBySide = false;  // false: top and bottom
 };
@@ -25,5 +25,5 @@ struct TDash3d {
 // measured by Metrics, is centred on PlayResX (a 3D line by its "\pos", else
 // by MarginL). False, nothing changed, for a text that is no dash line. An
 // "\a1" the text already holds is replaced, not repeated.
-bool CheckDialog(const TViewState& State, QString& Text, int& MarginL, const TScriptHead& ScriptHead, int Index,
-                 const TDash3d& D3, const TextMetrics& Metrics);
+bool CheckDialog(const ViewState& State, QString& Text, int& MarginL, const TScriptHead& ScriptHead, int Index,
+                 const Dash3d& D3, const TextMetrics& Metrics);

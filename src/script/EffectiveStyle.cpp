@@ -177,7 +177,7 @@ TStyle ApplyViewTags(const TStyle& Base, const QString& ViewCmdStr, bool Transfo
     return r;
 }
 
-TStyle GetViewBaseStyle(const TViewState& State, const QString& ResetStyle, int Index)
+TStyle GetViewBaseStyle(const ViewState& State, const QString& ResetStyle, int Index)
 {
     const Document* doc = State.Doc;
     const int kind = doc ? doc->SubTitleFileProperties.Subtitles : 0;
@@ -204,7 +204,7 @@ TStyle GetViewBaseStyle(const TViewState& State, const QString& ResetStyle, int 
     return base;
 }
 
-TStyle GetSubTitleView(const TViewState& State, const QString& ViewCmdStr, int Index)
+TStyle GetSubTitleView(const ViewState& State, const QString& ViewCmdStr, int Index)
 {
     const TStyle base = GetViewBaseStyle(State, GetResetStyle(ViewCmdStr), Index);
     return ApplyViewTags(base, ViewCmdStr, State.TransformEditMode);
@@ -275,7 +275,7 @@ QString GetViewCmdStr(const TStyle& Style, const TStyle& DefStyle, int FontLcid)
     return t.isEmpty() ? QString() : u'{' + t + u'}';
 }
 
-TScriptStr GetSubtitleCmdStr(const TViewState& State, const QString& SubTitle, const TStyle& DefStyle, int Range,
+TScriptStr GetSubtitleCmdStr(const ViewState& State, const QString& SubTitle, const TStyle& DefStyle, int Range,
                              int FontLcid)
 {
     QString part = SubTitle;
@@ -330,7 +330,7 @@ QString KalaOkStyleCaption(const QStringList& StyleBoxItems)
     return QStringLiteral("设置整体布局...");
 }
 
-QString EquivalentStyleText(const TViewState& State, const QString& Text, const QString& StyleName, int FontLcid)
+QString EquivalentStyleText(const ViewState& State, const QString& Text, const QString& StyleName, int FontLcid)
 {
     const TStyle def = DefaultStyle();
     QString text = GetViewCmdStr(GetSubTitleView(State, QStringLiteral("{\\r") + StyleName + u'}', -1), def, FontLcid) + Text;

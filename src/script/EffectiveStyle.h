@@ -12,7 +12,7 @@ class Document;
 
 // What the look of a line depends on besides its text: the document and, for
 // the current entry (Index -1), the state of the panes as it stands.
-struct TViewState {
+struct ViewState {
     const Document* Doc = nullptr;
     // Style cell of the dialogue-fields grid (the current entry's style).
     QString GridStyle;
@@ -47,10 +47,10 @@ TStyle ApplyViewTags(const TStyle& Base, const QString& ViewCmdStr, bool Transfo
 // style chosen by a reset before the line editor's selection wins), an
 // unknown name the player's default style; SRT and LRC the player's default
 // style. Plain text and documents of no kind also get the player's default.
-TStyle GetViewBaseStyle(const TViewState& State, const QString& ResetStyle, int Index);
+TStyle GetViewBaseStyle(const ViewState& State, const QString& ResetStyle, int Index);
 
 // The effective look of ViewCmdStr, the text of entry Index (-1: current).
-TStyle GetSubTitleView(const TViewState& State, const QString& ViewCmdStr, int Index);
+TStyle GetSubTitleView(const ViewState& State, const QString& ViewCmdStr, int Index);
 
 // "{" + the tags that turn DefStyle into Style, in a fixed order, + "}";
 // '' when nothing differs. Font names are compared and written in the
@@ -60,7 +60,7 @@ QString GetViewCmdStr(const TStyle& Style, const TStyle& DefStyle, int FontLcid)
 // The override block of the look of SubTitle (for a one-entry bilingual text
 // its Chinese part for Range 0, the other for 1, the upper for 2) against
 // DefStyle, and its first reset's style for SSA/ASS documents.
-TScriptStr GetSubtitleCmdStr(const TViewState& State, const QString& SubTitle, const TStyle& DefStyle, int Range,
+TScriptStr GetSubtitleCmdStr(const ViewState& State, const QString& SubTitle, const TStyle& DefStyle, int Range,
                              int FontLcid);
 
 // SubTitleText with its karaoke tags replaced by one "\K" lasting the whole
@@ -74,4 +74,4 @@ QString KalaOkStyleCaption(const QStringList& StyleBoxItems);
 // The SRT writer's form of an entry: Text with the look of its style
 // (StyleName) and of its last reset written as override codes against the
 // player's default style.
-QString EquivalentStyleText(const TViewState& State, const QString& Text, const QString& StyleName, int FontLcid);
+QString EquivalentStyleText(const ViewState& State, const QString& Text, const QString& StyleName, int FontLcid);

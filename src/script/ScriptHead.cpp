@@ -186,7 +186,7 @@ TScriptHead GetScriptStyleRecord(const QStringList& HeadList, int Index, int Sub
 }
 
 void SetScriptStyleRecord(QStringList& HeadList, const TScriptHead& ScriptHead, int Index,
-                          const THeadComments& Comments)
+                          const HeadComments& Comments)
 {
     if (Index < 0)
         return;
@@ -211,7 +211,7 @@ void SetScriptStyleRecord(QStringList& HeadList, const TScriptHead& ScriptHead, 
 }
 
 void CreateScriptHead(QStringList& HeadList, const TScriptHead& ScriptHead,
-                      const THeadComments& Comments)
+                      const HeadComments& Comments)
 {
     const bool withStyle = !(HeadList.size() == 1 && HeadList.first() == kFormatHeadMarker);
     const TScriptHead& h = ScriptHead;
@@ -253,7 +253,7 @@ void CreateScriptHead(QStringList& HeadList, const TScriptHead& ScriptHead,
 }
 
 void FormatScriptHead(QStringList& HeadList, const TScriptHead& ScriptHead, int FontLcid,
-                      const THeadComments& Comments)
+                      const HeadComments& Comments)
 {
     if (HeadList.isEmpty())
         return;
@@ -346,19 +346,19 @@ TStyle GetScriptStyle(const QString& StyleStr)
         else if (c == QLatin1String("fontsize"))
             s.FontSize = IntPart(v);
         else if (c == QLatin1String("primarycolour")) {
-            const TAssColor a = AssColorToColor(v);
+            const AssColor a = AssColorToColor(v);
             s.PrimaryColour = a.Color;
             s.PrimaryAlpha = a.Alpha;
         } else if (c == QLatin1String("secondarycolour")) {
-            const TAssColor a = AssColorToColor(v);
+            const AssColor a = AssColorToColor(v);
             s.SecondaryColour = a.Color;
             s.SecondaryAlpha = a.Alpha;
         } else if (c == QLatin1String("outlinecolour") || c == QLatin1String("tertiarycolour")) {
-            const TAssColor a = AssColorToColor(v);
+            const AssColor a = AssColorToColor(v);
             s.OutlineColour = a.Color;
             s.OutlineAlpha = a.Alpha;
         } else if (c == QLatin1String("backcolour")) {
-            const TAssColor a = AssColorToColor(v);
+            const AssColor a = AssColorToColor(v);
             s.BackColour = a.Color;
             s.ShadowAlpha = a.Alpha;
         } else if (c == QLatin1String("bold"))

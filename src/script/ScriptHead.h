@@ -50,7 +50,7 @@ struct TScriptHead {
 
 // What the head writer needs of the main window: the comment values kept in
 // "[Script Info]".
-struct THeadComments {
+struct HeadComments {
     int MusicBeat = 60;
     QString ManualBilingual;
 };
@@ -73,18 +73,18 @@ TScriptHead GetScriptStyleRecord(const QStringList& HeadList, int Index, int Sub
 // Writes ScriptHead.Style over the Index-th style line, then rewrites the head
 // from the record (font names in the system's default language).
 void SetScriptStyleRecord(QStringList& HeadList, const TScriptHead& ScriptHead, int Index,
-                          const THeadComments& Comments);
+                          const HeadComments& Comments);
 
 // Replaces HeadList by the canonical head of ScriptHead (one style line unless
 // HeadList holds only kFormatHeadMarker).
 void CreateScriptHead(QStringList& HeadList, const TScriptHead& ScriptHead,
-                      const THeadComments& Comments);
+                      const HeadComments& Comments);
 
 // Rebuilds HeadList in canonical form for ScriptHead.ScriptType, keeping every
 // style line re-written in that type's columns with font names in FontLcid.
 // An empty list is left alone.
 void FormatScriptHead(QStringList& HeadList, const TScriptHead& ScriptHead, int FontLcid,
-                      const THeadComments& Comments);
+                      const HeadComments& Comments);
 
 // Head of a new script of SType. DocumentKind is the open document's kind: for
 // SSA/ASS (2, 3) the resolution is DefaultPlayResX x DefaultPlayResY (clamped

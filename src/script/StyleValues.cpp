@@ -1,9 +1,9 @@
 // Value readers of SSA/ASS style lines.
 #include "script/StyleValues.h"
 
-TAssColor AssColorToColor(const QString& S)
+AssColor AssColorToColor(const QString& S)
 {
-    TAssColor result;
+    AssColor result;
     QString hex = S;
     if (!S.startsWith(QLatin1String("&h"), Qt::CaseInsensitive)) {
         bool ok = false;

@@ -5,10 +5,10 @@
 
 // Alpha and colour (0xBBGGRR) of an SSA/ASS colour text ("&HAABBGGRR",
 // "&HBBGGRR" or a decimal number); Color 0 when it cannot be read.
-struct TAssColor {
+struct AssColor {
     int Alpha = 0;
     int Color = 0;
 };
-TAssColor AssColorToColor(const QString& S);
+AssColor AssColorToColor(const QString& S);
 // The text before the first "." read as an integer, 0 when it is not one.
 int IntPart(const QString& S);

@@ -4,9 +4,9 @@
 #include "core/RegistryRoutines.h"
 #include "shell/UpdateCheck.h"
 
-TAboutTexts MakeAboutTexts(const TBuldInfo& Build, const TPlayerVersion& Player)
+AboutTexts MakeAboutTexts(const TBuldInfo& Build, const PlayerVersion& Player)
 {
-    TAboutTexts t;
+    AboutTexts t;
     t.Product = QStringLiteral("Lumetra ") + Build.MajorVersion + u'.' + Build.MinotVersion;
     t.CopyRight = InterfaceText(QStringLiteral("Copyright © ") + Build.Release + QStringLiteral(" Lumetra 开发组"));
     // The program's pages are settings like the update addresses: none is

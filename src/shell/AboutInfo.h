@@ -7,7 +7,7 @@
 
 #include <QString>
 
-struct TAboutTexts {
+struct AboutTexts {
     QString Product;   // "Lumetra 9.1"
     QString CopyRight; // the notice line (interface language)
     QString UpdateUrl1; // the release page
@@ -20,4 +20,4 @@ struct TAboutTexts {
     QString MPCExt;
 };
 
-TAboutTexts MakeAboutTexts(const TBuldInfo& Build, const TPlayerVersion& Player);
+AboutTexts MakeAboutTexts(const TBuldInfo& Build, const PlayerVersion& Player);

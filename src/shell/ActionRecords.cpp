@@ -338,10 +338,10 @@ const QStringList& GlobalActionNames()
     return names;
 }
 
-const QList<TMenuRecord>& MainMenuLayout()
+const QList<MenuRecord>& MainMenuLayout()
 {
-    static const QList<TMenuRecord> menus = [] {
-        QList<TMenuRecord> m;
+    static const QList<MenuRecord> menus = [] {
+        QList<MenuRecord> m;
         auto add = [&m](const char* Name, const char* Parent, const char* Caption,
                         std::initializer_list<const char*> Names, bool Popup = false) {
             m.append({U(Name), U(Parent), U(Caption), Items(Names), Popup});
@@ -460,9 +460,9 @@ const QList<TMenuRecord>& MainMenuLayout()
     return menus;
 }
 
-const TMenuRecord* FindMenuRecord(const QString& Name)
+const MenuRecord* FindMenuRecord(const QString& Name)
 {
-    for (const TMenuRecord& m : MainMenuLayout())
+    for (const MenuRecord& m : MainMenuLayout())
         if (m.Name == Name)
             return &m;
     return nullptr;

@@ -29,7 +29,7 @@ const QStringList& GlobalActionNames();
 // window makes itself (the interface-language choices "DefaultSub",
 // "ChineseSimSub", "ChineseTraSub"); a sub-menu whose items the window makes
 // at start (recent files, code pages, toolbars) has none here.
-struct TMenuRecord {
+struct MenuRecord {
     QString Name;    // component name, "FileAdvMenu"
     QString Parent;  // '' for a menu-bar title or a pop-up menu
     QString Caption; // " 文件(&F) "
@@ -39,6 +39,6 @@ struct TMenuRecord {
 
 // Menu-bar titles in their order, each followed by its sub-menus, then the
 // pop-up menus.
-const QList<TMenuRecord>& MainMenuLayout();
+const QList<MenuRecord>& MainMenuLayout();
 // The record of menu Name, nullptr when there is none.
-const TMenuRecord* FindMenuRecord(const QString& Name);
+const MenuRecord* FindMenuRecord(const QString& Name);

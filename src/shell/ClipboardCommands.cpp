@@ -13,11 +13,11 @@
 
 namespace {
 
-QString PasteTitle(TPasteMode Mode)
+QString PasteTitle(PasteMode Mode)
 {
     switch (Mode) {
-    case TPasteMode::TimeLines: return QStringLiteral("粘贴时间轴");
-    case TPasteMode::Texts: return QStringLiteral("粘贴字幕文本");
+    case PasteMode::TimeLines: return QStringLiteral("粘贴时间轴");
+    case PasteMode::Texts: return QStringLiteral("粘贴字幕文本");
     default: return QStringLiteral("粘贴字幕");
     }
 }
@@ -28,7 +28,7 @@ void ReportUnreadable(Editor& Ed)
 }
 
 // The payload from the clipboard; false when there is none or it does not read.
-bool ReadPayload(Editor& Ed, TClipboardPayload& Payload)
+bool ReadPayload(Editor& Ed, ClipboardContent& Payload)
 {
     FileCommandHost* host = FileHostOf(Ed);
     QByteArray bytes;
@@ -37,7 +37,7 @@ bool ReadPayload(Editor& Ed, TClipboardPayload& Payload)
     if (!ParseClipboardData(DecodeClipboardData(bytes), Payload))
         return false;
     // Every entry must carry a time line the views and the writers can use.
-    for (const TClipboardEntry& e : std::as_const(Payload.Entries)) {
+    for (const ClipboardEntry& e : std::as_const(Payload.Entries)) {
         if (e.TimeLine.size() != kBlankTimeLine.size() || !IsSrtTimeLine(e.TimeLine))
             return false;
     }
@@ -81,14 +81,14 @@ void CutToClipboard(Editor& Ed)
         EraseExecute(Ed, QStringLiteral("Action_Cut"));
 }
 
-void PasteFromClipboard(Editor& Ed, TPasteMode Mode, bool Ins)
+void PasteFromClipboard(Editor& Ed, PasteMode Mode, bool Ins)
 {
     Document& doc = Ed.Doc;
     EntrySelection& sel = doc.Selection;
     const int current = sel.ItemIndex();
     if (current < 0 || current >= doc.Count())
         return;
-    TClipboardPayload payload;
+    ClipboardContent payload;
     if (!ReadPayload(Ed, payload)) {
         ReportUnreadable(Ed);
         return;
@@ -97,7 +97,7 @@ void PasteFromClipboard(Editor& Ed, TPasteMode Mode, bool Ins)
         return;
     Ed.UndoCommand(PasteTitle(Mode), kUndoSnapshot, UndoItemKind::Snapshot);
 
-    const TScriptServices& services = Ed.ScriptServices;
+    const DocumentServices& services = Ed.ScriptServices;
     const TScriptHead dst =
         GetScriptStyleRecord(doc.ScriptHeadList(), 0, doc.SubTitleFileProperties.Subtitles, Ed.Batch());
     // The source resolution comes with the styles; entries without styles
@@ -112,7 +112,7 @@ void PasteFromClipboard(Editor& Ed, TPasteMode Mode, bool Ins)
         }
     }
     QStringList renames;
-    if (Mode != TPasteMode::TimeLines && services.InsertScriptStyleRecord) {
+    if (Mode != PasteMode::TimeLines && services.InsertScriptStyleRecord) {
         for (const QString& line : std::as_const(payload.Styles)) {
             TStyle style = StrToStyle(line);
             if (services.ScaleStyle)
@@ -127,18 +127,18 @@ void PasteFromClipboard(Editor& Ed, TPasteMode Mode, bool Ins)
     const bool rescale = (xScale != 1.0 || yScale != 1.0) && services.ScaleSubTitleTags;
     sel.BrowBoxBeginUpdate();
     for (int j = 0; j < count; ++j) {
-        TClipboardEntry e = payload.Entries.at(j);
+        ClipboardEntry e = payload.Entries.at(j);
         ApplyRenames(renames, e.Dialog, e.Text);
         if (rescale)
             e.Text = services.ScaleSubTitleTags(doc, e.Text, float(xScale), float(yScale));
         switch (Mode) {
-        case TPasteMode::Entries:
+        case PasteMode::Entries:
             doc.InsertEntry(pos + j, e.Text, e.TimeLine, e.Dialog);
             break;
-        case TPasteMode::TimeLines:
+        case PasteMode::TimeLines:
             doc.SetTimeLine(pos + j, e.TimeLine);
             break;
-        case TPasteMode::Texts:
+        case PasteMode::Texts:
             doc.SetScriptDialog(pos + j, e.Dialog);
             doc.SetItem(pos + j, e.Text);
             break;
@@ -164,7 +164,7 @@ void RegisterClipboardCommands(Editor& Ed)
     };
     t.Bind(QStringLiteral("Action_Copy"), [&Ed] { CopyToClipboard(Ed); }, selection);
     t.Bind(QStringLiteral("Action_Cut"), [&Ed] { CutToClipboard(Ed); }, selection);
-    t.Bind(QStringLiteral("Action_Paste"), [&Ed] { PasteFromClipboard(Ed, TPasteMode::Entries); }, clipboard);
-    t.Bind(QStringLiteral("Action_PasteTime"), [&Ed] { PasteFromClipboard(Ed, TPasteMode::TimeLines); }, clipboard);
-    t.Bind(QStringLiteral("Action_PasteText"), [&Ed] { PasteFromClipboard(Ed, TPasteMode::Texts); }, clipboard);
+    t.Bind(QStringLiteral("Action_Paste"), [&Ed] { PasteFromClipboard(Ed, PasteMode::Entries); }, clipboard);
+    t.Bind(QStringLiteral("Action_PasteTime"), [&Ed] { PasteFromClipboard(Ed, PasteMode::TimeLines); }, clipboard);
+    t.Bind(QStringLiteral("Action_PasteText"), [&Ed] { PasteFromClipboard(Ed, PasteMode::Texts); }, clipboard);
 }

@@ -20,7 +20,7 @@ public:
 };
 
 // What a paste takes from the clipboard.
-enum class TPasteMode { Entries = 0, TimeLines = 1, Texts = 2 };
+enum class PasteMode { Entries = 0, TimeLines = 1, Texts = 2 };
 
 // Puts the selected entries (in a 3D document with their partners) and the
 // styles they use on the clipboard. Nothing when no entry is selected;
@@ -33,7 +33,7 @@ void CutToClipboard(Editor& Ed);
 // entries from there on (as far as the document goes). One undo step; the
 // pasted entries end up selected, the first of them current. A clipboard
 // without the program's data, or with data that does not read, is reported.
-void PasteFromClipboard(Editor& Ed, TPasteMode Mode, bool Ins = true);
+void PasteFromClipboard(Editor& Ed, PasteMode Mode, bool Ins = true);
 
 // Binds copy, cut and the paste commands to their records.
 void RegisterClipboardCommands(Editor& Ed);

@@ -15,10 +15,10 @@ static void InitExplanationResources()
 
 namespace {
 
-QList<TExplanationRow> LoadTable()
+QList<ExplanationRow> LoadTable()
 {
     InitExplanationResources();
-    QList<TExplanationRow> rows;
+    QList<ExplanationRow> rows;
     QFile file(QStringLiteral(":/explanations/CommandExplanations.txt"));
     if (!file.open(QIODevice::ReadOnly))
         return rows;
@@ -64,7 +64,7 @@ QString FillTemplate(QString Text, const Editor& Ed)
 }
 
 // The current hint of one component of a row.
-QString KeyHint(const Editor& Ed, const TExplanationRow& Row, const QString& Key)
+QString KeyHint(const Editor& Ed, const ExplanationRow& Row, const QString& Key)
 {
     if (Key.startsWith(QLatin1String("Action_"))) {
         const Action* a = Ed.Actions.Find(Key);
@@ -75,9 +75,9 @@ QString KeyHint(const Editor& Ed, const TExplanationRow& Row, const QString& Key
 
 } // namespace
 
-const QList<TExplanationRow>& ExplanationTable()
+const QList<ExplanationRow>& ExplanationTable()
 {
-    static const QList<TExplanationRow> rows = LoadTable();
+    static const QList<ExplanationRow> rows = LoadTable();
     return rows;
 }
 
@@ -85,7 +85,7 @@ QString ComponentHint(const QString& Name)
 {
     static const QHash<QString, QString> hints = [] {
         QHash<QString, QString> h;
-        for (const TExplanationRow& r : ExplanationTable())
+        for (const ExplanationRow& r : ExplanationTable())
             if (!r.Hint.isEmpty())
                 for (const QString& k : r.Keys)
                     h.insert(k, r.Hint);
@@ -95,11 +95,11 @@ QString ComponentHint(const QString& Name)
     return hint.isEmpty() ? hint : InterfaceText(hint, true);
 }
 
-QString GetExplainText(const Editor& Ed, const QString& MenuID, const TGeneratedHints& Generated)
+QString GetExplainText(const Editor& Ed, const QString& MenuID, const GeneratedHintSet& Generated)
 {
     const QString id = MenuID.isEmpty() ? QStringLiteral("Blank") : MenuID;
     QString x;
-    for (const TExplanationRow& row : ExplanationTable()) {
+    for (const ExplanationRow& row : ExplanationTable()) {
         for (const QString& key : row.Keys) {
             const QString hint = KeyHint(Ed, row, key);
             if (hint.isEmpty() || hint != id)
@@ -134,12 +134,12 @@ QString GetExplainText(const Editor& Ed, const QString& MenuID, const TGenerated
     return InterfaceText(x, false);
 }
 
-TStatusBarHint FitStatusBarHint(const QString& Hint, int PanelWidth,
+StatusBarHintState FitStatusBarHint(const QString& Hint, int PanelWidth,
                                 const std::function<int(const QString&)>& TextWidth)
 {
     const QString t = u' ' + Hint;
     const int limit = PanelWidth - TextWidth(QStringLiteral("   "));
-    TStatusBarHint r;
+    StatusBarHintState r;
     r.Text = t;
     // The widths of the prefixes grow with their length: the shortest one
     // that reaches the limit is found by halving.

@@ -18,7 +18,7 @@ class Editor;
 // tool bar or a control, by name), the design hint of a component that is
 // not an action ('' for actions, whose current hint counts), the text, and
 // for the play command the text while the player window is open.
-struct TExplanationRow {
+struct ExplanationRow {
     QStringList Keys;
     QString Hint;
     QString Text;
@@ -26,7 +26,7 @@ struct TExplanationRow {
 };
 
 // The rows in their order of evaluation.
-const QList<TExplanationRow>& ExplanationTable();
+const QList<ExplanationRow>& ExplanationTable();
 
 // The hint of a menu, tool bar or control of the table, in the interface
 // language; '' for a name the table does not key with its own hint. The
@@ -36,7 +36,7 @@ QString ComponentHint(const QString& Name);
 // The hints of the menu items the window makes at start-up, each family in
 // index order: the code-page items, the items of both tool-bar menus, the
 // recent-file items of the reopen menu and of its pop-up.
-struct TGeneratedHints {
+struct GeneratedHintSet {
     QStringList CodePageItems;
     QStringList ToolBarItems;
     QStringList OpenFileItems;
@@ -47,14 +47,14 @@ struct TGeneratedHints {
 // "Blank"), in the interface language: the text of the last row whose
 // component has that hint now (templates filled in), else of a matching
 // generated item, else the sentence on the open file's encoding and kind.
-QString GetExplainText(const Editor& Ed, const QString& MenuID, const TGeneratedHints& Generated = {});
+QString GetExplainText(const Editor& Ed, const QString& MenuID, const GeneratedHintSet& Generated = {});
 
 // The status bar's hint panel: " " + Hint cut after the first character
 // that reaches the panel's width less three blanks; Overflow when the whole
 // text is at least as wide as the panel. TextWidth measures in the panel's font.
-struct TStatusBarHint {
+struct StatusBarHintState {
     QString Text;
     bool Overflow = false;
 };
-TStatusBarHint FitStatusBarHint(const QString& Hint, int PanelWidth,
+StatusBarHintState FitStatusBarHint(const QString& Hint, int PanelWidth,
                                 const std::function<int(const QString&)>& TextWidth);

@@ -90,12 +90,12 @@ bool ExtractRes(const QString& ResType, const QString& ResName, const QString& N
     return out.commit();
 }
 
-TConversionTableFiles ExtractConversionTables(const QString& UserAppDataDir)
+ConversionTableFiles ExtractConversionTables(const QString& UserAppDataDir)
 {
     QString dir = UserAppDataDir;
     if (!dir.endsWith(u'/'))
         dir += u'/';
-    TConversionTableFiles files;
+    ConversionTableFiles files;
     files.S2TFileName = dir + QStringLiteral("S2TFixA.txt");
     files.T2SFileName = dir + QStringLiteral("T2SFixA.txt");
     files.SCant2TFileName = dir + QStringLiteral("S2T.txt");
@@ -159,9 +159,9 @@ void SortT2SFixLines(const QList<QByteArray>& Lines, QList<QByteArray>& L, QList
     TakeSortedPairs(std::move(keyed), L, R);
 }
 
-TConversionTables LoadConversionTables(const TConversionTableFiles& Files)
+ConversionTableSet LoadConversionTables(const ConversionTableFiles& Files)
 {
-    TConversionTables t;
+    ConversionTableSet t;
     if (QFileInfo::exists(Files.S2TFileName))
         SortS2TFixLines(LoadByteLines(Files.S2TFileName), t.S2TListL, t.S2TListR);
     if (QFileInfo::exists(Files.T2SFileName))

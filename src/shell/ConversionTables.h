@@ -18,7 +18,7 @@
 bool ExtractRes(const QString& ResType, const QString& ResName, const QString& NewName);
 
 // Full paths of the three table files.
-struct TConversionTableFiles {
+struct ConversionTableFiles {
     QString S2TFileName;      // "S2TFixA.txt"
     QString T2SFileName;      // "T2SFixA.txt"
     QString SCant2TFileName;  // "S2T.txt"
@@ -26,9 +26,9 @@ struct TConversionTableFiles {
 
 // Names the files in UserAppDataDir (a folder, "/" at its end or not) and
 // writes each one that does not exist from its resource.
-TConversionTableFiles ExtractConversionTables(const QString& UserAppDataDir);
+ConversionTableFiles ExtractConversionTables(const QString& UserAppDataDir);
 // Reads the three files (a missing one gives empty lists) and orders them.
-TConversionTables LoadConversionTables(const TConversionTableFiles& Files);
+ConversionTableSet LoadConversionTables(const ConversionTableFiles& Files);
 
 // Lines of a byte-text file split at CR LF, LF or CR (a line break at the
 // end adds no empty line); empty when the file cannot be read.

@@ -63,8 +63,8 @@ public:
 
     // Options.
     // Program paths, and the settings that are not fields of their own below.
-    TProgramPaths Paths;
-    TSettings Settings;
+    ProgramPaths Paths;
+    ProgramSettings Settings;
     // Read by the writers.
     bool EquivalentStyle = true; // SRT carries each entry's style as override codes
     bool LrcBlankLine = true;    // LRC: empty lyric lines in the gaps
@@ -90,7 +90,7 @@ public:
     bool BatchAnnex = false;        // a batch run gives every file BatchAnnexList
     QStringList BatchAnnexList;     // the attachment sections of a batch run
     // Style, dash-line and bilingual services of reading and writing.
-    TScriptServices ScriptServices;
+    DocumentServices ScriptServices;
 
     // Check states of the two toggle commands that reading sets: dash lines
     // left-aligned, dash lines merged with soft breaks.
@@ -127,7 +127,7 @@ public:
     // The time calibration panel: its fields, scope and toggles.
     TimeCalibration TimeCheck;
     // File-type changes the association actions queue for the options dialog's Apply.
-    TAssociationQueue Associations;
+    AssociationQueue Associations;
     // Find and replace: the find dialog's texts, options and the state of its pass.
     FindEngine Find{Doc, *this};
     // The properties of the film the player plays (read at its start).

@@ -8,9 +8,9 @@
 #include "script/TextMetrics.h"
 #include "shell/Editor.h"
 
-TViewState EditorViewState(const Editor& Ed)
+ViewState EditorViewState(const Editor& Ed)
 {
-    TViewState state;
+    ViewState state;
     state.Doc = &Ed.Doc;
     state.Batch = Ed.Batch();
     const int current = Ed.Doc.Selection.ItemIndex();
@@ -33,7 +33,7 @@ void InstallEffectiveStyleServices(Editor& Ed)
             return false;
         int partner = Index;
         const T3dSubtitle pair = Is3dLine(Doc, partner, ed->Batch());
-        TDash3d d3;
+        Dash3d d3;
         d3.Is3D = pair.Is3D;
         d3.SideBySide = pair.Frame;
         return CheckDialog(EditorViewState(*ed), Text, MarginL, ScriptHead, Index, d3, *metrics);

@@ -3,11 +3,11 @@
 #pragma once
 
 class Editor;
-struct TViewState;
+struct ViewState;
 
 // The view state of Ed as the logic sees it without a window: the document,
 // and the current entry's style as the grid's style cell.
-TViewState EditorViewState(const Editor& Ed);
+ViewState EditorViewState(const Editor& Ed);
 
 // Installs EquivalentStyleText and CheckDialog into Ed.ScriptServices.
 void InstallEffectiveStyleServices(Editor& Ed);

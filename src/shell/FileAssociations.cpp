@@ -8,9 +8,9 @@
 
 namespace {
 
-TDesktopFileType DesktopType(const Editor& Ed, const TAssociationType& T)
+DesktopFileType DesktopType(const Editor& Ed, const AssociationType& T)
 {
-    TDesktopFileType d;
+    DesktopFileType d;
     d.Extension = T.Extension;
     d.DesktopId = T.ProgID + QStringLiteral(".desktop");
     d.MimeType = T.MimeType;
@@ -22,16 +22,16 @@ TDesktopFileType DesktopType(const Editor& Ed, const TAssociationType& T)
     return d;
 }
 
-QString CurrentCommand(const TAssociationType& T, QString* DesktopId = nullptr)
+QString CurrentCommand(const AssociationType& T, QString* DesktopId = nullptr)
 {
-    return DefaultApplicationCommand(TXdgFolders::FromEnvironment(), T.MimeType, DesktopId);
+    return DefaultApplicationCommand(XdgFolders::FromEnvironment(), T.MimeType, DesktopId);
 }
 
 } // namespace
 
-const QList<TAssociationType>& AssociationTypes()
+const QList<AssociationType>& AssociationTypes()
 {
-    static const QList<TAssociationType> types = {
+    static const QList<AssociationType> types = {
         {QStringLiteral(".srt"), QStringLiteral("Lumetra_Srt"), QStringLiteral("SubRip"), QStringLiteral("srt"),
          QStringLiteral("Action_SrtAssociated"), QStringLiteral("application/x-subrip"), QString()},
         {QStringLiteral(".ssa"), QStringLiteral("Lumetra_Ssa"), QStringLiteral("SubStation Alpha"),
@@ -47,15 +47,15 @@ const QList<TAssociationType>& AssociationTypes()
     return types;
 }
 
-const TAssociationType* FindAssociationType(const QString& FileExt)
+const AssociationType* FindAssociationType(const QString& FileExt)
 {
-    for (const TAssociationType& t : AssociationTypes())
+    for (const AssociationType& t : AssociationTypes())
         if (t.Extension == FileExt)
             return &t;
     return nullptr;
 }
 
-void TAssociationQueue::Clear()
+void AssociationQueue::Clear()
 {
     AssociatedFileExts.clear();
     AssociatedFiletypes.clear();
@@ -63,7 +63,7 @@ void TAssociationQueue::Clear()
     UnAssociatedFiletypes.clear();
 }
 
-bool TAssociationQueue::IsEmpty() const
+bool AssociationQueue::IsEmpty() const
 {
     return AssociatedFileExts.isEmpty() && UnAssociatedFileExts.isEmpty();
 }
@@ -75,13 +75,13 @@ QString ProgramOpenCommand(const Editor& Ed)
 
 bool CheckAssociated(const Editor& Ed, const QString& FileExt)
 {
-    const TAssociationType* t = FindAssociationType(FileExt);
+    const AssociationType* t = FindAssociationType(FileExt);
     return t && !Ed.Paths.AppExeName.isEmpty() && CurrentCommand(*t) == ProgramOpenCommand(Ed);
 }
 
 void SetAssociated(Editor& Ed, const QString& FileExt, const QString& Filetype)
 {
-    const TAssociationType* t = FindAssociationType(FileExt);
+    const AssociationType* t = FindAssociationType(FileExt);
     if (!t || Ed.Paths.AppExeName.isEmpty())
         return;
     const QString cmd = CurrentCommand(*t);
@@ -102,7 +102,7 @@ void SetAssociated(Editor& Ed, const QString& FileExt, const QString& Filetype)
 
 void CancelAssociated(Editor& Ed, const QString& FileExt)
 {
-    const TAssociationType* t = FindAssociationType(FileExt);
+    const AssociationType* t = FindAssociationType(FileExt);
     if (!t || Ed.Paths.AppExeName.isEmpty())
         return;
     QString id;
@@ -114,16 +114,16 @@ void CancelAssociated(Editor& Ed, const QString& FileExt)
 
 bool ApplyAssociations(Editor& Ed)
 {
-    const TAssociationQueue& q = Ed.Associations;
+    const AssociationQueue& q = Ed.Associations;
     if (q.IsEmpty())
         return true;
-    const TXdgFolders folders = TXdgFolders::FromEnvironment();
+    const XdgFolders folders = XdgFolders::FromEnvironment();
     bool ok = true;
     for (int i = 0; i < q.UnAssociatedFileExts.size(); ++i)
-        if (const TAssociationType* t = FindAssociationType(q.UnAssociatedFileExts.at(i)))
+        if (const AssociationType* t = FindAssociationType(q.UnAssociatedFileExts.at(i)))
             ok = RemoveDesktopAssociation(folders, DesktopType(Ed, *t), {q.UnAssociatedFiletypes.value(i)}) && ok;
     for (const QString& ext : q.AssociatedFileExts)
-        if (const TAssociationType* t = FindAssociationType(ext))
+        if (const AssociationType* t = FindAssociationType(ext))
             ok = WriteDesktopAssociation(folders, DesktopType(Ed, *t), ProgramOpenCommand(Ed)) && ok;
     RefreshDesktopDatabases(folders);
     return ok;
@@ -132,7 +132,7 @@ bool ApplyAssociations(Editor& Ed)
 bool ApplyAssociationChoices(Editor& Ed, const std::array<bool, 4>& Ticked)
 {
     Ed.Associations.Clear();
-    const QList<TAssociationType>& types = AssociationTypes();
+    const QList<AssociationType>& types = AssociationTypes();
     for (int i = 0; i < 4; ++i) {
         // The execute function itself: the action's own update would first
         // set the mark from the desktop again.
@@ -143,7 +143,7 @@ bool ApplyAssociationChoices(Editor& Ed, const std::array<bool, 4>& Ticked)
         }
     }
     const bool ok = ApplyAssociations(Ed);
-    for (const TAssociationType& t : types)
+    for (const AssociationType& t : types)
         Ed.Actions.Update(t.ActionName);
     return ok;
 }
@@ -156,13 +156,13 @@ void RemoveProgramAssociations(const Editor& Ed)
     // The folder as it stands inside a quoted Exec argument.
     QString quoted = DesktopExecArgument(dir);
     quoted = quoted.mid(1, quoted.size() - 2);
-    const TXdgFolders folders = TXdgFolders::FromEnvironment();
+    const XdgFolders folders = XdgFolders::FromEnvironment();
     bool removed = false;
     for (const char* progId : {"Lumetra_Srt", "Lumetra_Ass", "Lumetra_Ssa", "Lumetra_Lrc"}) {
-        for (const TAssociationType& t : AssociationTypes()) {
+        for (const AssociationType& t : AssociationTypes()) {
             if (t.ProgID != QLatin1String(progId))
                 continue;
-            const TDesktopFileType d = DesktopType(Ed, t);
+            const DesktopFileType d = DesktopType(Ed, t);
             if (OwnDesktopFileCommand(folders, d).contains(quoted)) {
                 RemoveDesktopAssociation(folders, d);
                 removed = true;
@@ -175,7 +175,7 @@ void RemoveProgramAssociations(const Editor& Ed)
 
 void RegisterAssociationCommands(Editor& Ed)
 {
-    for (const TAssociationType& t : AssociationTypes()) {
+    for (const AssociationType& t : AssociationTypes()) {
         const QString name = t.ActionName;
         const QString ext = t.Extension;
         const QString progId = t.ProgID;

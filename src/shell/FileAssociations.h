@@ -11,10 +11,10 @@
 #include <array>
 
 class Editor;
-struct TDesktopFileType;
+struct DesktopFileType;
 
 // One of the four file types.
-struct TAssociationType {
+struct AssociationType {
     QString Extension;   // ".srt"
     QString ProgID;      // "Lumetra_Srt": also the name of our desktop file
     QString Description; // "SubRip"
@@ -24,13 +24,13 @@ struct TAssociationType {
     QString SubClassOf;
 };
 // ".srt", ".ssa", ".ass", ".lrc", in this order.
-const QList<TAssociationType>& AssociationTypes();
+const QList<AssociationType>& AssociationTypes();
 // The type of FileExt (with its dot, letter case counts), nullptr for others.
-const TAssociationType* FindAssociationType(const QString& FileExt);
+const AssociationType* FindAssociationType(const QString& FileExt);
 
 // Extensions to associate with their ProgIDs, and extensions to release with
 // the desktop ids that open them now; index-parallel.
-struct TAssociationQueue {
+struct AssociationQueue {
     QStringList AssociatedFileExts;
     QStringList AssociatedFiletypes;
     QStringList UnAssociatedFileExts;

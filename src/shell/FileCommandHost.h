@@ -15,15 +15,15 @@ class Editor;
 
 // The three ways the open dialog is shown. Only the encoding mode shows the
 // row that chooses the ANSI code page of the file to open.
-enum class TOpenDialogMode { Encoding, SingleFile, MultiFile };
+enum class OpenDialogMode { Encoding, SingleFile, MultiFile };
 
 // What the open dialog shows and returns.
-struct TOpenDialogQuery {
+struct OpenDialogQuery {
     QString Title;
     // Pairs of description and masks, all joined by "|":
     // "SRT 字幕文件|*.srt|所有文件|*.*".
     QString Filter;
-    TOpenDialogMode Mode = TOpenDialogMode::Encoding;
+    OpenDialogMode Mode = OpenDialogMode::Encoding;
     // Out: the chosen file (the first one in the multi-file mode) and all of them.
     QString FileName;
     QStringList Files;
@@ -43,7 +43,7 @@ public:
     // encoding chosen (the code page stays). False when cancelled.
     virtual bool SaveDialogInit(const QString& Title, TFileProperties& Props, QString& FileName) { return false; }
     // The open dialog; false when cancelled.
-    virtual bool OpenDialogExecute(TOpenDialogQuery& Query) { return false; }
+    virtual bool OpenDialogExecute(OpenDialogQuery& Query) { return false; }
     // The next open dialog starts in the folder of FileName with its name.
     virtual void SetOpenDialogFile(const QString& FileName) {}
 

@@ -19,10 +19,10 @@ bool ChineseSystem()
 
 } // namespace
 
-QList<TFilterEntry> FilterEntries(const QString& Filter)
+QList<FilterEntry> FilterEntries(const QString& Filter)
 {
     const QStringList items = Filter.split(u'|');
-    QList<TFilterEntry> r;
+    QList<FilterEntry> r;
     for (qsizetype i = 0; i + 1 < items.size(); i += 2) {
         if (items.at(i).isEmpty() && items.at(i + 1).isEmpty())
             continue;
@@ -31,7 +31,7 @@ QList<TFilterEntry> FilterEntries(const QString& Filter)
     return r;
 }
 
-QString NameFilterText(const TFilterEntry& Entry)
+QString NameFilterText(const FilterEntry& Entry)
 {
     QStringList masks = Entry.Masks.split(u';', Qt::SkipEmptyParts);
     for (QString& m : masks)
@@ -39,7 +39,7 @@ QString NameFilterText(const TFilterEntry& Entry)
     return Entry.Description + QStringLiteral(" (") + masks.join(u' ') + u')';
 }
 
-QString FilterExtension(const TFilterEntry& Entry)
+QString FilterExtension(const FilterEntry& Entry)
 {
     const QString first = Entry.Masks.section(u';', 0, 0).trimmed();
     if (!first.startsWith(QLatin1String("*.")))
@@ -62,12 +62,12 @@ void SaveEncodingSelect(TFileProperties& Props, const QString& Item)
     Props = GetFileProperties(TFilePropertieName::EncodingName, Props);
 }
 
-TSaveDialogSetup MakeSaveDialogSetup(const QString& Title, TFileProperties& Props,
+SaveDialogSetup MakeSaveDialogSetup(const QString& Title, TFileProperties& Props,
                                      const QString& DefaultSaveFileName, const QString& SourceFileName,
                                      bool EnableDefaultEncode, int DefaultEncodeIndex)
 {
     Props = GetFileProperties(TFilePropertieName::Subtitles, Props);
-    TSaveDialogSetup s;
+    SaveDialogSetup s;
     s.Title = Title;
     s.DefaultExt = Props.ExtName;
     if (!DefaultSaveFileName.isEmpty()) {
@@ -116,7 +116,7 @@ TFileProperties SaveDialogResult(TFileProperties Props, const QString& FilterDes
     return GetFileProperties(TFilePropertieName::SubtitleName, Props);
 }
 
-QString SaveFileNameWithExt(const QString& FileName, const TFilterEntry& Entry)
+QString SaveFileNameWithExt(const QString& FileName, const FilterEntry& Entry)
 {
     const QString ext = FilterExtension(Entry);
     if (FileName.isEmpty() || ext.isEmpty() || !QFileInfo(FileName).suffix().isEmpty())
@@ -134,9 +134,9 @@ QString OpenRowEncodingLabel(const QString& EncodingName)
     return (ChineseSystem() ? InterfaceText(QStringLiteral("编码: ")) : QStringLiteral("Encoding: ")) + EncodingName;
 }
 
-TOpenRowState OpenRowForFile(const QString& FileName, int CheckCount, const QStringList& OpenFileList)
+OpenRowState OpenRowForFile(const QString& FileName, int CheckCount, const QStringList& OpenFileList)
 {
-    TOpenRowState r;
+    OpenRowState r;
     TFileProperties fp;
     try {
         fp = CheckOpenFile(FileName, CheckCount, OpenFileList);

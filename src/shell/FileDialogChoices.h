@@ -12,20 +12,20 @@
 #include <QStringList>
 
 // One entry of a dialog filter: a description and its masks ("*.srt;*.ass").
-struct TFilterEntry {
+struct FilterEntry {
     QString Description;
     QString Masks;
 
-    bool operator==(const TFilterEntry&) const = default;
+    bool operator==(const FilterEntry&) const = default;
 };
 
 // The entries of a filter text of descriptions and masks all joined by "|";
 // a description without its masks is dropped.
-QList<TFilterEntry> FilterEntries(const QString& Filter);
+QList<FilterEntry> FilterEntries(const QString& Filter);
 // The entry as a name filter of the dialog: "SRT 字幕文件 (*.srt)".
-QString NameFilterText(const TFilterEntry& Entry);
+QString NameFilterText(const FilterEntry& Entry);
 // The extension of the entry's first mask without "*." ("srt"), '' for "*.*".
-QString FilterExtension(const TFilterEntry& Entry);
+QString FilterExtension(const FilterEntry& Entry);
 
 // The save dialog.
 
@@ -34,11 +34,11 @@ QString FilterExtension(const TFilterEntry& Entry);
 // "UTF-16 BE", "UTF-8 BOM", "UTF-8".
 QStringList SaveEncodingItems(int CodePage);
 
-struct TSaveDialogSetup {
+struct SaveDialogSetup {
     QString Title;
     QString FileName;   // the name shown first
     QString DefaultExt; // the kind's extension as the record holds it ("*.srt")
-    QList<TFilterEntry> Filters;
+    QList<FilterEntry> Filters;
     int FilterIndex = 0; // 0-based
     QStringList EncodingItems;
     int EncodingIndex = 0;
@@ -49,7 +49,7 @@ struct TSaveDialogSetup {
 // The text kind (SubtitleName "Text") offers only "Text|*.txt", every other
 // kind the four subtitle kinds, the one of Props chosen. FileName is
 // DefaultSaveFileName or SourceFileName without its extension.
-TSaveDialogSetup MakeSaveDialogSetup(const QString& Title, TFileProperties& Props,
+SaveDialogSetup MakeSaveDialogSetup(const QString& Title, TFileProperties& Props,
                                      const QString& DefaultSaveFileName, const QString& SourceFileName,
                                      bool EnableDefaultEncode, int DefaultEncodeIndex);
 // An encoding item chosen: Props takes the encoding named before " - ".
@@ -58,7 +58,7 @@ void SaveEncodingSelect(TFileProperties& Props, const QString& Item);
 // kind named by the chosen filter entry's description.
 TFileProperties SaveDialogResult(TFileProperties Props, const QString& FilterDescription);
 // The chosen name with the extension of the chosen entry when it has none.
-QString SaveFileNameWithExt(const QString& FileName, const TFilterEntry& Entry);
+QString SaveFileNameWithExt(const QString& FileName, const FilterEntry& Entry);
 
 // The open dialog.
 
@@ -69,7 +69,7 @@ QString OpenRowAnsiLabel();
 QString OpenRowEncodingLabel(const QString& EncodingName);
 
 // What the encoding row shows for the file selected in the open dialog.
-struct TOpenRowState {
+struct OpenRowState {
     bool RowVisible = false;   // hidden for media, missing and unreadable files
     bool ComboVisible = false; // only for an ANSI file
     QString Label;
@@ -79,7 +79,7 @@ struct TOpenRowState {
 // Detects FileName (entries sampled per kind: CheckCount; the recent-file
 // list's code page wins for an ANSI file in it). A failure of detection
 // counts as unreadable.
-TOpenRowState OpenRowForFile(const QString& FileName, int CheckCount, const QStringList& OpenFileList);
+OpenRowState OpenRowForFile(const QString& FileName, int CheckCount, const QStringList& OpenFileList);
 // The code page of a line of the code-page list; the ANSI code page for a
 // line without one.
 int OpenRowCodePage(const QString& CodePageListLine);

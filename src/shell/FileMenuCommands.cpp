@@ -44,8 +44,8 @@ void MarkOpened(Editor& Ed)
     Ed.Doc.SourceSaved = true;
 }
 
-bool RunOpenDialog(Editor& Ed, const QString& Title, const QString& Filter, TOpenDialogMode Mode,
-                   TOpenDialogQuery& Query)
+bool RunOpenDialog(Editor& Ed, const QString& Title, const QString& Filter, OpenDialogMode Mode,
+                   OpenDialogQuery& Query)
 {
     FileCommandHost* host = FileHostOf(Ed);
     Query.Title = InterfaceText(Title);
@@ -100,8 +100,8 @@ bool Action_OpenExecute(Editor& Ed)
 {
     if (!AskSaveBeforeOpen(Ed))
         return false;
-    TOpenDialogQuery query;
-    if (!RunOpenDialog(Ed, QStringLiteral("打开字幕文件"), SubtitleOpenFilter(), TOpenDialogMode::Encoding, query))
+    OpenDialogQuery query;
+    if (!RunOpenDialog(Ed, QStringLiteral("打开字幕文件"), SubtitleOpenFilter(), OpenDialogMode::Encoding, query))
         return false;
     // The row chose its code page for another file than the one opened.
     const int codePage = query.FileName == query.SelectFileName ? query.SelecteCodePage : 0;
@@ -115,20 +115,20 @@ bool Action_OpenExecute(Editor& Ed)
 
 void Action_AddFileExecute(Editor& Ed)
 {
-    TOpenDialogQuery query;
-    if (!RunOpenDialog(Ed, QStringLiteral("追加字幕文件"), SubtitleOpenFilter(), TOpenDialogMode::Encoding, query))
+    OpenDialogQuery query;
+    if (!RunOpenDialog(Ed, QStringLiteral("追加字幕文件"), SubtitleOpenFilter(), OpenDialogMode::Encoding, query))
         return;
     AddObjectFile(Ed, query.FileName, query.SelecteCodePage);
 }
 
 void LoadTimesOrTexts(Editor& Ed, bool Times)
 {
-    TOpenDialogQuery query;
+    OpenDialogQuery query;
     // The time lines are read whatever their text's code page: no row.
     const bool chosen = Times ? RunOpenDialog(Ed, QStringLiteral("打开字幕文件时间轴"), SubtitleOpenFilter(),
-                                              TOpenDialogMode::SingleFile, query)
+                                              OpenDialogMode::SingleFile, query)
                               : RunOpenDialog(Ed, QStringLiteral("打开字幕文件文本"), SubtitleAndTextOpenFilter(),
-                                              TOpenDialogMode::Encoding, query);
+                                              OpenDialogMode::Encoding, query);
     if (!chosen)
         return;
     Document& doc = Ed.Doc;
@@ -152,7 +152,7 @@ bool Action_SaveToExecute(Editor& Ed)
     QString name;
     if (!shell || !shell->SaveDialogInit(InterfaceText(QStringLiteral("复制到")), copy, name) || name.isEmpty())
         return false;
-    TAddTimeQuery query;
+    AddTimeQuery query;
     query.Caption = InterfaceText(QStringLiteral("复制字幕"));
     query.Label = InterfaceText(QStringLiteral("　　请输入所要复制部分的第一条字幕起始时间："));
     query.TimeStr = kBlankTime;

@@ -164,16 +164,16 @@ bool AcceptKind(Editor& Ed, const QString& FileName, int OpenMode, const TFilePr
 // Step 3: the decoded file. Text is decoded again only when the reader needs
 // another code page than detection used; Lines are filled for every kind but
 // SRT, which is read from the text. Throws SubtitleReadError.
-struct TReadText {
+struct ReadText {
     QString Text;
     QStringList Lines;
     int CodePage = 0;
     int Expected = 0; // entries detection counted
 };
 
-TReadText DecodeFile(TFileText& File, int Kind, int CodePage, int Encoding)
+ReadText DecodeFile(FileText& File, int Kind, int CodePage, int Encoding)
 {
-    TReadText r;
+    ReadText r;
     r.CodePage = SubtitleCodePage(File.Bytes, CodePage, Encoding);
     if (File.CodePage != 0 && File.CodePage == r.CodePage) {
         r.Text = std::move(File.Text);
@@ -216,13 +216,13 @@ void PrepareScratch(const Editor& Ed, Document& Scratch, const QString& FileName
 
 // Step 5: the parser of Kind puts the file's entries into Scratch, merged by
 // OpenMode. False when a script could not be read (reported).
-bool ReadInto(const Editor& Ed, Document& Scratch, const QString& FileName, const TReadText& File,
+bool ReadInto(const Editor& Ed, Document& Scratch, const QString& FileName, const ReadText& File,
               int Kind, int OpenMode, int mill, int OldCount)
 {
     if (OpenMode == omOpen && (Kind == 1 || Kind == 4 || Kind == 5)) {
         QStringList head = Scratch.ScriptHeadList();
         CreateScriptHead(head, GetDefaultScriptHead(kSsaScriptType, Kind, 384, 288),
-                         THeadComments{Scratch.MusicBeat, Scratch.ManualBilingual});
+                         HeadComments{Scratch.MusicBeat, Scratch.ManualBilingual});
         Scratch.SetScriptHeadList(head);
     }
     const QString dialog = DefaultScriptDialog(Scratch);
@@ -233,7 +233,7 @@ bool ReadInto(const Editor& Ed, Document& Scratch, const QString& FileName, cons
         PutEntries(Scratch, ParseTextLines(Lines), OpenMode, dialog);
     } else if (Kind == 4) {
         QStringList tags = Scratch.LrcIDtagsList();
-        const QList<TSubEntry> entries = ParseLrcLines(Lines, Ed.LrcBlankLine, tags);
+        const QList<SubEntry> entries = ParseLrcLines(Lines, Ed.LrcBlankLine, tags);
         Scratch.SetLrcIDtagsList(tags);
         const QList<int> received =
             OpenMode == omBilingual ? QList<int>() : PutEntries(Scratch, entries, OpenMode, dialog);
@@ -241,7 +241,7 @@ bool ReadInto(const Editor& Ed, Document& Scratch, const QString& FileName, cons
         FinishLrcEntries(Scratch, received, QFileInfo(Scratch.SourceFileName).completeBaseName(),
                          OpenMode == omAppend ? mill : 0);
     } else {
-        TScriptReadContext context;
+        ScriptReadContext context;
         context.FileName = FileName;
         context.OpenMode = OpenMode;
         context.OldCount = OldCount;
@@ -369,7 +369,7 @@ namespace {
 bool WriteUTF8BOMCopy(const QString& Text, const QString& ObjectFile)
 {
     QString error;
-    return WriteSubtitleText(ObjectFile, Text, 3, 0, error) == TWriteResult::Written;
+    return WriteSubtitleText(ObjectFile, Text, 3, 0, error) == WriteResult::Written;
 }
 
 } // namespace
@@ -416,7 +416,7 @@ void WriteWorkingCopy(const Editor& Ed, const QString& FileName, const QByteArra
 
 void AddObjectFile(Editor& Ed, const QString& FileName, int CodePage)
 {
-    TAddTimeQuery query;
+    AddTimeQuery query;
     query.Caption = InterfaceText(QStringLiteral("追加字幕"));
     query.Label = InterfaceText(QStringLiteral("　　请输入追加文件的第一条字幕起始时间："));
     const QString lastEnd = Ed.Doc.Count() > 0 ? GetEndTime(Ed.Doc.TimeList().last()) : kBlankTime;
@@ -439,7 +439,7 @@ bool OpenSourceFile(Editor& Ed, const QString& FileName, int mill, int OpenMode,
         return false;
 
     scope.Position(30);
-    TFileText file;
+    FileText file;
     const TFileProperties props = CheckOpenFile(FileName, Ed.CheckCount, Ed.OpenFileList, &file);
     scope.Position(60);
     if (OpenCodePage == -1)
@@ -461,11 +461,11 @@ bool OpenSourceFile(Editor& Ed, const QString& FileName, int mill, int OpenMode,
             return false;
     }
 
-    TReadText text = DecodeFile(file, kind, OpenCodePage, props.Encoding);
+    ReadText text = DecodeFile(file, kind, OpenCodePage, props.Encoding);
     text.Expected = props.SubTitleLines;
     // The byte-order mark is all that is needed of the bytes from here on.
     const QByteArray head = file.Bytes.left(4);
-    file = TFileText();
+    file = FileText();
     {
         Document scratch;
         PrepareScratch(Ed, scratch, FileName, OpenMode, props, OpenCodePage);

@@ -119,8 +119,8 @@ bool BuildFileLines(Editor& Ed, const QString& SrtFileName, TFileProperties& Fil
         const float yScale = 288.0f / float(head.PlayResY);
         const bool otherFile = SrtFileName != Doc.SourceFileName && !workingCopy;
         const QString videoNameLine = InterfaceText(QStringLiteral("视频文件名称："));
-        const TScriptServices& services = Ed.ScriptServices;
-        QList<TSrtEntry> srt;
+        const DocumentServices& services = Ed.ScriptServices;
+        QList<SrtEntry> srt;
         Doc.Selection.BrowBoxBeginUpdate();
         for (int i : entries) {
             QString text = Doc.Items().at(i);
@@ -144,13 +144,13 @@ bool BuildFileLines(Editor& Ed, const QString& SrtFileName, TFileProperties& Fil
         return true;
     }
     case 4: {
-        QList<TLrcEntry> lrc;
+        QList<LrcEntry> lrc;
         for (int i : entries) {
             const QString timeLine = Doc.WrittenTimeLine(i);
             lrc.append({i, GetStartTime(timeLine), GetEndTime(timeLine), Doc.Items().at(i)});
         }
         QList<int> skipped;
-        TLrcOptions options;
+        LrcOptions options;
         options.LrcBlankLine = Ed.LrcBlankLine;
         options.LrcMultiTags = Ed.LrcMultiTags;
         Doc.Selection.BrowBoxBeginUpdate();
@@ -225,10 +225,10 @@ bool ChooseEncoding(Editor& Ed, const QStringList& Lines, bool WorkingCopy, TFil
 bool WriteLines(Editor& Ed, const QString& SrtFileName, const QStringList& Lines, int Encoding, int CodePage)
 {
     QString error;
-    const TWriteResult written = WriteSubtitleLines(SrtFileName, Lines, Encoding, CodePage, error);
-    if (written == TWriteResult::Written)
+    const WriteResult written = WriteSubtitleLines(SrtFileName, Lines, Encoding, CodePage, error);
+    if (written == WriteResult::Written)
         return true;
-    if (written == TWriteResult::NotEncoded)
+    if (written == WriteResult::NotEncoded)
         error = QStringLiteral("代码页 %1 无法使用。").arg(CodePage);
     MsgBox(Ed.Host().MessageOwner(), kSaveErrorCaption, MB_ICONERROR,
            ShortenPath(SrtFileName) + QLatin1Char(':') + error, IDYES);
@@ -288,7 +288,7 @@ TSaveFileState SaveObjectFile(Editor& Ed, const QString& SrtFileName, TFilePrope
     try {
         QStringList headList = Doc.ScriptHeadList();
         FormatScriptHead(headList, GetScriptStyleRecord(headList, 0, kind, Ed.Batch()), 0,
-                         THeadComments{Doc.MusicBeat, Doc.ManualBilingual});
+                         HeadComments{Doc.MusicBeat, Doc.ManualBilingual});
         Doc.SetScriptHeadList(headList);
     } catch (const StyleConvertError&) {
         // A style line that does not read keeps the head as it was.

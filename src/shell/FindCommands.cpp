@@ -74,7 +74,7 @@ int SearchLanguageLine(Editor& Ed, const LanguageSearch& S, bool Clearing)
     Document& doc = Ed.Doc;
     EntrySelection& sel = doc.Selection;
     const TDoubleLanguage dl = GetDoubleLanguageStatusD(doc, Ed.Batch());
-    const TSearchScope scope = SearchScope(Ed);
+    const SearchScopeInfo scope = SearchScope(Ed);
     ProgressDisplay* progress = Ed.Host().Progress();
     int result = IDOK;
     {
@@ -189,11 +189,11 @@ void SyncFindView(Editor& Ed)
         f.DialogOwner = f.MainOwner;
 }
 
-TSearchScope SearchScope(Editor& Ed)
+SearchScopeInfo SearchScope(Editor& Ed)
 {
     SyncFindView(Ed);
     Ed.Find.UpdateRangeWording();
-    TSearchScope s;
+    SearchScopeInfo s;
     s.InSelected = Ed.Find.View.InSelected;
     s.SearchRangeStr = Ed.Find.SearchRangeStr;
     s.Owner = Ed.Host().MessageOwner();
@@ -237,7 +237,7 @@ void Action_SearchBreakExecute(Editor& Ed, const QString& SenderName)
 {
     const bool stripTags = SenderName == QLatin1String("Action_SearchBreak");
     const QString caption = CaptionOf(Ed, SenderName);
-    TWholeListSearch search;
+    WholeListQuery search;
     search.Caption = caption;
     search.Title = WithoutAccelerator(caption);
     search.Noun = stripTags ? QStringLiteral("无正文字幕条！") : QStringLiteral("空白字幕条！");
@@ -358,7 +358,7 @@ void Action_GotoTimeExecute(Editor& Ed)
     if (n == 0)
         return;
     EntrySelection& sel = doc.Selection;
-    TAddTimeQuery q;
+    AddTimeQuery q;
     q.Caption = InterfaceText(QStringLiteral("搜索时间"));
     q.Label = InterfaceText(QStringLiteral("\r\n\r\n\u3000\u3000请输入要查找的时间："));
     q.TimeStr = GetStartTime(doc.TimeList().value(qMax(0, sel.ItemIndex())));
@@ -383,7 +383,7 @@ void Action_GotoRowExecute(Editor& Ed)
 {
     Document& doc = Ed.Doc;
     EntrySelection& sel = doc.Selection;
-    TSetDelayQuery q;
+    SetDelayQuery q;
     q.Caption = InterfaceText(QStringLiteral("跳转到..."));
     q.Prompt = InterfaceText(QStringLiteral("\r\n           请指定序号："));
     q.UnitLabel.clear();

@@ -18,7 +18,7 @@ class Editor;
 void SyncFindView(Editor& Ed);
 // The scope every whole-list search uses now: the selection option and the
 // range wording.
-TSearchScope SearchScope(Editor& Ed);
+SearchScopeInfo SearchScope(Editor& Ed);
 
 // The dialog's find-next step.
 void Action_FindNextExecute(Editor& Ed);

@@ -8,12 +8,12 @@ void Action_LrcIDtagsUpdate(const Editor& Ed, Action& A)
     A.Enabled = Ed.Doc.SubTitleFileProperties.Subtitles == 4;
 }
 
-TLrcIDtagsFields LrcIDtagsDialogFields(const Editor& Ed)
+LrcIDtagsFields LrcIDtagsDialogFields(const Editor& Ed)
 {
     return SplitLrcIDtags(Ed.Doc.LrcIDtagsList());
 }
 
-void SetLrcIDtagsFromDialog(Editor& Ed, const TLrcIDtagsFields& Fields)
+void SetLrcIDtagsFromDialog(Editor& Ed, const LrcIDtagsFields& Fields)
 {
     Ed.UndoCommand(QStringLiteral("LRC标签设置"), ListText(Ed.Doc.LrcIDtagsList()), UndoItemKind::LrcIDtags);
     Ed.Doc.SetLrcIDtagsList(JoinLrcIDtags(Fields));

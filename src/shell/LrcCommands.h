@@ -12,7 +12,7 @@ class Editor;
 void Action_LrcIDtagsUpdate(const Editor& Ed, Action& A);
 
 // What the tag dialog shows for the document.
-TLrcIDtagsFields LrcIDtagsDialogFields(const Editor& Ed);
+LrcIDtagsFields LrcIDtagsDialogFields(const Editor& Ed);
 // The tag dialog's OK: one undo step "LRC标签设置" holding the old list, then
 // the list made from Fields (JoinLrcIDtags).
-void SetLrcIDtagsFromDialog(Editor& Ed, const TLrcIDtagsFields& Fields);
+void SetLrcIDtagsFromDialog(Editor& Ed, const LrcIDtagsFields& Fields);

@@ -18,9 +18,9 @@ bool Enabled(Editor& Ed, const QString& Name)
 
 } // namespace
 
-TIdleView MainActionListUpdate(Editor& Ed, bool FirstPageShown, bool InsState)
+IdleView MainActionListUpdate(Editor& Ed, bool FirstPageShown, bool InsState)
 {
-    TIdleView v;
+    IdleView v;
     Ed.Actions.UpdateAll();
     v.FileMenuEnabled = Ed.DoNotClose == 0;
     v.PlayTabVisible = Ed.Host().PlayerWindowOpen();

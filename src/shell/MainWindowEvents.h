@@ -8,7 +8,7 @@
 class Editor;
 
 // What one idle pass sets in the window.
-struct TIdleView {
+struct IdleView {
     bool FileMenuEnabled = true;  // no tool window open
     bool PlayTabVisible = false;  // a player runs
     QString ModifiedPanel;        // status panel 3
@@ -20,7 +20,7 @@ struct TIdleView {
 // and tells the window what its menus, pages and status panels show.
 // FirstPageShown: the first page of the lower page control is in front;
 // InsState: the entry text editor inserts (else it overwrites).
-TIdleView MainActionListUpdate(Editor& Ed, bool FirstPageShown, bool InsState);
+IdleView MainActionListUpdate(Editor& Ed, bool FirstPageShown, bool InsState);
 
 // The close question: refused (false) while a tool window is open (that
 // window flashes); otherwise the player is closed, the first page shown, a

@@ -32,9 +32,9 @@ Action* Find(Editor& Ed, const char* Name)
 
 } // namespace
 
-const QList<TOptionsTreeNode>& OptionsTreeNodes()
+const QList<OptionsTreeNode>& OptionsTreeNodes()
 {
-    static const QList<TOptionsTreeNode> nodes = {
+    static const QList<OptionsTreeNode> nodes = {
         {QStringLiteral("文件"), 0, QStringLiteral("文件操作设置")},
         {QStringLiteral("窗口风格"), 0, QStringLiteral("窗口风格")},
         {QStringLiteral("字体"), 1, QStringLiteral("主窗口字体")},
@@ -124,7 +124,7 @@ QString BlankPreviewText()
 
 // ---- the model --------------------------------------------------------------------
 
-OptionsModel::OptionsModel(Editor& Ed, TOptionsServices Services)
+OptionsModel::OptionsModel(Editor& Ed, OptionsServices Services)
     : ed_(Ed)
     , services_(std::move(Services))
 {
@@ -156,8 +156,8 @@ void OptionsModel::LoadAssociations()
 
 void OptionsModel::Load()
 {
-    const TSettings& s = ed_.Settings;
-    TOptionValues& v = Values;
+    const ProgramSettings& s = ed_.Settings;
+    OptionValues& v = Values;
     v.OpenCheckStyle = ed_.OpenCheckStyle;
     v.OpenCheckAnnex = ed_.OpenCheckAnnex;
     v.SaveCheckStyle = ed_.SaveCheckStyle;
@@ -241,7 +241,7 @@ bool OptionsModel::ShieldShown() const
 
 void OptionsModel::MenuStyleSelected()
 {
-    TOptionValues& v = Values;
+    OptionValues& v = Values;
     if (!ToolBarListEnabled()) {
         const QString menu = MenuStyleNames().value(v.MenuStyleIndex);
         const int same = ToolBarStyleNames().lastIndexOf(menu);
@@ -253,7 +253,7 @@ void OptionsModel::MenuStyleSelected()
 
 void OptionsModel::ToolbarAsMenuClicked()
 {
-    TOptionValues& v = Values;
+    OptionValues& v = Values;
     if (!ToolBarListEnabled())
         v.ToolBarStyleIndex = v.MenuStyleIndex;
     applyEnabled_ = applyEnabled_ || v.ToolBarStyleIndex != ed_.Settings.AdvToolBarStyleIndex;
@@ -263,7 +263,7 @@ void OptionsModel::ToolbarAsMenuClicked()
 
 void OptionsModel::Changed(OptionControl C)
 {
-    TOptionValues& v = Values;
+    OptionValues& v = Values;
     switch (C) {
     case OptionControl::Associated:
         if (AssociatedChange())
@@ -340,7 +340,7 @@ void OptionsModel::PickPreview()
 
 void OptionsModel::ResetPreview(QObject* Owner)
 {
-    TSettings& s = ed_.Settings;
+    ProgramSettings& s = ed_.Settings;
     if (s.PreviewFileName != ed_.Paths.DefaultPreviewFileName &&
         MsgBox(Owner, QStringLiteral("重置预览视频"), MB_OKCANCEL | MB_ICONINFORMATION,
                QStringLiteral("当前用户指定的预览文件 ") + s.PreviewFileName +
@@ -397,8 +397,8 @@ bool OptionsModel::EditShortCut(ActionList List, int Row, int Column, const QStr
 
 void OptionsModel::Apply()
 {
-    TOptionValues& v = Values;
-    TSettings& s = ed_.Settings;
+    OptionValues& v = Values;
+    ProgramSettings& s = ed_.Settings;
 
     // The associations: each command turns its check mark round again, so
     // that it equals the box, and associates or releases its extension.

@@ -25,12 +25,12 @@ class QObject;
 
 // The pages in the order of the tree: the node text, its level (0 top, 1
 // under the node before), and the page caption shown above the page.
-struct TOptionsTreeNode {
+struct OptionsTreeNode {
     QString Text;
     int Level = 0;
     QString Caption;
 };
-const QList<TOptionsTreeNode>& OptionsTreeNodes();
+const QList<OptionsTreeNode>& OptionsTreeNodes();
 // The page that shows List's shortcuts (5, 6, 7).
 int ShortCutPageIndex(ActionList List);
 
@@ -59,7 +59,7 @@ bool PreviewPixelKeyAccepted(const QString& Text, QChar Key);
 QString BlankPreviewText();
 
 // The values of the controls of the first five pages.
-struct TOptionValues {
+struct OptionValues {
     // "文件操作设置"
     bool Associated[4] = {}; // *.srt, *.ssa, *.ass, *.lrc
     bool OpenCheckStyle = true;
@@ -86,12 +86,12 @@ struct TOptionValues {
     QString WindowStyle;
     bool SyncMenuStyle = true;
     // "主窗口字体"
-    TFontSetting ViewFont;
+    FontSetting ViewFont;
     int ViewBackColor = kSystemWindowColor;
     int TabLineColor = 0x808080;
     int LineSpacing = 3;
     int ViewScriptColor = 0xFF;
-    TFontSetting EditFont;
+    FontSetting EditFont;
     int EditBackColor = kSystemWindowColor;
     int EditScriptColor = 0xFF;
     // "预览视频及指定"
@@ -126,7 +126,7 @@ enum class OptionControl {
 };
 
 // What the dialog asks of the program around it.
-struct TOptionsServices {
+struct OptionsServices {
     // The file chooser of "...": a video file picked and checked, '' when
     // none (cancelled, or refused with a message).
     std::function<QString(const QString& Current)> PickPreviewFile;
@@ -143,13 +143,13 @@ public:
     // Opening: the association boxes from their actions, every other
     // control from the editor's values, the three shortcut pages from the
     // actions; "应用(&A)" disabled.
-    explicit OptionsModel(Editor& Ed, TOptionsServices Services = {});
+    explicit OptionsModel(Editor& Ed, OptionsServices Services = {});
     ~OptionsModel();
     OptionsModel(const OptionsModel&) = delete;
     OptionsModel& operator=(const OptionsModel&) = delete;
 
     // The controls' values.
-    TOptionValues Values;
+    OptionValues Values;
     // The control C changed (by the user or by the dialog itself): Apply
     // becomes enabled, an at-once value is stored, the style rules run.
     void Changed(OptionControl C);
@@ -202,7 +202,7 @@ private:
     int AssociatedMask() const;
 
     Editor& ed_;
-    TOptionsServices services_;
+    OptionsServices services_;
     bool applyEnabled_ = false;
     bool windowStyleChanged_ = false; // the window-style list's change marker
     int associatedCheckBox_ = 0;      // the boxes' mask at opening / last Apply

@@ -16,9 +16,9 @@ int PageControlStoredSize(const TWindowSize& LastW, bool SideBySide)
     return SideBySide ? LastW.SplitterX : LastW.SplitterY;
 }
 
-TPlayPageHeights PageControlResizeHeights(int PageControlHeight, int MoviePanelHeight, int EditorPanelHeight)
+PlayPageHeights PageControlResizeHeights(int PageControlHeight, int MoviePanelHeight, int EditorPanelHeight)
 {
-    TPlayPageHeights h{qMax(255, PageControlHeight), EditorPanelHeight};
+    PlayPageHeights h{qMax(255, PageControlHeight), EditorPanelHeight};
     if (MoviePanelHeight < 150)
         h.EditorPanel = h.PageControl - 150;
     h.EditorPanel = qMax(100, h.EditorPanel);

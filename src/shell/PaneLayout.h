@@ -20,8 +20,8 @@ int PageControlStoredSize(const TWindowSize& LastW, bool SideBySide);
 // page: the page control at least 255 pixels high; a video lower than 150
 // pixels gives the editor the page's height less 150; the editor at least
 // 100 pixels high.
-struct TPlayPageHeights {
+struct PlayPageHeights {
     int PageControl;
     int EditorPanel;
 };
-TPlayPageHeights PageControlResizeHeights(int PageControlHeight, int MoviePanelHeight, int EditorPanelHeight);
+PlayPageHeights PageControlResizeHeights(int PageControlHeight, int MoviePanelHeight, int EditorPanelHeight);

@@ -245,7 +245,7 @@ void Action_ExcludeExecute(Editor& Ed)
 {
     PartFileTools& tools = PartFileToolsOf(Ed);
     Document& doc = Ed.Doc;
-    TExcludeQuery q;
+    ExcludeQuery q;
     q.IsExclude = true;
     q.SubTitleFileName = IsNewDocument(Ed) ? QString() : doc.SourceFileName;
     q.FileProperties = doc.SubTitleFileProperties;
@@ -280,7 +280,7 @@ void Action_JoinExecute(Editor& Ed)
     const TFileProperties props = InitFileProperties(1, Ed.Settings.EnableDefaultEncode, encoding);
     if (NewFile(Ed, QStringLiteral("合并字幕文件操作需要新建一个字幕文件"), props) == IDCANCEL)
         return;
-    TExcludeQuery q;
+    ExcludeQuery q;
     q.IsExclude = false;
     for (int n = 1; n <= 2; ++n)
         q.Parts.append(FilmPart{});

@@ -26,7 +26,7 @@ struct FilmPart {
 
 // What the dialog returns. Splitting: the output kind and encoding and the
 // cut box; joining: whether each part's encoding is detected.
-struct TExcludeQuery {
+struct ExcludeQuery {
     bool IsExclude = true;
     QString SubTitleFileName; // splitting: the document's file ("" for a document never saved)
     TFileProperties FileProperties;
@@ -40,7 +40,7 @@ class PartFileTools : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
-    std::function<bool(TExcludeQuery& Query)> ExcludeDialog;
+    std::function<bool(ExcludeQuery& Query)> ExcludeDialog;
 };
 PartFileTools& PartFileToolsOf(Editor& Ed);
 

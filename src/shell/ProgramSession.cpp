@@ -60,7 +60,7 @@ ProgramSession::ProgramSession()
         draw->Visible = QFileInfo::exists(Editor_->Paths.ASSDraw3Exe);
 
     // The blank preview video: its own properties when it was made before.
-    TSettings& s = Editor_->Settings;
+    ProgramSettings& s = Editor_->Settings;
     if (QFileInfo::exists(Editor_->Paths.DefaultPreviewFileName)) {
         const TMediaProperties media = GetVideoProperties(Editor_->Paths.DefaultPreviewFileName);
         s.DefaultPreview.Length = TimeStrToMs(media.StopTimeStr) / 1800000;
@@ -69,7 +69,7 @@ ProgramSession::ProgramSession()
     }
 
     // An existing table file is kept, so a user's edits survive.
-    const TConversionTableFiles tables = ExtractConversionTables(UserAppDataDir);
+    const ConversionTableFiles tables = ExtractConversionTables(UserAppDataDir);
     Editor_->Paths.S2TFileName = tables.S2TFileName;
     Editor_->Paths.T2SFileName = tables.T2SFileName;
     Editor_->Paths.SCant2TFileName = tables.SCant2TFileName;
@@ -97,7 +97,7 @@ ProgramSession::~ProgramSession()
 
 void ProgramSession::SetPaths()
 {
-    TProgramPaths& p = Editor_->Paths;
+    ProgramPaths& p = Editor_->Paths;
     p.AppExeDir = AddBackslash(QCoreApplication::applicationDirPath());
     p.AppExeName = p.AppExeDir + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     // The player is a program of the system; ffmpeg too, unless the settings
@@ -114,7 +114,7 @@ void ProgramSession::SetPaths()
     p.ReplaceFileName = UserAppDataDir + QStringLiteral("Replace.rep");
 }
 
-void ProgramSession::LoadSettings(const TSettingsDefaults& Defaults)
+void ProgramSession::LoadSettings(const SettingsDefaults& Defaults)
 {
     Editor& ed = *Editor_;
     // The font-name table first: stored font names (written in the language

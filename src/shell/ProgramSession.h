@@ -14,7 +14,7 @@
 class ChineseConverter;
 class Editor;
 class InterfaceLanguage;
-struct TSettingsDefaults;
+struct SettingsDefaults;
 
 // The application title; the uninstall entries of an installed copy carry it.
 inline const QString kApplicationTitle = QStringLiteral("{7A0D2B24-7B7C-4D29-BC4D-DE92D468F4A2}");
@@ -38,7 +38,7 @@ public:
     // of the settings store with the window's design defaults, the recent
     // files and the three shortcut sets (captions and hints then in the
     // interface language); whether the automatic update check is due.
-    void LoadSettings(const TSettingsDefaults& Defaults);
+    void LoadSettings(const SettingsDefaults& Defaults);
 
     // First show, once: reads the file named by the first argument after the
     // program (trimmed), or makes a new document of the default kind; then

@@ -50,7 +50,7 @@ void WriteRecentFileList(const Editor& Ed)
 
 void LoadRecentFiles(Editor& Ed)
 {
-    TSettings& S = Ed.Settings;
+    ProgramSettings& S = Ed.Settings;
     S.ReOpenListCount = RegReadInt(kOpenFilesKey, QStringLiteral("ReOpenListCount"), 30);
     S.ReOpenIniCount = S.ReOpenListCount;
     QStringList list;

@@ -212,7 +212,7 @@ void Action_SearchTooLongExecute(Editor& Ed)
     SearchTooLongParams params;
     const bool work =
         RunParameterCommand(Ed.BatchCtx, params, [&Ed](SearchTooLongParams& p, bool SetDefaults) {
-            TSetDelayQuery q;
+            SetDelayQuery q;
             q.Caption = InterfaceText(QStringLiteral("限定字数"));
             q.Prompt = InterfaceText(QStringLiteral("\r\n每条限定汉字数(外文自动参考其宽度)："));
             q.UnitLabel.clear();
@@ -392,7 +392,7 @@ void Action_SelScaleChangeExecute(Editor& Ed)
     const bool traceWas = trace && trace->Enabled;
     if (trace)
         trace->Enabled = false;
-    TTwoTimeQuery q;
+    TwoTimeQuery q;
     q.S = S;
     q.T = T;
     q.BeginLabel = InterfaceText(QStringLiteral("请校正所选区域开始条(第") + QString::number(S + 1) +

@@ -168,7 +168,7 @@ bool BuildScriptLines(Editor& Ed, const QString& FileName, TFileProperties& File
     Lines.clear();
     Document& Doc = Ed.Doc;
     const int kind = FileProperties.Subtitles;
-    const THeadComments comments{Doc.MusicBeat, Doc.ManualBilingual};
+    const HeadComments comments{Doc.MusicBeat, Doc.ManualBilingual};
 
     TScriptHead head;
     try {

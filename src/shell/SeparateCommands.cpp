@@ -24,7 +24,7 @@ bool SeparateCursorEnabled(const Editor& Ed)
     return HasCurrentEntry(Ed) && !StripTags(Ed.Doc.Items().at(Ed.Doc.Selection.ItemIndex())).isEmpty();
 }
 
-bool SeparateEntry(Editor& Ed, const TSeparateParams& Params, const SeparateEditorState& State)
+bool SeparateEntry(Editor& Ed, const SeparateParams& Params, const SeparateEditorState& State)
 {
     if (!HasCurrentEntry(Ed))
         return false;

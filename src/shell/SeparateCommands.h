@@ -32,7 +32,7 @@ struct SeparateEditorState {
 // refused with a message. Every part keeps the entry's dialogue fields; the
 // parts are selected, the entry's index stays the current one and the views
 // reload it. True when the document changed.
-bool SeparateEntry(Editor& Ed, const TSeparateParams& Params, const SeparateEditorState& State);
+bool SeparateEntry(Editor& Ed, const SeparateParams& Params, const SeparateEditorState& State);
 
 // Enabled while there is a current entry.
 void Action_SeparateUpdate(const Editor& Ed, Action& A);

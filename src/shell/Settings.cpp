@@ -97,7 +97,7 @@ void ReadCheck(Editor& Ed, const QString& Key, const CheckOption& C)
     SetChecked(Ed, C.Action, value);
 }
 
-void ReadFont(const QString& Key, TFontSetting& Font, int DefaultSize, const QString& DefaultName)
+void ReadFont(const QString& Key, FontSetting& Font, int DefaultSize, const QString& DefaultName)
 {
     Font.Charset = Int(Key, "Charset", 0);
     Font.Color = Int(Key, "Color", 0);
@@ -105,7 +105,7 @@ void ReadFont(const QString& Key, TFontSetting& Font, int DefaultSize, const QSt
     Font.Name = GetFontName(Str(Key, "Name", DefaultName), 0);
 }
 
-void WriteFont(Registry& Reg, const QString& Key, const TFontSetting& Font, int UseEnFontName)
+void WriteFont(Registry& Reg, const QString& Key, const FontSetting& Font, int UseEnFontName)
 {
     if (!Reg.OpenKey(Key, true))
         return;
@@ -148,9 +148,9 @@ int LimitPel(int Pel)
     return Pel;
 }
 
-void ReadSettings(Editor& Ed, const TSettingsDefaults& D)
+void ReadSettings(Editor& Ed, const SettingsDefaults& D)
 {
-    TSettings& S = Ed.Settings;
+    ProgramSettings& S = Ed.Settings;
     const QString& k = kSettingsKey;
     S.Language = Int(k, "Language", 0);
     S.Width = Int(k, "Width", D.Width);
@@ -237,20 +237,20 @@ void ReadSettings(Editor& Ed, const TSettingsDefaults& D)
     S.ReOpenIniCount = S.ReOpenListCount;
 }
 
-void ReadDefaultPreviewSettings(TSettings& S)
+void ReadDefaultPreviewSettings(ProgramSettings& S)
 {
     S.DefaultPreview.Color = Int(kMediaPlayerKey, "DefaultPreviewColor", 0xE9D999);
     S.DefaultPreview.Fps = Str(kMediaPlayerKey, "DefaultPreviewFps", QStringLiteral("25.000"));
 }
 
-void ReadCheckUpdateDate(TSettings& S)
+void ReadCheckUpdateDate(ProgramSettings& S)
 {
     S.CheckUpdateDate = Int(kSettingsKey, "CheckUpdateDate", 0);
 }
 
 void WriteSettings(const Editor& Ed)
 {
-    const TSettings& S = Ed.Settings;
+    const ProgramSettings& S = Ed.Settings;
     Registry reg;
     if (reg.OpenKey(kSettingsKey, true)) {
         auto i = [&reg](const char* Name, int V) { reg.WriteInteger(L(Name), V); };
@@ -375,7 +375,7 @@ int AlignmentSetting(const Editor& Ed)
     return value;
 }
 
-bool UpdateCheckDue(const TSettings& S, int Today)
+bool UpdateCheckDue(const ProgramSettings& S, int Today)
 {
     return S.AutoChkUpdate && Today - S.CheckUpdateDate > S.CheckUpdateDays;
 }

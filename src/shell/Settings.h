@@ -26,7 +26,7 @@ struct TWindowSize {
 };
 
 // A font as the settings hold it. Color is a colour number (0x00BBGGRR).
-struct TFontSetting {
+struct FontSetting {
     int Charset = 0;
     int Color = 0;
     int Size = 10;
@@ -46,7 +46,7 @@ inline constexpr int kSystemWindowColor = int(0xFF000005);
 
 // The window's design state at the moment the settings are read: some
 // defaults are taken from it.
-struct TSettingsDefaults {
+struct SettingsDefaults {
     int Width = 0;           // minimum width + frame width
     int ScreenWidth = 0;     // the work area the window is centred in
     int ScreenHeight = 0;
@@ -60,7 +60,7 @@ struct TSettingsDefaults {
 };
 
 // Program paths, set once at start.
-struct TProgramPaths {
+struct ProgramPaths {
     QString AppExeDir;       // the program's folder, "/" appended
     QString AppExeName;
     QString MPlayerCommand;  // the player program
@@ -78,7 +78,7 @@ struct TProgramPaths {
     QString ReplaceFileName;
 };
 
-struct TSettings {
+struct ProgramSettings {
     // "Settings"
     int Language = 0;
     int Width = 0; // placement as read; the window fits itself and keeps LastW
@@ -110,8 +110,8 @@ struct TSettings {
     int DefaultEncodeIndex = 4;
     int CheckUpdateDate = 0;
     // "EditFont", "ViewFont"
-    TFontSetting EditFont{0, 0, 13, QString()};
-    TFontSetting ViewFont{0, 0, 10, QString()};
+    FontSetting EditFont{0, 0, 13, QString()};
+    FontSetting ViewFont{0, 0, 10, QString()};
     int SubTitleBrowListLineOffset = 3;
     // "Media Player"
     QString MediaFileExts;
@@ -158,11 +158,11 @@ int LimitPel(int Pel);
 // fields and the check marks of the option actions, with the defaults of a
 // first run; window-dependent defaults come from Defaults. Nothing is
 // limited here (the opacity is limited where it is applied).
-void ReadSettings(Editor& Ed, const TSettingsDefaults& Defaults);
+void ReadSettings(Editor& Ed, const SettingsDefaults& Defaults);
 // The two preview-video values, read only when the preview video exists.
-void ReadDefaultPreviewSettings(TSettings& S);
+void ReadDefaultPreviewSettings(ProgramSettings& S);
 // The day of the last update check, read when automatic checks are on.
-void ReadCheckUpdateDate(TSettings& S);
+void ReadCheckUpdateDate(ProgramSettings& S);
 // Writes every setting in the exit order: "Settings", "EditFont", "ViewFont",
 // "Media Player" (MpcPID emptied), "WindowStyle", "OpenFiles" with the
 // recent files, then the three shortcut sets. A key that cannot be opened is
@@ -181,6 +181,6 @@ int AlignmentSetting(const Editor& Ed);
 
 // True when the automatic update check is due on day Today (days counted
 // from 1 January of year 1, that day being 1).
-bool UpdateCheckDue(const TSettings& S, int Today);
+bool UpdateCheckDue(const ProgramSettings& S, int Today);
 // Today's day number in that count.
 int TodayDayNumber();

@@ -100,7 +100,7 @@ int NewFile(Editor& Ed, const QString& MsgBoxCaption, const TFileProperties& New
         scriptHead.Style = Ed.ScriptServices.ScaleStyle(doc, base, scriptHead.PlayResX, scriptHead.PlayResY);
     }
     QStringList head;
-    CreateScriptHead(head, scriptHead, THeadComments{doc.MusicBeat, doc.ManualBilingual});
+    CreateScriptHead(head, scriptHead, HeadComments{doc.MusicBeat, doc.ManualBilingual});
     doc.SetScriptHeadList(head);
     doc.InsertNullRow(0, -1, QString(), false, DefaultScriptDialog(doc));
     doc.Selection.BrowBoxEndUpdate();

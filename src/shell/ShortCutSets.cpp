@@ -246,9 +246,9 @@ QString HideTimeShortCut(const ActionTable& Table)
     return ShortCutOf(Table, QStringLiteral("Action_HideTime"));
 }
 
-TFocusCues FocusCues(const TFocusState& S)
+FocusCueSet FocusCues(const FocusState& S)
 {
-    TFocusCues c;
+    FocusCueSet c;
     // The editor's set, then the video's: the last one that applies works.
     if (S.EditorFocused)
         c.Area = ActionList::Editor;

@@ -65,7 +65,7 @@ QString ShowTimeShortCut(const ActionTable& Table);
 QString HideTimeShortCut(const ActionTable& Table);
 
 // Where the keyboard focus is, as the focus cues need it.
-struct TFocusState {
+struct FocusState {
     bool EditorFocused = false;      // the entry text editor
     bool ListFocused = false;        // the entry list
     bool VideoActive = false;        // the video panel or its window
@@ -76,7 +76,7 @@ struct TFocusState {
     bool MovieEditorOn = false;      // the editor shown under the video
 };
 // What the window shows for a focus state.
-struct TFocusCues {
+struct FocusCueSet {
     ActionList Area = ActionList::General; // the shortcut set that works
     bool EditorToolBarEnabled = false;
     bool EditorTabShown = true;            // the editor page keeps its tab
@@ -87,4 +87,4 @@ struct TFocusCues {
     bool TimeCheckBold = false;
     bool DialogBold = false;
 };
-TFocusCues FocusCues(const TFocusState& State);
+FocusCueSet FocusCues(const FocusState& State);

@@ -96,7 +96,7 @@ QString ThresholdRuleCaption(ThresholdRule Rule)
     return QString();
 }
 
-QString ShowLongMsg(const TShowLongQuery& Query)
+QString ShowLongMsg(const ShowLongQuery& Query)
 {
     return ThresholdRuleCaption(Query.Rule) + QLatin1Char(' ') + QString::number(Query.SetTime) +
            QStringLiteral(" ms ");
@@ -129,7 +129,7 @@ void CheckThreshold(Editor& Ed, bool Duration)
     TimelineTools& tools = TimelineToolsOf(Ed);
     Document& doc = Ed.Doc;
     EntrySelection& sel = doc.Selection;
-    TShowLongQuery q;
+    ShowLongQuery q;
     q.SetTime = Duration ? tools.DurationThreshold : tools.IntervalThreshold;
     q.GroupCaption = InterfaceText(Duration ? QStringLiteral(" 字幕持续时间 ")
                                             : QStringLiteral(" 相邻两条字幕间隔 "));
@@ -346,7 +346,7 @@ int ClearOverSubTitle(Editor& Ed, const QString& UndoTitle)
     ClearOverlapParams params;
     const bool work = RunParameterCommand(Ed.BatchCtx, params, [&Ed, &UndoTitle](ClearOverlapParams& p,
                                                                                  bool SetDefaults) {
-        TSetDelayQuery q;
+        SetDelayQuery q;
         q.Caption = InterfaceText(UndoTitle);
         q.Prompt = InterfaceText(QStringLiteral(
             "　　请指定重叠显示的前一条字幕的消隐时间与后一条字幕的开始时间的间隔："));

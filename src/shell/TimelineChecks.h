@@ -16,7 +16,7 @@ class Editor;
 
 // The condition dialog of the duration and interval checks.
 enum class ThresholdRule { AtMost, AtLeast, Equal };
-struct TShowLongQuery {
+struct ShowLongQuery {
     QString GroupCaption;
     int SetTime = 0; // the threshold in ms
     ThresholdRule Rule = ThresholdRule::AtMost;
@@ -25,7 +25,7 @@ struct TShowLongQuery {
 QString ThresholdRuleCaption(ThresholdRule Rule);
 // The condition phrase the result messages quote: the rule's caption, a
 // blank, the threshold as "<n> ms" and a blank.
-QString ShowLongMsg(const TShowLongQuery& Query);
+QString ShowLongMsg(const ShowLongQuery& Query);
 
 // The stored values of the overlap clearing ("ClearOverlap"): the gap as
 // typed and which side moves (true: the earlier entry's hide time).
@@ -68,7 +68,7 @@ class TimelineTools : public QObject {
 public:
     using QObject::QObject;
     // True after OK; Query returns the threshold and the rule.
-    std::function<bool(TShowLongQuery& Query)> ShowLongDialog;
+    std::function<bool(ShowLongQuery& Query)> ShowLongDialog;
     // Shows Params; true after OK (never while SetDefaults).
     std::function<bool(MergeOverParams& Params, bool SetDefaults)> MergeOverDialog;
     int DurationThreshold = 0;

@@ -12,9 +12,9 @@ QStringList Items(std::initializer_list<const char*> Names)
 
 } // namespace
 
-const QList<TToolBarRecord>& MainToolBarLayout()
+const QList<ToolBarRecord>& MainToolBarLayout()
 {
-    static const QList<TToolBarRecord> bars = {
+    static const QList<ToolBarRecord> bars = {
         {QStringLiteral("MenuAdvToolBar"), QStringLiteral("主菜单"), QStringLiteral("主菜单"), {}},
         {QStringLiteral("FileAdvToolBar"), QStringLiteral("文件"), QStringLiteral("文件工具栏"),
          Items({"Action_NewDef", "Action_Open", "Action_Save", "Action_SaveAs"})},
@@ -36,7 +36,7 @@ const QList<TToolBarRecord>& MainToolBarLayout()
 QStringList AdvToolBarNameList()
 {
     QStringList names;
-    for (const TToolBarRecord& b : MainToolBarLayout())
+    for (const ToolBarRecord& b : MainToolBarLayout())
         names.append(b.Name);
     return names;
 }
@@ -46,14 +46,14 @@ QString ToolBarItemHint(const QString& Caption)
     return QStringLiteral("【选项】 是否显示") + Caption + QStringLiteral("工具栏");
 }
 
-QList<bool> TidySeparators(const QList<TToolBarControl>& Controls)
+QList<bool> TidySeparators(const QList<ToolBarControl>& Controls)
 {
     QList<bool> shown;
     shown.reserve(Controls.size());
     int r = 0;          // shown buttons since the last shown separator
     int s = -1;         // that separator's position, -1 when none counts
     for (int i = 0; i < Controls.size(); ++i) {
-        const TToolBarControl& c = Controls.at(i);
+        const ToolBarControl& c = Controls.at(i);
         if (c.Separator) {
             const bool show = r > 0 && s < 0;
             if (show) {

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-struct TToolBarRecord {
+struct ToolBarRecord {
     QString Name;    // "FileAdvToolBar"
     QString Caption; // "文件"
     QString Hint;
@@ -21,7 +21,7 @@ struct TToolBarRecord {
 // MenuAdvToolBar, FileAdvToolBar, EditAdvToolBar, GetTimeAdvToolBar,
 // MovieAdvToolBar, EditorAdvToolBar: the order of AdvToolBarNameList and of
 // the toolbar items of the View menu and the opacity pop-up.
-const QList<TToolBarRecord>& MainToolBarLayout();
+const QList<ToolBarRecord>& MainToolBarLayout();
 QStringList AdvToolBarNameList();
 
 // The hint of a toolbar's check item: "【选项】 是否显示" + caption + "工具栏".
@@ -29,7 +29,7 @@ QString ToolBarItemHint(const QString& Caption);
 
 // One control of a toolbar in its order: a separator or a button, and
 // whether a button is shown.
-struct TToolBarControl {
+struct ToolBarControl {
     bool Separator = false;
     bool Visible = true;
 };
@@ -38,4 +38,4 @@ struct TToolBarControl {
 // last shown separator, and a shown separator with no shown button after it
 // is hidden. No toolbar begins or ends with a separator and no two stand
 // together.
-QList<bool> TidySeparators(const QList<TToolBarControl>& Controls);
+QList<bool> TidySeparators(const QList<ToolBarControl>& Controls);

@@ -24,19 +24,19 @@ QString SettingOr(const QString& Name, const QString& Default)
 
 } // namespace
 
-TUpdateAddresses DefaultUpdateAddresses()
+UpdateAddresses DefaultUpdateAddresses()
 {
     // No address of the program's own is published yet, and one we do not
     // control must never be asked what to download: the addresses come from
     // the settings ("PrimaryURL", "FallbackURL", "DownloadURL") only. No
     // third-party mirror is offered unless the user names one either: the
     // download would pass through it.
-    return TUpdateAddresses();
+    return UpdateAddresses();
 }
 
-TUpdateAddresses ReadUpdateAddresses()
+UpdateAddresses ReadUpdateAddresses()
 {
-    TUpdateAddresses a = DefaultUpdateAddresses();
+    UpdateAddresses a = DefaultUpdateAddresses();
     a.Primary = SettingOr(QStringLiteral("PrimaryURL"), a.Primary);
     a.Fallback = SettingOr(QStringLiteral("FallbackURL"), a.Fallback);
     a.DownloadBase = SettingOr(QStringLiteral("DownloadURL"), a.DownloadBase);
@@ -50,9 +50,9 @@ TUpdateAddresses ReadUpdateAddresses()
     return a;
 }
 
-TSelProxyChoice LoadSelProxyChoice(const QStringList& Mirrors)
+SelProxyChoice LoadSelProxyChoice(const QStringList& Mirrors)
 {
-    TSelProxyChoice c;
+    SelProxyChoice c;
     c.Mirrors = Mirrors;
     c.UseProxy = RegReadBool(kSelProxyKey, QStringLiteral("UseProxy"), true);
     c.ProxyURLIndex = RegReadInt(kSelProxyKey, QStringLiteral("ProxyURLIndex"), 0);
@@ -64,7 +64,7 @@ TSelProxyChoice LoadSelProxyChoice(const QStringList& Mirrors)
     return c;
 }
 
-void SaveSelProxyChoice(const TSelProxyChoice& Choice)
+void SaveSelProxyChoice(const SelProxyChoice& Choice)
 {
     Registry reg;
     if (!reg.OpenKey(kSelProxyKey, true))
@@ -106,7 +106,7 @@ QString FirstLineOf(const QByteArray& Body)
     return text;
 }
 
-QString UpdateDownloadURL(const TUpdateAddresses& Addresses, const QString& Prefix, const QString& Version,
+QString UpdateDownloadURL(const UpdateAddresses& Addresses, const QString& Prefix, const QString& Version,
                           bool Installed)
 {
     if (!IsVersionLine(Version))
@@ -115,7 +115,7 @@ QString UpdateDownloadURL(const TUpdateAddresses& Addresses, const QString& Pref
            (Installed ? QStringLiteral(".x64.exe") : QStringLiteral(".x64.zip"));
 }
 
-void RenewCheckUpdateDate(TSettings& Settings, int Today)
+void RenewCheckUpdateDate(ProgramSettings& Settings, int Today)
 {
     Registry reg;
     if (reg.OpenKey(kSettingsKey, true))
@@ -160,7 +160,7 @@ void UpdateCheck::Action_CheckUpdateExecute()
         return;
     Proxy_URL.clear();
     Addresses = ReadUpdateAddresses();
-    TSelProxyChoice choice = LoadSelProxyChoice(Addresses.Mirrors);
+    SelProxyChoice choice = LoadSelProxyChoice(Addresses.Mirrors);
     // However the choice is closed, the check goes on.
     Services_.SelectProxy(choice);
     if (choice.UseProxy)

@@ -15,24 +15,24 @@
 
 class Action;
 class Editor;
-struct TSettings;
+struct ProgramSettings;
 
 // Where the check looks. Every address can be set in the settings store
 // ("Software\Lumetra\UpdateCheck"); the defaults are the project's.
-struct TUpdateAddresses {
+struct UpdateAddresses {
     QString Primary;      // the version file; a mirror prefix goes in front
     QString Fallback;     // the same file elsewhere, never with a prefix
     QString DownloadBase; // release downloads, ending in "/"
     QStringList Mirrors;  // download-acceleration prefixes offered, each ending in "/"
 };
 inline const QString kUpdateCheckKey = QStringLiteral("Software\\Lumetra\\UpdateCheck");
-TUpdateAddresses DefaultUpdateAddresses();
+UpdateAddresses DefaultUpdateAddresses();
 // The defaults with the values the settings store holds ("PrimaryURL",
 // "FallbackURL", "DownloadURL", "ProxyURLList": prefixes one a line).
-TUpdateAddresses ReadUpdateAddresses();
+UpdateAddresses ReadUpdateAddresses();
 
 // The mirror choice ("Software\Lumetra\DialogsParameter\SelProxy").
-struct TSelProxyChoice {
+struct SelProxyChoice {
     bool UseProxy = true;
     int ProxyURLIndex = 0; // the chosen entry of Mirrors, -1 for a typed one
     QString ProxyURL;      // the prefix as shown (the user may type one)
@@ -41,8 +41,8 @@ struct TSelProxyChoice {
 inline const QString kSelProxyKey = QStringLiteral("Software\\Lumetra\\DialogsParameter\\SelProxy");
 // The stored choice over Mirrors: the check box, the list index, and the
 // shown text (the stored text when it is not blank, else the indexed entry).
-TSelProxyChoice LoadSelProxyChoice(const QStringList& Mirrors);
-void SaveSelProxyChoice(const TSelProxyChoice& Choice);
+SelProxyChoice LoadSelProxyChoice(const QStringList& Mirrors);
+void SaveSelProxyChoice(const SelProxyChoice& Choice);
 
 // True for four decimal numbers of 0..65535 joined by "." and nothing else
 // ("9.1.2025.612").
@@ -53,10 +53,10 @@ QString FirstLineOf(const QByteArray& Body);
 // The download of version Version: Prefix, the download base, the version,
 // "/Lumetra", the version and ".x64.exe" (Installed) or ".x64.zip". Empty
 // unless Version is a version line: nothing else goes into the address.
-QString UpdateDownloadURL(const TUpdateAddresses& Addresses, const QString& Prefix, const QString& Version,
+QString UpdateDownloadURL(const UpdateAddresses& Addresses, const QString& Prefix, const QString& Version,
                           bool Installed);
 // Stores Today as the day of the last successful check ("CheckUpdateDate").
-void RenewCheckUpdateDate(TSettings& Settings, int Today);
+void RenewCheckUpdateDate(ProgramSettings& Settings, int Today);
 
 // What the check asks of the window and the network. The defaults are the
 // window-less ones: the stored mirror choice is kept, nothing can be
@@ -66,7 +66,7 @@ public:
     using FetchDone = std::function<void(bool Ok, const QByteArray& Body)>;
     virtual ~UpdateCheckServices() = default;
     // The mirror choice dialog over Choice.
-    virtual void SelectProxy(TSelProxyChoice& Choice) {}
+    virtual void SelectProxy(SelProxyChoice& Choice) {}
     // Starts fetching Url; Done runs once, at once or later from the event
     // loop, with the body of an answer 200 or with Ok false.
     virtual void Fetch(const QString& Url, FetchDone Done) { Done(false, {}); }
@@ -96,7 +96,7 @@ public:
     // The mirror prefix of the running check, empty for none.
     QString Proxy_URL;
     // Where the check looks (read from the settings when the command runs).
-    TUpdateAddresses Addresses;
+    UpdateAddresses Addresses;
 
     // The command: the mirror choice (stored), then the check starts.
     void Action_CheckUpdateExecute();

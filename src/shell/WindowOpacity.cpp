@@ -19,7 +19,7 @@ bool PelBlending(int Pel)
     return Pel < 255;
 }
 
-int PelItemClick(TSettings& S, int Item, bool MainWindowActive)
+int PelItemClick(ProgramSettings& S, int Item, bool MainWindowActive)
 {
     const int v = PelItemValue(Item);
     if (MainWindowActive)
@@ -29,22 +29,22 @@ int PelItemClick(TSettings& S, int Item, bool MainWindowActive)
     return v;
 }
 
-TPelTick PelTimerTick(const TPelState& S)
+PelTick PelTimerTick(const PelState& S)
 {
-    TPelTick t;
+    PelTick t;
     if (!S.Blending || S.MenuPopUp || S.DialogShow)
         return t;
     if (S.PointerInside) {
         if (S.Alpha == 255)
             return t;
-        t.Fade = TPelFade::In;
+        t.Fade = PelFade::In;
         t.From = S.MainFormPel;
         t.To = 255;
         return t;
     }
     if (S.Alpha == S.MainFormPel)
         return t;
-    t.Fade = TPelFade::Out;
+    t.Fade = PelFade::Out;
     t.From = 255;
     t.To = S.MainFormPel;
     t.TimerStays = S.PlayerOpen;

@@ -6,7 +6,7 @@
 // it starts, in which direction, and the value at each moment.
 #pragma once
 
-struct TSettings;
+struct ProgramSettings;
 
 // Alpha of the opacity items 0..4 ("20%" .. "100%"): 51, 102, 153, 204, 255.
 int PelItemValue(int Item);
@@ -18,10 +18,10 @@ bool PelBlending(int Pel);
 
 // Choosing opacity item Item: with the main window active MainFormPel takes
 // the value, else SubFormPel (the active dialog's). Returns the value.
-int PelItemClick(TSettings& S, int Item, bool MainWindowActive);
+int PelItemClick(ProgramSettings& S, int Item, bool MainWindowActive);
 
 // One tick of the fade timer.
-struct TPelState {
+struct PelState {
     bool Blending = false;      // the main window's alpha blending is on
     bool MenuPopUp = false;     // a menu of the main window is open
     bool DialogShow = false;    // a dialog is open
@@ -30,15 +30,15 @@ struct TPelState {
     int MainFormPel = 255;
     bool PlayerOpen = false;    // the player window is open
 };
-enum class TPelFade { None, In, Out };
-struct TPelTick {
-    TPelFade Fade = TPelFade::None;
+enum class PelFade { None, In, Out };
+struct PelTick {
+    PelFade Fade = PelFade::None;
     int From = 255;
     int To = 255;
     // After a fade-out the timer keeps running only while the player is open.
     bool TimerStays = true;
 };
-TPelTick PelTimerTick(const TPelState& S);
+PelTick PelTimerTick(const PelState& S);
 
 // The length of one fade.
 inline constexpr int kPelFadeMs = 250;

@@ -90,7 +90,7 @@ const Row kRows[] = {
 // The menu and toolbar looks, by the styler's style names. Custom has none.
 struct Look {
     const char* Name;
-    TBarLook Colors;
+    BarLookRecord Colors;
 };
 const Look kLooks[] = {
     //                       bar       bar text  menu      menu text hover     hover text border
@@ -129,7 +129,7 @@ QStringList Names(std::initializer_list<const char*> List)
     return r;
 }
 
-QString BarSheetPart(const TBarLook& L)
+QString BarSheetPart(const BarLookRecord& L)
 {
     return QStringLiteral("QToolBar { background: %1; color: %2; border: 1px solid %3; spacing: 1px; }\n"
                           "QToolBar::separator { background: %3; width: 1px; height: 1px; margin: 3px; }\n"
@@ -146,12 +146,12 @@ QString BarSheetPart(const TBarLook& L)
 
 } // namespace
 
-const QList<TWindowStyleRow>& WindowStyleTable()
+const QList<WindowStyleRow>& WindowStyleTable()
 {
-    static const QList<TWindowStyleRow> table = [] {
-        QList<TWindowStyleRow> t;
+    static const QList<WindowStyleRow> table = [] {
+        QList<WindowStyleRow> t;
         for (const Row& r : kRows) {
-            TWindowStyleRow w;
+            WindowStyleRow w;
             w.Name = QString::fromLatin1(r.Name);
             w.MenuStyle = r.Menu;
             w.ToolBarStyle = r.ToolBar;
@@ -170,22 +170,22 @@ const QList<TWindowStyleRow>& WindowStyleTable()
 QStringList WindowStyleNames()
 {
     QStringList names;
-    for (const TWindowStyleRow& r : WindowStyleTable())
+    for (const WindowStyleRow& r : WindowStyleTable())
         names.append(r.Name);
     return names;
 }
 
-const TWindowStyleRow* FindWindowStyle(const QString& Name)
+const WindowStyleRow* FindWindowStyle(const QString& Name)
 {
-    for (const TWindowStyleRow& r : WindowStyleTable())
+    for (const WindowStyleRow& r : WindowStyleTable())
         if (r.Name == Name)
             return &r;
     return nullptr;
 }
 
-const TWindowStyleRow* FindWindowStyleLook(const QString& Name)
+const WindowStyleRow* FindWindowStyleLook(const QString& Name)
 {
-    for (const TWindowStyleRow& r : WindowStyleTable())
+    for (const WindowStyleRow& r : WindowStyleTable())
         if (r.Name.compare(Name, Qt::CaseInsensitive) == 0)
             return &r;
     return nullptr;
@@ -224,7 +224,7 @@ QString ToolBarStyleName(int Index)
 
 quint32 GetSelectColor(const QString& Name)
 {
-    const TWindowStyleRow* r = FindWindowStyle(Name);
+    const WindowStyleRow* r = FindWindowStyle(Name);
     return r ? r->SelectColor : kDefaultSelectColor;
 }
 
@@ -233,17 +233,17 @@ bool ToolButtonsFlat(int MenuStyleIndex, int ToolBarStyleIndex)
     return MenuStyleIndex != kOffice2016BlackMenuStyle && ToolBarStyleIndex != kOffice2016BlackToolBarStyle;
 }
 
-TWindowStyleChange SetWindowStyleSettings(TSettings& S, const QString& Name, bool SyncMenuToolbar)
+WindowStyleChange SetWindowStyleSettings(ProgramSettings& S, const QString& Name, bool SyncMenuToolbar)
 {
-    TWindowStyleChange c;
+    WindowStyleChange c;
     quint32 text = kBlackColor;
-    if (const TWindowStyleRow* r = FindWindowStyle(Name)) {
+    if (const WindowStyleRow* r = FindWindowStyle(Name)) {
         if (SyncMenuToolbar) {
             S.AdvMenuStyleIndex = r->MenuStyle;
             S.AdvToolBarStyleIndex = r->ToolBarStyle;
             c.MenuStylesSet = true;
         }
-        c.TMSText = r->SilverTMSText ? TMSTextKind::Silver : TMSTextKind::WindowText;
+        c.TMSText = r->SilverTMSText ? MSTextKind::Silver : MSTextKind::WindowText;
         if (r->SilverListText)
             text = kSilverColor;
     }
@@ -255,7 +255,7 @@ TWindowStyleChange SetWindowStyleSettings(TSettings& S, const QString& Name, boo
     return c;
 }
 
-bool StartupWindowStyle(TSettings& S)
+bool StartupWindowStyle(ProgramSettings& S)
 {
     if (!S.WindowStyle.isEmpty())
         return false;
@@ -263,9 +263,9 @@ bool StartupWindowStyle(TSettings& S)
     return true;
 }
 
-TStylePalette StylePalette(const TWindowStyleRow& Row)
+StylePaletteColors StylePalette(const WindowStyleRow& Row)
 {
-    TStylePalette p{};
+    StylePaletteColors p{};
     const bool darkWindow = Brightness(Row.WindowColor) < 128;
     const bool darkBase = Brightness(Row.BaseColor) < 128;
     p.DarkWindow = darkWindow;
@@ -289,7 +289,7 @@ TStylePalette StylePalette(const TWindowStyleRow& Row)
     return p;
 }
 
-std::optional<TBarLook> BarLook(const QString& StyleName)
+std::optional<BarLookRecord> BarLook(const QString& StyleName)
 {
     for (const Look& l : kLooks)
         if (StyleName == QLatin1String(l.Name))
@@ -301,10 +301,10 @@ std::optional<QString> MenuStyleSheet(int MenuStyleIndex)
 {
     if (MenuStyleIndex < 0 || MenuStyleIndex >= MenuStyleNames().size())
         return std::nullopt;
-    const std::optional<TBarLook> look = BarLook(MenuStyleName(MenuStyleIndex));
+    const std::optional<BarLookRecord> look = BarLook(MenuStyleName(MenuStyleIndex));
     if (!look)
         return QString();
-    const TBarLook& L = *look;
+    const BarLookRecord& L = *look;
     return QStringLiteral("QMenuBar { background: %1; color: %2; }\n"
                           "QMenuBar::item { background: transparent; padding: 3px 6px; }\n"
                           "QMenuBar::item:selected, QMenuBar::item:pressed { background: %5; color: %6;"
@@ -323,7 +323,7 @@ std::optional<QString> ToolBarStyleSheet(int ToolBarStyleIndex)
 {
     if (ToolBarStyleIndex < 0 || ToolBarStyleIndex >= ToolBarStyleNames().size())
         return std::nullopt;
-    const std::optional<TBarLook> look = BarLook(ToolBarStyleName(ToolBarStyleIndex));
+    const std::optional<BarLookRecord> look = BarLook(ToolBarStyleName(ToolBarStyleIndex));
     if (!look)
         return QString();
     return BarSheetPart(*look);

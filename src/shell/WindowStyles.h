@@ -12,7 +12,7 @@
 
 #include <optional>
 
-struct TSettings;
+struct ProgramSettings;
 
 // The style of a first run, and the system's own look.
 inline const QString kDefaultWindowStyle = QStringLiteral("Charcoal Dark Slate");
@@ -28,7 +28,7 @@ inline constexpr quint32 kDefaultSelectColor = 0xB6CAEA; // 182, 202, 234
 inline constexpr int kOffice2016BlackMenuStyle = 13;
 inline constexpr int kOffice2016BlackToolBarStyle = 14;
 
-struct TWindowStyleRow {
+struct WindowStyleRow {
     QString Name;
     int MenuStyle = 20;         // the menu and toolbar styles a synchronised choice sets
     int ToolBarStyle = 20;
@@ -43,14 +43,14 @@ struct TWindowStyleRow {
 };
 
 // The 40 styles in the order the options dialog lists them.
-const QList<TWindowStyleRow>& WindowStyleTable();
+const QList<WindowStyleRow>& WindowStyleTable();
 QStringList WindowStyleNames();
 // The row of Name, compared exactly (letter case and blanks included);
 // nullptr for any other name.
-const TWindowStyleRow* FindWindowStyle(const QString& Name);
+const WindowStyleRow* FindWindowStyle(const QString& Name);
 // The look the style manager loads for Name: found regardless of letter
 // case; nullptr when it holds no such style.
-const TWindowStyleRow* FindWindowStyleLook(const QString& Name);
+const WindowStyleRow* FindWindowStyleLook(const QString& Name);
 
 // The menu-style list (23 names) and the toolbar-style list (25 names), in
 // the options dialog's order; an index means a style only in its own list.
@@ -69,10 +69,10 @@ quint32 GetSelectColor(const QString& Name);
 bool ToolButtonsFlat(int MenuStyleIndex, int ToolBarStyleIndex);
 
 // What choosing a window style changes besides the style itself.
-enum class TMSTextKind { Unchanged, WindowText, Silver };
-struct TWindowStyleChange {
+enum class MSTextKind { Unchanged, WindowText, Silver };
+struct WindowStyleChange {
     quint32 ListTextColor = kBlackColor; // entry list and text editor
-    TMSTextKind TMSText = TMSTextKind::Unchanged;
+    MSTextKind TMSText = MSTextKind::Unchanged;
     bool ToolButtonsFlat = true;
     bool MenuStylesSet = false; // the synchronised pair was taken
 };
@@ -82,23 +82,23 @@ struct TWindowStyleChange {
 // outside the table changes no index and leaves the tag-editor colour.
 // Settings.WindowStyle itself is the caller's (the options dialog stores
 // the chosen name before applying it).
-TWindowStyleChange SetWindowStyleSettings(TSettings& S, const QString& Name, bool SyncMenuToolbar);
+WindowStyleChange SetWindowStyleSettings(ProgramSettings& S, const QString& Name, bool SyncMenuToolbar);
 
 // Start-up: the stored style, or on a first run "Charcoal Dark Slate"
 // stored in Settings.WindowStyle and applied with synchronising. Returns
 // whether to synchronise the menu and toolbar styles.
-bool StartupWindowStyle(TSettings& S);
+bool StartupWindowStyle(ProgramSettings& S);
 
 // The colours of one palette, derived from a style row (0xRRGGBB each).
-struct TStylePalette {
+struct StylePaletteColors {
     quint32 Window, WindowText, Base, AlternateBase, Text, Button, ButtonText, Highlight, HighlightedText,
         ToolTipBase, ToolTipText, Light, Mid, Dark, DisabledText, Link, PlaceholderText;
     bool DarkWindow;
 };
-TStylePalette StylePalette(const TWindowStyleRow& Row);
+StylePaletteColors StylePalette(const WindowStyleRow& Row);
 
 // The colours of a menu or toolbar look.
-struct TBarLook {
+struct BarLookRecord {
     quint32 Bar;       // menu bar and toolbar background
     quint32 BarText;
     quint32 Menu;      // drop-down menu background
@@ -109,7 +109,7 @@ struct TBarLook {
 };
 // The look of a menu or toolbar styler style by its name; none for "Custom"
 // (the window style's own colours) and for unknown names.
-std::optional<TBarLook> BarLook(const QString& StyleName);
+std::optional<BarLookRecord> BarLook(const QString& StyleName);
 // The style sheet of the menu look at Index (menu bar and drop-down menus)
 // and of the toolbar look at Index (toolbars, their buttons; buttons that
 // are not flat are drawn raised). Empty for "Custom"; nullopt outside the

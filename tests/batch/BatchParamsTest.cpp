@@ -61,7 +61,7 @@ TEST_F(BatchParamsTest, StandInsKeepWhatTheTableDeclares)
     EXPECT_TRUE(DeclaredAsParameterCommand<LongLineParams>());
     EXPECT_TRUE(DeclaredAsParameterCommand<OverlapParams>());
     for (const ParameterCommand& c : ParameterCommands())
-        for (const TRecordedValue& v : c.Record.Values)
+        for (const RecordedValue& v : c.Record.Values)
             EXPECT_TRUE(QStringLiteral("isb").contains(v.Type)) << c.ActionName.toStdString();
 }
 

@@ -155,7 +155,7 @@ struct RowTable {
 QByteArray ApplyS2T(const RowTable& rows, const QByteArray& text)
 {
     ChineseConverter c;
-    TConversionTables t;
+    ConversionTableSet t;
     t.S2TListL = rows.L;
     t.S2TListR = rows.R;
     c.SetTables(t);
@@ -224,7 +224,7 @@ TEST(PhraseRows, WildcardRows)
 TEST(PhraseRows, TraditionalToSimplifiedTakesStarLiterally)
 {
     ChineseConverter c;
-    TConversionTables t;
+    ConversionTableSet t;
     t.T2SListL = {"a*d"};
     t.T2SListR = {"A*D"};
     c.SetTables(t);

@@ -11,7 +11,7 @@ FakePlayer::FakePlayer(QObject* Parent)
 {
 }
 
-bool FakePlayer::Start(const TPlayerStart& Params)
+bool FakePlayer::Start(const PlayerStartInfo& Params)
 {
     Error.clear();
     if (started_) {

@@ -23,7 +23,7 @@ class FakePlayer : public PlayerBackend {
 public:
     explicit FakePlayer(QObject* Parent = nullptr);
 
-    bool Start(const TPlayerStart& Params) override;
+    bool Start(const PlayerStartInfo& Params) override;
     bool Running() const override { return open_; }
     qint64 ProcessId() const override;
     bool SendCommand(quint32 Id, qint64 Value = 0) override;
@@ -42,7 +42,7 @@ public:
     bool Hung = false;
     // What it was given: the last start, every command taken (id, value) and
     // every subtitle file handed over.
-    TPlayerStart LastStart;
+    PlayerStartInfo LastStart;
     QList<QPair<quint32, qint64>> Commands;
     QStringList SubtitleFiles;
 

@@ -16,7 +16,7 @@ class ScriptedFileHost : public ShellHost, public FileCommandHost {
 public:
     // ---- ShellHost ----
     FileCommandHost* FileHost() override { return this; }
-    bool AddTimeDialog(TAddTimeQuery& Query) override
+    bool AddTimeDialog(AddTimeQuery& Query) override
     {
         ++AddTimeDialogs;
         LastAddTime = Query;
@@ -39,8 +39,8 @@ public:
         int SelecteCodePage = 0;
     };
     QList<OpenAnswer> OpenAnswers;
-    QList<TOpenDialogQuery> OpenQueries;
-    bool OpenDialogExecute(TOpenDialogQuery& Query) override
+    QList<OpenDialogQuery> OpenQueries;
+    bool OpenDialogExecute(OpenDialogQuery& Query) override
     {
         OpenQueries << Query;
         if (OpenAnswers.isEmpty())
@@ -102,8 +102,8 @@ public:
     bool DialogGroupBoxEnabled() const override { return GroupBoxEnabled; }
 
     int AddTimeDialogs = 0;
-    TAddTimeQuery LastAddTime;
-    std::function<bool(TAddTimeQuery&)> AddTimeAnswer;
+    AddTimeQuery LastAddTime;
+    std::function<bool(AddTimeQuery&)> AddTimeAnswer;
     QStringList PlayedMedia;
 };
 

@@ -12,17 +12,17 @@ namespace testsupport {
 class ScriptedHost : public EditorHost {
 public:
     ProgressDisplay* ProgressBar = nullptr;
-    std::function<bool(TAddTimeQuery&)> OnAddTimeDialog;
-    std::function<bool(TSetDelayQuery&)> OnSetDelayDialog;
+    std::function<bool(AddTimeQuery&)> OnAddTimeDialog;
+    std::function<bool(SetDelayQuery&)> OnSetDelayDialog;
     std::function<void(WindowHandle)> OnForceForegroundWindow;
     bool PlayerOpen = false;
 
     ProgressDisplay* Progress() override { return ProgressBar; }
-    bool AddTimeDialog(TAddTimeQuery& Query) override
+    bool AddTimeDialog(AddTimeQuery& Query) override
     {
         return OnAddTimeDialog && OnAddTimeDialog(Query);
     }
-    bool SetDelayDialog(TSetDelayQuery& Query) override
+    bool SetDelayDialog(SetDelayQuery& Query) override
     {
         return OnSetDelayDialog && OnSetDelayDialog(Query);
     }

@@ -52,7 +52,7 @@ TEST(ConsoleRunner, ArgumentsArriveVerbatim)
     ConsoleRunner runner;
     runner.SetWorkingDirectory(dir.path());
     ASSERT_TRUE(runner.Start(printf, QStringList{QStringLiteral("%s\\n")} + args));
-    const TRunResult& r = runner.WaitForEnd();
+    const RunResult& r = runner.WaitForEnd();
     EXPECT_TRUE(r.Succeeded());
     EXPECT_EQ(r.ExitCode, 0);
     EXPECT_EQ(r.OutputLines, args);
@@ -70,7 +70,7 @@ TEST(ConsoleRunner, OutputLinesEndAtLfCrOrCrLf)
                                     QStringLiteral("printf 'frame=1\\rframe=2\\rvideo:ok\\r\\n'; "
                                                    "printf 'a\\r'; sleep 0.05; printf '\\nb\\n\\n'; "
                                                    "echo err >&2; printf tail")}));
-    const TRunResult& r = runner.WaitForEnd();
+    const RunResult& r = runner.WaitForEnd();
     const QStringList expected{QStringLiteral("frame=1"), QStringLiteral("frame=2"), QStringLiteral("video:ok"),
                                QStringLiteral("a"),       QStringLiteral("b"),       QString(),
                                QStringLiteral("err"),     QStringLiteral("tail")};
@@ -100,7 +100,7 @@ TEST(ConsoleRunner, FailuresAreNeverSuccess)
         ConsoleRunner runner;
         QSignalSpy finished(&runner, &ConsoleRunner::Finished);
         ASSERT_TRUE(runner.Start(c.Program, c.Args)) << c.Name;
-        const TRunResult& r = runner.WaitForEnd();
+        const RunResult& r = runner.WaitForEnd();
         EXPECT_EQ(r.Status, c.Status) << c.Name;
         EXPECT_EQ(r.Succeeded(), c.Status == RunStatus::Succeeded) << c.Name;
         EXPECT_EQ(r.ExitCode, c.ExitCode) << c.Name;
@@ -133,7 +133,7 @@ TEST(ConsoleRunner, CancelEndsTheProgramAndWhatItStarted)
     EXPECT_NE(shell, 0u);
     QElapsedTimer clock;
     clock.start();
-    const TRunResult& r = runner.WaitForEnd();
+    const RunResult& r = runner.WaitForEnd();
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(r.Status, RunStatus::Cancelled);
     EXPECT_FALSE(r.Succeeded());
@@ -155,7 +155,7 @@ TEST(ConsoleRunner, AProgramThatIgnoresTheRequestIsKilled)
     clock.start();
     // Ignores SIGTERM: killed after the grace time.
     ASSERT_TRUE(runner.Start(Sh(), {QStringLiteral("-c"), QStringLiteral("trap '' TERM; sleep 30")}));
-    const TRunResult& r = runner.WaitForEnd();
+    const RunResult& r = runner.WaitForEnd();
     EXPECT_EQ(r.Status, RunStatus::TimedOut);
     EXPECT_LT(clock.elapsed(), 3000);
 }

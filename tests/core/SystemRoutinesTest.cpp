@@ -48,7 +48,7 @@ TEST_F(SettingsRoutinesTest, ReadsGiveDefaultsForMissingKeysAndValues)
 }
 
 // What the replay tests may write: the values of two tools.
-const QList<TRecordedKey> kDeclared = {
+const QList<RecordedKey> kDeclared = {
     {QStringLiteral("Shift1"),
      {{QLatin1Char('i'), "HalfUp"}, {QLatin1Char('i'), "HalfEven"}, {QLatin1Char('i'), "Plain"},
       {QLatin1Char('i'), "Junk"}, {QLatin1Char('s'), "Name"}, {QLatin1Char('s'), "Empty"},

@@ -32,7 +32,7 @@ protected:
     {
         ASSERT_TRUE(tmp.isValid());
         ed = std::make_unique<Editor>(tmp.path());
-        f().View = TFindView{};
+        f().View = FindView{};
         f().View.CodesShown = false;
     }
     void TearDown() override { ed.reset(); }
@@ -209,8 +209,8 @@ TEST_F(FindEngineTest, NothingFoundAndBadPatternLeaveThePassAlone)
 TEST_F(FindEngineTest, FindStepMarksItsHitsInTheEditorsPositions)
 {
     Load({"{\\b1}ab\\Nxab"});
-    QList<TFindHighlight> marks;
-    f().Highlight = [&](const TFindHighlight& H) { marks.append(H); };
+    QList<FindHighlight> marks;
+    f().Highlight = [&](const FindHighlight& H) { marks.append(H); };
     f().FindText = QStringLiteral("ab");
     f().OpenForFind(QString());
     f().FindDialogFind();
@@ -239,8 +239,8 @@ TEST_F(FindEngineTest, ReplaceHitsTheOccurrenceTheSearchShowed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Load({c.text});
-        QList<TFindHighlight> marks;
-        f().Highlight = [&](const TFindHighlight& H) { marks.append(H); };
+        QList<FindHighlight> marks;
+        f().Highlight = [&](const FindHighlight& H) { marks.append(H); };
         f().FindText = c.find;
         f().ReplaceText = QStringLiteral("Y");
         f().OpenForReplace(QString());
@@ -420,7 +420,7 @@ TEST_F(FindEngineTest, ReplaceAllInTheSelectionEndsOnABadPattern)
     f().FindMode = {true, false};
     f().FindText = QStringLiteral("[");
     f().OpenForReplace(QString());
-    const TReplaceAllResult r = f().ReplaceAllButtonClick();
+    const ReplaceAllResult r = f().ReplaceAllButtonClick();
     EXPECT_EQ(r.Count, 0);
     EXPECT_FALSE(f().ReplaceAll);
     EXPECT_EQ(doc().Items(), QStringList({"a", "b"}));

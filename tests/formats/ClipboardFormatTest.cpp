@@ -116,7 +116,7 @@ TEST(ClipboardFormat, ReadsPayloadsBackAndRefusesBadOnes)
         bare.append(c).append('\0');
     EXPECT_EQ(DecodeClipboardData(bare), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
 
-    TClipboardPayload p;
+    ClipboardContent p;
     ASSERT_TRUE(ParseClipboardData(lines, p));
     EXPECT_EQ(p.Styles, QStringList{QStringLiteral("S")});
     ASSERT_EQ(p.Entries.size(), 2); // the surplus line is ignored
@@ -134,7 +134,7 @@ TEST(ClipboardFormat, ReadsPayloadsBackAndRefusesBadOnes)
         {{QStringLiteral("0"), QStringLiteral("t"), QStringLiteral("p"), QStringLiteral("x")}, true},
     };
     for (const Case& c : cases) {
-        TClipboardPayload q;
+        ClipboardContent q;
         EXPECT_EQ(ParseClipboardData(c.Lines, q), c.Reads) << c.Lines.join(u'|').toStdString();
     }
     // Odd bytes and garbage decode without harm.

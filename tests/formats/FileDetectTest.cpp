@@ -214,7 +214,7 @@ TEST_F(FileDetectTest, OverlongLineIsRefused)
     const QByteArray timeLine = "00:00:01,000 --> 00:00:02,000\r\n";
     QByteArray longest = "1\r\n" + timeLine + QByteArray(kMaxLineBytes, 'a') + "\r\n";
     ASSERT_TRUE(WriteBytes(Path("longest.srt"), longest));
-    TFileText text;
+    FileText text;
     const TFileProperties p = CheckOpenFile(Path("longest.srt"), kDefaultCheckCount, {}, &text);
     EXPECT_EQ(p.Subtitles, 1);
     EXPECT_EQ(text.Bytes, longest);
@@ -236,7 +236,7 @@ TEST_F(FileDetectTest, HandsOverTheDecodedText)
 {
     const QByteArray gbk = UnicodeToAnsi(Srt(kChinese2), 936);
     ASSERT_TRUE(WriteBytes(Path("gbk.srt"), gbk));
-    TFileText text;
+    FileText text;
     const TFileProperties p = CheckOpenFile(Path("gbk.srt"), kDefaultCheckCount, {}, &text);
     EXPECT_EQ(p.CodePage, 936);
     EXPECT_EQ(text.Bytes, gbk);

@@ -28,7 +28,7 @@ QStringList L(const char* Text)
 // Reads Lines into a fresh document in mode 0.
 struct Read {
     Document Doc;
-    explicit Read(const QStringList& Lines, TScriptReadContext Context = TScriptReadContext())
+    explicit Read(const QStringList& Lines, ScriptReadContext Context = ScriptReadContext())
     {
         Doc.SubTitleFileProperties.Subtitles = Context.Kind ? Context.Kind : ScriptKindOfLines(Lines);
         Doc.Selection.BrowBoxBeginUpdate();
@@ -193,7 +193,7 @@ TEST(ScriptReaderTest, AttachmentsAreDecodedIntoTheTemporaryFolder)
     ASSERT_TRUE(QDir().mkpath(temp));
     const QByteArray font(150, 'F');
     const QByteArray picture("\x89PNG\r\n", 6);
-    TScriptReadContext context;
+    ScriptReadContext context;
     context.TempDir = temp;
     const Read r(AttachedScript(QStringLiteral("Mine_0.ttf"), font, QStringLiteral("p.png"), picture), context);
 
@@ -212,7 +212,7 @@ TEST(ScriptReaderTest, CraftedAttachmentNamesStayInTheTemporaryFolder)
     QTemporaryDir base;
     const QString temp = base.filePath(QStringLiteral("a/b/temp"));
     ASSERT_TRUE(QDir().mkpath(temp));
-    TScriptReadContext context;
+    ScriptReadContext context;
     context.TempDir = temp;
     const Read r(AttachedScript(QStringLiteral("../../escaped.ttf"), QByteArray("xyz"),
                                 QStringLiteral("/tmp/../..") , QByteArray("pic")),
@@ -248,7 +248,7 @@ TEST(ScriptReaderTest, AttachmentsNeverReplaceTheProgramsOwnTemporaryFiles)
         Document doc;
         doc.SubTitleFileProperties.Subtitles = 3;
         doc.ModifyFileName = QDir(temp).filePath(QStringLiteral("doc.ass"));
-        TScriptReadContext context;
+        ScriptReadContext context;
         context.TempDir = temp;
         doc.Selection.BrowBoxBeginUpdate();
         ASSERT_TRUE(ReadScriptFile(doc,
@@ -272,7 +272,7 @@ TEST(ScriptReaderTest, AttachmentsAreLeftOutWhenNotWanted)
 {
     QTemporaryDir base;
     for (const bool batch : {false, true}) {
-        TScriptReadContext context;
+        ScriptReadContext context;
         context.TempDir = base.path();
         context.OpenCheckAnnex = batch;
         context.Batch = batch;
@@ -291,14 +291,14 @@ TEST(ScriptReaderTest, AttachmentsAreLeftOutWhenNotWanted)
 TEST(ScriptReaderTest, AppendAddsTheFilesStylesNotItsHead)
 {
     Document doc;
-    { QStringList h; CreateScriptHead(h, GetDefaultScriptHead(kAssScriptType, 3, 384, 288), THeadComments()); doc.SetScriptHeadList(h); }
+    { QStringList h; CreateScriptHead(h, GetDefaultScriptHead(kAssScriptType, 3, 384, 288), HeadComments()); doc.SetScriptHeadList(h); }
     doc.SubTitleFileProperties.Subtitles = 3;
     ASSERT_TRUE(doc.InsertEntry(0, QStringLiteral("old"), QStringLiteral("00:00:01,000 --> 00:00:02,000"),
                                 kAssDefaultDialog));
     const QStringList headBefore = doc.ScriptHeadList();
     const QString ownDefault = GetStyleStr(headBefore, QStringLiteral("Default"));
 
-    TScriptReadContext context;
+    ScriptReadContext context;
     context.OpenMode = omAppend;
     context.OldCount = 1;
     context.OpenCheckStyle = false;
@@ -334,7 +334,7 @@ TEST(ScriptReaderTest, AppendAddsTheFilesStylesNotItsHead)
 
 TEST(ScriptReaderTest, UndefinedStylesGetTheDefaultStyleUnderTheirName)
 {
-    TScriptReadContext context;
+    ScriptReadContext context;
     context.Services = ScriptStyleServices();
     const QStringList lines = L("[Script Info]\nScriptType: v4.00+\nPlayResX: 768\nPlayResY: 576\n"
                                 "[V4+ Styles]\nFormat: Name, Fontname, Fontsize\nStyle: Default,Arial,20\n[Events]\n"
@@ -363,11 +363,11 @@ TEST(ScriptReaderTest, UndefinedStylesGetTheDefaultStyleUnderTheirName)
 TEST(ScriptReaderTest, LoadingTimeLinesFillsExistingEntriesAndAddsBlankOnes)
 {
     Document doc;
-    { QStringList h; CreateScriptHead(h, GetDefaultScriptHead(kAssScriptType, 3, 384, 288), THeadComments()); doc.SetScriptHeadList(h); }
+    { QStringList h; CreateScriptHead(h, GetDefaultScriptHead(kAssScriptType, 3, 384, 288), HeadComments()); doc.SetScriptHeadList(h); }
     doc.SubTitleFileProperties.Subtitles = 3;
     ASSERT_TRUE(doc.InsertEntry(0, QStringLiteral("kept"), QStringLiteral("00:00:00,000 --> 00:00:00,000"),
                                 kAssDefaultDialog));
-    TScriptReadContext context;
+    ScriptReadContext context;
     context.OpenMode = omTimeAxis;
     context.OldCount = 1;
     doc.Selection.BrowBoxBeginUpdate();
@@ -424,7 +424,7 @@ TEST(ScriptReaderFuzzTest, RandomInputKeepsTheTimeLineForm)
         }
         Document doc;
         doc.SubTitleFileProperties.Subtitles = 3;
-        TScriptReadContext context;
+        ScriptReadContext context;
         context.Kind = 3;
         try {
             ReadScriptFile(doc, text.split(QLatin1Char('\n')), context);

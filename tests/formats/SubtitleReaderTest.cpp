@@ -16,9 +16,9 @@ QStringList L(const char* Text)
     return QString::fromUtf8(Text).split(u'\n');
 }
 
-using Entries = QList<TSubEntry>;
+using Entries = QList<SubEntry>;
 
-TSubEntry E(const char* Time, const char* Text)
+SubEntry E(const char* Time, const char* Text)
 {
     return {QString::fromUtf8(Time), QString::fromUtf8(Text)};
 }
@@ -89,7 +89,7 @@ TEST(SrtParserTest, TextAndLinesGiveTheSameEntries)
     for (const char* file : files) {
         const QByteArray bytes(file);
         const QString text = LoadSubtitleText(bytes, 0, 4);
-        const QList<TSubEntry> fromLines = ParseSrtLines(LoadSubtitleLines(bytes, 0, 4));
+        const QList<SubEntry> fromLines = ParseSrtLines(LoadSubtitleLines(bytes, 0, 4));
         EXPECT_EQ(ParseSrtText(text), fromLines) << file;
     }
     const struct {
@@ -278,7 +278,7 @@ TEST(SubtitleReaderFuzzTest, RandomInputKeepsTheTimeLineForm)
         QStringList tags;
         for (const Entries& entries :
              {ParseSrtLines(lines), ParseLrcLines(lines, round % 3 == 0, tags), ParseTextLines(lines)}) {
-            for (const TSubEntry& e : entries) {
+            for (const SubEntry& e : entries) {
                 ASSERT_EQ(e.TimeLine.size(), 29) << e.TimeLine.toStdString();
                 ASSERT_TRUE(IsSrtTimeLine(e.TimeLine));
             }

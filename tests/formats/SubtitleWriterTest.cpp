@@ -204,7 +204,7 @@ TEST(TimeStrToLrcTagTest, MinutesSecondsHundredths)
         EXPECT_EQ(TimeStrToLrcTag(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
 }
 
-TLrcEntry E(int index, const char* start, const char* end, const QString& text)
+LrcEntry E(int index, const char* start, const char* end, const QString& text)
 {
     return {index, QString::fromLatin1(start), QString::fromLatin1(end), text};
 }
@@ -214,7 +214,7 @@ const QStringList kTagsAfter{U("[ar: Someone]"), U("[re: Lumetra 9.1]"), U("[ti:
 
 struct LrcCase {
     const char* name;
-    QList<TLrcEntry> entries;
+    QList<LrcEntry> entries;
     bool blankLine;
     bool multiTags;
     QStringList lyricLines;
@@ -231,11 +231,11 @@ TEST_P(BuildLrcLinesTest, Layout)
     EXPECT_EQ(lines, kTagsAfter + c.lyricLines);
 }
 
-const QList<TLrcEntry> kTwo{E(0, "00:00:01,000", "00:00:03,000", U("a")),
+const QList<LrcEntry> kTwo{E(0, "00:00:01,000", "00:00:03,000", U("a")),
                             E(1, "00:00:03,100", "00:00:05,000", U("b"))};
-const QList<TLrcEntry> kTwoApart{E(0, "00:00:01,000", "00:00:03,000", U("a")),
+const QList<LrcEntry> kTwoApart{E(0, "00:00:01,000", "00:00:03,000", U("a")),
                                  E(1, "00:00:03,300", "00:00:05,000", U("b"))};
-const QList<TLrcEntry> kChorus{E(0, "00:00:10,000", "00:00:12,000", U("chorus")),
+const QList<LrcEntry> kChorus{E(0, "00:00:10,000", "00:00:12,000", U("chorus")),
                                E(1, "00:00:20,000", "00:00:22,000", U("chorus")),
                                E(2, "00:00:30,000", "00:00:32,000", U("chorus"))};
 

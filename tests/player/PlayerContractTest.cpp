@@ -74,9 +74,9 @@ protected:
         film_ = clip_;
     }
 
-    TPlayerStart Params(const QString& Film) const
+    PlayerStartInfo Params(const QString& Film) const
     {
-        TPlayerStart p;
+        PlayerStartInfo p;
         p.MediaFile = Film;
         p.ChannelDir = channel_.path();
         p.Paused = true;
@@ -280,7 +280,7 @@ TEST_P(MpvChannel, AFolderTooDeepForASocketStillGivesAChannel)
         deep += QStringLiteral("/a-rather-long-folder-name");
     ASSERT_TRUE(QDir().mkpath(deep));
     QSignalSpy opened(player_.get(), &PlayerBackend::Opened);
-    TPlayerStart p = Params(film_);
+    PlayerStartInfo p = Params(film_);
     p.ChannelDir = deep;
     ASSERT_TRUE(player_->Start(p)) << player_->Error.toStdString();
     ASSERT_TRUE(Arrived(opened));
@@ -301,7 +301,7 @@ TEST(PlayerStart, AMissingPlayerProgramIsReportedAtOnce)
 {
     QTemporaryDir dir;
     MpvPlayer mpv(dir.filePath(QStringLiteral("no-such-player")));
-    TPlayerStart p;
+    PlayerStartInfo p;
     p.MediaFile = dir.filePath(QStringLiteral("film.mp4"));
     p.ChannelDir = dir.path();
     EXPECT_FALSE(mpv.Start(p));

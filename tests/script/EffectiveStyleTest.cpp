@@ -46,7 +46,7 @@ struct AssDoc {
     explicit AssDoc(const QStringList& Texts = {Q("x")}, int ResX = 384, int ResY = 288)
     {
         QStringList head{kFormatHeadMarker};
-        CreateScriptHead(head, GetDefaultScriptHead(kAssScriptType, 3, ResX, ResY), THeadComments());
+        CreateScriptHead(head, GetDefaultScriptHead(kAssScriptType, 3, ResX, ResY), HeadComments());
         for (const TStyle& s : {MakeStyle(Q("Default"), 20), MakeStyle(Q("Alt"), 40, true)})
             head.insert(head.size() - 3, GetScriptStyleStr(s, kAssScriptType, 0));
         doc.SetScriptHeadList(head);
@@ -58,9 +58,9 @@ struct AssDoc {
         }
         doc.SetEntries(Texts, times, dialogs);
     }
-    TViewState State() const
+    ViewState State() const
     {
-        TViewState s;
+        ViewState s;
         s.Doc = &doc;
         s.StyleBoxItems = {Q("Default"), Q("Alt")};
         return s;
@@ -114,7 +114,7 @@ TEST_F(EffectiveStyleTest, TheBaseIsTheResetsStyleThenTheGridsOrTheEntrysThenASt
 {
     AssDoc a({Q("x"), Q("y")});
     a.doc.SetScriptDialog(1, SetScriptDialogFiled(a.doc.ScriptDialogList().at(1), Q("Alt"), dfStyle));
-    TViewState st = a.State();
+    ViewState st = a.State();
     struct Case {
         const char* what;
         QString text;
@@ -207,7 +207,7 @@ TEST_F(EffectiveStyleTest, AViewAndItsTagsAgainstTheSameBaseGoRoundTrip)
 TEST_F(EffectiveStyleTest, SubtitleCmdStrAndTheEquivalentStyleOfAnEntry)
 {
     AssDoc a({Q("{\\rAlt}中文\\NEnglish")});
-    TViewState st = a.State();
+    ViewState st = a.State();
     st.GridStyle = Q("Default");
     const TStyle def = MakeStyle(Q("Default"), 20);
     const TScriptStr whole = GetSubtitleCmdStr(st, Q("{\\rAlt}x"), def, 1, 0);
@@ -313,7 +313,7 @@ TEST_F(EffectiveStyleTest, DashLineWidthsFollowTheScaleAndA3dLineMovesByItsPosit
     // Side by side: the scale doubles (1000 x 2 -> a = 888) and the \pos moves.
     QString sbs = Q("{\\pos(480,1000)}-Where? -Here.");
     int ml = 5;
-    TDash3d d3;
+    Dash3d d3;
     d3.Is3D = true;
     d3.SideBySide = true;
     ASSERT_TRUE(CheckDialog(a.State(), sbs, ml, head, 0, d3, m));

@@ -206,7 +206,7 @@ TEST_F(ScriptHeadTest, SsaHeadNormalisedAsAssAndBack)
     QStringList head = Lines(kSsaHead);
     TScriptHead record = GetScriptStyleRecord(head, 0);
     record.ScriptType = kAssScriptType;
-    THeadComments comments;
+    HeadComments comments;
     comments.MusicBeat = 120;
     comments.ManualBilingual = QStringLiteral("0,1,2,3");
     FormatScriptHead(head, record, kEnglishLcid, comments);
@@ -250,7 +250,7 @@ TEST_F(ScriptHeadTest, UnreadableStyleLineLeavesTheHeadAsItWas)
         QStringLiteral("Style: Top,Alpha,24,0,0,0,0,maybe,0,1,2,3,2,10,10,10,0,1");
     const QStringList before = head;
     TScriptHead record = GetScriptStyleRecord(head, 0);
-    EXPECT_THROW(FormatScriptHead(head, record, 0, THeadComments()), StyleConvertError);
+    EXPECT_THROW(FormatScriptHead(head, record, 0, HeadComments()), StyleConvertError);
     EXPECT_EQ(head, before);
 }
 
@@ -258,7 +258,7 @@ TEST_F(ScriptHeadTest, CanonicalHeadWritesOneStyleUnlessAskedNot)
 {
     TScriptHead h = GetDefaultScriptHead(kAssScriptType, 3, 1280, 720);
     QStringList list = {QStringLiteral("old line")};
-    CreateScriptHead(list, h, THeadComments());
+    CreateScriptHead(list, h, HeadComments());
     EXPECT_EQ(list.filter(QRegularExpression(QStringLiteral("^Style: "))).size(), 1);
     EXPECT_EQ(list.mid(list.size() - 2),
               QStringList({QStringLiteral("[Events]"), kAssEventsFormatLine}));
@@ -270,16 +270,16 @@ TEST_F(ScriptHeadTest, CanonicalHeadWritesOneStyleUnlessAskedNot)
     EXPECT_EQ(GetBuildInfo().Version.count(u'.'), 3);
 
     QStringList marker = {kFormatHeadMarker};
-    CreateScriptHead(marker, h, THeadComments());
+    CreateScriptHead(marker, h, HeadComments());
     EXPECT_TRUE(marker.filter(QRegularExpression(QStringLiteral("^Style: "))).isEmpty());
 
     h.ScriptType = QStringLiteral("v5");
-    CreateScriptHead(list, h, THeadComments());
+    CreateScriptHead(list, h, HeadComments());
     EXPECT_FALSE(list.contains(QStringLiteral("[Events]")));
 
     // A head without any styles section still becomes a full ASS head.
     QStringList bare = Lines("[Script Info]\nTitle: x\nScriptType: odd");
-    FormatScriptHead(bare, GetScriptStyleRecord(bare, 0), 0, THeadComments());
+    FormatScriptHead(bare, GetScriptStyleRecord(bare, 0), 0, HeadComments());
     EXPECT_EQ(bare.last(), kAssEventsFormatLine);
 }
 
@@ -316,9 +316,9 @@ TEST_F(ScriptHeadTest, StylesAreFoundAndWrittenBackByPosition)
     record.Style.FontSize = 40;
     record.PlayResX = 1280;
     const QStringList before = head;
-    SetScriptStyleRecord(head, record, -1, THeadComments());
+    SetScriptStyleRecord(head, record, -1, HeadComments());
     EXPECT_EQ(head, before);
-    SetScriptStyleRecord(head, record, 1, THeadComments());
+    SetScriptStyleRecord(head, record, 1, HeadComments());
     EXPECT_EQ(GetScriptStyleRecord(head, 1).Style.FontSize, 40);
     EXPECT_EQ(GetScriptStyleRecord(head, 0).Style.FontSize, 20);
     EXPECT_EQ(GetScriptStyleRecord(head, 0).PlayResX, 1280);
@@ -335,7 +335,7 @@ TEST(StyleValues, ColoursAndIntegerParts)
                           {"&HZZ", 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        const TAssColor a = AssColorToColor(c.text);
+        const AssColor a = AssColorToColor(c.text);
         EXPECT_EQ(a.Alpha, c.alpha);
         EXPECT_EQ(a.Color, c.color);
     }

@@ -30,7 +30,7 @@ QStringList AssHead(bool ScaledBorder, const QString& StyleLine = kAssLine)
     TScriptHead h = GetDefaultScriptHead(kAssScriptType, 3, 384, 288);
     h.ScaledBorderAndShadow = ScaledBorder;
     QStringList head{kFormatHeadMarker};
-    CreateScriptHead(head, h, THeadComments());
+    CreateScriptHead(head, h, HeadComments());
     head.insert(head.size() - 3, StyleLine);
     return head;
 }

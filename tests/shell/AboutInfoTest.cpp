@@ -29,7 +29,7 @@ TEST(AboutInfo, VersionsAndThePlayersLines)
     const TBuldInfo build = MakeBuildInfo(9, 1, 2025, 612);
     MarkedLanguage marked;
     {
-        const TAboutTexts t = MakeAboutTexts(build, TPlayerVersion{});
+        const AboutTexts t = MakeAboutTexts(build, PlayerVersion{});
         EXPECT_EQ(t.Product, U("Lumetra 9.1"));
         EXPECT_EQ(t.Version, U("Version 9.1.2025.612(64-bit)"));
         EXPECT_EQ(t.BuildDate, U("2025-06-12"));
@@ -39,7 +39,7 @@ TEST(AboutInfo, VersionsAndThePlayersLines)
         EXPECT_EQ(t.MPCExt, U("T:没有安装专用 MPC 播放器。"));
     }
     {
-        const TAboutTexts t = MakeAboutTexts(build, TPlayerVersion{U("0.35.1"), U("FFmpeg 5.1.4")});
+        const AboutTexts t = MakeAboutTexts(build, PlayerVersion{U("0.35.1"), U("FFmpeg 5.1.4")});
         EXPECT_EQ(t.MPCVer, U("T:mpv 版本号：　　0.35.1"));
         EXPECT_EQ(t.MPCExt, U("T:mpv 扩展版本号：FFmpeg 5.1.4"));
     }
@@ -47,7 +47,7 @@ TEST(AboutInfo, VersionsAndThePlayersLines)
 
 TEST(AboutInfo, ThePlayersVersionText)
 {
-    const TPlayerVersion v = ParsePlayerVersion(
+    const PlayerVersion v = ParsePlayerVersion(
         U("mpv 0.35.1 Copyright © 2000-2023 mpv/MPlayer/mplayer2 projects\n built on UNKNOWN\n"
           "FFmpeg library versions:\n   libavutil       57.28.100\nFFmpeg version: 5.1.4-0+deb12u1\n"));
     EXPECT_EQ(v.Version, U("0.35.1"));

@@ -129,16 +129,16 @@ TEST(ActionRecords, MenusNameOnlyKnownItemsAndEachActionStandsInItsOwnMenu)
     const QSet<QString> windowItems = {QStringLiteral("DefaultSub"), QStringLiteral("ChineseSimSub"),
                                        QStringLiteral("ChineseTraSub")};
     QSet<QString> listed;
-    for (const TMenuRecord& m : MainMenuLayout()) {
+    for (const MenuRecord& m : MainMenuLayout()) {
         if (!m.Parent.isEmpty()) {
-            const TMenuRecord* parent = FindMenuRecord(m.Parent);
+            const MenuRecord* parent = FindMenuRecord(m.Parent);
             ASSERT_NE(parent, nullptr) << m.Name.toStdString();
             EXPECT_TRUE(parent->Items.contains(m.Name)) << m.Name.toStdString();
         }
         for (const QString& item : m.Items) {
             if (item == QLatin1String("-") || windowItems.contains(item))
                 continue;
-            if (const TMenuRecord* sub = FindMenuRecord(item)) {
+            if (const MenuRecord* sub = FindMenuRecord(item)) {
                 EXPECT_EQ(sub->Parent, m.Name);
                 continue;
             }
@@ -155,7 +155,7 @@ TEST(ActionRecords, MenusNameOnlyKnownItemsAndEachActionStandsInItsOwnMenu)
     }
     // Every action whose category is a menu of the menu bar is in that menu.
     for (const Action* a : table.Actions()) {
-        const TMenuRecord* menu = FindMenuRecord(a->Category);
+        const MenuRecord* menu = FindMenuRecord(a->Category);
         if (menu && !menu->Popup) {
             EXPECT_TRUE(menu->Items.contains(a->Name)) << a->Name.toStdString();
         }

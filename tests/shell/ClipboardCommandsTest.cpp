@@ -194,7 +194,7 @@ TEST_F(ClipboardCommandsTest, PasteIntoTwiceTheResolutionScalesStylesAndTags)
 {
     CopyFirstTwo();
     target->Doc.SetScriptHeadList(Head(768, 576, {StyleLine("Default", 40)}));
-    PasteFromClipboard(*target, TPasteMode::Entries);
+    PasteFromClipboard(*target, PasteMode::Entries);
     ASSERT_EQ(services.TagScales.size(), 2);
     EXPECT_EQ(services.TagScales.first(), qMakePair(2.0f, 2.0f));
     EXPECT_EQ(services.ScaledTo, 2);
@@ -216,7 +216,7 @@ TEST_F(ClipboardCommandsTest, TimeLinesAndTextsReplaceFromTheCurrentEntryOnAsFar
 
     // Three time lines on the last but one entry: two replaced, one dropped.
     target->Doc.Selection.SetItemIndex(1);
-    testsupport::ExpectReversible(*target, [&] { PasteFromClipboard(*target, TPasteMode::TimeLines); });
+    testsupport::ExpectReversible(*target, [&] { PasteFromClipboard(*target, PasteMode::TimeLines); });
     EXPECT_EQ(target->Doc.TimeList(), (QStringList{Time(11), Time(1), Time(2)}));
     EXPECT_EQ(target->Doc.Items(), texts);
     EXPECT_EQ(target->Doc.ScriptHeadList(), head);
@@ -225,7 +225,7 @@ TEST_F(ClipboardCommandsTest, TimeLinesAndTextsReplaceFromTheCurrentEntryOnAsFar
 
     // Texts and prefixes from the first entry on; times stay.
     target->Doc.Selection.SetItemIndex(0);
-    PasteFromClipboard(*target, TPasteMode::Texts);
+    PasteFromClipboard(*target, PasteMode::Texts);
     EXPECT_EQ(target->Doc.Items(), (QStringList{U("第一条"), U("{\\rDefault[1]\\pos(10,20)}第二条"), U("第三条")}));
     EXPECT_EQ(target->Doc.ScriptDialogList().at(2), Prefix("Default[1]"));
     EXPECT_EQ(target->Doc.TimeList(), (QStringList{Time(11), Time(1), Time(2)}));
@@ -239,7 +239,7 @@ TEST_F(ClipboardCommandsTest, CutCopiesThenErasesUnderOneStep)
     testsupport::ExpectReversible(*source, [&] { ASSERT_TRUE(source->Actions.Execute(QStringLiteral("Action_Cut"))); });
     EXPECT_EQ(source->Doc.Count(), 2);
     EXPECT_EQ(source->Undo.LastUndoTitle, U("剪切所选条"));
-    TClipboardPayload p;
+    ClipboardContent p;
     ASSERT_TRUE(ParseClipboardData(DecodeClipboardData(hostA.Clipboard), p));
     ASSERT_EQ(p.Entries.size(), 1);
     EXPECT_EQ(p.Entries[0].Text, U("{\\rdefault\\pos(10,20)}第二条"));
@@ -274,7 +274,7 @@ TEST_F(ClipboardCommandsTest, AClipboardWithoutReadableDataIsReportedAndChangesN
         hostB.ClipboardHolds = c.Holds;
         hostB.Clipboard = c.Bytes;
         ScriptedMsgBox boxes;
-        PasteFromClipboard(*target, TPasteMode::Entries);
+        PasteFromClipboard(*target, PasteMode::Entries);
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(boxes.shown()[0].caption, U("错误"));
         EXPECT_EQ(boxes.shown()[0].text, U("剪贴板读取出错！"));
@@ -296,7 +296,7 @@ TEST_F(ClipboardCommandsTest, EntriesCopiedWithoutAnyStyleStillPaste)
     hostB.ClipboardHolds = true;
     hostB.Clipboard = EncodeClipboardData({QStringLiteral("0"), Time(7), Prefix("Elsewhere"), U("无样式")});
     ScriptedMsgBox boxes;
-    PasteFromClipboard(*target, TPasteMode::Entries);
+    PasteFromClipboard(*target, PasteMode::Entries);
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(target->Doc.Items().first(), U("无样式"));
     EXPECT_EQ(target->Doc.ScriptDialogList().first(), Prefix("Elsewhere"));

@@ -28,7 +28,7 @@ QString U(const char* s)
 
 class ExplanationTest : public ::testing::Test {
 protected:
-    QString Explain(const QString& Hint, const TGeneratedHints& Generated = {})
+    QString Explain(const QString& Hint, const GeneratedHintSet& Generated = {})
     {
         return GetExplainText(ed, Hint, Generated);
     }
@@ -42,11 +42,11 @@ protected:
 
 TEST_F(ExplanationTest, EveryCommandAndMenuHasATextInTheTablesVoice)
 {
-    const QList<TExplanationRow>& table = ExplanationTable();
+    const QList<ExplanationRow>& table = ExplanationTable();
     ASSERT_EQ(table.size(), 251);
     QSet<QString> keys;
     QHash<QString, int> markers;
-    for (const TExplanationRow& r : table) {
+    for (const ExplanationRow& r : table) {
         ASSERT_FALSE(r.Keys.isEmpty());
         EXPECT_FALSE(r.Text.trimmed().isEmpty()) << qPrintable(r.Keys.join(u'|'));
         for (const QString& k : r.Keys) {
@@ -79,7 +79,7 @@ TEST_F(ExplanationTest, EveryCommandAndMenuHasATextInTheTablesVoice)
         QStringLiteral("Action_ResetColor"), QStringLiteral("NewAdvSub"),        QStringLiteral("TemplateAdvSub")};
     for (const Action* a : ed.Actions.Actions())
         EXPECT_EQ(keys.contains(a->Name), !noRow.contains(a->Name)) << qPrintable(a->Name);
-    for (const TMenuRecord& m : MainMenuLayout()) {
+    for (const MenuRecord& m : MainMenuLayout()) {
         if (!m.Popup) {
             EXPECT_EQ(keys.contains(m.Name), !noRow.contains(m.Name)) << qPrintable(m.Name);
         }
@@ -87,7 +87,7 @@ TEST_F(ExplanationTest, EveryCommandAndMenuHasATextInTheTablesVoice)
     // Rows of different components share a hint only where the window has
     // two undo and two redo commands (the later row, the editor's, wins).
     QHash<QString, QStringList> byHint;
-    for (const TExplanationRow& r : table) {
+    for (const ExplanationRow& r : table) {
         const QString& k = r.Keys.first();
         byHint[k.startsWith(QLatin1String("Action_")) ? ed.Actions.Find(k)->Hint : ComponentHint(k)].append(k);
         EXPECT_FALSE(byHint.contains(QString())) << qPrintable(k) << " has no hint";
@@ -109,7 +109,7 @@ TEST_F(ExplanationTest, EveryCommandAndMenuHasATextInTheTablesVoice)
 
 TEST_F(ExplanationTest, TemplatesAreFilledWhenLookedUp)
 {
-    TSettings& s = ed.Settings;
+    ProgramSettings& s = ed.Settings;
     s.EnableDefaultEncode = false;
     s.DefaultEncodeIndex = 1;
     EXPECT_EQ(Explain(HintOf("Action_NewSrt")),
@@ -166,7 +166,7 @@ TEST_F(ExplanationTest, CurrentHintsDecideAndNothingMatchedGivesTheFileSentence)
     EXPECT_NE(editUndo, Explain(U("撤销 删除字幕")));
 
     // The items the window makes at start.
-    TGeneratedHints generated;
+    GeneratedHintSet generated;
     generated.CodePageItems = {U("【简体中文 GBK】中文(简体)")};
     generated.ToolBarItems = {U("【选项】 是否显示文件工具栏")};
     generated.OpenFileItems = {U("该文件为 UTF-8 编码的 SubRip(SRT) 字幕文件。")};
@@ -200,15 +200,15 @@ TEST(StatusBarHint, CutAfterTheCharacterThatReachesThePanelLessThreeBlanks)
 {
     const auto width = [](const QString& T) { return int(T.size()) * 10; };
     // Panel 100: the limit is 70, reached by the seventh character of " " + hint.
-    const TStatusBarHint cut = FitStatusBarHint(QStringLiteral("abcdefghijk"), 100, width);
+    const StatusBarHintState cut = FitStatusBarHint(QStringLiteral("abcdefghijk"), 100, width);
     EXPECT_EQ(cut.Text, QStringLiteral(" abcdef"));
     EXPECT_TRUE(cut.Overflow); // 120 >= 100
-    const TStatusBarHint exact = FitStatusBarHint(QStringLiteral("abcdef"), 100, width);
+    const StatusBarHintState exact = FitStatusBarHint(QStringLiteral("abcdef"), 100, width);
     EXPECT_EQ(exact.Text, QStringLiteral(" abcdef")); // exactly 70
     EXPECT_FALSE(exact.Overflow);
-    const TStatusBarHint wide = FitStatusBarHint(QStringLiteral("abcdefghi"), 100, width);
+    const StatusBarHintState wide = FitStatusBarHint(QStringLiteral("abcdefghi"), 100, width);
     EXPECT_TRUE(wide.Overflow); // exactly the panel's width
-    const TStatusBarHint shortText = FitStatusBarHint(QStringLiteral("ab"), 100, width);
+    const StatusBarHintState shortText = FitStatusBarHint(QStringLiteral("ab"), 100, width);
     EXPECT_EQ(shortText.Text, QStringLiteral(" ab"));
     EXPECT_FALSE(shortText.Overflow);
 }

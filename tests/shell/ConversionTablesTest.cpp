@@ -31,7 +31,7 @@ QByteArray ResourceBytes(const QString& path)
 TEST(ConversionTables, ExtractsMissingFilesOnlyAndNeverOverwrites)
 {
     QTemporaryDir dir;
-    const TConversionTableFiles files = ExtractConversionTables(dir.path());
+    const ConversionTableFiles files = ExtractConversionTables(dir.path());
     EXPECT_EQ(files.S2TFileName, dir.path() + "/S2TFixA.txt");
     EXPECT_EQ(files.T2SFileName, dir.path() + "/T2SFixA.txt");
     EXPECT_EQ(files.SCant2TFileName, dir.path() + "/S2T.txt");
@@ -116,13 +116,13 @@ TEST(ConversionTables, TraditionalToSimplifiedOrder)
 TEST(ConversionTables, LoadsFilesByLineBreakAndKeepsCharacterTableAsIs)
 {
     QTemporaryDir dir;
-    TConversionTableFiles files;
+    ConversionTableFiles files;
     files.S2TFileName = dir.filePath("a.txt");
     files.T2SFileName = dir.filePath("missing.txt");
     files.SCant2TFileName = dir.filePath("c.txt");
     ASSERT_TRUE(WriteBytes(files.S2TFileName, "abc,xyz\r\nde,DE\nfgh,FGH\rij,IJ"));
     ASSERT_TRUE(WriteBytes(files.SCant2TFileName, " a ,b\r\nc\r\n\r\n"));
-    const TConversionTables t = LoadConversionTables(files);
+    const ConversionTableSet t = LoadConversionTables(files);
     EXPECT_EQ(t.S2TListL, (QList<QByteArray>{"de", "ij", "abc", "fgh"}));
     EXPECT_TRUE(t.T2SListL.isEmpty());
     EXPECT_EQ(t.S2TL, (QList<QByteArray>{" a ", "c", ""}));

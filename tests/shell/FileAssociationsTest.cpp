@@ -150,7 +150,7 @@ TEST_F(FileAssociationsTest, TickingWritesTheAssociationFilesAndUntickingRemoves
     EXPECT_FALSE(released.contains(U("Lumetra_"))) << released.toStdString();
     EXPECT_TRUE(released.contains(U("image/png=viewer.desktop;")));
     EXPECT_TRUE(released.contains(U("text/plain=editor.desktop;")));
-    for (const TAssociationType& t : AssociationTypes())
+    for (const AssociationType& t : AssociationTypes())
         EXPECT_FALSE(CheckAssociated(*ed, t.Extension)) << t.Extension.toStdString();
 }
 
@@ -181,14 +181,14 @@ TEST_F(FileAssociationsTest, AnotherProgramsTypeIsTakenOverOnlyOnYesAndNeverRele
     }
     // Unticking a type another program opens changes nothing.
     EXPECT_TRUE(ApplyAssociationChoices(*ed, {false, false, true, false}));
-    EXPECT_EQ(DefaultApplicationCommand(TXdgFolders::FromEnvironment(), U("text/x-ssa")), U("other-player %f"));
+    EXPECT_EQ(DefaultApplicationCommand(XdgFolders::FromEnvironment(), U("text/x-ssa")), U("other-player %f"));
     EXPECT_TRUE(ed->Associations.IsEmpty());
 
     // Unticking ours gives the type back to the other program.
     EXPECT_TRUE(ApplyAssociationChoices(*ed, {false, false, false, false}));
     EXPECT_EQ(ed->Associations.UnAssociatedFileExts, QStringList{U(".ass")});
     EXPECT_EQ(ed->Associations.UnAssociatedFiletypes, QStringList{U("Lumetra_Ass.desktop")});
-    EXPECT_EQ(DefaultApplicationCommand(TXdgFolders::FromEnvironment(), U("text/x-ass")), U("other-player %f"));
+    EXPECT_EQ(DefaultApplicationCommand(XdgFolders::FromEnvironment(), U("text/x-ass")), U("other-player %f"));
     EXPECT_FALSE(Exists("data/applications/Lumetra_Ass.desktop"));
 }
 
@@ -215,7 +215,7 @@ TEST_F(FileAssociationsTest, MalformedDesktopIdsAreNotFollowed)
     ASSERT_TRUE(WriteBytes(desktop.Path("data/evil.desktop"), "[Desktop Entry]\nExec=evil %f\n"));
     ASSERT_TRUE(WriteBytes(desktop.Path("config/mimeapps.list"),
                            "[Default Applications]\ntext/x-lrc=../evil.desktop;../../data/evil.desktop\n"));
-    EXPECT_TRUE(DefaultApplicationCommand(TXdgFolders::FromEnvironment(), U("text/x-lrc")).isEmpty());
+    EXPECT_TRUE(DefaultApplicationCommand(XdgFolders::FromEnvironment(), U("text/x-lrc")).isEmpty());
     ScriptedMsgBox boxes;
     EXPECT_TRUE(ApplyAssociationChoices(*ed, {false, false, false, true}));
     EXPECT_TRUE(boxes.shown().empty());
@@ -250,8 +250,8 @@ TEST_F(FileAssociationsTest, RemovingUserDataTouchesOnlyThisProgramsFiles)
     // This copy's associations (SRT, LRC), another copy's (ASS), a foreign one.
     ScriptedMsgBox boxes;
     ASSERT_TRUE(ApplyAssociationChoices(*ed, {true, false, false, true}));
-    const TXdgFolders folders = TXdgFolders::FromEnvironment();
-    TDesktopFileType otherCopy;
+    const XdgFolders folders = XdgFolders::FromEnvironment();
+    DesktopFileType otherCopy;
     otherCopy.Extension = U(".ass");
     otherCopy.DesktopId = U("Lumetra_Ass.desktop");
     otherCopy.MimeType = U("text/x-ass");

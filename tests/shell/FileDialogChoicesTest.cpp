@@ -33,10 +33,10 @@ TFileProperties Srt(int Encoding, int CodePage)
 TEST(SaveDialogChoices, SaveAsOfAnSrtStartsFromItsKindAndEncodingAndTakesTheChosenOnes)
 {
     TFileProperties props = Srt(1, 936);
-    const TSaveDialogSetup s =
+    const SaveDialogSetup s =
         MakeSaveDialogSetup(U("另存为"), props, QString(), QStringLiteral("/films/a.srt"), false, 4);
     ASSERT_EQ(s.Filters.size(), 4);
-    EXPECT_EQ(s.Filters.at(2), (TFilterEntry{QStringLiteral("Advanced SubStation Alpha(ASS)"), QStringLiteral("*.ass")}));
+    EXPECT_EQ(s.Filters.at(2), (FilterEntry{QStringLiteral("Advanced SubStation Alpha(ASS)"), QStringLiteral("*.ass")}));
     EXPECT_EQ(s.FilterIndex, 0);
     EXPECT_EQ(s.EncodingItems, (QStringList{U("ANSI - 简体中文 GBK"), QStringLiteral("UTF-16 LE"),
                                              QStringLiteral("UTF-16 BE"), QStringLiteral("UTF-8 BOM"),
@@ -60,7 +60,7 @@ TEST(SaveDialogChoices, DefaultEncodingTextExportAndSuggestedNames)
 {
     // The default encoding is taken at once.
     TFileProperties props = Srt(0, 936);
-    TSaveDialogSetup s = MakeSaveDialogSetup(U("另存为"), props, QString(), U("新字幕文件.srt"), true, 3);
+    SaveDialogSetup s = MakeSaveDialogSetup(U("另存为"), props, QString(), U("新字幕文件.srt"), true, 3);
     EXPECT_EQ(s.EncodingIndex, 3);
     EXPECT_EQ(props.Encoding, 3);
     EXPECT_EQ(s.FileName, U("新字幕文件"));
@@ -69,7 +69,7 @@ TEST(SaveDialogChoices, DefaultEncodingTextExportAndSuggestedNames)
     text.SubtitleName = QStringLiteral("Text");
     text = GetFileProperties(TFilePropertieName::SubtitleName, text);
     s = MakeSaveDialogSetup(U("导出字幕文本到"), text, QStringLiteral("/x/given.txt"), QString(), false, 0);
-    EXPECT_EQ(s.Filters, (QList<TFilterEntry>{{QStringLiteral("Text"), QStringLiteral("*.txt")}}));
+    EXPECT_EQ(s.Filters, (QList<FilterEntry>{{QStringLiteral("Text"), QStringLiteral("*.txt")}}));
     EXPECT_EQ(s.FileName, QStringLiteral("/x/given.txt"));
     EXPECT_EQ(s.EncodingIndex, 4);
     // A document code page of 0 is named as the ANSI code page.
@@ -78,7 +78,7 @@ TEST(SaveDialogChoices, DefaultEncodingTextExportAndSuggestedNames)
 
 TEST(OpenDialogChoices, FiltersAndTheRowForSelectedFiles)
 {
-    const QList<TFilterEntry> f = FilterEntries(U("字幕文件|*.srt;*.ass|所有文件|*.*|dangling"));
+    const QList<FilterEntry> f = FilterEntries(U("字幕文件|*.srt;*.ass|所有文件|*.*|dangling"));
     ASSERT_EQ(f.size(), 2);
     EXPECT_EQ(NameFilterText(f.at(0)), U("字幕文件 (*.srt *.ass)"));
     EXPECT_EQ(FilterExtension(f.at(0)), QStringLiteral("srt"));
@@ -92,7 +92,7 @@ TEST(OpenDialogChoices, FiltersAndTheRowForSelectedFiles)
     ASSERT_TRUE(WriteBytes(utf8, "\xEF\xBB\xBF" + srt + text.toUtf8() + "\r\n"));
     ASSERT_TRUE(WriteBytes(gbk, srt + UnicodeToAnsi(text, 936) + "\r\n"));
 
-    TOpenRowState row = OpenRowForFile(utf8, 125, {});
+    OpenRowState row = OpenRowForFile(utf8, 125, {});
     EXPECT_TRUE(row.RowVisible);
     EXPECT_FALSE(row.ComboVisible);
     EXPECT_EQ(row.Label, U("编码: UTF-8 BOM"));

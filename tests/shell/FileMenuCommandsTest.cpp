@@ -177,9 +177,9 @@ TEST_F(FileMenuCommandsTest, OpenReadsInTheCodePageTheRowChoseOnlyForThatFile)
         ASSERT_TRUE(ed->Actions.Execute(QStringLiteral("Action_Open")));
         EXPECT_EQ(ed->Doc.Items().value(0) == text, c.Chinese) << c.CodePage;
     }
-    const TOpenDialogQuery& q = host.OpenQueries.last();
+    const OpenDialogQuery& q = host.OpenQueries.last();
     EXPECT_EQ(q.Title, U("打开字幕文件"));
-    EXPECT_EQ(q.Mode, TOpenDialogMode::Encoding);
+    EXPECT_EQ(q.Mode, OpenDialogMode::Encoding);
     EXPECT_TRUE(q.Filter.startsWith(U("字幕文件|*.srt;*.ssa;*.ass;*.lrc|SRT 字幕文件|*.srt|")));
     EXPECT_TRUE(ed->Undo.UndoStackList.isEmpty());
     EXPECT_FALSE(Enabled("Action_Save"));
@@ -271,7 +271,7 @@ TEST_F(FileMenuCommandsTest, ADroppedFileReplacesABlankDocumentAndIsAppendedToAn
     EXPECT_EQ(ed->Doc.Items(), (QStringList{QStringLiteral("One"), QStringLiteral("Two")}));
     EXPECT_EQ(host.AddTimeDialogs, 0);
 
-    host.AddTimeAnswer = [](TAddTimeQuery& Q) {
+    host.AddTimeAnswer = [](AddTimeQuery& Q) {
         Q.KeepTimes = true;
         return true;
     };
@@ -309,7 +309,7 @@ TEST_F(FileMenuCommandsTest, LoadingTimesOrTextsEndsOnTheFirstEntryAlone)
     EXPECT_EQ(ed->Doc.Selection.ItemIndex(), 0);
     EXPECT_EQ(ed->Doc.Selection.SelectedIndexes(), QList<int>{0});
     EXPECT_EQ(host.OpenQueries.last().Title, U("打开字幕文件时间轴"));
-    EXPECT_EQ(host.OpenQueries.last().Mode, TOpenDialogMode::SingleFile);
+    EXPECT_EQ(host.OpenQueries.last().Mode, OpenDialogMode::SingleFile);
 
     ed->Doc.Selection.SetItemIndex(1);
     ed->Doc.Selection.SelectAll();
@@ -337,7 +337,7 @@ TEST_F(FileMenuCommandsTest, AppendNeedsADocumentAndTheTimeDialog)
     ed->Actions.Execute(QStringLiteral("Action_AddFile")); // the time dialog cancelled
     EXPECT_EQ(ed->Doc.Count(), 2);
     EXPECT_EQ(host.OpenQueries.last().Title, U("追加字幕文件"));
-    host.AddTimeAnswer = [](TAddTimeQuery& Q) {
+    host.AddTimeAnswer = [](AddTimeQuery& Q) {
         Q.TimeStr = QStringLiteral("00:01:00,000");
         return true;
     };
@@ -373,7 +373,7 @@ TEST_F(FileMenuCommandsTest, CopyToFileWritesTheSelectedEntriesWithMovedTimesAnd
         const QString copy = files.filePath(QStringLiteral("copy.srt"));
         QFile::remove(copy);
         host.SaveAsName = copy;
-        host.AddTimeAnswer = [&](TAddTimeQuery& Q) {
+        host.AddTimeAnswer = [&](AddTimeQuery& Q) {
             Q.TimeStr = QLatin1String(c.Typed);
             Q.KeepTimes = c.Keep;
             return true;

@@ -226,9 +226,9 @@ TEST_F(FindCommandsTest, GoToATime)
     const Case cases[] = {
         {"00:00:02,500", 3}, {"00:00:02,000", 2}, {"01:00:00,000", 3}, {"no time", 0},
     };
-    TAddTimeQuery asked;
+    AddTimeQuery asked;
     QString typed;
-    host.OnAddTimeDialog = [&](TAddTimeQuery& Q) {
+    host.OnAddTimeDialog = [&](AddTimeQuery& Q) {
         asked = Q;
         Q.TimeStr = typed;
         return true;
@@ -246,7 +246,7 @@ TEST_F(FindCommandsTest, GoToATime)
     EXPECT_FALSE(asked.KeepVisible);
 
     // Cancel changes nothing.
-    host.OnAddTimeDialog = [](TAddTimeQuery&) { return false; };
+    host.OnAddTimeDialog = [](AddTimeQuery&) { return false; };
     Select({0, 1}, 1);
     ed->Actions.Execute(QStringLiteral("Action_GotoTime"));
     EXPECT_EQ(Selected(), QList<int>({0, 1}));
@@ -263,8 +263,8 @@ TEST_F(FindCommandsTest, GoToARowNumber)
         {"2", 4, 1}, {" 99 ", 4, 3}, {"1", 1, 0}, {"0", 4, -1}, {"-3", 4, -1}, {"abc", 4, -1},
     };
     QString typed;
-    TSetDelayQuery asked;
-    host.OnSetDelayDialog = [&](TSetDelayQuery& Q) {
+    SetDelayQuery asked;
+    host.OnSetDelayDialog = [&](SetDelayQuery& Q) {
         asked = Q;
         Q.Number = typed;
         return true;

@@ -25,7 +25,7 @@ TEST(LrcIDtagsModel, LinesAreSortedIntoTheDialogsFields)
     const QStringList list = {U("[ar: 歌手]"),     U("[ti:Song ]"),   U("[re: Lumetra 9.1]"), U("[mine:own tag]"),
                               U("[AR: Later]"),    U("[offset: 200]"), U("no tag line"),       U("[length:]"),
                               U("[date: 2024-05]")};
-    const TLrcIDtagsFields f = SplitLrcIDtags(list);
+    const LrcIDtagsFields f = SplitLrcIDtags(list);
     // Names in any letter case; a later line of the same name wins.
     EXPECT_EQ(f.Values[ar], U("Later"));
     EXPECT_EQ(f.Values[ti], U("Song"));
@@ -42,36 +42,36 @@ TEST(LrcIDtagsModel, OkMakesTheListFromTheFields)
     struct Case {
         const char* name;
         QStringList before;
-        std::function<void(TLrcIDtagsFields&)> edit;
+        std::function<void(LrcIDtagsFields&)> edit;
         QStringList after;
     };
     const Case cases[] = {
         {"unchanged fields give the standard form, re dropped",
          {U("[ti:Song]"), U("[ar:Singer]"), U("[re: Lumetra 9.1]"), U("[x:1]")},
-         [](TLrcIDtagsFields&) {},
+         [](LrcIDtagsFields&) {},
          {U("[ar: Singer]"), U("[ti: Song]"), U("[x:1]")}},
         {"an emptied field removes its tag, typed blanks are trimmed",
          {U("[ar:Singer]"), U("[al:Album]")},
-         [](TLrcIDtagsFields& f) {
+         [](LrcIDtagsFields& f) {
              f.Values[al] = U("   ");
              f.Values[genre] = U("  Pop ");
          },
          {U("[ar: Singer]"), U("[genre: Pop]")}},
         {"user lines: malformed ones dropped, a later one of a name replaces the earlier",
          {},
-         [](TLrcIDtagsFields& f) {
+         [](LrcIDtagsFields& f) {
              f.Values[ti] = U("T");
              f.SelfIDtags = {U("[x: 1]"), U("not a tag"), U("[y 2]"), U("  [ x: 3 ] "), U("[ti: from user]")};
          },
          {U("[ti: from user]"), U("[x: 3]")}},
         {"names that differ in letter case are two tags",
          {},
-         [](TLrcIDtagsFields& f) { f.SelfIDtags = {U("[Mine:a]"), U("[mine:b]")}; },
+         [](LrcIDtagsFields& f) { f.SelfIDtags = {U("[Mine:a]"), U("[mine:b]")}; },
          {U("[Mine:a]"), U("[mine:b]")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TLrcIDtagsFields f = SplitLrcIDtags(c.before);
+        LrcIDtagsFields f = SplitLrcIDtags(c.before);
         c.edit(f);
         EXPECT_EQ(JoinLrcIDtags(f), c.after);
     }
@@ -95,7 +95,7 @@ protected:
 
 TEST_F(LrcCommandsTest, OkIsOneUndoStep)
 {
-    TLrcIDtagsFields f = LrcIDtagsDialogFields(*ed);
+    LrcIDtagsFields f = LrcIDtagsDialogFields(*ed);
     EXPECT_EQ(f.Values[ar], U("Singer"));
     f.Values[ar].clear();
     f.Values[ti] = U("Title");

@@ -176,7 +176,7 @@ TEST_F(OptionsModelTest, AssociationBoxesRunTheirCommandsOnApply)
             srtOwned = a->Checked;
         },
         [&](Action& A) { A.Checked = srtOwned; });
-    TOptionsServices services;
+    OptionsServices services;
     services.CommitAssociations = [&] { ++commits; };
     OptionsModel m(ed, services);
     EXPECT_FALSE(m.Values.Associated[0]);
@@ -236,7 +236,7 @@ TEST_F(OptionsModelTest, PreviewVideo)
     QString picked;
     int made = 0;
     bool makeWorks = false;
-    TOptionsServices services;
+    OptionsServices services;
     services.PickPreviewFile = [&](const QString&) { return picked; };
     services.MakePreviewMovie = [&](const QString& File, const TPreViewVideo& V) {
         ++made;

@@ -151,7 +151,7 @@ TEST_F(PartFilesTest, FailedWriteIsReportedAsFailure)
 {
     Open(WriteSrt(QStringLiteral("film.srt"), kFilm));
     const QStringList names = {Path("q-001"), Path("no/such/folder/q-002"), Path("q-003")};
-    PartFileToolsOf(*ed).ExcludeDialog = [&](TExcludeQuery& q) {
+    PartFileToolsOf(*ed).ExcludeDialog = [&](ExcludeQuery& q) {
         EXPECT_EQ(q.Parts.size(), 2);
         EXPECT_EQ(q.Parts[0].SubFile, Path("film-001"));
         q.Parts = Parts(names, {60000, 60000});

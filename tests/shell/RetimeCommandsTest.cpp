@@ -28,10 +28,10 @@ QString L(int StartMs, int EndMs)
 
 class Host : public testsupport::ScriptedHost {
 public:
-    std::function<bool(TSetDelayQuery&)> OnSetDelay;
-    std::function<bool(TTwoTimeQuery&)> OnTwoTime;
-    bool SetDelayDialog(TSetDelayQuery& Q) override { return OnSetDelay && OnSetDelay(Q); }
-    bool InputTimeDialog(TTwoTimeQuery& Q) override { return OnTwoTime && OnTwoTime(Q); }
+    std::function<bool(SetDelayQuery&)> OnSetDelay;
+    std::function<bool(TwoTimeQuery&)> OnTwoTime;
+    bool SetDelayDialog(SetDelayQuery& Q) override { return OnSetDelay && OnSetDelay(Q); }
+    bool InputTimeDialog(TwoTimeQuery& Q) override { return OnTwoTime && OnTwoTime(Q); }
 };
 
 class RetimeCommandsTest : public ::testing::Test {
@@ -141,7 +141,7 @@ TEST_F(RetimeCommandsTest, OverlongLinesAreBrokenKeepingTagsAndOtherLines)
 TEST_F(RetimeCommandsTest, OverlongCommandIsReversibleAndReports)
 {
     Load({L(0, 1000)}, {kCn15 + QStringLiteral("六七")});
-    host.OnSetDelay = [](TSetDelayQuery& q) {
+    host.OnSetDelay = [](SetDelayQuery& q) {
         EXPECT_EQ(q.Number, QStringLiteral("15"));
         EXPECT_TRUE(q.CRChecked);
         return true;
@@ -232,7 +232,7 @@ TEST_F(RetimeCommandsTest, ScaleRun)
     Select({1, 2, 3, 5});
     ASSERT_TRUE(FindScaleRun(*ed, S, T));
     EXPECT_EQ(T, 3);
-    host.OnTwoTime = [](TTwoTimeQuery& q) {
+    host.OnTwoTime = [](TwoTimeQuery& q) {
         EXPECT_EQ(q.BeginTime, MsToTimeStr(10000));
         EXPECT_EQ(q.EndTime, MsToTimeStr(30000));
         q.EndTime = MsToTimeStr(40000);
@@ -252,7 +252,7 @@ TEST_F(RetimeCommandsTest, ScaleRefusals)
 {
     Load({L(10000, 12000), L(10000, 12000), L(10000, 13000), L(20000, 21000)});
     Select({0, 1, 2});
-    host.OnTwoTime = [](TTwoTimeQuery& q) {
+    host.OnTwoTime = [](TwoTimeQuery& q) {
         q.EndTime = MsToTimeStr(40000);
         return true;
     };

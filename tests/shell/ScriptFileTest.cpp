@@ -180,7 +180,7 @@ struct Layout {
     Layout(bool Fonts, bool Others)
     {
         QStringList head;
-        CreateScriptHead(head, GetDefaultScriptHead(kAssScriptType, 3, 384, 288), THeadComments());
+        CreateScriptHead(head, GetDefaultScriptHead(kAssScriptType, 3, 384, 288), HeadComments());
         ed.Doc.SetScriptHeadList(head);
         ed.Doc.SubTitleFileProperties = Props(3, 3);
         ed.Doc.SetEntries({U("b"), U("a")}, {U("00:00:05,000 --> 00:00:06,000"), U("00:00:01,000 --> 00:00:02,000")},

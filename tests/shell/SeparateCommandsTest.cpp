@@ -47,7 +47,7 @@ protected:
     bool Split(SeparateMode Mode, const QString& Num = QStringLiteral("2"),
                const QString& Time = QStringLiteral("50"), int Caret = 5)
     {
-        TSeparateParams p;
+        SeparateParams p;
         p.Mode = Mode;
         p.NumText = Num;
         p.TimeText = Time;
@@ -159,7 +159,7 @@ TEST_F(SeparateCommandsTest, TheCaretWayIsOfferedForPlainTextOnly)
     // With codes hidden the editor's placeholders stand for the folded codes.
     doc().SetItem(1, QStringLiteral("{\\b1}甲乙{\\i1}丙丁"));
     FoldList folds;
-    TSeparateParams p;
+    SeparateParams p;
     SeparateEditorState state;
     state.Text = FoldTags(doc().Items().at(1), false, folds);
     state.Caret = 3;

@@ -22,9 +22,9 @@ QString U(const char* s)
     return QString::fromUtf8(s);
 }
 
-TSettingsDefaults WindowDefaults()
+SettingsDefaults WindowDefaults()
 {
-    TSettingsDefaults d;
+    SettingsDefaults d;
     d.Width = 700;
     d.ScreenWidth = 1280;
     d.ScreenHeight = 800;
@@ -65,7 +65,7 @@ TEST_F(SettingsTest, FirstRunStartsWithTheDefaults)
 {
     Editor ed(temp.path());
     ReadSettings(ed, WindowDefaults());
-    const TSettings& s = ed.Settings;
+    const ProgramSettings& s = ed.Settings;
     // A window of the minimum width, 600 high, centred on the screen.
     EXPECT_EQ(s.Width, 700);
     EXPECT_EQ(s.Height, 600);
@@ -106,7 +106,7 @@ TEST_F(SettingsTest, ExitWritesEveryValueAndTheNextStartReadsThemBack)
 {
     Editor first(temp.path());
     ReadSettings(first, WindowDefaults());
-    TSettings& s = first.Settings;
+    ProgramSettings& s = first.Settings;
     s.Language = 0x0404;
     s.LastW = {30, 40, 900, 650, 410, 260, 333, 180};
     s.VideoFormRect = QRect(5, 6, 640, 360);
@@ -157,9 +157,9 @@ TEST_F(SettingsTest, ExitWritesEveryValueAndTheNextStartReadsThemBack)
     EXPECT_EQ(RegReadStr(kMediaPlayerKey, QStringLiteral("MpcPID"), QStringLiteral("x")), QString());
 
     Editor second(temp.path());
-    TSettingsDefaults d = WindowDefaults();
+    SettingsDefaults d = WindowDefaults();
     ReadSettings(second, d);
-    const TSettings& r = second.Settings;
+    const ProgramSettings& r = second.Settings;
     EXPECT_EQ(r.Language, 0x0404);
     EXPECT_EQ(r.Top, 30);
     EXPECT_EQ(r.Left, 40);
@@ -230,7 +230,7 @@ TEST(SettingsRules, OpacityLimitsAndUpdateCheckDays)
     for (const auto& p : pel)
         EXPECT_EQ(LimitPel(p[0]), p[1]) << p[0];
 
-    TSettings s;
+    ProgramSettings s;
     s.CheckUpdateDate = 1000;
     s.CheckUpdateDays = 7;
     EXPECT_FALSE(UpdateCheckDue(s, 1007));

@@ -224,7 +224,7 @@ TEST_F(ShellCommandsTest, AnOpenToolWindowRefusesClosingWithoutAQuestion)
     EXPECT_EQ(host.Flashes, 1);
     EXPECT_TRUE(boxes.shown().empty());
     // The idle pass: the File menu and Save are off while it is open.
-    TIdleView v = MainActionListUpdate(*ed, true, true);
+    IdleView v = MainActionListUpdate(*ed, true, true);
     EXPECT_FALSE(v.FileMenuEnabled);
     EXPECT_EQ(v.ModifiedPanel, U(" 未修改"));
     // Closed again: closing goes on to the question.
@@ -281,7 +281,7 @@ TEST(ProgramSessionExit, WritesTheSettingsOrAfterAResetDeletesThemAll)
     QString temp;
     {
         ProgramSession session;
-        session.LoadSettings(TSettingsDefaults{});
+        session.LoadSettings(SettingsDefaults{});
         session.editor().Settings.TimeStep = 120;
         temp = session.TempDir;
         session.FormDestroy();
@@ -290,7 +290,7 @@ TEST(ProgramSessionExit, WritesTheSettingsOrAfterAResetDeletesThemAll)
     EXPECT_EQ(RegReadInt(kSettingsKey, QStringLiteral("TimeStep"), 0), 120);
     {
         ProgramSession session;
-        session.LoadSettings(TSettingsDefaults{});
+        session.LoadSettings(SettingsDefaults{});
         EXPECT_EQ(session.editor().Settings.TimeStep, 120);
         session.editor().Settings.ReBuildDefault = true;
         session.FormDestroy();

@@ -165,16 +165,16 @@ TEST_F(ActiveSetTest, AKeySharedWithTheTimeCommandsGoesToTheFirstThatCanRun)
 
 TEST(FocusCues, TheAreaWithTheFocusGivesTheSetAndTheCues)
 {
-    TFocusState list;
+    FocusState list;
     list.ListFocused = true;
-    TFocusCues c = FocusCues(list);
+    FocusCueSet c = FocusCues(list);
     EXPECT_EQ(c.Area, ActionList::General);
     EXPECT_TRUE(c.TextViewBold);
     EXPECT_FALSE(c.PageControlBold);
     EXPECT_FALSE(c.EditorToolBarEnabled);
     EXPECT_EQ(c.PlayTabCaption, U("影片播放"));
 
-    TFocusState editor;
+    FocusState editor;
     editor.EditorFocused = true;
     c = FocusCues(editor);
     EXPECT_EQ(c.Area, ActionList::Editor);
@@ -190,12 +190,12 @@ TEST(FocusCues, TheAreaWithTheFocusGivesTheSetAndTheCues)
     // The video wins over the editor; its window elsewhere takes the bold page.
     editor.VideoActive = true;
     EXPECT_EQ(FocusCues(editor).Area, ActionList::Movie);
-    TFocusState video;
+    FocusState video;
     video.VideoActive = true;
     EXPECT_TRUE(FocusCues(video).PageControlBold);
     video.VideoWindowShowing = true;
     EXPECT_FALSE(FocusCues(video).PageControlBold);
-    TFocusState boxes;
+    FocusState boxes;
     boxes.InTimeCheck = true;
     EXPECT_TRUE(FocusCues(boxes).TimeCheckBold);
     EXPECT_FALSE(FocusCues(boxes).DialogBold);

@@ -76,7 +76,7 @@ protected:
 
 TEST_F(StyleServicesTest, TheEditorInstallsTheScriptLayersAndTheEffectiveStyleServices)
 {
-    const TScriptServices& s = ed.ScriptServices;
+    const DocumentServices& s = ed.ScriptServices;
     EXPECT_TRUE(s.InsertScriptStyleRecord && s.GetNoDefinedStyleNames && s.ScaleStyle && s.ScaleSubTitleTags);
     EXPECT_TRUE(s.CheckDialog && s.EquivalentStyleText);
     // This one belongs to the bilingual model.

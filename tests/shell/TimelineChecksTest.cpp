@@ -34,8 +34,8 @@ QString L(int StartMs, int EndMs)
 // The window stand-in with the number dialog of the clearing.
 class Host : public testsupport::ScriptedHost {
 public:
-    std::function<bool(TSetDelayQuery&)> OnSetDelay;
-    bool SetDelayDialog(TSetDelayQuery& Q) override { return OnSetDelay && OnSetDelay(Q); }
+    std::function<bool(SetDelayQuery&)> OnSetDelay;
+    bool SetDelayDialog(SetDelayQuery& Q) override { return OnSetDelay && OnSetDelay(Q); }
 };
 
 class TimelineChecksTest : public ::testing::Test {
@@ -70,7 +70,7 @@ protected:
     // The threshold dialog answers with Rule and Ms (or cancels).
     void AnswerShowLong(bool Ok, ThresholdRule Rule = ThresholdRule::AtMost, int Ms = 0)
     {
-        TimelineToolsOf(*ed).ShowLongDialog = [=, this](TShowLongQuery& q) {
+        TimelineToolsOf(*ed).ShowLongDialog = [=, this](ShowLongQuery& q) {
             seenThreshold = q.SetTime;
             q.Rule = Rule;
             q.SetTime = Ms;
@@ -79,7 +79,7 @@ protected:
     }
     void AnswerClear(bool Ok, const QString& Gap, bool LastHide)
     {
-        host.OnSetDelay = [=](TSetDelayQuery& q) {
+        host.OnSetDelay = [=](SetDelayQuery& q) {
             q.Number = Gap;
             q.LastHide = LastHide;
             return Ok && !q.SetDefaults;

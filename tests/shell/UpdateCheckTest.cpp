@@ -71,7 +71,7 @@ TEST(UpdateCheckRules, TheFirstLineIsReadByItsByteOrderMark)
 
 TEST(UpdateCheckRules, TheDownloadAddressIsBuiltOnlyFromAVersion)
 {
-    TUpdateAddresses a;
+    UpdateAddresses a;
     a.DownloadBase = U("https://example.org/releases/");
     EXPECT_EQ(UpdateDownloadURL(a, QString(), U("9.2.2026.101"), false),
               U("https://example.org/releases/9.2.2026.101/Lumetra9.2.2026.101.x64.zip"));
@@ -94,13 +94,13 @@ TEST(UpdateCheckRules, AddressesAndTheMirrorChoiceComeFromTheSettings)
         reg.WriteString(U("PrimaryURL"), U("http://127.0.0.1:1/v.txt"));
         reg.WriteString(U("ProxyURLList"), U("https://m1.example/\n\n https://m2.example/ \n"));
     }
-    const TUpdateAddresses a = ReadUpdateAddresses();
+    const UpdateAddresses a = ReadUpdateAddresses();
     EXPECT_EQ(a.Primary, U("http://127.0.0.1:1/v.txt"));
     EXPECT_EQ(a.Fallback, DefaultUpdateAddresses().Fallback);
     EXPECT_EQ(a.Mirrors, (QStringList{U("https://m1.example/"), U("https://m2.example/")}));
 
     // First run: the box is ticked and the first mirror shown.
-    TSelProxyChoice c = LoadSelProxyChoice(a.Mirrors);
+    SelProxyChoice c = LoadSelProxyChoice(a.Mirrors);
     EXPECT_TRUE(c.UseProxy);
     EXPECT_EQ(c.ProxyURLIndex, 0);
     EXPECT_EQ(c.ProxyURL, U("https://m1.example/"));
@@ -109,7 +109,7 @@ TEST(UpdateCheckRules, AddressesAndTheMirrorChoiceComeFromTheSettings)
     c.ProxyURLIndex = -1;
     c.ProxyURL = U("https://typed.example/");
     SaveSelProxyChoice(c);
-    const TSelProxyChoice again = LoadSelProxyChoice(a.Mirrors);
+    const SelProxyChoice again = LoadSelProxyChoice(a.Mirrors);
     EXPECT_FALSE(again.UseProxy);
     EXPECT_EQ(again.ProxyURLIndex, -1);
     EXPECT_EQ(again.ProxyURL, U("https://typed.example/"));
@@ -119,7 +119,7 @@ TEST(UpdateCheckRules, AddressesAndTheMirrorChoiceComeFromTheSettings)
 
 TEST(UpdateCheckRules, TheCheckIsDueWhenMoreDaysThanTheSettingHavePassed)
 {
-    TSettings s;
+    ProgramSettings s;
     s.CheckUpdateDays = 7;
     s.CheckUpdateDate = 0;
     EXPECT_TRUE(UpdateCheckDue(s, TodayDayNumber())); // never checked

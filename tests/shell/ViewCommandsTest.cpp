@@ -56,7 +56,7 @@ TEST_F(ViewCommandsTest, EachSwitchTurnsAndIsStoredUnderItsValue)
         {"Action_StatusBarHint", "StatusBarHint", false, false},
     };
     Editor ed;
-    ReadSettings(ed, TSettingsDefaults());
+    ReadSettings(ed, SettingsDefaults());
     QSignalSpy changed(&ed.Actions, &ActionTable::ActionChanged);
     QSignalSpy refreshed(&ed.Doc, &Document::CurrentEntryRefreshRequested);
     for (const Case& c : cases) {
@@ -75,7 +75,7 @@ TEST_F(ViewCommandsTest, EachSwitchTurnsAndIsStoredUnderItsValue)
 
     // The next start finds every switch as it was left.
     Editor next;
-    ReadSettings(next, TSettingsDefaults());
+    ReadSettings(next, SettingsDefaults());
     for (const Case& c : cases)
         EXPECT_EQ(next.Actions.Find(QLatin1String(c.Action))->Checked, !c.Default) << c.Action;
 }

@@ -54,7 +54,7 @@ TEST(WindowStyles, TableOfFortyNamesInTheOptionsOrder)
         {"Turquoise Gray", 20, 20, false, false, 0x3DC8EC},
     };
     for (const Case& c : cases) {
-        const TWindowStyleRow* r = FindWindowStyle(QString::fromLatin1(c.Name));
+        const WindowStyleRow* r = FindWindowStyle(QString::fromLatin1(c.Name));
         ASSERT_NE(r, nullptr) << c.Name;
         EXPECT_EQ(r->MenuStyle, c.Menu) << c.Name;
         EXPECT_EQ(r->ToolBarStyle, c.ToolBar) << c.Name;
@@ -83,7 +83,7 @@ TEST(WindowStyles, MenuAndToolbarListsDiffer)
     EXPECT_EQ(MenuStyleName(23), QString());
     EXPECT_EQ(ToolBarStyleName(-1), QString());
     // The two sync columns of the table name the same look in each list.
-    for (const TWindowStyleRow& r : WindowStyleTable())
+    for (const WindowStyleRow& r : WindowStyleTable())
         EXPECT_EQ(MenuStyleName(r.MenuStyle), ToolBarStyleName(r.ToolBarStyle)) << r.Name.toStdString();
 }
 
@@ -93,29 +93,29 @@ TEST(WindowStyles, ChoosingAStyleSetsLooksAndColours)
         const char* Name;
         bool Sync;
         int Menu, ToolBar;          // after
-        TMSTextKind TMS;
+        MSTextKind TMS;
         quint32 ListText;
         bool Flat;
     };
     const Case cases[] = {
         // A first run: the dark default with the Office 2016 Black looks.
-        {"Charcoal Dark Slate", true, 13, 14, TMSTextKind::Silver, kSilverColor, false},
+        {"Charcoal Dark Slate", true, 13, 14, MSTextKind::Silver, kSilverColor, false},
         // Without synchronising the stored looks stay; the colours follow the style.
-        {"Windows10 Blue", false, 3, 5, TMSTextKind::Silver, kBlackColor, true},
-        {"Luna", true, 8, 9, TMSTextKind::WindowText, kBlackColor, true},
-        {"Light", true, 20, 20, TMSTextKind::WindowText, kBlackColor, true},
-        {"Glow", false, 3, 5, TMSTextKind::Silver, kSilverColor, true},
+        {"Windows10 Blue", false, 3, 5, MSTextKind::Silver, kBlackColor, true},
+        {"Luna", true, 8, 9, MSTextKind::WindowText, kBlackColor, true},
+        {"Light", true, 20, 20, MSTextKind::WindowText, kBlackColor, true},
+        {"Glow", false, 3, 5, MSTextKind::Silver, kSilverColor, true},
         // A name outside the table: no look changes, the tag-editor colour
         // stays, list text black.
-        {"Nonesuch", true, 3, 5, TMSTextKind::Unchanged, kBlackColor, true},
-        {"glow", true, 3, 5, TMSTextKind::Unchanged, kBlackColor, true},
+        {"Nonesuch", true, 3, 5, MSTextKind::Unchanged, kBlackColor, true},
+        {"glow", true, 3, 5, MSTextKind::Unchanged, kBlackColor, true},
     };
     for (const Case& c : cases) {
-        TSettings s;
+        ProgramSettings s;
         s.AdvMenuStyleIndex = 3;
         s.AdvToolBarStyleIndex = 5;
         s.ViewFont.Color = 0x123456;
-        const TWindowStyleChange change = SetWindowStyleSettings(s, QString::fromLatin1(c.Name), c.Sync);
+        const WindowStyleChange change = SetWindowStyleSettings(s, QString::fromLatin1(c.Name), c.Sync);
         EXPECT_EQ(s.AdvMenuStyleIndex, c.Menu) << c.Name;
         EXPECT_EQ(s.AdvToolBarStyleIndex, c.ToolBar) << c.Name;
         EXPECT_EQ(change.TMSText, c.TMS) << c.Name;
@@ -133,10 +133,10 @@ TEST(WindowStyles, ChoosingAStyleSetsLooksAndColours)
 
 TEST(WindowStyles, StartUpStoresTheDefaultOnAFirstRunOnly)
 {
-    TSettings first;
+    ProgramSettings first;
     EXPECT_TRUE(StartupWindowStyle(first));
     EXPECT_EQ(first.WindowStyle, QStringLiteral("Charcoal Dark Slate"));
-    TSettings later;
+    ProgramSettings later;
     later.WindowStyle = QStringLiteral("Sky");
     EXPECT_FALSE(StartupWindowStyle(later));
     EXPECT_EQ(later.WindowStyle, QStringLiteral("Sky"));
@@ -144,11 +144,11 @@ TEST(WindowStyles, StartUpStoresTheDefaultOnAFirstRunOnly)
 
 TEST(WindowStyles, DarkStylesDarkLightStylesLightAndTextReadable)
 {
-    for (const TWindowStyleRow& r : WindowStyleTable()) {
+    for (const WindowStyleRow& r : WindowStyleTable()) {
         if (r.Name == kSystemWindowStyle)
             continue; // the platform's own palette
         const std::string name = r.Name.toStdString();
-        const TStylePalette p = StylePalette(r);
+        const StylePaletteColors p = StylePalette(r);
         // Silver text belongs on dark surfaces, black on light ones.
         EXPECT_EQ(p.DarkWindow, r.SilverTMSText) << name;
         EXPECT_EQ(Brightness(p.Base) < 128, r.SilverListText) << name;
@@ -199,7 +199,7 @@ TEST(WindowOpacity, ItemsValuesAndChecks)
     EXPECT_EQ(LimitPel(20), 51);
     EXPECT_EQ(LimitPel(120), 120);
 
-    TSettings s;
+    ProgramSettings s;
     EXPECT_EQ(PelItemClick(s, 2, true), 153);
     EXPECT_EQ(s.MainFormPel, 153);
     EXPECT_EQ(s.SubFormPel, 255);
@@ -211,7 +211,7 @@ TEST(WindowOpacity, ItemsValuesAndChecks)
 TEST(WindowOpacity, FadeTicks)
 {
     auto state = [](bool Inside, int Alpha) {
-        TPelState s;
+        PelState s;
         s.Blending = true;
         s.PointerInside = Inside;
         s.Alpha = Alpha;
@@ -220,33 +220,33 @@ TEST(WindowOpacity, FadeTicks)
     };
     struct Case {
         const char* What;
-        TPelState State;
-        TPelFade Fade;
+        PelState State;
+        PelFade Fade;
         int From, To;
         bool TimerStays;
     };
-    TPelState off = state(true, 102);
+    PelState off = state(true, 102);
     off.Blending = false;
-    TPelState menu = state(true, 102);
+    PelState menu = state(true, 102);
     menu.MenuPopUp = true;
-    TPelState dialog = state(false, 255);
+    PelState dialog = state(false, 255);
     dialog.DialogShow = true;
-    TPelState player = state(false, 255);
+    PelState player = state(false, 255);
     player.PlayerOpen = true;
     const Case cases[] = {
-        {"blending off", off, TPelFade::None, 255, 255, true},
-        {"menu open", menu, TPelFade::None, 255, 255, true},
-        {"dialog open", dialog, TPelFade::None, 255, 255, true},
-        {"inside, opaque", state(true, 255), TPelFade::None, 255, 255, true},
-        {"inside, see-through", state(true, 102), TPelFade::In, 102, 255, true},
-        {"outside, at its alpha", state(false, 102), TPelFade::None, 255, 255, true},
-        {"outside, opaque", state(false, 255), TPelFade::Out, 255, 102, false},
-        {"outside, player open", player, TPelFade::Out, 255, 102, true},
+        {"blending off", off, PelFade::None, 255, 255, true},
+        {"menu open", menu, PelFade::None, 255, 255, true},
+        {"dialog open", dialog, PelFade::None, 255, 255, true},
+        {"inside, opaque", state(true, 255), PelFade::None, 255, 255, true},
+        {"inside, see-through", state(true, 102), PelFade::In, 102, 255, true},
+        {"outside, at its alpha", state(false, 102), PelFade::None, 255, 255, true},
+        {"outside, opaque", state(false, 255), PelFade::Out, 255, 102, false},
+        {"outside, player open", player, PelFade::Out, 255, 102, true},
     };
     for (const Case& c : cases) {
-        const TPelTick t = PelTimerTick(c.State);
+        const PelTick t = PelTimerTick(c.State);
         EXPECT_EQ(t.Fade, c.Fade) << c.What;
-        if (c.Fade == TPelFade::None)
+        if (c.Fade == PelFade::None)
             continue;
         EXPECT_EQ(t.From, c.From) << c.What;
         EXPECT_EQ(t.To, c.To) << c.What;
@@ -283,7 +283,7 @@ TEST(ToolBars, SeparatorsAreTidied)
 {
     // B = shown button, b = hidden button, | = separator.
     auto controls = [](const char* Pattern) {
-        QList<TToolBarControl> r;
+        QList<ToolBarControl> r;
         for (const char* p = Pattern; *p; ++p)
             r.append({*p == '|', *p == 'B'});
         return r;
@@ -319,13 +319,13 @@ TEST(PaneLayout, TheVideoKeepsItsHeightAndThePlayPageItsMinimums)
     EXPECT_EQ(PageControlStoredSize(w, true), 320);
     EXPECT_EQ(PageControlStoredSize(w, false), 210);
 
-    const TPlayPageHeights a = PageControlResizeHeights(200, 100, 90);
+    const PlayPageHeights a = PageControlResizeHeights(200, 100, 90);
     EXPECT_EQ(a.PageControl, 255);
     EXPECT_EQ(a.EditorPanel, 105);
-    const TPlayPageHeights b = PageControlResizeHeights(500, 300, 150);
+    const PlayPageHeights b = PageControlResizeHeights(500, 300, 150);
     EXPECT_EQ(b.PageControl, 500);
     EXPECT_EQ(b.EditorPanel, 150);
-    const TPlayPageHeights c = PageControlResizeHeights(500, 300, 60);
+    const PlayPageHeights c = PageControlResizeHeights(500, 300, 60);
     EXPECT_EQ(c.EditorPanel, 100);
 }
 

@@ -109,7 +109,7 @@ TEST(SeparateFormUi, ChoicesStayExclusiveAndEnableTheirNumberBoxes)
     EXPECT_FALSE(form.TimeRadioButton->isChecked());
     EXPECT_FALSE(form.TimeComboBox->isEnabled());
 
-    TSeparateParams p;
+    SeparateParams p;
     form.GetParams(p);
     EXPECT_EQ(p.Mode, SeparateMode::Cursor);
     EXPECT_EQ(p.TimeText, QStringLiteral("25"));
@@ -124,7 +124,7 @@ TEST(SeparateFormUi, ChoicesStayExclusiveAndEnableTheirNumberBoxes)
 
 TEST(SeparateFormUi, ExecuteReadsTheChoiceBackAfterOkOnly)
 {
-    TSeparateParams p;
+    SeparateParams p;
     WhenModal([](QWidget* w) {
         auto* form = qobject_cast<TSeparateForm*>(w);
         ASSERT_NE(form, nullptr);

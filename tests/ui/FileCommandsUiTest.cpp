@@ -93,10 +93,10 @@ protected:
 
 TEST_F(FileCommandsUiTest, OpenDialogRowShowsTheEncodingOrTheCodePageWithAPreview)
 {
-    TOpenDialogQuery q;
+    OpenDialogQuery q;
     q.Title = U("打开字幕文件");
     q.Filter = U("字幕文件|*.srt|所有文件|*.*");
-    TOpenFileDialog d(nullptr, q, MakeCodePageList(), true, 125, {});
+    OpenFileDialog d(nullptr, q, MakeCodePageList(), true, 125, {});
     ASSERT_NE(d.ExtComboBox, nullptr);
     ASSERT_NE(d.PreviewPane, nullptr);
     EXPECT_EQ(d.nameFilters(), (QStringList{U("字幕文件 (*.srt)"), U("所有文件 (*.*)")}));
@@ -129,8 +129,8 @@ TEST_F(FileCommandsUiTest, OpenDialogRowShowsTheEncodingOrTheCodePageWithAPrevie
     EXPECT_FALSE(d.ExtComboBox->isVisibleTo(&d));
 
     // The other modes have no row.
-    q.Mode = TOpenDialogMode::MultiFile;
-    TOpenFileDialog multi(nullptr, q, MakeCodePageList(), true, 125, {});
+    q.Mode = OpenDialogMode::MultiFile;
+    OpenFileDialog multi(nullptr, q, MakeCodePageList(), true, 125, {});
     EXPECT_EQ(multi.ExtComboBox, nullptr);
     EXPECT_EQ(multi.fileMode(), QFileDialog::ExistingFiles);
 }
@@ -141,8 +141,8 @@ TEST_F(FileCommandsUiTest, SaveDialogAddsTheChosenKindsExtensionWhenAccepted)
     props.Subtitles = 1;
     props.Encoding = 4;
     props = GetFileProperties(TFilePropertieName::Encoding, props);
-    const TSaveDialogSetup setup = MakeSaveDialogSetup(U("另存为"), props, QString(), utf8, false, 0);
-    TSaveFileDialog d(nullptr, setup, props, files.path());
+    const SaveDialogSetup setup = MakeSaveDialogSetup(U("另存为"), props, QString(), utf8, false, 0);
+    SaveFileDialog d(nullptr, setup, props, files.path());
     EXPECT_TRUE(d.layout()->indexOf(d.ExtComboBox) >= 0);
     EXPECT_EQ(d.ExtComboBox->currentText(), QStringLiteral("UTF-8"));
     EXPECT_EQ(d.selectedNameFilter(), QStringLiteral("SubRip(SRT) (*.srt)"));
@@ -168,7 +168,7 @@ TEST_F(FileCommandsUiTest, OpenAndSaveAsThroughTheWindowsDialogs)
 
     // Open: the file is chosen after the row chose Big5 for it.
     ui->RunDialog = [&](QDialog& D) {
-        auto& d = dynamic_cast<TOpenFileDialog&>(D);
+        auto& d = dynamic_cast<OpenFileDialog&>(D);
         EXPECT_EQ(d.windowTitle(), U("打开字幕文件"));
         d.selectFile(gbk);
         d.FileSelectionChanged(gbk);
@@ -185,7 +185,7 @@ TEST_F(FileCommandsUiTest, OpenAndSaveAsThroughTheWindowsDialogs)
     // Save As: ASS and the ANSI item chosen, the name typed without extension.
     const QString typed = files.filePath(QStringLiteral("out"));
     ui->RunDialog = [&](QDialog& D) {
-        auto& d = dynamic_cast<TSaveFileDialog&>(D);
+        auto& d = dynamic_cast<SaveFileDialog&>(D);
         EXPECT_EQ(d.windowTitle(), U("另存为"));
         EXPECT_EQ(d.ExtLabel->text(), QStringLiteral("Encoding:"));
         EXPECT_EQ(d.ExtComboBox->count(), 5);
@@ -273,7 +273,7 @@ TEST_F(FileCommandsUiTest, DroppedFileSourceViewAndRecentPopup)
     };
     w->action(QStringLiteral("Action_ShowSubtitleFile"))->trigger();
     Settle();
-    TSourceViewForm* view = ui->SourceView();
+    SourceViewForm* view = ui->SourceView();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->windowTitle(), U("目标文件代码..."));
     EXPECT_TRUE(view->ReportPanel->text().startsWith(U("当前字幕文件：")));

@@ -229,10 +229,10 @@ TEST_F(MainFormTest, ShortcutsFollowTheFocusedArea)
 
 // ---- dialog frame and progress ----------------------------------------------------
 
-class NamedDialog : public TDialogForm {
+class NamedDialog : public DialogForm {
 public:
     explicit NamedDialog(QWidget* Parent, bool IgnoreBatch = false)
-        : TDialogForm(Parent, IgnoreBatch)
+        : DialogForm(Parent, IgnoreBatch)
     {
         setObjectName(QStringLiteral("SetDelayForm"));
         setWindowTitle(QStringLiteral("延时"));
@@ -245,7 +245,7 @@ TEST_F(MainFormTest, DialogsOpenCentredThenWhereTheyWereLeft)
     auto w = Start({QStringLiteral("lumetra")});
     w->setGeometry(100, 80, 800, 600);
     Settle();
-    TDialogFrame& frame = w->dialogFrame();
+    DialogFrame& frame = w->dialogFrame();
     QApplication::setActiveWindow(w.get());
     Child<QAbstractItemView>(w.get(), "SubTitleBrowListBox")->setFocus();
     Settle();

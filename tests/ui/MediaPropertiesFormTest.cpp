@@ -30,7 +30,7 @@ QString U(const char* s)
 }
 
 // The value of the row captioned Caption, or "<none>".
-QString Value(const TMediaPropertiesForm& Form, const QString& Caption)
+QString Value(const MediaPropertiesDialog& Form, const QString& Caption)
 {
     for (int r = 0; r < Form.PropertiesGrid->rowCount(); ++r)
         if (Form.PropertiesGrid->item(r, 0)->text() == Caption)
@@ -48,7 +48,7 @@ TEST(MediaPropertiesForm, ShowsTheRecordAndStreamsOfAClip)
         GTEST_SKIP() << whyNot.toStdString();
     const TMediaProperties media = GetVideoProperties(clip);
 
-    TMediaPropertiesForm form;
+    MediaPropertiesDialog form;
     form.SetProperties(media);
     form.show();
     QApplication::processEvents();
@@ -82,7 +82,7 @@ TEST(MediaPropertiesForm, CaptionsFollowTheInterfaceLanguageNamesDoNot)
         media.Format = QStringLiteral("AVC");
         media.TextList = U("0:s:0\tSubtitle: Chinese.简体\r\n");
         media.TextCount = 1;
-        TMediaPropertiesForm form;
+        MediaPropertiesDialog form;
         form.SetProperties(media);
         form.show();
         QApplication::processEvents();
@@ -116,7 +116,7 @@ TEST(MediaPropertiesForm, TheCommandRunsWhileThePlayerRuns)
     EXPECT_TRUE(ed.Actions.Find(name)->Enabled);
     QString shown;
     QTimer::singleShot(0, [&] {
-        auto* form = qobject_cast<TMediaPropertiesForm*>(QApplication::activeModalWidget());
+        auto* form = qobject_cast<MediaPropertiesDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(form, nullptr);
         shown = Value(*form, U("文件名"));
         form->OKButton->click();

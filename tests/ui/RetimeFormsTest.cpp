@@ -22,7 +22,7 @@ TEST(RetimeFormsTest, FpsFormReadsTypedRates)
 
 TEST(RetimeFormsTest, ExcludeFormRowsAndReadiness)
 {
-    TExcludeQuery q;
+    ExcludeQuery q;
     q.IsExclude = true;
     q.SubTitleFileName = QStringLiteral("/x/film.srt");
     TExcludeForm form(nullptr, q);

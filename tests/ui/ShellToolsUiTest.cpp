@@ -39,7 +39,7 @@ void Settle()
 
 TEST(LrcIDtagsForm, OkOnlyAfterAChangeAndTheFieldsComeBack)
 {
-    TLrcIDtagsFields in;
+    LrcIDtagsFields in;
     in.Values[0] = U("Singer");
     in.SelfIDtags = {U("[own:x]")};
     TLrcIDtagsForm form;
@@ -54,7 +54,7 @@ TEST(LrcIDtagsForm, OkOnlyAfterAChangeAndTheFieldsComeBack)
     form.SelfIDtagsRichEdit->appendPlainText(U("[more:y]"));
     form.OKButton->click();
     EXPECT_TRUE(form.Changed);
-    const TLrcIDtagsFields out = form.Fields();
+    const LrcIDtagsFields out = form.Fields();
     EXPECT_EQ(out.Values[0], U("Singer"));
     EXPECT_EQ(out.Values[6], U("Pop"));
     EXPECT_EQ(out.SelfIDtags, (QStringList{U("[own:x]"), U("[more:y]")}));
@@ -68,7 +68,7 @@ TEST(LrcIDtagsForm, OkOnlyAfterAChangeAndTheFieldsComeBack)
 
 TEST(SelProxyForm, TheChoiceGoesInAndComesBack)
 {
-    TSelProxyChoice in;
+    SelProxyChoice in;
     in.Mirrors = {U("https://m1.example/"), U("https://m2.example/")};
     in.ProxyURLIndex = 1;
     in.ProxyURL = in.Mirrors[1];
@@ -77,7 +77,7 @@ TEST(SelProxyForm, TheChoiceGoesInAndComesBack)
     EXPECT_TRUE(form.ProxyComboBox->isEnabled());
     form.ProxyCheckBox->setChecked(false);
     EXPECT_FALSE(form.ProxyComboBox->isEnabled());
-    TSelProxyChoice out;
+    SelProxyChoice out;
     form.GetChoice(out);
     EXPECT_FALSE(out.UseProxy);
     EXPECT_EQ(out.ProxyURLIndex, 1);
@@ -94,7 +94,7 @@ TEST(AboutBox, FixedTextsStayInTraditionalMode)
     SetInterfaceTextConverter([](const QString& Text, bool) { return U("T:") + Text; });
     {
         TAbouTForm form;
-        form.Fill(MakeAboutTexts(MakeBuildInfo(9, 1, 2025, 612), TPlayerVersion{}));
+        form.Fill(MakeAboutTexts(MakeBuildInfo(9, 1, 2025, 612), PlayerVersion{}));
         form.show();
         Settle();
         EXPECT_EQ(form.size(), QSize(381, 338));

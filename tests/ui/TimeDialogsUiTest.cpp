@@ -100,7 +100,7 @@ TEST(TimeDialogsUi, TwoTimeDialogFillsFromTheQueryAndItsPromptsJumpToTheirEntrie
     Editor ed;
     const QString t = QStringLiteral("00:00:01,000 --> 00:00:02,000");
     ASSERT_TRUE(ed.Doc.SetEntries({"a", "b", "c"}, {t, t, t}, {"", "", ""}));
-    TTwoTimeQuery query;
+    TwoTimeQuery query;
     query.BeginLabel = QStringLiteral("请校正所选区域开始条(第2条)显示时间:");
     query.BeginHint = QStringLiteral("点击此处可跳至第2条");
     query.EndLabel = QStringLiteral("请校正所选区域结束条(第3条)显示时间:");
@@ -152,7 +152,7 @@ TEST(TimeDialogsUi, OneTimeDialogKeepBoxDisablesTheTimeAndResultsFollowTheButton
 
 TEST(TimeDialogsUi, OneTimeDialogReadsBackTheTimeAndTheChoice)
 {
-    TAddTimeQuery query;
+    AddTimeQuery query;
     query.Caption = QStringLiteral("追加字幕");
     query.Label = QStringLiteral("　　请输入追加文件的第一条字幕起始时间：");
     query.TimeStr = QStringLiteral("00:01:00,000");
@@ -219,7 +219,7 @@ TEST(TimeDialogsUi, NumberDialogSwallowsTypedNonDigitsAndReportsAPastedNonNumber
 
 TEST(TimeDialogsUi, NumberDialogShowsTheAskedOptionsAndSettingDefaultsNeverReportsOk)
 {
-    TSetDelayQuery query;
+    SetDelayQuery query;
     query.Caption = QStringLiteral("限定字数");
     query.Prompt = QStringLiteral("\r\n每条限定汉字数(外文自动参考其宽度)：");
     query.UnitLabel.clear();

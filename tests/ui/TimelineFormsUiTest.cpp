@@ -28,7 +28,7 @@ void WhenModal(std::function<void(QWidget*)> Act)
 
 TEST(TimelineFormsUi, ShowLongFormGivesThresholdAndRule)
 {
-    TShowLongQuery q;
+    ShowLongQuery q;
     q.GroupCaption = QStringLiteral(" 相邻两条字幕间隔 ");
     q.SetTime = 1500;
     q.Rule = ThresholdRule::AtLeast;

@@ -97,13 +97,13 @@ public:
         int Flags;
         QString Text;
     };
-    std::function<void(TSelProxyChoice&)> Choose = [](TSelProxyChoice&) {};
+    std::function<void(SelProxyChoice&)> Choose = [](SelProxyChoice&) {};
     int Answer = IDOK;
     std::vector<Shown> Reports;
     QStringList Opened;
     int Notices = 0;
 
-    void SelectProxy(TSelProxyChoice& Choice) override { Choose(Choice); }
+    void SelectProxy(SelProxyChoice& Choice) override { Choose(Choice); }
     int Report(const QString& Caption, int Flags, const QString& Text) override
     {
         Reports.push_back({Caption, Flags, Text});
@@ -128,7 +128,7 @@ protected:
         reg.WriteInteger(U("CheckUpdateDate"), 5);
         ed.Settings.CheckUpdateDate = 5;
         // No mirror unless a test chooses one.
-        services.Choose = [](TSelProxyChoice& C) { C.UseProxy = false; };
+        services.Choose = [](SelProxyChoice& C) { C.UseProxy = false; };
         check.Bind();
     }
     void TearDown() override
@@ -254,7 +254,7 @@ TEST_F(UpdateCheckUiTest, FailedAndMalformedAnswersFallBackAndRenewNothing)
 TEST_F(UpdateCheckUiTest, TheMirrorPrefixGoesBeforeThePrimaryAndTheDownload)
 {
     const QString mirror = server.Url("/mirror/");
-    services.Choose = [mirror](TSelProxyChoice& C) {
+    services.Choose = [mirror](SelProxyChoice& C) {
         C.UseProxy = true;
         C.ProxyURL = mirror;
         C.ProxyURLIndex = -1;

@@ -160,7 +160,7 @@ TEST_F(WindowLookTest, AStyleTheProgramDoesNotHoldIsReportedAndTheLookStays)
 TEST_F(WindowLookTest, ToolbarsShowAndHideFromBothMenusAndTidyTheirSeparators)
 {
     auto w = Start();
-    TMainToolBars& bars = w->toolBars();
+    MainToolBars& bars = w->toolBars();
     EXPECT_EQ(bars.ToolBars().size(), 6);
     auto* view = Child<QMenu>(w.get(), "ViewToolBarAdvSub");
     auto* pop = Child<QMenu>(w.get(), "ToolBarAdvPopSub");
@@ -224,7 +224,7 @@ TEST_F(WindowLookTest, TheOverrideCodeButtonOffersTheOppositeOfTheMark)
 TEST_F(WindowLookTest, OpacityItemsAndTheFade)
 {
     auto w = Start();
-    TWindowPel& pel = w->pel();
+    WindowPel& pel = w->pel();
     Editor& ed = w->editor();
     EXPECT_FALSE(pel.Blending());
     pel.ActiveWindow = [&w] { return w.get(); };

@@ -22,7 +22,7 @@ QString U(const char* S)
 
 TLrcIDtagsForm::TLrcIDtagsForm(QWidget* Parent)
     // The dialog also works while a batch runs.
-    : TDialogForm(Parent, true)
+    : DialogForm(Parent, true)
 {
     setObjectName(QStringLiteral("LrcIDtagsForm"));
     setWindowTitle(U("LRC 标识标签"));
@@ -105,16 +105,16 @@ TLrcIDtagsForm::TLrcIDtagsForm(QWidget* Parent)
     });
 }
 
-void TLrcIDtagsForm::SetFields(const TLrcIDtagsFields& Fields)
+void TLrcIDtagsForm::SetFields(const LrcIDtagsFields& Fields)
 {
     for (int i = 0; i < kLrcStandardTagCount; ++i)
         edits_[i]->setText(Fields.Values[i]);
     SelfIDtagsRichEdit->setPlainText(Fields.SelfIDtags.join(u'\n'));
 }
 
-TLrcIDtagsFields TLrcIDtagsForm::Fields() const
+LrcIDtagsFields TLrcIDtagsForm::Fields() const
 {
-    TLrcIDtagsFields f;
+    LrcIDtagsFields f;
     for (int i = 0; i < kLrcStandardTagCount; ++i)
         f.Values[i] = edits_[i]->text();
     const QString text = SelfIDtagsRichEdit->toPlainText();
@@ -123,7 +123,7 @@ TLrcIDtagsFields TLrcIDtagsForm::Fields() const
     return f;
 }
 
-bool TLrcIDtagsForm::Execute(QWidget* Parent, TLrcIDtagsFields& Fields)
+bool TLrcIDtagsForm::Execute(QWidget* Parent, LrcIDtagsFields& Fields)
 {
     TLrcIDtagsForm form(Parent);
     form.SetFields(Fields);
@@ -136,7 +136,7 @@ bool TLrcIDtagsForm::Execute(QWidget* Parent, TLrcIDtagsFields& Fields)
 
 void TLrcIDtagsForm::showEvent(QShowEvent* Event)
 {
-    TDialogForm::showEvent(Event);
+    DialogForm::showEvent(Event);
     // Nothing to take over until something changed.
     OKButton->setEnabled(false);
 }

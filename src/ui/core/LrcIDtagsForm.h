@@ -12,16 +12,16 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-class TLrcIDtagsForm : public TDialogForm {
+class TLrcIDtagsForm : public DialogForm {
     Q_OBJECT
 public:
     explicit TLrcIDtagsForm(QWidget* Parent = nullptr);
 
-    void SetFields(const TLrcIDtagsFields& Fields);
-    TLrcIDtagsFields Fields() const;
+    void SetFields(const LrcIDtagsFields& Fields);
+    LrcIDtagsFields Fields() const;
 
     // Shows Fields modally; true (and Fields as edited) after OK.
-    static bool Execute(QWidget* Parent, TLrcIDtagsFields& Fields);
+    static bool Execute(QWidget* Parent, LrcIDtagsFields& Fields);
 
     QLineEdit* arEdit;
     QLineEdit* tiEdit;

@@ -16,10 +16,10 @@
 
 namespace {
 
-QStringList NameFilters(const QList<TFilterEntry>& Entries)
+QStringList NameFilters(const QList<FilterEntry>& Entries)
 {
     QStringList r;
-    for (const TFilterEntry& e : Entries)
+    for (const FilterEntry& e : Entries)
         r << NameFilterText(e);
     return r;
 }
@@ -65,10 +65,10 @@ bool AddDialogRow(QFileDialog* Dialog, QWidget* Panel, QWidget* List)
 
 // ---- open ---------------------------------------------------------------------------
 
-TOpenFileDialog::TOpenFileDialog(QWidget* Parent, const TOpenDialogQuery& Query, const QStringList& CodePageList,
+OpenFileDialog::OpenFileDialog(QWidget* Parent, const OpenDialogQuery& Query, const QStringList& CodePageList,
                                  bool Preview, int CheckCount, const QStringList& OpenFileList)
     : QFileDialog(Parent)
-    , encodingMode_(Query.Mode == TOpenDialogMode::Encoding)
+    , encodingMode_(Query.Mode == OpenDialogMode::Encoding)
     , checkCount_(CheckCount)
     , openFileList_(OpenFileList)
 {
@@ -76,7 +76,7 @@ TOpenFileDialog::TOpenFileDialog(QWidget* Parent, const TOpenDialogQuery& Query,
     setOption(QFileDialog::DontUseNativeDialog);
     setOption(QFileDialog::ReadOnly);
     setAcceptMode(QFileDialog::AcceptOpen);
-    setFileMode(Query.Mode == TOpenDialogMode::MultiFile ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    setFileMode(Query.Mode == OpenDialogMode::MultiFile ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     setWindowTitle(Query.Title);
     const QStringList filters = NameFilters(FilterEntries(Query.Filter));
     if (!filters.isEmpty()) {
@@ -102,7 +102,7 @@ TOpenFileDialog::TOpenFileDialog(QWidget* Parent, const TOpenDialogQuery& Query,
     ExtLabel->setBuddy(ExtComboBox);
     AddDialogRow(this, ExtAdvPanel, ExtComboBox);
     connect(ExtComboBox, &QComboBox::activated, this, [this] { ExtComboBoxSelect(); });
-    connect(this, &QFileDialog::currentChanged, this, &TOpenFileDialog::FileSelectionChanged);
+    connect(this, &QFileDialog::currentChanged, this, &OpenFileDialog::FileSelectionChanged);
 
     if (Preview) {
         if (auto* splitter = findChild<QSplitter*>(QStringLiteral("splitter"))) {
@@ -117,7 +117,7 @@ TOpenFileDialog::TOpenFileDialog(QWidget* Parent, const TOpenDialogQuery& Query,
     }
 }
 
-void TOpenFileDialog::showEvent(QShowEvent* Event)
+void OpenFileDialog::showEvent(QShowEvent* Event)
 {
     QFileDialog::showEvent(Event);
     if (shown_ || !PreviewPane)
@@ -139,13 +139,13 @@ void TOpenFileDialog::showEvent(QShowEvent* Event)
     }
 }
 
-void TOpenFileDialog::FileSelectionChanged(const QString& FileName)
+void OpenFileDialog::FileSelectionChanged(const QString& FileName)
 {
     if (!encodingMode_ || FileName.isEmpty() || QFileInfo(FileName).isDir())
         return;
     OpenDialogSelectFileName = FileName;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const TOpenRowState row = OpenRowForFile(FileName, checkCount_, openFileList_);
+    const OpenRowState row = OpenRowForFile(FileName, checkCount_, openFileList_);
     QApplication::restoreOverrideCursor();
     SelecteCodePage = row.CodePage;
     encoding_ = row.Encoding;
@@ -164,7 +164,7 @@ void TOpenFileDialog::FileSelectionChanged(const QString& FileName)
     RefreshPreview();
 }
 
-void TOpenFileDialog::ExtComboBoxSelect()
+void OpenFileDialog::ExtComboBoxSelect()
 {
     const int item = ExtComboBox->currentIndex();
     if (item < 0)
@@ -174,7 +174,7 @@ void TOpenFileDialog::ExtComboBoxSelect()
     RefreshPreview();
 }
 
-void TOpenFileDialog::RefreshPreview()
+void OpenFileDialog::RefreshPreview()
 {
     if (!PreviewPane || OpenDialogSelectFileName.isEmpty())
         return;
@@ -185,7 +185,7 @@ void TOpenFileDialog::RefreshPreview()
 
 // ---- save ---------------------------------------------------------------------------
 
-TSaveFileDialog::TSaveFileDialog(QWidget* Parent, const TSaveDialogSetup& Setup, const TFileProperties& Props,
+SaveFileDialog::SaveFileDialog(QWidget* Parent, const SaveDialogSetup& Setup, const TFileProperties& Props,
                                  const QString& InitialDir)
     : QFileDialog(Parent)
     , SaveFileProperties(Props)
@@ -220,7 +220,7 @@ TSaveFileDialog::TSaveFileDialog(QWidget* Parent, const TSaveDialogSetup& Setup,
             [this] { SaveEncodingSelect(SaveFileProperties, ExtComboBox->currentText()); });
 }
 
-void TSaveFileDialog::accept()
+void SaveFileDialog::accept()
 {
     // The chosen kind's extension goes on a name typed without one, also
     // for the overwrite question the dialog asks now.
@@ -230,13 +230,13 @@ void TSaveFileDialog::accept()
     setDefaultSuffix(QString());
 }
 
-int TSaveFileDialog::filterIndex() const
+int SaveFileDialog::filterIndex() const
 {
     const int i = int(nameFilters().indexOf(selectedNameFilter()));
     return i >= 0 && i < setup_.Filters.size() ? i : -1;
 }
 
-QString TSaveFileDialog::ChosenFileName() const
+QString SaveFileDialog::ChosenFileName() const
 {
     const QStringList files = selectedFiles();
     const QString name = files.value(0);
@@ -244,7 +244,7 @@ QString TSaveFileDialog::ChosenFileName() const
     return i >= 0 ? SaveFileNameWithExt(name, setup_.Filters.at(i)) : name;
 }
 
-TFileProperties TSaveFileDialog::ChosenProperties() const
+TFileProperties SaveFileDialog::ChosenProperties() const
 {
     const int i = filterIndex();
     if (i < 0)

@@ -16,14 +16,14 @@ class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 
-class TOpenFileDialog : public QFileDialog {
+class OpenFileDialog : public QFileDialog {
     Q_OBJECT
 public:
     // Query: title, filter and mode. CodePageList: the code pages offered
     // (display name, TAB, "$" and four hex digits). Preview: add the preview
     // pane (encoding mode only). CheckCount and OpenFileList serve the
     // detection of the selected file.
-    TOpenFileDialog(QWidget* Parent, const TOpenDialogQuery& Query, const QStringList& CodePageList, bool Preview,
+    OpenFileDialog(QWidget* Parent, const OpenDialogQuery& Query, const QStringList& CodePageList, bool Preview,
                     int CheckCount, const QStringList& OpenFileList);
 
     bool EncodingMode() const { return encodingMode_; }
@@ -60,11 +60,11 @@ private:
     bool shown_ = false;
 };
 
-class TSaveFileDialog : public QFileDialog {
+class SaveFileDialog : public QFileDialog {
     Q_OBJECT
 public:
     // Setup: what MakeSaveDialogSetup made of the file's properties Props.
-    TSaveFileDialog(QWidget* Parent, const TSaveDialogSetup& Setup, const TFileProperties& Props,
+    SaveFileDialog(QWidget* Parent, const SaveDialogSetup& Setup, const TFileProperties& Props,
                     const QString& InitialDir);
 
     QWidget* ExtAdvPanel = nullptr;
@@ -85,7 +85,7 @@ public:
 private:
     int filterIndex() const;
 
-    TSaveDialogSetup setup_;
+    SaveDialogSetup setup_;
 };
 
 // Adds a row (Panel holding the label, and List) under the file-type box of a

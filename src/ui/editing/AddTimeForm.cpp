@@ -67,7 +67,7 @@ void TAddTimeForm::showEvent(QShowEvent* event)
     CancelButton->setFocus(Qt::OtherFocusReason);
 }
 
-bool TAddTimeForm::Execute(QWidget* Parent, TAddTimeQuery& Query, const QKeySequence& StampKey)
+bool TAddTimeForm::Execute(QWidget* Parent, AddTimeQuery& Query, const QKeySequence& StampKey)
 {
     TAddTimeForm form(Parent);
     if (!Query.Caption.isEmpty())

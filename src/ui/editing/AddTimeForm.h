@@ -10,7 +10,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class MaskedTimeEdit;
-struct TAddTimeQuery;
+struct AddTimeQuery;
 
 class TAddTimeForm : public QDialog {
     Q_OBJECT
@@ -19,7 +19,7 @@ public:
 
     // Fills the dialog from Query, shows it modally and reads the time and
     // the choice back; true after OK.
-    static bool Execute(QWidget* Parent, TAddTimeQuery& Query, const QKeySequence& StampKey = QKeySequence());
+    static bool Execute(QWidget* Parent, AddTimeQuery& Query, const QKeySequence& StampKey = QKeySequence());
 
     QLabel* Label1;
     MaskedTimeEdit* TimeMaskEdit;

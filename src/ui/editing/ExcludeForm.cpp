@@ -30,8 +30,8 @@ QString WithoutExtension(const QString& Path)
 
 } // namespace
 
-TExcludeForm::TExcludeForm(QWidget* Parent, const TExcludeQuery& Query)
-    : TDialogForm(Parent)
+TExcludeForm::TExcludeForm(QWidget* Parent, const ExcludeQuery& Query)
+    : DialogForm(Parent)
     , IsExclude(Query.IsExclude)
     , SubTitleFileName(Query.SubTitleFileName)
     , FileProperties(Query.FileProperties)
@@ -360,7 +360,7 @@ void TExcludeForm::OkButtonClick()
     accept();
 }
 
-bool TExcludeForm::Execute(QWidget* Parent, TExcludeQuery& Query)
+bool TExcludeForm::Execute(QWidget* Parent, ExcludeQuery& Query)
 {
     TExcludeForm form(Parent, Query);
     form.exec();
@@ -376,7 +376,7 @@ bool TExcludeForm::Execute(QWidget* Parent, TExcludeQuery& Query)
 void InstallExcludeForm(TMainForm& Form)
 {
     QWidget* parent = &Form;
-    PartFileToolsOf(Form.editor()).ExcludeDialog = [parent](TExcludeQuery& Query) {
+    PartFileToolsOf(Form.editor()).ExcludeDialog = [parent](ExcludeQuery& Query) {
         return TExcludeForm::Execute(parent, Query);
     };
 }

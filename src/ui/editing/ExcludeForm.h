@@ -13,13 +13,13 @@ class QSpinBox;
 class QTableWidget;
 class TMainForm;
 
-class TExcludeForm : public TDialogForm {
+class TExcludeForm : public DialogForm {
     Q_OBJECT
 public:
-    TExcludeForm(QWidget* Parent, const TExcludeQuery& Query);
+    TExcludeForm(QWidget* Parent, const ExcludeQuery& Query);
     // Shows the table for Query; true after a successful OK, with the parts
     // and choices put back into Query.
-    static bool Execute(QWidget* Parent, TExcludeQuery& Query);
+    static bool Execute(QWidget* Parent, ExcludeQuery& Query);
 
     QLabel* CounTLabel;
     QSpinBox* CountAdvTrackBarDropDown;

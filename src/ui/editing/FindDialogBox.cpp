@@ -81,7 +81,7 @@ QComboBox* HistoryBox(QWidget* Parent, const char* Name)
 } // namespace
 
 TFindDialogBoxForm::TFindDialogBoxForm(Editor& Ed, QWidget* Parent)
-    : TDialogForm(Parent)
+    : DialogForm(Parent)
     , OpenUrl([](const QUrl& Url) { return QDesktopServices::openUrl(Url); })
     , ed_(&Ed)
 {
@@ -505,7 +505,7 @@ void TFindDialogBoxForm::swapFindNextKey(bool DialogOpen)
 void TFindDialogBoxForm::showEvent(QShowEvent* Event)
 {
     swapFindNextKey(true);
-    TDialogForm::showEvent(Event);
+    DialogForm::showEvent(Event);
     if (SetToolWindow)
         SetToolWindow(this);
     if (ed_) {
@@ -540,7 +540,7 @@ void TFindDialogBoxForm::hideEvent(QHideEvent* Event)
         f.NewShow = false;
         f.View.DialogVisible = false;
     }
-    TDialogForm::hideEvent(Event);
+    DialogForm::hideEvent(Event);
     if (SetToolWindow)
         SetToolWindow(nullptr);
 }

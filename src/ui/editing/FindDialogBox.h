@@ -24,7 +24,7 @@ class QShortcut;
 class QTimer;
 class QUrl;
 
-class TFindDialogBoxForm : public TDialogForm {
+class TFindDialogBoxForm : public DialogForm {
     Q_OBJECT
 public:
     // Reads the stored options and histories.

@@ -97,7 +97,7 @@ void InstallFindDialog(TMainForm& Form)
     QPointer<EntryTextEdit> edit = Form.findChild<EntryTextEdit*>(QStringLiteral("SubTitleRichEdit"));
     ed.Find.ListOwner = Form.findChild<EntryListView*>(QStringLiteral("SubTitleBrowListBox"));
     Editor* editor = &ed;
-    ed.Find.Highlight = [edit, editor](const TFindHighlight& H) {
+    ed.Find.Highlight = [edit, editor](const FindHighlight& H) {
         if (!edit || H.Index != editor->Doc.Selection.ItemIndex())
             return;
         editor->Undo.CanUndo = false;

@@ -68,7 +68,7 @@ TInputTimeForm::TInputTimeForm(QWidget* parent, Editor* Ed)
     BeginMaskEdit->setFocus();
 }
 
-bool TInputTimeForm::Execute(QWidget* Parent, Editor* Ed, TTwoTimeQuery& Query, const QKeySequence& StampKey)
+bool TInputTimeForm::Execute(QWidget* Parent, Editor* Ed, TwoTimeQuery& Query, const QKeySequence& StampKey)
 {
     TInputTimeForm form(Parent, Ed);
     form.BeginLabel->setText(InterfaceText(Query.BeginLabel));

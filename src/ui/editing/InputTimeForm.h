@@ -10,7 +10,7 @@ class Editor;
 class QLabel;
 class QPushButton;
 class MaskedTimeEdit;
-struct TTwoTimeQuery;
+struct TwoTimeQuery;
 
 class TInputTimeForm : public QDialog {
     Q_OBJECT
@@ -20,7 +20,7 @@ public:
 
     // Fills the dialog from Query, shows it modally and reads the times
     // back; true after OK.
-    static bool Execute(QWidget* Parent, Editor* Ed, TTwoTimeQuery& Query,
+    static bool Execute(QWidget* Parent, Editor* Ed, TwoTimeQuery& Query,
                         const QKeySequence& StampKey = QKeySequence());
 
     QLabel* BeginLabel;

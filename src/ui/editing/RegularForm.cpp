@@ -40,7 +40,7 @@ TRegularForm::TRegularForm(QWidget* Parent)
     connect(RegularStringGrid, &QTableWidget::cellPressed, this, [this](int Row, int) { choose(Row); });
 }
 
-void TRegularForm::InitRegularList(const QList<TRegexPiece>& Pieces)
+void TRegularForm::InitRegularList(const QList<RegexPiece>& Pieces)
 {
     pieces_ = Pieces;
     RegularStringGrid->setRowCount(int(Pieces.size()));

@@ -17,7 +17,7 @@ public:
 
     // Fills the list with Pieces (in the interface language) and sizes the
     // picker to its widest piece and explanation.
-    void InitRegularList(const QList<TRegexPiece>& Pieces);
+    void InitRegularList(const QList<RegexPiece>& Pieces);
 
     QTableWidget* RegularStringGrid;
     // -1 while open, 1 chosen, 2 closed without a choice.
@@ -35,6 +35,6 @@ protected:
 private:
     void choose(int Row);
 
-    QList<TRegexPiece> pieces_;
+    QList<RegexPiece> pieces_;
     bool finished_ = false;
 };

@@ -41,7 +41,7 @@ void RateFilter(QComboBox* Box)
 } // namespace
 
 TChangShowTimesForm::TChangShowTimesForm(QWidget* Parent)
-    : TDialogForm(Parent)
+    : DialogForm(Parent)
 {
     setObjectName(QStringLiteral("ChangShowTimesForm"));
     setWindowTitle(QStringLiteral("改变所选字幕显示持续时间"));
@@ -104,7 +104,7 @@ bool TChangShowTimesForm::Execute(QWidget* Parent, ChangeShowTimeParams& Params,
 }
 
 TFpsForm::TFpsForm(QWidget* Parent)
-    : TDialogForm(Parent)
+    : DialogForm(Parent)
 {
     setObjectName(QStringLiteral("FpsForm"));
     setWindowTitle(QStringLiteral("帧率转换"));

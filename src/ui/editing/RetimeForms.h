@@ -14,7 +14,7 @@ class QPushButton;
 class TMainForm;
 
 // "改变所选字幕显示持续时间": absolute or percent, the change and a shift.
-class TChangShowTimesForm : public TDialogForm {
+class TChangShowTimesForm : public DialogForm {
     Q_OBJECT
 public:
     explicit TChangShowTimesForm(QWidget* Parent = nullptr);
@@ -36,7 +36,7 @@ private:
 };
 
 // "帧率转换": the two rates.
-class TFpsForm : public TDialogForm {
+class TFpsForm : public DialogForm {
     Q_OBJECT
 public:
     explicit TFpsForm(QWidget* Parent = nullptr);

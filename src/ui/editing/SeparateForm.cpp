@@ -39,7 +39,7 @@ QRadioButton* Choice(QWidget* Parent, const char* Name, const QString& Caption)
 } // namespace
 
 TSeparateForm::TSeparateForm(QWidget* Parent)
-    : TDialogForm(Parent)
+    : DialogForm(Parent)
 {
     setObjectName(QStringLiteral("SeparateForm"));
     setWindowTitle(QStringLiteral("拆分字幕行"));
@@ -135,7 +135,7 @@ void TSeparateForm::DisableCursor()
     enableComboBoxes();
 }
 
-void TSeparateForm::GetParams(TSeparateParams& Params) const
+void TSeparateForm::GetParams(SeparateParams& Params) const
 {
     if (CursorRadioButton->isChecked())
         Params.Mode = SeparateMode::Cursor;
@@ -160,10 +160,10 @@ bool TSeparateForm::eventFilter(QObject* Watched, QEvent* Event)
         if (!shortcut && !DelayEditAcceptsKey(key->text()))
             return true;
     }
-    return TDialogForm::eventFilter(Watched, Event);
+    return DialogForm::eventFilter(Watched, Event);
 }
 
-bool TSeparateForm::Execute(QWidget* Parent, bool CursorEnabled, TSeparateParams& Params)
+bool TSeparateForm::Execute(QWidget* Parent, bool CursorEnabled, SeparateParams& Params)
 {
     TSeparateForm form(Parent);
     if (!CursorEnabled)

@@ -10,9 +10,9 @@ class QComboBox;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
-struct TSeparateParams;
+struct SeparateParams;
 
-class TSeparateForm : public TDialogForm {
+class TSeparateForm : public DialogForm {
     Q_OBJECT
 public:
     explicit TSeparateForm(QWidget* Parent = nullptr);
@@ -20,12 +20,12 @@ public:
     // Shows the dialog modally, the caret way offered only when CursorEnabled
     // (otherwise unchecked and disabled), and reads the chosen way and the
     // two numbers back into Params; true after OK.
-    static bool Execute(QWidget* Parent, bool CursorEnabled, TSeparateParams& Params);
+    static bool Execute(QWidget* Parent, bool CursorEnabled, SeparateParams& Params);
 
     // The caret way cannot be chosen: unchecked and disabled.
     void DisableCursor();
     // The chosen way and the typed numbers.
-    void GetParams(TSeparateParams& Params) const;
+    void GetParams(SeparateParams& Params) const;
 
     QGroupBox* GroupBox2;
     QRadioButton* CursorRadioButton;

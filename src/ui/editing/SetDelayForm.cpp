@@ -102,7 +102,7 @@ bool TSetDelayForm::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool TSetDelayForm::Execute(QWidget* Parent, TSetDelayQuery& Query)
+bool TSetDelayForm::Execute(QWidget* Parent, SetDelayQuery& Query)
 {
     TSetDelayForm form(Parent);
     form.setWindowTitle(InterfaceText(Query.Caption));

@@ -12,7 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-struct TSetDelayQuery;
+struct SetDelayQuery;
 
 class TSetDelayForm : public QDialog {
     Q_OBJECT
@@ -22,7 +22,7 @@ public:
     // Fills the dialog from Query, shows it modally and reads the controls
     // back (also after Cancel, for the caller's stored parameters); true
     // after OK, never while the dialog sets a batch step's defaults.
-    static bool Execute(QWidget* Parent, TSetDelayQuery& Query);
+    static bool Execute(QWidget* Parent, SetDelayQuery& Query);
 
     QLabel* Label1;
     QLabel* Label2;

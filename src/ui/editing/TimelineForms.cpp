@@ -43,7 +43,7 @@ QHBoxLayout* ButtonRow(QPushButton* Ok, QPushButton* Cancel)
 } // namespace
 
 TShowLongForm::TShowLongForm(QWidget* Parent)
-    : TDialogForm(Parent)
+    : DialogForm(Parent)
 {
     setObjectName(QStringLiteral("ShowLongForm"));
     setWindowTitle(QStringLiteral("搜索满足以下条件的字幕"));
@@ -101,7 +101,7 @@ ThresholdRule TShowLongForm::Rule() const
                                          : ThresholdRule::AtMost;
 }
 
-bool TShowLongForm::Execute(QWidget* Parent, TShowLongQuery& Query)
+bool TShowLongForm::Execute(QWidget* Parent, ShowLongQuery& Query)
 {
     TShowLongForm form(Parent);
     form.GroupBox1->setTitle(Query.GroupCaption);
@@ -117,7 +117,7 @@ bool TShowLongForm::Execute(QWidget* Parent, TShowLongQuery& Query)
 }
 
 TMergeOverForm::TMergeOverForm(QWidget* Parent)
-    : TDialogForm(Parent)
+    : DialogForm(Parent)
 {
     setObjectName(QStringLiteral("MergeOverForm"));
     setWindowTitle(QStringLiteral("重叠行合并策略"));
@@ -162,7 +162,7 @@ void InstallTimelineForms(TMainForm& Form)
 {
     TimelineTools& tools = TimelineToolsOf(Form.editor());
     QWidget* parent = &Form;
-    tools.ShowLongDialog = [parent](TShowLongQuery& Query) { return TShowLongForm::Execute(parent, Query); };
+    tools.ShowLongDialog = [parent](ShowLongQuery& Query) { return TShowLongForm::Execute(parent, Query); };
     tools.MergeOverDialog = [parent](MergeOverParams& Params, bool SetDefaults) {
         return TMergeOverForm::Execute(parent, Params, SetDefaults);
     };

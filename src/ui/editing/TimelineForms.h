@@ -15,13 +15,13 @@ class QRadioButton;
 class TMainForm;
 
 // "搜索满足以下条件的字幕": at most / at least / equal to a time.
-class TShowLongForm : public TDialogForm {
+class TShowLongForm : public DialogForm {
     Q_OBJECT
 public:
     explicit TShowLongForm(QWidget* Parent = nullptr);
     // Shows Query (group caption, threshold, preset rule) modally; true
     // after OK, with the threshold and rule put back into Query.
-    static bool Execute(QWidget* Parent, TShowLongQuery& Query);
+    static bool Execute(QWidget* Parent, ShowLongQuery& Query);
 
     QGroupBox* GroupBox1;
     QRadioButton* LitterRadioButton;
@@ -41,7 +41,7 @@ private:
 };
 
 // "重叠行合并策略": the time rule, whose dialogue fields, which text first.
-class TMergeOverForm : public TDialogForm {
+class TMergeOverForm : public DialogForm {
     Q_OBJECT
 public:
     explicit TMergeOverForm(QWidget* Parent = nullptr);

@@ -12,8 +12,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TMediaPropertiesForm::TMediaPropertiesForm(QWidget* Parent)
-    : TDialogForm(Parent)
+MediaPropertiesDialog::MediaPropertiesDialog(QWidget* Parent)
+    : DialogForm(Parent)
 {
     setObjectName(QStringLiteral("MediaPropertiesForm"));
     setWindowTitle(QStringLiteral("媒体文件属性"));
@@ -43,7 +43,7 @@ TMediaPropertiesForm::TMediaPropertiesForm(QWidget* Parent)
     OKButton = new QPushButton(QStringLiteral("确定(&O)"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, &TMediaPropertiesForm::accept);
+    connect(OKButton, &QPushButton::clicked, this, &MediaPropertiesDialog::accept);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(OKButton);
@@ -54,9 +54,9 @@ TMediaPropertiesForm::TMediaPropertiesForm(QWidget* Parent)
     layout->addLayout(buttons);
 }
 
-void TMediaPropertiesForm::SetProperties(const TMediaProperties& Media)
+void MediaPropertiesDialog::SetProperties(const TMediaProperties& Media)
 {
-    const QList<TPropertyRow> rows = MediaPropertiesRows(Media);
+    const QList<PropertyRow> rows = MediaPropertiesRows(Media);
     PropertiesGrid->setRowCount(int(rows.size()));
     for (int i = 0; i < rows.size(); ++i) {
         // Captions in the interface language; values exactly as read.
@@ -69,9 +69,9 @@ void TMediaPropertiesForm::SetProperties(const TMediaProperties& Media)
     StreamsMemo->setPlainText(MediaStreamLines(Media).join(u'\n'));
 }
 
-void TMediaPropertiesForm::Execute(QWidget* Parent, const TMediaProperties& Media)
+void MediaPropertiesDialog::Execute(QWidget* Parent, const TMediaProperties& Media)
 {
-    TMediaPropertiesForm form(Parent);
+    MediaPropertiesDialog form(Parent);
     form.SetProperties(Media);
     form.exec();
 }
@@ -83,7 +83,7 @@ void BindMediaPropertiesCommand(Editor& Ed, QWidget* Parent)
         QStringLiteral("Action_MideaProperties"),
         [ed, Parent] {
             if (ed->Host().PlayerWindowOpen())
-                TMediaPropertiesForm::Execute(Parent, ed->PlayMedia);
+                MediaPropertiesDialog::Execute(Parent, ed->PlayMedia);
         },
         [ed](Action& A) { A.Enabled = ed->Host().PlayerWindowOpen(); });
 }

@@ -10,10 +10,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 
-class TMediaPropertiesForm : public TDialogForm {
+class MediaPropertiesDialog : public DialogForm {
     Q_OBJECT
 public:
-    explicit TMediaPropertiesForm(QWidget* Parent = nullptr);
+    explicit MediaPropertiesDialog(QWidget* Parent = nullptr);
 
     void SetProperties(const TMediaProperties& Media);
     // Shows Media modally.

@@ -33,7 +33,7 @@ QLabel* NewLabel(QWidget* Parent, const char* Name, const QString& Text = QStrin
 } // namespace
 
 TAbouTForm::TAbouTForm(QWidget* Parent)
-    : TDialogForm(Parent)
+    : DialogForm(Parent)
 {
     setObjectName(QStringLiteral("AbouTForm"));
     setWindowTitle(U("关于"));
@@ -127,7 +127,7 @@ TAbouTForm::TAbouTForm(QWidget* Parent)
     setFixedSize(381, 338);
 }
 
-void TAbouTForm::Fill(const TAboutTexts& T)
+void TAbouTForm::Fill(const AboutTexts& T)
 {
     ProductLabel->setText(T.Product);
     CopyRightLabel->setText(T.CopyRight);
@@ -160,7 +160,7 @@ void TAbouTForm::showEvent(QShowEvent* Event)
     for (QLabel* l : {ProductLabel, CopyRightLabel, UpdateUrl1Label, UpdateUrl2Label, Label4, BlogUrlLabel, Label3,
                       Label1, VersionLabel, DateLabel, MPCVerLabel, MPCExtLabel})
         kept.append({l, l->text()});
-    TDialogForm::showEvent(Event);
+    DialogForm::showEvent(Event);
     setWindowTitle(title);
     for (const auto& k : kept)
         if (k.first->text() != k.second)
@@ -176,5 +176,5 @@ bool TAbouTForm::eventFilter(QObject* Watched, QEvent* Event)
             return true;
         }
     }
-    return TDialogForm::eventFilter(Watched, Event);
+    return DialogForm::eventFilter(Watched, Event);
 }

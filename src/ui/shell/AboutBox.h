@@ -7,14 +7,14 @@
 
 class QLabel;
 class QPushButton;
-struct TAboutTexts;
+struct AboutTexts;
 
-class TAbouTForm : public TDialogForm {
+class TAbouTForm : public DialogForm {
     Q_OBJECT
 public:
     explicit TAbouTForm(QWidget* Parent = nullptr);
 
-    void Fill(const TAboutTexts& Texts);
+    void Fill(const AboutTexts& Texts);
     // Builds, fills (the player's version read from PlayerFile) and shows the
     // box modally.
     static void Execute(QWidget* Parent, const QString& PlayerFile);

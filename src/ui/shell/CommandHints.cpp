@@ -97,7 +97,7 @@ void CommandHints::ShowHint(const QString& Hint)
     if (!panel)
         return;
     const QFontMetrics fm(panel->font());
-    const TStatusBarHint fit =
+    const StatusBarHintState fit =
         FitStatusBarHint(Hint, panel->width(), [&fm](const QString& T) { return fm.horizontalAdvance(T); });
     panel->setText(fit.Text);
     if (fit.Overflow)
@@ -136,9 +136,9 @@ void CommandHints::ShowHintExt(const QString& Text, QLabel* Panel)
 
 } // namespace
 
-TGeneratedHints GeneratedHints(TMainForm& Form)
+GeneratedHintSet GeneratedHints(TMainForm& Form)
 {
-    TGeneratedHints g;
+    GeneratedHintSet g;
     auto hints = [&Form](const char* Menu) {
         QStringList r;
         if (const QMenu* m = Form.findChild<QMenu*>(QLatin1String(Menu)))
@@ -176,7 +176,7 @@ void InstallCommandHints(TMainForm& Form)
     auto* hints = new CommandHints(Form);
     Q_UNUSED(hints);
     // The components of the table that are not actions carry their hints.
-    for (const TExplanationRow& row : ExplanationTable()) {
+    for (const ExplanationRow& row : ExplanationTable()) {
         for (const QString& key : row.Keys) {
             const QString hint = ComponentHint(key);
             if (hint.isEmpty())

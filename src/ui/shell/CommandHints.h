@@ -21,4 +21,4 @@ void StatusBarShowHint(TMainForm& Form, const QString& Hint);
 // Closes the overflow window (an open or save dialog is about to show).
 void FreeHintWindow(TMainForm& Form);
 // The hints of the menu items the window made at start-up.
-TGeneratedHints GeneratedHints(TMainForm& Form);
+GeneratedHintSet GeneratedHints(TMainForm& Form);

@@ -13,15 +13,15 @@
 
 namespace {
 
-TDialogFrame*& CurrentFrame()
+DialogFrame*& CurrentFrame()
 {
-    static TDialogFrame* frame = nullptr;
+    static DialogFrame* frame = nullptr;
     return frame;
 }
 
 } // namespace
 
-TDialogFrame::TDialogFrame(QWidget* MainWindow, Editor& Ed)
+DialogFrame::DialogFrame(QWidget* MainWindow, Editor& Ed)
     : QObject(MainWindow)
     , main_(MainWindow)
     , ed_(Ed)
@@ -29,18 +29,18 @@ TDialogFrame::TDialogFrame(QWidget* MainWindow, Editor& Ed)
     CurrentFrame() = this;
 }
 
-TDialogFrame::~TDialogFrame()
+DialogFrame::~DialogFrame()
 {
     if (CurrentFrame() == this)
         CurrentFrame() = nullptr;
 }
 
-TDialogFrame* TDialogFrame::Current()
+DialogFrame* DialogFrame::Current()
 {
     return CurrentFrame();
 }
 
-void TDialogFrame::DialogBoxShow(QWidget* Control, bool IgnoreBatch)
+void DialogFrame::DialogBoxShow(QWidget* Control, bool IgnoreBatch)
 {
     if (!Control || (ed_.Batch() && !IgnoreBatch))
         return;
@@ -59,7 +59,7 @@ void TDialogFrame::DialogBoxShow(QWidget* Control, bool IgnoreBatch)
     Control->move(rect.topLeft());
 }
 
-void TDialogFrame::DialogBoxClose(QWidget* Control, bool IgnoreBatch)
+void DialogFrame::DialogBoxClose(QWidget* Control, bool IgnoreBatch)
 {
     if (!Control || (ed_.Batch() && !IgnoreBatch))
         return;
@@ -72,40 +72,40 @@ void TDialogFrame::DialogBoxClose(QWidget* Control, bool IgnoreBatch)
     }
 }
 
-TDialogForm::TDialogForm(QWidget* Parent, bool IgnoreBatch)
+DialogForm::DialogForm(QWidget* Parent, bool IgnoreBatch)
     : QDialog(Parent)
     , ignoreBatch_(IgnoreBatch)
 {
 }
 
-void TDialogForm::accept()
+void DialogForm::accept()
 {
     Ret = 1;
     QDialog::accept();
 }
 
-void TDialogForm::showEvent(QShowEvent* Event)
+void DialogForm::showEvent(QShowEvent* Event)
 {
     if (!converted_) {
         converted_ = true;
         ConvertInterfaceTexts(this);
     }
     // Dialogs take the dialogs' opacity.
-    if (TDialogFrame* frame = TDialogFrame::Current(); frame && frame->SubFormPel != 255)
+    if (DialogFrame* frame = DialogFrame::Current(); frame && frame->SubFormPel != 255)
         setWindowOpacity(frame->SubFormPel / 255.0);
     QDialog::showEvent(Event);
     if (!registered_) {
         registered_ = true;
-        if (TDialogFrame* frame = TDialogFrame::Current())
+        if (DialogFrame* frame = DialogFrame::Current())
             frame->DialogBoxShow(this, ignoreBatch_);
     }
 }
 
-void TDialogForm::hideEvent(QHideEvent* Event)
+void DialogForm::hideEvent(QHideEvent* Event)
 {
     if (registered_) {
         registered_ = false;
-        if (TDialogFrame* frame = TDialogFrame::Current())
+        if (DialogFrame* frame = DialogFrame::Current())
             frame->DialogBoxClose(this, ignoreBatch_);
     }
     QDialog::hideEvent(Event);

@@ -3,7 +3,7 @@
 // dialog opens centred over the main window the first time and where the
 // user left it afterwards (for this run), inside the main window's monitor;
 // its texts are shown in the interface language and its opacity is the
-// dialogs' setting. TDialogForm is the base class of the program's dialogs.
+// dialogs' setting. DialogForm is the base class of the program's dialogs.
 #pragma once
 
 #include <QDialog>
@@ -13,13 +13,13 @@
 
 class Editor;
 
-class TDialogFrame : public QObject {
+class DialogFrame : public QObject {
     Q_OBJECT
 public:
     // MainWindow: the window dialogs are placed over; Ed: whose batch state
     // decides whether dialogs register.
-    TDialogFrame(QWidget* MainWindow, Editor& Ed);
-    ~TDialogFrame() override;
+    DialogFrame(QWidget* MainWindow, Editor& Ed);
+    ~DialogFrame() override;
 
     // Called when a dialog opens and when it closes. While a batch runs only
     // dialogs with IgnoreBatch register (those that must work in a batch).
@@ -34,7 +34,7 @@ public:
     int SubFormPel = 255;
 
     // The frame of the running main window, nullptr when there is none.
-    static TDialogFrame* Current();
+    static DialogFrame* Current();
 
 Q_SIGNALS:
     // The shortcuts that work have changed (a dialog registered or left).
@@ -45,11 +45,11 @@ private:
     Editor& ed_;
 };
 
-class TDialogForm : public QDialog {
+class DialogForm : public QDialog {
     Q_OBJECT
 public:
     // IgnoreBatch: the dialog works (and registers) during a batch run.
-    explicit TDialogForm(QWidget* Parent = nullptr, bool IgnoreBatch = false);
+    explicit DialogForm(QWidget* Parent = nullptr, bool IgnoreBatch = false);
 
     // 1 after OK, 2 otherwise (also when closed another way).
     int Ret = 2;

@@ -293,7 +293,7 @@ void EntryEditorPane::focusEditor()
 
 void EntryEditorPane::separateExecute()
 {
-    TSeparateParams params;
+    SeparateParams params;
     if (!TSeparateForm::Execute(window(), SeparateCursorEnabled(ed_), params))
         return;
     SeparateEditorState state;

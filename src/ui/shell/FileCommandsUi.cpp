@@ -54,12 +54,12 @@ struct DialogScope {
     explicit DialogScope(QDialog& Dialog)
         : D(Dialog)
     {
-        if (TDialogFrame* frame = TDialogFrame::Current())
+        if (DialogFrame* frame = DialogFrame::Current())
             frame->DialogBoxShow(&D, false);
     }
     ~DialogScope()
     {
-        if (TDialogFrame* frame = TDialogFrame::Current())
+        if (DialogFrame* frame = DialogFrame::Current())
             frame->DialogBoxClose(&D, false);
     }
 };
@@ -163,10 +163,10 @@ int FileCommandsUi::run(QDialog& Dialog)
 bool FileCommandsUi::SaveDialogInit(const QString& Title, TFileProperties& Props, QString& FileName)
 {
     Editor& ed = form_.editor();
-    const TSaveDialogSetup setup =
+    const SaveDialogSetup setup =
         MakeSaveDialogSetup(Title, Props, FileName, ed.Doc.SourceFileName, ed.Settings.EnableDefaultEncode,
                             ed.Settings.DefaultEncodeIndex);
-    TSaveFileDialog dialog(&form_, setup, Props, OpenDialogInitStr);
+    SaveFileDialog dialog(&form_, setup, Props, OpenDialogInitStr);
     const bool ok = run(dialog) == QDialog::Accepted;
     const QString chosen = dialog.ChosenFileName();
     if (!chosen.isEmpty())
@@ -177,11 +177,11 @@ bool FileCommandsUi::SaveDialogInit(const QString& Title, TFileProperties& Props
     return ok && !chosen.isEmpty();
 }
 
-bool FileCommandsUi::OpenDialogExecute(TOpenDialogQuery& Query)
+bool FileCommandsUi::OpenDialogExecute(OpenDialogQuery& Query)
 {
     Editor& ed = form_.editor();
     const bool preview = !ed.Settings.OldOpenDialogBox;
-    TOpenFileDialog dialog(&form_, Query, form_.session().CodePageList, preview, ed.CheckCount, ed.OpenFileList);
+    OpenFileDialog dialog(&form_, Query, form_.session().CodePageList, preview, ed.CheckCount, ed.OpenFileList);
     SelecteCodePage = dialog.SelecteCodePage;
     // A recent file clicked last gives the next dialog its folder and name.
     if (!nextOpenFile_.isEmpty()) {
@@ -245,7 +245,7 @@ void FileCommandsUi::UpdateClipboardState()
 
 void FileCommandsUi::ShowSourceView(const QString& Caption, const QString& FileName)
 {
-    auto* view = new TSourceViewForm(&form_, Caption, FileName, SourceColouring);
+    auto* view = new SourceViewForm(&form_, Caption, FileName, SourceColouring);
     sourceView_ = view;
     view->show();
     view->ColourVisibleRange();

@@ -25,7 +25,7 @@ public:
     ~FileCommandsUi() override;
 
     bool SaveDialogInit(const QString& Title, TFileProperties& Props, QString& FileName) override;
-    bool OpenDialogExecute(TOpenDialogQuery& Query) override;
+    bool OpenDialogExecute(OpenDialogQuery& Query) override;
     void SetOpenDialogFile(const QString& FileName) override;
     bool SetClipboardPayload(const QByteArray& Bytes) override;
     bool ClipboardPayload(QByteArray& Bytes) override;
@@ -48,7 +48,7 @@ public:
     QMenu* ReOpenAdvPopupMenu = nullptr;
     QToolButton* ReOpenSpeedButton = nullptr;
     // The open source view, if any.
-    TSourceViewForm* SourceView() const { return sourceView_; }
+    SourceViewForm* SourceView() const { return sourceView_; }
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -61,7 +61,7 @@ private:
     TMainForm& form_;
     QString nextOpenFile_; // name and folder of the next open dialog
     bool clipboardHasPayload_ = false;
-    QPointer<TSourceViewForm> sourceView_;
+    QPointer<SourceViewForm> sourceView_;
 };
 
 // Wires the file commands into the main window; the window owns the result.

@@ -29,11 +29,11 @@ void SetBoldTitle(QGroupBox* Box, bool Bold)
 
 } // namespace
 
-TFocusState FocusStateOf(TMainForm& Form)
+FocusState FocusStateOf(TMainForm& Form)
 {
     const QWidget* focus = QApplication::focusWidget();
     const Editor& ed = Form.editor();
-    TFocusState s;
+    FocusState s;
     s.EditorFocused = Inside(Form, "SubTitlePanel", focus);
     s.ListFocused = Inside(Form, "SubTitleBrowListBox", focus);
     s.VideoActive = Inside(Form, "MoviePanel", focus);
@@ -47,7 +47,7 @@ TFocusState FocusStateOf(TMainForm& Form)
 
 void ShowFocusCues(TMainForm& Form)
 {
-    const TFocusCues c = FocusCues(FocusStateOf(Form));
+    const FocusCueSet c = FocusCues(FocusStateOf(Form));
     if (auto* bar = Form.findChild<QToolBar*>(QStringLiteral("EditorAdvToolBar")))
         bar->setEnabled(c.EditorToolBarEnabled);
     if (auto* pages = Form.findChild<QTabWidget*>(QStringLiteral("PageControl"))) {

@@ -8,7 +8,7 @@
 class TMainForm;
 
 // The focus state of the window now.
-TFocusState FocusStateOf(TMainForm& Form);
+FocusState FocusStateOf(TMainForm& Form);
 // Shows the cues of the focus state now.
 void ShowFocusCues(TMainForm& Form);
 // Shows them again on every focus change.

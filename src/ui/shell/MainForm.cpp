@@ -113,8 +113,8 @@ TMainForm::TMainForm(QWidget* parent)
     windowFont.setPixelSize(12);
     setFont(windowFont);
 
-    DialogFrame_ = new TDialogFrame(this, ed);
-    connect(DialogFrame_, &TDialogFrame::ShortCutSetChanged, this, &TMainForm::UpdateShortCuts);
+    DialogFrame_ = new DialogFrame(this, ed);
+    connect(DialogFrame_, &DialogFrame::ShortCutSetChanged, this, &TMainForm::UpdateShortCuts);
 
     BuildActions();
     InitControls();
@@ -131,7 +131,7 @@ TMainForm::TMainForm(QWidget* parent)
     if (centralWidget()->layout())
         centralWidget()->layout()->activate();
     const QRect work = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 800);
-    TSettingsDefaults d;
+    SettingsDefaults d;
     d.Width = designWidth;
     d.ScreenWidth = work.width();
     d.ScreenHeight = work.height();
@@ -391,7 +391,7 @@ void TMainForm::InitControls()
     });
 }
 
-QMenu* TMainForm::BuildMenu(const TMenuRecord& Record, QWidget* Parent)
+QMenu* TMainForm::BuildMenu(const MenuRecord& Record, QWidget* Parent)
 {
     auto* menu = new QMenu(T(Record.Caption), Parent);
     menu->setObjectName(Record.Name);
@@ -401,7 +401,7 @@ QMenu* TMainForm::BuildMenu(const TMenuRecord& Record, QWidget* Parent)
     for (const QString& item : Record.Items) {
         if (item == QLatin1String("-")) {
             menu->addSeparator();
-        } else if (const TMenuRecord* sub = FindMenuRecord(item)) {
+        } else if (const MenuRecord* sub = FindMenuRecord(item)) {
             menu->addMenu(BuildMenu(*sub, menu));
         } else if (QAction* a = action(item)) {
             menu->addAction(a);
@@ -453,7 +453,7 @@ void TMainForm::BuildMenus()
     // The menu bar stands in a toolbar of its own (MenuAdvToolBar).
     AdvMainMenu = new QMenuBar(this);
     AdvMainMenu->setObjectName(QStringLiteral("AdvMainMenu"));
-    for (const TMenuRecord& m : MainMenuLayout()) {
+    for (const MenuRecord& m : MainMenuLayout()) {
         if (!m.Parent.isEmpty())
             continue;
         QMenu* menu = BuildMenu(m, this);
@@ -497,12 +497,12 @@ void TMainForm::BuildMenus()
 void TMainForm::BuildToolBars()
 {
     Editor& ed = editor();
-    ToolBars_ = new TMainToolBars(
+    ToolBars_ = new MainToolBars(
         this, ed, [this](const QString& Name) { return action(Name); }, AdvMainMenu);
     ToolBars_->AddToolBarItems(Menus_.value(QStringLiteral("ViewToolBarAdvSub")));
-    Pel_ = new TWindowPel(this, ed, *DialogFrame_, *ToolBars_);
-    Look_ = new TWindowLook(this, ed, *ToolBars_);
-    Layout_ = new TMainLayout(this, ed);
+    Pel_ = new WindowPel(this, ed, *DialogFrame_, *ToolBars_);
+    Look_ = new WindowLook(this, ed, *ToolBars_);
+    Layout_ = new MainLayout(this, ed);
     Layout_->MenuOpened = [this] { Pel_->MenuPopUp = true; };
     // Their places as the last run left them.
     ToolBars_->LoadPositions();
@@ -513,7 +513,7 @@ void TMainForm::BuildToolBars()
 void TMainForm::ApplySettings()
 {
     Editor& ed = editor();
-    TSettings& s = ed.Settings;
+    ProgramSettings& s = ed.Settings;
     // Placement: fitted to the monitor; a window as large as the work area
     // opens maximised.
     QRect rect(s.Left, s.Top, qMax(s.Width, minimumWidth()), s.Height);
@@ -714,7 +714,7 @@ void TMainForm::closeEvent(QCloseEvent* Event)
 void TMainForm::IdlePass()
 {
     Editor& ed = editor();
-    const TIdleView v = MainActionListUpdate(ed, PageControl->currentIndex() == 0, true);
+    const IdleView v = MainActionListUpdate(ed, PageControl->currentIndex() == 0, true);
     if (QMenu* file = Menus_.value(QStringLiteral("FileAdvMenu")))
         file->menuAction()->setEnabled(v.FileMenuEnabled);
     if (PageControl->isTabVisible(1) != v.PlayTabVisible)
@@ -881,17 +881,17 @@ void TMainForm::HideProgressBar()
     }
 }
 
-bool TMainForm::AddTimeDialog(TAddTimeQuery& Query)
+bool TMainForm::AddTimeDialog(AddTimeQuery& Query)
 {
     return TAddTimeForm::Execute(this, Query);
 }
 
-bool TMainForm::InputTimeDialog(TTwoTimeQuery& Query)
+bool TMainForm::InputTimeDialog(TwoTimeQuery& Query)
 {
     return TInputTimeForm::Execute(this, &editor(), Query);
 }
 
-bool TMainForm::SetDelayDialog(TSetDelayQuery& Query)
+bool TMainForm::SetDelayDialog(SetDelayQuery& Query)
 {
     return TSetDelayForm::Execute(this, Query);
 }

@@ -37,12 +37,12 @@ class QTableView;
 class QTextEdit;
 class QTimer;
 class QToolBar;
-class TDialogFrame;
-class TMainLayout;
-class TMainToolBars;
-class TWindowLook;
-class TWindowPel;
-struct TMenuRecord;
+class DialogFrame;
+class MainLayout;
+class MainToolBars;
+class WindowLook;
+class WindowPel;
+struct MenuRecord;
 
 class TMainForm : public QMainWindow, public ShellHost, public ProgressDisplay {
     Q_OBJECT
@@ -53,7 +53,7 @@ public:
 
     Editor& editor();
     ProgramSession& session() { return *Session_; }
-    TDialogFrame& dialogFrame() { return *DialogFrame_; }
+    DialogFrame& dialogFrame() { return *DialogFrame_; }
     // The QAction of an action record, nullptr for an unknown name.
     QAction* action(const QString& Name) const { return Actions_.value(Name); }
 
@@ -84,10 +84,10 @@ public:
     void SetWindowPel(QWidget* Window, int Pel);
     void SetFloatAdvToolbarsPel(int Pel);
     void FormMouseEnter();
-    TWindowLook& look() { return *Look_; }
-    TWindowPel& pel() { return *Pel_; }
-    TMainToolBars& toolBars() { return *ToolBars_; }
-    TMainLayout& paneLayout() { return *Layout_; }
+    WindowLook& look() { return *Look_; }
+    WindowPel& pel() { return *Pel_; }
+    MainToolBars& toolBars() { return *ToolBars_; }
+    MainLayout& paneLayout() { return *Layout_; }
 
     // What the commands ask of the window (EditorHost, ShellHost).
     QObject* MessageOwner() override { return this; }
@@ -101,9 +101,9 @@ public:
     void FlashToolWindow(quintptr Handle) override;
     bool OtherPageShown() const override;
     void OpenHelpFile(const QString& FileName) override;
-    bool AddTimeDialog(TAddTimeQuery& Query) override;
-    bool InputTimeDialog(TTwoTimeQuery& Query) override;
-    bool SetDelayDialog(TSetDelayQuery& Query) override;
+    bool AddTimeDialog(AddTimeQuery& Query) override;
+    bool InputTimeDialog(TwoTimeQuery& Query) override;
+    bool SetDelayDialog(SetDelayQuery& Query) override;
     bool EntryListFocused() const override;
     void FocusEntryList() override;
 
@@ -122,7 +122,7 @@ private:
     void InitControls();
     void BuildActions();
     void BuildMenus();
-    QMenu* BuildMenu(const TMenuRecord& Record, QWidget* Parent);
+    QMenu* BuildMenu(const MenuRecord& Record, QWidget* Parent);
     void BuildToolBars();
     void SetOpenFileItem();
     void ApplySettings();
@@ -136,16 +136,16 @@ private:
     void StoreWindowState();
 
     std::unique_ptr<ProgramSession> Session_;
-    TDialogFrame* DialogFrame_ = nullptr;
+    DialogFrame* DialogFrame_ = nullptr;
     QHash<QString, QAction*> Actions_;
     QHash<QString, QMenu*> Menus_;
     QList<QAction*> OpenFileItem_;
     QList<QAction*> CodePageItem_;
     QMenuBar* AdvMainMenu = nullptr;
-    TMainToolBars* ToolBars_ = nullptr;
-    TWindowPel* Pel_ = nullptr;
-    TWindowLook* Look_ = nullptr;
-    TMainLayout* Layout_ = nullptr;
+    MainToolBars* ToolBars_ = nullptr;
+    WindowPel* Pel_ = nullptr;
+    WindowLook* Look_ = nullptr;
+    MainLayout* Layout_ = nullptr;
     QPointer<QWidget> ToolWindow_;
     FileCommandHost* FileHost_ = nullptr;
     QTimer* IdleTimer_ = nullptr;

@@ -11,7 +11,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 
-TMainLayout::TMainLayout(QMainWindow* Form, Editor& Ed)
+MainLayout::MainLayout(QMainWindow* Form, Editor& Ed)
     : QObject(Form)
     , form_(Form)
     , ed_(Ed)
@@ -19,7 +19,7 @@ TMainLayout::TMainLayout(QMainWindow* Form, Editor& Ed)
     nullMenu_ = new QMenu(Form);
     nullMenu_->setObjectName(QStringLiteral("NullPopupMenu"));
     if (auto* pages = pane<QTabWidget>("PageControl")) {
-        connect(pages, &QTabWidget::currentChanged, this, &TMainLayout::PageControlChange);
+        connect(pages, &QTabWidget::currentChanged, this, &MainLayout::PageControlChange);
         pages->installEventFilter(this);
     }
     connect(&Ed.Actions, &ActionTable::ActionChanged, this, [this](const QString& Name) {
@@ -31,18 +31,18 @@ TMainLayout::TMainLayout(QMainWindow* Form, Editor& Ed)
 }
 
 template <class T>
-T* TMainLayout::pane(const char* Name) const
+T* MainLayout::pane(const char* Name) const
 {
     return form_->findChild<T*>(QLatin1String(Name));
 }
 
-bool TMainLayout::checked(const char* Action) const
+bool MainLayout::checked(const char* Action) const
 {
     const ::Action* a = ed_.Actions.Find(QLatin1String(Action));
     return a && a->Checked;
 }
 
-void TMainLayout::SplitterVLayout()
+void MainLayout::SplitterVLayout()
 {
     auto* splitter = pane<QSplitter>("MainSplitter");
     auto* pages = pane<QTabWidget>("PageControl");
@@ -58,7 +58,7 @@ void TMainLayout::SplitterVLayout()
     PlayPageLayout();
 }
 
-void TMainLayout::PlayPageLayout()
+void MainLayout::PlayPageLayout()
 {
     auto* pages = pane<QTabWidget>("PageControl");
     auto* movieEditor = pane<QSplitter>("MovieEditorSplitter");
@@ -75,7 +75,7 @@ void TMainLayout::PlayPageLayout()
         editorPanel->setVisible(checked("Action_MovieEditor"));
 }
 
-void TMainLayout::MainSplitterMoved()
+void MainLayout::MainSplitterMoved()
 {
     auto* splitter = pane<QSplitter>("MainSplitter");
     auto* pages = pane<QTabWidget>("PageControl");
@@ -88,7 +88,7 @@ void TMainLayout::MainSplitterMoved()
         w.SplitterY = pages->height();
 }
 
-void TMainLayout::PageControlChange(int Index)
+void MainLayout::PageControlChange(int Index)
 {
     if (ed_.Batch())
         return;
@@ -105,7 +105,7 @@ void TMainLayout::PageControlChange(int Index)
     }
 }
 
-void TMainLayout::PageControlResize()
+void MainLayout::PageControlResize()
 {
     auto* pages = pane<QTabWidget>("PageControl");
     auto* movie = pane<QWidget>("MoviePanel");
@@ -115,7 +115,7 @@ void TMainLayout::PageControlResize()
         return;
     if (!ed_.Host().PlayerWindowOpen() || checked("Action_SplitterV") || !checked("Action_MovieEditor"))
         return;
-    const TPlayPageHeights h = PageControlResizeHeights(pages->height(), movie->height(), editorPanel->height());
+    const PlayPageHeights h = PageControlResizeHeights(pages->height(), movie->height(), editorPanel->height());
     pages->setMinimumHeight(255);
     if (h.EditorPanel != editorPanel->height()) {
         const int total = movie->height() + editorPanel->height();
@@ -124,7 +124,7 @@ void TMainLayout::PageControlResize()
     editorPanel->setMinimumHeight(100);
 }
 
-void TMainLayout::SetTimeFieldsNullMenu(bool PlayerOpen)
+void MainLayout::SetTimeFieldsNullMenu(bool PlayerOpen)
 {
     if (PlayerOpen == nullMenuSet_)
         return;
@@ -147,7 +147,7 @@ void TMainLayout::SetTimeFieldsNullMenu(bool PlayerOpen)
     }
 }
 
-bool TMainLayout::eventFilter(QObject* Watched, QEvent* Event)
+bool MainLayout::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (Event->type() == QEvent::Resize && Watched == pane<QTabWidget>("PageControl"))
         PageControlResize();

@@ -16,10 +16,10 @@ class QMainWindow;
 class QMenu;
 class QWidget;
 
-class TMainLayout : public QObject {
+class MainLayout : public QObject {
     Q_OBJECT
 public:
-    TMainLayout(QMainWindow* Form, Editor& Ed);
+    MainLayout(QMainWindow* Form, Editor& Ed);
 
     // Lays the panes out for the current state of Action_SplitterV: the
     // lower page control at the right, LastW.SplitterX wide, or at the

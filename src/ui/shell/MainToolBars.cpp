@@ -40,9 +40,9 @@ QString DockKey(const QString& ToolBarName)
     return ToolBarName == kEditorToolBar ? kEditorDockKey : kTopDockKey;
 }
 
-const TToolBarRecord* Record(const QString& Name)
+const ToolBarRecord* Record(const QString& Name)
 {
-    for (const TToolBarRecord& r : MainToolBarLayout())
+    for (const ToolBarRecord& r : MainToolBarLayout())
         if (r.Name == Name)
             return &r;
     return nullptr;
@@ -115,7 +115,7 @@ QString PlainCaption(QString Text)
 
 } // namespace
 
-TMainToolBars::TMainToolBars(QMainWindow* Form, Editor& Ed, std::function<QAction*(const QString&)> ActionOf,
+MainToolBars::MainToolBars(QMainWindow* Form, Editor& Ed, std::function<QAction*(const QString&)> ActionOf,
                              QMenuBar* MenuBar)
     : QObject(Form)
     , form_(Form)
@@ -133,7 +133,7 @@ TMainToolBars::TMainToolBars(QMainWindow* Form, Editor& Ed, std::function<QActio
             SyncScriptCmdSpeedButton();
     });
 
-    for (const TToolBarRecord& r : MainToolBarLayout()) {
+    for (const ToolBarRecord& r : MainToolBarLayout()) {
         for (const QString& item : r.Items) {
             QAction* a = itemAction(item);
             if (a && a->icon().isNull() && Glyphs().contains(item))
@@ -165,12 +165,12 @@ TMainToolBars::TMainToolBars(QMainWindow* Form, Editor& Ed, std::function<QActio
     SyncScriptCmdSpeedButton();
 }
 
-QToolBar* TMainToolBars::ToolBar(const QString& Name) const
+QToolBar* MainToolBars::ToolBar(const QString& Name) const
 {
     return form_->findChild<QToolBar*>(Name);
 }
 
-QList<QToolBar*> TMainToolBars::ToolBars() const
+QList<QToolBar*> MainToolBars::ToolBars() const
 {
     QList<QToolBar*> bars;
     for (const QString& name : AdvToolBarNameList())
@@ -179,7 +179,7 @@ QList<QToolBar*> TMainToolBars::ToolBars() const
     return bars;
 }
 
-QList<QToolBar*> TMainToolBars::FloatingToolBars() const
+QList<QToolBar*> MainToolBars::FloatingToolBars() const
 {
     QList<QToolBar*> bars;
     for (QToolBar* bar : ToolBars())
@@ -188,16 +188,16 @@ QList<QToolBar*> TMainToolBars::FloatingToolBars() const
     return bars;
 }
 
-QAction* TMainToolBars::itemAction(const QString& Item) const
+QAction* MainToolBars::itemAction(const QString& Item) const
 {
     if (Item == kScriptCmdButton)
         return scriptCmd_;
     return actionOf_(Item);
 }
 
-void TMainToolBars::LoadPositions()
+void MainToolBars::LoadPositions()
 {
-    for (const TToolBarRecord& r : MainToolBarLayout()) {
+    for (const ToolBarRecord& r : MainToolBarLayout()) {
         const QString hidden = RegReadStr(DockKey(r.Name), r.Name, QString());
         QSet<QString>& set = hidden_[r.Name];
         set.clear();
@@ -211,12 +211,12 @@ void TMainToolBars::LoadPositions()
         form_->restoreState(QByteArray::fromBase64(state.toLatin1()));
 }
 
-void TMainToolBars::StorePositions()
+void MainToolBars::StorePositions()
 {
     Registry reg;
     if (reg.OpenKey(kTopDockKey, true))
         reg.WriteString(QStringLiteral("State"), QString::fromLatin1(form_->saveState().toBase64()));
-    for (const TToolBarRecord& r : MainToolBarLayout()) {
+    for (const ToolBarRecord& r : MainToolBarLayout()) {
         if (r.Name == kMenuToolBar || !reg.OpenKey(DockKey(r.Name), true))
             continue;
         QStringList hidden;
@@ -228,9 +228,9 @@ void TMainToolBars::StorePositions()
     reg.CloseKey();
 }
 
-void TMainToolBars::AddToolBarItems(QMenu* Menu)
+void MainToolBars::AddToolBarItems(QMenu* Menu)
 {
-    const QList<TToolBarRecord>& records = MainToolBarLayout();
+    const QList<ToolBarRecord>& records = MainToolBarLayout();
     if (items_.size() < records.size())
         items_.resize(records.size());
     for (int i = 0; i < records.size(); ++i) {
@@ -243,12 +243,12 @@ void TMainToolBars::AddToolBarItems(QMenu* Menu)
         connect(a, &QAction::triggered, this, [this, i, a] { ToolBarItemClick(i, a); });
         items_[i].append(a);
     }
-    connect(Menu, &QMenu::aboutToShow, this, &TMainToolBars::ViewToolBarAdvSubClick);
+    connect(Menu, &QMenu::aboutToShow, this, &MainToolBars::ViewToolBarAdvSubClick);
 }
 
-void TMainToolBars::ToolBarItemClick(int Index, QAction* Sender)
+void MainToolBars::ToolBarItemClick(int Index, QAction* Sender)
 {
-    const QList<TToolBarRecord>& records = MainToolBarLayout();
+    const QList<ToolBarRecord>& records = MainToolBarLayout();
     if (Index < 0 || Index >= records.size() || Index >= items_.size() || items_.at(Index).isEmpty())
         return;
     const QList<QAction*>& items = items_.at(Index);
@@ -259,9 +259,9 @@ void TMainToolBars::ToolBarItemClick(int Index, QAction* Sender)
         bar->setVisible(checked);
 }
 
-void TMainToolBars::ViewToolBarAdvSubClick()
+void MainToolBars::ViewToolBarAdvSubClick()
 {
-    const QList<TToolBarRecord>& records = MainToolBarLayout();
+    const QList<ToolBarRecord>& records = MainToolBarLayout();
     for (int i = 0; i < records.size() && i < items_.size(); ++i) {
         QToolBar* bar = ToolBar(records.at(i).Name);
         const bool showing = bar && bar->isVisible();
@@ -270,7 +270,7 @@ void TMainToolBars::ViewToolBarAdvSubClick()
     }
 }
 
-void TMainToolBars::SetToolButtonFlat(bool Flat)
+void MainToolBars::SetToolButtonFlat(bool Flat)
 {
     flat_ = Flat;
     for (QToolBar* bar : ToolBars()) {
@@ -286,12 +286,12 @@ void TMainToolBars::SetToolButtonFlat(bool Flat)
     }
 }
 
-bool TMainToolBars::ButtonShown(const QString& Name, const QString& Item) const
+bool MainToolBars::ButtonShown(const QString& Name, const QString& Item) const
 {
     return !hidden_.value(Name).contains(Item);
 }
 
-void TMainToolBars::SetButtonShown(const QString& Name, const QString& Item, bool Shown)
+void MainToolBars::SetButtonShown(const QString& Name, const QString& Item, bool Shown)
 {
     QSet<QString>& set = hidden_[Name];
     if (Shown)
@@ -301,13 +301,13 @@ void TMainToolBars::SetButtonShown(const QString& Name, const QString& Item, boo
     RefreshAdvToolBar(Name);
 }
 
-void TMainToolBars::RefreshAdvToolBar(const QString& Name)
+void MainToolBars::RefreshAdvToolBar(const QString& Name)
 {
     QToolBar* bar = ToolBar(Name);
-    const TToolBarRecord* record = Record(Name);
+    const ToolBarRecord* record = Record(Name);
     if (!bar || !record || Name == kMenuToolBar)
         return;
-    QList<TToolBarControl> controls;
+    QList<ToolBarControl> controls;
     for (const QString& item : record->Items) {
         if (item == QLatin1String("-"))
             controls.append({true, false});
@@ -332,7 +332,7 @@ void TMainToolBars::RefreshAdvToolBar(const QString& Name)
     SetSpeedButtonsFlat(bar, flat_);
 }
 
-void TMainToolBars::MoveFloatAdvToolbars(int DX, int DY)
+void MainToolBars::MoveFloatAdvToolbars(int DX, int DY)
 {
     if (DX == 0 && DY == 0)
         return;
@@ -340,7 +340,7 @@ void TMainToolBars::MoveFloatAdvToolbars(int DX, int DY)
         bar->move(bar->pos() + QPoint(DX, DY));
 }
 
-void TMainToolBars::SyncScriptCmdSpeedButton()
+void MainToolBars::SyncScriptCmdSpeedButton()
 {
     const Action* a = ed_.Actions.Find(QStringLiteral("Action_ViewScriptCmd"));
     if (!a)
@@ -352,7 +352,7 @@ void TMainToolBars::SyncScriptCmdSpeedButton()
     scriptCmd_->setEnabled(a->Available());
 }
 
-bool TMainToolBars::eventFilter(QObject* Watched, QEvent* Event)
+bool MainToolBars::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (Event->type() == QEvent::ContextMenu) {
         if (auto* bar = qobject_cast<QToolBar*>(Watched)) {
@@ -363,9 +363,9 @@ bool TMainToolBars::eventFilter(QObject* Watched, QEvent* Event)
     return QObject::eventFilter(Watched, Event);
 }
 
-void TMainToolBars::showButtonMenu(QToolBar* Bar, const QPoint& GlobalPos)
+void MainToolBars::showButtonMenu(QToolBar* Bar, const QPoint& GlobalPos)
 {
-    const TToolBarRecord* record = Record(Bar->objectName());
+    const ToolBarRecord* record = Record(Bar->objectName());
     if (!record)
         return;
     QMenu menu(Bar);

@@ -22,13 +22,13 @@ class QMenu;
 class QMenuBar;
 class QToolBar;
 
-class TMainToolBars : public QObject {
+class MainToolBars : public QObject {
     Q_OBJECT
 public:
     // ActionOf: the window's QAction of an action record. MenuBar: the menu
     // bar the menu toolbar carries. The editor's toolbar, when the form
     // already has one (it lives in the editor page), is filled, not made.
-    TMainToolBars(QMainWindow* Form, Editor& Ed, std::function<QAction*(const QString&)> ActionOf,
+    MainToolBars(QMainWindow* Form, Editor& Ed, std::function<QAction*(const QString&)> ActionOf,
                   QMenuBar* MenuBar);
 
     // The toolbars' places and hidden buttons as the last run left them;

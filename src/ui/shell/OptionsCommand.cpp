@@ -46,7 +46,7 @@ void SetStampKeys(TMainForm& Form)
 void ShowAppliedOptions(TMainForm& Form)
 {
     Editor& ed = Form.editor();
-    const TSettings& s = ed.Settings;
+    const ProgramSettings& s = ed.Settings;
     if (auto* list = Form.findChild<QAbstractItemView*>(QStringLiteral("SubTitleBrowListBox"))) {
         ApplyFont(list, s.ViewFont, s.ViewBackColor);
         list->viewport()->update();
@@ -71,14 +71,14 @@ void Action_OptionExecute(TMainForm& Form)
 {
     Editor& ed = Form.editor();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    TOptionsServices services;
+    OptionsServices services;
     services.PickPreviewFile = [&Form](const QString& Current) { return PickPreviewFile(Form, Current); };
     services.MakePreviewMovie = [&Form](const QString& FileName, const TPreViewVideo& V) {
         return MakeBlankPreviewVideo(&Form, Form.editor().Paths.ffmpegExe, FileName,
-                                     TBlankVideo{V.Length, V.Pixel, V.Fps, V.Color});
+                                     BlankVideo{V.Length, V.Pixel, V.Fps, V.Color});
     };
     TOptionsForm form(ed, services, &Form);
-    const TPlayerVersion version = GetPlayerVersion(ed.Paths.MPlayerCommand);
+    const PlayerVersion version = GetPlayerVersion(ed.Paths.MPlayerCommand);
     form.SetPlayerVersion(version.Version, version.ExtVersion);
     QApplication::restoreOverrideCursor();
     form.exec();

@@ -60,8 +60,8 @@ void PaintPanel(QPushButton* Panel, int Back, int Text = -1)
 
 } // namespace
 
-TOptionsForm::TOptionsForm(Editor& Ed, const TOptionsServices& Services, QWidget* Parent)
-    : TDialogForm(Parent, false)
+TOptionsForm::TOptionsForm(Editor& Ed, const OptionsServices& Services, QWidget* Parent)
+    : DialogForm(Parent, false)
     , Ed_(Ed)
     , Model_(std::make_unique<OptionsModel>(Ed, Services))
 {
@@ -75,7 +75,7 @@ TOptionsForm::TOptionsForm(Editor& Ed, const TOptionsServices& Services, QWidget
     OptionsTreeView->setFixedWidth(145);
     OptionsTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QTreeWidgetItem* parentNode = nullptr;
-    const QList<TOptionsTreeNode>& nodes = OptionsTreeNodes();
+    const QList<OptionsTreeNode>& nodes = OptionsTreeNodes();
     for (int i = 0; i < nodes.size(); ++i) {
         QTreeWidgetItem* item = nodes.at(i).Level == 0 || !parentNode ? new QTreeWidgetItem(OptionsTreeView)
                                                                       : new QTreeWidgetItem(parentNode);
@@ -184,7 +184,7 @@ void TOptionsForm::done(int Result)
         Closed_ = true;
         Model_->Close(CurrentPage());
     }
-    TDialogForm::done(Result);
+    DialogForm::done(Result);
 }
 
 // ---- building ---------------------------------------------------------------------
@@ -240,7 +240,7 @@ QPushButton* TOptionsForm::ColorPanel(const char* Name, const char* Hint, int* V
 
 QWidget* TOptionsForm::BuildFilePage()
 {
-    TOptionValues& v = Model_->Values;
+    OptionValues& v = Model_->Values;
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("FileTabSheet"));
     auto* layout = new QVBoxLayout(page);
@@ -336,7 +336,7 @@ QWidget* TOptionsForm::BuildFilePage()
 
 QWidget* TOptionsForm::BuildWindowPage()
 {
-    TOptionValues& v = Model_->Values;
+    OptionValues& v = Model_->Values;
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("WindowTabSheet"));
     auto* layout = new QVBoxLayout(page);
@@ -421,12 +421,12 @@ QWidget* TOptionsForm::BuildWindowPage()
 
 QWidget* TOptionsForm::BuildFontPage()
 {
-    TOptionValues& v = Model_->Values;
+    OptionValues& v = Model_->Values;
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("FontTabSheet"));
     auto* layout = new QVBoxLayout(page);
 
-    auto fontPanel = [this, page](const char* Name, const char* Caption, const char* Hint, TFontSetting* Font,
+    auto fontPanel = [this, page](const char* Name, const char* Caption, const char* Hint, FontSetting* Font,
                                   int* Back, OptionControl Control) {
         auto* panel = new QPushButton(S(Caption), page);
         panel->setObjectName(QLatin1String(Name));
@@ -500,7 +500,7 @@ QWidget* TOptionsForm::BuildFontPage()
 
 QWidget* TOptionsForm::BuildMoviePage()
 {
-    TOptionValues& v = Model_->Values;
+    OptionValues& v = Model_->Values;
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("MovieTabSheet"));
     auto* layout = new QVBoxLayout(page);
@@ -606,7 +606,7 @@ QWidget* TOptionsForm::BuildMoviePage()
 
 QWidget* TOptionsForm::BuildTimePage()
 {
-    TOptionValues& v = Model_->Values;
+    OptionValues& v = Model_->Values;
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("TimeCtrlTabSheet"));
     auto* layout = new QVBoxLayout(page);
@@ -757,7 +757,7 @@ void TOptionsForm::Changed(OptionControl Control)
     ShowValues();
 }
 
-void TOptionsForm::PickFont(TFontSetting& Font, OptionControl Control)
+void TOptionsForm::PickFont(FontSetting& Font, OptionControl Control)
 {
     bool ok = false;
     const QFont chosen = QFontDialog::getFont(&ok, SettingFont(Font, font()), this);
@@ -900,7 +900,7 @@ bool TOptionsForm::eventFilter(QObject* Watched, QEvent* Event)
             QTimer::singleShot(0, this, &TOptionsForm::CheckPreviewPixel);
         }
     }
-    return TDialogForm::eventFilter(Watched, Event);
+    return DialogForm::eventFilter(Watched, Event);
 }
 
 void TOptionsForm::CheckPreviewPixel()

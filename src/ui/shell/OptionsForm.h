@@ -29,12 +29,12 @@ class QTableWidget;
 class QTextEdit;
 class QTreeWidget;
 
-class TOptionsForm : public TDialogForm {
+class TOptionsForm : public DialogForm {
     Q_OBJECT
 public:
     // The dialog over the options of Ed, with the preview-video and
     // association services of the window.
-    TOptionsForm(Editor& Ed, const TOptionsServices& Services, QWidget* Parent = nullptr);
+    TOptionsForm(Editor& Ed, const OptionsServices& Services, QWidget* Parent = nullptr);
     ~TOptionsForm() override;
 
     OptionsModel& model() { return *Model_; }
@@ -140,7 +140,7 @@ private:
     void ShowValues();
     void ShowState();
     void Changed(OptionControl Control);
-    void PickFont(TFontSetting& Font, OptionControl Control);
+    void PickFont(FontSetting& Font, OptionControl Control);
     void ApplyClick();
     void OkClick();
     void InitClick();

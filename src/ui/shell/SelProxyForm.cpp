@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 TSelProxyForm::TSelProxyForm(QWidget* Parent)
-    : TDialogForm(Parent)
+    : DialogForm(Parent)
 {
     setObjectName(QStringLiteral("SelProxyForm"));
     setWindowTitle(QStringLiteral("检查更新"));
@@ -44,7 +44,7 @@ TSelProxyForm::TSelProxyForm(QWidget* Parent)
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TSelProxyForm::SetChoice(const TSelProxyChoice& Choice)
+void TSelProxyForm::SetChoice(const SelProxyChoice& Choice)
 {
     ProxyComboBox->clear();
     ProxyComboBox->addItems(Choice.Mirrors);
@@ -55,7 +55,7 @@ void TSelProxyForm::SetChoice(const TSelProxyChoice& Choice)
     ProxyComboBox->setEditText(Choice.ProxyURL);
 }
 
-void TSelProxyForm::GetChoice(TSelProxyChoice& Choice) const
+void TSelProxyForm::GetChoice(SelProxyChoice& Choice) const
 {
     Choice.UseProxy = ProxyCheckBox->isChecked();
     Choice.ProxyURL = ProxyComboBox->currentText();

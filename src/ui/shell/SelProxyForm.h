@@ -7,16 +7,16 @@
 class QCheckBox;
 class QComboBox;
 class QPushButton;
-struct TSelProxyChoice;
+struct SelProxyChoice;
 
-class TSelProxyForm : public TDialogForm {
+class TSelProxyForm : public DialogForm {
     Q_OBJECT
 public:
     explicit TSelProxyForm(QWidget* Parent = nullptr);
 
-    void SetChoice(const TSelProxyChoice& Choice);
+    void SetChoice(const SelProxyChoice& Choice);
     // The check box, the list index (-1 for typed text) and the shown text.
-    void GetChoice(TSelProxyChoice& Choice) const;
+    void GetChoice(SelProxyChoice& Choice) const;
 
     QCheckBox* ProxyCheckBox;
     QComboBox* ProxyComboBox;

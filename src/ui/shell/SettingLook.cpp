@@ -16,7 +16,7 @@ int ColorSetting(const QColor& Color)
     return Color.red() | (Color.green() << 8) | (Color.blue() << 16);
 }
 
-QFont SettingFont(const TFontSetting& Font, const QFont& Base)
+QFont SettingFont(const FontSetting& Font, const QFont& Base)
 {
     QFont font = Base;
     if (!Font.Name.isEmpty())
@@ -26,7 +26,7 @@ QFont SettingFont(const TFontSetting& Font, const QFont& Base)
     return font;
 }
 
-void ApplyFont(QWidget* W, const TFontSetting& F, int BackColor)
+void ApplyFont(QWidget* W, const FontSetting& F, int BackColor)
 {
     W->setFont(SettingFont(F, W->font()));
     QPalette p = W->palette();

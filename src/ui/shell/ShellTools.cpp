@@ -48,7 +48,7 @@ void InstallShellTools(TMainForm& Form)
     ed.Actions.Bind(
         QStringLiteral("Action_LrcIDtags"),
         [form, &ed] {
-            TLrcIDtagsFields fields = LrcIDtagsDialogFields(ed);
+            LrcIDtagsFields fields = LrcIDtagsDialogFields(ed);
             if (TLrcIDtagsForm::Execute(form, fields))
                 SetLrcIDtagsFromDialog(ed, fields);
         },

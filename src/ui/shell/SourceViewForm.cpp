@@ -42,7 +42,7 @@ QString LoadByMark(const QString& FileName)
 
 } // namespace
 
-TSourceViewForm::TSourceViewForm(QWidget* Parent, const QString& Caption, const QString& FileName,
+SourceViewForm::SourceViewForm(QWidget* Parent, const QString& Caption, const QString& FileName,
                                  Colouring Colour)
     : QDialog(Parent)
     , colour_(std::move(Colour))
@@ -82,7 +82,7 @@ TSourceViewForm::TSourceViewForm(QWidget* Parent, const QString& Caption, const 
     bottom->addStretch();
     bottom->addWidget(OKButton);
     layout->addLayout(bottom);
-    connect(FindNextButton, &QPushButton::clicked, this, &TSourceViewForm::FindNext);
+    connect(FindNextButton, &QPushButton::clicked, this, &SourceViewForm::FindNext);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::close);
 
     RunedRichEdit->setPlainText(InterfaceText(QStringLiteral("正在打开字幕文件，请稍候……")));
@@ -93,21 +93,21 @@ TSourceViewForm::TSourceViewForm(QWidget* Parent, const QString& Caption, const 
 
     // The visible range is looked at whenever it may have changed.
     connect(RunedRichEdit->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            &TSourceViewForm::ColourVisibleRange);
+            &SourceViewForm::ColourVisibleRange);
     auto* poll = new QTimer(this);
     poll->setInterval(50);
-    connect(poll, &QTimer::timeout, this, &TSourceViewForm::ColourVisibleRange);
+    connect(poll, &QTimer::timeout, this, &SourceViewForm::ColourVisibleRange);
     poll->start();
 }
 
-TSourceViewForm::~TSourceViewForm()
+SourceViewForm::~SourceViewForm()
 {
     Registry reg;
     if (reg.OpenKey(kFindKey, true))
         reg.WriteString(kFindValue, FindComboBox->currentText());
 }
 
-void TSourceViewForm::ColourVisibleRange()
+void SourceViewForm::ColourVisibleRange()
 {
     QWidget* viewport = RunedRichEdit->viewport();
     const int length = RunedRichEdit->document()->characterCount() - 1;
@@ -131,7 +131,7 @@ void TSourceViewForm::ColourVisibleRange()
     }
 }
 
-void TSourceViewForm::FindNext()
+void SourceViewForm::FindNext()
 {
     const QString what = FindComboBox->currentText();
     const QString text = RunedRichEdit->toPlainText();

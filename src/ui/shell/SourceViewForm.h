@@ -15,15 +15,15 @@ class QPlainTextEdit;
 class QPushButton;
 class QTextEdit;
 
-class TSourceViewForm : public QDialog {
+class SourceViewForm : public QDialog {
     Q_OBJECT
 public:
     // Colours the override codes of Edit between two character positions.
     using Colouring = std::function<void(QTextEdit* Edit, int First, int Last)>;
 
     // Caption: the command's caption; FileName: the file shown.
-    TSourceViewForm(QWidget* Parent, const QString& Caption, const QString& FileName, Colouring Colour);
-    ~TSourceViewForm() override;
+    SourceViewForm(QWidget* Parent, const QString& Caption, const QString& FileName, Colouring Colour);
+    ~SourceViewForm() override;
 
     QLabel* ReportPanel = nullptr;
     QTextEdit* RunedRichEdit = nullptr;

@@ -33,7 +33,7 @@ NetworkUpdateServices::~NetworkUpdateServices()
     delete notice_;
 }
 
-void NetworkUpdateServices::SelectProxy(TSelProxyChoice& Choice)
+void NetworkUpdateServices::SelectProxy(SelProxyChoice& Choice)
 {
     TSelProxyForm form(owner_);
     form.SetChoice(Choice);

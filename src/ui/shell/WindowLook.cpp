@@ -25,9 +25,9 @@ QColor C(quint32 Rgb)
     return QColor::fromRgb(QRgb(Rgb | 0xFF000000u));
 }
 
-QPalette PaletteOf(const TWindowStyleRow& Row)
+QPalette PaletteOf(const WindowStyleRow& Row)
 {
-    const TStylePalette s = StylePalette(Row);
+    const StylePaletteColors s = StylePalette(Row);
     QPalette p;
     for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         const bool off = g == QPalette::Disabled;
@@ -65,7 +65,7 @@ void SetStyleByName(const QString& Name)
 
 } // namespace
 
-TWindowLook::TWindowLook(QMainWindow* Form, Editor& Ed, TMainToolBars& ToolBars)
+WindowLook::WindowLook(QMainWindow* Form, Editor& Ed, MainToolBars& ToolBars)
     : QObject(Form)
     , form_(Form)
     , ed_(Ed)
@@ -74,7 +74,7 @@ TWindowLook::TWindowLook(QMainWindow* Form, Editor& Ed, TMainToolBars& ToolBars)
     TMSTextColor = QApplication::palette().color(QPalette::WindowText);
 }
 
-TWindowLook::~TWindowLook()
+WindowLook::~WindowLook()
 {
     if (!saved_)
         return;
@@ -82,9 +82,9 @@ TWindowLook::~TWindowLook()
     QApplication::setPalette(savedPalette_);
 }
 
-void TWindowLook::ApplyStartupStyle()
+void WindowLook::ApplyStartupStyle()
 {
-    TSettings& s = ed_.Settings;
+    ProgramSettings& s = ed_.Settings;
     SetOfficeStyle(s.AdvMenuStyleIndex, s.AdvToolBarStyleIndex);
     toolBars_.SetToolButtonFlat(ToolButtonsFlat(s.AdvMenuStyleIndex, s.AdvToolBarStyleIndex));
     const bool sync = StartupWindowStyle(s);
@@ -92,16 +92,16 @@ void TWindowLook::ApplyStartupStyle()
     RefreshToolbar();
 }
 
-void TWindowLook::SetWindowStyle(const QString& Name, bool SyncMenuToolbar)
+void WindowLook::SetWindowStyle(const QString& Name, bool SyncMenuToolbar)
 {
     if (ed_.Host().PlayerWindowOpen())
         ed_.Host().PlayExecute();
     applyStyleLook(Name);
-    TSettings& s = ed_.Settings;
-    const TWindowStyleChange change = SetWindowStyleSettings(s, Name, SyncMenuToolbar);
-    if (change.TMSText == TMSTextKind::Silver)
+    ProgramSettings& s = ed_.Settings;
+    const WindowStyleChange change = SetWindowStyleSettings(s, Name, SyncMenuToolbar);
+    if (change.TMSText == MSTextKind::Silver)
         TMSTextColor = QColor(192, 192, 192);
-    else if (change.TMSText == TMSTextKind::WindowText)
+    else if (change.TMSText == MSTextKind::WindowText)
         TMSTextColor = QApplication::palette().color(QPalette::WindowText);
     ApplyListAndEditorColors();
     toolBars_.SetToolButtonFlat(change.ToolButtonsFlat);
@@ -110,9 +110,9 @@ void TWindowLook::SetWindowStyle(const QString& Name, bool SyncMenuToolbar)
     RefreshToolbar();
 }
 
-void TWindowLook::applyStyleLook(const QString& Name)
+void WindowLook::applyStyleLook(const QString& Name)
 {
-    const TWindowStyleRow* row = FindWindowStyleLook(Name);
+    const WindowStyleRow* row = FindWindowStyleLook(Name);
     if (!row) {
         MsgBox(form_, QStringLiteral("错误"), MB_ICONERROR,
                QStringLiteral("找不到窗口风格 \"") + Name + QStringLiteral("\"。"), IDOK);
@@ -134,7 +134,7 @@ void TWindowLook::applyStyleLook(const QString& Name)
     applied_ = row->Name;
 }
 
-void TWindowLook::SetOfficeStyle(int MenuStyleIndex, int ToolBarStyleIndex)
+void WindowLook::SetOfficeStyle(int MenuStyleIndex, int ToolBarStyleIndex)
 {
     bool changed = false;
     if (const std::optional<QString> sheet = MenuStyleSheet(MenuStyleIndex)) {
@@ -149,7 +149,7 @@ void TWindowLook::SetOfficeStyle(int MenuStyleIndex, int ToolBarStyleIndex)
         applyStyleSheet();
 }
 
-void TWindowLook::applyStyleSheet()
+void WindowLook::applyStyleSheet()
 {
     // On the menus and toolbars themselves: a sheet for the whole program
     // would take over the palettes of every other widget.
@@ -161,12 +161,12 @@ void TWindowLook::applyStyleSheet()
         bar->setStyleSheet(toolBarSheet_);
 }
 
-QColor TWindowLook::GetSelectColor() const
+QColor WindowLook::GetSelectColor() const
 {
     return C(::GetSelectColor(ed_.Settings.WindowStyle));
 }
 
-void TWindowLook::RefreshToolbar()
+void WindowLook::RefreshToolbar()
 {
     auto* box = form_->findChild<QGroupBox*>(QStringLiteral("DialogGroupBox"));
     auto* grid = form_->findChild<QTableWidget*>(QStringLiteral("DialogStringGrid"));
@@ -183,9 +183,9 @@ void TWindowLook::RefreshToolbar()
     grid->setPalette(p);
 }
 
-void TWindowLook::ApplyListAndEditorColors()
+void WindowLook::ApplyListAndEditorColors()
 {
-    const TSettings& s = ed_.Settings;
+    const ProgramSettings& s = ed_.Settings;
     const QColor base = QApplication::palette().color(QPalette::Base);
     struct Pane {
         const char* Name;

@@ -15,14 +15,14 @@
 class Editor;
 class QMainWindow;
 class QStyle;
-class TMainToolBars;
+class MainToolBars;
 
-class TWindowLook : public QObject {
+class WindowLook : public QObject {
     Q_OBJECT
 public:
-    TWindowLook(QMainWindow* Form, Editor& Ed, TMainToolBars& ToolBars);
+    WindowLook(QMainWindow* Form, Editor& Ed, MainToolBars& ToolBars);
     // Gives the program back the look it had before.
-    ~TWindowLook() override;
+    ~WindowLook() override;
 
     // Start-up: the stored menu and toolbar looks, then the stored window
     // style, or on a first run "Charcoal Dark Slate" with its menu and
@@ -57,7 +57,7 @@ private:
 
     QMainWindow* form_;
     Editor& ed_;
-    TMainToolBars& toolBars_;
+    MainToolBars& toolBars_;
     QString applied_;
     QString menuSheet_;
     QString toolBarSheet_;

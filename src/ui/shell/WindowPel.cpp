@@ -27,7 +27,7 @@ QString T(const QString& Text)
 
 } // namespace
 
-TWindowPel::TWindowPel(QMainWindow* Form, Editor& Ed, TDialogFrame& Frame, TMainToolBars& ToolBars)
+WindowPel::WindowPel(QMainWindow* Form, Editor& Ed, DialogFrame& Frame, MainToolBars& ToolBars)
     : QObject(Form)
     , form_(Form)
     , ed_(Ed)
@@ -51,12 +51,12 @@ TWindowPel::TWindowPel(QMainWindow* Form, Editor& Ed, TDialogFrame& Frame, TMain
     toolBarPopSub_ = menu_->addMenu(T(QStringLiteral("工具栏(&T)")));
     toolBarPopSub_->setObjectName(QStringLiteral("ToolBarAdvPopSub"));
     toolBars_.AddToolBarItems(toolBarPopSub_);
-    connect(menu_, &QMenu::aboutToShow, this, &TWindowPel::PelAdvPopupMenuPopup);
+    connect(menu_, &QMenu::aboutToShow, this, &WindowPel::PelAdvPopupMenuPopup);
 
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("PelTimer"));
     timer_->setInterval(100);
-    connect(timer_, &QTimer::timeout, this, &TWindowPel::PelTimerTimer);
+    connect(timer_, &QTimer::timeout, this, &WindowPel::PelTimerTimer);
 
     fade_ = new QVariantAnimation(this);
     fade_->setStartValue(0);
@@ -73,15 +73,15 @@ TWindowPel::TWindowPel(QMainWindow* Form, Editor& Ed, TDialogFrame& Frame, TMain
     };
     ActiveWindow = [] { return QApplication::activeWindow(); };
 
-    connect(&toolBars_, &TMainToolBars::FloatingChanged, this, &TWindowPel::floatingChanged);
+    connect(&toolBars_, &MainToolBars::FloatingChanged, this, &WindowPel::floatingChanged);
     form_->installEventFilter(this);
     if (auto* bar = form_->findChild<QStatusBar*>(QStringLiteral("MainFormStatusBar")))
         bar->installEventFilter(this);
 }
 
-void TWindowPel::ApplyStartup()
+void WindowPel::ApplyStartup()
 {
-    TSettings& s = ed_.Settings;
+    ProgramSettings& s = ed_.Settings;
     s.MainFormPel = LimitPel(s.MainFormPel);
     s.SubFormPel = LimitPel(s.SubFormPel);
     frame_.SubFormPel = s.SubFormPel;
@@ -91,13 +91,13 @@ void TWindowPel::ApplyStartup()
     SetFloatAdvToolbarsPel(s.MainFormPel);
 }
 
-void TWindowPel::applyMainAlpha(int Pel)
+void WindowPel::applyMainAlpha(int Pel)
 {
     alpha_ = qBound(0, Pel, 255);
     form_->setWindowOpacity(alpha_ / 255.0);
 }
 
-void TWindowPel::SetWindowPel(QWidget* W, int Pel)
+void WindowPel::SetWindowPel(QWidget* W, int Pel)
 {
     if (!W)
         return;
@@ -110,7 +110,7 @@ void TWindowPel::SetWindowPel(QWidget* W, int Pel)
     W->setWindowOpacity(qBound(0, Pel, 255) / 255.0);
 }
 
-void TWindowPel::SetFloatAdvToolbarsPel(int Pel)
+void WindowPel::SetFloatAdvToolbarsPel(int Pel)
 {
     if (!blending_)
         Pel = 255;
@@ -118,13 +118,13 @@ void TWindowPel::SetFloatAdvToolbarsPel(int Pel)
         bar->setWindowOpacity(qBound(0, Pel, 255) / 255.0);
 }
 
-void TWindowPel::floatingChanged(QToolBar* ToolBar, bool Floating)
+void WindowPel::floatingChanged(QToolBar* ToolBar, bool Floating)
 {
     if (Floating)
         ToolBar->setWindowOpacity((blending_ ? alpha_ : 255) / 255.0);
 }
 
-void TWindowPel::FormMouseEnter()
+void WindowPel::FormMouseEnter()
 {
     if (!blending_)
         return;
@@ -133,10 +133,10 @@ void TWindowPel::FormMouseEnter()
     timer_->start();
 }
 
-void TWindowPel::PelItemClick(int Item)
+void WindowPel::PelItemClick(int Item)
 {
     QWidget* active = ActiveWindow();
-    TSettings& s = ed_.Settings;
+    ProgramSettings& s = ed_.Settings;
     if (!active || active == form_) {
         const int v = ::PelItemClick(s, Item, true);
         SetWindowPel(form_, v);
@@ -148,27 +148,27 @@ void TWindowPel::PelItemClick(int Item)
     }
 }
 
-void TWindowPel::PelAdvPopupMenuPopup()
+void WindowPel::PelAdvPopupMenuPopup()
 {
     MenuPopUp = true;
     QWidget* active = ActiveWindow();
     const bool main = !active || active == form_;
     toolBarPopSub_->menuAction()->setVisible(main);
-    const TSettings& s = ed_.Settings;
+    const ProgramSettings& s = ed_.Settings;
     items_[PelCheckedItem(main ? s.MainFormPel : s.SubFormPel)]->setChecked(true);
 }
 
-bool TWindowPel::FadeRunning() const
+bool WindowPel::FadeRunning() const
 {
     return fade_->state() == QAbstractAnimation::Running;
 }
 
-void TWindowPel::PelTimerTimer()
+void WindowPel::PelTimerTimer()
 {
     // A fade runs to its end before the next one is decided.
     if (FadeRunning())
         return;
-    TPelState st;
+    PelState st;
     st.Blending = blending_;
     st.MenuPopUp = MenuPopUp;
     st.DialogShow = frame_.DialogShow;
@@ -177,8 +177,8 @@ void TWindowPel::PelTimerTimer()
     st.PlayerOpen = ed_.Host().PlayerWindowOpen();
     if (st.Blending && !st.MenuPopUp && !st.DialogShow)
         st.PointerInside = PointerInside();
-    const TPelTick tick = PelTimerTick(st);
-    if (tick.Fade == TPelFade::None)
+    const PelTick tick = PelTimerTick(st);
+    if (tick.Fade == PelFade::None)
         return;
     if (!tick.TimerStays)
         timer_->stop();
@@ -196,7 +196,7 @@ void TWindowPel::PelTimerTimer()
     fade_->start();
 }
 
-bool TWindowPel::eventFilter(QObject* Watched, QEvent* Event)
+bool WindowPel::eventFilter(QObject* Watched, QEvent* Event)
 {
     switch (Event->type()) {
     case QEvent::Enter:

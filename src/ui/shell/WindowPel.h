@@ -19,13 +19,13 @@ class QMenu;
 class QTimer;
 class QToolBar;
 class QVariantAnimation;
-class TDialogFrame;
-class TMainToolBars;
+class DialogFrame;
+class MainToolBars;
 
-class TWindowPel : public QObject {
+class WindowPel : public QObject {
     Q_OBJECT
 public:
-    TWindowPel(QMainWindow* Form, Editor& Ed, TDialogFrame& Frame, TMainToolBars& ToolBars);
+    WindowPel(QMainWindow* Form, Editor& Ed, DialogFrame& Frame, MainToolBars& ToolBars);
 
     // Start-up: both opacities limited to 51..255, blending on exactly below
     // 255, the fade timer on, the window and its floating toolbars at
@@ -71,8 +71,8 @@ private:
 
     QMainWindow* form_;
     Editor& ed_;
-    TDialogFrame& frame_;
-    TMainToolBars& toolBars_;
+    DialogFrame& frame_;
+    MainToolBars& toolBars_;
     QMenu* menu_ = nullptr;
     QMenu* pelTitle_ = nullptr;
     QMenu* toolBarPopSub_ = nullptr;
