@@ -49,20 +49,20 @@ ProgramSession::ProgramSession()
     // Naming the new folder also sweeps the folders of copies that ended.
     TempDir = GetTempDirName(UserAppDataDir);
     QDir().mkpath(TempDir);
-    Editor_ = std::make_unique<Editor>(TempDir);
+    editor_ = std::make_unique<Editor>(TempDir);
     SetPaths();
 
     Installed = InstalledByInstaller();
-    if (Action* uninstall = Editor_->Actions.Find(QStringLiteral("Action_Uninstall")))
+    if (Action* uninstall = editor_->Actions.Find(QStringLiteral("Action_Uninstall")))
         uninstall->Visible = !Installed;
-    Editor_->Actions.Bind(QStringLiteral("Action_Uninstall"), [this] { Action_UninstallExecute(*Editor_, Uninstall); });
-    if (Action* draw = Editor_->Actions.Find(QStringLiteral("Action_ASSDraw3")))
-        draw->Visible = QFileInfo::exists(Editor_->Paths.ASSDraw3Exe);
+    editor_->Actions.Bind(QStringLiteral("Action_Uninstall"), [this] { Action_UninstallExecute(*editor_, Uninstall); });
+    if (Action* draw = editor_->Actions.Find(QStringLiteral("Action_ASSDraw3")))
+        draw->Visible = QFileInfo::exists(editor_->Paths.ASSDraw3Exe);
 
     // The blank preview video: its own properties when it was made before.
-    ProgramSettings& s = Editor_->Settings;
-    if (QFileInfo::exists(Editor_->Paths.DefaultPreviewFileName)) {
-        const TMediaProperties media = GetVideoProperties(Editor_->Paths.DefaultPreviewFileName);
+    ProgramSettings& s = editor_->Settings;
+    if (QFileInfo::exists(editor_->Paths.DefaultPreviewFileName)) {
+        const TMediaProperties media = GetVideoProperties(editor_->Paths.DefaultPreviewFileName);
         s.DefaultPreview.Length = TimeStrToMs(media.StopTimeStr) / 1800000;
         s.DefaultPreview.Pixel = QString::number(media.PlayResX) + u'x' + QString::number(media.PlayResY);
         ReadDefaultPreviewSettings(s);
@@ -70,34 +70,34 @@ ProgramSession::ProgramSession()
 
     // An existing table file is kept, so a user's edits survive.
     const ConversionTableFiles tables = ExtractConversionTables(UserAppDataDir);
-    Editor_->Paths.S2TFileName = tables.S2TFileName;
-    Editor_->Paths.T2SFileName = tables.T2SFileName;
-    Editor_->Paths.SCant2TFileName = tables.SCant2TFileName;
-    Converter_ = std::make_unique<ChineseConverter>();
-    Converter_->SetTables(LoadConversionTables(tables));
+    editor_->Paths.S2TFileName = tables.S2TFileName;
+    editor_->Paths.T2SFileName = tables.T2SFileName;
+    editor_->Paths.SCant2TFileName = tables.SCant2TFileName;
+    converter_ = std::make_unique<ChineseConverter>();
+    converter_->SetTables(LoadConversionTables(tables));
     CodePageList = MakeCodePageList();
 
-    Language_ = std::make_unique<InterfaceLanguage>(Converter_.get());
+    language_ = std::make_unique<InterfaceLanguage>(converter_.get());
     s.Language = RegReadInt(kSettingsKey, QStringLiteral("Language"), 0);
-    Language_->SetLanguage(s.Language);
-    Language_->Install();
-    VideoMenuEnabled = !Editor_->Paths.MPlayerCommand.isEmpty();
+    language_->SetLanguage(s.Language);
+    language_->Install();
+    VideoMenuEnabled = !editor_->Paths.MPlayerCommand.isEmpty();
 }
 
 ProgramSession::~ProgramSession()
 {
-    if (!Destroyed_ && !Editor_->Doc.SourceFileName.isEmpty())
-        UnregisterOpenedFile(Editor_->Doc.SourceFileName);
-    Language_.reset(); // uninstalls the interface-text conversion first
-    Converter_.reset();
-    Editor_.reset(); // its undo files live in the temporary folder
+    if (!destroyed_ && !editor_->Doc.SourceFileName.isEmpty())
+        UnregisterOpenedFile(editor_->Doc.SourceFileName);
+    language_.reset(); // uninstalls the interface-text conversion first
+    converter_.reset();
+    editor_.reset(); // its undo files live in the temporary folder
     if (!TempDir.isEmpty())
         QDir(TempDir).removeRecursively();
 }
 
 void ProgramSession::SetPaths()
 {
-    ProgramPaths& p = Editor_->Paths;
+    ProgramPaths& p = editor_->Paths;
     p.AppExeDir = AddBackslash(QCoreApplication::applicationDirPath());
     p.AppExeName = p.AppExeDir + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     // The player is a program of the system; ffmpeg too, unless the settings
@@ -116,14 +116,14 @@ void ProgramSession::SetPaths()
 
 void ProgramSession::LoadSettings(const SettingsDefaults& Defaults)
 {
-    Editor& ed = *Editor_;
+    Editor& ed = *editor_;
     // The font-name table first: stored font names (written in the language
     // UseEnFontName names) are read back as the system language's names.
     LoadTtfNameTable();
     ReadSettings(ed, Defaults);
     // The stored language was installed at creation; a window that reads the
     // settings again keeps the language it shows.
-    Language_->SetLanguage(ed.Settings.Language);
+    language_->SetLanguage(ed.Settings.Language);
     LoadRecentFiles(ed);
     LoadShortCutSets(ed.Actions);
     // Captions and hints are shown, and matched, in the interface language.
@@ -140,15 +140,15 @@ void ProgramSession::LoadSettings(const SettingsDefaults& Defaults)
 
 bool ProgramSession::FormShow(const QStringList& Arguments)
 {
-    if (Shown_)
+    if (shown_)
         return false;
-    Shown_ = true;
+    shown_ = true;
     const bool opened = OpenCommandLineFile(Arguments);
     // A file that could not be read (the reason has been shown) leaves no
     // document at all: the user gets a new one, as without a file.
-    if (!opened && Editor_->Doc.SourceFileName.isEmpty())
-        Action_NewDefExecute(*Editor_);
-    EndStalePlayer(Editor_->Paths.MPlayerCommand, UserAppDataDir);
+    if (!opened && editor_->Doc.SourceFileName.isEmpty())
+        Action_NewDefExecute(*editor_);
+    EndStalePlayer(editor_->Paths.MPlayerCommand, UserAppDataDir);
     return opened;
 }
 
@@ -159,24 +159,24 @@ bool ProgramSession::OpenCommandLineFile(const QStringList& Arguments)
     const QString fileName = Arguments.at(1).trimmed();
     if (fileName.isEmpty())
         return false;
-    const bool opened = OpenFileCommand(*Editor_, fileName, 0, 0, -1);
-    Editor_->Undo.InitUndoState();
+    const bool opened = OpenFileCommand(*editor_, fileName, 0, 0, -1);
+    editor_->Undo.InitUndoState();
     return opened;
 }
 
 void ProgramSession::FormDestroy()
 {
-    if (Destroyed_)
+    if (destroyed_)
         return;
-    Destroyed_ = true;
-    Editor& ed = *Editor_;
+    destroyed_ = true;
+    Editor& ed = *editor_;
     if (!ed.Doc.SourceFileName.isEmpty())
         UnregisterOpenedFile(ed.Doc.SourceFileName);
     // The undo files go with the folder; the stacks are emptied after the
     // settings are written.
     if (!TempDir.isEmpty())
         QDir(TempDir).removeRecursively();
-    ed.Settings.Language = Language_->Language();
+    ed.Settings.Language = language_->Language();
     if (ed.Settings.ReBuildDefault)
         DeleteAllSettings();
     else

@@ -57,8 +57,8 @@ public:
     // put its placement and layout into the editor's settings first.
     void FormDestroy();
 
-    Editor& editor() { return *Editor_; }
-    InterfaceLanguage& language() { return *Language_; }
+    Editor& editor() { return *editor_; }
+    InterfaceLanguage& language() { return *language_; }
     // "/"-ended folders (also in editor().Paths).
     QString UserAppDataDir;
     QString TempDir;
@@ -76,9 +76,9 @@ public:
 private:
     void SetPaths();
 
-    std::unique_ptr<Editor> Editor_;
-    std::unique_ptr<ChineseConverter> Converter_;
-    std::unique_ptr<InterfaceLanguage> Language_;
-    bool Shown_ = false;
-    bool Destroyed_ = false;
+    std::unique_ptr<Editor> editor_;
+    std::unique_ptr<ChineseConverter> converter_;
+    std::unique_ptr<InterfaceLanguage> language_;
+    bool shown_ = false;
+    bool destroyed_ = false;
 };

@@ -127,8 +127,8 @@ void RenewCheckUpdateDate(ProgramSettings& Settings, int Today)
 
 UpdateCheck::UpdateCheck(Editor& Ed, UpdateCheckServices& Services, QObject* Parent)
     : QObject(Parent)
-    , Ed_(Ed)
-    , Services_(Services)
+    , ed_(Ed)
+    , services_(Services)
 {
 }
 
@@ -136,42 +136,42 @@ UpdateCheck::~UpdateCheck()
 {
     // A fetch still running must not call back into a check that is going
     // (nor into the editor, which may be gone already).
-    Dead_ = true;
-    if (ChkVerRuning_ != 0)
-        Services_.AbortFetch();
+    dead_ = true;
+    if (chkVerRuning_ != 0)
+        services_.AbortFetch();
 }
 
 void UpdateCheck::Bind()
 {
-    Ed_.Actions.Bind(
+    ed_.Actions.Bind(
         QStringLiteral("Action_CheckUpdate"), [this] { Action_CheckUpdateExecute(); },
         [this](Action& A) { Action_CheckUpdateUpdate(A); });
 }
 
 void UpdateCheck::Action_CheckUpdateUpdate(Action& A) const
 {
-    A.Enabled = ChkVerRuning_ == 0;
+    A.Enabled = chkVerRuning_ == 0;
     A.Caption = InterfaceText(A.Enabled ? QStringLiteral("检查更新(&U)") : QStringLiteral("正在检查更新..."));
 }
 
 void UpdateCheck::Action_CheckUpdateExecute()
 {
-    if (ChkVerRuning_ != 0)
+    if (chkVerRuning_ != 0)
         return;
     Proxy_URL.clear();
     Addresses = ReadUpdateAddresses();
     SelProxyChoice choice = LoadSelProxyChoice(Addresses.Mirrors);
     // However the choice is closed, the check goes on.
-    Services_.SelectProxy(choice);
+    services_.SelectProxy(choice);
     if (choice.UseProxy)
         Proxy_URL = choice.ProxyURL;
     SaveSelProxyChoice(choice);
 
-    ChkVerRuning_ = 1;
-    Ed_.Actions.Update(QStringLiteral("Action_CheckUpdate"));
+    chkVerRuning_ = 1;
+    ed_.Actions.Update(QStringLiteral("Action_CheckUpdate"));
     QPointer<UpdateCheck> self(this);
-    Services_.Fetch(Proxy_URL + Addresses.Primary, [self](bool Ok, const QByteArray& Body) {
-        if (self && !self->Dead_)
+    services_.Fetch(Proxy_URL + Addresses.Primary, [self](bool Ok, const QByteArray& Body) {
+        if (self && !self->dead_)
             self->fetched(true, Ok, Body);
     });
 }
@@ -181,10 +181,10 @@ void UpdateCheck::fetched(bool Primary, bool Ok, const QByteArray& Body)
     // Only a version line counts as an answer.
     const QString line = Ok ? FirstLineOf(Body) : QString();
     const bool answered = IsVersionLine(line);
-    if (!answered && Primary && ChkVerRuning_ == 1) {
+    if (!answered && Primary && chkVerRuning_ == 1) {
         QPointer<UpdateCheck> self(this);
-        Services_.Fetch(Addresses.Fallback, [self](bool Ok, const QByteArray& Body) {
-            if (self && !self->Dead_)
+        services_.Fetch(Addresses.Fallback, [self](bool Ok, const QByteArray& Body) {
+            if (self && !self->dead_)
                 self->fetched(false, Ok, Body);
         });
         return;
@@ -194,21 +194,21 @@ void UpdateCheck::fetched(bool Primary, bool Ok, const QByteArray& Body)
 
 void UpdateCheck::report(const QString& Line)
 {
-    if (ChkVerRuning_ > 1) {
+    if (chkVerRuning_ > 1) {
         // Closing waits: no report.
         end();
         return;
     }
     if (Line.isEmpty()) {
-        Services_.Report(InterfaceText(kCaption), MB_OK | MB_ICONERROR,
+        services_.Report(InterfaceText(kCaption), MB_OK | MB_ICONERROR,
                          InterfaceText(QStringLiteral("不能连接 Lumetra 更新网站，请检查网络连接或稍候再试。")));
         end();
         return;
     }
-    RenewCheckUpdateDate(Ed_.Settings, TodayDayNumber());
+    RenewCheckUpdateDate(ed_.Settings, TodayDayNumber());
     const QString current = GetBuildInfo().Version;
     if (Line == current) {
-        Services_.Report(InterfaceText(kCaption), MB_OK | MB_ICONINFORMATION,
+        services_.Report(InterfaceText(kCaption), MB_OK | MB_ICONINFORMATION,
                          InterfaceText(QStringLiteral("当前 Lumetra 是最新版本：") + Line));
     } else {
         // Any other version counts as new, a lower one too.
@@ -217,35 +217,35 @@ void UpdateCheck::report(const QString& Line)
         const QString text = QStringLiteral("有 Lumetra 新版本：") + Line + QStringLiteral("（当前版本：") + current +
                              QStringLiteral("）") + QStringLiteral("\r\n\n") +
                              QStringLiteral("按 “确定” 将打开默认浏览器下载 ") + QStringLiteral("64 位") + kind;
-        if (Services_.Report(InterfaceText(kCaption), MB_OKCANCEL | MB_ICONINFORMATION, InterfaceText(text)) == IDOK)
-            Services_.OpenUrl(UpdateDownloadURL(Addresses, Proxy_URL, Line, Installed));
+        if (services_.Report(InterfaceText(kCaption), MB_OKCANCEL | MB_ICONINFORMATION, InterfaceText(text)) == IDOK)
+            services_.OpenUrl(UpdateDownloadURL(Addresses, Proxy_URL, Line, Installed));
     }
     end();
 }
 
 void UpdateCheck::end()
 {
-    ChkVerRuning_ = 0;
-    Ed_.Actions.Update(QStringLiteral("Action_CheckUpdate"));
+    chkVerRuning_ = 0;
+    ed_.Actions.Update(QStringLiteral("Action_CheckUpdate"));
     Q_EMIT Finished();
 }
 
 void UpdateCheck::WaitForEnd()
 {
-    if (ChkVerRuning_ == 0 || Waiting_)
+    if (chkVerRuning_ == 0 || waiting_)
         return;
-    Waiting_ = true;
-    ChkVerRuning_ = 2;
+    waiting_ = true;
+    chkVerRuning_ = 2;
     // A fetch that can be ended ends now; the check then ends by itself.
-    Services_.AbortFetch();
-    if (ChkVerRuning_ != 0) {
-        Services_.ShowWaitNotice(
+    services_.AbortFetch();
+    if (chkVerRuning_ != 0) {
+        services_.ShowWaitNotice(
             InterfaceText(QStringLiteral("正在等待检查更新线程结束，Lumetra 将自动关闭..."), true));
         QEventLoop loop;
         connect(this, &UpdateCheck::Finished, &loop, &QEventLoop::quit);
-        if (ChkVerRuning_ != 0)
+        if (chkVerRuning_ != 0)
             loop.exec(QEventLoop::ExcludeUserInputEvents);
-        Services_.HideWaitNotice();
+        services_.HideWaitNotice();
     }
-    Waiting_ = false;
+    waiting_ = false;
 }

@@ -90,7 +90,7 @@ public:
 
     // 0: no check runs; 1: a check runs; 2: closing waits for it, it ends
     // without a report.
-    int ChkVerRuning() const { return ChkVerRuning_; }
+    int ChkVerRuning() const { return chkVerRuning_; }
     // An installer registered this copy: the installer is offered, not the archive.
     bool Installed = false;
     // The mirror prefix of the running check, empty for none.
@@ -109,7 +109,7 @@ public:
     // waited for (with the notice shown); returns when none runs.
     void WaitForEnd();
     // True while WaitForEnd waits.
-    bool Waiting() const { return Waiting_; }
+    bool Waiting() const { return waiting_; }
 
 Q_SIGNALS:
     // The check has ended (ChkVerRuning is 0 again).
@@ -120,9 +120,9 @@ private:
     void report(const QString& Line);
     void end();
 
-    Editor& Ed_;
-    UpdateCheckServices& Services_;
-    int ChkVerRuning_ = 0;
-    bool Waiting_ = false;
-    bool Dead_ = false;
+    Editor& ed_;
+    UpdateCheckServices& services_;
+    int chkVerRuning_ = 0;
+    bool waiting_ = false;
+    bool dead_ = false;
 };

@@ -102,7 +102,7 @@ QString ChineseFontFamily()
 
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent)
-    , Session_(std::make_unique<ProgramSession>())
+    , session_(std::make_unique<ProgramSession>())
 {
     setObjectName(QStringLiteral("MainForm"));
     Editor& ed = editor();
@@ -113,8 +113,8 @@ TMainForm::TMainForm(QWidget* parent)
     windowFont.setPixelSize(12);
     setFont(windowFont);
 
-    DialogFrame_ = new DialogFrame(this, ed);
-    connect(DialogFrame_, &DialogFrame::ShortCutSetChanged, this, &TMainForm::UpdateShortCuts);
+    dialogFrame_ = new DialogFrame(this, ed);
+    connect(dialogFrame_, &DialogFrame::ShortCutSetChanged, this, &TMainForm::UpdateShortCuts);
 
     BuildActions();
     InitControls();
@@ -142,16 +142,16 @@ TMainForm::TMainForm(QWidget* parent)
     d.PageControlHeight = qMax(PageControl->height(), (d.UserPanelHeight - d.TimeCheckPanelHeight) / 2);
     d.EditFontName = SubTitleRichEdit->font().family();
     d.ViewFontName = SubTitleBrowListBox->font().family();
-    Session_->LoadSettings(d);
+    session_->LoadSettings(d);
     ApplySettings();
 
     // Every view of the current entry is reloaded by one refresh.
-    Refresh_ = new EntryViewRefresh(ed, SubTitleBrowListBox, EditorPane_, TextViewGroupBox, this);
+    refresh_ = new EntryViewRefresh(ed, SubTitleBrowListBox, editorPane_, TextViewGroupBox, this);
     if (auto* grid = findChild<QTableWidget*>(QStringLiteral("DialogStringGrid")))
-        Refresh_->SetDialogStringGrid(grid);
-    connect(SubTitleBrowListBox, &EntryListView::PendingEditApplyRequested, EditorPane_,
-            [this] { EditorPane_->Action_EditAppllyExecute(); });
-    connect(EditorPane_, &EntryEditorPane::FocusChanged, this, &TMainForm::UpdateShortCuts);
+        refresh_->SetDialogStringGrid(grid);
+    connect(SubTitleBrowListBox, &EntryListView::PendingEditApplyRequested, editorPane_,
+            [this] { editorPane_->Action_EditAppllyExecute(); });
+    connect(editorPane_, &EntryEditorPane::FocusChanged, this, &TMainForm::UpdateShortCuts);
     // The view commands' check marks are the list's options.
     connect(&ed.Actions, &ActionTable::ActionChanged, SubTitleBrowListBox,
             [this] { SubTitleBrowListBox->SyncOptionsFromActions(); });
@@ -164,7 +164,7 @@ TMainForm::TMainForm(QWidget* parent)
     connect(&ed.Actions, &ActionTable::ActionChanged, this, &TMainForm::SyncAction);
     connect(qApp, &QApplication::focusChanged, this, &TMainForm::UpdateShortCuts);
     SetOpenFileItem();
-    FileHost_ = InstallFileCommandsUi(*this);
+    fileHost_ = InstallFileCommandsUi(*this);
     InstallOptionsCommand(*this);
     InstallCommandHints(*this);
     InstallFocusCues(*this);
@@ -177,22 +177,22 @@ TMainForm::TMainForm(QWidget* parent)
     InstallRetimeForms(*this);
     InstallExcludeForm(*this);
     // The update check runs as if chosen when it is due.
-    if (Session_->UpdateCheckDue)
+    if (session_->UpdateCheckDue)
         ed.Actions.Execute(QStringLiteral("Action_CheckUpdate"));
 
-    IdleTimer_ = new QTimer(this);
-    IdleTimer_->setInterval(200);
-    connect(IdleTimer_, &QTimer::timeout, this, &TMainForm::IdlePass);
-    IdleTimer_->start();
+    idleTimer_ = new QTimer(this);
+    idleTimer_->setInterval(200);
+    connect(idleTimer_, &QTimer::timeout, this, &TMainForm::IdlePass);
+    idleTimer_->start();
     IdlePass();
 }
 
 TMainForm::~TMainForm()
 {
-    IdleTimer_->stop();
+    idleTimer_->stop();
     disconnect(qApp, nullptr, this, nullptr);
     StoreWindowState();
-    Session_->FormDestroy();
+    session_->FormDestroy();
     editor().SetHost(nullptr);
     // The panes work on the editor: they go before the session that owns it.
     delete takeCentralWidget();
@@ -200,7 +200,7 @@ TMainForm::~TMainForm()
 
 Editor& TMainForm::editor()
 {
-    return Session_->editor();
+    return session_->editor();
 }
 
 // ---- building ---------------------------------------------------------------------
@@ -234,7 +234,7 @@ void TMainForm::BuildActions()
         const QString name = a->Name;
         connect(qa, &QAction::triggered, this, [this, name] { RunAction(name); });
         addAction(qa);
-        Actions_.insert(name, qa);
+        actions_.insert(name, qa);
     }
     SyncAllActions();
 }
@@ -295,18 +295,18 @@ void TMainForm::InitControls()
     EditorTabSheet->setObjectName(QStringLiteral("EditorTabSheet"));
     auto* editorLayout = new QVBoxLayout(EditorTabSheet);
     editorLayout->setContentsMargins(2, 2, 2, 2);
-    EditorPane_ = new EntryEditorPane(editor(), EditorTabSheet);
-    SubTitlePanel = EditorPane_;
+    editorPane_ = new EntryEditorPane(editor(), EditorTabSheet);
+    SubTitlePanel = editorPane_;
     EditorAdvToolBar = new QToolBar(T("文本编辑"), SubTitlePanel);
     EditorAdvToolBar->setObjectName(QStringLiteral("EditorAdvToolBar"));
     // Its buttons come from the toolbar table.
-    static_cast<QVBoxLayout*>(EditorPane_->layout())->insertWidget(0, EditorAdvToolBar);
-    SubTitleRichEdit = EditorPane_->SubTitleRichEdit();
+    static_cast<QVBoxLayout*>(editorPane_->layout())->insertWidget(0, EditorAdvToolBar);
+    SubTitleRichEdit = editorPane_->SubTitleRichEdit();
     SubTitleRichEdit->setContextMenuPolicy(Qt::CustomContextMenu);
     QFont editFont = SubTitleRichEdit->font();
     editFont.setFamily(ChineseFontFamily());
     SubTitleRichEdit->setFont(editFont);
-    EditorPane_->RegisterActions();
+    editorPane_->RegisterActions();
     editorLayout->addWidget(SubTitlePanel);
     PageControl->addTab(EditorTabSheet, T("本条文本编辑"));
 
@@ -337,7 +337,7 @@ void TMainForm::InitControls()
     MovieEditorSplitter->addWidget(MoviePanel);
     MovieEditorSplitter->addWidget(EditorPanel);
     connect(MovieEditorSplitter, &QSplitter::splitterMoved, this, [this] {
-        if (PlayTabShown_)
+        if (playTabShown_)
             editor().Settings.LastW.MovieEditorSplitterY = EditorPanel->height();
     });
     playLayout->addWidget(MovieEditorSplitter);
@@ -345,11 +345,11 @@ void TMainForm::InitControls()
     PageControl->setTabVisible(1, false);
     connect(PageControl, &QTabWidget::currentChanged, this, [this](int Index) {
         if (Index == 1)
-            PlayTabShown_ = true;
+            playTabShown_ = true;
     });
     MainSplitter->addWidget(PageControl);
     MainSplitter->setStretchFactor(0, 1);
-    connect(MainSplitter, &QSplitter::splitterMoved, this, [this] { Layout_->MainSplitterMoved(); });
+    connect(MainSplitter, &QSplitter::splitterMoved, this, [this] { layout_->MainSplitterMoved(); });
     userLayout->addWidget(MainSplitter, 1);
 
     // The status bar: a spacer, the explanation, the progress bar, the
@@ -358,17 +358,17 @@ void TMainForm::InitControls()
     bar->setObjectName(QStringLiteral("MainFormStatusBar"));
     bar->setSizeGripEnabled(true);
     for (int i = 0; i < 5; ++i) {
-        StatusPanels_[i] = new QLabel(bar);
-        StatusPanels_[i]->setObjectName(QStringLiteral("MainFormStatusBarPanel%1").arg(i));
+        statusPanels_[i] = new QLabel(bar);
+        statusPanels_[i]->setObjectName(QStringLiteral("MainFormStatusBarPanel%1").arg(i));
         if (i > 0)
-            StatusPanels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            statusPanels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         if (i >= 2)
-            StatusPanels_[i]->setAlignment(Qt::AlignCenter);
-        bar->addPermanentWidget(StatusPanels_[i], i == 1 ? 1 : 0);
+            statusPanels_[i]->setAlignment(Qt::AlignCenter);
+        bar->addPermanentWidget(statusPanels_[i], i == 1 ? 1 : 0);
     }
-    auto* progressLayout = new QHBoxLayout(StatusPanels_[2]);
+    auto* progressLayout = new QHBoxLayout(statusPanels_[2]);
     progressLayout->setContentsMargins(1, 1, 1, 1);
-    ProgressBar = new QProgressBar(StatusPanels_[2]);
+    ProgressBar = new QProgressBar(statusPanels_[2]);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
     ProgressBar->setRange(0, 100);
     ProgressBar->setTextVisible(false);
@@ -378,15 +378,15 @@ void TMainForm::InitControls()
     MainFormResize();
 
     connect(SubTitleBrowListBox, &QWidget::customContextMenuRequested, this, [this](const QPoint& P) {
-        if (QMenu* m = Menus_.value(QStringLiteral("BrowAdvPopupMenu")))
+        if (QMenu* m = menus_.value(QStringLiteral("BrowAdvPopupMenu")))
             m->popup(SubTitleBrowListBox->viewport()->mapToGlobal(P));
     });
     connect(SubTitleRichEdit, &QWidget::customContextMenuRequested, this, [this](const QPoint& P) {
-        if (QMenu* m = Menus_.value(QStringLiteral("EditorAdvPopupMenu")))
+        if (QMenu* m = menus_.value(QStringLiteral("EditorAdvPopupMenu")))
             m->popup(SubTitleRichEdit->viewport()->mapToGlobal(P));
     });
     connect(MoviePanel, &QWidget::customContextMenuRequested, this, [this](const QPoint& P) {
-        if (QMenu* m = Menus_.value(QStringLiteral("MovieAdvPopupMenu")))
+        if (QMenu* m = menus_.value(QStringLiteral("MovieAdvPopupMenu")))
             m->popup(MoviePanel->mapToGlobal(P));
     });
 }
@@ -396,8 +396,8 @@ QMenu* TMainForm::BuildMenu(const MenuRecord& Record, QWidget* Parent)
     auto* menu = new QMenu(T(Record.Caption), Parent);
     menu->setObjectName(Record.Name);
     menu->setToolTipsVisible(true);
-    Menus_.insert(Record.Name, menu);
-    InterfaceLanguage& language = Session_->language();
+    menus_.insert(Record.Name, menu);
+    InterfaceLanguage& language = session_->language();
     for (const QString& item : Record.Items) {
         if (item == QLatin1String("-")) {
             menu->addSeparator();
@@ -416,7 +416,7 @@ QMenu* TMainForm::BuildMenu(const MenuRecord& Record, QWidget* Parent)
             const QString name = item;
             connect(a, &QAction::triggered, this, [this, name, &language] {
                 if (name == QLatin1String("DefaultSub"))
-                    language.DefaultSubClick(this, Session_->UserAppDataDir);
+                    language.DefaultSubClick(this, session_->UserAppDataDir);
                 else if (name == QLatin1String("ChineseSimSub"))
                     language.ChineseSimSubClick(this);
                 else
@@ -428,11 +428,11 @@ QMenu* TMainForm::BuildMenu(const MenuRecord& Record, QWidget* Parent)
     // document first (not for Help), and the fade holds while it is open.
     const bool applies = Record.Name != QLatin1String("HelpAdvMenu") && !Record.Popup;
     connect(menu, &QMenu::aboutToShow, this, [this, menu, applies] {
-        Pel_->MenuPopUp = true;
+        pel_->MenuPopUp = true;
         if (applies)
             Q_EMIT editor().PendingEditApplyRequested();
         if (menu->objectName() == QLatin1String("LanguageSub")) {
-            const InterfaceLanguage::MenuChecks checks = Session_->language().LanguageMenuChecks();
+            const InterfaceLanguage::MenuChecks checks = session_->language().LanguageMenuChecks();
             for (QAction* a : menu->actions()) {
                 if (a->objectName() == QLatin1String("DefaultSub"))
                     a->setChecked(checks.DefaultSub);
@@ -443,7 +443,7 @@ QMenu* TMainForm::BuildMenu(const MenuRecord& Record, QWidget* Parent)
             }
         }
         if (menu->objectName() == QLatin1String("FileAdvMenu"))
-            Menus_.value(QStringLiteral("ReOpenAdvSub"))->setEnabled(!editor().OpenFileList.isEmpty());
+            menus_.value(QStringLiteral("ReOpenAdvSub"))->setEnabled(!editor().OpenFileList.isEmpty());
     });
     return menu;
 }
@@ -461,13 +461,13 @@ void TMainForm::BuildMenus()
             AdvMainMenu->addMenu(menu);
     }
     // The video menu needs the player program.
-    Menus_.value(QStringLiteral("VideoAdvMenu"))->setEnabled(Session_->VideoMenuEnabled);
+    menus_.value(QStringLiteral("VideoAdvMenu"))->setEnabled(session_->VideoMenuEnabled);
 
     // The ANSI code pages offered for saving; opening the menu checks the
     // document's, choosing one takes it when every entry text fits it.
-    QMenu* codePages = Menus_.value(QStringLiteral("CodePageAdvSub"));
+    QMenu* codePages = menus_.value(QStringLiteral("CodePageAdvSub"));
     auto* group = new QActionGroup(codePages);
-    for (const QString& line : Session_->CodePageList) {
+    for (const QString& line : session_->CodePageList) {
         auto* a = codePages->addAction(line.section(u'\t', 0, 0));
         a->setCheckable(true);
         const int codePage = CodePageOfListLine(line);
@@ -477,35 +477,35 @@ void TMainForm::BuildMenus()
             IdlePass();
         });
         group->addAction(a);
-        CodePageItem_.append(a);
+        codePageItem_.append(a);
     }
     connect(codePages, &QMenu::aboutToShow, this, [this] {
-        const int index = CodePageSubClick(editor(), Session_->CodePageList);
-        for (int i = 0; i < CodePageItem_.size(); ++i)
-            CodePageItem_.at(i)->setChecked(i == index);
+        const int index = CodePageSubClick(editor(), session_->CodePageList);
+        for (int i = 0; i < codePageItem_.size(); ++i)
+            codePageItem_.at(i)->setChecked(i == index);
     });
     // The recent-file items: one per place of the list.
-    QMenu* reopen = Menus_.value(QStringLiteral("ReOpenAdvSub"));
+    QMenu* reopen = menus_.value(QStringLiteral("ReOpenAdvSub"));
     for (int i = 0; i < editor().Settings.ReOpenListCount; ++i) {
         auto* a = reopen->addAction(QString());
         a->setVisible(false);
         a->setEnabled(false);
-        OpenFileItem_.append(a);
+        openFileItem_.append(a);
     }
 }
 
 void TMainForm::BuildToolBars()
 {
     Editor& ed = editor();
-    ToolBars_ = new MainToolBars(
+    toolBars_ = new MainToolBars(
         this, ed, [this](const QString& Name) { return action(Name); }, AdvMainMenu);
-    ToolBars_->AddToolBarItems(Menus_.value(QStringLiteral("ViewToolBarAdvSub")));
-    Pel_ = new WindowPel(this, ed, *DialogFrame_, *ToolBars_);
-    Look_ = new WindowLook(this, ed, *ToolBars_);
-    Layout_ = new MainLayout(this, ed);
-    Layout_->MenuOpened = [this] { Pel_->MenuPopUp = true; };
+    toolBars_->AddToolBarItems(menus_.value(QStringLiteral("ViewToolBarAdvSub")));
+    pel_ = new WindowPel(this, ed, *dialogFrame_, *toolBars_);
+    look_ = new WindowLook(this, ed, *toolBars_);
+    layout_ = new MainLayout(this, ed);
+    layout_->MenuOpened = [this] { pel_->MenuPopUp = true; };
     // Their places as the last run left them.
-    ToolBars_->LoadPositions();
+    toolBars_->LoadPositions();
 }
 
 // ---- settings ---------------------------------------------------------------------
@@ -536,8 +536,8 @@ void TMainForm::ApplySettings()
     // The window style with its menu and toolbar looks (it sets the two
     // panes' text colours); opacity, limited (dialogs take theirs from the
     // frame).
-    Look_->ApplyStartupStyle();
-    Pel_->ApplyStartup();
+    look_->ApplyStartupStyle();
+    pel_->ApplyStartup();
 
     statusBar()->setVisible(ed.Actions.Find(QStringLiteral("Action_ViewStatusBar"))->Checked);
     SyncAllActions();
@@ -546,20 +546,20 @@ void TMainForm::ApplySettings()
 void TMainForm::StoreWindowState()
 {
     Editor& ed = editor();
-    if (Tag_ != 0) {
-        Layout_->MainSplitterMoved();
-        if (PlayTabShown_)
+    if (tag_ != 0) {
+        layout_->MainSplitterMoved();
+        if (playTabShown_)
             ed.Settings.LastW.MovieEditorSplitterY = EditorPanel->height();
     }
     if (!ed.Settings.ReBuildDefault)
-        ToolBars_->StorePositions();
+        toolBars_->StorePositions();
 }
 
 void TMainForm::SetOpenFileItem()
 {
     const QStringList& list = editor().OpenFileList;
-    for (int i = 0; i < OpenFileItem_.size(); ++i) {
-        QAction* a = OpenFileItem_.at(i);
+    for (int i = 0; i < openFileItem_.size(); ++i) {
+        QAction* a = openFileItem_.at(i);
         const bool used = i < list.size();
         a->setVisible(used);
         if (used) {
@@ -573,7 +573,7 @@ void TMainForm::SetOpenFileItem()
 
 void TMainForm::SyncAction(const QString& Name)
 {
-    QAction* qa = Actions_.value(Name);
+    QAction* qa = actions_.value(Name);
     const Action* a = editor().Actions.Find(Name);
     if (!qa || !a)
         return;
@@ -594,7 +594,7 @@ void TMainForm::SyncAction(const QString& Name)
 
 void TMainForm::SyncAllActions()
 {
-    for (auto it = Actions_.cbegin(); it != Actions_.cend(); ++it)
+    for (auto it = actions_.cbegin(); it != actions_.cend(); ++it)
         SyncAction(it.key());
 }
 
@@ -604,9 +604,9 @@ void TMainForm::UpdateShortCuts()
         return;
     const ActionList area = FocusCues(FocusStateOf(*this)).Area;
     // No key is given to two actions at once: Qt would run neither.
-    const QHash<QString, QString> active = ActiveShortCuts(editor().Actions, area, DialogFrame_->DialogShow);
+    const QHash<QString, QString> active = ActiveShortCuts(editor().Actions, area, dialogFrame_->DialogShow);
     for (const Action* a : editor().Actions.Actions()) {
-        QAction* qa = Actions_.value(a->Name);
+        QAction* qa = actions_.value(a->Name);
         if (!qa)
             continue;
         const QList<QKeySequence> keys = ShortCutKeys(active.value(a->Name));
@@ -633,10 +633,10 @@ void TMainForm::RunAction(const QString& Name)
 
 void TMainForm::FormShow(const QStringList& Arguments)
 {
-    if (Tag_ != 0)
+    if (tag_ != 0)
         return;
-    Tag_ = 1;
-    Session_->FormShow(Arguments);
+    tag_ = 1;
+    session_->FormShow(Arguments);
     SplitterVLayout();
     SubTitleRichEdit->setFocus();
     RefreshCaptions();
@@ -645,7 +645,7 @@ void TMainForm::FormShow(const QStringList& Arguments)
 
 void TMainForm::SplitterVLayout()
 {
-    Layout_->SplitterVLayout();
+    layout_->SplitterVLayout();
 }
 
 void TMainForm::MainFormResize()
@@ -653,11 +653,11 @@ void TMainForm::MainFormResize()
     QStatusBar* bar = statusBar();
     const QFontMetrics fm(bar->font());
     const int dot = fm.horizontalAdvance(QChar(0xFF0E));
-    StatusPanels_[0]->setFixedWidth(2);
-    StatusPanels_[2]->setFixedWidth(dot * 10);
-    StatusPanels_[3]->setFixedWidth(dot * 5);
-    StatusPanels_[4]->setFixedWidth(dot * 6);
-    if (Tag_ == 0)
+    statusPanels_[0]->setFixedWidth(2);
+    statusPanels_[2]->setFixedWidth(dot * 10);
+    statusPanels_[3]->setFixedWidth(dot * 5);
+    statusPanels_[4]->setFixedWidth(dot * 6);
+    if (tag_ == 0)
         return;
     // After maximising the stored size is the maximised one.
     TWindowSize& w = editor().Settings.LastW;
@@ -669,13 +669,13 @@ void TMainForm::MainFormResize()
 void TMainForm::moveEvent(QMoveEvent* Event)
 {
     QMainWindow::moveEvent(Event);
-    if (Tag_ == 0 || isMaximized() || isMinimized())
+    if (tag_ == 0 || isMaximized() || isMinimized())
         return;
     TWindowSize& w = editor().Settings.LastW;
     // Floating toolbars follow the window when the option asks for it.
     const Action* lock = editor().Actions.Find(QStringLiteral("Action_LockFloatToolBar"));
     if (lock && lock->Checked)
-        ToolBars_->MoveFloatAdvToolbars(x() - w.Left, y() - w.Top);
+        toolBars_->MoveFloatAdvToolbars(x() - w.Left, y() - w.Top);
     w.Top = y();
     w.Left = x();
 }
@@ -683,7 +683,7 @@ void TMainForm::moveEvent(QMoveEvent* Event)
 void TMainForm::resizeEvent(QResizeEvent* Event)
 {
     QMainWindow::resizeEvent(Event);
-    if (!StatusPanels_[0] || isMinimized())
+    if (!statusPanels_[0] || isMinimized())
         return;
     MainFormResize();
 }
@@ -691,7 +691,7 @@ void TMainForm::resizeEvent(QResizeEvent* Event)
 void TMainForm::changeEvent(QEvent* Event)
 {
     QMainWindow::changeEvent(Event);
-    if (Event->type() == QEvent::WindowStateChange && StatusPanels_[0] && !isMinimized())
+    if (Event->type() == QEvent::WindowStateChange && statusPanels_[0] && !isMinimized())
         MainFormResize();
 }
 
@@ -715,20 +715,20 @@ void TMainForm::IdlePass()
 {
     Editor& ed = editor();
     const IdleView v = MainActionListUpdate(ed, PageControl->currentIndex() == 0, true);
-    if (QMenu* file = Menus_.value(QStringLiteral("FileAdvMenu")))
+    if (QMenu* file = menus_.value(QStringLiteral("FileAdvMenu")))
         file->menuAction()->setEnabled(v.FileMenuEnabled);
     if (PageControl->isTabVisible(1) != v.PlayTabVisible)
         PageControl->setTabVisible(1, v.PlayTabVisible);
-    StatusPanels_[3]->setText(v.ModifiedPanel);
+    statusPanels_[3]->setText(v.ModifiedPanel);
     if (v.InsertPanelSet)
-        StatusPanels_[4]->setText(v.InsertPanel);
+        statusPanels_[4]->setText(v.InsertPanel);
     SyncAllActions();
     // A key shared with an action that cannot run now goes to the next one.
     UpdateShortCuts();
     const bool statusBarOn = ed.Actions.Find(QStringLiteral("Action_ViewStatusBar"))->Checked;
     if (statusBar()->isVisibleTo(this) != statusBarOn)
         statusBar()->setVisible(statusBarOn);
-    Layout_->SetTimeFieldsNullMenu(ed.Host().PlayerWindowOpen());
+    layout_->SetTimeFieldsNullMenu(ed.Host().PlayerWindowOpen());
     RefreshCaptions();
 }
 
@@ -748,9 +748,9 @@ void TMainForm::SetToolWindow(QWidget* Window)
 {
     // One watch at a time: a tool window that lives on after closing (or
     // after the editor) must not clear the mark later.
-    if (ToolWindow_)
-        disconnect(ToolWindow_, &QObject::destroyed, this, nullptr);
-    ToolWindow_ = Window;
+    if (toolWindow_)
+        disconnect(toolWindow_, &QObject::destroyed, this, nullptr);
+    toolWindow_ = Window;
     editor().DoNotClose = Window ? quintptr(Window) : 0;
     if (Window)
         connect(Window, &QObject::destroyed, this, [this] { editor().DoNotClose = 0; });
@@ -760,7 +760,7 @@ void TMainForm::SetToolWindow(QWidget* Window)
 
 bool TMainForm::VideoAdvMenuEnabled() const
 {
-    return Session_->VideoMenuEnabled;
+    return session_->VideoMenuEnabled;
 }
 
 void TMainForm::NewSrtDocument()
@@ -780,22 +780,22 @@ void TMainForm::CloseMainWindow()
 
 FileCommandHost* TMainForm::FileHost()
 {
-    return FileHost_;
+    return fileHost_;
 }
 
 bool TMainForm::ToolWindowExists(quintptr Handle) const
 {
-    return ToolWindow_ && quintptr(ToolWindow_.data()) == Handle;
+    return toolWindow_ && quintptr(toolWindow_.data()) == Handle;
 }
 
 void TMainForm::FlashToolWindow(quintptr Handle)
 {
     if (!ToolWindowExists(Handle))
         return;
-    ToolWindow_->showNormal();
-    ToolWindow_->raise();
-    ToolWindow_->activateWindow();
-    QApplication::alert(ToolWindow_);
+    toolWindow_->showNormal();
+    toolWindow_->raise();
+    toolWindow_->activateWindow();
+    QApplication::alert(toolWindow_);
 }
 
 void TMainForm::OpenHelpFile(const QString& FileName)
@@ -807,42 +807,42 @@ void TMainForm::OpenHelpFile(const QString& FileName)
 
 void TMainForm::SetWindowStyle(const QString& Name, bool SyncMenuToolbar)
 {
-    Look_->SetWindowStyle(Name, SyncMenuToolbar);
+    look_->SetWindowStyle(Name, SyncMenuToolbar);
 }
 
 void TMainForm::SetOfficeStyle(int MenuStyleIndex, int ToolBarStyleIndex)
 {
-    Look_->SetOfficeStyle(MenuStyleIndex, ToolBarStyleIndex);
+    look_->SetOfficeStyle(MenuStyleIndex, ToolBarStyleIndex);
 }
 
 void TMainForm::SetToolButtonFlat(bool Flat)
 {
-    ToolBars_->SetToolButtonFlat(Flat);
+    toolBars_->SetToolButtonFlat(Flat);
 }
 
 QColor TMainForm::GetSelectColor() const
 {
-    return Look_->GetSelectColor();
+    return look_->GetSelectColor();
 }
 
 QColor TMainForm::TMSTextColor() const
 {
-    return Look_->TMSTextColor;
+    return look_->TMSTextColor;
 }
 
 void TMainForm::SetWindowPel(QWidget* Window, int Pel)
 {
-    Pel_->SetWindowPel(Window, Pel);
+    pel_->SetWindowPel(Window, Pel);
 }
 
 void TMainForm::SetFloatAdvToolbarsPel(int Pel)
 {
-    Pel_->SetFloatAdvToolbarsPel(Pel);
+    pel_->SetFloatAdvToolbarsPel(Pel);
 }
 
 void TMainForm::FormMouseEnter()
 {
-    Pel_->FormMouseEnter();
+    pel_->FormMouseEnter();
 }
 
 bool TMainForm::OtherPageShown() const
@@ -854,9 +854,9 @@ bool TMainForm::OtherPageShown() const
 
 void TMainForm::ShowProgressBar()
 {
-    if (!WaitCursor_) {
+    if (!waitCursor_) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        WaitCursor_ = true;
+        waitCursor_ = true;
     }
     ProgressBar->setValue(0);
     ProgressBar->show();
@@ -875,9 +875,9 @@ void TMainForm::SetPosition(int Percent)
 void TMainForm::HideProgressBar()
 {
     ProgressBar->hide();
-    if (WaitCursor_) {
+    if (waitCursor_) {
         QApplication::restoreOverrideCursor();
-        WaitCursor_ = false;
+        waitCursor_ = false;
     }
 }
 

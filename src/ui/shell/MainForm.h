@@ -52,10 +52,10 @@ public:
     ~TMainForm() override;
 
     Editor& editor();
-    ProgramSession& session() { return *Session_; }
-    DialogFrame& dialogFrame() { return *DialogFrame_; }
+    ProgramSession& session() { return *session_; }
+    DialogFrame& dialogFrame() { return *dialogFrame_; }
     // The QAction of an action record, nullptr for an unknown name.
-    QAction* action(const QString& Name) const { return Actions_.value(Name); }
+    QAction* action(const QString& Name) const { return actions_.value(Name); }
 
     // First show (once): the file named on the command line or a new
     // document, the stored pane layout, a stale player ended.
@@ -84,10 +84,10 @@ public:
     void SetWindowPel(QWidget* Window, int Pel);
     void SetFloatAdvToolbarsPel(int Pel);
     void FormMouseEnter();
-    WindowLook& look() { return *Look_; }
-    WindowPel& pel() { return *Pel_; }
-    MainToolBars& toolBars() { return *ToolBars_; }
-    MainLayout& paneLayout() { return *Layout_; }
+    WindowLook& look() { return *look_; }
+    WindowPel& pel() { return *pel_; }
+    MainToolBars& toolBars() { return *toolBars_; }
+    MainLayout& paneLayout() { return *layout_; }
 
     // What the commands ask of the window (EditorHost, ShellHost).
     QObject* MessageOwner() override { return this; }
@@ -135,24 +135,24 @@ private:
     void RefreshCaptions();
     void StoreWindowState();
 
-    std::unique_ptr<ProgramSession> Session_;
-    DialogFrame* DialogFrame_ = nullptr;
-    QHash<QString, QAction*> Actions_;
-    QHash<QString, QMenu*> Menus_;
-    QList<QAction*> OpenFileItem_;
-    QList<QAction*> CodePageItem_;
+    std::unique_ptr<ProgramSession> session_;
+    DialogFrame* dialogFrame_ = nullptr;
+    QHash<QString, QAction*> actions_;
+    QHash<QString, QMenu*> menus_;
+    QList<QAction*> openFileItem_;
+    QList<QAction*> codePageItem_;
     QMenuBar* AdvMainMenu = nullptr;
-    MainToolBars* ToolBars_ = nullptr;
-    WindowPel* Pel_ = nullptr;
-    WindowLook* Look_ = nullptr;
-    MainLayout* Layout_ = nullptr;
-    QPointer<QWidget> ToolWindow_;
-    FileCommandHost* FileHost_ = nullptr;
-    QTimer* IdleTimer_ = nullptr;
-    bool PlayTabShown_ = false;
-    bool WaitCursor_ = false;
+    MainToolBars* toolBars_ = nullptr;
+    WindowPel* pel_ = nullptr;
+    WindowLook* look_ = nullptr;
+    MainLayout* layout_ = nullptr;
+    QPointer<QWidget> toolWindow_;
+    FileCommandHost* fileHost_ = nullptr;
+    QTimer* idleTimer_ = nullptr;
+    bool playTabShown_ = false;
+    bool waitCursor_ = false;
     // 0 until the first show, then 1: moves and resizes are recorded from then on.
-    int Tag_ = 0;
+    int tag_ = 0;
 
     // Panes, by their component names.
     QWidget* UserPanel = nullptr;
@@ -175,8 +175,8 @@ private:
     QSplitter* MovieEditorSplitter = nullptr;
     QWidget* MoviePanel = nullptr;
     QWidget* EditorPanel = nullptr;
-    QLabel* StatusPanels_[5] = {};
-    EntryEditorPane* EditorPane_ = nullptr;
-    EntryViewRefresh* Refresh_ = nullptr;
+    QLabel* statusPanels_[5] = {};
+    EntryEditorPane* editorPane_ = nullptr;
+    EntryViewRefresh* refresh_ = nullptr;
     QProgressBar* ProgressBar = nullptr;
 };

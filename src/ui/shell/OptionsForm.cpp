@@ -62,8 +62,8 @@ void PaintPanel(QPushButton* Panel, int Back, int Text = -1)
 
 TOptionsForm::TOptionsForm(Editor& Ed, const OptionsServices& Services, QWidget* Parent)
     : DialogForm(Parent, false)
-    , Ed_(Ed)
-    , Model_(std::make_unique<OptionsModel>(Ed, Services))
+    , ed_(Ed)
+    , model_(std::make_unique<OptionsModel>(Ed, Services))
 {
     setObjectName(QStringLiteral("OptionsForm"));
     setWindowTitle(S("选项"));
@@ -151,7 +151,7 @@ TOptionsForm::TOptionsForm(Editor& Ed, const OptionsServices& Services, QWidget*
     for (HotKeyPage& p : HotKeyPages)
         FillGrid(p);
     ShowValues();
-    SelectPage(Ed_.Settings.TreeViewIndex);
+    SelectPage(ed_.Settings.TreeViewIndex);
 }
 
 TOptionsForm::~TOptionsForm() = default;
@@ -180,9 +180,9 @@ int TOptionsForm::CurrentPage() const
 
 void TOptionsForm::done(int Result)
 {
-    if (!Closed_) {
-        Closed_ = true;
-        Model_->Close(CurrentPage());
+    if (!closed_) {
+        closed_ = true;
+        model_->Close(CurrentPage());
     }
     DialogForm::done(Result);
 }
@@ -196,9 +196,9 @@ QSpinBox* TOptionsForm::SpinBox(const char* Name, int Min, int Max, int Step, in
     box->setRange(Min, Max);
     box->setSingleStep(Step);
     box->setMinimumWidth(80);
-    Shows_.append([box, Value] { box->setValue(*Value); });
+    shows_.append([box, Value] { box->setValue(*Value); });
     connect(box, &QSpinBox::valueChanged, this, [this, Value](int V) {
-        if (Showing_)
+        if (showing_)
             return;
         *Value = V;
         Changed(OptionControl::TimeValue);
@@ -210,9 +210,9 @@ QCheckBox* TOptionsForm::CheckBox(const char* Name, const char* Caption, bool* V
 {
     auto* box = new QCheckBox(S(Caption), this);
     box->setObjectName(QLatin1String(Name));
-    Shows_.append([box, Value] { box->setChecked(*Value); });
+    shows_.append([box, Value] { box->setChecked(*Value); });
     connect(box, &QCheckBox::toggled, this, [this, Value, Control](bool On) {
-        if (Showing_)
+        if (showing_)
             return;
         *Value = On;
         Changed(Control);
@@ -227,7 +227,7 @@ QPushButton* TOptionsForm::ColorPanel(const char* Name, const char* Hint, int* V
     if (Hint)
         panel->setToolTip(S(Hint));
     panel->setFixedSize(40, 20);
-    Shows_.append([panel, Value] { PaintPanel(panel, *Value); });
+    shows_.append([panel, Value] { PaintPanel(panel, *Value); });
     connect(panel, &QPushButton::clicked, this, [this, panel, Value, Control] {
         const QColor c = QColorDialog::getColor(ShownColor(*Value, panel), this);
         if (!c.isValid())
@@ -240,7 +240,7 @@ QPushButton* TOptionsForm::ColorPanel(const char* Name, const char* Hint, int* V
 
 QWidget* TOptionsForm::BuildFilePage()
 {
-    OptionValues& v = Model_->Values;
+    OptionValues& v = model_->Values;
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("FileTabSheet"));
     auto* layout = new QVBoxLayout(page);
@@ -315,18 +315,18 @@ QWidget* TOptionsForm::BuildFilePage()
     layout->addLayout(form);
     layout->addStretch();
 
-    Shows_.append([this, &v] {
+    shows_.append([this, &v] {
         DefaultEncodeComboBox->setCurrentIndex(v.DefaultEncodeIndex);
         FileTypeComboBox->setCurrentIndex(v.DefaultType);
     });
     connect(DefaultEncodeComboBox, &QComboBox::currentIndexChanged, this, [this, &v](int I) {
-        if (Showing_)
+        if (showing_)
             return;
         v.DefaultEncodeIndex = I;
         Changed(OptionControl::DefaultEncodeIndex);
     });
     connect(FileTypeComboBox, &QComboBox::currentIndexChanged, this, [this, &v](int I) {
-        if (Showing_)
+        if (showing_)
             return;
         v.DefaultType = I;
         Changed(OptionControl::DefaultType);
@@ -336,7 +336,7 @@ QWidget* TOptionsForm::BuildFilePage()
 
 QWidget* TOptionsForm::BuildWindowPage()
 {
-    OptionValues& v = Model_->Values;
+    OptionValues& v = model_->Values;
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("WindowTabSheet"));
     auto* layout = new QVBoxLayout(page);
@@ -373,7 +373,7 @@ QWidget* TOptionsForm::BuildWindowPage()
             row->addWidget(b);
         }
         QButtonGroup* group = Group;
-        Shows_.append([group, Value] {
+        shows_.append([group, Value] {
             if (QAbstractButton* b = group->button(*Value))
                 b->setChecked(true);
         });
@@ -383,8 +383,8 @@ QWidget* TOptionsForm::BuildWindowPage()
         });
         return box;
     };
-    MainRadioGroup = pelGroup("MainRadioGroup", " 主窗口不透明度 ", MainPelGroup_, &v.MainPelButton, OptionControl::MainPel);
-    SubRadioGroup = pelGroup("SubRadioGroup", " 对话窗不透明度 ", SubPelGroup_, &v.SubPelButton, OptionControl::SubPel);
+    MainRadioGroup = pelGroup("MainRadioGroup", " 主窗口不透明度 ", mainPelGroup_, &v.MainPelButton, OptionControl::MainPel);
+    SubRadioGroup = pelGroup("SubRadioGroup", " 对话窗不透明度 ", subPelGroup_, &v.SubPelButton, OptionControl::SubPel);
     layout->addWidget(MainRadioGroup);
     layout->addWidget(SubRadioGroup);
 
@@ -399,7 +399,7 @@ QWidget* TOptionsForm::BuildWindowPage()
     layout->addWidget(windowGroup);
     layout->addStretch();
 
-    Shows_.append([this, &v] {
+    shows_.append([this, &v] {
         MenuComboBox->setCurrentIndex(v.MenuStyleIndex);
         ToolbarComboBox->setCurrentIndex(v.ToolBarStyleIndex);
         WindowStyleComboBox->setCurrentText(v.WindowStyle);
@@ -421,7 +421,7 @@ QWidget* TOptionsForm::BuildWindowPage()
 
 QWidget* TOptionsForm::BuildFontPage()
 {
-    OptionValues& v = Model_->Values;
+    OptionValues& v = model_->Values;
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("FontTabSheet"));
     auto* layout = new QVBoxLayout(page);
@@ -433,7 +433,7 @@ QWidget* TOptionsForm::BuildFontPage()
         panel->setToolTip(S(Hint));
         panel->setMinimumSize(220, 60);
         const QFont base = panel->font();
-        Shows_.append([panel, Font, Back, base] {
+        shows_.append([panel, Font, Back, base] {
             panel->setFont(SettingFont(*Font, base));
             PaintPanel(panel, *Back, Font->Color);
         });
@@ -488,9 +488,9 @@ QWidget* TOptionsForm::BuildFontPage()
     layout->addWidget(editGroup);
     layout->addStretch();
 
-    Shows_.append([this, &v] { LineSpaceComboBox->setCurrentIndex(v.LineSpacing); });
+    shows_.append([this, &v] { LineSpaceComboBox->setCurrentIndex(v.LineSpacing); });
     connect(LineSpaceComboBox, &QComboBox::currentIndexChanged, this, [this, &v](int I) {
-        if (Showing_)
+        if (showing_)
             return;
         v.LineSpacing = I;
         Changed(OptionControl::LineSpacing);
@@ -500,7 +500,7 @@ QWidget* TOptionsForm::BuildFontPage()
 
 QWidget* TOptionsForm::BuildMoviePage()
 {
-    OptionValues& v = Model_->Values;
+    OptionValues& v = model_->Values;
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("MovieTabSheet"));
     auto* layout = new QVBoxLayout(page);
@@ -564,38 +564,38 @@ QWidget* TOptionsForm::BuildMoviePage()
     layout->addWidget(previewGroup);
     layout->addStretch();
 
-    Shows_.append([this, &v] {
-        PreviewEdit->setText(Model_->PreviewEditText());
+    shows_.append([this, &v] {
+        PreviewEdit->setText(model_->PreviewEditText());
         PreviewLengthComboBox->setCurrentIndex(v.PreviewLengthIndex);
         PreviewPixelComboBox->setCurrentText(v.PreviewPixel);
         FpsComboBox->setCurrentText(v.PreviewFps);
     });
     connect(PreviewLengthComboBox, &QComboBox::currentIndexChanged, this, [this, &v](int I) {
-        if (!Showing_)
+        if (!showing_)
             v.PreviewLengthIndex = I;
     });
     connect(PreviewPixelComboBox, &QComboBox::currentTextChanged, this, [this, &v](const QString& T) {
-        if (!Showing_)
+        if (!showing_)
             v.PreviewPixel = T;
     });
     connect(FpsComboBox, &QComboBox::currentTextChanged, this, [this, &v](const QString& T) {
-        if (!Showing_)
+        if (!showing_)
             v.PreviewFps = T;
     });
     connect(PreviewButton, &QPushButton::clicked, this, [this] {
-        Model_->PickPreview();
+        model_->PickPreview();
         ShowValues();
     });
     connect(ReSetButton, &QPushButton::clicked, this, [this] {
-        Model_->ResetPreview(this);
+        model_->ResetPreview(this);
         ShowValues();
     });
     auto make = [this](bool Defaults) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         if (Defaults)
-            Model_->ResetAndMakePreview();
+            model_->ResetAndMakePreview();
         else
-            Model_->MakePreview();
+            model_->MakePreview();
         QApplication::restoreOverrideCursor();
         ShowValues();
     };
@@ -606,7 +606,7 @@ QWidget* TOptionsForm::BuildMoviePage()
 
 QWidget* TOptionsForm::BuildTimePage()
 {
-    OptionValues& v = Model_->Values;
+    OptionValues& v = model_->Values;
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("TimeCtrlTabSheet"));
     auto* layout = new QVBoxLayout(page);
@@ -730,16 +730,16 @@ QWidget* TOptionsForm::BuildHotKeyPage(HotKeyPage& Page, ActionList List)
 
 void TOptionsForm::ShowValues()
 {
-    Showing_ = true;
-    for (const auto& show : Shows_)
+    showing_ = true;
+    for (const auto& show : shows_)
         show();
-    Showing_ = false;
+    showing_ = false;
     ShowState();
 }
 
 void TOptionsForm::ShowState()
 {
-    const OptionsModel& m = *Model_;
+    const OptionsModel& m = *model_;
     ApplyButton->setEnabled(m.ApplyEnabled());
     MenuComboBox->setEnabled(m.MenuListEnabled());
     ToolbarComboBox->setEnabled(m.ToolBarListEnabled());
@@ -753,7 +753,7 @@ void TOptionsForm::ShowState()
 
 void TOptionsForm::Changed(OptionControl Control)
 {
-    Model_->Changed(Control);
+    model_->Changed(Control);
     ShowValues();
 }
 
@@ -771,9 +771,9 @@ void TOptionsForm::PickFont(FontSetting& Font, OptionControl Control)
 
 void TOptionsForm::ApplyClick()
 {
-    Model_->Apply();
+    model_->Apply();
     // The dialog itself shows the new dialog opacity at once.
-    setWindowOpacity(Ed_.Settings.SubFormPel / 255.0);
+    setWindowOpacity(ed_.Settings.SubFormPel / 255.0);
     for (HotKeyPage& p : HotKeyPages)
         FillGrid(p);
     ShowValues();
@@ -782,7 +782,7 @@ void TOptionsForm::ApplyClick()
 void TOptionsForm::OkClick()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (Model_->ApplyEnabled())
+    if (model_->ApplyEnabled())
         ApplyClick();
     QApplication::restoreOverrideCursor();
     accept();
@@ -790,7 +790,7 @@ void TOptionsForm::OkClick()
 
 void TOptionsForm::InitClick()
 {
-    if (Model_->ResetAll(this))
+    if (model_->ResetAll(this))
         reject();
 }
 
@@ -798,7 +798,7 @@ void TOptionsForm::InitClick()
 
 void TOptionsForm::FillGrid(HotKeyPage& Page)
 {
-    const ShortCutPage& sc = Model_->Page(Page.List);
+    const ShortCutPage& sc = model_->Page(Page.List);
     QTableWidget* grid = Page.Grid;
     const QSignalBlocker block(grid);
     grid->setRowCount(sc.Rows().size());
@@ -829,7 +829,7 @@ void TOptionsForm::FitColumns(HotKeyPage& Page)
 
 void TOptionsForm::ShowGridRow(HotKeyPage& Page, int Row)
 {
-    const TShortCutText& t = Model_->Page(Page.List).Rows().at(Row).ShortCut;
+    const TShortCutText& t = model_->Page(Page.List).Rows().at(Row).ShortCut;
     Page.Grid->item(Row, 1)->setText(t.CtrlKey);
     Page.Grid->item(Row, 2)->setText(t.Key);
 }
@@ -854,11 +854,11 @@ void TOptionsForm::PlaceDropDowns(HotKeyPage& Page)
 void TOptionsForm::ExplainRow(HotKeyPage& Page)
 {
     const int row = Page.Grid->currentRow();
-    const ShortCutPage& sc = Model_->Page(Page.List);
+    const ShortCutPage& sc = model_->Page(Page.List);
     if (row < 0 || row >= sc.Rows().size())
         return;
-    const Action* a = Ed_.Actions.Find(sc.Rows().at(row).Name);
-    Page.Explanation->setPlainText(QStringLiteral("    ") + GetExplainText(Ed_, a ? a->Hint : QString()));
+    const Action* a = ed_.Actions.Find(sc.Rows().at(row).Name);
+    Page.Explanation->setPlainText(QStringLiteral("    ") + GetExplainText(ed_, a ? a->Hint : QString()));
 }
 
 void TOptionsForm::DropDownPicked(HotKeyPage& Page, int Column)
@@ -867,7 +867,7 @@ void TOptionsForm::DropDownPicked(HotKeyPage& Page, int Column)
     if (row < 0)
         return;
     QComboBox* box = Column == 1 ? Page.CtrlComboBox : Page.KeyComboBox;
-    const bool accepted = Model_->EditShortCut(Page.List, row, Column, box->currentText(), this);
+    const bool accepted = model_->EditShortCut(Page.List, row, Column, box->currentText(), this);
     ShowGridRow(Page, row);
     PlaceDropDowns(Page);
     if (!accepted)
@@ -905,11 +905,11 @@ bool TOptionsForm::eventFilter(QObject* Watched, QEvent* Event)
 
 void TOptionsForm::CheckPreviewPixel()
 {
-    if (PixelChecking_ || !isVisible() || PreviewPixelValid(PreviewPixelComboBox->currentText()))
+    if (pixelChecking_ || !isVisible() || PreviewPixelValid(PreviewPixelComboBox->currentText()))
         return;
-    PixelChecking_ = true;
+    pixelChecking_ = true;
     PreviewPixelComboBox->setFocus();
     QApplication::beep();
     MsgBox(nullptr, QString(), MB_OK, S("分辨率不能低于 320x240"), IDOK);
-    PixelChecking_ = false;
+    pixelChecking_ = false;
 }

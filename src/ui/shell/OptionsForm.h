@@ -37,7 +37,7 @@ public:
     TOptionsForm(Editor& Ed, const OptionsServices& Services, QWidget* Parent = nullptr);
     ~TOptionsForm() override;
 
-    OptionsModel& model() { return *Model_; }
+    OptionsModel& model() { return *model_; }
     // The player's two version texts shown on the film page.
     void SetPlayerVersion(const QString& Version, const QString& ExtVersion);
     // Shows page Index (0..7) by selecting its tree node.
@@ -153,13 +153,13 @@ private:
     void DropDownPicked(HotKeyPage& Page, int Column);
     void CheckPreviewPixel();
 
-    Editor& Ed_;
-    std::unique_ptr<OptionsModel> Model_;
+    Editor& ed_;
+    std::unique_ptr<OptionsModel> model_;
     // Each control's way of showing its value.
-    QList<std::function<void()>> Shows_;
-    QButtonGroup* MainPelGroup_ = nullptr;
-    QButtonGroup* SubPelGroup_ = nullptr;
-    bool Showing_ = false;      // the controls are being filled by the program
-    bool PixelChecking_ = false;
-    bool Closed_ = false;
+    QList<std::function<void()>> shows_;
+    QButtonGroup* mainPelGroup_ = nullptr;
+    QButtonGroup* subPelGroup_ = nullptr;
+    bool showing_ = false;      // the controls are being filled by the program
+    bool pixelChecking_ = false;
+    bool closed_ = false;
 };
