@@ -10,6 +10,7 @@
 #include "core/TimeCode.h"
 #include "player/MediaProperties.h"
 #include "player/OutsideTools.h"
+#include "player/PlayerDefaultStyle.h"
 #include "script/FontNameTable.h"
 #include "shell/AutoS2T.h"
 #include "shell/ConversionTables.h"
@@ -121,6 +122,7 @@ void ProgramSession::LoadSettings(const TSettingsDefaults& Defaults)
     // UseEnFontName names) are read back as the system language's names.
     LoadTtfNameTable();
     ReadSettings(ed, Defaults);
+    InstallSPDefaultStyleSource();
     // The stored language was installed at creation; a window that reads the
     // settings again keeps the language it shows.
     Language_->SetLanguage(ed.Settings.Language);
