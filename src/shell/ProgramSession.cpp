@@ -150,7 +150,7 @@ bool ProgramSession::FormShow(const QStringList& Arguments)
     // document at all: the user gets a new one, as without a file.
     if (!opened && Editor_->Doc.SourceFileName.isEmpty())
         Action_NewDefExecute(*Editor_);
-    EndStalePlayer(Editor_->Paths.MPlayerCommand, UserAppDataDir);
+    EndStalePlayer(Editor_->Paths.MPlayerCommand);
     return opened;
 }
 
