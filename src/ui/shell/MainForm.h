@@ -44,6 +44,8 @@ class TWindowLook;
 class TWindowPel;
 struct TMenuRecord;
 
+class PlayTab;
+
 class TMainForm : public QMainWindow, public ShellHost, public ProgressDisplay {
     Q_OBJECT
 public:
@@ -105,6 +107,10 @@ public:
     bool InputTimeDialog(TTwoTimeQuery& Query) override;
     bool SetDelayDialog(TSetDelayQuery& Query) override;
     bool EntryListFocused() const override;
+    bool PlayerWindowOpen() const override;
+    bool PlayMediaFile(const QString& FileName) override;
+    void PlayExecute() override;
+    PlayTab* playTab() const { return PlayTab_; }
     void FocusEntryList() override;
 
     // The progress display in the status bar.
@@ -148,6 +154,7 @@ private:
     TMainLayout* Layout_ = nullptr;
     QPointer<QWidget> ToolWindow_;
     FileCommandHost* FileHost_ = nullptr;
+    PlayTab* PlayTab_ = nullptr;
     QTimer* IdleTimer_ = nullptr;
     bool PlayTabShown_ = false;
     bool WaitCursor_ = false;
