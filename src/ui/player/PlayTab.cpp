@@ -3,6 +3,7 @@
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
 #include "core/RegistryRoutines.h"
+#include "platform/MediaInfoFile.h"
 #include "player/MediaFileSearch.h"
 #include "player/MediaProperties.h"
 #include "player/MpvPlayer.h"
@@ -133,18 +134,23 @@ bool PlayTab::PlayMediaFile(const QString& FileName, bool PlayHere)
     if (disc) {
         media = DiscFolder(FileName);
     } else {
+        // The media-information library tells what a file holds; when it
+        // cannot read the file at all, the message says so rather than
+        // calling the file no media.
+        QString refused;
         if (!QFileInfo(FileName).isFile() || !QFileInfo(FileName).isReadable()) {
-            MsgBox(&form_, InterfaceText(QStringLiteral("警告")), MB_ICONERROR,
-                   u'"' + ShortenPath(FileName) + u'"' + InterfaceText(QStringLiteral(" 不能读取，不能播放！")));
-            return false;
+            refused = QStringLiteral(" 不能读取，不能播放！");
+        } else {
+            MediaInfoFile probe;
+            if (!probe.Open(FileName))
+                refused = QStringLiteral(" 媒体信息库不能读取此文件，不能播放！");
         }
-        const TMediaProperties props = GetVideoProperties(FileName);
-        if (props.MediaType != 2 && props.MediaType != 3) {
-            // The library recognised nothing: that is all we know.
-            const QString why = props.MediaType == 0 ? QStringLiteral(" 无法识别为音视频媒体文件（媒体信息库不能读取），不能播放！")
-                                                     : QStringLiteral(" 不是音视频媒体文件，不能播放！");
+        const TMediaProperties props = refused.isEmpty() ? GetVideoProperties(FileName) : TMediaProperties();
+        if (refused.isEmpty() && props.MediaType != 2 && props.MediaType != 3)
+            refused = QStringLiteral(" 不是音视频媒体文件，不能播放！");
+        if (!refused.isEmpty()) {
             MsgBox(&form_, InterfaceText(QStringLiteral("警告")), MB_ICONERROR,
-                   u'"' + ShortenPath(FileName) + u'"' + InterfaceText(why));
+                   u'"' + ShortenPath(FileName) + u'"' + InterfaceText(refused));
             return false;
         }
         ed.PlayMedia = props;
