@@ -1,5 +1,7 @@
 #include "player/MpvPlayer.h"
 
+#include "player/PlayerArguments.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -172,20 +174,7 @@ bool MpvPlayer::Start(const PlayerStartInfo& Params)
     }
     QFile::remove(socketPath_);
 
-    QStringList args{QStringLiteral("--no-config"),
-                     QStringLiteral("--input-ipc-server=") + socketPath_,
-                     QStringLiteral("--idle=no"),
-                     QStringLiteral("--keep-open=always"),
-                     QStringLiteral("--terminal=no")};
-    if (Params.WindowId != 0)
-        args << QStringLiteral("--wid=") + QString::number(Params.WindowId);
-    if (Params.Paused)
-        args << QStringLiteral("--pause");
-    if (!Params.SubtitleFile.isEmpty())
-        args << QStringLiteral("--sub-file=") + QFileInfo(Params.SubtitleFile).absoluteFilePath();
-    args += Params.ExtraArguments;
-    // The film after "--" and as an absolute path: never taken for an option.
-    args << QStringLiteral("--") << QFileInfo(Params.MediaFile).absoluteFilePath();
+    const QStringList args = MpvArguments(Params, socketPath_);
     subtitleFile_ = Params.SubtitleFile.isEmpty() ? QString() : QFileInfo(Params.SubtitleFile).absoluteFilePath();
 
     process_ = new QProcess(this);

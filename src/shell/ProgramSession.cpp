@@ -10,6 +10,7 @@
 #include "core/TimeCode.h"
 #include "player/MediaProperties.h"
 #include "player/OutsideTools.h"
+#include "player/PlayerDefaultStyle.h"
 #include "script/FontNameTable.h"
 #include "shell/AutoS2T.h"
 #include "shell/ConversionTables.h"
@@ -121,6 +122,7 @@ void ProgramSession::LoadSettings(const SettingsDefaults& Defaults)
     // UseEnFontName names) are read back as the system language's names.
     LoadTtfNameTable();
     ReadSettings(ed, Defaults);
+    InstallSPDefaultStyleSource();
     // The stored language was installed at creation; a window that reads the
     // settings again keeps the language it shows.
     language_->SetLanguage(ed.Settings.Language);
@@ -148,7 +150,7 @@ bool ProgramSession::FormShow(const QStringList& Arguments)
     // document at all: the user gets a new one, as without a file.
     if (!opened && editor_->Doc.SourceFileName.isEmpty())
         Action_NewDefExecute(*editor_);
-    EndStalePlayer(editor_->Paths.MPlayerCommand, UserAppDataDir);
+    EndStalePlayer(editor_->Paths.MPlayerCommand);
     return opened;
 }
 

@@ -55,27 +55,60 @@ QList<quint32> ChildPids(quint32 Pid)
 
 } // namespace
 
-quint32 StalePlayerPid(const QString& MpcPID)
+quint64 ProcessStartTime(quint32 Pid)
 {
-    const int pid = StrToIntRoundDef(GetStrItem(MpcPID, QStringLiteral(","), 1), 0);
-    return pid > 0 ? quint32(pid) : 0;
+    if (Pid == 0)
+        return 0;
+    // Field 22 of /proc/<pid>/stat, counted after the command name, which
+    // itself may hold blanks and parentheses.
+    const QByteArray stat = ReadProcFile(Pid, "stat");
+    const int close = stat.lastIndexOf(')');
+    if (close < 0)
+        return 0;
+    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+    return fields.size() > 19 ? fields.at(19).toULongLong() : 0;
 }
 
-bool IsStalePlayerProcess(quint32 Pid, const QString& PlayerProgram, const QString& UserAppDataDir)
+QString MakeStalePlayerRecord(quint32 Pid, const QString& SocketPath)
 {
-    if (Pid == 0 || PlayerProgram.isEmpty() || UserAppDataDir.isEmpty() || !ProcessExists(Pid))
+    const quint64 start = ProcessStartTime(Pid);
+    if (start == 0 || SocketPath.isEmpty())
+        return QString();
+    return QString::number(Pid) + u',' + QString::number(start) + u',' + SocketPath;
+}
+
+TStalePlayerRecord ParseStalePlayerRecord(const QString& MpcPID)
+{
+    const QString comma = QStringLiteral(",");
+    TStalePlayerRecord r;
+    bool pidOk = false, startOk = false;
+    const quint32 pid = GetStrItem(MpcPID, comma, 0).trimmed().toUInt(&pidOk);
+    const quint64 start = GetStrItem(MpcPID, comma, 1).trimmed().toULongLong(&startOk);
+    // The socket path is the rest, commas and all.
+    const QString socket = RightStrItems(MpcPID, comma, 2);
+    if (!pidOk || !startOk || pid == 0 || start == 0 || socket.isEmpty())
+        return r;
+    r.Pid = pid;
+    r.StartTime = start;
+    r.SocketPath = socket;
+    return r;
+}
+
+bool IsStalePlayerProcess(const TStalePlayerRecord& Record, const QString& PlayerProgram)
+{
+    const quint32 pid = Record.Pid;
+    if (pid == 0 || Record.StartTime == 0 || Record.SocketPath.isEmpty() || PlayerProgram.isEmpty() ||
+        !ProcessExists(pid))
         return false;
-    const QString exe = QFileInfo(ProcPath(Pid, "exe")).symLinkTarget();
+    if (ProcessStartTime(pid) != Record.StartTime)
+        return false;
+    const QString exe = QFileInfo(ProcPath(pid, "exe")).symLinkTarget();
     if (exe.isEmpty() || QFileInfo(exe).fileName() != QFileInfo(PlayerProgram).fileName())
         return false;
-    const QList<QByteArray> args = ReadProcFile(Pid, "cmdline").split('\0');
-    const QByteArray folder = QFile::encodeName(QDir::cleanPath(UserAppDataDir) + u'/');
-    bool namesOurFile = false;
-    for (const QByteArray& a : args)
-        namesOurFile = namesOurFile || a.contains(folder);
-    if (!namesOurFile)
+    const QByteArray channel = "--input-ipc-server=" + QFile::encodeName(Record.SocketPath);
+    if (!ReadProcFile(pid, "cmdline").split('\0').contains(channel))
         return false;
-    const quint32 parent = ParentPid(Pid);
+    const quint32 parent = ParentPid(pid);
     return !(parent != 0 && InstanceRunning(parent));
 }
 
@@ -94,10 +127,14 @@ bool EndProcessTree(quint32 Pid)
     return any;
 }
 
-bool EndStalePlayer(const QString& PlayerProgram, const QString& UserAppDataDir)
+bool EndStalePlayer(const QString& PlayerProgram)
 {
-    const quint32 pid = StalePlayerPid(RegReadStr(kMediaPlayerKey, QStringLiteral("MpcPID"), QString()));
-    if (!IsStalePlayerProcess(pid, PlayerProgram, UserAppDataDir))
+    const TStalePlayerRecord record =
+        ParseStalePlayerRecord(RegReadStr(kMediaPlayerKey, QStringLiteral("MpcPID"), QString()));
+    if (!IsStalePlayerProcess(record, PlayerProgram))
         return false;
-    return EndProcessTree(pid);
+    const bool ended = EndProcessTree(record.Pid);
+    if (ended)
+        QFile::remove(record.SocketPath);
+    return ended;
 }

@@ -1,26 +1,41 @@
-// A player left running by a copy of the program that ended abnormally: the
-// player start keeps "window,process id" in the setting MpcPID and a normal
-// exit empties it, so at the next start a process id there names a player
-// nobody controls. It is ended, with its child processes, only when the
-// process still is such a player: a process id may have been given to an
-// unrelated process since.
+// A player left running by a copy of the program that ended abnormally. The
+// player start keeps a record of the player in the setting MpcPID (its
+// process id, the process's start time and the path of its command channel)
+// and a normal exit empties it, so at the next start a record there names a
+// player nobody controls. It is ended, with its child processes, only when
+// all three still match: a process id may have been given to an unrelated
+// process since.
 #pragma once
 
 #include <QString>
 
-// The process id of an MpcPID value ("window,pid"; 0 when there is none).
-quint32 StalePlayerPid(const QString& MpcPID);
+struct TStalePlayerRecord {
+    quint32 Pid = 0;
+    quint64 StartTime = 0; // the process's start, in clock ticks since boot
+    QString SocketPath;    // the player's command channel
+};
 
-// True when Pid runs the player program (an executable of the file name of
-// PlayerProgram) with a command line that names a file below UserAppDataDir
-// (the player is always given a working copy from there) and its parent is
-// no running copy of this program (whose player it would be).
-bool IsStalePlayerProcess(quint32 Pid, const QString& PlayerProgram, const QString& UserAppDataDir);
+// The start time of process Pid (clock ticks since boot); 0 when unknown.
+quint64 ProcessStartTime(quint32 Pid);
+
+// The MpcPID value for the player process Pid with its channel at
+// SocketPath: "pid,start time,socket path"; "" when the process is unknown.
+QString MakeStalePlayerRecord(quint32 Pid, const QString& SocketPath);
+// The record of an MpcPID value; an empty record (Pid 0) for anything else,
+// such as the older "window,pid" form, which names no start time.
+TStalePlayerRecord ParseStalePlayerRecord(const QString& MpcPID);
+
+// True when the record's process still exists with the same start time, runs
+// the player program (an executable of the file name of PlayerProgram) with
+// the record's command channel on its command line, and its parent is no
+// running copy of this program (whose player it would be).
+bool IsStalePlayerProcess(const TStalePlayerRecord& Record, const QString& PlayerProgram);
 
 // Ends Pid and every process below it at once. False when Pid is 0 or no
 // process could be signalled.
 bool EndProcessTree(quint32 Pid);
 
 // The first-show step: reads MpcPID and ends the player it names when the
-// checks above pass. True when a process was ended.
-bool EndStalePlayer(const QString& PlayerProgram, const QString& UserAppDataDir);
+// checks above pass (its channel's socket file is removed too). True when a
+// process was ended.
+bool EndStalePlayer(const QString& PlayerProgram);

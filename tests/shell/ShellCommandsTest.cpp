@@ -343,34 +343,52 @@ protected:
     QString dataDir;
 };
 
-TEST_F(StalePlayerTest, EndsOnlyAPlayerOfOursThatNoRunningCopyOwns)
+TEST_F(StalePlayerTest, EndsOnlyAPlayerWhoseIdStartAndChannelStillMatch)
 {
-    const quint32 stale = StartDetached(player, dataDir + QStringLiteral("~Lumetra-1/a.srt"));
-    // An unrelated program now holding a stored id, a player of ours that
-    // names no file of ours, and the player of a running copy (this test).
-    const quint32 other =
-        StartDetached(QStandardPaths::findExecutable(QStringLiteral("sh")), dataDir + QStringLiteral("x.srt"));
-    const quint32 foreign = StartDetached(player, QStringLiteral("/tmp/elsewhere.srt"));
+    const QString channel = data.path() + QStringLiteral("/~Lumetra-1/mpv-ipc-1.sock");
+    const QString channelArg = QStringLiteral("--input-ipc-server=") + channel;
+    const quint32 stale = StartDetached(player, channelArg);
+    // An unrelated program with the same channel argument, a player of ours
+    // with another channel, and the player of a running copy (this test).
+    const quint32 other = StartDetached(QStandardPaths::findExecutable(QStringLiteral("sh")), channelArg);
+    const quint32 foreign = StartDetached(player, channelArg + QStringLiteral("x"));
     QProcess owned;
-    owned.start(player, {QStringLiteral("-c"), QStringLiteral("sleep 30; true"), dataDir + QStringLiteral("b.srt")});
+    owned.start(player, {QStringLiteral("-c"), QStringLiteral("sleep 30; true"), channelArg});
     ASSERT_TRUE(owned.waitForStarted());
     QThread::msleep(100);
 
-    EXPECT_EQ(StalePlayerPid(QStringLiteral("1234,") + QString::number(stale)), stale);
-    EXPECT_EQ(StalePlayerPid(QString()), 0u);
-    EXPECT_EQ(StalePlayerPid(QStringLiteral("1234,0")), 0u);
-    EXPECT_FALSE(IsStalePlayerProcess(other, player, dataDir));
-    EXPECT_FALSE(IsStalePlayerProcess(foreign, player, dataDir));
-    EXPECT_FALSE(IsStalePlayerProcess(quint32(owned.processId()), player, dataDir));
-    EXPECT_FALSE(IsStalePlayerProcess(0, player, dataDir));
+    const QString record = MakeStalePlayerRecord(stale, channel);
+    const TStalePlayerRecord parsed = ParseStalePlayerRecord(record);
+    EXPECT_EQ(parsed.Pid, stale);
+    EXPECT_EQ(parsed.StartTime, ProcessStartTime(stale));
+    EXPECT_NE(parsed.StartTime, 0u);
+    EXPECT_EQ(parsed.SocketPath, channel);
+    // A channel path with commas is kept whole; the older "window,pid" form
+    // and damaged values name nothing.
+    EXPECT_EQ(ParseStalePlayerRecord(QStringLiteral("12,34,/a,b/c.sock")).SocketPath, QStringLiteral("/a,b/c.sock"));
+    for (const char* bad : {"", "1234,5678", "0,5,/s", "x,5,/s", "5,0,/s", "5,5,"})
+        EXPECT_EQ(ParseStalePlayerRecord(QString::fromLatin1(bad)).Pid, 0u) << bad;
+    EXPECT_EQ(MakeStalePlayerRecord(0, channel), QString());
+
+    EXPECT_TRUE(IsStalePlayerProcess(parsed, player));
+    TStalePlayerRecord reused = parsed; // the id given to a later process
+    reused.StartTime += 1;
+    EXPECT_FALSE(IsStalePlayerProcess(reused, player));
+    TStalePlayerRecord otherChannel = parsed;
+    otherChannel.SocketPath += QStringLiteral("2");
+    EXPECT_FALSE(IsStalePlayerProcess(otherChannel, player));
+    for (quint32 pid : {other, foreign, quint32(owned.processId())})
+        EXPECT_FALSE(IsStalePlayerProcess(ParseStalePlayerRecord(MakeStalePlayerRecord(pid, channel)), player)) << pid;
 
     for (quint32 pid : {other, foreign, quint32(owned.processId())}) {
-        StoreMpcPID(QStringLiteral("0,") + QString::number(pid));
-        EXPECT_FALSE(EndStalePlayer(player, dataDir));
+        StoreMpcPID(MakeStalePlayerRecord(pid, channel));
+        EXPECT_FALSE(EndStalePlayer(player));
         EXPECT_TRUE(ProcessExists(pid)) << pid;
     }
-    StoreMpcPID(QStringLiteral("0,") + QString::number(stale));
-    EXPECT_TRUE(EndStalePlayer(player, dataDir));
+    StoreMpcPID(QStringLiteral("0,") + QString::number(stale)); // the older form
+    EXPECT_FALSE(EndStalePlayer(player));
+    StoreMpcPID(record);
+    EXPECT_TRUE(EndStalePlayer(player));
     EXPECT_TRUE(WaitGone(stale));
 
     for (quint32 pid : {other, foreign})

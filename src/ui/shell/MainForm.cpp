@@ -9,6 +9,7 @@
 #include "ui/editing/RetimeForms.h"
 #include "ui/editing/TimelineForms.h"
 #include "ui/editing/TimeCheckGroupBox.h"
+#include "ui/player/PlayTab.h"
 #include "ui/player/PlayerTools.h"
 #include "ui/shell/EntryEditorPane.h"
 #include "ui/shell/EntryListPane.h"
@@ -174,6 +175,7 @@ TMainForm::TMainForm(QWidget* parent)
     InstallTimelineForms(*this);
     InstallFindDialog(*this);
     InstallPlayerTools(*this);
+    playTab_ = InstallPlayTab(*this);
     InstallRetimeForms(*this);
     InstallExcludeForm(*this);
     // The update check runs as if chosen when it is due.
@@ -905,4 +907,20 @@ void TMainForm::FocusEntryList()
 {
     if (SubTitleBrowListBox)
         SubTitleBrowListBox->setFocus();
+}
+
+bool TMainForm::PlayerWindowOpen() const
+{
+    return playTab_ && playTab_->PlayerWindowOpen();
+}
+
+bool TMainForm::PlayMediaFile(const QString& FileName)
+{
+    return playTab_ && playTab_->PlayMediaFile(FileName, false);
+}
+
+void TMainForm::PlayExecute()
+{
+    if (playTab_)
+        playTab_->OpenMediaFile(QString(), false);
 }

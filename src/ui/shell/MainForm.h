@@ -44,6 +44,8 @@ class WindowLook;
 class WindowPel;
 struct MenuRecord;
 
+class PlayTab;
+
 class TMainForm : public QMainWindow, public ShellHost, public ProgressDisplay {
     Q_OBJECT
 public:
@@ -105,6 +107,10 @@ public:
     bool InputTimeDialog(TwoTimeQuery& Query) override;
     bool SetDelayDialog(SetDelayQuery& Query) override;
     bool EntryListFocused() const override;
+    bool PlayerWindowOpen() const override;
+    bool PlayMediaFile(const QString& FileName) override;
+    void PlayExecute() override;
+    PlayTab* playTab() const { return playTab_; }
     void FocusEntryList() override;
 
     // The progress display in the status bar.
@@ -148,6 +154,7 @@ private:
     MainLayout* layout_ = nullptr;
     QPointer<QWidget> toolWindow_;
     FileCommandHost* fileHost_ = nullptr;
+    PlayTab* playTab_ = nullptr;
     QTimer* idleTimer_ = nullptr;
     bool playTabShown_ = false;
     bool waitCursor_ = false;

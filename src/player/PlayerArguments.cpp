@@ -1,0 +1,36 @@
+#include "player/PlayerArguments.h"
+
+#include "player/PlayerDefaultStyle.h"
+
+#include <QFileInfo>
+
+QStringList PlayerSettingsArguments(const TPlayerSettings& Settings)
+{
+    QStringList r{QStringLiteral("--sub-visibility=yes"),
+                  QStringLiteral("--sub-auto=no"),
+                  QStringLiteral("--osc=no"),
+                  // 10 points on the 288-line frame, mpv counts on 720 lines.
+                  QStringLiteral("--osd-font-size=25")};
+    if (Settings.Embedded)
+        r << QStringLiteral("--vo=x11");
+    r += MpvSubtitleOptions(Settings.DefaultStyle);
+    return r;
+}
+
+QStringList MpvArguments(const PlayerStartInfo& Params, const QString& ChannelPath)
+{
+    QStringList args{QStringLiteral("--no-config"),
+                     QStringLiteral("--input-ipc-server=") + ChannelPath,
+                     QStringLiteral("--idle=no"),
+                     QStringLiteral("--keep-open=always"),
+                     QStringLiteral("--terminal=no")};
+    if (Params.WindowId != 0)
+        args << QStringLiteral("--wid=") + QString::number(Params.WindowId);
+    if (Params.Paused)
+        args << QStringLiteral("--pause");
+    if (!Params.SubtitleFile.isEmpty())
+        args << QStringLiteral("--sub-file=") + QFileInfo(Params.SubtitleFile).absoluteFilePath();
+    args += Params.ExtraArguments;
+    args << QStringLiteral("--") << QFileInfo(Params.MediaFile).absoluteFilePath();
+    return args;
+}

@@ -1,0 +1,343 @@
+#include "ui/player/PlayTab.h"
+
+#include "core/FileRoutines.h"
+#include "core/MsgBox.h"
+#include "core/RegistryRoutines.h"
+#include "platform/MediaInfoFile.h"
+#include "player/MediaFileSearch.h"
+#include "player/MediaProperties.h"
+#include "player/MpvPlayer.h"
+#include "player/PlayerArguments.h"
+#include "player/PlayerDefaultStyle.h"
+#include "shell/Editor.h"
+#include "shell/Settings.h"
+#include "shell/ShellCommands.h"
+#include "shell/StalePlayer.h"
+#include "ui/shell/MainForm.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLayout>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+const QString kProgramCaption = QStringLiteral("Lumetra");
+
+QTabWidget* PageControlOf(TMainForm& Form)
+{
+    return Form.findChild<QTabWidget*>(QStringLiteral("PageControl"));
+}
+
+QWidget* Named(TMainForm& Form, const char* Name)
+{
+    return Form.findChild<QWidget*>(QString::fromLatin1(Name));
+}
+
+// The dialog filter of the media mask ("*.avi;*.mkv").
+QString MediaFilter(const QString& Mask)
+{
+    QString list = Mask;
+    list.replace(u';', u' ');
+    return InterfaceText(QStringLiteral("媒体文件")) + QStringLiteral(" (") + list + QStringLiteral(");;") +
+           InterfaceText(QStringLiteral("所有文件")) + QStringLiteral(" (*)");
+}
+
+void SetChecked(Editor& Ed, const char* Name, bool Checked)
+{
+    if (Action* a = Ed.Actions.Find(QString::fromLatin1(Name)))
+        a->Checked = Checked;
+}
+
+} // namespace
+
+PlayTab::PlayTab(TMainForm& Form) : QObject(&Form), form_(Form)
+{
+    ChooseFile = [this](const QString& Title, const QString& Filter, const QString& Folder) {
+        return QFileDialog::getOpenFileName(&form_, Title, Folder, Filter);
+    };
+    ChooseFolder = [this](const QString& Title, const QString& Folder) {
+        return QFileDialog::getExistingDirectory(&form_, Title, Folder);
+    };
+    watchdog_ = new QTimer(this);
+    watchdog_->setInterval(1000);
+    connect(watchdog_, &QTimer::timeout, this, &PlayTab::watchdog);
+}
+
+PlayTab::~PlayTab()
+{
+    // A player still running ends with the window.
+    if (player_)
+        player_->Terminate();
+}
+
+bool PlayTab::PlayerWindowOpen() const
+{
+    return player_ && player_->Running();
+}
+
+bool PlayTab::OpenMediaFile(const QString& MediaFileName, bool PlayHere)
+{
+    Editor& ed = form_.editor();
+    if (PlayerWindowOpen() || starting_) {
+        MPCClose(false);
+        SetChecked(ed, "Action_AutoExecCheck", false);
+        return true;
+    }
+    const QString mask = ed.Settings.MediaFileExts;
+    QString candidate = !MediaFileName.isEmpty() && QFileInfo(MediaFileName).isFile()
+                            ? MediaFileName
+                            : SearchFileName(ed.Doc.SourceFileName, mask);
+    const bool ask = MediaFileName == QLatin1String("*.*");
+    const bool disc = MediaFileName == kDiscMarker;
+    if (ask || disc)
+        candidate.clear();
+    const QString folder = QFileInfo(ed.Doc.SourceFileName).absolutePath();
+    if (candidate.isEmpty()) {
+        if (disc) {
+            const QString chosen = ChooseFolder(InterfaceText(QStringLiteral("选择 DVD/BD 的路径：")), folder);
+            if (chosen.isEmpty())
+                return false;
+            candidate = DiscFolderName(chosen);
+        } else {
+            const QString title = ask ? QStringLiteral("指定视频文件") : QStringLiteral("打开相关视频");
+            candidate = ChooseFile(InterfaceText(title), MediaFilter(mask), folder);
+            if (candidate.isEmpty())
+                return false;
+        }
+        // The working copy takes the name of the film, so the player shows a
+        // subtitle named like what it plays.
+        const QString moved = WorkingCopyNameFor(ed.TempDir(), candidate, ed.Doc.ModifyFileName);
+        if (!moved.isEmpty() && moved != ed.Doc.ModifyFileName) {
+            QFile::remove(moved);
+            if (!QFileInfo::exists(ed.Doc.ModifyFileName) || QFile::rename(ed.Doc.ModifyFileName, moved))
+                ed.Doc.ModifyFileName = moved;
+        }
+    }
+    const bool r = PlayMediaFile(candidate, PlayHere);
+    SetChecked(ed, "Action_AutoExecCheck", true);
+    return r;
+}
+
+bool PlayTab::PlayMediaFile(const QString& FileName, bool PlayHere)
+{
+    Q_UNUSED(PlayHere) // seeking to the current entry belongs to the position tools
+    Editor& ed = form_.editor();
+    if (starting_ || player_)
+        return false;
+    const bool disc = IsDiscFolderName(FileName);
+    QString media = FileName;
+    if (disc) {
+        media = DiscFolder(FileName);
+    } else {
+        // The media-information library tells what a file holds; when it
+        // cannot read the file at all, the message says so rather than
+        // calling the file no media.
+        QString refused;
+        if (!QFileInfo(FileName).isFile() || !QFileInfo(FileName).isReadable()) {
+            refused = QStringLiteral(" 不能读取，不能播放！");
+        } else {
+            MediaInfoFile probe;
+            if (!probe.Open(FileName))
+                refused = QStringLiteral(" 媒体信息库不能读取此文件，不能播放！");
+        }
+        const TMediaProperties props = refused.isEmpty() ? GetVideoProperties(FileName) : TMediaProperties();
+        if (refused.isEmpty() && props.MediaType != 2 && props.MediaType != 3)
+            refused = QStringLiteral(" 不是音视频媒体文件，不能播放！");
+        if (!refused.isEmpty()) {
+            MsgBox(&form_, InterfaceText(QStringLiteral("警告")), MB_ICONERROR,
+                   u'"' + ShortenPath(FileName) + u'"' + InterfaceText(refused));
+            return false;
+        }
+        ed.PlayMedia = props;
+    }
+    if (ed.Paths.MPlayerCommand.isEmpty()) {
+        MsgBox(&form_, kProgramCaption, MB_ICONERROR, InterfaceText(QStringLiteral("运行MPC失败！ ")));
+        return false;
+    }
+    // The player reads the working copy from its start.
+    if (!ed.Doc.ModifyFileName.isEmpty())
+        SaveModifyFile(ed, false);
+
+    QTabWidget* pages = PageControlOf(form_);
+    QWidget* tab = Named(form_, "PlayTabSheet");
+    QWidget* panel = Named(form_, "MPCWindowPanel");
+    if (pages && tab) {
+        pages->setTabVisible(pages->indexOf(tab), true);
+        pages->setCurrentWidget(tab);
+    }
+    // mpv draws into a native window of its own inside the panel.
+    video_ = new QWidget(panel);
+    video_->setObjectName(QStringLiteral("MPCVideoWindow"));
+    video_->setAttribute(Qt::WA_NativeWindow);
+    video_->setAttribute(Qt::WA_DontCreateNativeAncestors);
+    video_->setFocusPolicy(Qt::NoFocus);
+    if (panel) {
+        if (!panel->layout()) {
+            auto* l = new QVBoxLayout(panel);
+            l->setContentsMargins(0, 0, 0, 0);
+        }
+        panel->layout()->addWidget(video_);
+    }
+    video_->show();
+
+    PlayerStartInfo start;
+    start.MediaFile = media;
+    start.SubtitleFile = ed.Doc.ModifyFileName;
+    start.ChannelDir = ed.TempDir();
+    start.WindowId = quint64(video_->winId());
+    start.OpenWaitMs = (disc ? ed.Settings.OpenDVDWait : ed.Settings.OpenVideoWait) * 1000;
+    TPlayerSettings settings;
+    settings.DefaultStyle = GetSPDefaultStyle();
+    settings.Embedded = true;
+    start.ExtraArguments = PlayerSettingsArguments(settings);
+
+    player_ = new MpvPlayer(ed.Paths.MPlayerCommand, this);
+    connect(player_, &PlayerBackend::Finished, this, &PlayTab::playerEnded);
+    if (!player_->Start(start)) {
+        player_->deleteLater();
+        player_ = nullptr;
+        hideTab();
+        MsgBox(&form_, kProgramCaption, MB_ICONERROR, InterfaceText(QStringLiteral("运行MPC失败！ ")));
+        return false;
+    }
+    // Wait for the film to open; the window keeps running meanwhile.
+    starting_ = true;
+    bool opened = false;
+    {
+        QEventLoop wait;
+        connect(player_, &PlayerBackend::Opened, &wait, [&] { opened = true; wait.quit(); });
+        connect(player_, &PlayerBackend::OpenFailed, &wait, [&] { wait.quit(); });
+        connect(player_, &PlayerBackend::Finished, &wait, [&] { wait.quit(); });
+        QTimer::singleShot(start.OpenWaitMs + 1000, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    starting_ = false;
+    if (!opened || !player_) {
+        if (player_) {
+            player_->disconnect(this);
+            player_->Terminate();
+            player_->deleteLater();
+            player_ = nullptr;
+        }
+        hideTab();
+        MsgBox(&form_, kProgramCaption, MB_ICONERROR, ShortenPath(FileName) + InterfaceText(QStringLiteral(" 播放失败！ ")));
+        return false;
+    }
+    // A later start ends this player when this copy ends abnormally: only
+    // while its id, start time and channel still match.
+    Registry reg;
+    if (reg.OpenKey(kMediaPlayerKey, true))
+        reg.WriteString(QStringLiteral("MpcPID"), MakeStalePlayerRecord(quint32(player_->ProcessId()), player_->ChannelPath()));
+    player_->SendCommand(DoNothing);
+    // The idle pass hid the tab while no film was open yet: show it again.
+    if (pages && tab) {
+        pages->setTabVisible(pages->indexOf(tab), true);
+        pages->setCurrentWidget(tab);
+    }
+    // The lower pages grow to a usable size.
+    if (pages) {
+        if (pages->height() < 200)
+            pages->setMinimumHeight(260);
+        if (pages->width() < 300)
+            pages->setMinimumWidth(384);
+    }
+    pingPending_ = false;
+    watchdog_->start();
+    return true;
+}
+
+void PlayTab::watchdog()
+{
+    if (!player_ || closing_ || pingPending_)
+        return;
+    pingPending_ = true;
+    // One answer per ping; a ping that fails while the player is being
+    // closed on request is no hang.
+    auto conn = std::make_shared<QMetaObject::Connection>();
+    *conn = connect(player_, &PlayerBackend::AliveChecked, this, [this, conn](bool Alive) {
+        disconnect(*conn);
+        pingPending_ = false;
+        if (Alive || closing_ || !player_)
+            return;
+        player_->Terminate();
+        MPCClose(true);
+        Editor& ed = form_.editor();
+        if (MsgBox(&form_, InterfaceText(QStringLiteral("错误")), MB_ICONERROR | MB_YESNO,
+                   InterfaceText(QStringLiteral("MPC-HC 意外终止！要重新播放吗?")), IDNO) == IDYES)
+            PlayMediaFile(ed.PlayMedia.FullFileName, true);
+    });
+    player_->CheckAlive(3000);
+}
+
+void PlayTab::playerEnded()
+{
+    // The player went away by itself (not while closing on request).
+    if (!closing_ && !starting_)
+        MPCClose(true);
+}
+
+void PlayTab::MPCClose(bool Terminate)
+{
+    watchdog_->stop();
+    if (!player_ || closing_)
+        return;
+    closing_ = true;
+    Editor& ed = form_.editor();
+    if (Action* play = ed.Actions.Find(QStringLiteral("Action_Play")))
+        play->Enabled = false;
+    if (!Terminate && player_->ProcessId() != 0) {
+        bool ended = false;
+        QEventLoop wait;
+        connect(player_, &PlayerBackend::Finished, &wait, [&] { ended = true; wait.quit(); });
+        QTimer::singleShot(5000, &wait, &QEventLoop::quit);
+        if (player_->SendCommand(ExitID))
+            wait.exec();
+        if (!ended && player_->ProcessId() != 0)
+            player_->Terminate();
+    } else if (player_->ProcessId() != 0) {
+        player_->Terminate();
+    }
+    player_->disconnect(this);
+    player_->deleteLater();
+    player_ = nullptr;
+    hideTab();
+    if (Action* play = ed.Actions.Find(QStringLiteral("Action_Play")))
+        play->Enabled = true;
+    closing_ = false;
+}
+
+void PlayTab::hideTab()
+{
+    if (video_)
+        video_->deleteLater();
+    video_ = nullptr;
+    QTabWidget* pages = PageControlOf(form_);
+    QWidget* tab = Named(form_, "PlayTabSheet");
+    if (pages && tab) {
+        if (pages->currentWidget() == tab)
+            pages->setCurrentIndex(0);
+        pages->setTabVisible(pages->indexOf(tab), false);
+    }
+}
+
+PlayTab* InstallPlayTab(TMainForm& Form)
+{
+    auto* tab = new PlayTab(Form);
+    Editor& ed = Form.editor();
+    ed.Actions.Bind(QStringLiteral("Action_Play"), [tab] { tab->OpenMediaFile(QString(), false); });
+    ed.Actions.Bind(QStringLiteral("Action_PlayHere"), [tab] { tab->OpenMediaFile(QString(), true); });
+    ed.Actions.Bind(QStringLiteral("Action_LoadVideo"), [tab] {
+        tab->MPCClose(false);
+        tab->OpenMediaFile(QStringLiteral("*.*"), false);
+    });
+    ed.Actions.Bind(QStringLiteral("Action_LoadDVDBD"), [tab] {
+        tab->MPCClose(false);
+        tab->OpenMediaFile(kDiscMarker, false);
+    });
+    return tab;
+}

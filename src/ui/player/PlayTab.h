@@ -1,0 +1,61 @@
+// The film player in the main window's play tab: finding the film of the
+// document, starting mpv with the working copy as its subtitles, drawn into
+// a native window inside the tab's video panel, the watchdog that ends a
+// player that stops answering, and closing it again.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class MpvPlayer;
+class QTimer;
+class QWidget;
+class TMainForm;
+
+class PlayTab : public QObject {
+    Q_OBJECT
+public:
+    explicit PlayTab(TMainForm& Form);
+    ~PlayTab() override;
+
+    // A film is open in the player (the editor's "player window").
+    bool PlayerWindowOpen() const;
+    // Toggles playback: closes a running player (true), or finds the media
+    // ("" the film named like the document, "*.*" always ask, "DVD_BD" ask
+    // for a disc folder, or a file name) and plays it.
+    bool OpenMediaFile(const QString& MediaFileName, bool PlayHere);
+    // Starts the player on FileName and embeds it; true once the film is open.
+    bool PlayMediaFile(const QString& FileName, bool PlayHere);
+    // Ends the playback; with Terminate the process is not asked to exit
+    // first (it has gone or was ended).
+    void MPCClose(bool Terminate);
+
+    // The dialogs that choose a film or a disc folder (title, filter, folder)
+    // -> chosen path, "" when cancelled. Tests replace them.
+    std::function<QString(const QString&, const QString&, const QString&)> ChooseFile;
+    std::function<QString(const QString&, const QString&)> ChooseFolder;
+
+    MpvPlayer* Player() const { return player_; }
+    // The native window mpv draws into (null while no player runs).
+    QWidget* VideoWindow() const { return video_; }
+
+private:
+    void watchdog();
+    void playerEnded();
+    void hideTab();
+
+    TMainForm& form_;
+    MpvPlayer* player_ = nullptr;
+    QPointer<QWidget> video_;
+    QTimer* watchdog_ = nullptr;
+    bool starting_ = false;
+    bool closing_ = false;
+    bool pingPending_ = false;
+};
+
+// Binds the play commands of Form's editor to a PlayTab owned by Form and
+// returns it. Call once.
+PlayTab* InstallPlayTab(TMainForm& Form);

@@ -1,0 +1,217 @@
+// The player in the play tab: a subtitle file beside a generated clip is
+// played by the play command, mpv draws the film and the subtitle inside the
+// tab's video window, the stale-player record names it, and the play command
+// again closes it leaving no process behind.
+#include "PlayWindowSupport.h"
+
+#include "common/TestSupport.h"
+#include "core/MsgBox.h"
+#include "core/ProcessRoutines.h"
+#include "core/RegistryRoutines.h"
+#include "player/MpvPlayer.h"
+#include "shell/Editor.h"
+#include "shell/FileCommands.h"
+#include "shell/Settings.h"
+#include "shell/StalePlayer.h"
+#include "ui/player/PlayTab.h"
+#include "ui/shell/MainForm.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/types.h>
+
+namespace {
+
+// Share of the pixels of Image within Tolerance of Colour in every channel.
+double ShareOf(const QImage& Image, QRgb Colour, int Tolerance)
+{
+    qint64 hits = 0;
+    for (int y = 0; y < Image.height(); ++y)
+        for (int x = 0; x < Image.width(); ++x) {
+            const QRgb p = Image.pixel(x, y);
+            if (qAbs(qRed(p) - qRed(Colour)) <= Tolerance && qAbs(qGreen(p) - qGreen(Colour)) <= Tolerance &&
+                qAbs(qBlue(p) - qBlue(Colour)) <= Tolerance)
+                ++hits;
+        }
+    return Image.isNull() ? 0 : double(hits) / (qint64(Image.width()) * Image.height());
+}
+
+// Makes a 4-second 320x240 clip of one colour at Path.
+bool MakeClip(const QString& Ffmpeg, const QString& Path)
+{
+    QProcess make;
+    make.start(Ffmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                        QStringLiteral("-i"), QStringLiteral("color=c=0x204080:s=320x240:d=4:r=10"),
+                        QStringLiteral("-c:v"), QStringLiteral("mpeg4"), Path});
+    return make.waitForFinished(20000) && make.exitCode() == 0;
+}
+
+TEST(PlayTab, PlaysTheDocumentsFilmEmbeddedAndClosesWithoutAProcessLeft)
+{
+    if (!NoDisplayReason().isEmpty())
+        GTEST_SKIP() << NoDisplayReason().toStdString();
+    const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (mpv.isEmpty() || ffmpeg.isEmpty())
+        GTEST_SKIP() << "mpv or ffmpeg is not installed";
+
+    QTemporaryDir dir;
+    const QString clip = dir.filePath(QStringLiteral("clip.mp4"));
+    ASSERT_TRUE(MakeClip(ffmpeg, clip));
+    const QString srt = dir.filePath(QStringLiteral("clip.srt"));
+    ASSERT_TRUE(testsupport::WriteBytes(srt, "1\r\n00:00:00,000 --> 00:00:09,000\r\nHELLO LUMETRA\r\n\r\n"));
+
+    TMainForm form;
+    form.resize(1000, 760);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    Editor& ed = form.editor();
+    ASSERT_TRUE(OpenSourceFile(ed, srt, 0, 0, -1));
+    ed.Paths.MPlayerCommand = mpv;
+    PlayTab* tab = form.playTab();
+    ASSERT_NE(tab, nullptr);
+    tab->ChooseFile = [](const QString&, const QString&, const QString&) {
+        ADD_FAILURE() << "the film beside the subtitle file is found without asking";
+        return QString();
+    };
+
+    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
+    ASSERT_TRUE(form.PlayerWindowOpen());
+    ASSERT_NE(tab->Player(), nullptr);
+    const quint32 pid = quint32(tab->Player()->ProcessId());
+    ASSERT_NE(pid, 0u);
+    EXPECT_EQ(ed.PlayMedia.FullFileName, clip);
+
+    // The record a later start checks names this player exactly.
+    const TStalePlayerRecord record =
+        ParseStalePlayerRecord(RegReadStr(kMediaPlayerKey, QStringLiteral("MpcPID"), QString()));
+    EXPECT_EQ(record.Pid, pid);
+    EXPECT_EQ(record.SocketPath, tab->Player()->ChannelPath());
+    EXPECT_FALSE(IsStalePlayerProcess(record, mpv)); // this copy still runs it
+
+    // The film shows inside the tab's video window, the subtitle over it.
+    QWidget* video = tab->VideoWindow();
+    ASSERT_NE(video, nullptr);
+    EXPECT_TRUE(video->isVisible());
+    QTest::qWait(1500);
+    const QPoint at = video->mapToGlobal(QPoint(0, 0));
+    const QImage shot =
+        QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), video->width(), video->height()).toImage();
+    const QString keep = qEnvironmentVariable("LUMETRA_PLAYTAB_SHOT");
+    if (!keep.isEmpty()) {
+        QGuiApplication::primaryScreen()->grabWindow(0).save(keep);
+        shot.save(keep + QStringLiteral(".video.png"));
+    }
+    // mpv keeps the film's 4:3 shape, centred in the window.
+    const int filmWidth = qMin(shot.width(), shot.height() * 4 / 3);
+    const QImage film = shot.copy((shot.width() - filmWidth) / 2, 0, filmWidth, shot.height());
+    EXPECT_GT(ShareOf(film, qRgb(0x20, 0x40, 0x80), 24), 0.6) << "the film's colour fills its place in the window";
+    const QImage lower = film.copy(0, film.height() / 2, film.width(), film.height() / 2);
+    EXPECT_GT(ShareOf(lower, qRgb(0xFF, 0xFF, 0xFF), 40), 0.004) << "white subtitle text in the lower half";
+    EXPECT_EQ(ShareOf(film.copy(0, 0, film.width(), film.height() / 3), qRgb(0xFF, 0xFF, 0xFF), 40), 0.0)
+        << "no text at the top";
+
+    // The play command again closes the player; its process is gone.
+    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
+    EXPECT_FALSE(form.PlayerWindowOpen());
+    EXPECT_EQ(tab->Player(), nullptr);
+    for (int i = 0; i < 100 && ProcessExists(pid); ++i)
+        QTest::qWait(20);
+    EXPECT_FALSE(ProcessExists(pid));
+    EXPECT_FALSE(QFileInfo::exists(record.SocketPath));
+}
+
+} // namespace
+
+namespace {
+
+#define NEED_PLAYER()                                                                  \
+    if (!NoDisplayReason().isEmpty())                                                  \
+        GTEST_SKIP() << NoDisplayReason().toStdString();                               \
+    const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));         \
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));   \
+    if (mpv.isEmpty() || ffmpeg.isEmpty())                                             \
+        GTEST_SKIP() << "mpv or ffmpeg is not installed";
+
+TEST(PlayTab, AChosenFilmRenamesTheWorkingCopyAndAHungPlayerIsEnded)
+{
+    NEED_PLAYER()
+    QTemporaryDir dir;
+    const QString film = dir.filePath(QStringLiteral("Film.mp4"));
+    ASSERT_TRUE(MakeClip(ffmpeg, film));
+    const QString srt = dir.filePath(QStringLiteral("x.srt"));
+    ASSERT_TRUE(testsupport::WriteBytes(srt, "1\r\n00:00:00,000 --> 00:00:09,000\r\nHELLO\r\n\r\n"));
+    const QString notMedia = dir.filePath(QStringLiteral("notes.txt"));
+    ASSERT_TRUE(testsupport::WriteBytes(notMedia, "just text\n"));
+
+    TMainForm form;
+    form.resize(900, 700);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    Editor& ed = form.editor();
+    ASSERT_TRUE(OpenSourceFile(ed, srt, 0, 0, -1));
+    ed.Paths.MPlayerCommand = mpv;
+    PlayTab* tab = form.playTab();
+
+    // A file that is no media, or that cannot be read, is refused with its
+    // reason, and nothing starts.
+    const QString missing = dir.filePath(QStringLiteral("gone.mp4"));
+    struct Refusal { QString File; QString Says; };
+    for (const Refusal& r : {Refusal{notMedia, QStringLiteral("不是音视频媒体文件，不能播放！")},
+                             Refusal{missing, QStringLiteral("不能读取，不能播放！")}}) {
+        testsupport::ScriptedMsgBox boxes({IDOK});
+        EXPECT_FALSE(tab->PlayMediaFile(r.File, false));
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_TRUE(boxes.shown().front().text.endsWith(r.Says)) << boxes.shown().front().text.toStdString();
+        EXPECT_EQ(tab->Player(), nullptr);
+    }
+    // Cancelling the film dialog plays nothing.
+    QString askedTitle;
+    tab->ChooseFile = [&](const QString& Title, const QString&, const QString&) {
+        askedTitle = Title;
+        return QString();
+    };
+    EXPECT_FALSE(tab->OpenMediaFile(QString(), false));
+    EXPECT_EQ(askedTitle, QStringLiteral("打开相关视频"));
+
+    // A chosen film: the working copy moves to the film's name first.
+    tab->ChooseFile = [&](const QString& Title, const QString&, const QString&) {
+        askedTitle = Title;
+        return film;
+    };
+    const QString before = ed.Doc.ModifyFileName;
+    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_LoadVideo")));
+    EXPECT_EQ(askedTitle, QStringLiteral("指定视频文件"));
+    ASSERT_TRUE(form.PlayerWindowOpen());
+    EXPECT_EQ(ed.Doc.ModifyFileName, QDir(ed.TempDir()).filePath(QStringLiteral("Film.srt")));
+    EXPECT_TRUE(QFileInfo::exists(ed.Doc.ModifyFileName));
+    EXPECT_FALSE(QFileInfo::exists(before));
+
+    // A player that stops answering is ended by the watchdog and the user is
+    // asked whether to play again.
+    const qint64 pid = tab->Player()->ProcessId();
+    testsupport::ScriptedMsgBox boxes({IDNO});
+    ASSERT_EQ(::kill(pid_t(pid), SIGSTOP), 0);
+    for (int i = 0; i < 400 && form.PlayerWindowOpen(); ++i)
+        QTest::qWait(20);
+    EXPECT_FALSE(form.PlayerWindowOpen());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown().front().text, QStringLiteral("MPC-HC 意外终止！要重新播放吗?"));
+    for (int i = 0; i < 100 && ProcessExists(quint32(pid)); ++i)
+        QTest::qWait(20);
+    EXPECT_FALSE(ProcessExists(quint32(pid)));
+}
+
+} // namespace

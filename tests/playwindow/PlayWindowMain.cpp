@@ -1,0 +1,76 @@
+// Entry point of the embedded-player tests: they need a real X display, so
+// the program starts its own Xvfb (display :87) before the application
+// object exists and runs on the xcb platform. Where Xvfb cannot start, the
+// application runs offscreen and the tests skip with the reason.
+#include "PlayWindowSupport.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString g_noDisplay;
+
+} // namespace
+
+const QString& NoDisplayReason()
+{
+    return g_noDisplay;
+}
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 2;
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+    qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
+    qputenv("LUMETRA_TEST_HOME", home.path().toUtf8());
+
+    const char* display = ":87";
+    const QString socket = QStringLiteral("/tmp/.X11-unix/X87");
+    QProcess xvfb;
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (program.isEmpty()) {
+        g_noDisplay = QStringLiteral("Xvfb is not installed");
+    } else {
+        if (!QFileInfo::exists(socket)) {
+            xvfb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            xvfb.setStandardOutputFile(QProcess::nullDevice());
+            xvfb.start(program, {QString::fromLatin1(display), QStringLiteral("-screen"), QStringLiteral("0"),
+                                 QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            for (int i = 0; i < 60 && !QFileInfo::exists(socket) && xvfb.state() != QProcess::NotRunning; ++i)
+                QThread::msleep(50);
+        }
+        if (!QFileInfo::exists(socket))
+            g_noDisplay = QStringLiteral("Xvfb could not start on display :87");
+    }
+    if (g_noDisplay.isEmpty()) {
+        qputenv("DISPLAY", display);
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+
+    int rc = 0;
+    {
+        QApplication app(argc, argv);
+        QCoreApplication::setApplicationName("lumetra-tests");
+        ::testing::InitGoogleTest(&argc, argv);
+        rc = RUN_ALL_TESTS();
+    }
+    if (xvfb.state() != QProcess::NotRunning) {
+        xvfb.terminate();
+        if (!xvfb.waitForFinished(3000))
+            xvfb.kill();
+        xvfb.waitForFinished(1000);
+    }
+    return rc;
+}
