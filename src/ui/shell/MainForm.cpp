@@ -1,5 +1,8 @@
 #include "ui/shell/MainForm.h"
 
+#include "ui/script/DialogFieldsPanel.h"
+#include "ui/script/MixConfirmForm.h"
+
 #include "ui/editing/AddTimeForm.h"
 #include "ui/editing/FindTools.h"
 #include "ui/editing/InputTimeForm.h"
@@ -176,6 +179,8 @@ TMainForm::TMainForm(QWidget* parent)
     InstallPlayerTools(*this);
     InstallRetimeForms(*this);
     InstallExcludeForm(*this);
+    InstallDialogFieldsPanel(*this);
+    InstallMixConfirmForm(this);
     // The update check runs as if chosen when it is due.
     if (Session_->UpdateCheckDue)
         ed.Actions.Execute(QStringLiteral("Action_CheckUpdate"));
