@@ -33,3 +33,26 @@ TDoubleLanguage GetDoubleLanguageStatusD(const Document& Doc, bool Batch)
     r.IsChinese = foreignPairs * 100 / (n - 1) > 35;
     return r;
 }
+
+bool IsDoubleLanguageLine(const QString& Str, const TDoubleLanguage& DL)
+{
+    return GetChineseSubtitle(Str, DL) != Str && GetNotChineseSubtitle(Str, DL) != Str;
+}
+
+bool IsDoubleLanguageLineD(const Document& Doc, int& Index, bool Batch)
+{
+    if (Index < 0 || Index >= Doc.Count())
+        return false;
+    int probe = Index;
+    if (Is3dLine(Doc, probe, Batch).Is3D)
+        return false;
+    const QList<int> same = Doc.FindTimeLine(Doc.TimeList().at(Index));
+    if (same.size() != 2)
+        return false;
+    const int other = same[0] == Index ? same[1] : same[0];
+    const bool chinese = ChineseLineCount(Doc.Items().at(Index)) > 0;
+    if (chinese == (ChineseLineCount(Doc.Items().at(other)) > 0))
+        return false;
+    Index = other;
+    return true;
+}

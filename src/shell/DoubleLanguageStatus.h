@@ -13,3 +13,12 @@ class Document;
 // foreign lines do (the Chinese entry then comes second). False, False with
 // fewer than two entries. Batch: as Is3dLine takes it.
 TDoubleLanguage GetDoubleLanguageStatusD(const Document& Doc, bool Batch = false);
+
+// Str is a single-entry bilingual text: both its Chinese part and its
+// foreign part (as DL reads them) differ from Str.
+bool IsDoubleLanguageLine(const QString& Str, const TDoubleLanguage& DL);
+// Entry Index is one half of a double-entry bilingual pair: no 3D line, and
+// exactly one other entry has its time line and holds the other language
+// (one of the two has Chinese lines, the other none). Index becomes the
+// partner when it is.
+bool IsDoubleLanguageLineD(const Document& Doc, int& Index, bool Batch = false);

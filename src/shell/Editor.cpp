@@ -17,6 +17,7 @@
 #include "shell/RetimeCommands.h"
 #include "shell/TimelineChecks.h"
 #include "shell/UndoCommands.h"
+#include "shell/ContentSearches.h"
 #include "shell/ViewCommands.h"
 
 #include <QFileInfo>
@@ -59,6 +60,7 @@ Editor::Editor(const QString& TempDir, QObject* parent)
     RegisterClipboardCommands(*this);
     RegisterOptionsCommands(*this);
     RegisterFindCommands(*this);
+    RegisterContentSearchCommands(*this);
 }
 
 Editor::~Editor()

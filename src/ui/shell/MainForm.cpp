@@ -1,5 +1,8 @@
 #include "ui/shell/MainForm.h"
 
+#include "ui/script/DialogFieldsPanel.h"
+#include "ui/script/MixConfirmForm.h"
+
 #include "ui/editing/AddTimeForm.h"
 #include "ui/editing/FindTools.h"
 #include "ui/editing/InputTimeForm.h"
@@ -178,6 +181,8 @@ TMainForm::TMainForm(QWidget* parent)
     playTab_ = InstallPlayTab(*this);
     InstallRetimeForms(*this);
     InstallExcludeForm(*this);
+    InstallDialogFieldsPanel(*this);
+    InstallMixConfirmForm(this);
     // The update check runs as if chosen when it is due.
     if (session_->UpdateCheckDue)
         ed.Actions.Execute(QStringLiteral("Action_CheckUpdate"));

@@ -1,0 +1,257 @@
+#include "ui/script/DialogFieldsPanel.h"
+
+#include "core/MsgBox.h"
+#include "script/ScriptStyles.h"
+#include "shell/Editor.h"
+#include "ui/script/EffectForm.h"
+#include "ui/script/SearchScriptForm.h"
+#include "ui/shell/EntryViewRefresh.h"
+#include "ui/shell/MainForm.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTimer>
+
+namespace {
+
+QSpinBox* NumberEditor(QWidget* Parent, const QString& Name, int Max)
+{
+    auto* s = new QSpinBox(Parent);
+    s->setObjectName(Name);
+    s->setRange(0, Max);
+    s->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    s->hide();
+    return s;
+}
+
+} // namespace
+
+DialogFieldsPanel::DialogFieldsPanel(TMainForm& Form, QGroupBox* Box, QTableWidget* Grid)
+    : QObject(Box), form_(Form), ed_(Form.editor()), box_(Box), grid_(Grid)
+{
+    // The search button on the left of the grid.
+    if (QLayout* old = Box->layout()) {
+        old->removeWidget(Grid);
+        delete old;
+    }
+    auto* row = new QHBoxLayout(Box);
+    row->setContentsMargins(4, 2, 4, 4);
+    SearchDialogButton = new QPushButton(InterfaceText(QStringLiteral("查找\n替换")), Box);
+    SearchDialogButton->setObjectName(QStringLiteral("SearchDialogButton"));
+    SearchDialogButton->setMaximumWidth(40);
+    SearchDialogButton->setFocusPolicy(Qt::NoFocus);
+    row->addWidget(SearchDialogButton);
+    row->addWidget(Grid, 1);
+    connect(SearchDialogButton, &QPushButton::clicked, this,
+            [this] { ed_.Actions.Execute(QStringLiteral("Action_SearchScript")); });
+
+    Grid->setRowCount(2);
+    Grid->setColumnCount(kDialogGridColumns);
+    Grid->setRowHidden(0, true);
+    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->setSelectionMode(QAbstractItemView::NoSelection);
+    Grid->setFocusPolicy(Qt::NoFocus);
+    Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Grid->horizontalHeader()->setSectionsClickable(true);
+    Grid->setCursor(Qt::PointingHandCursor);
+    const int widths[kDialogGridColumns] = {89, 64, 63, 63, 63, 89, 130};
+    for (int c = 0; c < kDialogGridColumns; ++c)
+        Grid->setColumnWidth(c, widths[c]);
+
+    QWidget* vp = Grid->viewport();
+    StyleComboBox = new QComboBox(vp);
+    StyleComboBox->setObjectName(QStringLiteral("StyleComboBox"));
+    StyleComboBox->hide();
+    LayerAdvTrackBarDropDown = NumberEditor(vp, QStringLiteral("LayerAdvTrackBarDropDown"), 9);
+    MarginLAdvTrackBarDropDown = NumberEditor(vp, QStringLiteral("MarginLAdvTrackBarDropDown"), 9999);
+    MarginRAdvTrackBarDropDown = NumberEditor(vp, QStringLiteral("MarginRAdvTrackBarDropDown"), 9999);
+    MarginVAdvTrackBarDropDown = NumberEditor(vp, QStringLiteral("MarginVAdvTrackBarDropDown"), 9999);
+    NameEdit = new QLineEdit(vp);
+    NameEdit->setObjectName(QStringLiteral("NameEdit"));
+    NameEdit->hide();
+    EffecTEdit = new QLineEdit(vp);
+    EffecTEdit->setObjectName(QStringLiteral("EffecTEdit"));
+    EffecTEdit->hide();
+
+    connect(StyleComboBox, &QComboBox::activated, this, [this] { Apply(DialogGridColumn::Style); });
+    const std::pair<QSpinBox*, DialogGridColumn> spins[] = {
+        {LayerAdvTrackBarDropDown, DialogGridColumn::Layer},
+        {MarginLAdvTrackBarDropDown, DialogGridColumn::MarginL},
+        {MarginRAdvTrackBarDropDown, DialogGridColumn::MarginR},
+        {MarginVAdvTrackBarDropDown, DialogGridColumn::MarginV},
+    };
+    for (const auto& [spin, column] : spins) {
+        const DialogGridColumn c = column;
+        connect(spin, &QSpinBox::editingFinished, this, [this, c] { Apply(c); });
+    }
+    connect(NameEdit, &QLineEdit::editingFinished, this, [this] { Apply(DialogGridColumn::Name); });
+    connect(EffecTEdit, &QLineEdit::editingFinished, this, [this] { Apply(DialogGridColumn::Effect); });
+
+    connect(Grid, &QTableWidget::cellPressed, this, [this](int R, int C) { SetDialogStringGrid(C, R); });
+    connect(Grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int C) { headerClicked(C); });
+    // Every refresh of the current entry closes an open editor.
+    if (auto* refresh = Form.findChild<EntryViewRefresh*>())
+        refresh->DialogStringGridTopLeftChanged = [this] { DialogStringGridTopLeftChanged(); };
+    connect(&ed_, &Editor::SubtitleFileRead, this, [this] { GetScriptStyleList(); });
+
+    auto* idle = new QTimer(this);
+    idle->setInterval(200);
+    connect(idle, &QTimer::timeout, this, &DialogFieldsPanel::CheckDialogStatus);
+    idle->start();
+    CheckDialogStatus();
+    GetScriptStyleList();
+}
+
+void DialogFieldsPanel::CheckDialogStatus()
+{
+    const bool on = DialogGroupEnabled(ed_.Doc);
+    if (box_->isEnabled() != on)
+        box_->setEnabled(on);
+    const QString caption = DialogGroupCaption(ed_.Doc);
+    if (box_->title() != caption)
+        box_->setTitle(caption);
+    QStringList headers;
+    for (int c = 0; c < kDialogGridColumns; ++c)
+        headers << DialogGridHeader(DialogGridColumn(c), ed_.Doc).replace(QStringLiteral("\\N"), QStringLiteral("\n"));
+    for (int c = 0; c < kDialogGridColumns; ++c) {
+        QTableWidgetItem* h = grid_->horizontalHeaderItem(c);
+        if (!h || h->text() != headers[c])
+            grid_->setHorizontalHeaderItem(c, new QTableWidgetItem(headers[c]));
+    }
+}
+
+QString DialogFieldsPanel::cell(int Col) const
+{
+    const QTableWidgetItem* item = grid_->item(1, Col);
+    return item ? item->text() : QString();
+}
+
+QWidget* DialogFieldsPanel::EditorOf(DialogGridColumn Column) const
+{
+    switch (Column) {
+    case DialogGridColumn::Style:
+        return StyleComboBox;
+    case DialogGridColumn::Layer:
+        return LayerAdvTrackBarDropDown;
+    case DialogGridColumn::MarginL:
+        return MarginLAdvTrackBarDropDown;
+    case DialogGridColumn::MarginR:
+        return MarginRAdvTrackBarDropDown;
+    case DialogGridColumn::MarginV:
+        return MarginVAdvTrackBarDropDown;
+    case DialogGridColumn::Name:
+        return NameEdit;
+    default:
+        return EffecTEdit;
+    }
+}
+
+void DialogFieldsPanel::GetScriptStyleList()
+{
+    const QSignalBlocker block(StyleComboBox);
+    StyleComboBox->clear();
+    StyleComboBox->addItems(ScriptStyleNames(ed_.Doc.ScriptHeadList()));
+}
+
+void DialogFieldsPanel::DialogStringGridTopLeftChanged()
+{
+    GetScriptStyleList();
+    {
+        const QSignalBlocker block(StyleComboBox);
+        StyleComboBox->setCurrentIndex(StyleComboBox->findText(cell(0), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    }
+    applying_ = true; // hiding a focused editor finishes its editing: no apply
+    for (int c = 0; c < kDialogGridColumns; ++c)
+        EditorOf(DialogGridColumn(c))->hide();
+    applying_ = false;
+    grid_->viewport()->update();
+}
+
+void DialogFieldsPanel::SetDialogStringGrid(int ACol, int ARow)
+{
+    DialogStringGridTopLeftChanged();
+    if (ARow == 1 && ACol >= 0 && ACol < kDialogGridColumns && box_->isEnabled()) {
+        const auto column = DialogGridColumn(ACol);
+        if (auto* spin = qobject_cast<QSpinBox*>(EditorOf(column)); spin && column != DialogGridColumn::Layer)
+            spin->setMaximum(qMax(0, DialogGridMaximum(column, ed_)));
+        QWidget* editor = EditorOf(column);
+        editor->setGeometry(grid_->visualItemRect(grid_->item(1, ACol)).isValid()
+                                ? grid_->visualItemRect(grid_->item(1, ACol))
+                                : QRect(grid_->columnViewportPosition(ACol), grid_->rowViewportPosition(1),
+                                        grid_->columnWidth(ACol), grid_->rowHeight(1)));
+        editor->show();
+        editor->setFocus();
+    }
+    const QSignalBlocker block(StyleComboBox);
+    const int style = StyleComboBox->findText(cell(0), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (style >= 0)
+        StyleComboBox->setCurrentIndex(style);
+    LayerAdvTrackBarDropDown->setValue(cell(1).toInt());
+    MarginLAdvTrackBarDropDown->setValue(cell(2).toInt());
+    MarginRAdvTrackBarDropDown->setValue(cell(3).toInt());
+    MarginVAdvTrackBarDropDown->setValue(cell(4).toInt());
+    NameEdit->setText(cell(5));
+    EffecTEdit->setText(cell(6));
+    for (QWidget* w : {static_cast<QWidget*>(LayerAdvTrackBarDropDown), static_cast<QWidget*>(MarginLAdvTrackBarDropDown),
+                       static_cast<QWidget*>(MarginRAdvTrackBarDropDown), static_cast<QWidget*>(MarginVAdvTrackBarDropDown)})
+        static_cast<QSpinBox*>(w)->selectAll();
+    NameEdit->selectAll();
+    EffecTEdit->selectAll();
+}
+
+void DialogFieldsPanel::headerClicked(int Col)
+{
+    if (Col >= 1 && Col <= 5) {
+        SetDialogStringGrid(Col, 1);
+        return;
+    }
+    if (ed_.DoNotClose != 0)
+        return;
+    ed_.Actions.Execute(Col == 0 ? QStringLiteral("Action_ScriptCmd") : QStringLiteral("Action_Effect"));
+}
+
+void DialogFieldsPanel::Apply(DialogGridColumn Column)
+{
+    QWidget* editor = EditorOf(Column);
+    if (applying_ || !editor->isVisible())
+        return;
+    applying_ = true;
+    QString value;
+    if (Column == DialogGridColumn::Style)
+        value = StyleComboBox->currentText();
+    else if (auto* spin = qobject_cast<QSpinBox*>(editor))
+        value = QString::number(spin->value());
+    else
+        value = static_cast<QLineEdit*>(editor)->text();
+    ApplyDialogField(ed_, Column, value);
+    applying_ = false;
+    // The refresh closes the editor; without a change close it here.
+    DialogStringGridTopLeftChanged();
+    ed_.Doc.RequestCurrentEntryRefresh();
+}
+
+DialogFieldsPanel* InstallDialogFieldsPanel(TMainForm& Form)
+{
+    auto* box = Form.findChild<QGroupBox*>(QStringLiteral("DialogGroupBox"));
+    auto* grid = Form.findChild<QTableWidget*>(QStringLiteral("DialogStringGrid"));
+    if (!box || !grid)
+        return nullptr;
+    auto* panel = new DialogFieldsPanel(Form, box, grid);
+    Editor& ed = Form.editor();
+    TMainForm* form = &Form;
+    ed.Actions.Bind(
+        QStringLiteral("Action_SearchScript"), [form, panel] { SearchScriptCommand(*form, *panel); },
+        [&ed](Action& A) { Action_SearchScriptUpdate(ed, A); });
+    ed.Actions.Bind(
+        QStringLiteral("Action_Effect"), [form, panel] { EffectCommand(*form, *panel); },
+        [&ed](Action& A) { Action_EffectUpdate(ed, A); });
+    return panel;
+}

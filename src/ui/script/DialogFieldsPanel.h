@@ -1,0 +1,61 @@
+// The dialogue-fields panel of the main window: the seven-column grid of the
+// current entry's Style, Layer, margins, Name and Effect, its in-cell
+// editors (a spin box for the numbers, so no comma can reach a prefix), the
+// header clicks, and the caption that follows the kind and the selection.
+#pragma once
+
+#include "shell/DialogFieldPanel.h"
+
+#include <QObject>
+#include <QPointer>
+
+class Editor;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+class QWidget;
+class TMainForm;
+
+class DialogFieldsPanel : public QObject {
+    Q_OBJECT
+public:
+    DialogFieldsPanel(TMainForm& Form, QGroupBox* Box, QTableWidget* Grid);
+
+    QComboBox* StyleComboBox = nullptr;
+    QSpinBox* LayerAdvTrackBarDropDown = nullptr;
+    QSpinBox* MarginLAdvTrackBarDropDown = nullptr;
+    QSpinBox* MarginRAdvTrackBarDropDown = nullptr;
+    QSpinBox* MarginVAdvTrackBarDropDown = nullptr;
+    QLineEdit* NameEdit = nullptr;
+    QLineEdit* EffecTEdit = nullptr;
+    QPushButton* SearchDialogButton = nullptr;
+
+    // Enables the box and sets its caption (idle).
+    void CheckDialogStatus();
+    // Opens the editor of column ACol when ARow is 1; loads every editor.
+    void SetDialogStringGrid(int ACol, int ARow);
+    // Rebuilds the style list and hides every editor.
+    void DialogStringGridTopLeftChanged();
+    void GetScriptStyleList();
+    // Writes the value of Column's editor into the chosen entries.
+    void Apply(DialogGridColumn Column);
+    // The editor of a column.
+    QWidget* EditorOf(DialogGridColumn Column) const;
+
+private:
+    QString cell(int Col) const;
+    void headerClicked(int Col);
+
+    TMainForm& form_;
+    Editor& ed_;
+    QGroupBox* box_;
+    QTableWidget* grid_;
+    bool applying_ = false;
+};
+
+// Builds the panel into the main window's placeholder grid and binds the
+// field search and Effect editor commands.
+DialogFieldsPanel* InstallDialogFieldsPanel(TMainForm& Form);

@@ -1,0 +1,19 @@
+// The confirmation of a mixed-language split: the proposed lines can be
+// edited; yes, no, yes to all, cancel.
+#pragma once
+
+#include "ui/shell/DialogFrame.h"
+
+class QPlainTextEdit;
+
+class TMixConfirmForm : public TDialogForm {
+    Q_OBJECT
+public:
+    explicit TMixConfirmForm(QWidget* Parent = nullptr);
+    QPlainTextEdit* MixSubRichEdit = nullptr;
+    // 6 yes, 7 no, 1 yes to all, 2 cancel.
+    int Res = 2;
+};
+
+// Makes the content searches ask through this dialog over Parent.
+void InstallMixConfirmForm(QWidget* Parent);

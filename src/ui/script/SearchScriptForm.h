@@ -1,0 +1,45 @@
+// The dialogue-field find and replace dialog: seven criteria with their
+// replacements, all-fields or any-field mode, and the search-in-selection
+// option shared with the find dialog.
+#pragma once
+
+#include "shell/ScriptFieldSearch.h"
+#include "ui/shell/DialogFrame.h"
+
+#include <array>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class DialogFieldsPanel;
+class TMainForm;
+
+class TSearchScripTForm : public TDialogForm {
+    Q_OBJECT
+public:
+    // FindInSelected: the main window's option, ticked by the check box.
+    TSearchScripTForm(QWidget* Parent, const QStringList& StyleNames, const TSearchScriptParams& Start,
+                      QAction* FindInSelected);
+
+    QRadioButton* AndRadioButton = nullptr;
+    QRadioButton* OrRadioButton = nullptr;
+    QCheckBox* OnlySelectCheckBox = nullptr;
+    std::array<QCheckBox*, kDialogGridColumns> CriterionBoxes{};
+    std::array<QCheckBox*, kDialogGridColumns> ReplaceBoxes{};
+    std::array<QWidget*, kDialogGridColumns> SearchControls{};
+    std::array<QWidget*, kDialogGridColumns> ReplaceControls{};
+    QPushButton* OkButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+
+    // The conditions and replacements as set.
+    TSearchScriptParams Params() const;
+
+private:
+    void update();
+};
+
+// The command: the dialog, then the run over the document.
+void SearchScriptCommand(TMainForm& Form, DialogFieldsPanel& Panel);

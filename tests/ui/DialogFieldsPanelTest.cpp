@@ -1,0 +1,112 @@
+// The dialogue-fields panel in the main window on the offscreen screen: the
+// caption of an ASS document, editing a margin in its cell (a click opens
+// the spin box, typing and Enter write the field with undo), and the Effect
+// editor writing a rebuilt Effect text.
+#include "ui/shell/MainForm.h"
+
+#include "common/TestSupport.h"
+#include "core/MsgBox.h"
+#include "platform/Registry.h"
+#include "script/DialogFields.h"
+#include "shell/Editor.h"
+#include "ui/script/DialogFieldsPanel.h"
+#include "ui/script/EffectForm.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+void Settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+class DialogFieldsPanelTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TMainForm> Start()
+    {
+        auto w = std::make_unique<TMainForm>();
+        w->show();
+        Settle();
+        w->FormShow({QStringLiteral("lumetra"), testsupport::FixturePath(QStringLiteral("entry_panes.ass"))});
+        Settle();
+        return w;
+    }
+    QTemporaryDir config;
+    RegistryFolderScope store{config.path()};
+};
+
+TEST_F(DialogFieldsPanelTest, EditsAMarginInItsCell)
+{
+    auto w = Start();
+    Editor& ed = w->editor();
+    ASSERT_EQ(ed.Doc.SubTitleFileProperties.Subtitles, 3);
+    auto* panel = w->findChild<DialogFieldsPanel*>();
+    ASSERT_NE(panel, nullptr);
+    auto* box = w->findChild<QGroupBox*>(QStringLiteral("DialogGroupBox"));
+    auto* grid = w->findChild<QTableWidget*>(QStringLiteral("DialogStringGrid"));
+    panel->CheckDialogStatus();
+    EXPECT_TRUE(box->isEnabled());
+    EXPECT_EQ(box->title(), QStringLiteral(" (ASS)本条对话各字段编辑 "));
+    EXPECT_EQ(grid->item(1, 2)->text(), QStringLiteral("0000"));
+
+    const QRect cell = grid->visualItemRect(grid->item(1, 2));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    Settle();
+    QSpinBox* margin = panel->MarginLAdvTrackBarDropDown;
+    ASSERT_TRUE(margin->isVisible());
+    EXPECT_EQ(margin->maximum(), 384); // the script's PlayResX
+    margin->setFocus();
+    margin->selectAll();
+    QTest::keyClicks(margin, QStringLiteral("25"));
+    QTest::keyClick(margin, Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(GetScriptDialogFiled(ed.Doc.ScriptDialogList()[0], dfMarginL), QStringLiteral("0025"));
+    EXPECT_EQ(grid->item(1, 2)->text(), QStringLiteral("0025"));
+    EXPECT_FALSE(margin->isVisible());
+    EXPECT_EQ(ed.Undo.LastUndoTitle, QStringLiteral("改变本条左边距"));
+    ASSERT_TRUE(ed.Undo.UndoExecute());
+    EXPECT_EQ(GetScriptDialogFiled(ed.Doc.ScriptDialogList()[0], dfMarginL), QStringLiteral("0000"));
+    ed.Doc.ModifySaved = true;
+}
+
+TEST_F(DialogFieldsPanelTest, TheEffectEditorWritesTheRebuiltText)
+{
+    auto w = Start();
+    Editor& ed = w->editor();
+    ed.Doc.Selection.SetItemIndex(1); // Effect "Scroll up"
+    Settle();
+    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Effect")));
+    Settle();
+    auto* form = w->findChild<TEffecTForm*>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_NE(ed.DoNotClose, 0u);
+    EXPECT_EQ(form->MoveModeRadioGroup->checkedId(), 2);
+    EXPECT_FALSE(form->AppllyButton->isEnabled());
+    form->MoveModeRadioGroup->button(1)->click();
+    form->SpeedAdvTrackBarDropDown->setValue(30);
+    form->AlphaAdvTrackBarDropDown->setValue(50);
+    form->BottomAdvTrackBarDropDown->setValue(288);
+    EXPECT_EQ(form->EditEffecTEdit->text(), QStringLiteral("Scroll down;0;288;30;50"));
+    EXPECT_TRUE(form->AppllyButton->isEnabled());
+    form->OkButton->click();
+    Settle();
+    EXPECT_EQ(GetScriptDialogFiled(ed.Doc.ScriptDialogList()[1], dfEffect), QStringLiteral("Scroll down;0;288;30;50"));
+    EXPECT_EQ(ed.DoNotClose, 0u);
+    ed.Doc.ModifySaved = true;
+}
+
+} // namespace
