@@ -41,7 +41,7 @@ int Action_SearchMixExecute(Editor& Ed)
 {
     Document& doc = Ed.Doc;
     EntrySelection& sel = doc.Selection;
-    const TSearchScope scope = SearchScope(Ed);
+    const SearchScopeInfo scope = SearchScope(Ed);
     QObject* owner = Ed.Host().MessageOwner();
     int hits = 0, converted = 0;
     bool asked = false, convert = false, yesToAll = Ed.Batch(), cancel = false;
@@ -128,7 +128,7 @@ int Action_SearchNoDoubleExecute(Editor& Ed)
 {
     Document& doc = Ed.Doc;
     EntrySelection& sel = doc.Selection;
-    const TSearchScope scope = SearchScope(Ed);
+    const SearchScopeInfo scope = SearchScope(Ed);
     ProgressDisplay* progress = Ed.Host().Progress();
     const TDoubleLanguage both{true, true};
     int found = 0;
@@ -179,7 +179,7 @@ int Action_SearchErrStyleExecute(Editor& Ed)
 {
     Document& doc = Ed.Doc;
     EntrySelection& sel = doc.Selection;
-    const TSearchScope scope = SearchScope(Ed);
+    const SearchScopeInfo scope = SearchScope(Ed);
     const QStringList defined = ScriptStyleNames(doc.ScriptHeadList());
     const QRegularExpression resetBlock(QStringLiteral("{.*?\\\\r.*?}"));
     QStringList names; // each once, compared whole

@@ -121,7 +121,7 @@ TSearchScriptResult SearchScriptRun(Editor& Ed, const TSearchScriptParams& Param
     Document& doc = Ed.Doc;
     EntrySelection& sel = doc.Selection;
     const bool ass = doc.SubTitleFileProperties.Subtitles == 3;
-    const TSearchScope scope = SearchScope(Ed);
+    const SearchScopeInfo scope = SearchScope(Ed);
     ProgressDisplay* progress = Ed.Host().Progress();
     bool recorded = false;
     {

@@ -32,7 +32,7 @@ QSpinBox* Number(QWidget* Parent, const QString& Name, int Max)
 } // namespace
 
 TEffecTForm::TEffecTForm(QWidget* Parent, int BottomMax, bool IsSsa)
-    : TDialogForm(Parent), Model(BottomMax, IsSsa)
+    : DialogForm(Parent), Model(BottomMax, IsSsa)
 {
     setWindowTitle(QStringLiteral("显示方式(Effect)编辑"));
     setWindowFlag(Qt::WindowStaysOnTopHint);

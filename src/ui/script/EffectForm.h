@@ -13,7 +13,7 @@ class QSpinBox;
 class DialogFieldsPanel;
 class TMainForm;
 
-class TEffecTForm : public TDialogForm {
+class TEffecTForm : public DialogForm {
     Q_OBJECT
 public:
     // BottomMax: the script's PlayResY (the band edges reach it).

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TMixConfirmForm::TMixConfirmForm(QWidget* Parent) : TDialogForm(Parent)
+TMixConfirmForm::TMixConfirmForm(QWidget* Parent) : DialogForm(Parent)
 {
     setWindowTitle(QStringLiteral("混合字幕拆分"));
     auto* layout = new QVBoxLayout(this);

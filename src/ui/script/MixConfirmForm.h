@@ -6,7 +6,7 @@
 
 class QPlainTextEdit;
 
-class TMixConfirmForm : public TDialogForm {
+class TMixConfirmForm : public DialogForm {
     Q_OBJECT
 public:
     explicit TMixConfirmForm(QWidget* Parent = nullptr);

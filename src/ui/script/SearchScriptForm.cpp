@@ -31,7 +31,7 @@ QString Text(const QWidget* W)
 
 TSearchScripTForm::TSearchScripTForm(QWidget* Parent, const QStringList& StyleNames, const TSearchScriptParams& Start,
                                      QAction* FindInSelected)
-    : TDialogForm(Parent)
+    : DialogForm(Parent)
 {
     setWindowTitle(QStringLiteral("查找/替换对话行字段"));
     auto* layout = new QVBoxLayout(this);

@@ -17,7 +17,7 @@ class QRadioButton;
 class DialogFieldsPanel;
 class TMainForm;
 
-class TSearchScripTForm : public TDialogForm {
+class TSearchScripTForm : public DialogForm {
     Q_OBJECT
 public:
     // FindInSelected: the main window's option, ticked by the check box.
