@@ -6,6 +6,7 @@
 #include "script/DialogFields.h"
 #include "script/EffectiveStyle.h"
 #include "script/TextMetrics.h"
+#include "shell/DoubleLanguageStatus.h"
 #include "shell/Editor.h"
 
 ViewState EditorViewState(const Editor& Ed)
@@ -22,6 +23,10 @@ ViewState EditorViewState(const Editor& Ed)
 void InstallEffectiveStyleServices(Editor& Ed)
 {
     Editor* ed = &Ed;
+    // The bilingual partner of a left-aligned dash line shares its margin.
+    Ed.ScriptServices.IsDoubleLanguageLineD = [ed](const Document& Doc, int& Index) {
+        return IsDoubleLanguageLineD(Doc, Index, ed->Batch());
+    };
     Ed.ScriptServices.EquivalentStyleText = [ed](const Document&, const QString& Text, const QString& StyleName) {
         return EquivalentStyleText(EditorViewState(*ed), Text, StyleName, ed->UseEnFontName);
     };

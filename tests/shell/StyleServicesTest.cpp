@@ -78,9 +78,7 @@ TEST_F(StyleServicesTest, TheEditorInstallsTheScriptLayersAndTheEffectiveStyleSe
 {
     const DocumentServices& s = ed.ScriptServices;
     EXPECT_TRUE(s.InsertScriptStyleRecord && s.GetNoDefinedStyleNames && s.ScaleStyle && s.ScaleSubTitleTags);
-    EXPECT_TRUE(s.CheckDialog && s.EquivalentStyleText);
-    // This one belongs to the bilingual model.
-    EXPECT_FALSE(s.IsDoubleLanguageLineD);
+    EXPECT_TRUE(s.CheckDialog && s.EquivalentStyleText && s.IsDoubleLanguageLineD);
 }
 
 // Every line 10 per character wide, "- Where?" 595; extents as high as the font.
