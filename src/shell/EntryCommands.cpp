@@ -34,20 +34,6 @@ QString EraseTitle(const QString& SenderName)
     return QStringLiteral("删除所选条");
 }
 
-// The entry list's update lock around a bulk change.
-class ListUpdate {
-public:
-    explicit ListUpdate(Document& Doc)
-        : sel_(Doc.Selection)
-    {
-        sel_.BrowBoxBeginUpdate();
-    }
-    ~ListUpdate() { sel_.BrowBoxEndUpdate(); }
-
-private:
-    EntrySelection& sel_;
-};
-
 void InsertEmptyEntry(Editor& Ed, int Index)
 {
     Ed.Doc.InsertNullRow(Index, 0, QString(), false, DefaultScriptDialog(Ed.Doc));
@@ -94,7 +80,7 @@ void EraseExecute(Editor& Ed, const QString& SenderName)
     Ed.UndoCommand(EraseTitle(SenderName), kUndoSnapshot, UndoItemKind::Snapshot);
     doc.SearchList.clear();
     {
-        ListUpdate lock(doc);
+        EntryListLock lock(doc.Selection);
         for (int i = doc.Count() - 1; i >= 0; --i) {
             if (!sel.Selected(i))
                 continue;
@@ -121,7 +107,7 @@ void ClearSelAll(Editor& Ed, const QString& Cap, bool ClearText)
     Ed.UndoCommand(Cap, kUndoSnapshot, UndoItemKind::Snapshot);
     doc.SearchList.clear();
     {
-        ListUpdate lock(doc);
+        EntryListLock lock(doc.Selection);
         Selecte3DLines(doc, Ed.Batch());
         const int count = doc.Count();
         int shown = 0;
@@ -192,7 +178,7 @@ void Action_MergeExecute(Editor& Ed)
             text += QStringLiteral("\\N") + next;
     }
     {
-        ListUpdate lock(doc);
+        EntryListLock lock(doc.Selection);
         for (int c = last; c > first; --c)
             doc.DeleteEntry(c);
         doc.SetItem(first, text);
@@ -208,7 +194,7 @@ void Action_DelNullLineExecute(Editor& Ed)
     Document& doc = Ed.Doc;
     bool recorded = false;
     {
-        ListUpdate lock(doc);
+        EntryListLock lock(doc.Selection);
         int i = 0;
         while (i < doc.Count()) {
             if (!doc.Selection.Selected(i)) {
