@@ -3,6 +3,7 @@
 #include "ui/script/DialogFieldsPanel.h"
 #include "ui/script/MixConfirmForm.h"
 
+#include "ui/core/WindowFocus.h"
 #include "ui/editing/AddTimeForm.h"
 #include "ui/editing/FindTools.h"
 #include "ui/editing/InputTimeForm.h"
@@ -797,12 +798,8 @@ bool TMainForm::ToolWindowExists(quintptr Handle) const
 
 void TMainForm::FlashToolWindow(quintptr Handle)
 {
-    if (!ToolWindowExists(Handle))
-        return;
-    toolWindow_->showNormal();
-    toolWindow_->raise();
-    toolWindow_->activateWindow();
-    QApplication::alert(toolWindow_);
+    if (ToolWindowExists(Handle))
+        FlashWindowAndFocus(toolWindow_);
 }
 
 void TMainForm::OpenHelpFile(const QString& FileName)
