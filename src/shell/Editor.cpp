@@ -15,6 +15,7 @@
 #include "shell/TimeCommands.h"
 #include "shell/PartFiles.h"
 #include "shell/RetimeCommands.h"
+#include "shell/ScriptEditCommand.h"
 #include "shell/TimelineChecks.h"
 #include "shell/UndoCommands.h"
 #include "shell/ContentSearches.h"
@@ -52,6 +53,7 @@ Editor::Editor(const QString& TempDir, QObject* parent)
     RegisterTimeCommands(*this);
     RegisterTimelineCommands(*this);
     RegisterRetimeCommands(*this);
+    RegisterScriptEditCommands(*this);
     RegisterPartFileCommands(*this);
     RegisterShellCommands(*this);
     RegisterAssociationCommands(*this);
