@@ -16,6 +16,7 @@
 #include "shell/PartFiles.h"
 #include "shell/RetimeCommands.h"
 #include "shell/ScriptEditCommand.h"
+#include "shell/TemplateCommands.h"
 #include "shell/TimelineChecks.h"
 #include "shell/UndoCommands.h"
 #include "shell/ContentSearches.h"
@@ -54,6 +55,7 @@ Editor::Editor(const QString& TempDir, QObject* parent)
     RegisterTimelineCommands(*this);
     RegisterRetimeCommands(*this);
     RegisterScriptEditCommands(*this);
+    RegisterTemplateCommands(*this);
     RegisterPartFileCommands(*this);
     RegisterShellCommands(*this);
     RegisterAssociationCommands(*this);
