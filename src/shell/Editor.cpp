@@ -17,6 +17,7 @@
 #include "shell/RetimeCommands.h"
 #include "shell/ScriptEditCommand.h"
 #include "shell/TemplateCommands.h"
+#include "shell/AnnexCommands.h"
 #include "shell/TimelineChecks.h"
 #include "shell/UndoCommands.h"
 #include "shell/ContentSearches.h"
@@ -56,6 +57,7 @@ Editor::Editor(const QString& TempDir, QObject* parent)
     RegisterRetimeCommands(*this);
     RegisterScriptEditCommands(*this);
     RegisterTemplateCommands(*this);
+    RegisterAnnexCommands(*this);
     RegisterPartFileCommands(*this);
     RegisterShellCommands(*this);
     RegisterAssociationCommands(*this);

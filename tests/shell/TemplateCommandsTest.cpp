@@ -141,14 +141,15 @@ TEST_F(TemplateCommandsTest, SsaDocumentBecomesAssAndUndoBringsItBack)
          QStringList(2, QStringLiteral("Dialogue: Marked=0,0:00:00.00,0:00:00.00,Old,,0000,0000,0000,")));
     const TFileProperties before = ed->Doc.SubTitleFileProperties;
     ScriptedMsgBox boxes({IDOK, IDOK});
-    ExpectReversible(*ed, [&] { Run("Action_ApplyTemplate"); });
+    // Only a batch over files reaches an SSA document through the action.
+    ExpectReversible(*ed, [&] { Action_ApplyTemplateExecute(*ed); });
     ASSERT_EQ(boxes.shown().size(), 2u);
     EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("当前字幕文件将从 SSA 格式被转换为 ASS 格式, 且")));
     EXPECT_EQ(ed->Doc.SubTitleFileProperties.Subtitles, 3);
     EXPECT_EQ(ed->Doc.Items(), QStringList({"中文", "Text"}));
     EXPECT_EQ(GetScriptDialogFiled(ed->Doc.ScriptDialogList()[0], 0), QStringLiteral("0"));
     EXPECT_EQ(GetScriptDialogFiled(ed->Doc.ScriptDialogList()[1], 3), QStringLiteral("EN"));
-    ed->Actions.Execute(QStringLiteral("Action_UndoExecute"));
+    ASSERT_TRUE(ed->Undo.UndoExecute());
     EXPECT_EQ(ed->Doc.SubTitleFileProperties.Subtitles, before.Subtitles);
 }
 
