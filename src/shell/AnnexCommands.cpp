@@ -3,6 +3,7 @@
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
 #include "core/TextFile.h"
+#include "editing/UndoRecord.h"
 #include "player/MediaProperties.h"
 #include "script/Attachments.h"
 #include "script/FontNameTable.h"
@@ -85,7 +86,7 @@ void AnnexSession::recordUndo()
     if (changed_)
         return;
     changed_ = true;
-    ed_.UndoCommand(QStringLiteral("附件管理"), kUndoSnapshot, UndoItemKind::Snapshot);
+    ed_.UndoCommand(QStringLiteral("附件管理"), kUndoAnnex, UndoItemKind::Snapshot);
 }
 
 QString AnnexSession::tempPath(const QString& Name) const
