@@ -163,6 +163,7 @@ TEST_F(ScriptEditCommandTest, ResolutionBox)
 
 TEST_F(ScriptEditCommandTest, RecordDefaultsAndBatchModes)
 {
+    EXPECT_TRUE(DeclaredAsParameterCommand<ScriptEditParams>());
     // Record with nothing stored: the document's own head values.
     ed->BatchCtx.SaveBatchCmd = true;
     Run();
