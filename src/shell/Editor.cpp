@@ -15,6 +15,9 @@
 #include "shell/TimeCommands.h"
 #include "shell/PartFiles.h"
 #include "shell/RetimeCommands.h"
+#include "shell/ScriptEditCommand.h"
+#include "shell/TemplateCommands.h"
+#include "shell/AnnexCommands.h"
 #include "shell/TimelineChecks.h"
 #include "shell/UndoCommands.h"
 #include "shell/ContentSearches.h"
@@ -52,6 +55,9 @@ Editor::Editor(const QString& TempDir, QObject* parent)
     RegisterTimeCommands(*this);
     RegisterTimelineCommands(*this);
     RegisterRetimeCommands(*this);
+    RegisterScriptEditCommands(*this);
+    RegisterTemplateCommands(*this);
+    RegisterAnnexCommands(*this);
     RegisterPartFileCommands(*this);
     RegisterShellCommands(*this);
     RegisterAssociationCommands(*this);

@@ -171,7 +171,7 @@ TEST(ActionRecords, EditorTableBindsTheBuiltCommandsOnly)
                              "Action_ViewStatusBar", "Action_Open", "Action_Copy", "Action_Paste"})
         EXPECT_TRUE(ed.Actions.Find(QLatin1String(name))->Bound()) << name;
     // Not built yet: present, not available.
-    for (const char* name : {"Action_Annex", "Action_Find", "Action_Play", "Action_Batch", "Action_EditCopy"}) {
+    for (const char* name : {"Action_Find", "Action_Play", "Action_Batch", "Action_EditCopy"}) {
         const Action* a = ed.Actions.Find(QLatin1String(name));
         ASSERT_NE(a, nullptr) << name;
         EXPECT_FALSE(a->Available()) << name;

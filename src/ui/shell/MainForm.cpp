@@ -11,6 +11,7 @@
 #include "ui/editing/SetDelayForm.h"
 #include "ui/editing/ExcludeForm.h"
 #include "ui/editing/RetimeForms.h"
+#include "ui/script/ScriptHeadForms.h"
 #include "ui/editing/TimelineForms.h"
 #include "ui/editing/TimeCheckGroupBox.h"
 #include "ui/player/PlayTab.h"
@@ -181,6 +182,7 @@ TMainForm::TMainForm(QWidget* parent)
     InstallPlayerTools(*this);
     playTab_ = InstallPlayTab(*this);
     InstallRetimeForms(*this);
+    InstallScriptHeadForms(*this);
     InstallExcludeForm(*this);
     InstallDialogFieldsPanel(*this);
     InstallMixConfirmForm(this);

@@ -1,0 +1,67 @@
+// The attachments of an SSA/ASS document as the attachments dialog changes
+// them: attach a font or a picture from a file, delete one, extract one to a
+// file, and the batch attachment text taken when the dialog closes. All
+// changes of one opening of the dialog form one undo step.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class Editor;
+
+// Text without the entry that Entry ("fontname: name" or "filename: name")
+// names: its key line and every line up to the next key line. Lines are
+// ended by CR LF; comparisons are case-sensitive.
+QString RemoveAttachment(const QString& Text, const QString& Entry);
+
+// One AnnexList line cut at its TABs: name, size, section header, font name.
+struct AnnexRow {
+    QString Name;
+    QString Size;
+    QString Section;
+    QString FontName;
+};
+AnnexRow AnnexRowOf(const QString& Line);
+
+// One opening of the attachments dialog on Ed's document. Every action
+// reports failures through MsgBox and answers whether it changed anything.
+class AnnexSession {
+public:
+    explicit AnnexSession(Editor& Ed);
+
+    // Attaches the font file FileName under its English family name + "_0.ttf".
+    bool AttachFont(const QString& FileName);
+    // Attaches the picture FileName under its own file name.
+    bool AttachPicture(const QString& FileName);
+    // Deletes the attachment of AnnexList line Row (0-based).
+    bool Delete(int Row);
+    // Copies the decoded attachment of line Row to Target (replacing it).
+    bool Extract(int Row, const QString& Target) const;
+    // The save dialog's filter for line Row.
+    QString ExtractFilter(int Row) const;
+    // Closing: with BatchChecked the attachments become the batch attachments.
+    void Close(bool BatchChecked);
+
+    bool Changed() const { return changed_; }
+
+private:
+    void recordUndo();
+    QString tempPath(const QString& Name) const;
+    Editor& ed_;
+    bool changed_ = false;
+};
+
+// The dialog, installed by the window: shown modally on the session.
+class AnnexTools : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    std::function<void(AnnexSession& Session)> Dialog;
+};
+AnnexTools& AnnexToolsOf(Editor& Ed);
+
+void Action_AnnexExecute(Editor& Ed);
+void RegisterAnnexCommands(Editor& Ed);

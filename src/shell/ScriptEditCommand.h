@@ -1,0 +1,83 @@
+// The "[Script Info]" editor of SSA/ASS documents: its parameters (stored as
+// a batch step "ScriptEdit"), reading the resolution box, and applying new
+// head values as one undo step with the styles and override tags rescaled to
+// the new resolution.
+#pragma once
+
+#include "batch/BatchParams.h"
+#include "script/ScriptHead.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class Editor;
+
+// The thirteen head values the editor changes, in the order they are stored
+// and recorded.
+struct ScriptEditParams : BatchParams<ScriptEditParams> {
+    static constexpr const char* Tool = "ScriptEdit";
+    QString SubTitle;
+    QString SubScript;
+    QString Translation;
+    QString Timing;
+    QString Editing;
+    QString SynchPoint;
+    QString ScriptUpdated;
+    QString UpdateDetails;
+    int PlayResX = 384;
+    int PlayResY = 288;
+    int WrapStyle = 0;
+    bool Collisions = true;
+    bool ScaledBorderAndShadow = false;
+    static QList<ParamField<ScriptEditParams>> Fields();
+
+    static ScriptEditParams FromHead(const TScriptHead& Head);
+    // Head with these values written over its own.
+    void ToHead(TScriptHead& Head) const;
+    // The step's stored values, each defaulting to Head's.
+    void LoadOver(const TScriptHead& Head, const QString& ActionNumber);
+};
+
+// The smallest script resolution the editor accepts.
+constexpr int kMinPlayResX = 320;
+constexpr int kMinPlayResY = 240;
+bool ResolutionAllowed(int X, int Y);
+inline const QString kResolutionTooSmall = QStringLiteral("分辨率不能低于 320x240");
+
+// "WxH": the rounded numbers before and after the first "x" (0 when not a number).
+void ReadResolutionText(const QString& Text, int& X, int& Y);
+QString ResolutionText(int X, int Y);
+// The resolution box accepts C after Current: digits, backspace, and one
+// "x" that does not come first.
+bool ResolutionKeyAccepted(const QString& Current, QChar C);
+
+// Outcome of applying head values.
+struct ScriptEditOutcome {
+    enum Kind { Unchanged, Applied, Refused } Result = Unchanged;
+    int ScaledEntries = 0; // entries whose override tags were rescaled (then selected)
+};
+// Writes P into the head of Ed's document under one snapshot undo step titled
+// UndoTitle and rescales styles and override tags from the old resolution to
+// P's. Refused (nothing changed) when P's resolution is below 320 x 240;
+// nothing changes and nothing is recorded when P equals the head.
+ScriptEditOutcome ApplyScriptEdit(Editor& Ed, const ScriptEditParams& P, const QString& UndoTitle);
+// The message after a change.
+QString ScriptEditMessage(const ScriptEditParams& P, int ScaledEntries);
+
+// The dialog, installed by the window; without it every dialog is cancelled.
+// SetDefaults: the dialog sets a batch step's defaults.
+class ScriptEditTools : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    std::function<bool(ScriptEditParams& Params, const QString& Caption, bool SetDefaults)> Dialog;
+};
+ScriptEditTools& ScriptEditToolsOf(Editor& Ed);
+
+// True when the document is SSA (2) or ASS (3).
+bool IsScriptDocument(const Editor& Ed);
+
+void Action_ScriptEditExecute(Editor& Ed);
+void RegisterScriptEditCommands(Editor& Ed);

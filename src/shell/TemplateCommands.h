@@ -1,0 +1,98 @@
+// ASS templates: the current template file (header, the line of five choices,
+// then the script head of a model ASS document), making it from the open
+// document, viewing and changing its choices, import and export, and applying
+// it to the open document (head replaced, styles and layers given by
+// language, override codes deleted or rescaled) as one undo step.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class Editor;
+
+inline const QString kTemplateHeader = QStringLiteral("Lumetra 9.1 Template Style");
+
+// The five choices of the template's second line.
+struct TemplateChoices {
+    QString CnStyle;
+    QString EnStyle;
+    bool DelScript = false;
+    QString CnLayer = QStringLiteral("0");
+    QString EnLayer = QStringLiteral("0");
+
+    bool operator==(const TemplateChoices&) const = default;
+};
+
+// A Boolean text: a whole number (non-zero is true) or True / False (any
+// case). False when S is neither.
+bool ReadBoolText(const QString& S, bool& Value);
+// "Cn,En,-1|0,CnLayer,EnLayer".
+QString TemplateParamLine(const TemplateChoices& C);
+// The items by position (a missing one reads as empty). False when the
+// delete item is not a Boolean text; C is then unchanged.
+bool ReadTemplateParamLine(const QString& Line, TemplateChoices& C);
+// The style names of the "Style:" lines in order (empty names left out).
+QStringList TemplateStyleNames(const QStringList& Lines);
+// A new template from a script head: header, choices, the head lines.
+QStringList NewTemplateLines(const QStringList& HeadList, const TemplateChoices& C);
+// Lines with line 2 replaced by the choices.
+QStringList WithChoices(QStringList Lines, const TemplateChoices& C);
+
+// Reads a template or any text file: the encoding a byte-order mark names,
+// else the ANSI code page. False with the reason in Error when unreadable.
+bool ReadTemplateFile(const QString& FileName, QStringList& Lines, QString& Error);
+// Writes Lines as UTF-8 with byte-order mark and CR LF, replacing the file
+// only once the new one is complete.
+bool WriteTemplateFile(const QString& FileName, const QStringList& Lines, QString& Error);
+bool IsTemplateHeader(const QStringList& Lines);
+// "<shortened path> 不是 Lumetra 9.1 ASS模版文件!".
+QString NotTemplateMessage(const QString& FileName);
+
+// One entry under a template: its new prefix and text.
+struct TemplatedEntry {
+    QString Dialog;
+    QString Text;
+};
+TemplatedEntry ApplyTemplateToEntry(const QString& Dialog, const QString& Text, const TemplateChoices& C);
+
+// Applies TemplateLines (header and choices included) to Ed's document under
+// one snapshot undo step titled UndoTitle. False with a message in Error and
+// the document untouched when the choices cannot be read.
+bool ApplyTemplate(Editor& Ed, const QStringList& TemplateLines, const QString& UndoTitle, QString& Error);
+
+// What the template commands ask of the window; without them every dialog
+// is cancelled.
+struct TemplateDialogState {
+    QString Caption;
+    QString Title;           // the text above the template
+    QStringList Lines;       // the whole template; line 2 follows Choices
+    QStringList StyleNames;  // the items of both style lists
+    TemplateChoices Choices;
+};
+class TemplateTools : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    // The template dialog; true on OK (State.Lines then hold what to save).
+    std::function<bool(TemplateDialogState& State)> Dialog;
+    // Open / save dialogs: the chosen file, '' when cancelled.
+    std::function<QString(const QString& Title, const QString& Filter)> OpenFile;
+    std::function<QString(const QString& Title, const QString& Filter)> SaveFile;
+};
+TemplateTools& TemplateToolsOf(Editor& Ed);
+
+// The dialog's state for a template file's lines: style names and the
+// choices read from line 2 (styles not in the template, layers outside 0 to
+// 9 and an unreadable delete item fall back to the first style, "0", no).
+TemplateDialogState TemplateStateOfLines(const QStringList& Lines);
+
+bool CheckTemplate(Editor& Ed, const QString& Title);
+void Action_MakeTemplateExecute(Editor& Ed);
+void Action_ViewTemplateExecute(Editor& Ed);
+void Action_LoadTemplateExecute(Editor& Ed);
+void Action_SaveAsTemplateExecute(Editor& Ed);
+void Action_ApplyTemplateExecute(Editor& Ed);
+void RegisterTemplateCommands(Editor& Ed);

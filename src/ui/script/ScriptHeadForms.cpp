@@ -1,0 +1,400 @@
+#include "ui/script/ScriptHeadForms.h"
+
+#include "core/MsgBox.h"
+#include "player/MediaFileSearch.h"
+#include "player/MediaProperties.h"
+#include "shell/Editor.h"
+#include "ui/shell/MainForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// An open/save filter "Name|*.a;*.b|..." as Qt writes it.
+QString QtFilter(const QString& Filter)
+{
+    const QStringList parts = Filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        out << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
+                   QLatin1Char(')');
+    return out.join(QStringLiteral(";;"));
+}
+
+} // namespace
+
+// ---- Script head ----
+
+TScriptEdiTForm::TScriptEdiTForm(QWidget* Parent, Editor& Ed)
+    : DialogForm(Parent)
+    , ed_(Ed)
+{
+    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+    auto* form = new QFormLayout;
+    auto edit = [&](const char* Label) {
+        auto* e = new QLineEdit(this);
+        form->addRow(QString::fromUtf8(Label), e);
+        return e;
+    };
+    TitleEdit = edit("标题:");
+    ScripTEdit = edit("脚本:");
+    TransEdit = edit("翻译:");
+    TimingEdit = edit("时间轴:");
+    EditingEdit = edit("编辑:");
+    SynchPoinTEdit = edit("同步点:");
+    ScriptUpdatedEdit = edit("编修者:");
+    UpdateDetailsEdit = edit("更新摘要:");
+
+    auto* resGroup = new QGroupBox(QStringLiteral(" 参考像素 "), this);
+    MeasurePixelComboBox = new QComboBox(resGroup);
+    MeasurePixelComboBox->setEditable(true);
+    MeasurePixelComboBox->addItems({"3840x2160", "1920x1080", "1280x720", "1280x544", "1024x576", "854x480",
+                                    "640x480", "384x288", "320x240"});
+    MeasurePixelComboBox->setCurrentText(QStringLiteral("1920x1080"));
+    MeasurePixelComboBox->lineEdit()->installEventFilter(this);
+    GetResButton = new QPushButton(QStringLiteral("与视频文件相同"), resGroup);
+    DefaultCheckBox = new QCheckBox(QStringLiteral("设定为新建SSA/ASS字幕默认值"), resGroup);
+    auto* resLayout = new QGridLayout(resGroup);
+    resLayout->addWidget(MeasurePixelComboBox, 0, 0);
+    resLayout->addWidget(GetResButton, 0, 1);
+    resLayout->addWidget(DefaultCheckBox, 1, 0, 1, 2);
+
+    auto* optGroup = new QGroupBox(QStringLiteral(" 选项 "), this);
+    auto* optLayout = new QFormLayout(optGroup);
+    WrapStyleComboBox = new QComboBox(optGroup);
+    WrapStyleComboBox->addItems({"0: 智能换行，上行较宽", "1: 于词尾处换行，仅于\\N断行", "2: 不自动换行，于\\n及\\N断行",
+                                 "3: 智能换行，下行较宽"});
+    CollisionsComboBox = new QComboBox(optGroup);
+    CollisionsComboBox->addItems({"Normal: 正常", "Reverse: 颠倒"});
+    ScaledCheckBox = new QCheckBox(QStringLiteral("等比例缩放边框和阴影"), optGroup);
+    optLayout->addRow(QStringLiteral("换行方式:"), WrapStyleComboBox);
+    optLayout->addRow(QStringLiteral("冲突处理:"), CollisionsComboBox);
+    optLayout->addRow(ScaledCheckBox);
+
+    OkButton = new QPushButton(QStringLiteral("确定(&O)"), this);
+    CancelButton = new QPushButton(QStringLiteral("取消(&C)"), this);
+    OkButton->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OkButton);
+    buttons->addWidget(CancelButton);
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(form);
+    main->addWidget(resGroup);
+    main->addWidget(optGroup);
+    main->addLayout(buttons);
+
+    connect(OkButton, &QPushButton::clicked, this, &TScriptEdiTForm::OkButtonClick);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(GetResButton, &QPushButton::clicked, this, &TScriptEdiTForm::GetResButtonClick);
+    connect(DefaultCheckBox, &QCheckBox::clicked, this, &TScriptEdiTForm::DefaultCheckBoxClick);
+    connect(MeasurePixelComboBox, &QComboBox::textActivated, this, [this] { CheckDefault(); });
+}
+
+bool TScriptEdiTForm::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == MeasurePixelComboBox->lineEdit()) {
+        if (Event->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(Event);
+            const QString t = k->text();
+            if (k->key() == Qt::Key_Backspace || t.isEmpty())
+                return false;
+            return !ResolutionKeyAccepted(MeasurePixelComboBox->currentText(), t.at(0));
+        }
+        if (Event->type() == QEvent::FocusIn)
+            CheckDefault();
+    }
+    return DialogForm::eventFilter(Watched, Event);
+}
+
+void TScriptEdiTForm::CheckDefault()
+{
+    int x = 0, y = 0;
+    ReadResolutionText(MeasurePixelComboBox->currentText(), x, y);
+    DefaultCheckBox->setChecked(x == ed_.Settings.DefaultPlayResX && y == ed_.Settings.DefaultPlayResY);
+}
+
+void TScriptEdiTForm::DefaultCheckBoxClick()
+{
+    int x = 0, y = 0;
+    ReadResolutionText(MeasurePixelComboBox->currentText(), x, y);
+    if (DefaultCheckBox->isChecked() && ResolutionAllowed(x, y)) {
+        ed_.Settings.DefaultPlayResX = x;
+        ed_.Settings.DefaultPlayResY = y;
+    }
+}
+
+void TScriptEdiTForm::GetResButtonClick()
+{
+    const QString exts = ed_.Settings.MediaFileExts;
+    QString film = SourceFn.isEmpty() ? QString() : SearchFileName(SourceFn, exts);
+    if (film.isEmpty()) {
+        film = QFileDialog::getOpenFileName(
+            this, InterfaceText(QStringLiteral("打开视频文件")), QFileInfo(SourceFn).absolutePath(),
+            QtFilter(InterfaceText(QStringLiteral("视频文件|") + exts + QStringLiteral("|所有文件|*.*"))));
+        if (film.isEmpty())
+            return;
+    }
+    const QString caption = GetResButton->text();
+    GetResButton->setText(InterfaceText(QStringLiteral("请稍候...")));
+    const TMediaProperties p = GetVideoProperties(film);
+    GetResButton->setText(caption);
+    if (p.MediaType != 0 && p.PlayResX > 0 && p.PlayResY > 0) {
+        MeasurePixelComboBox->setCurrentText(ResolutionText(p.PlayResX, p.PlayResY));
+        CheckDefault();
+    }
+}
+
+void TScriptEdiTForm::OkButtonClick()
+{
+    int x = 0, y = 0;
+    ReadResolutionText(MeasurePixelComboBox->currentText(), x, y);
+    if (!ResolutionAllowed(x, y)) {
+        MsgBox(this, windowTitle(), MB_OK | MB_ICONWARNING, kResolutionTooSmall, IDOK);
+        MeasurePixelComboBox->setFocus();
+        return;
+    }
+    accept();
+}
+
+bool TScriptEdiTForm::Execute(QWidget* Parent, Editor& Ed, ScriptEditParams& P, const QString& Caption)
+{
+    TScriptEdiTForm f(Parent, Ed);
+    f.setWindowTitle(Caption);
+    f.SourceFn = Ed.Doc.SourceFileName;
+    f.TitleEdit->setText(P.SubTitle);
+    f.ScripTEdit->setText(P.SubScript);
+    f.TransEdit->setText(P.Translation);
+    f.TimingEdit->setText(P.Timing);
+    f.EditingEdit->setText(P.Editing);
+    f.SynchPoinTEdit->setText(P.SynchPoint);
+    f.ScriptUpdatedEdit->setText(P.ScriptUpdated);
+    f.UpdateDetailsEdit->setText(P.UpdateDetails);
+    f.MeasurePixelComboBox->setCurrentText(ResolutionText(P.PlayResX, P.PlayResY));
+    f.WrapStyleComboBox->setCurrentIndex(qBound(0, P.WrapStyle, 3));
+    f.CollisionsComboBox->setCurrentIndex(P.Collisions ? 0 : 1);
+    f.ScaledCheckBox->setChecked(P.ScaledBorderAndShadow);
+    f.CheckDefault();
+    if (f.exec() != QDialog::Accepted)
+        return false;
+    P.SubTitle = f.TitleEdit->text();
+    P.SubScript = f.ScripTEdit->text();
+    P.Translation = f.TransEdit->text();
+    P.Timing = f.TimingEdit->text();
+    P.Editing = f.EditingEdit->text();
+    P.SynchPoint = f.SynchPoinTEdit->text();
+    P.ScriptUpdated = f.ScriptUpdatedEdit->text();
+    P.UpdateDetails = f.UpdateDetailsEdit->text();
+    ReadResolutionText(f.MeasurePixelComboBox->currentText(), P.PlayResX, P.PlayResY);
+    P.WrapStyle = f.WrapStyleComboBox->currentIndex();
+    P.Collisions = f.CollisionsComboBox->currentIndex() == 0;
+    P.ScaledBorderAndShadow = f.ScaledCheckBox->isChecked();
+    return true;
+}
+
+// ---- Template ----
+
+TSaveTemplateForm::TSaveTemplateForm(QWidget* Parent, TemplateDialogState& State)
+    : DialogForm(Parent)
+    , state_(State)
+{
+    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::WindowMaximizeButtonHint);
+    setMinimumSize(480, 560);
+    setWindowTitle(State.Caption.isEmpty() ? QStringLiteral("生成ASS模板") : State.Caption);
+    TitlePanel = new QLabel(State.Title, this);
+    TemplateRichEdit = new QPlainTextEdit(this);
+    TemplateRichEdit->setReadOnly(true);
+    TemplateRichEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    auto* panel2 = new QLabel(QStringLiteral("中外文字幕可分别指定不同的风格样式及层次并应用到其他字幕文件"), this);
+    auto* group = new QGroupBox(QStringLiteral(" 风格样式及字幕层次 "), this);
+    CnStyleComboBox = new QComboBox(group);
+    EnStyleComboBox = new QComboBox(group);
+    CnLayerComboBox = new QComboBox(group);
+    EnLayerComboBox = new QComboBox(group);
+    CnStyleComboBox->addItems(State.StyleNames);
+    EnStyleComboBox->addItems(State.StyleNames);
+    for (int i = 0; i <= 9; ++i) {
+        CnLayerComboBox->addItem(QString::number(i));
+        EnLayerComboBox->addItem(QString::number(i));
+    }
+    CnStyleComboBox->setCurrentIndex(CnStyleComboBox->findText(State.Choices.CnStyle));
+    EnStyleComboBox->setCurrentIndex(EnStyleComboBox->findText(State.Choices.EnStyle));
+    CnLayerComboBox->setCurrentIndex(CnLayerComboBox->findText(State.Choices.CnLayer));
+    EnLayerComboBox->setCurrentIndex(EnLayerComboBox->findText(State.Choices.EnLayer));
+    auto* grid = new QGridLayout(group);
+    grid->addWidget(new QLabel(QStringLiteral("中文："), group), 0, 0);
+    grid->addWidget(CnStyleComboBox, 0, 1);
+    grid->addWidget(CnLayerComboBox, 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("外文："), group), 1, 0);
+    grid->addWidget(EnStyleComboBox, 1, 1);
+    grid->addWidget(EnLayerComboBox, 1, 2);
+    DelScriptCheckBox = new QCheckBox(QStringLiteral("应用本模板时删除被应用字幕文件中所有风格覆盖代码"), this);
+    DelScriptCheckBox->setChecked(State.Choices.DelScript);
+    OkButton = new QPushButton(QStringLiteral("确定(&O)"), this);
+    CancelButton = new QPushButton(QStringLiteral("取消(&C)"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OkButton);
+    buttons->addSpacing(8);
+    buttons->addWidget(CancelButton);
+    buttons->addStretch();
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(TitlePanel);
+    main->addWidget(TemplateRichEdit, 1);
+    main->addWidget(panel2);
+    main->addWidget(group);
+    main->addWidget(DelScriptCheckBox);
+    main->addLayout(buttons);
+    for (QComboBox* c : {CnStyleComboBox, EnStyleComboBox, CnLayerComboBox, EnLayerComboBox})
+        connect(c, &QComboBox::activated, this, [this] { Modifyed(); });
+    connect(DelScriptCheckBox, &QCheckBox::clicked, this, [this] { Modifyed(); });
+    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    Modifyed();
+}
+
+void TSaveTemplateForm::Modifyed()
+{
+    state_.Choices = {CnStyleComboBox->currentText(), EnStyleComboBox->currentText(), DelScriptCheckBox->isChecked(),
+                      CnLayerComboBox->currentText(), EnLayerComboBox->currentText()};
+    state_.Lines = WithChoices(state_.Lines, state_.Choices);
+    TemplateRichEdit->setPlainText(state_.Lines.join(QLatin1Char('\n')));
+}
+
+bool TSaveTemplateForm::Execute(QWidget* Parent, TemplateDialogState& State)
+{
+    TSaveTemplateForm f(Parent, State);
+    return f.exec() == QDialog::Accepted;
+}
+
+// ---- Attachments ----
+
+TAnnexForm::TAnnexForm(QWidget* Parent, Editor& Ed, AnnexSession& Session)
+    : DialogForm(Parent, true)
+    , ed_(Ed)
+    , session_(Session)
+{
+    setWindowTitle(QStringLiteral("附件列表"));
+    setMinimumSize(520, 250);
+    AnnexStringGrid = new QTableWidget(this);
+    AnnexStringGrid->setColumnCount(4);
+    AnnexStringGrid->setHorizontalHeaderLabels({InterfaceText(QStringLiteral("附件名称")),
+                                                InterfaceText(QStringLiteral("大小")),
+                                                InterfaceText(QStringLiteral("类型")),
+                                                InterfaceText(QStringLiteral("字体名"))});
+    AnnexStringGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    AnnexStringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    AnnexStringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    AnnexStringGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    FontsButton = new QPushButton(QStringLiteral("附加字体(&F)"), this);
+    GraphicsButton = new QPushButton(QStringLiteral("附加图片(&G)"), this);
+    ExtractButton = new QPushButton(QStringLiteral("提取(&E)"), this);
+    DeleteButton = new QPushButton(QStringLiteral("删除(&D)"), this);
+    CloseButton = new QPushButton(QStringLiteral("关闭(&C)"), this);
+    BatchCheckBox = new QCheckBox(QStringLiteral("加入批量操作"), this);
+    BatchCheckBox->setChecked(true);
+    auto* panel = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{FontsButton, GraphicsButton, ExtractButton, DeleteButton,
+                                                      BatchCheckBox})
+        panel->addWidget(w);
+    panel->addStretch();
+    panel->addWidget(CloseButton);
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(AnnexStringGrid, 1);
+    main->addLayout(panel);
+
+    connect(AnnexStringGrid, &QTableWidget::itemSelectionChanged, this, [this] {
+        ExtractButton->setEnabled(selectedRow() >= 0);
+        DeleteButton->setEnabled(selectedRow() >= 0);
+    });
+    connect(FontsButton, &QPushButton::clicked, this, [this] {
+        const QString f = QFileDialog::getOpenFileName(this, InterfaceText(QStringLiteral("打开字体文件")), QString(),
+                                                       QtFilter(InterfaceText(QStringLiteral("字体文件|*.ttf"))));
+        if (!f.isEmpty() && session_.AttachFont(f))
+            AnnexChanged();
+    });
+    connect(GraphicsButton, &QPushButton::clicked, this, [this] {
+        const QString f = QFileDialog::getOpenFileName(
+            this, InterfaceText(QStringLiteral("打开图片文件")), QString(),
+            QtFilter(InterfaceText(QStringLiteral("图片文件|*.bmp;*.jpg;*.jpeg;*.gif;*.ico;*.wmf"))));
+        if (!f.isEmpty() && session_.AttachPicture(f))
+            AnnexChanged();
+    });
+    connect(DeleteButton, &QPushButton::clicked, this, [this] {
+        if (session_.Delete(selectedRow()))
+            AnnexChanged();
+    });
+    connect(ExtractButton, &QPushButton::clicked, this, [this] {
+        const int row = selectedRow();
+        if (row < 0)
+            return;
+        const QString name = AnnexRowOf(ed_.Doc.AnnexList().value(row)).Name;
+        const QString target = QFileDialog::getSaveFileName(
+            this, QString(), QFileInfo(ed_.Doc.SourceFileName).absoluteDir().filePath(name),
+            QtFilter(session_.ExtractFilter(row)));
+        if (!target.isEmpty())
+            session_.Extract(row, target);
+    });
+    connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
+    AnnexChanged();
+}
+
+int TAnnexForm::selectedRow() const
+{
+    const QList<QTableWidgetSelectionRange> r = AnnexStringGrid->selectedRanges();
+    return r.isEmpty() ? -1 : r.first().topRow();
+}
+
+void TAnnexForm::AnnexChanged()
+{
+    const QStringList annex = ed_.Doc.AnnexList();
+    AnnexStringGrid->clearContents();
+    AnnexStringGrid->setRowCount(int(annex.size()));
+    for (int i = 0; i < annex.size(); ++i) {
+        const AnnexRow r = AnnexRowOf(annex[i]);
+        const QStringList cells{r.Name, r.Size, r.Section, r.FontName};
+        for (int c = 0; c < 4; ++c)
+            AnnexStringGrid->setItem(i, c, new QTableWidgetItem(cells[c]));
+    }
+    ExtractButton->setEnabled(selectedRow() >= 0);
+    DeleteButton->setEnabled(selectedRow() >= 0);
+}
+
+void InstallScriptHeadForms(TMainForm& Form)
+{
+    Editor& ed = Form.editor();
+    QWidget* parent = &Form;
+    ScriptEditToolsOf(ed).Dialog = [parent, &ed](ScriptEditParams& P, const QString& Caption, bool) {
+        return TScriptEdiTForm::Execute(parent, ed, P, Caption);
+    };
+    TemplateTools& t = TemplateToolsOf(ed);
+    t.Dialog = [parent](TemplateDialogState& S) { return TSaveTemplateForm::Execute(parent, S); };
+    t.OpenFile = [parent](const QString& Title, const QString& Filter) {
+        return QFileDialog::getOpenFileName(parent, Title, QString(), QtFilter(Filter));
+    };
+    t.SaveFile = [parent](const QString& Title, const QString& Filter) {
+        QString f = QFileDialog::getSaveFileName(parent, Title, QString(), QtFilter(Filter));
+        if (!f.isEmpty() && QFileInfo(f).suffix().isEmpty())
+            f += QStringLiteral(".template");
+        return f;
+    };
+    AnnexToolsOf(ed).Dialog = [parent, &ed](AnnexSession& S) {
+        TAnnexForm f(parent, ed, S);
+        f.exec();
+        S.Close(f.BatchCheckBox->isChecked());
+    };
+}

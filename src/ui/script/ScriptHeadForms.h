@@ -1,0 +1,99 @@
+// The script head dialog, the template dialog and the attachments dialog.
+// They only gather input and show state; the commands (shell/ScriptEditCommand.h,
+// shell/TemplateCommands.h, shell/AnnexCommands.h) do the work.
+#pragma once
+
+#include "shell/AnnexCommands.h"
+#include "shell/ScriptEditCommand.h"
+#include "shell/TemplateCommands.h"
+#include "ui/shell/DialogFrame.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class TMainForm;
+
+class TScriptEdiTForm : public DialogForm {
+    Q_OBJECT
+public:
+    TScriptEdiTForm(QWidget* Parent, Editor& Ed);
+    static bool Execute(QWidget* Parent, Editor& Ed, ScriptEditParams& Params, const QString& Caption);
+
+    QLineEdit* TitleEdit;
+    QLineEdit* ScripTEdit;
+    QLineEdit* TransEdit;
+    QLineEdit* TimingEdit;
+    QLineEdit* EditingEdit;
+    QLineEdit* SynchPoinTEdit;
+    QLineEdit* ScriptUpdatedEdit;
+    QLineEdit* UpdateDetailsEdit;
+    QComboBox* MeasurePixelComboBox;
+    QPushButton* GetResButton;
+    QCheckBox* DefaultCheckBox;
+    QComboBox* WrapStyleComboBox;
+    QComboBox* CollisionsComboBox;
+    QCheckBox* ScaledCheckBox;
+    QPushButton* OkButton;
+    QPushButton* CancelButton;
+    QString SourceFn;
+
+    void CheckDefault();
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    void GetResButtonClick();
+    void DefaultCheckBoxClick();
+    void OkButtonClick();
+    Editor& ed_;
+};
+
+class TSaveTemplateForm : public DialogForm {
+    Q_OBJECT
+public:
+    TSaveTemplateForm(QWidget* Parent, TemplateDialogState& State);
+    static bool Execute(QWidget* Parent, TemplateDialogState& State);
+
+    QComboBox* CnStyleComboBox;
+    QComboBox* EnStyleComboBox;
+    QCheckBox* DelScriptCheckBox;
+    QComboBox* CnLayerComboBox;
+    QComboBox* EnLayerComboBox;
+    QLabel* TitlePanel;
+    QPlainTextEdit* TemplateRichEdit;
+    QPushButton* OkButton;
+    QPushButton* CancelButton;
+
+    void Modifyed();
+
+private:
+    TemplateDialogState& state_;
+};
+
+class TAnnexForm : public DialogForm {
+    Q_OBJECT
+public:
+    TAnnexForm(QWidget* Parent, Editor& Ed, AnnexSession& Session);
+
+    QPushButton* FontsButton;
+    QPushButton* GraphicsButton;
+    QPushButton* ExtractButton;
+    QPushButton* DeleteButton;
+    QPushButton* CloseButton;
+    QTableWidget* AnnexStringGrid;
+    QCheckBox* BatchCheckBox;
+
+    void AnnexChanged();
+
+private:
+    int selectedRow() const;
+    Editor& ed_;
+    AnnexSession& session_;
+};
+
+void InstallScriptHeadForms(TMainForm& Form);

@@ -1,0 +1,69 @@
+// The script head, template and attachments dialogs: the template's choice
+// line follows the controls, the resolution box's key filter and the
+// default-resolution box, and the attachments grid.
+#include "shell/Editor.h"
+#include "ui/script/ScriptHeadForms.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+TEST(ScriptHeadFormsTest, TemplateChoiceLineFollowsTheControls)
+{
+    TemplateDialogState s;
+    s.StyleNames = {"Default", "CN"};
+    s.Choices.CnStyle = QStringLiteral("Default");
+    s.Choices.EnStyle = QStringLiteral("Default");
+    s.Lines = NewTemplateLines({"[Script Info]"}, s.Choices);
+    TSaveTemplateForm form(nullptr, s);
+    EXPECT_EQ(s.Lines[1], QStringLiteral("Default,Default,0,0,0"));
+    form.CnStyleComboBox->setCurrentIndex(1);
+    form.EnLayerComboBox->setCurrentIndex(3);
+    form.DelScriptCheckBox->setChecked(true);
+    form.Modifyed();
+    EXPECT_EQ(s.Lines[1], QStringLiteral("CN,Default,-1,0,3"));
+    EXPECT_TRUE(form.TemplateRichEdit->toPlainText().contains(QStringLiteral("CN,Default,-1,0,3")));
+}
+
+TEST(ScriptHeadFormsTest, ResolutionBoxAndDefault)
+{
+    QTemporaryDir tmp;
+    Editor ed(tmp.path());
+    ed.Settings.DefaultPlayResX = 1280;
+    ed.Settings.DefaultPlayResY = 720;
+    TScriptEdiTForm form(nullptr, ed);
+    QLineEdit* box = form.MeasurePixelComboBox->lineEdit();
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("x12a8x0x"));
+    EXPECT_EQ(form.MeasurePixelComboBox->currentText(), QStringLiteral("128x0"));
+    form.MeasurePixelComboBox->setCurrentText(QStringLiteral("1280x720"));
+    form.CheckDefault();
+    EXPECT_TRUE(form.DefaultCheckBox->isChecked());
+    form.MeasurePixelComboBox->setCurrentText(QStringLiteral("640x480"));
+    form.CheckDefault();
+    EXPECT_FALSE(form.DefaultCheckBox->isChecked());
+    form.DefaultCheckBox->click();
+    EXPECT_EQ(ed.Settings.DefaultPlayResX, 640);
+    EXPECT_EQ(ed.Settings.DefaultPlayResY, 480);
+}
+
+TEST(ScriptHeadFormsTest, AnnexGridShowsTheList)
+{
+    QTemporaryDir tmp;
+    Editor ed(tmp.path());
+    ed.Doc.SetAnnexList({QStringLiteral("a_0.ttf\t1.0KiB\t[Fonts]\tA"), QStringLiteral("b.gif\t0.1KiB\t[Graphics]")});
+    AnnexSession session(ed);
+    TAnnexForm form(nullptr, ed, session);
+    ASSERT_EQ(form.AnnexStringGrid->rowCount(), 2);
+    EXPECT_EQ(form.AnnexStringGrid->item(0, 3)->text(), QStringLiteral("A"));
+    EXPECT_EQ(form.AnnexStringGrid->item(1, 2)->text(), QStringLiteral("[Graphics]"));
+    EXPECT_FALSE(form.DeleteButton->isEnabled());
+    form.AnnexStringGrid->selectRow(1);
+    EXPECT_TRUE(form.DeleteButton->isEnabled());
+}
