@@ -139,8 +139,9 @@ TEST_F(ScriptEditCommandTest, CancelAndUnchangedOkAndTooSmallLeaveTheDocumentAlo
         EXPECT_EQ(testsupport::CaptureState(ed->Doc), before);
         EXPECT_TRUE(ed->Doc.ModifySaved);
         ASSERT_EQ(boxes.shown().size(), c.messages);
-        if (c.messages)
+        if (c.messages) {
             EXPECT_EQ(boxes.shown()[0].text, kResolutionTooSmall);
+        }
     }
     EXPECT_FALSE(ed->Undo.UndoEnabled(false));
 }
