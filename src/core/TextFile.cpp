@@ -255,6 +255,17 @@ QString LoadText(const QByteArray& Bytes, int Encoding, bool* Ok)
     return CodePageConverter::Decode(body, cp);
 }
 
+int EncodingOfMark(const QByteArray& Bytes, int Default)
+{
+    if (Bytes.startsWith("\xFF\xFE"))
+        return 1;
+    if (Bytes.startsWith("\xFE\xFF"))
+        return 2;
+    if (Bytes.startsWith("\xEF\xBB\xBF"))
+        return 3;
+    return Default;
+}
+
 QStringList LoadTextLines(const QByteArray& Bytes, int Encoding, bool* Ok)
 {
     bool ok = false;

@@ -123,15 +123,7 @@ namespace {
 // The encoding LoadSubtitleText reads Bytes in when no code page is given.
 int SubtitleEncoding(const QByteArray& Bytes, int Encoding)
 {
-    if (Encoding == 4)
-        return 4;
-    if (Bytes.startsWith("\xFF\xFE"))
-        return 1;
-    if (Bytes.startsWith("\xFE\xFF"))
-        return 2;
-    if (Bytes.startsWith("\xEF\xBB\xBF"))
-        return 3;
-    return 0;
+    return Encoding == 4 ? 4 : EncodingOfMark(Bytes, 0);
 }
 
 // SRT entries from the lines ForEach hands out (QStringView each), each

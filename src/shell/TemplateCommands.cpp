@@ -97,15 +97,8 @@ bool ReadTemplateFile(const QString& FileName, QStringList& Lines, QString& Erro
         return false;
     }
     const QByteArray bytes = f.readAll();
-    int encoding = 0;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        encoding = 3;
-    else if (bytes.startsWith("\xFF\xFE"))
-        encoding = 1;
-    else if (bytes.startsWith("\xFE\xFF"))
-        encoding = 2;
     bool ok = true;
-    Lines = LoadTextLines(bytes, encoding, &ok);
+    Lines = LoadTextLines(bytes, EncodingOfMark(bytes, 0), &ok);
     if (!ok) {
         Error = QStringLiteral("无法识别文件编码。");
         return false;

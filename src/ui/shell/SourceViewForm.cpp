@@ -30,14 +30,7 @@ QString LoadByMark(const QString& FileName)
     if (!f.open(QIODevice::ReadOnly))
         return QString();
     const QByteArray bytes = f.readAll();
-    int encoding = 4;
-    if (bytes.startsWith("\xFF\xFE"))
-        encoding = 1;
-    else if (bytes.startsWith("\xFE\xFF"))
-        encoding = 2;
-    else if (bytes.startsWith("\xEF\xBB\xBF"))
-        encoding = 3;
-    return LoadTextLines(bytes, encoding).join(u'\n');
+    return LoadTextLines(bytes, EncodingOfMark(bytes, 4)).join(u'\n');
 }
 
 } // namespace
