@@ -19,6 +19,7 @@
 #include "shell/UndoCommands.h"
 #include "shell/ContentSearches.h"
 #include "shell/ViewCommands.h"
+#include "shell/PlayerControl.h"
 
 #include <QFileInfo>
 
@@ -61,6 +62,7 @@ Editor::Editor(const QString& TempDir, QObject* parent)
     RegisterOptionsCommands(*this);
     RegisterFindCommands(*this);
     RegisterContentSearchCommands(*this);
+    RegisterPlayerCommands(*this);
 }
 
 Editor::~Editor()
