@@ -64,13 +64,34 @@ void PlayerControl::SetPlayer(PlayerBackend* Player, bool Loaded)
     SubTitleLoaded = Loaded;
     if (!player_)
         return;
+    unanswered_ = 0;
+    stale_ = 0;
     connect(player_, &PlayerBackend::PlayStateReported, this, [this](quint32 State, qint64 Ms) {
+        unanswered_ = qMax(0, unanswered_ - 1);
+        if (stale_ > 0) {
+            --stale_;
+            return;
+        }
         Position.Observe(State, Ms);
         if (Action* pause = ed_.Actions.Find(QStringLiteral("Action_Pause")))
             pause->Checked = State == kPlayStatePaused;
     });
     connect(player_, &PlayerBackend::MediaInfoReported, this, &PlayerControl::mediaInfo);
-    player_->SendCommand(PlayStateID);
+    askState();
+}
+
+void PlayerControl::askState()
+{
+    if (player_ && player_->SendCommand(PlayStateID))
+        ++unanswered_;
+}
+
+void PlayerControl::observeLocal(quint32 State, qint64 PositionMs)
+{
+    Position.Observe(State, PositionMs);
+    stale_ = unanswered_;
+    if (Action* pause = ed_.Actions.Find(QStringLiteral("Action_Pause")))
+        pause->Checked = State == kPlayStatePaused;
 }
 
 bool PlayerControl::Runs() const
@@ -89,7 +110,7 @@ QString PlayerControl::TimeString()
     if (!Runs())
         return QString();
     // The answer lands later and corrects what the clock carried forward.
-    player_->SendCommand(PlayStateID);
+    askState();
     return MsToTimeStr(int(Position.PositionMs()));
 }
 
@@ -121,7 +142,7 @@ void PlayerControl::MPCGoToTime(const QString& TimeStr, int SkipTime)
         state = kPlayStatePlaying;
     const qint64 ms = TimeStrToMs(IncTimeStr(TimeStr, SkipTime));
     if (player_->SendCommand(SeekToID, ms))
-        Position.Observe(state, ms);
+        observeLocal(state, ms);
 }
 
 void PlayerControl::MPCPlayThis(int PlayType)
@@ -134,7 +155,7 @@ void PlayerControl::MPCPlayThis(int PlayType)
         if (!playThis_)
             MPCGoToTime(GetStartTime(doc.TimeList()[current]), 50);
         if (player_->SendCommand(PauseID))
-            Position.Observe(kPlayStatePaused, Position.PositionMs());
+            observeLocal(kPlayStatePaused, Position.PositionMs());
         return;
     }
     PlayThisSpan span;
@@ -144,7 +165,7 @@ void PlayerControl::MPCPlayThis(int PlayType)
     PlayThisStopTime = span.Stop;
     MPCGoToTime(span.Seek, -ed_.Settings.GoToBeforeDelay);
     if (player_->SendCommand(PlayID))
-        Position.Observe(kPlayStatePlaying, Position.PositionMs());
+        observeLocal(kPlayStatePlaying, Position.PositionMs());
     playThis_ = true;
 }
 
@@ -158,7 +179,7 @@ void PlayerControl::PlayThisTimerTimer()
     }
     if (PlayThisReached(TimeString(), PlayThisStopTime)) {
         if (player_->SendCommand(PauseID))
-            Position.Observe(kPlayStatePaused, Position.PositionMs());
+            observeLocal(kPlayStatePaused, Position.PositionMs());
         playThis_ = false;
     }
 }
@@ -418,7 +439,7 @@ void RegisterPlayerCommands(Editor& Ed)
         if (name == QLatin1String("Action_Pause")) {
             run = [c] {
                 if (c->Runs() && c->Player()->SendCommand(PlayPauseID))
-                    c->Position.Observe(c->Position.Paused() ? kPlayStatePlaying : kPlayStatePaused,
+                    c->CommandChangedState(c->Position.Paused() ? kPlayStatePlaying : kPlayStatePaused,
                                         c->Position.PositionMs());
             };
             update = [c](Action& A) {

@@ -96,6 +96,8 @@ public:
     int MouseWheeCtrl = 0;
 
     PlayPosition Position;
+    // Sets the state a command changed at once (see observeLocal).
+    void CommandChangedState(quint32 State, qint64 PositionMs) { observeLocal(State, PositionMs); }
 
 Q_SIGNALS:
     // Tracing or a skip made Index the current entry: the views load it.
@@ -103,6 +105,10 @@ Q_SIGNALS:
 
 private:
     bool checked(const char* Name) const;
+    // Sets what a command just did to the play state; reports asked for
+    // before it are stale and are passed over.
+    void observeLocal(quint32 State, qint64 PositionMs);
+    void askState();
     void mediaInfo(const QString& Data);
     void showEntry(int Index, int Unselect);
 
@@ -111,6 +117,8 @@ private:
     bool playThis_ = false;
     qint64 loadSubTitleTime_ = 0;
     bool loadedOnce_ = false;
+    int unanswered_ = 0; // state requests without their report yet
+    int stale_ = 0;      // of those, asked before the last local change
 };
 
 // The player side of Ed, made with the editor.
