@@ -292,6 +292,10 @@ bool PlayTab::PlayMediaFile(const QString& FileName, bool PlayHere)
     watchdog_->start();
     PlayerControl& pc = PlayerControlOf(ed);
     pc.SetPlayer(player_, true);
+    // The working copy takes the information line when it is asked for; the
+    // state tick hands the reload over.
+    if (const Action* osd = ed.Actions.Find(QStringLiteral("Action_ShowOSD")); osd && osd->Checked)
+        pc.LoadOSD(true);
     stateTimer_->start();
     if (PlayHere)
         pc.SubTitleBrowListBoxDblClick();
