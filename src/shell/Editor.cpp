@@ -22,6 +22,7 @@
 #include "shell/UndoCommands.h"
 #include "shell/ContentSearches.h"
 #include "shell/ViewCommands.h"
+#include "shell/PlayerControl.h"
 
 #include <QFileInfo>
 
@@ -67,6 +68,7 @@ Editor::Editor(const QString& TempDir, QObject* parent)
     RegisterOptionsCommands(*this);
     RegisterFindCommands(*this);
     RegisterContentSearchCommands(*this);
+    RegisterPlayerCommands(*this);
 }
 
 Editor::~Editor()

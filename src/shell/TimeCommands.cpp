@@ -1,5 +1,7 @@
 #include "shell/TimeCommands.h"
 
+#include "shell/PlayerControl.h"
+
 #include "core/MsgBox.h"
 #include "core/TimeCode.h"
 #include "editing/SyncTimeLine.h"
@@ -112,13 +114,27 @@ void ToMaskEditExit(Editor& Ed)
 
 bool SetFromMaskEdit(Editor& Ed)
 {
-    // The player's position cannot be asked for yet.
-    return false;
+    const QString position = PlayerTimeString(Ed);
+    if (position.isEmpty())
+        return false;
+    TimeCalibration& t = Ed.TimeCheck;
+    t.FromMaskEdit = IncTimeStr(position, -Ed.Settings.ShowPressDelay);
+    FromMaskEditExit(Ed);
+    if (Ed.TimeCheck.AutoExecCheck && AutoExecCheckEnabled(Ed) && !t.ToMaskEditEnabled())
+        Action_ExecCheckExecute(Ed);
+    return true;
 }
 
 bool SetToMaskEdit(Editor& Ed)
 {
-    return false;
+    const QString position = PlayerTimeString(Ed);
+    if (position.isEmpty())
+        return false;
+    Ed.TimeCheck.ToMaskEdit = IncTimeStr(position, -Ed.Settings.HidePressDelay);
+    ToMaskEditExit(Ed);
+    if (Ed.TimeCheck.AutoExecCheck && AutoExecCheckEnabled(Ed))
+        Action_ExecCheckExecute(Ed);
+    return true;
 }
 
 void Action_ExecCheckExecute(Editor& Ed)

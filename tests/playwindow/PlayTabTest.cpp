@@ -11,6 +11,7 @@
 #include "player/MpvPlayer.h"
 #include "shell/Editor.h"
 #include "shell/FileCommands.h"
+#include "shell/PlayerControl.h"
 #include "shell/Settings.h"
 #include "shell/StalePlayer.h"
 #include "ui/player/PlayTab.h"
@@ -215,3 +216,63 @@ TEST(PlayTab, AChosenFilmRenamesTheWorkingCopyAndAHungPlayerIsEnded)
 }
 
 } // namespace
+
+TEST(PlayTab, ADoubleClickSeeksToTheEntryAndAnEditShowsAfterTheHandOver)
+{
+    if (!NoDisplayReason().isEmpty())
+        GTEST_SKIP() << NoDisplayReason().toStdString();
+    const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (mpv.isEmpty() || ffmpeg.isEmpty())
+        GTEST_SKIP() << "mpv or ffmpeg is not installed";
+
+    QTemporaryDir dir;
+    const QString clip = dir.filePath(QStringLiteral("clip.mp4"));
+    ASSERT_TRUE(MakeClip(ffmpeg, clip));
+    const QString srt = dir.filePath(QStringLiteral("clip.srt"));
+    ASSERT_TRUE(testsupport::WriteBytes(srt, "1\r\n00:00:00,000 --> 00:00:01,000\r\nONE\r\n\r\n"
+                                             "2\r\n00:00:02,000 --> 00:00:09,000\r\nTWO\r\n\r\n"));
+    TMainForm form;
+    form.resize(1000, 760);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    Editor& ed = form.editor();
+    ASSERT_TRUE(OpenSourceFile(ed, srt, 0, 0, -1));
+    ed.Paths.MPlayerCommand = mpv;
+    ed.Actions.Find(QStringLiteral("Action_ShowOSD"))->Checked = false;
+    ed.Actions.Find(QStringLiteral("Action_GotoPlay"))->Checked = false;
+    PlayTab* tab = form.playTab();
+    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
+    ASSERT_TRUE(form.PlayerWindowOpen());
+    ed.Actions.Execute(QStringLiteral("Action_Pause"));
+    QTest::qWait(300);
+
+    // The second entry: the position lands on its start.
+    ed.Doc.Selection.SetItemIndex(1);
+    PlayerControl& pc = PlayerControlOf(ed);
+    pc.SubTitleBrowListBoxDblClick();
+    QTest::qWait(400);
+    EXPECT_EQ(pc.TimeString().left(9), QStringLiteral("00:00:02,"));
+
+    // An edit that moves the text to the top reaches the film.
+    ed.Doc.SetItem(1, QStringLiteral("{\\an8}EDITED"));
+    ed.Doc.ModifySaved = false;
+    QTest::qWait(1200);
+    EXPECT_TRUE(ed.Doc.ModifySaved);
+    QWidget* video = tab->VideoWindow();
+    ASSERT_NE(video, nullptr);
+    const QPoint at = video->mapToGlobal(QPoint(0, 0));
+    const QImage shot =
+        QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), video->width(), video->height()).toImage();
+    const QString keep = qEnvironmentVariable("LUMETRA_HANDOVER_SHOT");
+    if (!keep.isEmpty())
+        shot.save(keep);
+    const int filmWidth = qMin(shot.width(), shot.height() * 4 / 3);
+    const QImage film = shot.copy((shot.width() - filmWidth) / 2, 0, filmWidth, shot.height());
+    EXPECT_GT(ShareOf(film.copy(0, 0, film.width(), film.height() / 3), qRgb(0xFF, 0xFF, 0xFF), 40), 0.004)
+        << "the edited text at the top";
+    EXPECT_EQ(ShareOf(film.copy(0, film.height() * 2 / 3, film.width(), film.height() / 3), qRgb(0xFF, 0xFF, 0xFF), 40),
+              0.0)
+        << "nothing left at the bottom";
+    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
+}

@@ -1,5 +1,5 @@
 // Entry point of the embedded-player tests: they need a real X display, so
-// the program starts its own Xvfb (display :87) before the application
+// the program starts its own Xvfb (display :87, or LUMETRA_TEST_DISPLAY) before the application
 // object exists and runs on the xcb platform. Where Xvfb cannot start, the
 // application runs offscreen and the tests skip with the reason.
 #include "PlayWindowSupport.h"
@@ -34,8 +34,11 @@ int main(int argc, char** argv)
     qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
     qputenv("LUMETRA_TEST_HOME", home.path().toUtf8());
 
-    const char* display = ":87";
-    const QString socket = QStringLiteral("/tmp/.X11-unix/X87");
+    // LUMETRA_TEST_DISPLAY (":N") picks another display number.
+    const QByteArray display = qEnvironmentVariableIsEmpty("LUMETRA_TEST_DISPLAY")
+                                   ? QByteArray(":87")
+                                   : qgetenv("LUMETRA_TEST_DISPLAY");
+    const QString socket = QStringLiteral("/tmp/.X11-unix/X") + QString::fromLatin1(display.mid(1));
     QProcess xvfb;
     const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (program.isEmpty()) {
@@ -50,7 +53,7 @@ int main(int argc, char** argv)
                 QThread::msleep(50);
         }
         if (!QFileInfo::exists(socket))
-            g_noDisplay = QStringLiteral("Xvfb could not start on display :87");
+            g_noDisplay = QStringLiteral("Xvfb could not start on display ") + QString::fromLatin1(display);
     }
     if (g_noDisplay.isEmpty()) {
         qputenv("DISPLAY", display);

@@ -150,7 +150,8 @@ TEST_F(ActiveSetTest, AKeySharedWithTheTimeCommandsGoesToTheFirstThatCanRun)
     EXPECT_EQ(owner(), QStringLiteral("Action_ShowTime"));
     ed.Actions.Bind(QStringLiteral("Action_PlayLine"), [] {});
     EXPECT_EQ(owner(), QStringLiteral("Action_PlayLine"));
-    ed.Actions.Bind(QStringLiteral("Action_ShowTime"), [] {});
+    // The stamp runs once a player is open.
+    ed.Actions.Find(QStringLiteral("Action_ShowTime"))->Enabled = true;
     EXPECT_EQ(owner(), QStringLiteral("Action_ShowTime"));
     ed.Actions.Find(QStringLiteral("Action_ShowTime"))->Enabled = false;
     EXPECT_EQ(owner(), QStringLiteral("Action_PlayLine"));

@@ -10,6 +10,7 @@
 #include "player/PlayerArguments.h"
 #include "player/PlayerDefaultStyle.h"
 #include "shell/Editor.h"
+#include "shell/PlayerControl.h"
 #include "shell/Settings.h"
 #include "shell/ShellCommands.h"
 #include "shell/StalePlayer.h"
@@ -20,7 +21,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QAbstractItemView>
+#include <QLabel>
 #include <QLayout>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -66,6 +70,45 @@ PlayTab::PlayTab(TMainForm& Form) : QObject(&Form), form_(Form)
     watchdog_ = new QTimer(this);
     watchdog_->setInterval(1000);
     connect(watchdog_, &QTimer::timeout, this, &PlayTab::watchdog);
+    stateTimer_ = new QTimer(this);
+    stateTimer_->setInterval(50);
+    connect(stateTimer_, &QTimer::timeout, this, &PlayTab::stateTick);
+    playThisTimer_ = new QTimer(this);
+    playThisTimer_->setInterval(50);
+    connect(playThisTimer_, &QTimer::timeout, this, [this] {
+        PlayerControl& pc = PlayerControlOf(form_.editor());
+        pc.PlayThisTimerTimer();
+        if (!pc.PlayThisRunning())
+            playThisTimer_->stop();
+    });
+    // The time panel sits at the right of the status bar.
+    if (auto* bar = Form.findChild<QStatusBar*>(QStringLiteral("MainFormStatusBar"))) {
+        auto* panel = new QLabel(bar);
+        panel->setObjectName(QStringLiteral("TimeStringPanel"));
+        panel->setText(PlayerControlOf(Form.editor()).ClearPlayTime());
+        bar->addPermanentWidget(panel);
+    }
+    if (auto* list = Form.findChild<QAbstractItemView*>(QStringLiteral("SubTitleBrowListBox")))
+        connect(list, &QAbstractItemView::doubleClicked, this,
+                [this] { PlayerControlOf(form_.editor()).SubTitleBrowListBoxDblClick(); });
+}
+
+void PlayTab::stateTick()
+{
+    PlayerControl& pc = PlayerControlOf(form_.editor());
+    if (pc.PlayThisRunning() && !playThisTimer_->isActive())
+        playThisTimer_->start();
+    const PlayerControl::VideoState v = pc.GetVideoStateTimerTimer(int(form_.devicePixelRatioF() * 100));
+    if (auto* panel = form_.findChild<QLabel*>(QStringLiteral("TimeStringPanel"))) {
+        if (v.Valid) {
+            panel->setText(v.PanelText);
+            panel->setMinimumWidth(v.PanelWidth);
+        }
+    }
+    // The working copy follows the document; not while the end time is
+    // being typed.
+    QWidget* endField = Named(form_, "ToMaskEdit");
+    pc.IdleHandOver(endField && endField->hasFocus());
 }
 
 PlayTab::~PlayTab()
@@ -125,7 +168,6 @@ bool PlayTab::OpenMediaFile(const QString& MediaFileName, bool PlayHere)
 
 bool PlayTab::PlayMediaFile(const QString& FileName, bool PlayHere)
 {
-    Q_UNUSED(PlayHere) // seeking to the current entry belongs to the position tools
     Editor& ed = form_.editor();
     if (starting_ || player_)
         return false;
@@ -248,6 +290,15 @@ bool PlayTab::PlayMediaFile(const QString& FileName, bool PlayHere)
     }
     pingPending_ = false;
     watchdog_->start();
+    PlayerControl& pc = PlayerControlOf(ed);
+    pc.SetPlayer(player_, true);
+    // The working copy takes the information line when it is asked for; the
+    // state tick hands the reload over.
+    if (const Action* osd = ed.Actions.Find(QStringLiteral("Action_ShowOSD")); osd && osd->Checked)
+        pc.LoadOSD(true);
+    stateTimer_->start();
+    if (PlayHere)
+        pc.SubTitleBrowListBoxDblClick();
     return true;
 }
 
@@ -284,6 +335,14 @@ void PlayTab::playerEnded()
 void PlayTab::MPCClose(bool Terminate)
 {
     watchdog_->stop();
+    stateTimer_->stop();
+    playThisTimer_->stop();
+    {
+        PlayerControl& pc = PlayerControlOf(form_.editor());
+        pc.SetPlayer(nullptr);
+        if (auto* panel = form_.findChild<QLabel*>(QStringLiteral("TimeStringPanel")))
+            panel->setText(pc.ClearPlayTime());
+    }
     if (!player_ || closing_)
         return;
     closing_ = true;

@@ -44,6 +44,7 @@ public:
 
 private:
     void watchdog();
+    void stateTick();
     void playerEnded();
     void hideTab();
 
@@ -51,6 +52,8 @@ private:
     MpvPlayer* player_ = nullptr;
     QPointer<QWidget> video_;
     QTimer* watchdog_ = nullptr;
+    QTimer* stateTimer_ = nullptr;    // position, tracing, hand-over (50 ms)
+    QTimer* playThisTimer_ = nullptr; // pause at the end of a play-this (50 ms)
     bool starting_ = false;
     bool closing_ = false;
     bool pingPending_ = false;

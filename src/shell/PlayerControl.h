@@ -1,0 +1,141 @@
+// The editor's side of a running film player: the play position and state
+// (from the player's reports, carried forward between them), the time panel,
+// tracing of the entry being shown and the track bar (the 50 ms state tick),
+// seeking to entries and by steps, playing one entry or a selection and
+// pausing at its end, the working copy with its information line and its
+// hand-over to the player, and the player command actions.
+//
+// One PlayerControl belongs to each Editor (PlayerControlOf); the window
+// attaches the player it starts (SetPlayer) and drives the two ticks with
+// timers. Tests attach a stand-in player.
+#pragma once
+
+#include "player/PlayPosition.h"
+#include "player/PlayerBackend.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class Editor;
+struct Action;
+
+class PlayerControl : public QObject {
+    Q_OBJECT
+public:
+    explicit PlayerControl(Editor& Ed);
+
+    // The running player (nullptr: none). A new player starts untraced and
+    // unloaded: its subtitles reach it by its start arguments.
+    void SetPlayer(PlayerBackend* Player, bool SubTitleLoaded = true);
+    PlayerBackend* Player() const { return player_; }
+    // A film is open in the player.
+    bool Runs() const;
+
+    // The play position as "hh:mm:ss,zzz", at once; '' without a player. A
+    // fresh report is asked for on the way.
+    QString TimeString();
+    // Seeks to TimeStr moved by SkipTime ms (not below 0). A TimeStr beyond
+    // the film gives the range message and no seek.
+    void MPCGoToTime(const QString& TimeStr, int SkipTime);
+    // 0 show the current entry's first frame, 1 play the current entry,
+    // 2 play the span of the selected entries; 1 and 2 pause at the end.
+    void MPCPlayThis(int PlayType);
+    // A double-click on an entry: seek to its start less GoToBeforeDelay.
+    void SubTitleBrowListBoxDblClick();
+    // The previous (-1) / next (+1) entry becomes current; seek to its start.
+    void SkipEntry(int Direction);
+
+    // The 50 ms state tick: the time panel text and width, tracing of the
+    // entry being shown, the track bar position (TrackMax steps).
+    struct VideoState {
+        bool Valid = false;
+        QString PanelText;
+        int PanelWidth = 0;
+        int TrackPosition = -1; // -1: leave the track bar alone
+    };
+    VideoState GetVideoStateTimerTimer(int ScreenScale = 100, int TrackMax = 1000);
+    // The time panel without a player.
+    QString ClearPlayTime() const;
+    // The play-this tick: pauses once the stop time less 150 ms is reached.
+    void PlayThisTimerTimer();
+    bool PlayThisRunning() const { return playThis_; }
+    QString PlayThisStopTime = QStringLiteral("00:00:00,000");
+
+    // Last traced entry (-1 after each start), and the two states that hold
+    // tracing or the track bar back.
+    int TraceTag = -1;
+    bool ModifyShow = false;
+    bool PlayTrackBarOnDrop = false;
+
+    // The information line's text.
+    QString GetOSD() const;
+    // Rewrites the working copy, with the information line when ShowOSD.
+    // True when written; a failed write leaves ModifySaved false so the
+    // idle pass tries again.
+    bool ReSaveModifiedFile(bool ShowOSD);
+    // Rewrites the working copy and asks for a reload, leaving the saved
+    // flags as they were.
+    void LoadOSD(bool ShowOSD);
+    // Hands the working copy's name to the player, at most once in 5 s.
+    bool LoadSubTitle();
+    // The idle pass while a player runs: pending name hand-over, rewrite of a
+    // changed document and the reload command. EndFieldEditing: the end
+    // time field has the focus (and no skip is pending), which holds the
+    // rewrite back.
+    void IdleHandOver(bool EndFieldEditing = false);
+    bool ReLoadSubTitles = false;
+    bool SubTitleLoaded = true;
+    // Milliseconds of a monotonic clock (tests replace it).
+    std::function<qint64()> Clock;
+
+    // What the mouse wheel over the video changes: 0 volume, 1 brightness,
+    // 2 contrast, 3 hue, 4 saturation.
+    int MouseWheeCtrl = 0;
+
+    PlayPosition Position;
+    // Sets the state a command changed at once (see observeLocal).
+    void CommandChangedState(quint32 State, qint64 PositionMs) { observeLocal(State, PositionMs); }
+
+Q_SIGNALS:
+    // Tracing or a skip made Index the current entry: the views load it.
+    void EntryShown(int Index);
+
+private:
+    bool checked(const char* Name) const;
+    // Sets what a command just did to the play state; reports asked for
+    // before it are stale and are passed over.
+    void observeLocal(quint32 State, qint64 PositionMs);
+    void askState();
+    void mediaInfo(const QString& Data);
+    void showEntry(int Index, int Unselect);
+
+    Editor& ed_;
+    QPointer<PlayerBackend> player_;
+    bool playThis_ = false;
+    qint64 loadSubTitleTime_ = 0;
+    bool loadedOnce_ = false;
+    int unanswered_ = 0; // state requests without their report yet
+    int stale_ = 0;      // of those, asked before the last local change
+};
+
+// The player side of Ed, made with the editor.
+PlayerControl& PlayerControlOf(Editor& Ed);
+
+// The player position less DelayMs as a time string ('' without a player).
+QString PlayerTimeString(Editor& Ed, int DelayMs = 0);
+
+// Each player command action with its rule: what it sends, and when it is
+// enabled and visible. Kept as data so the window, the tests and the
+// shortcut pages agree.
+struct PlayerActionRule {
+    const char* Name;
+    quint32 CommandId;      // sent with the action; 0: the action does more
+    bool NeedsPlayer;       // enabled only while a player runs
+};
+const QList<PlayerActionRule>& PlayerActionRules();
+
+// Binds the position, seeking, working-copy and player command actions.
+void RegisterPlayerCommands(Editor& Ed);
