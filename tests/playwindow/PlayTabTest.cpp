@@ -106,18 +106,26 @@ TEST(PlayTab, PlaysTheDocumentsFilmEmbeddedAndClosesWithoutAProcessLeft)
     QWidget* video = tab->VideoWindow();
     ASSERT_NE(video, nullptr);
     EXPECT_TRUE(video->isVisible());
-    QTest::qWait(1500);
+    // The first frames take a while to reach the screen on a busy machine:
+    // look again until the film and its subtitle are there (at most ~10 s).
     const QPoint at = video->mapToGlobal(QPoint(0, 0));
-    const QImage shot =
-        QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), video->width(), video->height()).toImage();
+    QImage shot;
+    QImage film;
+    for (int tries = 0; tries < 50; ++tries) {
+        QTest::qWait(200);
+        shot = QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), video->width(), video->height()).toImage();
+        // mpv keeps the film's 4:3 shape, centred in the window.
+        const int filmWidth = qMin(shot.width(), shot.height() * 4 / 3);
+        film = shot.copy((shot.width() - filmWidth) / 2, 0, filmWidth, shot.height());
+        const QImage lowerHalf = film.copy(0, film.height() / 2, film.width(), film.height() / 2);
+        if (ShareOf(film, qRgb(0x20, 0x40, 0x80), 24) > 0.6 && ShareOf(lowerHalf, qRgb(0xFF, 0xFF, 0xFF), 40) > 0.004)
+            break;
+    }
     const QString keep = qEnvironmentVariable("LUMETRA_PLAYTAB_SHOT");
     if (!keep.isEmpty()) {
         QGuiApplication::primaryScreen()->grabWindow(0).save(keep);
         shot.save(keep + QStringLiteral(".video.png"));
     }
-    // mpv keeps the film's 4:3 shape, centred in the window.
-    const int filmWidth = qMin(shot.width(), shot.height() * 4 / 3);
-    const QImage film = shot.copy((shot.width() - filmWidth) / 2, 0, filmWidth, shot.height());
     EXPECT_GT(ShareOf(film, qRgb(0x20, 0x40, 0x80), 24), 0.6) << "the film's colour fills its place in the window";
     const QImage lower = film.copy(0, film.height() / 2, film.width(), film.height() / 2);
     EXPECT_GT(ShareOf(lower, qRgb(0xFF, 0xFF, 0xFF), 40), 0.004) << "white subtitle text in the lower half";
@@ -251,19 +259,30 @@ TEST(PlayTab, ADoubleClickSeeksToTheEntryAndAnEditShowsAfterTheHandOver)
     ed.Doc.Selection.SetItemIndex(1);
     PlayerControl& pc = PlayerControlOf(ed);
     pc.SubTitleBrowListBoxDblClick();
-    QTest::qWait(400);
+    // A busy machine may take a moment: wait for the position (at most ~5 s).
+    for (int tries = 0; tries < 25 && pc.TimeString().left(9) != QStringLiteral("00:00:02,"); ++tries)
+        QTest::qWait(200);
     EXPECT_EQ(pc.TimeString().left(9), QStringLiteral("00:00:02,"));
 
     // An edit that moves the text to the top reaches the film.
     ed.Doc.SetItem(1, QStringLiteral("{\\an8}EDITED"));
     ed.Doc.ModifySaved = false;
-    QTest::qWait(1200);
-    EXPECT_TRUE(ed.Doc.ModifySaved);
     QWidget* video = tab->VideoWindow();
     ASSERT_NE(video, nullptr);
     const QPoint at = video->mapToGlobal(QPoint(0, 0));
-    const QImage shot =
-        QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), video->width(), video->height()).toImage();
+    // The hand-over and the new frame may take a moment (at most ~10 s).
+    QImage shot;
+    for (int tries = 0; tries < 50; ++tries) {
+        QTest::qWait(200);
+        if (!ed.Doc.ModifySaved)
+            continue;
+        shot = QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), video->width(), video->height()).toImage();
+        const int w = qMin(shot.width(), shot.height() * 4 / 3);
+        const QImage f = shot.copy((shot.width() - w) / 2, 0, w, shot.height());
+        if (ShareOf(f.copy(0, 0, f.width(), f.height() / 3), qRgb(0xFF, 0xFF, 0xFF), 40) > 0.004)
+            break;
+    }
+    EXPECT_TRUE(ed.Doc.ModifySaved);
     const QString keep = qEnvironmentVariable("LUMETRA_HANDOVER_SHOT");
     if (!keep.isEmpty())
         shot.save(keep);
