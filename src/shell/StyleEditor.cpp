@@ -9,6 +9,7 @@
 #include "script/ScriptScaling.h"
 #include "script/ScriptStyles.h"
 #include "shell/Editor.h"
+#include "shell/UserStyles.h"
 
 namespace {
 
@@ -264,4 +265,119 @@ void StyleEditController::Redo()
     ed_.Undo.RedoExecute();
     changeId_ = 0;
     startPass();
+}
+
+QString StyleEditController::PutIntoLibrary()
+{
+    if (lastIndex_ < 0)
+        return QString();
+    QObject* owner = ed_.Host().MessageOwner();
+    QString name = ShownName();
+    if (MsgBox(owner, InterfaceText(QStringLiteral("当前样式入库")), MB_OKCANCEL | MB_ICONQUESTION,
+               InterfaceText(QStringLiteral("确定要将正在编辑的样式 “") + name +
+                             QStringLiteral("” 加入自定义样式库中吗?")),
+               IDOK) != IDOK)
+        return QString();
+    TStyle style = shown_.Style;
+    style.PlayResX = shown_.PlayResX;
+    style.PlayResY = shown_.PlayResY;
+    style.Name = name;
+    QStringList library = LoadUserStyles();
+    const int at = UserStyleNames(library).indexOf(name);
+    if (at >= 0) {
+        const QString u = GetUniqueItemName(name, library);
+        const int answer = MsgBox(
+            owner, InterfaceText(QStringLiteral("样式入库")), MB_YESNOCANCEL | MB_ICONWARNING,
+            InterfaceText(QStringLiteral("样式 “") + name + QStringLiteral("” 在自定义样式库中有同名样式，") +
+                          QStringLiteral("覆盖它吗?") + QStringLiteral("\r\n") +
+                          QStringLiteral("按 “是” 覆盖；按 “否” 改名为“") + u +
+                          QStringLiteral("”后追加；按 “取消” 退出")),
+            IDCANCEL);
+        if (answer == IDCANCEL)
+            return QString();
+        if (answer == IDYES) {
+            library[at] = StyleToStr(style, 0);
+            SaveUserStyles(library);
+            return name;
+        }
+        name = u;
+        style.Name = u;
+    }
+    library.append(StyleToStr(style, 0));
+    if (!SaveUserStyles(library))
+        return QString();
+    return name;
+}
+
+bool StyleEditController::DeleteFromLibrary(const QString& Name)
+{
+    QStringList library = LoadUserStyles();
+    const int at = UserStyleNames(library).indexOf(Name);
+    if (at < 0)
+        return false;
+    if (MsgBox(ed_.Host().MessageOwner(), InterfaceText(QStringLiteral("删除自定义样式")),
+               MB_OKCANCEL | MB_ICONQUESTION,
+               InterfaceText(QStringLiteral("所选的字体样式 “") + Name +
+                             QStringLiteral("” 将从自定义样式库中永久删除。确定吗？")),
+               IDOK) != IDOK)
+        return false;
+    library.removeAt(at);
+    return SaveUserStyles(library);
+}
+
+bool StyleEditController::UseFromLibrary(const QString& Name)
+{
+    const QStringList library = LoadUserStyles();
+    const int at = UserStyleNames(library).indexOf(Name);
+    if (at < 0)
+        return false;
+    QObject* owner = ed_.Host().MessageOwner();
+    if (MsgBox(owner, InterfaceText(QStringLiteral("加入新样式")), MB_OKCANCEL | MB_ICONQUESTION,
+               InterfaceText(QStringLiteral("确定要将自定义样式库中的样式 “") + Name +
+                             QStringLiteral("” 加入当前字幕文件中吗?")),
+               IDOK) != IDOK)
+        return false;
+    TStyle style = ScaleStyle(ed_.Doc, StrToStyle(library[at]), resX_, resY_);
+    style.Name = Name;
+    QStringList head = ed_.Doc.ScriptHeadList();
+    writeShown(&head);
+    const QString u = GetUniqueItemName(Name, names_);
+    if (u != Name) {
+        const int answer = MsgBox(
+            owner, InterfaceText(QStringLiteral("警告")), MB_YESNOCANCEL | MB_ICONWARNING,
+            InterfaceText(QStringLiteral("当前编辑的字幕文件中样式 “") + Name +
+                          QStringLiteral("” 已存在, 要替换它吗? \r\n\r\n　　按“是(Y)”将替换当前同名样式；\r\n"
+                                         "　　按“否(N)”将新样式重命名为“") +
+                          u + QStringLiteral("”;\r\n　　按“取消”则放弃当前操作。")),
+            IDCANCEL);
+        if (answer == IDCANCEL)
+            return false;
+        if (answer == IDYES) {
+            const int index = GetScriptStyleRecordIndex(head, Name);
+            if (index >= 0) {
+                TScriptHead record = GetScriptStyleRecord(head, index);
+                style.Charset = record.Style.Charset;
+                record.Style = style;
+                SetScriptStyleRecord(head, record, index, commentsOf(ed_.Doc));
+                ed_.UndoCommand(InterfaceText(QStringLiteral("从样式库替换样式：") + Name), ListText(passCopy_),
+                                UndoItemKind::ScriptHead);
+                ed_.Doc.SetScriptHeadList(head);
+                changeId_ = 0;
+                startPass();
+                Select(names_.indexOf(Name));
+                return true;
+            }
+        }
+        style.Name = u;
+    }
+    style.Charset = 1;
+    InsertScriptStyleRecord(head, style, true, true);
+    ed_.UndoCommand(InterfaceText(QStringLiteral("从样式库增加样式：") + Name), ListText(passCopy_),
+                    UndoItemKind::ScriptHead);
+    ed_.Doc.SetScriptHeadList(head);
+    styleAdd_ = true;
+    changeId_ = 0;
+    startPass();
+    Select(names_.indexOf(style.Name));
+    return true;
 }

@@ -60,6 +60,16 @@ public:
     void Undo();
     void Redo();
 
+    // Library page. The shown style (at this script's resolution) into the
+    // library, asking before and on a name clash (overwrite or "[n]"). The
+    // name the library then holds, empty when nothing was put.
+    QString PutIntoLibrary();
+    // Removes the library style Name after asking.
+    bool DeleteFromLibrary(const QString& Name);
+    // Adds the library style Name to the script, rescaled to its resolution;
+    // a taken name is replaced or numbered as the user answers. One step.
+    bool UseFromLibrary(const QString& Name);
+
     // The title the next Apply gives its undo step.
     QString UndoTitle() const;
 

@@ -9,6 +9,7 @@
 #include "script/ScriptStyles.h"
 #include "shell/Editor.h"
 #include "shell/StyleEditor.h"
+#include "shell/UserStyles.h"
 
 #include "common/ReversibleCommand.h"
 #include "common/ScriptedHost.h"
@@ -189,6 +190,69 @@ TEST_F(StyleEditorTest, UndoAndRedoInsideTheEditorReachOnlyItsSteps)
     EXPECT_EQ(c.Shown().Style.FontSize, 50);
     c.Ok();
     EXPECT_EQ(ed->Undo.UndoEOF, -1);
+}
+
+TEST_F(StyleEditorTest, LibraryPutKeepsItSortedAndNumbersAClash)
+{
+    TStyle b = BuiltInDefaultStyle();
+    b.Name = "B";
+    TStyle cc = b;
+    cc.Name = "C";
+    QStringList lib{StyleToStr(cc, 0), StyleToStr(b, 0)};
+    ASSERT_TRUE(SaveUserStyles(lib));
+    StyleEditController c(*ed);
+    c.Rename("A");
+    {
+        testsupport::ScriptedMsgBox box({IDOK});
+        EXPECT_EQ(c.PutIntoLibrary(), "A");
+    }
+    EXPECT_EQ(UserStyleNames(LoadUserStyles()), (QStringList{"A", "B", "C"}));
+    const TStyle stored = StrToStyle(LoadUserStyles()[0]);
+    EXPECT_EQ(stored.PlayResX, 1280);
+    EXPECT_EQ(stored.PlayResY, 720);
+    {
+        testsupport::ScriptedMsgBox box({IDOK, IDNO});
+        EXPECT_EQ(c.PutIntoLibrary(), "A[1]");
+        ASSERT_EQ(box.shown().size(), 2u);
+        EXPECT_TRUE(box.shown()[1].text.contains(QString::fromUtf8("改名为“A[1]”")));
+    }
+    EXPECT_EQ(UserStyleNames(LoadUserStyles()), (QStringList{"A", "A[1]", "B", "C"}));
+    {
+        testsupport::ScriptedMsgBox box({IDOK});
+        EXPECT_TRUE(c.DeleteFromLibrary("A"));
+    }
+    EXPECT_EQ(UserStyleNames(LoadUserStyles()), (QStringList{"A[1]", "B", "C"}));
+    c.Ok();
+}
+
+TEST_F(StyleEditorTest, LibraryStyleIntoTheScriptRescaledReplacedOrNumbered)
+{
+    TStyle d = BuiltInDefaultStyle();
+    d.Name = "Default";
+    d.FontName = "Arial";
+    d.FontSize = 30;
+    d.PlayResX = 640;
+    d.PlayResY = 360;
+    QStringList lib{StyleToStr(d, 0)};
+    ASSERT_TRUE(SaveUserStyles(lib));
+    StyleEditController c(*ed);
+    {
+        testsupport::ScriptedMsgBox box({IDOK, IDNO});
+        ExpectReversible(*ed, [&] { EXPECT_TRUE(c.UseFromLibrary("Default")); });
+    }
+    EXPECT_EQ(ed->Undo.LastUndoTitle, QString::fromUtf8("从样式库增加样式：Default"));
+    EXPECT_EQ(c.Names(), (QStringList{"Default[1]", "Default", "Sign"}));
+    EXPECT_EQ(c.ShownName(), "Default[1]");
+    EXPECT_EQ(c.Shown().Style.FontSize, 60);
+    {
+        testsupport::ScriptedMsgBox box({IDOK, IDYES});
+        ExpectReversible(*ed, [&] { EXPECT_TRUE(c.UseFromLibrary("Default")); });
+    }
+    EXPECT_EQ(ed->Undo.LastUndoTitle, QString::fromUtf8("从样式库替换样式：Default"));
+    EXPECT_EQ(c.Names(), (QStringList{"Default[1]", "Default", "Sign"}));
+    EXPECT_EQ(c.ShownName(), "Default");
+    EXPECT_EQ(c.Shown().Style.FontSize, 60);
+    c.Ok();
 }
 
 }  // namespace
