@@ -41,6 +41,8 @@ public:
     void SetValues(const TStyle& Style);
     bool ApplyEnabled() const { return changeId_ > 0; }
     bool Closed() const { return closed_; }
+    // The editor is going away: closed without touching it again.
+    void Forget() { closed_ = true; }
 
     // Writes the pending change as one undo step and starts a new pass.
     void Apply();

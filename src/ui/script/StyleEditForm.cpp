@@ -479,6 +479,12 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
             [this] { ctl_->UseFromLibrary(UserStyleComboBox->currentText()); });
 
     ctl_->StateChanged = [this] { refresh(); };
+    // A window that outlives the editor (closing the main window) must not
+    // reach it any more.
+    connect(&Ed.Actions, &QObject::destroyed, this, [this] {
+        ctl_->StateChanged = nullptr;
+        ctl_->Forget();
+    });
     ConvertInterfaceTexts(this);
     syncUserStyles(QString());
     refresh();
@@ -495,6 +501,7 @@ TStyleEditForm::~TStyleEditForm()
 void TStyleEditForm::closeEvent(QCloseEvent* Event)
 {
     ctl_->Cancel();
+    ctl_->StateChanged = nullptr;
     DialogForm::closeEvent(Event);
 }
 
