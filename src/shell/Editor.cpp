@@ -1,4 +1,5 @@
 #include "shell/Editor.h"
+#include "shell/UserStyles.h"
 
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
@@ -51,6 +52,7 @@ Editor::Editor(const QString& TempDir, QObject* parent)
     SetMsgBoxList(&BatchCtx.MsgBoxList);
     AddMainActionRecords(Actions);
     RegisterUndoCommands(*this);
+    RegisterUserStyleCommands(*this);
     RegisterFileCommands(*this);
     RegisterEntryCommands(*this);
     RegisterTimeCommands(*this);

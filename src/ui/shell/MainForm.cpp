@@ -2,6 +2,7 @@
 
 #include "ui/script/DialogFieldsPanel.h"
 #include "ui/script/MixConfirmForm.h"
+#include "ui/script/StyleEditForm.h"
 
 #include "ui/core/WindowFocus.h"
 #include "ui/editing/AddTimeForm.h"
@@ -185,6 +186,7 @@ TMainForm::TMainForm(QWidget* parent)
     InstallScriptHeadForms(*this);
     InstallExcludeForm(*this);
     InstallDialogFieldsPanel(*this);
+    InstallStyleEditor(*this);
     InstallMixConfirmForm(this);
     // The update check runs as if chosen when it is due.
     if (session_->UpdateCheckDue)

@@ -1,0 +1,100 @@
+// The style editor's logic, window-less: one pass shows the styles of the
+// head, the edits collect in the head, Apply makes them one undo step, Cancel
+// puts the head of the pass back. Create and rename take a name in two
+// phases (the window shows the name edit; Create/Rename here is the second).
+#pragma once
+
+#include "script/ScriptHead.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class Editor;
+
+class StyleEditController {
+public:
+    // Opens the editor on Ed's SSA/ASS document: undo reaches only the steps
+    // made from now on. The first pass starts at once.
+    explicit StyleEditController(Editor& Ed);
+    ~StyleEditController();
+    StyleEditController(const StyleEditController&) = delete;
+    StyleEditController& operator=(const StyleEditController&) = delete;
+
+    // Called after every change of the state the window shows.
+    std::function<void()> StateChanged;
+
+    const QStringList& Names() const { return names_; }
+    int ShownIndex() const { return lastIndex_; }
+    QString ShownName() const;
+    const TScriptHead& Shown() const { return shown_; }
+    // The script resolution this editor works at.
+    int PlayResX() const { return resX_; }
+    int PlayResY() const { return resY_; }
+    bool IsAss() const;
+
+    // Shows the style at Index of Names(); the values shown so far go into
+    // their line first.
+    void Select(int Index);
+    // New values for the shown style; a difference marks a change.
+    void SetValues(const TStyle& Style);
+    bool ApplyEnabled() const { return changeId_ > 0; }
+    bool Closed() const { return closed_; }
+    // The editor is going away: closed without touching it again.
+    void Forget() { closed_ = true; }
+
+    // Writes the pending change as one undo step and starts a new pass.
+    void Apply();
+    // Apply when something is pending, else as Cancel; closes.
+    void Ok();
+    // The head of the pass back; closes.
+    void Cancel();
+
+    // Creates a style of Name (the player's default look at this resolution)
+    // and applies it. False (message shown) for a taken or reserved name.
+    bool Create(const QString& Name);
+    // Renames the shown style and applies it (one snapshot step).
+    bool Rename(const QString& Name);
+    // Deletes the shown style after asking; refused while entries use it.
+    bool Delete();
+    // Undo or redo one step of this editor, then a new pass.
+    void Undo();
+    void Redo();
+
+    // Library page. The shown style (at this script's resolution) into the
+    // library, asking before and on a name clash (overwrite or "[n]"). The
+    // name the library then holds, empty when nothing was put.
+    QString PutIntoLibrary();
+    // Removes the library style Name after asking.
+    bool DeleteFromLibrary(const QString& Name);
+    // Adds the library style Name to the script, rescaled to its resolution;
+    // a taken name is replaced or numbered as the user answers. One step.
+    bool UseFromLibrary(const QString& Name);
+
+    // The title the next Apply gives its undo step.
+    QString UndoTitle() const;
+
+private:
+    void startPass();
+    // The values shown into their style line of Head (the document's head
+    // when null), when they differ from it.
+    void writeShown(QStringList* Head = nullptr);
+    bool nameRefused(const QString& Name);
+    void notify();
+
+    Editor& ed_;
+    QStringList passCopy_;
+    QStringList names_;
+    QStringList reNames_;  // "name," or "old,new" per position of names_
+    TScriptHead shown_;
+    int lastIndex_ = -1;
+    int changeId_ = 0;
+    int resX_ = 384;
+    int resY_ = 288;
+    bool styleAdd_ = false;
+    bool styleDelete_ = false;
+    bool closed_ = false;
+    QString delName_;
+    int savedUndoEOF_ = -1;
+};

@@ -1,0 +1,123 @@
+// The style editor window and the screen colour picker. Both only gather
+// input; the logic is in shell/StyleEditor.h and shell/ColorPick.h.
+#pragma once
+
+#include "shell/StyleEditor.h"
+#include "ui/shell/DialogFrame.h"
+
+#include <memory>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTimer;
+class TMainForm;
+
+// "颜色": a colour from a screen pixel, six hex digits or the colour dialog.
+class TfrmGetColor : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmGetColor(QWidget* Parent = nullptr);
+    void ShowColorInfo(int Color);
+    int RetColor = 0;
+    int SColor = 0;
+    int Ret = 2;
+
+    QLabel* GetColorImage;
+    QPushButton* ColorPanel;
+    QLineEdit* RedEdit;
+    QLineEdit* GreenEdit;
+    QLineEdit* BuleEdit;
+    QLineEdit* HexMaskEdit;
+    QPushButton* ReGetButton;
+    QLabel* GetColorLabel;
+
+protected:
+    void keyPressEvent(QKeyEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void done(int R) override;
+
+private:
+    void sample();
+    void stopGetColor();
+    void applyHex();
+    QTimer* timer_;
+};
+
+// Opens the picker on Color; the chosen colour, or Color when cancelled.
+int SelectColor(QWidget* Parent, int Color);
+
+class TStyleEditForm : public DialogForm {
+    Q_OBJECT
+public:
+    TStyleEditForm(Editor& Ed, QWidget* Parent = nullptr);
+    ~TStyleEditForm() override;
+
+    StyleEditController& Controller() { return *ctl_; }
+    // Fills the controls from the shown style.
+    void SetStyles(const TStyle& Style);
+
+    QComboBox* NameListComboBox;
+    QLineEdit* StyleNameEdit;
+    QPushButton* AddButton;
+    QPushButton* DeleteButton;
+    QPushButton* ReNameButton;
+    QComboBox* FontNameComboBox;
+    QComboBox* FontsizeComboBox;
+    QComboBox* CharsetComboBox;
+    QCheckBox* BoldCheckBox;
+    QCheckBox* ItalicCheckBox;
+    QCheckBox* UnderlineCheckBox;
+    QCheckBox* StrikeOuTCheckBox;
+    QLineEdit* OutlineWidthEdit;
+    QLineEdit* ShadowEdit;
+    QLineEdit* SpacingEdit;
+    QComboBox* BorderStyleComboBox;
+    QLineEdit* ScaleXEdit;
+    QLineEdit* ScaleYEdit;
+    QSpinBox* AlphaLevel;
+    QSpinBox* PrimaryAlpha;
+    QSpinBox* SecondaryAlpha;
+    QSpinBox* OutlineAlpha;
+    QSpinBox* ShadowAlpha;
+    QPushButton* PrimaryColourPanel;
+    QPushButton* SecondaryColourPanel;
+    QPushButton* OutlineColorPanel;
+    QPushButton* BackColourPanel;
+    QLineEdit* MarginLEdit;
+    QLineEdit* MarginREdit;
+    QLineEdit* MarginVEdit;
+    QSpinBox* AngleEdit;
+    QButtonGroup* AlignmenTRadioGroup;
+    QComboBox* UserStyleComboBox;
+    QPushButton* SaveUserButton;
+    QPushButton* DeleteUserButton;
+    QPushButton* UseButton;
+    QPushButton* UndoButton;
+    QPushButton* RedoButton;
+    QPushButton* AppllyButton;
+    QPushButton* OkButton;
+    QPushButton* CancelButton;
+
+protected:
+    void closeEvent(QCloseEvent* Event) override;
+
+private:
+    void refresh();
+    void edited();
+    void syncUserStyles(const QString& Select);
+    void pickColour(QPushButton* Panel);
+
+    Editor& ed_;
+    std::unique_ptr<StyleEditController> ctl_;
+    bool filling_ = false;
+    bool naming_ = false;
+    bool isNew_ = false;
+};
+
+// Binds "Action_ScriptCmd" and the ".style" file dialogs to the window.
+void InstallStyleEditor(TMainForm& Form);

@@ -1,0 +1,258 @@
+// The style editor's logic on a headless editor: values into the head as one
+// titled step, Cancel restoring the head of the pass, create and rename with
+// their name checks, delete refused while in use, undo and redo inside.
+#include "core/FileProperties.h"
+#include "core/MsgBox.h"
+#include "core/TimeCode.h"
+#include "platform/Registry.h"
+#include "script/DialogFields.h"
+#include "script/ScriptStyles.h"
+#include "shell/Editor.h"
+#include "shell/StyleEditor.h"
+#include "shell/UserStyles.h"
+
+#include "common/ReversibleCommand.h"
+#include "common/ScriptedHost.h"
+#include "common/TestSupport.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using testsupport::ExpectReversible;
+
+const QString kPrefix = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
+const QStringList kHead = {
+    "[Script Info]", "ScriptType: v4.00+", "PlayResX: 1280", "PlayResY: 720", "",
+    "[V4+ Styles]",
+    "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, Bold, "
+    "Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, Shadow, "
+    "Alignment, MarginL, MarginR, MarginV, Encoding",
+    "Style: Default,Arial,20,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,2,2,2,10,10,10,1",
+    "Style: Sign,Arial,18,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,2,2,8,10,10,10,1",
+};
+
+class StyleEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        ed = std::make_unique<Editor>(tmp.path());
+        ed->SetHost(&host);
+        TFileProperties p;
+        p.Subtitles = 3;
+        ed->Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);
+        ed->Doc.SetScriptHeadList(kHead);
+        const QString t = MsToTimeStr(0) + kTimeLineArrow + MsToTimeStr(900);
+        ASSERT_TRUE(ed->Doc.SetEntries({"One", "Two", "Three"}, {t, t, t}, QStringList(3, kPrefix)));
+        ed->Doc.Selection.SetItemIndex(0);
+    }
+    void TearDown() override { ed.reset(); }
+    int Steps() const { return int(ed->Undo.UndoStackList.size()); }
+
+    QTemporaryDir tmp;
+    QTemporaryDir config;
+    RegistryFolderScope store{config.path()};
+    testsupport::ScriptedHost host;
+    std::unique_ptr<Editor> ed;
+};
+
+TEST_F(StyleEditorTest, OpensOnTheCurrentEntrysStyleAtTheScriptResolution)
+{
+    StyleEditController c(*ed);
+    EXPECT_EQ(c.Names(), (QStringList{"Default", "Sign"}));
+    EXPECT_EQ(c.ShownName(), "Default");
+    EXPECT_EQ(c.Shown().Style.FontSize, 20);
+    EXPECT_EQ(c.PlayResX(), 1280);
+    EXPECT_EQ(c.PlayResY(), 720);
+    EXPECT_FALSE(c.ApplyEnabled());
+}
+
+TEST_F(StyleEditorTest, OkRecordsOneTitledStepForEveryChangedStyle)
+{
+    // "Sign" is used by no entry: its change is a step all the same.
+    for (const QString& name : {QStringLiteral("Default"), QStringLiteral("Sign")}) {
+        const int before = Steps();
+        ExpectReversible(*ed, [&] {
+            StyleEditController c(*ed);
+            c.Select(c.Names().indexOf(name));
+            TStyle s = c.Shown().Style;
+            s.Outline = 4.5f;
+            c.SetValues(s);
+            EXPECT_TRUE(c.ApplyEnabled());
+            c.Ok();
+            EXPECT_TRUE(c.Closed());
+        });
+        EXPECT_EQ(Steps(), before + 1);
+        EXPECT_EQ(ed->Undo.LastUndoTitle, QString::fromUtf8("编辑样式：") + name);
+    }
+}
+
+TEST_F(StyleEditorTest, CancelAfterEditingTwoStylesRestoresTheHeadWithoutAStep)
+{
+    StyleEditController c(*ed);
+    TStyle s = c.Shown().Style;
+    s.FontSize = 40;
+    c.SetValues(s);
+    c.Select(1);  // writes Default's new values into the head
+    EXPECT_NE(ed->Doc.ScriptHeadList(), kHead);
+    s = c.Shown().Style;
+    s.Bold = true;
+    c.SetValues(s);
+    c.Cancel();
+    EXPECT_EQ(ed->Doc.ScriptHeadList(), kHead);
+    EXPECT_EQ(Steps(), 0);
+}
+
+TEST_F(StyleEditorTest, OkWithNothingChangedMakesNoStep)
+{
+    StyleEditController c(*ed);
+    c.Select(1);
+    c.Ok();
+    EXPECT_EQ(ed->Doc.ScriptHeadList(), kHead);
+    EXPECT_EQ(Steps(), 0);
+}
+
+TEST_F(StyleEditorTest, CreateChecksTheNameAndPutsTheStyleFirst)
+{
+    StyleEditController c(*ed);
+    {
+        testsupport::ScriptedMsgBox box({IDOK, IDOK});
+        EXPECT_FALSE(c.Create("Sign"));
+        EXPECT_FALSE(c.Create("default"));
+        ASSERT_EQ(box.shown().size(), 2u);
+        EXPECT_EQ(box.shown()[0].text, QString::fromUtf8("样式名“Sign”已经存在，请另外命名。"));
+        EXPECT_EQ(box.shown()[1].text, QString::fromUtf8("样式名“default”是播放器默认样式，请另外命名。"));
+    }
+    ExpectReversible(*ed, [&] { EXPECT_TRUE(c.Create("New,Name")); });
+    EXPECT_EQ(c.Names(), (QStringList{"NewName", "Default", "Sign"}));
+    EXPECT_EQ(c.ShownName(), "NewName");
+    EXPECT_EQ(ed->Undo.LastUndoTitle, QString::fromUtf8("创建新样式：NewName"));
+    c.Ok();
+}
+
+TEST_F(StyleEditorTest, RenameIsOneSnapshotStepAndReachesTheEntries)
+{
+    StyleEditController c(*ed);
+    ExpectReversible(*ed, [&] { EXPECT_TRUE(c.Rename("Body")); });
+    EXPECT_EQ(ed->Undo.LastUndoTitle, QString::fromUtf8("样式重命名：Body"));
+    EXPECT_EQ(c.Names(), (QStringList{"Body", "Sign"}));
+    EXPECT_EQ(c.ShownName(), "Body");
+    for (const QString& d : ed->Doc.ScriptDialogList())
+        EXPECT_EQ(GetScriptDialogFiled(d, dfStyle), "Body");
+    c.Ok();
+}
+
+TEST_F(StyleEditorTest, DeleteIsRefusedWhileInUseAndAskedOtherwise)
+{
+    StyleEditController c(*ed);
+    {
+        testsupport::ScriptedMsgBox box({IDOK});
+        EXPECT_FALSE(c.Delete());
+        ASSERT_EQ(box.shown().size(), 1u);
+        EXPECT_TRUE(box.shown()[0].text.contains(QString::fromUtf8("有 3 条字幕使用了该样式定义")));
+    }
+    EXPECT_EQ(ed->Doc.ScriptHeadList(), kHead);
+    c.Select(1);
+    {
+        testsupport::ScriptedMsgBox box({IDCANCEL});
+        EXPECT_FALSE(c.Delete());
+    }
+    EXPECT_EQ(c.Names().size(), 2);
+    testsupport::ScriptedMsgBox box({IDOK});
+    ExpectReversible(*ed, [&] { EXPECT_TRUE(c.Delete()); });
+    EXPECT_EQ(ed->Undo.LastUndoTitle, QString::fromUtf8("删除样式：Sign"));
+    c.Ok();
+}
+
+TEST_F(StyleEditorTest, UndoAndRedoInsideTheEditorReachOnlyItsSteps)
+{
+    ed->UndoCommand("earlier", ed->Doc.ScriptDialogList()[0], UndoItemKind::ScriptDialog);
+    const int outside = Steps();
+    StyleEditController c(*ed);
+    EXPECT_EQ(ed->Undo.UndoEOF, outside);
+    TStyle s = c.Shown().Style;
+    s.FontSize = 50;
+    c.SetValues(s);
+    c.Apply();
+    EXPECT_FALSE(c.Closed());
+    EXPECT_EQ(c.Shown().Style.FontSize, 50);
+    const QStringList changed = ed->Doc.ScriptHeadList();
+    c.Undo();
+    EXPECT_EQ(ed->Doc.ScriptHeadList(), kHead);
+    EXPECT_EQ(c.Shown().Style.FontSize, 20);
+    EXPECT_FALSE(ed->Undo.UndoEnabled(true) && Steps() > outside);
+    c.Redo();
+    EXPECT_EQ(ed->Doc.ScriptHeadList(), changed);
+    EXPECT_EQ(c.Shown().Style.FontSize, 50);
+    c.Ok();
+    EXPECT_EQ(ed->Undo.UndoEOF, -1);
+}
+
+TEST_F(StyleEditorTest, LibraryPutKeepsItSortedAndNumbersAClash)
+{
+    TStyle b = BuiltInDefaultStyle();
+    b.Name = "B";
+    TStyle cc = b;
+    cc.Name = "C";
+    QStringList lib{StyleToStr(cc, 0), StyleToStr(b, 0)};
+    ASSERT_TRUE(SaveUserStyles(lib));
+    StyleEditController c(*ed);
+    c.Rename("A");
+    {
+        testsupport::ScriptedMsgBox box({IDOK});
+        EXPECT_EQ(c.PutIntoLibrary(), "A");
+    }
+    EXPECT_EQ(UserStyleNames(LoadUserStyles()), (QStringList{"A", "B", "C"}));
+    const TStyle stored = StrToStyle(LoadUserStyles()[0]);
+    EXPECT_EQ(stored.PlayResX, 1280);
+    EXPECT_EQ(stored.PlayResY, 720);
+    {
+        testsupport::ScriptedMsgBox box({IDOK, IDNO});
+        EXPECT_EQ(c.PutIntoLibrary(), "A[1]");
+        ASSERT_EQ(box.shown().size(), 2u);
+        EXPECT_TRUE(box.shown()[1].text.contains(QString::fromUtf8("改名为“A[1]”")));
+    }
+    EXPECT_EQ(UserStyleNames(LoadUserStyles()), (QStringList{"A", "A[1]", "B", "C"}));
+    {
+        testsupport::ScriptedMsgBox box({IDOK});
+        EXPECT_TRUE(c.DeleteFromLibrary("A"));
+    }
+    EXPECT_EQ(UserStyleNames(LoadUserStyles()), (QStringList{"A[1]", "B", "C"}));
+    c.Ok();
+}
+
+TEST_F(StyleEditorTest, LibraryStyleIntoTheScriptRescaledReplacedOrNumbered)
+{
+    TStyle d = BuiltInDefaultStyle();
+    d.Name = "Default";
+    d.FontName = "Arial";
+    d.FontSize = 30;
+    d.PlayResX = 640;
+    d.PlayResY = 360;
+    QStringList lib{StyleToStr(d, 0)};
+    ASSERT_TRUE(SaveUserStyles(lib));
+    StyleEditController c(*ed);
+    {
+        testsupport::ScriptedMsgBox box({IDOK, IDNO});
+        ExpectReversible(*ed, [&] { EXPECT_TRUE(c.UseFromLibrary("Default")); });
+    }
+    EXPECT_EQ(ed->Undo.LastUndoTitle, QString::fromUtf8("从样式库增加样式：Default"));
+    EXPECT_EQ(c.Names(), (QStringList{"Default[1]", "Default", "Sign"}));
+    EXPECT_EQ(c.ShownName(), "Default[1]");
+    EXPECT_EQ(c.Shown().Style.FontSize, 60);
+    {
+        testsupport::ScriptedMsgBox box({IDOK, IDYES});
+        ExpectReversible(*ed, [&] { EXPECT_TRUE(c.UseFromLibrary("Default")); });
+    }
+    EXPECT_EQ(ed->Undo.LastUndoTitle, QString::fromUtf8("从样式库替换样式：Default"));
+    EXPECT_EQ(c.Names(), (QStringList{"Default[1]", "Default", "Sign"}));
+    EXPECT_EQ(c.ShownName(), "Default");
+    EXPECT_EQ(c.Shown().Style.FontSize, 60);
+    c.Ok();
+}
+
+}  // namespace
