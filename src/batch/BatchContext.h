@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-// Who started the command that runs now (the spec's ActionSender): nobody
+// Who started the command that runs now (ActionSender): nobody
 // special, the batch runner (a step), or the command-list editor setting a
 // step's defaults.
 enum class BatchSender { None, Batch, Option };
