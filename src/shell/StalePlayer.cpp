@@ -77,6 +77,13 @@ QString MakeStalePlayerRecord(quint32 Pid, const QString& SocketPath)
     return QString::number(Pid) + u',' + QString::number(start) + u',' + SocketPath;
 }
 
+void StorePlayerRecord(quint32 Pid, const QString& SocketPath)
+{
+    Registry reg;
+    if (reg.OpenKey(kMediaPlayerKey, true))
+        reg.WriteString(QStringLiteral("MpcPID"), MakeStalePlayerRecord(Pid, SocketPath));
+}
+
 TStalePlayerRecord ParseStalePlayerRecord(const QString& MpcPID)
 {
     const QString comma = QStringLiteral(",");

@@ -21,6 +21,9 @@ quint64 ProcessStartTime(quint32 Pid);
 // The MpcPID value for the player process Pid with its channel at
 // SocketPath: "pid,start time,socket path"; "" when the process is unknown.
 QString MakeStalePlayerRecord(quint32 Pid, const QString& SocketPath);
+// Stores that record for the running player Pid, so that a later start
+// can end it after a crash of this copy.
+void StorePlayerRecord(quint32 Pid, const QString& SocketPath);
 // The record of an MpcPID value; an empty record (Pid 0) for anything else,
 // such as the older "window,pid" form, which names no start time.
 TStalePlayerRecord ParseStalePlayerRecord(const QString& MpcPID);

@@ -2,7 +2,6 @@
 
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
-#include "core/RegistryRoutines.h"
 #include "platform/MediaInfoFile.h"
 #include "player/MediaFileSearch.h"
 #include "player/MediaProperties.h"
@@ -272,9 +271,7 @@ bool PlayTab::PlayMediaFile(const QString& FileName, bool PlayHere)
     }
     // A later start ends this player when this copy ends abnormally: only
     // while its id, start time and channel still match.
-    Registry reg;
-    if (reg.OpenKey(kMediaPlayerKey, true))
-        reg.WriteString(QStringLiteral("MpcPID"), MakeStalePlayerRecord(quint32(player_->ProcessId()), player_->ChannelPath()));
+    StorePlayerRecord(quint32(player_->ProcessId()), player_->ChannelPath());
     player_->SendCommand(DoNothing);
     // The idle pass hid the tab while no film was open yet: show it again.
     if (pages && tab) {
