@@ -58,5 +58,11 @@ int main(int argc, char** argv)
     run("neighbour overlaps", [&] { CheckOverSubTitle(ed); });
     run("overlaps with current", [&] { Action_CheckOverlapExecute(ed); });
     run("time order", [&] { Action_CheckCrossExecute(ed); });
+    // The two repairs work on a copy each, so both see the same overlaps.
+    const QStringList before = ed.Doc.TimeList();
+    ed.Doc.Selection.SelectAll();
+    run("clear overlaps (all)", [&] { ClearOverlaps(ed, 0, false, QStringLiteral("clear")); });
+    ed.Doc.SetEntries(texts, before, dialogs);
+    run("merge overlaps", [&] { MergeOverlaps(ed, MergeOverParams()); });
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include "core/TimeCode.h"
 
+#include <algorithm>
+
 namespace {
 
 bool InRange(int Index, qsizetype Count)
@@ -51,7 +53,25 @@ bool Document::SetItem(int Index, const QString& Text)
 
 bool Document::SetTimeLine(int Index, const QString& TimeLine)
 {
+    if (timeIndexValid_ && InRange(Index, Count()) && times_[Index] != TimeLine) {
+        auto old = timeIndex_.find(times_[Index]);
+        if (old != timeIndex_.end()) {
+            const auto at = std::lower_bound(old->begin(), old->end(), Index);
+            if (at != old->end() && *at == Index)
+                old->erase(at);
+            if (old->isEmpty())
+                timeIndex_.erase(old);
+        }
+        QList<int>& now = timeIndex_[TimeLine];
+        now.insert(std::lower_bound(now.begin(), now.end(), Index) - now.begin(), Index);
+    }
     return setLine(times_, Index, TimeLine, EntryList::TimeLine);
+}
+
+void Document::dropTimeIndex() const
+{
+    timeIndexValid_ = false;
+    timeIndex_.clear();
 }
 
 bool Document::SetScriptDialog(int Index, const QString& Dialog)
@@ -64,6 +84,7 @@ bool Document::InsertEntry(int Index, const QString& Text, const QString& TimeLi
     if (items_.size() != times_.size() || Index < 0 || Index > Count())
         return false;
     Q_EMIT EntriesAboutToBeInserted(Index, Index);
+    dropTimeIndex();
     items_.insert(Index, Text);
     times_.insert(Index, TimeLine);
     dialogs_.insert(Index, Dialog);
@@ -77,6 +98,7 @@ bool Document::DeleteEntry(int Index)
     if (items_.size() != times_.size() || !InRange(Index, Count()))
         return false;
     Q_EMIT EntriesAboutToBeRemoved(Index, Index);
+    dropTimeIndex();
     items_.removeAt(Index);
     times_.removeAt(Index);
     dialogs_.removeAt(Index);
@@ -101,6 +123,7 @@ bool Document::SetEntries(const QStringList& Texts, const QStringList& Times, co
     if (Texts.size() != Times.size() || Times.size() != Dialogs.size())
         return false;
     beginReset();
+    dropTimeIndex();
     items_ = Texts;
     times_ = Times;
     dialogs_ = Dialogs;
@@ -181,20 +204,16 @@ QString Document::WrittenTimeLine(int Index) const
 
 QList<int> Document::FindTimeLine(const QString& TimeLine) const
 {
-    QList<int> found;
     if (TimeLine.isEmpty())
-        return found;
-    const QString text = times_.join(QStringLiteral("\r\n"));
-    // Every line is 29 characters plus CR LF, so a hit at 0-based position q
-    // is entry (q + 1) / 31; the next same line starts at least 31 further.
-    qsizetype q = 0;
-    while ((q = text.indexOf(TimeLine, q)) >= 0) {
-        const int k = int((q + 1) / 31);
-        if (k < Count() && times_[k] == TimeLine && (found.isEmpty() || found.last() != k))
-            found.append(k);
-        q += 31;
+        return {};
+    if (!timeIndexValid_) {
+        timeIndex_.clear();
+        timeIndex_.reserve(Count());
+        for (int k = 0; k < Count(); ++k)
+            timeIndex_[times_[k]].append(k);
+        timeIndexValid_ = true;
     }
-    return found;
+    return timeIndex_.value(TimeLine);
 }
 
 void Document::RequestCurrentEntryRefresh()
@@ -245,6 +264,7 @@ bool Document::InsertNullRow(int Index, int ShowingTime, const QString& StartTim
         beginReset();
     else
         Q_EMIT EntriesAboutToBeInserted(Index, Index);
+    dropTimeIndex();
     dialogs_.insert(Index, ScriptDialog);
     times_.insert(Index, start + kTimeLineArrow + end);
     texts.insert(Index, QString());

@@ -11,6 +11,7 @@
 #include "core/EntrySelection.h"
 #include "core/FileProperties.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -69,8 +70,10 @@ public:
     // count equals the count of TimeList.
     bool AssignSubTitleTextList();
 
-    // Every entry whose time line is TimeLine, in order. Searches the joined
-    // text of TimeList (lines of 29 characters and CR LF: a stride of 31).
+    // Every entry whose time line is TimeLine, in order. Answered from an
+    // index of the time lines, built at the first search and kept in step
+    // with single-line changes (commands that move many lines one by one
+    // search after each move).
     QList<int> FindTimeLine(const QString& TimeLine) const;
 
     // View state shared by every view of this document.
@@ -146,8 +149,13 @@ private:
     void beginReset();
     void endReset();
 
+    void dropTimeIndex() const;
+
     QStringList items_;
     QStringList times_;
+    // Time line -> its entries in ascending order; valid while timeIndexValid_.
+    mutable QHash<QString, QList<int>> timeIndex_;
+    mutable bool timeIndexValid_ = false;
     QStringList dialogs_;
     QStringList head_;
     QStringList lrcTags_;

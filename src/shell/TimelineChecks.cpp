@@ -1,6 +1,7 @@
 #include "shell/TimelineChecks.h"
 
 #include "core/MsgBox.h"
+#include "core/OverlapIndex.h"
 #include "core/Progress.h"
 #include "core/TextItems.h"
 #include "core/TimeCode.h"
@@ -297,16 +298,21 @@ int ClearOverlaps(Editor& Ed, int Gap, bool LastHide, const QString& UndoTitle)
 {
     Document& doc = Ed.Doc;
     const QList<int> selected = doc.Selection.SelectedIndexes();
+    // Each entry meets the later ones in list order; the index skips those
+    // that cannot meet it.
+    OverlapIndex later(int(selected.size()));
+    for (int a = 0; a < selected.size(); ++a)
+        later.Set(a, doc.TimeList()[selected[a]]);
     int n = 0;
-    for (qsizetype a = 0; a < selected.size(); ++a) {
+    for (int a = 0; a < selected.size(); ++a) {
         const int i = selected[a];
         QString si = GetStartTime(doc.TimeList()[i]);
         QString ei = GetEndTime(doc.TimeList()[i]);
         if (!(si < ei))
             continue;
-        for (qsizetype b = a + 1; b < selected.size(); ++b) {
+        for (int b = a; (b = later.NextCandidate(b, si + kTimeLineArrow + ei)) >= 0;) {
             const int j = selected[b];
-            const QString& lineJ = doc.TimeList()[j];
+            const QString lineJ = doc.TimeList()[j];
             QString sj = GetStartTime(lineJ);
             QString ej = GetEndTime(lineJ);
             if (doc.TimeList()[i] == lineJ || !(si < ej && sj < ei))
@@ -334,6 +340,8 @@ int ClearOverlaps(Editor& Ed, int Gap, bool LastHide, const QString& UndoTitle)
                     MoveTimeLine(doc, i, si + kTimeLineArrow + ei);
                 }
             }
+            later.Set(a, doc.TimeList()[i]);
+            later.Set(b, doc.TimeList()[j]);
         }
     }
     return n;
@@ -383,30 +391,33 @@ int MergeOverlaps(Editor& Ed, const MergeOverParams& Params)
     QStringList times = doc.TimeList();
     QStringList dialogs = doc.ScriptDialogList();
     QStringList texts = doc.Items();
+    const int count = int(times.size());
+    // Each entry takes in the later ones it meets, in list order; an entry
+    // taken in is out of every later search. The index skips entries that
+    // cannot meet the growing one.
+    OverlapIndex later(count);
+    for (int k = 0; k < count; ++k)
+        later.Set(k, times[k]);
+    QVector<bool> merged(count, false);
     int merges = 0;
     int shown = 0;
-    for (int i = 0; i < times.size() - 1; ++i) {
-        if (IsNullTimeLine(times[i]))
+    for (int i = 0; i < count - 1; ++i) {
+        if (merged[i] || IsNullTimeLine(times[i]))
             continue;
-        const int percent = int(qint64(i) * 100 / times.size());
+        const int percent = int(qint64(i) * 100 / count);
         if (percent > shown) {
             shown = percent;
             SetProgress(Ed, percent);
         }
-        int j = i + 1;
-        while (j < times.size()) {
+        for (int j = i; (j = later.NextCandidate(j, times[i])) >= 0;) {
             const QString common = IntersectTimeLine(times[i], times[j]);
-            if (common == kBlankTimeLine) {
-                ++j;
+            if (common == kBlankTimeLine)
                 continue;
-            }
             QString line;
             switch (p.TimerRadio) {
             case 0:
-                if (times[i] != times[j]) {
-                    ++j;
+                if (times[i] != times[j])
                     continue;
-                }
                 line = times[i];
                 break;
             case 1:
@@ -429,15 +440,26 @@ int MergeOverlaps(Editor& Ed, const MergeOverParams& Params)
             if (p.ScriptRadio == 1)
                 dialogs[i] = dialogs[j];
             times[i] = line;
-            times.removeAt(j);
-            dialogs.removeAt(j);
-            texts.removeAt(j);
+            merged[j] = true;
+            later.Remove(j);
             ++merges;
         }
+        later.Remove(i);
     }
     if (merges > 0) {
+        QStringList keptTimes, keptDialogs, keptTexts;
+        keptTimes.reserve(count - merges);
+        keptDialogs.reserve(count - merges);
+        keptTexts.reserve(count - merges);
+        for (int k = 0; k < count; ++k) {
+            if (merged[k])
+                continue;
+            keptTimes << times[k];
+            keptDialogs << dialogs[k];
+            keptTexts << texts[k];
+        }
         Ed.UndoCommand(ActionHint(Ed, "Action_MergeOver"), kUndoSnapshot, UndoItemKind::Snapshot);
-        doc.SetEntries(texts, times, dialogs);
+        doc.SetEntries(keptTexts, keptTimes, keptDialogs);
     }
     return merges;
 }

@@ -153,6 +153,23 @@ TEST(Document, FindTimeLineFindsEveryPartner)
     EXPECT_EQ(doc.FindTimeLine(a), (QList<int>{0, 2}));
     EXPECT_EQ(doc.FindTimeLine(b), (QList<int>{1, 3, 4}));
     EXPECT_TRUE(doc.FindTimeLine(TL("00:00:09,000", "00:00:10,000")).isEmpty());
+
+    // The answers follow every kind of change made after the first search.
+    const QString c = TL("00:00:05,000", "00:00:06,000");
+    doc.SetTimeLine(3, a);             // b b b -> one b leaves for a
+    EXPECT_EQ(doc.FindTimeLine(a), (QList<int>{0, 2, 3}));
+    EXPECT_EQ(doc.FindTimeLine(b), (QList<int>{1, 4}));
+    doc.InsertEntry(1, QStringLiteral("new"), c, QString());
+    EXPECT_EQ(doc.FindTimeLine(a), (QList<int>{0, 3, 4}));
+    EXPECT_EQ(doc.FindTimeLine(c), QList<int>{1});
+    doc.DeleteEntry(0);
+    EXPECT_EQ(doc.FindTimeLine(a), (QList<int>{2, 3}));
+    doc.SetTimeLine(0, b);
+    EXPECT_TRUE(doc.FindTimeLine(c).isEmpty());
+    EXPECT_EQ(doc.FindTimeLine(b), (QList<int>{0, 1, 4}));
+    doc.SetTimeList({c, c, a, a, c});
+    EXPECT_EQ(doc.FindTimeLine(c), (QList<int>{0, 1, 4}));
+    EXPECT_TRUE(doc.FindTimeLine(b).isEmpty());
 }
 
 TEST(Document, WrittenTimeLineFallsBackToTheEntryTime)

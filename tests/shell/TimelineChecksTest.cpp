@@ -5,6 +5,7 @@
 #include "core/MsgBox.h"
 #include "core/RegistryRoutines.h"
 #include "core/TimeCode.h"
+#include "editing/SyncTimeLine.h"
 #include "platform/Registry.h"
 #include "shell/BatchSteps.h"
 #include "shell/Editor.h"
@@ -14,6 +15,7 @@
 #include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -358,6 +360,135 @@ TEST_F(TimelineChecksTest, MergeEdgeCases)
     Action_MergeOverExecute(*ed);
     EXPECT_EQ(doc().Count(), 2);
     EXPECT_EQ(box.shown()[0].text, QStringLiteral("没有找到重叠显示的字幕！"));
+}
+
+// The repairs skip entries that cannot meet the one in hand. Here they run
+// on untidy documents (out of order, reversed and very long lines, shared
+// lines, some left unselected) against the plain walk over every later
+// entry, which they must match exactly.
+namespace {
+
+QString NaiveLine(int S, int E)
+{
+    return MsToTimeStr(S) + kTimeLineArrow + MsToTimeStr(E);
+}
+
+QStringList UntidyTimes(QRandomGenerator& Rng, int Count)
+{
+    QStringList times;
+    int start = 0;
+    for (int k = 0; k < Count; ++k) {
+        start += int(Rng.bounded(900));
+        int s = Rng.bounded(10) == 0 ? int(Rng.bounded(start + 1)) : start;
+        int e = s + int(Rng.bounded(1500));
+        if (Rng.bounded(40) == 0)
+            e = s + 60000; // one long line over many others
+        if (Rng.bounded(40) == 0)
+            std::swap(s, e); // reversed
+        if (k > 0 && Rng.bounded(8) == 0)
+            times << times[int(Rng.bounded(k))]; // a shared line
+        else
+            times << NaiveLine(s, e);
+    }
+    return times;
+}
+
+void NaiveClear(Document& Doc, int Gap, bool LastHide)
+{
+    const QList<int> selected = Doc.Selection.SelectedIndexes();
+    auto move = [&Doc](int Index, const QString& Line) {
+        Doc.SetTimeLine(Index, SyncTimeLine(Doc, Doc.TimeList()[Index], Line, true));
+    };
+    for (qsizetype a = 0; a < selected.size(); ++a) {
+        const int i = selected[a];
+        QString si = GetStartTime(Doc.TimeList()[i]), ei = GetEndTime(Doc.TimeList()[i]);
+        if (!(si < ei))
+            continue;
+        for (qsizetype b = a + 1; b < selected.size(); ++b) {
+            const int j = selected[b];
+            const QString lineJ = Doc.TimeList()[j];
+            QString sj = GetStartTime(lineJ), ej = GetEndTime(lineJ);
+            if (Doc.TimeList()[i] == lineJ || !(si < ej && sj < ei))
+                continue;
+            if (LastHide) {
+                if (si < sj) {
+                    ei = std::max(IncTimeStr(sj, -Gap), si);
+                    move(i, si + kTimeLineArrow + ei);
+                } else {
+                    ej = std::max(IncTimeStr(si, -Gap), sj);
+                    move(j, sj + kTimeLineArrow + ej);
+                }
+            } else if (si < sj) {
+                sj = std::min(IncTimeStr(ei, Gap), ej);
+                move(j, sj + kTimeLineArrow + ej);
+            } else {
+                si = std::min(IncTimeStr(ej, Gap), ei);
+                move(i, si + kTimeLineArrow + ei);
+            }
+        }
+    }
+}
+
+void NaiveMerge(QStringList& Times, QStringList& Texts, int Rule)
+{
+    for (int i = 0; i < Times.size() - 1; ++i) {
+        if (IsNullTimeLine(Times[i]))
+            continue;
+        int j = i + 1;
+        while (j < Times.size()) {
+            const QString common = IntersectTimeLine(Times[i], Times[j]);
+            if (common == kBlankTimeLine || (Rule == 0 && Times[i] != Times[j])) {
+                ++j;
+                continue;
+            }
+            const QString line = Rule == 2 ? Times[j] : Rule == 3 ? UnionTimeLine(Times[i], Times[j])
+                                 : Rule == 4 ? common
+                                             : Times[i];
+            Texts[i] += QStringLiteral("\\N") + Texts[j];
+            Times[i] = line;
+            Times.removeAt(j);
+            Texts.removeAt(j);
+        }
+    }
+}
+
+} // namespace
+
+TEST_F(TimelineChecksTest, RepairsMatchTheWalkOverEveryLaterEntry)
+{
+    QRandomGenerator rng(7);
+    for (int round = 0; round < 12; ++round) {
+        const QStringList times = UntidyTimes(rng, 150);
+        QList<int> rows;
+        for (int k = 0; k < times.size(); ++k)
+            if (rng.bounded(6) != 0)
+                rows << k;
+        const int gap = QList<int>{0, 150, -200}[round % 3];
+        const bool lastHide = round % 2 == 0;
+
+        Load(times);
+        Select(rows);
+        QTemporaryDir otherTmp;
+        Editor other(otherTmp.path());
+        ASSERT_TRUE(other.Doc.SetEntries(doc().Items(), times, doc().ScriptDialogList()));
+        for (int r : rows)
+            other.Doc.Selection.SetSelected(r, true);
+        ClearOverlaps(*ed, gap, lastHide, QStringLiteral("clear"));
+        NaiveClear(other.Doc, gap, lastHide);
+        EXPECT_EQ(doc().TimeList(), other.Doc.TimeList()) << "clearing, round " << round;
+
+        const int rule = round % 5;
+        Load(times);
+        MergeOverParams p;
+        p.TimerRadio = rule;
+        MergeOverlaps(*ed, p);
+        QStringList naiveTimes = times, naiveTexts;
+        for (int k = 0; k < times.size(); ++k)
+            naiveTexts << QStringLiteral("T%1").arg(k);
+        NaiveMerge(naiveTimes, naiveTexts, rule);
+        EXPECT_EQ(doc().TimeList(), naiveTimes) << "merge rule " << rule;
+        EXPECT_EQ(doc().Items(), naiveTexts) << "merge rule " << rule;
+    }
 }
 
 TEST_F(TimelineChecksTest, RecordTextOfBothRepairs)
