@@ -501,6 +501,24 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
         b->setAutoDefault(false);
     OkButton->setDefault(true);
 
+    // Tab goes through the controls as they are laid out.
+    {
+        QList<QWidget*> order{NameListComboBox, StyleNameEdit, AddButton, DeleteButton, ReNameButton};
+        for (QAbstractButton* b : StyleChangedRadioButtons->buttons())
+            order << b;
+        order << FontNameComboBox << PrimaryColourPanel << FontsizeComboBox << CharsetComboBox << BoldCheckBox
+              << ItalicCheckBox << UnderlineCheckBox << StrikeOuTCheckBox << UseEnFontNameCheckBox << OutlineWidthEdit
+              << ShadowEdit << SpacingEdit << BorderStyleComboBox << ScaleXEdit << ScaleYEdit << AlphaLevel
+              << PrimaryAlpha << SecondaryAlpha << OutlineAlpha << ShadowAlpha << SecondaryColourPanel
+              << OutlineColorPanel << BackColourPanel << MarginLEdit << MarginREdit << MarginVEdit << AngleEdit;
+        for (QAbstractButton* b : AlignmenTRadioGroup->buttons())
+            order << b;
+        order << UserStyleComboBox << SaveUserButton << DeleteUserButton << UseButton << UndoButton << RedoButton
+              << AppllyButton << OkButton << CancelButton;
+        for (int k = 1; k < order.size(); ++k)
+            setTabOrder(order[k - 1], order[k]);
+    }
+
     // Number fields take only digits, "." and Backspace.
     for (QWidget* w : std::initializer_list<QWidget*>{FontsizeComboBox->lineEdit(), OutlineWidthEdit, ShadowEdit,
                                                       SpacingEdit, ScaleXEdit, ScaleYEdit, MarginLEdit, MarginREdit,
