@@ -8,6 +8,7 @@
 #include "editing/UndoEngine.h"
 #include "player/PlayerDefaultStyle.h"
 #include "script/DialogFields.h"
+#include "script/FontNameTable.h"
 #include "script/ResetTags.h"
 #include "script/ScriptScaling.h"
 #include "script/ScriptStyles.h"
@@ -29,6 +30,11 @@ HeadComments commentsOf(const Document& Doc)
 bool StyleNumberKeyAccepted(QChar Key)
 {
     return Key == QLatin1Char('\b') || Key == QLatin1Char('.') || (Key >= QLatin1Char('0') && Key <= QLatin1Char('9'));
+}
+
+QStringList StyleFontCharsets(const QString& FontName)
+{
+    return GetFontCharsets(FontName, GetFontLcids(FontName));
 }
 
 int ScreenCharset()

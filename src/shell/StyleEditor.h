@@ -17,6 +17,9 @@ class Editor;
 // Keys the number fields of the editor let through: Backspace, "." and the
 // digits; every other character is dropped.
 bool StyleNumberKeyAccepted(QChar Key);
+// Character-set identifiers the charset list offers for a font: those of
+// its installed faces and of the languages its name table knows it in.
+QStringList StyleFontCharsets(const QString& FontName);
 // Character set given to a style made here: that of the system's ANSI code
 // page (DEFAULT_CHARSET, 1, when it has none).
 int ScreenCharset();

@@ -6,6 +6,7 @@
 #include "core/MsgBox.h"
 #include "core/TextItems.h"
 #include "core/TimeCode.h"
+#include "platform/FontEnumerator.h"
 #include "platform/Registry.h"
 #include "script/DialogFields.h"
 #include "script/ScriptStyles.h"
@@ -424,6 +425,17 @@ TEST_F(StyleEditorTest, PreviewHooksSeeUnusedStylesAndOkStillRecordsTheChange)
     }
     EXPECT_EQ(restored, (QStringList{QString(), "Default"}));
     c.Ok();
+}
+
+TEST(StyleFontCharsets, DefaultFirstThenTheFontsOwn)
+{
+    const QStringList latin = StyleFontCharsets(QStringLiteral("DejaVu Sans"));
+    ASSERT_FALSE(latin.isEmpty());
+    EXPECT_EQ(latin.first(), "DEFAULT_CHARSET");
+    EXPECT_EQ(latin.count("DEFAULT_CHARSET"), 1);
+    if (!InstalledFontFamilies().contains(QStringLiteral("Noto Sans CJK SC")))
+        GTEST_SKIP() << "no CJK font installed";
+    EXPECT_TRUE(StyleFontCharsets(QStringLiteral("Noto Sans CJK SC")).contains("GB2312_CHARSET"));
 }
 
 }  // namespace

@@ -300,6 +300,20 @@ bool runQtFontDialog(QWidget* Parent, StyleFontChoice& F)
     return true;
 }
 
+// The library list reloads the library as it drops down (another instance
+// of the program may have changed it).
+class UserStyleBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> DropDown;
+    void showPopup() override
+    {
+        if (DropDown)
+            DropDown();
+        QComboBox::showPopup();
+    }
+};
+
 const char* const kStylesCaption = " 风格样式[Styles] ";
 const char* const kAppliesCaption = " 样式名应用于 ";
 const char* const kUnusedCaption = " 样式名未被使用,按“应用修改”可暂借本条字幕以下部分预览效果 ";
@@ -471,7 +485,9 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
     UserStyleGroupBox->setObjectName(QStringLiteral("UserStyleGroupBox"));
     auto* ll = new QHBoxLayout(UserStyleGroupBox);
     ll->addWidget(new QLabel(T("样式列表: "), UserStyleGroupBox));
-    UserStyleComboBox = new QComboBox(UserStyleGroupBox);
+    auto* userBox = new UserStyleBox(UserStyleGroupBox);
+    userBox->DropDown = [this] { syncUserStyles(QString()); };
+    UserStyleComboBox = userBox;
     SaveUserButton = new QPushButton(T("将当前样式入库"), UserStyleGroupBox);
     SaveUserButton->setToolTip(T("将当前编辑的样式增加到自定义样式库中"));
     DeleteUserButton = new QPushButton(T("将样式从库中删除"), UserStyleGroupBox);
@@ -549,7 +565,7 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
             return;
         filling_ = true;
         CharsetComboBox->clear();
-        CharsetComboBox->addItems(GetFontCharsets(Name, QString()));
+        CharsetComboBox->addItems(StyleFontCharsets(Name));
         CharsetComboBox->setCurrentIndex(0);
         filling_ = false;
         edited();
@@ -618,6 +634,11 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
             [this] { ctl_->UseFromLibrary(UserStyleComboBox->currentText()); });
 
     ctl_->StateChanged = [this] { refresh(); };
+    // The buttons follow the undo stacks, which the main window changes too.
+    auto* poll = new QTimer(this);
+    poll->setInterval(100);
+    connect(poll, &QTimer::timeout, this, &TStyleEditForm::refreshButtons);
+    poll->start();
     // A window that outlives the editor (closing the main window) must not
     // reach it any more.
     connect(&Ed.Actions, &QObject::destroyed, this, [this] {
@@ -816,7 +837,7 @@ void TStyleEditForm::SetStyles(const TStyle& S)
     filling_ = true;
     FontNameComboBox->setCurrentText(S.FontName);
     CharsetComboBox->clear();
-    CharsetComboBox->addItems(GetFontCharsets(S.FontName, QString()));
+    CharsetComboBox->addItems(StyleFontCharsets(S.FontName));
     const int cs = CharsetComboBox->findText(CharsetToIdentDef(S.Charset));
     CharsetComboBox->setCurrentIndex(cs >= 0 ? cs : 0);
     paintPanel(PrimaryColourPanel, S.PrimaryColour);
@@ -929,6 +950,13 @@ void TStyleEditForm::refresh()
         w->setEnabled(ass);
     OutlineColorLabel->setVisible(ass);
     OutlineColorPanel->setVisible(ass);
+    refreshButtons();
+}
+
+void TStyleEditForm::refreshButtons()
+{
+    if (ctl_->Closed())
+        return;
     AppllyButton->setEnabled(ctl_->ApplyEnabled());
     const bool toolOpen = true;
     UndoButton->setEnabled(ed_.Undo.UndoEnabled(toolOpen));

@@ -144,6 +144,7 @@ protected:
 
 private:
     void refresh();
+    void refreshButtons();
     void edited();
     void syncUserStyles(const QString& Select);
     void pickColour(QPushButton* Panel);
