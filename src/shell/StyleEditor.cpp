@@ -51,6 +51,12 @@ StyleEditController::StyleEditController(Editor& Ed) : ed_(Ed)
     const TScriptHead head = GetScriptStyleRecord(ed_.Doc.ScriptHeadList(), 0);
     resX_ = head.PlayResX;
     resY_ = head.PlayResY;
+    // Only the current entry stays selected.
+    const int item = ed_.Doc.Selection.ItemIndex();
+    if (item >= 0 && item < ed_.Doc.Count()) {
+        ed_.Doc.Selection.ClearListBoxSelect();
+        ed_.Doc.Selection.SetSelected(item, true);
+    }
     startPass();
 }
 

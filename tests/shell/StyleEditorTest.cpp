@@ -65,7 +65,10 @@ protected:
 
 TEST_F(StyleEditorTest, OpensOnTheCurrentEntrysStyleAtTheScriptResolution)
 {
+    ed->Doc.Selection.SetSelected(2, true);
     StyleEditController c(*ed);
+    EXPECT_TRUE(ed->Doc.Selection.Selected(0));
+    EXPECT_FALSE(ed->Doc.Selection.Selected(2));
     EXPECT_EQ(c.Names(), (QStringList{"Default", "Sign"}));
     EXPECT_EQ(c.ShownName(), "Default");
     EXPECT_EQ(c.Shown().Style.FontSize, 20);
