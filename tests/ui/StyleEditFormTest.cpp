@@ -120,7 +120,13 @@ TEST(StyleEditForm, OpenedOnAScriptFileTheFontSizeIsTypedAndApplied)
     ASSERT_TRUE(form);
     EXPECT_TRUE(form->isVisible());
     EXPECT_NE(ed.DoNotClose, 0u);
-    EXPECT_TRUE(w.findChild<QTextEdit*>("SubTitleRichEdit")->isReadOnly());
+    auto* pane = w.findChild<QTextEdit*>("SubTitleRichEdit");
+    EXPECT_TRUE(pane->isReadOnly());
+    pane->selectAll();
+    const QString shown = pane->toPlainText();
+    EXPECT_FALSE(shown.isEmpty());
+    ed.Actions.Execute(QStringLiteral("Action_EditErase"), true);
+    EXPECT_EQ(pane->toPlainText(), shown);
     EXPECT_EQ(form->NameListComboBox->currentText(), "Sign");
 
     // Keys other than digits and "." never reach the size.
