@@ -64,3 +64,19 @@ QString GetNotChineseSubtitle(const QString& S, const TDoubleLanguage& DL)
         return DL.IsChinese ? lower : upper;
     return LinesOfKind(S, false);
 }
+
+QString DoubleLanguageUpLine(const QString& SubText)
+{
+    const TDoubleLanguage dl = GetDoubleLanguageStatus(SubText);
+    if (!dl.IsDoubleLanguage)
+        return SubText;
+    return (dl.IsChinese ? GetChineseSubtitle(SubText, dl) : GetNotChineseSubtitle(SubText, dl)).trimmed();
+}
+
+QString DoubleLanguageDownLine(const QString& SubText)
+{
+    const TDoubleLanguage dl = GetDoubleLanguageStatus(SubText);
+    if (!dl.IsDoubleLanguage)
+        return QString();
+    return (dl.IsChinese ? GetNotChineseSubtitle(SubText, dl) : GetChineseSubtitle(SubText, dl)).trimmed();
+}

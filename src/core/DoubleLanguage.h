@@ -24,3 +24,10 @@ TDoubleLanguage GetDoubleLanguageStatus(const QString& SubText);
 // half, and the foreign part the other half.
 QString GetChineseSubtitle(const QString& S, const TDoubleLanguage& DL);
 QString GetNotChineseSubtitle(const QString& S, const TDoubleLanguage& DL);
+
+// The upper-language part of a single-entry bilingual text (its Chinese lines
+// when the first line is Chinese, else its foreign lines), trimmed; the text
+// itself when it is not bilingual. DoubleLanguageDownLine: the other part,
+// trimmed; '' when the text is not bilingual.
+QString DoubleLanguageUpLine(const QString& SubText);
+QString DoubleLanguageDownLine(const QString& SubText);

@@ -1,15 +1,22 @@
 #include "shell/StyleEditor.h"
 
+#include "core/CodePages.h"
+#include "core/DoubleLanguage.h"
 #include "core/MsgBox.h"
 #include "core/TextItems.h"
 #include "core/UndoRecorder.h"
 #include "editing/UndoEngine.h"
 #include "player/PlayerDefaultStyle.h"
 #include "script/DialogFields.h"
+#include "script/FontNameTable.h"
+#include "script/ResetTags.h"
 #include "script/ScriptScaling.h"
 #include "script/ScriptStyles.h"
 #include "shell/Editor.h"
+#include "shell/UndoCommands.h"
 #include "shell/UserStyles.h"
+
+#include <cmath>
 
 namespace {
 
@@ -20,6 +27,22 @@ HeadComments commentsOf(const Document& Doc)
 
 }  // namespace
 
+bool StyleNumberKeyAccepted(QChar Key)
+{
+    return Key == QLatin1Char('\b') || Key == QLatin1Char('.') || (Key >= QLatin1Char('0') && Key <= QLatin1Char('9'));
+}
+
+QStringList StyleFontCharsets(const QString& FontName)
+{
+    return GetFontCharsets(FontName, GetFontLcids(FontName));
+}
+
+int ScreenCharset()
+{
+    const QString ident = CodePageToCharsetIdent(GetAnsiCodePage());
+    return ident.isEmpty() ? 1 : IdentToCharsetDef(ident);
+}
+
 StyleEditController::StyleEditController(Editor& Ed) : ed_(Ed)
 {
     savedUndoEOF_ = ed_.Undo.UndoEOF;
@@ -28,6 +51,12 @@ StyleEditController::StyleEditController(Editor& Ed) : ed_(Ed)
     const TScriptHead head = GetScriptStyleRecord(ed_.Doc.ScriptHeadList(), 0);
     resX_ = head.PlayResX;
     resY_ = head.PlayResY;
+    // Only the current entry stays selected.
+    const int item = ed_.Doc.Selection.ItemIndex();
+    if (item >= 0 && item < ed_.Doc.Count()) {
+        ed_.Doc.Selection.ClearListBoxSelect();
+        ed_.Doc.Selection.SetSelected(item, true);
+    }
     startPass();
 }
 
@@ -62,19 +91,35 @@ void StyleEditController::startPass()
     for (const QString& n : names_)
         reNames_.append(n + QLatin1Char(','));
     lastIndex_ = -1;
-    int index = 0;
-    if (!styleAdd_) {
-        const int item = ed_.Doc.Selection.ItemIndex();
-        const QStringList& dialogs = ed_.Doc.ScriptDialogList();
-        if (item >= 0 && item < dialogs.size())
-            index = std::max(0, int(names_.indexOf(GetScriptDialogFiled(dialogs[item], dfStyle))));
-    }
-    styleAdd_ = false;
-    styleDelete_ = false;
     if (!names_.isEmpty())
-        Select(index);
-    changeId_ = 0;
+        Select(std::clamp(syncIndex(), 0, int(names_.size()) - 1));
+    styleDelete_ = false;
+    // A style just made or taken from the library goes on the current entry
+    // with one more Apply.
+    changeId_ = styleAdd_ || styleLoad_ ? 2 : 0;
+    styleAdd_ = false;
+    styleLoad_ = false;
+    // Every undo step of this pass carries the part the style applies to.
+    ed_.Undo.OtherParameter = QString::number(radioIndex_);
     notify();
+}
+
+int StyleEditController::syncIndex() const
+{
+    if (styleNoUse_)
+        return applyIndex_;
+    if (styleAdd_ || styleLoad_)
+        return 0;
+    const int item = ed_.Doc.Selection.ItemIndex();
+    if (item < 0 || item >= ed_.Doc.Count())
+        return 0;
+    int index = names_.indexOf(GetScriptDialogFiled(ed_.Doc.ScriptDialogList()[item], dfStyle));
+    if (radioIndex_ == 1) {
+        const QString reset = GetResetStyle(DoubleLanguageDownLine(ed_.Doc.Items()[item]));
+        if (!reset.isEmpty() && names_.contains(reset))
+            index = names_.indexOf(reset);
+    }
+    return std::max(0, index);
 }
 
 void StyleEditController::Select(int Index)
@@ -84,6 +129,79 @@ void StyleEditController::Select(int Index)
     writeShown();
     shown_ = GetScriptStyleRecord(ed_.Doc.ScriptHeadList(), Index);
     lastIndex_ = Index;
+    changeId_ = 2;
+    const QString name = names_[Index];
+    const bool used = !GotoStyleLine || GotoStyleLine(name);
+    styleNoUse_ = !used;
+    if (used)
+        radioIndex_ = 0;
+    const int item = ed_.Doc.Selection.ItemIndex();
+    if (item >= 0 && item < ed_.Doc.Count() && ed_.Doc.Items()[item].contains(QStringLiteral("\\r") + name))
+        radioIndex_ = 1;
+    applyIndex_ = Index;
+    notify();
+}
+
+void StyleEditController::StyleChangedRadioGroupClick(int Index)
+{
+    if (styleNoUse_ || closed_ || Index < 0 || Index > 1)
+        return;
+    radioIndex_ = Index;
+    Select(syncIndex());
+    notify();
+}
+
+bool StyleEditController::UseEnFontNameClick(bool Checked)
+{
+    if (!Checked && ed_.Doc.SubTitleFileProperties.Encoding == 0 &&
+        MsgBox(ed_.Host().MessageOwner(), InterfaceText(QStringLiteral("提示")),
+               MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION,
+               InterfaceText(QStringLiteral("　　在以 ANSI 编码保存的字幕文件中使用字体的中文名称，在一些播放器中可能无效，"
+                                            "建议强制使用字体的英文名称或保存为 Unicode、UTF-8 等编码的字幕文件。") +
+                             QStringLiteral("\r\n\n") +
+                             QStringLiteral("　　你确定要取消强制使用字体的英文名称吗？")),
+               IDNO) != IDYES)
+        Checked = true;
+    ed_.UseEnFontName = Checked ? 1033 : 0;
+    changeId_ = 1;
+    notify();
+    return Checked;
+}
+
+bool StyleEditController::UseEnFontName() const
+{
+    return ed_.UseEnFontName == 1033;
+}
+
+StyleFontChoice StyleEditController::FontDialogInput(const QString& SizeText, int DialogSize) const
+{
+    const TStyle& s = shown_.Style;
+    StyleFontChoice f;
+    f.Name = s.FontName;
+    bool ok = false;
+    const double size = SizeText.trimmed().toDouble(&ok);
+    f.Size = ok && std::isfinite(size) ? int(std::lround(size)) : DialogSize;
+    f.Colour = s.PrimaryColour;
+    f.Charset = s.Charset;
+    f.Bold = s.Bold;
+    f.Italic = s.Italic;
+    f.Underline = s.Underline;
+    f.Strikeout = s.Strikeout;
+    return f;
+}
+
+void StyleEditController::TakeFontDialog(const StyleFontChoice& Font)
+{
+    TStyle& s = shown_.Style;
+    s.FontName = Font.Name;
+    if (Font.Size > 0)
+        s.FontSize = Font.Size;
+    s.Bold = Font.Bold;
+    s.Italic = Font.Italic;
+    s.Underline = Font.Underline;
+    s.Strikeout = Font.Strikeout;
+    s.PrimaryColour = Font.Colour;
+    changeId_ = 1;
     notify();
 }
 
@@ -105,13 +223,15 @@ void StyleEditController::SetValues(const TStyle& Style)
     if (Style == shown_.Style)
         return;
     shown_.Style = Style;
-    changeId_ = std::max(changeId_, 1);
+    changeId_ = 1;
     notify();
 }
 
 QString StyleEditController::UndoTitle() const
 {
     QString title = QStringLiteral("编辑样式：") + ShownName();
+    if (styleLoad_)
+        title = QStringLiteral("从样式库增加样式：") + ShownName();
     if (styleAdd_)
         title = QStringLiteral("创建新样式：") + ShownName();
     if (styleDelete_)
@@ -123,6 +243,7 @@ void StyleEditController::Apply()
 {
     if (changeId_ <= 0 || closed_)
         return;
+    applyIndex_ = std::max(0, lastIndex_);
     // The values shown go into their line; any difference from the head of
     // the pass is one step, whether or not an entry uses the style.
     QStringList head = ed_.Doc.ScriptHeadList();
@@ -131,6 +252,9 @@ void StyleEditController::Apply()
         ed_.UndoCommand(UndoTitle(), ListText(passCopy_), UndoItemKind::ScriptHead);
         ed_.Doc.SetScriptHeadList(head);
     }
+    // A style no entry uses is seen on the current entry, lent to it.
+    if ((changeId_ == 2 || styleNoUse_) && LendCurrentEntry && lastIndex_ >= 0)
+        LendCurrentEntry(ShownName());
     bool renamed = false;
     for (const QString& r : reNames_) {
         const QString newName = GetStrItem(r, QStringLiteral(","), 1).trimmed();
@@ -145,6 +269,8 @@ void StyleEditController::Apply()
     }
     changeId_ = 0;
     startPass();
+    // The main window's style list and fields show the new head.
+    ed_.Doc.RequestCurrentEntryRefresh();
 }
 
 void StyleEditController::Ok()
@@ -195,16 +321,15 @@ bool StyleEditController::Create(const QString& Name)
     writeShown(&head);
     TStyle style = ScaleStyle(ed_.Doc, GetSPDefaultStyle(), shown_.PlayResX, shown_.PlayResY);
     style.Name = name;
-    style.Charset = 1;
+    style.Charset = ScreenCharset();
     InsertScriptStyleRecord(head, style, true, true);
     // Applied at once; the new style stays shown.
     ed_.UndoCommand(InterfaceText(QStringLiteral("创建新样式：") + name), ListText(passCopy_),
                     UndoItemKind::ScriptHead);
     ed_.Doc.SetScriptHeadList(head);
     styleAdd_ = true;
-    changeId_ = 0;
     startPass();
-    Select(names_.indexOf(name));
+    ed_.Doc.RequestCurrentEntryRefresh();
     return true;
 }
 
@@ -218,7 +343,12 @@ bool StyleEditController::Rename(const QString& Name)
     changeId_ = 3;
     const int index = lastIndex_;
     Apply();
-    Select(index);
+    // The renamed style stays shown.
+    if (index != lastIndex_) {
+        Select(index);
+        changeId_ = 0;
+        notify();
+    }
     return true;
 }
 
@@ -229,7 +359,12 @@ bool StyleEditController::Delete()
     const QString name = ShownName();
     QObject* owner = ed_.Host().MessageOwner();
     const QString caption = InterfaceText(QStringLiteral("删除样式"));
-    const int used = StyleIsUsed(ed_.Doc, name);
+    int used = StyleIsUsed(ed_.Doc, name);
+    if (used > 0 && RestoreLentEntries) {
+        // Entries lent to it for the preview do not count.
+        RestoreLentEntries(name);
+        used = StyleIsUsed(ed_.Doc, name);
+    }
     if (used > 0) {
         MsgBox(owner, caption, MB_OK | MB_ICONWARNING,
                InterfaceText(QStringLiteral("当前编辑的字幕文件中有 %1 条字幕使用了该样式定义, 不能被删除!  ")
@@ -250,19 +385,26 @@ bool StyleEditController::Delete()
     ed_.Doc.SetScriptHeadList(head);
     changeId_ = 0;
     startPass();
+    ed_.Doc.RequestCurrentEntryRefresh();
     return true;
 }
 
 void StyleEditController::Undo()
 {
-    ed_.Undo.UndoExecute();
+    if (RestoreLentEntries)
+        RestoreLentEntries(QString());
+    Action_UndoExecute(ed_);
+    radioIndex_ = StrToIntRoundDef(ed_.Undo.OtherParameter, 0);
     changeId_ = 0;
     startPass();
 }
 
 void StyleEditController::Redo()
 {
-    ed_.Undo.RedoExecute();
+    if (RestoreLentEntries)
+        RestoreLentEntries(QString());
+    Action_RedoExecute(ed_);
+    radioIndex_ = StrToIntRoundDef(ed_.Undo.OtherParameter, 0);
     changeId_ = 0;
     startPass();
 }
@@ -356,7 +498,6 @@ bool StyleEditController::UseFromLibrary(const QString& Name)
             const int index = GetScriptStyleRecordIndex(head, Name);
             if (index >= 0) {
                 TScriptHead record = GetScriptStyleRecord(head, index);
-                style.Charset = record.Style.Charset;
                 record.Style = style;
                 SetScriptStyleRecord(head, record, index, commentsOf(ed_.Doc));
                 ed_.UndoCommand(InterfaceText(QStringLiteral("从样式库替换样式：") + Name), ListText(passCopy_),
@@ -365,19 +506,22 @@ bool StyleEditController::UseFromLibrary(const QString& Name)
                 changeId_ = 0;
                 startPass();
                 Select(names_.indexOf(Name));
+                changeId_ = 0;
+                ed_.Doc.RequestCurrentEntryRefresh();
+                notify();
                 return true;
             }
         }
         style.Name = u;
     }
-    style.Charset = 1;
+    style.Charset = ScreenCharset();
     InsertScriptStyleRecord(head, style, true, true);
     ed_.UndoCommand(InterfaceText(QStringLiteral("从样式库增加样式：") + Name), ListText(passCopy_),
                     UndoItemKind::ScriptHead);
     ed_.Doc.SetScriptHeadList(head);
-    styleAdd_ = true;
-    changeId_ = 0;
+    styleLoad_ = true;
+    styleNoUse_ = false;
     startPass();
-    Select(names_.indexOf(style.Name));
+    ed_.Doc.RequestCurrentEntryRefresh();
     return true;
 }

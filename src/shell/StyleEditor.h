@@ -6,12 +6,35 @@
 
 #include "script/ScriptHead.h"
 
+#include <QChar>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
 class Editor;
+
+// Keys the number fields of the editor let through: Backspace, "." and the
+// digits; every other character is dropped.
+bool StyleNumberKeyAccepted(QChar Key);
+// Character-set identifiers the charset list offers for a font: those of
+// its installed faces and of the languages its name table knows it in.
+QStringList StyleFontCharsets(const QString& FontName);
+// Character set given to a style made here: that of the system's ANSI code
+// page (DEFAULT_CHARSET, 1, when it has none).
+int ScreenCharset();
+
+// What the font dialog opens with and gives back.
+struct StyleFontChoice {
+    QString Name;
+    int Size = 0;  // whole points
+    int Colour = 0;
+    int Charset = 1;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool Strikeout = false;
+};
 
 class StyleEditController {
 public:
@@ -25,6 +48,15 @@ public:
     // Called after every change of the state the window shows.
     std::function<void()> StateChanged;
 
+    // The preview on lent entries plugs in here; each may stay unset.
+    // Moves the list to an entry that uses Name; false when none does (the
+    // style is then unused, and Apply lends the current entry to it).
+    std::function<bool(const QString& Name)> GotoStyleLine;
+    // Puts Name on the current entry for the preview (no undo step).
+    std::function<void(const QString& Name)> LendCurrentEntry;
+    // Puts lent entries back: those lent to Name, or all for ''.
+    std::function<void(const QString& Name)> RestoreLentEntries;
+
     const QStringList& Names() const { return names_; }
     int ShownIndex() const { return lastIndex_; }
     QString ShownName() const;
@@ -34,11 +66,34 @@ public:
     int PlayResY() const { return resY_; }
     bool IsAss() const;
 
-    // Shows the style at Index of Names(); the values shown so far go into
-    // their line first.
+    // Shows the style at Index of Names() (a choice in the name list); the
+    // values shown so far go into their line first.
     void Select(int Index);
     // New values for the shown style; a difference marks a change.
     void SetValues(const TStyle& Style);
+
+    // No entry uses the shown style (as GotoStyleLine found).
+    bool StyleNoUse() const { return styleNoUse_; }
+    // Name-list position at the last choice or the last Apply.
+    int AppllyButtonIndex() const { return applyIndex_; }
+    // Which part of the entry a style applies to: 0 the whole entry (or the
+    // upper language), 1 the lower language of a bilingual entry. Copied to
+    // the undo records made in each pass and read back after undo and redo.
+    int StyleChangedIndex() const { return radioIndex_; }
+    // The user chose a part: ignored while the style is unused; otherwise
+    // the style of that part of the current entry is shown.
+    void StyleChangedRadioGroupClick(int Index);
+
+    // The "English font names" box was clicked to Checked; clearing it for
+    // an ANSI document asks first. The state the box must show.
+    bool UseEnFontNameClick(bool Checked);
+    bool UseEnFontName() const;
+    // The font dialog's start: the shown style, SizeText read as a number
+    // and rounded (DialogSize when it is none).
+    StyleFontChoice FontDialogInput(const QString& SizeText, int DialogSize) const;
+    // The confirmed font dialog: name, size, styles and primary colour (not
+    // the charset) become the shown style's.
+    void TakeFontDialog(const StyleFontChoice& Font);
     bool ApplyEnabled() const { return changeId_ > 0; }
     bool Closed() const { return closed_; }
     // The editor is going away: closed without touching it again.
@@ -77,6 +132,7 @@ public:
 
 private:
     void startPass();
+    int syncIndex() const;
     // The values shown into their style line of Head (the document's head
     // when null), when they differ from it.
     void writeShown(QStringList* Head = nullptr);
@@ -92,8 +148,12 @@ private:
     int changeId_ = 0;
     int resX_ = 384;
     int resY_ = 288;
+    int applyIndex_ = 0;
+    int radioIndex_ = 0;
     bool styleAdd_ = false;
+    bool styleLoad_ = false;
     bool styleDelete_ = false;
+    bool styleNoUse_ = false;
     bool closed_ = false;
     QString delName_;
     int savedUndoEOF_ = -1;

@@ -1,9 +1,12 @@
 // The style editor's logic on a headless editor: values into the head as one
 // titled step, Cancel restoring the head of the pass, create and rename with
 // their name checks, delete refused while in use, undo and redo inside.
+#include "core/CodePages.h"
 #include "core/FileProperties.h"
 #include "core/MsgBox.h"
+#include "core/TextItems.h"
 #include "core/TimeCode.h"
+#include "platform/FontEnumerator.h"
 #include "platform/Registry.h"
 #include "script/DialogFields.h"
 #include "script/ScriptStyles.h"
@@ -62,7 +65,10 @@ protected:
 
 TEST_F(StyleEditorTest, OpensOnTheCurrentEntrysStyleAtTheScriptResolution)
 {
+    ed->Doc.Selection.SetSelected(2, true);
     StyleEditController c(*ed);
+    EXPECT_TRUE(ed->Doc.Selection.Selected(0));
+    EXPECT_FALSE(ed->Doc.Selection.Selected(2));
     EXPECT_EQ(c.Names(), (QStringList{"Default", "Sign"}));
     EXPECT_EQ(c.ShownName(), "Default");
     EXPECT_EQ(c.Shown().Style.FontSize, 20);
@@ -73,7 +79,8 @@ TEST_F(StyleEditorTest, OpensOnTheCurrentEntrysStyleAtTheScriptResolution)
 
 TEST_F(StyleEditorTest, OkRecordsOneTitledStepForEveryChangedStyle)
 {
-    // "Sign" is used by no entry: its change is a step all the same.
+    // "Sign" is used by no entry: its change is a step all the same, which
+    // undoes like any other.
     for (const QString& name : {QStringLiteral("Default"), QStringLiteral("Sign")}) {
         const int before = Steps();
         ExpectReversible(*ed, [&] {
@@ -253,6 +260,185 @@ TEST_F(StyleEditorTest, LibraryStyleIntoTheScriptRescaledReplacedOrNumbered)
     EXPECT_EQ(c.ShownName(), "Default");
     EXPECT_EQ(c.Shown().Style.FontSize, 60);
     c.Ok();
+}
+
+TEST_F(StyleEditorTest, ThePartOfTheEntryTravelsWithTheUndoSteps)
+{
+    // A bilingual entry whose lower language has its own style.
+    QStringList items = ed->Doc.Items();
+    items[0] = QString::fromUtf8("中文一行\\N{\\rSign}English line");
+    ASSERT_TRUE(ed->Doc.SetEntries(items, ed->Doc.TimeList(), ed->Doc.ScriptDialogList()));
+    ed->Doc.Selection.SetItemIndex(0);
+    StyleEditController c(*ed);
+    EXPECT_EQ(c.ShownName(), "Default");
+    EXPECT_EQ(c.StyleChangedIndex(), 0);
+    EXPECT_EQ(ed->Undo.OtherParameter, "0");
+
+    // The lower part shows its reset style; the entry holds "\rSign", so
+    // the part stays the lower one.
+    c.StyleChangedRadioGroupClick(1);
+    EXPECT_EQ(c.ShownName(), "Sign");
+    EXPECT_EQ(c.StyleChangedIndex(), 1);
+    TStyle s = c.Shown().Style;
+    s.FontSize = 44;
+    c.SetValues(s);
+    c.Apply();  // the next pass starts on the lower part
+    EXPECT_EQ(ed->Undo.OtherParameter, "1");
+    EXPECT_EQ(c.ShownName(), "Sign");
+
+    c.StyleChangedRadioGroupClick(0);
+    EXPECT_EQ(c.ShownName(), "Default");
+    EXPECT_EQ(c.StyleChangedIndex(), 0);
+    s = c.Shown().Style;
+    s.FontSize = 55;
+    c.SetValues(s);
+    c.Apply();  // recorded in the pass that began on the lower part
+    EXPECT_EQ(ed->Undo.OtherParameter, "0");
+
+    // Undo and redo read the part back from the step they restore.
+    for (int i = 0; i < 2; ++i) {
+        if (i == 0)
+            c.Undo();
+        else
+            c.Redo();
+        EXPECT_EQ(c.StyleChangedIndex(), StrToIntRoundDef(ed->Undo.OtherParameter, 0));
+        EXPECT_EQ(ed->Undo.OtherParameter, QString::number(c.StyleChangedIndex()));
+    }
+    c.Undo();
+    EXPECT_EQ(c.StyleChangedIndex(), 1);
+    EXPECT_EQ(c.ShownName(), "Sign");
+    c.Ok();
+}
+
+TEST_F(StyleEditorTest, ClearingEnglishFontNamesAsksForAnAnsiDocument)
+{
+    struct Case {
+        int encoding;
+        int answer;  // 0: no box expected
+        bool expectChecked;
+    } cases[] = {{0, IDNO, true}, {0, IDYES, false}, {1, 0, false}};
+    for (const Case& k : cases) {
+        ed->Doc.SubTitleFileProperties.Encoding = k.encoding;
+        ed->UseEnFontName = 1033;
+        StyleEditController c(*ed);
+        testsupport::ScriptedMsgBox box(k.answer ? std::vector<int>{k.answer} : std::vector<int>{});
+        EXPECT_EQ(c.UseEnFontNameClick(false), k.expectChecked) << k.encoding << " " << k.answer;
+        EXPECT_EQ(ed->UseEnFontName, k.expectChecked ? 1033 : 0);
+        ASSERT_EQ(box.shown().size(), k.answer ? 1u : 0u);
+        if (k.answer) {
+            EXPECT_EQ(box.shown()[0].caption, QString::fromUtf8("提示"));
+            EXPECT_TRUE(box.shown()[0].text.endsWith(QString::fromUtf8("\r\n\n　　你确定要取消强制使用字体的英文名称吗？")));
+        }
+        EXPECT_TRUE(c.ApplyEnabled());
+        EXPECT_TRUE(c.UseEnFontNameClick(true));
+        EXPECT_EQ(ed->UseEnFontName, 1033);
+        c.Cancel();
+    }
+}
+
+TEST_F(StyleEditorTest, FontDialogTakesNameSizeStylesAndColourButNotTheCharset)
+{
+    StyleEditController c(*ed);
+    EXPECT_EQ(c.FontDialogInput("33.6", 12).Size, 34);
+    EXPECT_EQ(c.FontDialogInput("big", 12).Size, 12);
+    StyleFontChoice f = c.FontDialogInput("20", 12);
+    EXPECT_EQ(f.Name, "Arial");
+    EXPECT_EQ(f.Colour, 0xFFFFFF);
+    EXPECT_EQ(f.Charset, 1);
+    f.Name = "Noto Sans";
+    f.Size = 40;
+    f.Bold = true;
+    f.Strikeout = true;
+    f.Colour = 0x123456;
+    f.Charset = 134;
+    ExpectReversible(*ed, [&] {
+        c.TakeFontDialog(f);
+        EXPECT_TRUE(c.ApplyEnabled());
+        c.Apply();
+    });
+    const TStyle shown = c.Shown().Style;
+    EXPECT_EQ(shown.FontName, "Noto Sans");
+    EXPECT_EQ(shown.FontSize, 40);
+    EXPECT_TRUE(shown.Bold);
+    EXPECT_TRUE(shown.Strikeout);
+    EXPECT_FALSE(shown.Italic);
+    EXPECT_EQ(shown.PrimaryColour, 0x123456);
+    EXPECT_EQ(shown.Charset, 1);
+    EXPECT_EQ(ed->Undo.LastUndoTitle, QString::fromUtf8("编辑样式：Default"));
+    c.Ok();
+}
+
+TEST_F(StyleEditorTest, NewStylesTakeTheCharsetOfTheAnsiCodePage)
+{
+    struct Case {
+        int codePage;
+        int charset;
+    } cases[] = {{936, 134}, {1252, 0}, {950, 136}};
+    for (const Case& k : cases) {
+        SetAnsiCodePage(k.codePage);
+        EXPECT_EQ(ScreenCharset(), k.charset) << k.codePage;
+        StyleEditController c(*ed);
+        ASSERT_TRUE(c.Create(QStringLiteral("New%1").arg(k.codePage)));
+        EXPECT_EQ(c.Shown().Style.Charset, k.charset) << k.codePage;
+        c.Ok();
+    }
+    SetAnsiCodePage(936);
+}
+
+TEST(StyleNumberKeys, OnlyDigitsPointAndBackspacePass)
+{
+    for (QChar k : QString("0123456789.\b"))
+        EXPECT_TRUE(StyleNumberKeyAccepted(k)) << int(k.unicode());
+    for (QChar k : QString::fromUtf8("-,+ eE\x16\x03aＯ１"))
+        EXPECT_FALSE(StyleNumberKeyAccepted(k)) << int(k.unicode());
+}
+
+TEST_F(StyleEditorTest, PreviewHooksSeeUnusedStylesAndOkStillRecordsTheChange)
+{
+    QStringList gone, lent, restored;
+    StyleEditController c(*ed);
+    c.GotoStyleLine = [&](const QString& Name) {
+        if (Name != "Default")
+            gone << Name;
+        return Name == "Default";
+    };
+    c.LendCurrentEntry = [&](const QString& Name) { lent << Name; };
+    c.RestoreLentEntries = [&](const QString& Name) { restored << Name; };
+    c.Select(1);
+    EXPECT_TRUE(c.StyleNoUse());
+    EXPECT_EQ(gone, QStringList{"Sign"});
+    TStyle s = c.Shown().Style;
+    s.Outline = 3;
+    c.SetValues(s);
+    const int before = Steps();
+    c.Apply();
+    // The unused style is lent to the current entry and its change is a step.
+    EXPECT_EQ(lent, QStringList{"Sign"});
+    EXPECT_EQ(Steps(), before + 1);
+    EXPECT_EQ(ed->Undo.LastUndoTitle, QString::fromUtf8("编辑样式：Sign"));
+    // The next pass stays on the lent style.
+    EXPECT_EQ(c.ShownName(), "Sign");
+    c.Undo();
+    EXPECT_EQ(restored, QStringList{QString()});
+    c.Select(0);
+    EXPECT_FALSE(c.StyleNoUse());
+    {
+        testsupport::ScriptedMsgBox box({IDOK});
+        EXPECT_FALSE(c.Delete());  // Default is used by the entries themselves
+    }
+    EXPECT_EQ(restored, (QStringList{QString(), "Default"}));
+    c.Ok();
+}
+
+TEST(StyleFontCharsets, DefaultFirstThenTheFontsOwn)
+{
+    const QStringList latin = StyleFontCharsets(QStringLiteral("DejaVu Sans"));
+    ASSERT_FALSE(latin.isEmpty());
+    EXPECT_EQ(latin.first(), "DEFAULT_CHARSET");
+    EXPECT_EQ(latin.count("DEFAULT_CHARSET"), 1);
+    if (!InstalledFontFamilies().contains(QStringLiteral("Noto Sans CJK SC")))
+        GTEST_SKIP() << "no CJK font installed";
+    EXPECT_TRUE(StyleFontCharsets(QStringLiteral("Noto Sans CJK SC")).contains("GB2312_CHARSET"));
 }
 
 }  // namespace

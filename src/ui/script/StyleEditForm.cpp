@@ -2,12 +2,14 @@
 
 #include "core/CodePages.h"
 #include "core/MsgBox.h"
+#include "core/TextItems.h"
 #include "platform/FontEnumerator.h"
 #include "shell/ActionTable.h"
 #include "shell/ColorPick.h"
 #include "shell/Editor.h"
 #include "shell/UserStyleFiles.h"
 #include "shell/UserStyles.h"
+#include "ui/core/WindowRoutinesUi.h"
 #include "ui/shell/MainForm.h"
 
 #include <QButtonGroup>
@@ -16,7 +18,10 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QCursor>
+#include <QApplication>
 #include <QFileDialog>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -27,12 +32,15 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -92,8 +100,11 @@ TfrmGetColor::TfrmGetColor(QWidget* Parent) : QDialog(Parent)
     BuleEdit = new QLineEdit(this);
     const char* names[] = {"红 ", "绿 ", "蓝 "};
     QLineEdit* edits[] = {RedEdit, GreenEdit, BuleEdit};
+    const char* tints[] = {"red", "green", "blue"};
     for (int i = 0; i < 3; ++i) {
-        grid->addWidget(new QLabel(InterfaceText(T(names[i])), this), 1 + i, 1);
+        auto* label = new QLabel(InterfaceText(T(names[i])), this);
+        label->setStyleSheet(QStringLiteral("font-weight: bold; color: %1").arg(QLatin1String(tints[i])));
+        grid->addWidget(label, 1 + i, 1);
         edits[i]->setEnabled(false);
         grid->addWidget(edits[i], 1 + i, 2);
     }
@@ -102,13 +113,18 @@ TfrmGetColor::TfrmGetColor(QWidget* Parent) : QDialog(Parent)
     HexMaskEdit->setMaxLength(6);
     HexMaskEdit->setToolTip(InterfaceText(T("双击或回车应用色值")));
     grid->addWidget(HexMaskEdit, 4, 2);
+    HexMaskEdit->installEventFilter(this);
+    grid->addWidget(new QLabel(InterfaceText(T("屏幕缩放比：")) + QString::number(GetScreenScale()) +
+                                   QStringLiteral(" %"),
+                               this),
+                    5, 1, 1, 2);
     ReGetButton = new QPushButton(InterfaceText(T("点此开始从屏幕取色")), this);
     grid->addWidget(ReGetButton, 6, 0);
     GetColorLabel = new QLabel(InterfaceText(T("按 ESC 或鼠标左键取色")), this);
     GetColorLabel->hide();
     grid->addWidget(GetColorLabel, 7, 0, 1, 3);
-    auto* ok = new QPushButton(InterfaceText(T("确定(&O)")), this);
-    auto* cancel = new QPushButton(InterfaceText(T("取消(&C)")), this);
+    auto* ok = OKButton = new QPushButton(InterfaceText(T("确定(&O)")), this);
+    auto* cancel = CancelButton = new QPushButton(InterfaceText(T("取消(&C)")), this);
     grid->addWidget(ok, 6, 1);
     grid->addWidget(cancel, 6, 2);
     timer_ = new QTimer(this);
@@ -117,6 +133,8 @@ TfrmGetColor::TfrmGetColor(QWidget* Parent) : QDialog(Parent)
     connect(timer_, &QTimer::timeout, this, &TfrmGetColor::sample);
     connect(ReGetButton, &QPushButton::clicked, this, [this] {
         ReGetButton->hide();
+        OKButton->setEnabled(false);
+        CancelButton->setEnabled(false);
         GetColorLabel->show();
         grabMouse(Qt::CrossCursor);
         timer_->start();
@@ -200,6 +218,8 @@ void TfrmGetColor::stopGetColor()
         return;
     timer_->stop();
     releaseMouse();
+    OKButton->setEnabled(true);
+    CancelButton->setEnabled(true);
     ReGetButton->show();
     GetColorLabel->hide();
 }
@@ -219,6 +239,14 @@ void TfrmGetColor::keyPressEvent(QKeyEvent* Event)
             return;
     }
     QDialog::keyPressEvent(Event);
+}
+
+bool TfrmGetColor::eventFilter(QObject* Watched, QEvent* Event)
+{
+    // A double click on the hex field applies it.
+    if (Watched == HexMaskEdit && Event->type() == QEvent::MouseButtonDblClick)
+        applyHex();
+    return QDialog::eventFilter(Watched, Event);
 }
 
 void TfrmGetColor::mousePressEvent(QMouseEvent* Event)
@@ -247,73 +275,150 @@ int SelectColor(QWidget* Parent, int Color)
 
 // ---- style editor -----------------------------------------------------------------
 
+namespace {
+
+bool runQtFontDialog(QWidget* Parent, StyleFontChoice& F)
+{
+    QFont font(F.Name);
+    if (F.Size > 0)
+        font.setPointSize(F.Size);
+    font.setBold(F.Bold);
+    font.setItalic(F.Italic);
+    font.setUnderline(F.Underline);
+    font.setStrikeOut(F.Strikeout);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font, Parent);
+    if (!ok)
+        return false;
+    F.Name = chosen.family();
+    if (chosen.pointSize() > 0)
+        F.Size = chosen.pointSize();
+    F.Bold = chosen.bold();
+    F.Italic = chosen.italic();
+    F.Underline = chosen.underline();
+    F.Strikeout = chosen.strikeOut();
+    return true;
+}
+
+// The library list reloads the library as it drops down (another instance
+// of the program may have changed it).
+class UserStyleBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> DropDown;
+    void showPopup() override
+    {
+        if (DropDown)
+            DropDown();
+        QComboBox::showPopup();
+    }
+};
+
+const char* const kStylesCaption = " 风格样式[Styles] ";
+const char* const kAppliesCaption = " 样式名应用于 ";
+const char* const kUnusedCaption = " 样式名未被使用,按“应用修改”可暂借本条字幕以下部分预览效果 ";
+
+}  // namespace
+
 TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent), ed_(Ed)
 {
     setObjectName(QStringLiteral("StyleEditForm"));
     setModal(false);
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_DeleteOnClose);
+    QFont f = font();
+    f.setPixelSize(12);
+    setFont(f);
+    RunFontDialog = runQtFontDialog;
     ctl_ = std::make_unique<StyleEditController>(Ed);
     auto* top = new QVBoxLayout(this);
 
-    auto* names = new QGroupBox(T(" 风格样式[Styles] "), this);
-    auto* nl = new QGridLayout(names);
-    nl->addWidget(new QLabel(T("样式名: "), names), 0, 0);
-    NameListComboBox = new QComboBox(names);
-    StyleNameEdit = new QLineEdit(names);
+    FontStylesGroupBox = new QGroupBox(T(kStylesCaption), this);
+    FontStylesGroupBox->setObjectName(QStringLiteral("FontStylesGroupBox"));
+    auto* nl = new QGridLayout(FontStylesGroupBox);
+    nl->addWidget(new QLabel(T("样式名: "), FontStylesGroupBox), 0, 0);
+    NameListComboBox = new QComboBox(FontStylesGroupBox);
+    NameListComboBox->setMinimumWidth(180);
+    StyleNameEdit = new QLineEdit(FontStylesGroupBox);
     StyleNameEdit->hide();
     nl->addWidget(NameListComboBox, 0, 1);
-    nl->addWidget(StyleNameEdit, 0, 1);
-    AddButton = new QPushButton(T("创建样式"), names);
-    DeleteButton = new QPushButton(T("删除样式"), names);
-    ReNameButton = new QPushButton(T("重命名"), names);
+    nl->addWidget(StyleNameEdit, 0, 1);  // lies over the name list
+    AddButton = new QPushButton(T("创建样式"), FontStylesGroupBox);
+    DeleteButton = new QPushButton(T("删除样式"), FontStylesGroupBox);
+    ReNameButton = new QPushButton(T("重命名"), FontStylesGroupBox);
     nl->addWidget(AddButton, 0, 2);
     nl->addWidget(DeleteButton, 0, 3);
     nl->addWidget(ReNameButton, 0, 4);
-    top->addWidget(names);
+    StyleChangedRadioGroup = new QGroupBox(T(kAppliesCaption), FontStylesGroupBox);
+    StyleChangedRadioGroup->setObjectName(QStringLiteral("StyleChangedRadioGroup"));
+    auto* rl = new QHBoxLayout(StyleChangedRadioGroup);
+    StyleChangedRadioButtons = new QButtonGroup(this);
+    const char* parts[] = {"本条全部或单条双语上方语言", "本条单条双语字幕的下方语言"};
+    for (int k = 0; k < 2; ++k) {
+        auto* b = new QRadioButton(T(parts[k]), StyleChangedRadioGroup);
+        StyleChangedRadioButtons->addButton(b, k);
+        rl->addWidget(b);
+    }
+    nl->addWidget(StyleChangedRadioGroup, 1, 0, 1, 5);
+    top->addWidget(FontStylesGroupBox);
 
-    auto* font = new QGroupBox(T(" 字体 "), this);
-    auto* fl = new QGridLayout(font);
-    FontNameComboBox = new QComboBox(font);
+    FonTGroupBox = new QGroupBox(T(" 字体 "), this);
+    FonTGroupBox->setObjectName(QStringLiteral("FonTGroupBox"));
+    FonTGroupBox->setToolTip(T("双击打开Windows字体对话框"));
+    auto* fl = new QGridLayout(FonTGroupBox);
+    FontNameComboBox = new QComboBox(FonTGroupBox);
     FontNameComboBox->setEditable(true);
     FontNameComboBox->setMaxVisibleItems(20);
+    FontNameComboBox->setInsertPolicy(QComboBox::NoInsert);
     QStringList fonts = InstalledFontFamilies();
     fonts.sort(Qt::CaseInsensitive);
+    // Then the fonts attached to the script.
+    for (const QString& line : ed_.Doc.AnnexList()) {
+        const QString family = GetStrItem(line, QStringLiteral("\t"), 3).trimmed();
+        if (!family.isEmpty())
+            fonts.append(family);
+    }
     FontNameComboBox->addItems(fonts);
-    FontsizeComboBox = new QComboBox(font);
+    UseEnFontNameCheckBox = new QCheckBox(T("强制使用字体英文名(建议)"), FonTGroupBox);
+    FontsizeComboBox = new QComboBox(FonTGroupBox);
     FontsizeComboBox->setEditable(true);
+    FontsizeComboBox->setInsertPolicy(QComboBox::NoInsert);
     for (int n : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
         FontsizeComboBox->addItem(QString::number(n * ctl_->PlayResX() / 384));
-    CharsetComboBox = new QComboBox(font);
-    PrimaryColourPanel = new QPushButton(font);
-    BoldCheckBox = new QCheckBox(T("粗体"), font);
-    ItalicCheckBox = new QCheckBox(T("斜体"), font);
-    UnderlineCheckBox = new QCheckBox(T("下划线"), font);
-    StrikeOuTCheckBox = new QCheckBox(T("删除线"), font);
-    fl->addWidget(new QLabel(T("字体: "), font), 0, 0);
+    CharsetComboBox = new QComboBox(FonTGroupBox);
+    PrimaryColourPanel = new QPushButton(FonTGroupBox);
+    BoldCheckBox = new QCheckBox(T("粗体"), FonTGroupBox);
+    ItalicCheckBox = new QCheckBox(T("斜体"), FonTGroupBox);
+    UnderlineCheckBox = new QCheckBox(T("下划线"), FonTGroupBox);
+    StrikeOuTCheckBox = new QCheckBox(T("删除线"), FonTGroupBox);
+    fl->addWidget(new QLabel(T("字体: "), FonTGroupBox), 0, 0);
     fl->addWidget(FontNameComboBox, 0, 1, 1, 3);
-    fl->addWidget(new QLabel(T("颜色: "), font), 0, 4);
+    fl->addWidget(new QLabel(T("颜色: "), FonTGroupBox), 0, 4);
     fl->addWidget(PrimaryColourPanel, 0, 5);
-    fl->addWidget(new QLabel(T("字号: "), font), 1, 0);
+    fl->addWidget(new QLabel(T("字号: "), FonTGroupBox), 1, 0);
     fl->addWidget(FontsizeComboBox, 1, 1);
-    fl->addWidget(new QLabel(T("字符集:"), font), 1, 2);
+    fl->addWidget(new QLabel(T("字符集:"), FonTGroupBox), 1, 2);
     fl->addWidget(CharsetComboBox, 1, 3, 1, 3);
     fl->addWidget(BoldCheckBox, 2, 0);
     fl->addWidget(ItalicCheckBox, 2, 1);
     fl->addWidget(UnderlineCheckBox, 2, 2);
     fl->addWidget(StrikeOuTCheckBox, 2, 3);
-    top->addWidget(font);
+    fl->addWidget(UseEnFontNameCheckBox, 2, 4, 1, 2);
+    top->addWidget(FonTGroupBox);
 
-    auto* side = new QGroupBox(T(" 修饰 "), this);
+    SideBoxGroupBox = new QGroupBox(T(" 修饰 "), this);
+    SideBoxGroupBox->setObjectName(QStringLiteral("SideBoxGroupBox"));
+    QGroupBox* side = SideBoxGroupBox;
     auto* sl = new QGridLayout(side);
-    auto edit = [side](QLineEdit*& E) {
-        E = new QLineEdit(side);
+    auto edit = [](QLineEdit*& E, QWidget* P) {
+        E = new QLineEdit(P);
         E->setMaximumWidth(70);
         return E;
     };
     auto spin = [side](QSpinBox*& S, int Max) {
         S = new QSpinBox(side);
         S->setRange(0, Max);
+        S->setSingleStep(5);
         return S;
     };
     BorderStyleComboBox = new QComboBox(side);
@@ -321,65 +426,79 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
     SecondaryColourPanel = new QPushButton(side);
     OutlineColorPanel = new QPushButton(side);
     BackColourPanel = new QPushButton(side);
+    OutlineColorLabel = new QLabel(T("边框颜色: "), side);
+    BackColourLabel = new QLabel(T("阴影颜色: "), side);
     const struct {
-        const char* label;
+        QLabel* label;
         QWidget* w;
     } rows[] = {
-        {"边框宽度: ", edit(OutlineWidthEdit)}, {"阴影距离: ", edit(ShadowEdit)},
-        {"字符间距: ", edit(SpacingEdit)},     {"样式: ", BorderStyleComboBox},
-        {"横向缩放: ", edit(ScaleXEdit)},      {"纵向缩放: ", edit(ScaleYEdit)},
-        {"总透明度: ", spin(AlphaLevel, 255)}, {"主体透明度: ", spin(PrimaryAlpha, 255)},
-        {"次要透明度: ", spin(SecondaryAlpha, 255)}, {"边框透明度: ", spin(OutlineAlpha, 255)},
-        {"阴影透明度: ", spin(ShadowAlpha, 255)},    {"次要颜色: ", SecondaryColourPanel},
-        {"边框颜色: ", OutlineColorPanel},          {"阴影颜色: ", BackColourPanel},
+        {new QLabel(T("边框宽度: "), side), edit(OutlineWidthEdit, side)},
+        {new QLabel(T("阴影距离: "), side), edit(ShadowEdit, side)},
+        {new QLabel(T("字符间距: "), side), edit(SpacingEdit, side)},
+        {new QLabel(T("样式: "), side), BorderStyleComboBox},
+        {new QLabel(T("横向缩放: "), side), edit(ScaleXEdit, side)},
+        {new QLabel(T("纵向缩放: "), side), edit(ScaleYEdit, side)},
+        {new QLabel(T("总透明度: "), side), spin(AlphaLevel, 255)},
+        {new QLabel(T("主体透明度: "), side), spin(PrimaryAlpha, 255)},
+        {new QLabel(T("次要透明度: "), side), spin(SecondaryAlpha, 255)},
+        {new QLabel(T("边框透明度: "), side), spin(OutlineAlpha, 255)},
+        {new QLabel(T("阴影透明度: "), side), spin(ShadowAlpha, 255)},
+        {new QLabel(T("次要颜色: "), side), SecondaryColourPanel},
+        {OutlineColorLabel, OutlineColorPanel},
+        {BackColourLabel, BackColourPanel},
     };
     int i = 0;
     for (const auto& r : rows) {
-        sl->addWidget(new QLabel(T(r.label), side), i / 2, (i % 2) * 2);
+        sl->addWidget(r.label, i / 2, (i % 2) * 2);
         sl->addWidget(r.w, i / 2, (i % 2) * 2 + 1);
         ++i;
     }
     top->addWidget(side);
 
-    auto* pos = new QGroupBox(T(" 位置　(当前字幕分辨率:%1x%2)").arg(ctl_->PlayResX()).arg(ctl_->PlayResY()), this);
-    pos->setObjectName(QStringLiteral("SideGroupBox"));
-    auto* pl = new QGridLayout(pos);
-    pl->addWidget(new QLabel(T("左边距: "), pos), 0, 0);
-    pl->addWidget(edit(MarginLEdit), 0, 1);
-    pl->addWidget(new QLabel(T("右边距: "), pos), 1, 0);
-    pl->addWidget(edit(MarginREdit), 1, 1);
-    pl->addWidget(new QLabel(T("纵边距: "), pos), 2, 0);
-    pl->addWidget(edit(MarginVEdit), 2, 1);
-    pl->addWidget(new QLabel(T("旋转角度: "), pos), 3, 0);
-    AngleEdit = new QSpinBox(pos);
+    SideGroupBox = new QGroupBox(
+        T(" 位置　(当前字幕分辨率:%1x%2)").arg(ctl_->PlayResX()).arg(ctl_->PlayResY()), this);
+    SideGroupBox->setObjectName(QStringLiteral("SideGroupBox"));
+    auto* pl = new QGridLayout(SideGroupBox);
+    pl->addWidget(new QLabel(T("左边距: "), SideGroupBox), 0, 0);
+    pl->addWidget(edit(MarginLEdit, SideGroupBox), 0, 1);
+    pl->addWidget(new QLabel(T("右边距: "), SideGroupBox), 1, 0);
+    pl->addWidget(edit(MarginREdit, SideGroupBox), 1, 1);
+    pl->addWidget(new QLabel(T("纵边距: "), SideGroupBox), 2, 0);
+    pl->addWidget(edit(MarginVEdit, SideGroupBox), 2, 1);
+    pl->addWidget(new QLabel(T("旋转角度: "), SideGroupBox), 3, 0);
+    AngleEdit = new QSpinBox(SideGroupBox);
     AngleEdit->setRange(0, 360);
     pl->addWidget(AngleEdit, 3, 1);
-    auto* align = new QGroupBox(T(" 对齐方式 "), pos);
-    auto* al = new QGridLayout(align);
+    AlignmentGroupBox = new QGroupBox(T(" 对齐方式 "), SideGroupBox);
+    AlignmentGroupBox->setObjectName(QStringLiteral("AlignmenTRadioGroup"));
+    auto* al = new QGridLayout(AlignmentGroupBox);
     AlignmenTRadioGroup = new QButtonGroup(this);
     for (int k = 0; k < 9; ++k) {
-        auto* b = new QRadioButton(align);
+        auto* b = new QRadioButton(AlignmentGroupBox);
         AlignmenTRadioGroup->addButton(b, k);
         al->addWidget(b, k % 3, k / 3);  // numbered down the columns
     }
-    pl->addWidget(align, 0, 2, 4, 1);
-    top->addWidget(pos);
+    pl->addWidget(AlignmentGroupBox, 0, 2, 4, 1);
+    top->addWidget(SideGroupBox);
 
-    auto* lib = new QGroupBox(T(" 自定义样式库 "), this);
-    auto* ll = new QHBoxLayout(lib);
-    ll->addWidget(new QLabel(T("样式列表: "), lib));
-    UserStyleComboBox = new QComboBox(lib);
-    SaveUserButton = new QPushButton(T("将当前样式入库"), lib);
+    UserStyleGroupBox = new QGroupBox(T(" 自定义样式库 "), this);
+    UserStyleGroupBox->setObjectName(QStringLiteral("UserStyleGroupBox"));
+    auto* ll = new QHBoxLayout(UserStyleGroupBox);
+    ll->addWidget(new QLabel(T("样式列表: "), UserStyleGroupBox));
+    auto* userBox = new UserStyleBox(UserStyleGroupBox);
+    userBox->DropDown = [this] { syncUserStyles(QString()); };
+    UserStyleComboBox = userBox;
+    SaveUserButton = new QPushButton(T("将当前样式入库"), UserStyleGroupBox);
     SaveUserButton->setToolTip(T("将当前编辑的样式增加到自定义样式库中"));
-    DeleteUserButton = new QPushButton(T("将样式从库中删除"), lib);
+    DeleteUserButton = new QPushButton(T("将样式从库中删除"), UserStyleGroupBox);
     DeleteUserButton->setToolTip(T("将所选样式从常用样式列表中删除"));
-    UseButton = new QPushButton(T("加入样式到当前字幕"), lib);
+    UseButton = new QPushButton(T("加入样式到当前字幕"), UserStyleGroupBox);
     UseButton->setToolTip(T("将所选样式加入到当前编辑的字幕文件中"));
     ll->addWidget(UserStyleComboBox, 1);
     ll->addWidget(SaveUserButton);
     ll->addWidget(DeleteUserButton);
     ll->addWidget(UseButton);
-    top->addWidget(lib);
+    top->addWidget(UserStyleGroupBox);
 
     auto* buttons = new QHBoxLayout;
     UndoButton = new QPushButton(T("撤销(&U)"), this);
@@ -387,22 +506,58 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
     AppllyButton = new QPushButton(T("应用修改(&A)"), this);
     OkButton = new QPushButton(T("确定(&O)"), this);
     CancelButton = new QPushButton(T("取消(&C)"), this);
-    for (QPushButton* b : {UndoButton, RedoButton, AppllyButton, OkButton, CancelButton})
+    buttons->addWidget(UndoButton);
+    buttons->addWidget(RedoButton);
+    buttons->addStretch(1);
+    for (QPushButton* b : {AppllyButton, OkButton, CancelButton})
         buttons->addWidget(b);
     top->addLayout(buttons);
+    // Enter is OK, Esc is Cancel; no other button takes Enter.
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setAutoDefault(false);
+    OkButton->setDefault(true);
+
+    // Tab goes through the controls as they are laid out.
+    {
+        QList<QWidget*> order{NameListComboBox, StyleNameEdit, AddButton, DeleteButton, ReNameButton};
+        for (QAbstractButton* b : StyleChangedRadioButtons->buttons())
+            order << b;
+        order << FontNameComboBox << PrimaryColourPanel << FontsizeComboBox << CharsetComboBox << BoldCheckBox
+              << ItalicCheckBox << UnderlineCheckBox << StrikeOuTCheckBox << UseEnFontNameCheckBox << OutlineWidthEdit
+              << ShadowEdit << SpacingEdit << BorderStyleComboBox << ScaleXEdit << ScaleYEdit << AlphaLevel
+              << PrimaryAlpha << SecondaryAlpha << OutlineAlpha << ShadowAlpha << SecondaryColourPanel
+              << OutlineColorPanel << BackColourPanel << MarginLEdit << MarginREdit << MarginVEdit << AngleEdit;
+        for (QAbstractButton* b : AlignmenTRadioGroup->buttons())
+            order << b;
+        order << UserStyleComboBox << SaveUserButton << DeleteUserButton << UseButton << UndoButton << RedoButton
+              << AppllyButton << OkButton << CancelButton;
+        for (int k = 1; k < order.size(); ++k)
+            setTabOrder(order[k - 1], order[k]);
+    }
+
+    // Number fields take only digits, "." and Backspace.
+    for (QWidget* w : std::initializer_list<QWidget*>{FontsizeComboBox->lineEdit(), OutlineWidthEdit, ShadowEdit,
+                                                      SpacingEdit, ScaleXEdit, ScaleYEdit, MarginLEdit, MarginREdit,
+                                                      MarginVEdit})
+        w->installEventFilter(this);
+    // The groups and labels move the window like its frame; a double click
+    // on the font group opens the font dialog.
+    for (QGroupBox* g : findChildren<QGroupBox*>())
+        g->installEventFilter(this);
+    for (QLabel* l : findChildren<QLabel*>())
+        l->installEventFilter(this);
 
     // Values into the controller.
     for (QLineEdit* e : {OutlineWidthEdit, ShadowEdit, SpacingEdit, ScaleXEdit, ScaleYEdit, MarginLEdit, MarginREdit,
                          MarginVEdit}) {
-        e->setValidator(nullptr);
         connect(e, &QLineEdit::textEdited, this, [this, e](const QString& Text) {
             if ((e == ScaleXEdit || e == ScaleYEdit) && Text == QLatin1String("0"))
                 e->setText(QStringLiteral("100"));
             edited();
         });
     }
-    for (QSpinBox* s : {AlphaLevel, PrimaryAlpha, SecondaryAlpha, OutlineAlpha, ShadowAlpha, AngleEdit})
-        connect(s, &QSpinBox::valueChanged, this, [this] { edited(); });
+    for (QSpinBox* sp : {AlphaLevel, PrimaryAlpha, SecondaryAlpha, OutlineAlpha, ShadowAlpha, AngleEdit})
+        connect(sp, &QSpinBox::valueChanged, this, [this] { edited(); });
     for (QCheckBox* c : {BoldCheckBox, ItalicCheckBox, UnderlineCheckBox, StrikeOuTCheckBox})
         connect(c, &QCheckBox::clicked, this, [this] { edited(); });
     connect(FontNameComboBox, &QComboBox::currentTextChanged, this, [this](const QString& Name) {
@@ -410,7 +565,8 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
             return;
         filling_ = true;
         CharsetComboBox->clear();
-        CharsetComboBox->addItems(GetFontCharsets(Name, QString()));
+        CharsetComboBox->addItems(StyleFontCharsets(Name));
+        CharsetComboBox->setCurrentIndex(0);
         filling_ = false;
         edited();
     });
@@ -418,43 +574,40 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
     connect(CharsetComboBox, &QComboBox::currentTextChanged, this, [this] { edited(); });
     connect(BorderStyleComboBox, &QComboBox::activated, this, [this] { edited(); });
     connect(AlignmenTRadioGroup, &QButtonGroup::idClicked, this, [this] { edited(); });
-    for (QPushButton* p : {PrimaryColourPanel, SecondaryColourPanel, OutlineColorPanel, BackColourPanel})
-        connect(p, &QPushButton::clicked, this, [this, p] { pickColour(p); });
-    connect(NameListComboBox, &QComboBox::activated, this, [this](int Index) { ctl_->Select(Index); });
+    for (QPushButton* pnl : {PrimaryColourPanel, SecondaryColourPanel, OutlineColorPanel, BackColourPanel})
+        connect(pnl, &QPushButton::clicked, this, [this, pnl] { pickColour(pnl); });
+    connect(NameListComboBox, &QComboBox::activated, this, [this](int Index) {
+        if (filling_)
+            return;
+        ctl_->Select(Index);
+        Q_EMIT NameListComboBoxSelected(Index, NameListComboBox->itemText(Index));
+    });
+    connect(StyleChangedRadioButtons, &QButtonGroup::idClicked, this, [this](int Id) {
+        if (StyleChangedRadioTag == 1)
+            return;
+        ctl_->StyleChangedRadioGroupClick(Id);
+    });
+    connect(UseEnFontNameCheckBox, &QCheckBox::clicked, this, [this](bool Checked) {
+        const bool state = ctl_->UseEnFontNameClick(Checked);
+        UseEnFontNameCheckBox->setChecked(state);
+    });
 
     // Naming in two phases: AddButton confirms, DeleteButton cancels.
-    auto endNaming = [this] {
-        naming_ = false;
-        StyleNameEdit->hide();
-        NameListComboBox->show();
-        AddButton->setText(InterfaceText(T("创建样式")));
-        DeleteButton->setText(InterfaceText(T("删除样式")));
-        ReNameButton->show();
-        AddButton->setEnabled(true);
-    };
-    auto beginNaming = [this](bool IsNew) {
-        naming_ = true;
-        isNew_ = IsNew;
-        StyleNameEdit->clear();
-        NameListComboBox->hide();
-        StyleNameEdit->show();
-        StyleNameEdit->setFocus();
-        AddButton->setText(InterfaceText(T("确定")));
-        DeleteButton->setText(InterfaceText(T("取消")));
-        ReNameButton->hide();
-        AddButton->setEnabled(false);
-    };
     connect(StyleNameEdit, &QLineEdit::textChanged, this,
             [this](const QString& Text) { AddButton->setEnabled(!Text.trimmed().isEmpty()); });
-    connect(AddButton, &QPushButton::clicked, this, [this, beginNaming, endNaming] {
+    connect(StyleNameEdit, &QLineEdit::editingFinished, this, [this] {
+        // A style name never holds a comma.
+        if (StyleNameEdit->text().contains(QLatin1Char(',')))
+            StyleNameEdit->setText(StyleNameEdit->text().remove(QLatin1Char(',')));
+    });
+    connect(AddButton, &QPushButton::clicked, this, [this] {
         if (!naming_)
             return beginNaming(true);
-        const QString name = StyleNameEdit->text().remove(QLatin1Char(',')).trimmed();
-        if (isNew_ ? ctl_->Create(name) : ctl_->Rename(name))
-            endNaming();
+        nameConfirmed();
     });
-    connect(ReNameButton, &QPushButton::clicked, this, [beginNaming] { beginNaming(false); });
-    connect(DeleteButton, &QPushButton::clicked, this, [this, endNaming] {
+    connect(ReNameButton, &QPushButton::clicked, this, [this] { beginNaming(false); });
+    connect(DeleteButton, &QPushButton::clicked, this, [this] {
+        AddButton->setEnabled(true);
         if (naming_)
             return endNaming();
         ctl_->Delete();
@@ -463,6 +616,8 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
     connect(RedoButton, &QPushButton::clicked, this, [this] { ctl_->Redo(); });
     connect(AppllyButton, &QPushButton::clicked, this, [this] { ctl_->Apply(); });
     connect(OkButton, &QPushButton::clicked, this, [this] {
+        if (naming_)
+            return nameConfirmed();
         ctl_->Ok();
         close();
     });
@@ -479,6 +634,11 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
             [this] { ctl_->UseFromLibrary(UserStyleComboBox->currentText()); });
 
     ctl_->StateChanged = [this] { refresh(); };
+    // The buttons follow the undo stacks, which the main window changes too.
+    auto* poll = new QTimer(this);
+    poll->setInterval(100);
+    connect(poll, &QTimer::timeout, this, &TStyleEditForm::refreshButtons);
+    poll->start();
     // A window that outlives the editor (closing the main window) must not
     // reach it any more.
     connect(&Ed.Actions, &QObject::destroyed, this, [this] {
@@ -486,8 +646,12 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
         ctl_->Forget();
     });
     ConvertInterfaceTexts(this);
+    // For SSA the shadow colour also colours the border.
+    if (!ctl_->IsAss())
+        BackColourLabel->setText(InterfaceText(T("边框及")) + BackColourLabel->text());
     syncUserStyles(QString());
     refresh();
+    NameListComboBox->setFocus();
 }
 
 TStyleEditForm::~TStyleEditForm()
@@ -498,11 +662,156 @@ TStyleEditForm::~TStyleEditForm()
     }
 }
 
+int TStyleEditForm::StyleChangedIndex() const
+{
+    return ctl_->StyleChangedIndex();
+}
+
 void TStyleEditForm::closeEvent(QCloseEvent* Event)
 {
     ctl_->Cancel();
     ctl_->StateChanged = nullptr;
     DialogForm::closeEvent(Event);
+}
+
+void TStyleEditForm::reject()
+{
+    // Esc while a name is typed leaves the naming only.
+    if (naming_)
+        return endNaming();
+    ctl_->Cancel();
+    ctl_->StateChanged = nullptr;
+    DialogForm::reject();
+    // Esc ends the editor as closing the window does.
+    deleteLater();
+}
+
+bool TStyleEditForm::eventFilter(QObject* Watched, QEvent* Event)
+{
+    switch (Event->type()) {
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(Event);
+        const QString text = key->text();
+        const int k = key->key();
+        if (text.isEmpty() || k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape ||
+            k == Qt::Key_Tab || k == Qt::Key_Backtab)
+            break;
+        if (!StyleNumberKeyAccepted(text.at(0)))
+            return true;  // dropped without a sound
+        break;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (Watched == FonTGroupBox && static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton) {
+            dragArmed_ = false;
+            FontDialogOpen();
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+        if ((qobject_cast<QGroupBox*>(Watched) || qobject_cast<QLabel*>(Watched)) &&
+            dragFrom(static_cast<QMouseEvent*>(Event)))
+            return true;
+        break;
+    default:
+        break;
+    }
+    return DialogForm::eventFilter(Watched, Event);
+}
+
+void TStyleEditForm::mousePressEvent(QMouseEvent* Event)
+{
+    if (!dragFrom(Event))
+        DialogForm::mousePressEvent(Event);
+}
+
+void TStyleEditForm::mouseMoveEvent(QMouseEvent* Event)
+{
+    if (!dragFrom(Event))
+        DialogForm::mouseMoveEvent(Event);
+}
+
+bool TStyleEditForm::dragFrom(QMouseEvent* Event)
+{
+    // A left press arms the move; moving with the button held hands the
+    // window to the window manager (a double click still arrives).
+    if (Event->type() == QEvent::MouseButtonPress) {
+        dragArmed_ = Event->button() == Qt::LeftButton;
+        dragStart_ = Event->globalPosition().toPoint();
+        return false;
+    }
+    if (!dragArmed_ || !(Event->buttons() & Qt::LeftButton))
+        return false;
+    if ((Event->globalPosition().toPoint() - dragStart_).manhattanLength() < QApplication::startDragDistance())
+        return false;
+    dragArmed_ = false;
+    if (QWindow* w = windowHandle(); w && w->startSystemMove())
+        return true;
+    return false;
+}
+
+void TStyleEditForm::FontDialogOpen()
+{
+    if (!FonTGroupBox->isEnabled() || !RunFontDialog)
+        return;
+    edited();
+    StyleFontChoice font = ctl_->FontDialogInput(FontsizeComboBox->currentText(), QFontInfo(this->font()).pointSize());
+    if (RunFontDialog(this, font))
+        ctl_->TakeFontDialog(font);
+}
+
+void TStyleEditForm::beginNaming(bool IsNew)
+{
+    isNew_ = IsNew;
+    if (!IsNew) {
+        ReNameButton->hide();
+        FontStylesGroupBox->setTitle(
+            InterfaceText(T(" 修改“") + ctl_->ShownName() + T("”样式名为：")));
+        StyleNameEdit->clear();
+    }
+    naming_ = true;
+    StyleNameEdit->setText(StyleNameEdit->text().trimmed());
+    NameListComboBox->hide();
+    StyleNameEdit->show();
+    StyleNameEdit->setFocus();
+    StyleNameEdit->selectAll();
+    for (QWidget* w : std::initializer_list<QWidget*>{FonTGroupBox, SideBoxGroupBox, SideGroupBox, AlignmentGroupBox})
+        w->setEnabled(false);
+    AddButton->setText(InterfaceText(T("确定")));
+    DeleteButton->setText(InterfaceText(T("取消")));
+    if (IsNew) {
+        ReNameButton->hide();
+        FontStylesGroupBox->setTitle(InterfaceText(T(" 创建新样式 ")));
+    }
+    AddButton->setEnabled(!StyleNameEdit->text().isEmpty());
+}
+
+void TStyleEditForm::endNaming()
+{
+    naming_ = false;
+    StyleNameEdit->hide();
+    NameListComboBox->show();
+    AddButton->setText(InterfaceText(T("创建样式")));
+    DeleteButton->setText(InterfaceText(T("删除样式")));
+    ReNameButton->setVisible(!ctl_->StyleNoUse());
+    FontStylesGroupBox->setTitle(InterfaceText(T(kStylesCaption)));
+    for (QWidget* w : std::initializer_list<QWidget*>{FonTGroupBox, SideBoxGroupBox, SideGroupBox, AlignmentGroupBox})
+        w->setEnabled(true);
+    AddButton->setEnabled(true);
+    NameListComboBox->setFocus();
+}
+
+void TStyleEditForm::nameConfirmed()
+{
+    const QString name = StyleNameEdit->text().remove(QLatin1Char(',')).trimmed();
+    StyleNameEdit->setText(name);
+    if (name.isEmpty())
+        return;
+    // A refused name keeps the edit open (the controller said why).
+    if (isNew_ ? ctl_->Create(name) : ctl_->Rename(name))
+        endNaming();
+    else
+        StyleNameEdit->setFocus();
 }
 
 void TStyleEditForm::syncUserStyles(const QString& Select)
@@ -528,7 +837,7 @@ void TStyleEditForm::SetStyles(const TStyle& S)
     filling_ = true;
     FontNameComboBox->setCurrentText(S.FontName);
     CharsetComboBox->clear();
-    CharsetComboBox->addItems(GetFontCharsets(S.FontName, QString()));
+    CharsetComboBox->addItems(StyleFontCharsets(S.FontName));
     const int cs = CharsetComboBox->findText(CharsetToIdentDef(S.Charset));
     CharsetComboBox->setCurrentIndex(cs >= 0 ? cs : 0);
     paintPanel(PrimaryColourPanel, S.PrimaryColour);
@@ -548,7 +857,7 @@ void TStyleEditForm::SetStyles(const TStyle& S)
     MarginLEdit->setText(num(S.MarginL));
     MarginREdit->setText(num(S.MarginR));
     MarginVEdit->setText(num(S.MarginV));
-    AngleEdit->setValue(int(S.AngleZ));
+    AngleEdit->setValue(int(std::lround(S.AngleZ)));
     BorderStyleComboBox->setCurrentIndex(std::clamp((S.ScriptBorderStyle - 1) / 2, 0, 1));
     AlphaLevel->setValue(S.AlphaLevel);
     PrimaryAlpha->setValue(S.PrimaryAlpha);
@@ -567,10 +876,7 @@ void TStyleEditForm::edited()
     TStyle s = ctl_->Shown().Style;
     s.FontName = FontNameComboBox->currentText();
     s.Charset = IdentToCharsetDef(CharsetComboBox->currentText());
-    bool ok = false;
-    const double size = FontsizeComboBox->currentText().trimmed().toDouble(&ok);
-    if (ok)
-        s.FontSize = int(std::lround(size));
+    s.FontSize = StrToIntRoundDef(FontsizeComboBox->currentText().trimmed(), s.FontSize);
     s.Bold = BoldCheckBox->isChecked();
     s.Italic = ItalicCheckBox->isChecked();
     s.Underline = UnderlineCheckBox->isChecked();
@@ -583,7 +889,9 @@ void TStyleEditForm::edited()
     s.MarginL = numOr(MarginLEdit, s.MarginL);
     s.MarginR = numOr(MarginREdit, s.MarginR);
     s.MarginV = numOr(MarginVEdit, s.MarginV);
-    s.AngleZ = float(AngleEdit->value());
+    // The spin box shows whole degrees: an angle it did not change stays.
+    if (AngleEdit->value() != int(std::lround(s.AngleZ)))
+        s.AngleZ = float(AngleEdit->value());
     s.ScriptBorderStyle = BorderStyleComboBox->currentIndex() * 2 + 1;
     s.AlphaLevel = AlphaLevel->value();
     s.PrimaryAlpha = PrimaryAlpha->value();
@@ -596,7 +904,10 @@ void TStyleEditForm::edited()
     s.SecondaryColour = SecondaryColourPanel->property("colour").toInt();
     s.OutlineColour = OutlineColorPanel->property("colour").toInt();
     s.BackColour = BackColourPanel->property("colour").toInt();
+    // The controls already show these values: the refresh leaves them as typed.
+    editing_ = true;
     ctl_->SetValues(s);
+    editing_ = false;
 }
 
 void TStyleEditForm::refresh()
@@ -605,22 +916,54 @@ void TStyleEditForm::refresh()
         return;
     setWindowTitle(InterfaceText(ed_.Doc.SubTitleFileProperties.SubtitleName + T("样式编辑器")));
     filling_ = true;
-    NameListComboBox->clear();
-    NameListComboBox->addItems(ctl_->Names());
+    // The name list is rebuilt with the names of each pass.
+    if (NameListComboBox->count() != ctl_->Names().size() ||
+        [this] {
+            for (int k = 0; k < NameListComboBox->count(); ++k)
+                if (NameListComboBox->itemText(k) != ctl_->Names()[k])
+                    return true;
+            return false;
+        }()) {
+        NameListComboBox->clear();
+        NameListComboBox->addItems(ctl_->Names());
+    }
     NameListComboBox->setCurrentIndex(ctl_->ShownIndex());
+    UseEnFontNameCheckBox->setChecked(ctl_->UseEnFontName());
     filling_ = false;
-    SetStyles(ctl_->Shown().Style);
+    if (!editing_)
+        SetStyles(ctl_->Shown().Style);
+    // The program sets the part: the group's click handler stays out.
+    StyleChangedRadioTag = 1;
+    if (QAbstractButton* b = StyleChangedRadioButtons->button(ctl_->StyleChangedIndex()))
+        b->setChecked(true);
+    StyleChangedRadioTag = 0;
+    const bool unused = ctl_->StyleNoUse();
+    StyleChangedRadioGroup->setTitle(InterfaceText(T(unused ? kUnusedCaption : kAppliesCaption)));
+    StyleChangedRadioGroup->setEnabled(!unused);
+    if (!naming_)
+        ReNameButton->setVisible(!unused);
     const bool ass = ctl_->IsAss();
     AlphaLevel->setEnabled(!ass);
     for (QWidget* w : std::initializer_list<QWidget*>{UnderlineCheckBox, StrikeOuTCheckBox, SpacingEdit, PrimaryAlpha,
                                                       SecondaryAlpha, OutlineAlpha, ShadowAlpha, ScaleXEdit,
                                                       ScaleYEdit, AngleEdit})
         w->setEnabled(ass);
+    OutlineColorLabel->setVisible(ass);
     OutlineColorPanel->setVisible(ass);
+    refreshButtons();
+}
+
+void TStyleEditForm::refreshButtons()
+{
+    if (ctl_->Closed())
+        return;
     AppllyButton->setEnabled(ctl_->ApplyEnabled());
-    UndoButton->setEnabled(ed_.Undo.UndoEnabled(true));
-    RedoButton->setEnabled(ed_.Undo.RedoEnabled(true));
-    CancelButton->setText(InterfaceText(ed_.Undo.UndoEnabled(true) ? T("关闭(&C)") : T("取消(&C)")));
+    const bool toolOpen = true;
+    UndoButton->setEnabled(ed_.Undo.UndoEnabled(toolOpen));
+    RedoButton->setEnabled(ed_.Undo.RedoEnabled(toolOpen));
+    UndoButton->setToolTip(ed_.Undo.UndoHint(toolOpen));
+    RedoButton->setToolTip(ed_.Undo.RedoHint(toolOpen));
+    CancelButton->setText(InterfaceText(ed_.Undo.UndoEnabled(toolOpen) ? T("关闭(&C)") : T("取消(&C)")));
 }
 
 void InstallStyleEditor(TMainForm& Form)
@@ -632,6 +975,23 @@ void InstallStyleEditor(TMainForm& Form)
         [form, &ed] {
             auto* dlg = new TStyleEditForm(ed, form);
             form->SetToolWindow(dlg);
+            // While the styles are edited the text pane only shows the
+            // entry, and the list does not follow the film.
+            QPointer<QTextEdit> pane = form->findChild<QTextEdit*>(QStringLiteral("SubTitleRichEdit"));
+            const bool paneWasReadOnly = pane && pane->isReadOnly();
+            if (pane)
+                pane->setReadOnly(true);
+            Action* trace = ed.Actions.Find(QStringLiteral("Action_TraceTime"));
+            const bool traceWas = trace && trace->Enabled;
+            if (trace)
+                trace->Enabled = false;
+            QObject::connect(dlg, &QObject::destroyed, form, [form, &ed, pane, paneWasReadOnly, traceWas] {
+                if (pane)
+                    pane->setReadOnly(paneWasReadOnly);
+                if (Action* t = ed.Actions.Find(QStringLiteral("Action_TraceTime")))
+                    t->Enabled = traceWas;
+                form->SetToolWindow(nullptr);
+            });
             dlg->show();
         },
         [&ed](Action& A) {

@@ -5,11 +5,15 @@
 #include "shell/StyleEditor.h"
 #include "ui/shell/DialogFrame.h"
 
+#include <QPoint>
+
+#include <functional>
 #include <memory>
 
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -35,8 +39,11 @@ public:
     QLineEdit* HexMaskEdit;
     QPushButton* ReGetButton;
     QLabel* GetColorLabel;
+    QPushButton* OKButton;
+    QPushButton* CancelButton;
 
 protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;
     void done(int R) override;
@@ -60,19 +67,33 @@ public:
     StyleEditController& Controller() { return *ctl_; }
     // Fills the controls from the shown style.
     void SetStyles(const TStyle& Style);
+    // Which part of the entry the shown style applies to (0 or 1).
+    int StyleChangedIndex() const;
+    // Opens the font dialog on the shown font (double click on the font group).
+    void FontDialogOpen();
+    // Shows the font dialog; false when cancelled. Tests replace it.
+    std::function<bool(QWidget* Parent, StyleFontChoice& Font)> RunFontDialog;
 
+    QGroupBox* FontStylesGroupBox;
     QComboBox* NameListComboBox;
     QLineEdit* StyleNameEdit;
     QPushButton* AddButton;
     QPushButton* DeleteButton;
     QPushButton* ReNameButton;
+    QGroupBox* StyleChangedRadioGroup;
+    QButtonGroup* StyleChangedRadioButtons;
+    // 1 while the program sets the radio group: its click is ignored then.
+    int StyleChangedRadioTag = 0;
+    QGroupBox* FonTGroupBox;
     QComboBox* FontNameComboBox;
+    QCheckBox* UseEnFontNameCheckBox;
     QComboBox* FontsizeComboBox;
     QComboBox* CharsetComboBox;
     QCheckBox* BoldCheckBox;
     QCheckBox* ItalicCheckBox;
     QCheckBox* UnderlineCheckBox;
     QCheckBox* StrikeOuTCheckBox;
+    QGroupBox* SideBoxGroupBox;
     QLineEdit* OutlineWidthEdit;
     QLineEdit* ShadowEdit;
     QLineEdit* SpacingEdit;
@@ -86,13 +107,18 @@ public:
     QSpinBox* ShadowAlpha;
     QPushButton* PrimaryColourPanel;
     QPushButton* SecondaryColourPanel;
+    QLabel* OutlineColorLabel;
     QPushButton* OutlineColorPanel;
+    QLabel* BackColourLabel;
     QPushButton* BackColourPanel;
+    QGroupBox* SideGroupBox;
     QLineEdit* MarginLEdit;
     QLineEdit* MarginREdit;
     QLineEdit* MarginVEdit;
     QSpinBox* AngleEdit;
+    QGroupBox* AlignmentGroupBox;
     QButtonGroup* AlignmenTRadioGroup;
+    QGroupBox* UserStyleGroupBox;
     QComboBox* UserStyleComboBox;
     QPushButton* SaveUserButton;
     QPushButton* DeleteUserButton;
@@ -103,20 +129,38 @@ public:
     QPushButton* OkButton;
     QPushButton* CancelButton;
 
+Q_SIGNALS:
+    // The user chose a style in the name list (after it is shown).
+    void NameListComboBoxSelected(int Index, const QString& Name);
+
+public Q_SLOTS:
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
 
 private:
     void refresh();
+    void refreshButtons();
     void edited();
     void syncUserStyles(const QString& Select);
     void pickColour(QPushButton* Panel);
+    void beginNaming(bool IsNew);
+    void endNaming();
+    void nameConfirmed();
+    bool dragFrom(QMouseEvent* Event);
 
     Editor& ed_;
     std::unique_ptr<StyleEditController> ctl_;
     bool filling_ = false;
+    bool editing_ = false;
     bool naming_ = false;
     bool isNew_ = false;
+    QPoint dragStart_;
+    bool dragArmed_ = false;
 };
 
 // Binds "Action_ScriptCmd" and the ".style" file dialogs to the window.

@@ -169,11 +169,13 @@ void EntryEditorPane::RegisterActions()
     });
     bind(QStringLiteral("Action_EditPaste"), [this] { edit_->paste(); },
          [this](Action& A) { A.Enabled = canPaste_; });
-    bind(QStringLiteral("Action_EditErase"), [this] { edit_->textCursor().removeSelectedText(); }, hasSelection);
+    // A read-only editor (while the styles are edited) keeps its text.
+    bind(QStringLiteral("Action_EditErase"), [this] { edit_->textCursor().removeSelectedText(); },
+         [this](Action& A) { A.Enabled = !edit_->isReadOnly() && edit_->textCursor().hasSelection(); });
     bind(QStringLiteral("Action_EditUndo"), [this] { edit_->undo(); },
-         [this](Action& A) { A.Enabled = edit_->document()->isUndoAvailable(); });
+         [this](Action& A) { A.Enabled = !edit_->isReadOnly() && edit_->document()->isUndoAvailable(); });
     bind(QStringLiteral("Action_EditRedo"), [this] { edit_->redo(); },
-         [this](Action& A) { A.Enabled = edit_->document()->isRedoAvailable(); });
+         [this](Action& A) { A.Enabled = !edit_->isReadOnly() && edit_->document()->isRedoAvailable(); });
     bind(QStringLiteral("Action_EditSelAll"), [this] { edit_->selectAll(); },
          [this](Action& A) { A.Enabled = CodesShown(); });
 

@@ -110,7 +110,7 @@ void EntryTextEdit::keyPressEvent(QKeyEvent* Event)
         }
         // Overwriting would type over a marker: the text goes in before it.
         const QString typed = Event->text();
-        if (!insState_ && !typed.isEmpty() && typed.at(0).isPrint() &&
+        if (!isReadOnly() && !insState_ && !typed.isEmpty() && typed.at(0).isPrint() &&
             !textCursor().hasSelection() && CharAtCaret(this, 1) == FoldPlaceholder) {
             textCursor().insertText(typed);
             Event->accept();
