@@ -64,3 +64,19 @@ QString GetNotChineseSubtitle(const QString& S, const TDoubleLanguage& DL)
         return DL.IsChinese ? lower : upper;
     return LinesOfKind(S, false);
 }
+
+QString DoubleLanguageUpLine(const QString& SubText)
+{
+    const TDoubleLanguage DL = GetDoubleLanguageStatus(SubText);
+    if (!DL.IsDoubleLanguage)
+        return SubText;
+    return TrimCtl(DL.IsChinese ? GetChineseSubtitle(SubText, DL) : GetNotChineseSubtitle(SubText, DL));
+}
+
+QString DoubleLanguageDownLine(const QString& SubText)
+{
+    const TDoubleLanguage DL = GetDoubleLanguageStatus(SubText);
+    if (!DL.IsDoubleLanguage)
+        return QString();
+    return TrimCtl(DL.IsChinese ? GetNotChineseSubtitle(SubText, DL) : GetChineseSubtitle(SubText, DL));
+}
