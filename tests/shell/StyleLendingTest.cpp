@@ -318,14 +318,14 @@ TEST_F(StyleLendingTest, ASaveWritesTheRealStylesWhileTheWorkingCopyShowsTheLent
     const testsupport::DocumentState lent = testsupport::CaptureState(ed->Doc);
 
     const QString file = Saved(QStringLiteral("saved.ass"));
-    EXPECT_TRUE(file.contains(QStringLiteral(",Default,,0,0,0,,One\r\n"))) << file.toStdString();
-    EXPECT_TRUE(file.contains(U(",Default,,0,0,0,,你好\\NHello\r\n")));
+    EXPECT_TRUE(file.contains(QStringLiteral(",Default,,0000,0000,0000,,One\r\n"))) << file.toStdString();
+    EXPECT_TRUE(file.contains(U(",Default,,0000,0000,0000,,你好\\NHello\r\n")));
     EXPECT_FALSE(file.contains(QStringLiteral(",Preview,,")));
     EXPECT_FALSE(file.contains(QStringLiteral("{\\rSign}")));
     EXPECT_EQ(testsupport::CaptureState(ed->Doc), lent);
 
     const QString work = Saved(QString());
-    EXPECT_TRUE(work.contains(QStringLiteral(",Preview,,0,0,0,,One\r\n"))) << work.toStdString();
+    EXPECT_TRUE(work.contains(QStringLiteral(",Preview,,0000,0000,0000,,One\r\n"))) << work.toStdString();
     EXPECT_TRUE(work.contains(U("你好\\N{\\rSign}Hello\r\n")));
 
     lend.RestoreFromBorrowList();
