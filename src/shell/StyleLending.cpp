@@ -9,6 +9,7 @@
 #include "script/ResetTags.h"
 
 #include <cstdlib>
+#include <tuple>
 
 namespace {
 
@@ -160,6 +161,7 @@ int StyleLending::Lend(const QString& Name, int RadioIndex)
     }
     doc.Selection.SetSelected(cur, true);
     doc.ModifySaved = false;
+    doc.RequestCurrentEntryRefresh();
     return RadioIndex;
 }
 
@@ -184,8 +186,10 @@ bool StyleLending::RestoreFromBorrowList()
     for (const Record& r : std::as_const(list_))
         changed |= putBack(r);
     list_.clear();
-    if (changed)
+    if (changed) {
         ed_.Doc.ModifySaved = false;
+        ed_.Doc.RequestCurrentEntryRefresh();
+    }
     return true;
 }
 
@@ -203,8 +207,10 @@ int StyleLending::RestoreStyleFromBorrowList(const QString& Name)
             ++i;
         }
     }
-    if (changed)
+    if (changed) {
         ed_.Doc.ModifySaved = false;
+        ed_.Doc.RequestCurrentEntryRefresh();
+    }
     return n;
 }
 
@@ -265,27 +271,31 @@ void StyleLending::removed(int First, int Last)
 
 void StyleLending::reset()
 {
-    // The entries were replaced as a whole: each record follows the entry
-    // that reads exactly as its entry should now, the one with its time line
-    // and nearest to its old place first; a record whose entry is gone ends.
+    // The entries were replaced as a whole. Each record follows an entry
+    // that holds what this lending put there (or, hidden, the real value);
+    // among those the one with its text, its prefix, its time line and
+    // nearest to its old place. A record whose entry is gone ends.
     const Document& doc = ed_.Doc;
     for (int i = 0; i < list_.size();) {
         Record& r = list_[i];
         const QString dialog = r.DialogHidden ? r.Dialog : r.LentDialog;
         const QString text = r.TextHidden ? r.Text : r.LentText;
+        const bool dialogLent = r.Dialog != r.LentDialog;
+        const bool textLent = r.Text != r.LentText;
         int best = -1;
-        auto better = [&](int J) {
-            if (best < 0)
-                return true;
-            const bool timeJ = doc.TimeList().at(J) == r.TimeLine;
-            const bool timeBest = doc.TimeList().at(best) == r.TimeLine;
-            if (timeJ != timeBest)
-                return timeJ;
-            return std::abs(J - r.Index) < std::abs(best - r.Index);
-        };
+        std::tuple<bool, bool, bool, int> bestRank;
         for (int j = 0; j < doc.Count(); ++j) {
-            if (doc.Items().at(j) == text && doc.ScriptDialogList().at(j) == dialog && better(j))
+            const bool sameDialog = doc.ScriptDialogList().at(j) == dialog;
+            const bool sameText = doc.Items().at(j) == text;
+            if ((dialogLent && !sameDialog) || (textLent && !sameText) ||
+                (!dialogLent && !textLent && !(sameDialog && sameText)))
+                continue;
+            const std::tuple<bool, bool, bool, int> rank{sameText, sameDialog, doc.TimeList().at(j) == r.TimeLine,
+                                                         -std::abs(j - r.Index)};
+            if (best < 0 || rank > bestRank) {
                 best = j;
+                bestRank = rank;
+            }
         }
         if (best < 0) {
             list_.removeAt(i);

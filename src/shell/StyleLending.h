@@ -68,12 +68,14 @@ public:
     // Lends the current entry to style Name: RadioIndex 0 sets the Style
     // field, 1 the reset style of the lower line of a single-entry bilingual
     // entry (0 for any other entry). A 3D partner is lent the same way. No
-    // undo record; ModifySaved is cleared so the working copy shows it.
+    // undo record; ModifySaved is cleared so the working copy shows it, and
+    // the views of the current entry are refreshed.
     // Returns the radio index used, -1 when there is no current entry.
     int Lend(const QString& Name, int RadioIndex);
 
     // Puts every lent entry back and ends their lending. True when there
-    // were records; ModifySaved is cleared when anything changed. Call before
+    // were records; when anything changed, ModifySaved is cleared and the
+    // views of the current entry refreshed. Call before
     // every undo or redo of the editor and when it closes.
     bool RestoreFromBorrowList();
     // Puts back the entries lent to Name (names compared trimmed) before the

@@ -268,6 +268,21 @@ TEST_F(StyleLendingTest, TheLentEntryIsFollowedThroughInsertsDeletesUndoAndRedo)
         EXPECT_NE(StyleOf(ed->Doc, i), QStringLiteral("Preview")) << i;
 }
 
+TEST_F(StyleLendingTest, AChangeMadeMeanwhileStaysWhenTheEntryIsPutBack)
+{
+    // The text of a lent entry emptied by a command: undo and redo keep the
+    // preview, and putting back restores only the lent Style field.
+    StyleLending lend(*ed);
+    Current(0);
+    lend.Lend(QStringLiteral("Preview"), 0);
+    ExpectReversible(*ed, [&] { ClearSelAll(*ed, QStringLiteral("清除文本"), true); });
+    EXPECT_EQ(ed->Doc.Items().at(0), QString());
+    EXPECT_EQ(StyleOf(ed->Doc, 0), QStringLiteral("Preview"));
+    lend.RestoreFromBorrowList();
+    EXPECT_EQ(ed->Doc.Items().at(0), QString());
+    EXPECT_EQ(ed->Doc.ScriptDialogList(), before.ScriptDialogList);
+}
+
 TEST_F(StyleLendingTest, ADeletedLentEntryEndsItsRecordAndComesBackReal)
 {
     StyleLending lend(*ed);
