@@ -67,16 +67,16 @@ QString GetNotChineseSubtitle(const QString& S, const TDoubleLanguage& DL)
 
 QString DoubleLanguageUpLine(const QString& SubText)
 {
-    const TDoubleLanguage dl = GetDoubleLanguageStatus(SubText);
-    if (!dl.IsDoubleLanguage)
+    const TDoubleLanguage DL = GetDoubleLanguageStatus(SubText);
+    if (!DL.IsDoubleLanguage)
         return SubText;
-    return (dl.IsChinese ? GetChineseSubtitle(SubText, dl) : GetNotChineseSubtitle(SubText, dl)).trimmed();
+    return TrimCtl(DL.IsChinese ? GetChineseSubtitle(SubText, DL) : GetNotChineseSubtitle(SubText, DL));
 }
 
 QString DoubleLanguageDownLine(const QString& SubText)
 {
-    const TDoubleLanguage dl = GetDoubleLanguageStatus(SubText);
-    if (!dl.IsDoubleLanguage)
+    const TDoubleLanguage DL = GetDoubleLanguageStatus(SubText);
+    if (!DL.IsDoubleLanguage)
         return QString();
-    return (dl.IsChinese ? GetNotChineseSubtitle(SubText, dl) : GetChineseSubtitle(SubText, dl)).trimmed();
+    return TrimCtl(DL.IsChinese ? GetNotChineseSubtitle(SubText, DL) : GetChineseSubtitle(SubText, DL));
 }

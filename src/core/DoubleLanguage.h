@@ -25,9 +25,9 @@ TDoubleLanguage GetDoubleLanguageStatus(const QString& SubText);
 QString GetChineseSubtitle(const QString& S, const TDoubleLanguage& DL);
 QString GetNotChineseSubtitle(const QString& S, const TDoubleLanguage& DL);
 
-// The upper-language part of a single-entry bilingual text (its Chinese lines
-// when the first line is Chinese, else its foreign lines), trimmed; the text
-// itself when it is not bilingual. DoubleLanguageDownLine: the other part,
-// trimmed; '' when the text is not bilingual.
+// The upper-language part of a single-entry bilingual text, trimmed: its
+// Chinese part when its first line is Chinese, else its foreign part; the
+// text itself when it is not bilingual.
 QString DoubleLanguageUpLine(const QString& SubText);
+// The other part of such a text, trimmed; empty when it is not bilingual.
 QString DoubleLanguageDownLine(const QString& SubText);

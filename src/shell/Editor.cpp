@@ -101,6 +101,8 @@ void Editor::UndoCommand(const QString& ExecText, const QString& SubTitleText, U
 {
     if (Batch())
         return;
+    // A record keeps the real values of entries a tool shows something else on.
+    const TemporaryValuesHidden real(*this);
     Undo.UndoCommand(ExecText, SubTitleText, Kind);
 }
 

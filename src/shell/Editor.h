@@ -21,6 +21,17 @@
 #include <QString>
 #include <QtGlobal>
 
+// Values some entries carry only for a while (a style previewed on them):
+// neither a file nor an undo record may keep them. Hide puts the real values
+// into the document, Show the temporary ones back where nothing else changed
+// those entries meanwhile; the pairs nest.
+class TemporaryEntryValues {
+public:
+    virtual ~TemporaryEntryValues() = default;
+    virtual void Hide() = 0;
+    virtual void Show() = 0;
+};
+
 class Editor : public QObject, public UndoRecorder {
     Q_OBJECT
 public:
@@ -47,6 +58,8 @@ public:
     BatchContext BatchCtx;
     // The open modeless tool window, 0 when none.
     quintptr DoNotClose = 0;
+    // Temporary entry values of an open tool, null when none.
+    TemporaryEntryValues* TemporaryValues = nullptr;
 
     QString TempDir() const { return Undo.TempDir; }
     void SetTempDir(const QString& Dir) { Undo.TempDir = Dir; }
@@ -132,4 +145,26 @@ public:
     FindEngine Find{Doc, *this};
     // The properties of the film the player plays (read at its start).
     TMediaProperties PlayMedia;
+};
+
+// The real entry values in the document for the lifetime of this guard (when
+// On and a tool holds temporary ones).
+class TemporaryValuesHidden {
+public:
+    explicit TemporaryValuesHidden(Editor& Ed, bool On = true)
+        : values_(On ? Ed.TemporaryValues : nullptr)
+    {
+        if (values_)
+            values_->Hide();
+    }
+    ~TemporaryValuesHidden()
+    {
+        if (values_)
+            values_->Show();
+    }
+    TemporaryValuesHidden(const TemporaryValuesHidden&) = delete;
+    TemporaryValuesHidden& operator=(const TemporaryValuesHidden&) = delete;
+
+private:
+    TemporaryEntryValues* values_;
 };

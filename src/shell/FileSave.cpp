@@ -269,6 +269,9 @@ TSaveFileState SaveObjectFile(Editor& Ed, const QString& SrtFileName, TFilePrope
         return state;
 
     Q_EMIT Ed.PendingEditApplyRequested();
+    // A file gets the real values of entries a tool previews something on;
+    // the player's working copy shows the preview.
+    const TemporaryValuesHidden real(Ed, SrtFileName != Doc.ModifyFileName);
     const int kind = Doc.SubTitleFileProperties.Subtitles;
     if (!SelectOnly)
         Doc.SecTimeList = Doc.TimeList();

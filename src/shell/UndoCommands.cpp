@@ -2,15 +2,26 @@
 
 #include "shell/Editor.h"
 
+// Undo and redo record the present state too: it must be the real one.
 void Action_UndoExecute(Editor& Ed)
 {
-    if (Ed.Undo.UndoExecute())
+    bool restored = false;
+    {
+        const TemporaryValuesHidden real(Ed);
+        restored = Ed.Undo.UndoExecute();
+    }
+    if (restored)
         Q_EMIT Ed.UndoRestored();
 }
 
 void Action_RedoExecute(Editor& Ed)
 {
-    if (Ed.Undo.RedoExecute())
+    bool restored = false;
+    {
+        const TemporaryValuesHidden real(Ed);
+        restored = Ed.Undo.RedoExecute();
+    }
+    if (restored)
         Q_EMIT Ed.UndoRestored();
 }
 
