@@ -290,11 +290,48 @@ void VideoOverlay::SetColorKey()
     Q_EMIT PictureChanged();
 }
 
+void VideoOverlay::ShowDropHint(const QString& Text, QPoint TopLeft)
+{
+    DropHintText = Text;
+    DropHintRect = QRect(TopLeft, QSize(textWidth(u' ' + Text + u' '), HintHeight));
+    DropHintVisible = true;
+    Q_EMIT PictureChanged();
+}
+
+void VideoOverlay::HideDropHint()
+{
+    if (!DropHintVisible)
+        return;
+    DropHintVisible = false;
+    Q_EMIT PictureChanged();
+}
+
+namespace {
+
+// A hint panel: text centred on a pale panel with a thin dark border.
+QStringList HintPanel(const QRect& R, const QString& Text)
+{
+    const QPoint mid = R.center();
+    return {Box(R, kHintBack, 1, kHintText),
+            QStringLiteral("{\\an5\\pos(%1,%2)\\bord0\\shad0\\blur0\\fs%3\\1c%4\\1a&H00&}")
+                    .arg(mid.x())
+                    .arg(mid.y() + 1)
+                    .arg(qMax(R.height() * 4 / 5, 1))
+                    .arg(kHintText) +
+                Text.trimmed()};
+}
+
+} // namespace
+
 QString VideoOverlay::OsdPicture() const
 {
-    if (!colorKey_ || !timer_)
+    if (!colorKey_)
         return QString();
     QStringList lines;
+    if (DropHintVisible)
+        lines += HintPanel(DropHintRect, DropHintText);
+    if (!timer_)
+        return lines.join(u'\n');
     const QRect& r = VideoRect;
     const int l = r.left(), t = r.top(), w = r.width(), h = r.height();
     // The frame: one pixel along each edge of the picture.
@@ -311,16 +348,8 @@ QString VideoOverlay::OsdPicture() const
         const int s = h / 80;
         lines << Box(QRect(c.x() - s / 2, c.y() - s / 2, s, s), kOriginColour);
     }
-    if (HintVisible) {
-        lines << Box(HintRect, kHintBack, 1, kHintText);
-        const QPoint mid = HintRect.center();
-        lines << QStringLiteral("{\\an5\\pos(%1,%2)\\bord0\\shad0\\blur0\\fs%3\\1c%4\\1a&H00&}")
-                         .arg(mid.x())
-                         .arg(mid.y() + 1)
-                         .arg(qMax(HintRect.height() * 4 / 5, 1))
-                         .arg(kHintText) +
-                     HintText.trimmed();
-    }
+    if (HintVisible)
+        lines += HintPanel(HintRect, HintText);
     lines.removeAll(QString());
     return lines.join(u'\n');
 }

@@ -76,9 +76,15 @@ public:
     // The long-press timer runs (a left press lasts).
     bool Pressed() const { return timer_; }
 
+    // The track bar's time hint ("DropHinTPanel") with its top left corner
+    // at TopLeft (client pixels); it shows while the overlay is colour-keyed.
+    void ShowDropHint(const QString& Text, QPoint TopLeft);
+    void HideDropHint();
+
     // What shows over the film, as ASS event lines in client pixels: while
     // the long press shows, the picture's frame, the crosshair, the point
-    // marker and the coordinate hint; '' when nothing shows.
+    // marker and the coordinate hint; the time hint while it shows; '' when
+    // nothing shows.
     QString OsdPicture() const;
 
     // Set by the window.
@@ -106,6 +112,10 @@ public:
     QString HintText = QStringLiteral("0000, 0000");
     QRect HintRect;
     bool HintVisible = false;
+    // The time hint.
+    QString DropHintText = QStringLiteral("00:00:00");
+    QRect DropHintRect;
+    bool DropHintVisible = false;
 
 Q_SIGNALS:
     // A release set VideoCoor.Enabled: a picked point waits for the tool.

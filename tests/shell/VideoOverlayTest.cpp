@@ -344,6 +344,21 @@ TEST_F(VideoOverlayTest, WheelAndButtonsGiveThePlayerCommands)
     EXPECT_EQ(o().MouseDown(Qt::LeftButton, {1, 1}, true), VideoOverlay::PressResult::VideoWindow);
 }
 
+TEST_F(VideoOverlayTest, TheTimeHintShowsOnlyWhileColourKeyed)
+{
+    o().ShowDropHint(QStringLiteral("00:01:02"), {40, 500});
+    EXPECT_TRUE(o().OsdPicture().isEmpty());
+    o().SetColorKey();
+    const QString picture = o().OsdPicture();
+    EXPECT_TRUE(picture.contains(QStringLiteral("m 40 500 l 140 500 l 140 518 l 40 518"))) << picture.toStdString();
+    EXPECT_TRUE(picture.contains(QStringLiteral("}00:01:02")));
+    EXPECT_FALSE(picture.contains(QStringLiteral("&HFFFFFE&"))) << "no frame without a press";
+    o().HideDropHint();
+    EXPECT_TRUE(o().OsdPicture().isEmpty());
+    o().SetAlpha();
+    EXPECT_FALSE(o().ColorKeyed());
+}
+
 TEST_F(VideoOverlayTest, ToolWindowThatMovesLinesGetsTheMoveCursorAndNoPointMarker)
 {
     ed->DoNotClose = 1;

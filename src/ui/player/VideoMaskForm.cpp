@@ -73,6 +73,16 @@ void TVideoMaskForm::SetColorKey()
     Overlay().SetColorKey();
 }
 
+void TVideoMaskForm::ShowDropHint(const QString& Text, QPoint TopLeft)
+{
+    Overlay().ShowDropHint(Text, TopLeft);
+}
+
+void TVideoMaskForm::HideDropHint()
+{
+    Overlay().HideDropHint();
+}
+
 bool TVideoMaskForm::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (Watched != video_)

@@ -31,6 +31,10 @@ public:
     // track-bar drag).
     void SetAlpha();
     void SetColorKey();
+    // The track bar's time hint over the film, top left at TopLeft in the
+    // video window's pixels; it shows while the overlay is colour-keyed.
+    void ShowDropHint(const QString& Text, QPoint TopLeft);
+    void HideDropHint();
 
     // The on-screen display overlay id of the drawing.
     static constexpr int kOsdId = 36;
