@@ -1,5 +1,6 @@
 #include "ui/player/VideoMaskForm.h"
 
+#include "player/FilmShape.h"
 #include "player/PlayerBackend.h"
 #include "shell/Editor.h"
 #include "shell/PlayerControl.h"
@@ -57,9 +58,16 @@ void TVideoMaskForm::Attach(QWidget* Video)
     restoreCursor();
     shown_.clear();
     video_ = Video;
+    o.FilmShape = QSize();
     if (video_) {
         video_->installEventFilter(this);
         o.ClientSize = video_->size();
+        // The player stretches a film with non-square pixels to its display
+        // shape; the picture's rectangle follows it.
+        const TMediaProperties& m = form_.editor().PlayMedia;
+        const QSize shown = FilmDisplaySizeOf(m.FullFileName, m.PlayResX, m.PlayResY);
+        if (shown != QSize(m.PlayResX, m.PlayResY))
+            o.FilmShape = shown;
     }
 }
 
