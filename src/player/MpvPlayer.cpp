@@ -287,7 +287,23 @@ void MpvPlayer::Terminate()
         process_->kill();
 }
 
-void MpvPlayer::request(const QJsonArray& Command, ReplyHandler Handler)
+bool MpvPlayer::SetOsdOverlay(int Id, const QString& AssEvents, int ResX, int ResY)
+{
+    if (state_ != State::Open)
+        return false;
+    // The overlay command takes named arguments only.
+    QJsonObject c;
+    c.insert(QStringLiteral("name"), QStringLiteral("osd-overlay"));
+    c.insert(QStringLiteral("id"), Id);
+    c.insert(QStringLiteral("format"), AssEvents.isEmpty() ? QStringLiteral("none") : QStringLiteral("ass-events"));
+    c.insert(QStringLiteral("data"), AssEvents);
+    c.insert(QStringLiteral("res_x"), qMax(ResX, 0));
+    c.insert(QStringLiteral("res_y"), qMax(ResY, 0));
+    request(c);
+    return true;
+}
+
+void MpvPlayer::request(const QJsonValue& Command, ReplyHandler Handler)
 {
     // Without a channel no answer comes (a liveness check times out).
     if (!socket_ || socket_->state() != QLocalSocket::ConnectedState)

@@ -39,6 +39,7 @@ public:
     bool SendSubtitleFile(const QString& FileName) override;
     void CheckAlive(int TimeoutMs) override;
     void Terminate() override;
+    bool SetOsdOverlay(int Id, const QString& AssEvents, int ResX, int ResY) override;
 
     // The command channel's socket path of the running player ('' when none).
     QString ChannelPath() const { return socketPath_; }
@@ -50,7 +51,7 @@ private:
     enum class State { Idle, Starting, Open };
     using ReplyHandler = std::function<void(bool Ok, const QJsonValue& Data)>;
 
-    void request(const QJsonArray& Command, ReplyHandler Handler = {});
+    void request(const QJsonValue& Command, ReplyHandler Handler = {});
     void tryConnect();
     void readChannel();
     void handleMessage(const QJsonObject& Message);

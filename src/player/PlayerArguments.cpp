@@ -11,8 +11,10 @@ QStringList PlayerSettingsArguments(const TPlayerSettings& Settings)
                   QStringLiteral("--osc=no"),
                   // 10 points on the 288-line frame, mpv counts on 720 lines.
                   QStringLiteral("--osd-font-size=25")};
+    // Embedded, the editor's window takes the mouse and the keys: mpv
+    // neither asks for them nor reacts to them.
     if (Settings.Embedded)
-        r << QStringLiteral("--vo=x11");
+        r << QStringLiteral("--vo=x11") << QStringLiteral("--input-cursor=no") << QStringLiteral("--input-vo-keyboard=no");
     r += MpvSubtitleOptions(Settings.DefaultStyle);
     return r;
 }

@@ -19,7 +19,8 @@ struct TPlayerSettings {
 // The options of Settings: subtitles shown, only the working copy loaded
 // (the film's folder holds the document itself, which would show twice), no
 // controls drawn over the picture (the editor has its own), the on-screen
-// text size, the X11 output when embedded, and the default style.
+// text size, the X11 output when embedded (mouse and keys left to the
+// editor's window), and the default style.
 QStringList PlayerSettingsArguments(const TPlayerSettings& Settings);
 
 // mpv's whole argument list for Params with the command channel at

@@ -99,6 +99,15 @@ public:
     virtual void CheckAlive(int TimeoutMs) = 0;
     // Ends the player process at once (it hung, or did not exit when told).
     virtual void Terminate() = 0;
+    // Draws AssEvents (ASS event lines, one per line, in a ResX x ResY
+    // coordinate space over the whole video window) on the player's
+    // on-screen display as overlay Id; an empty text removes it. True when
+    // the player took it; players without such a display refuse.
+    virtual bool SetOsdOverlay(int Id, const QString& AssEvents, int ResX, int ResY)
+    {
+        Q_UNUSED(Id) Q_UNUSED(AssEvents) Q_UNUSED(ResX) Q_UNUSED(ResY)
+        return false;
+    }
 
     // Why the last start failed.
     QString Error;

@@ -10,6 +10,7 @@
 // timers. Tests attach a stand-in player.
 #pragma once
 
+#include "core/VideoPick.h"
 #include "player/PlayPosition.h"
 #include "player/PlayerBackend.h"
 
@@ -94,6 +95,9 @@ public:
     // What the mouse wheel over the video changes: 0 volume, 1 brightness,
     // 2 contrast, 3 hue, 4 saturation.
     int MouseWheeCtrl = 0;
+    // The point picked on the video and the flags shared with the tools
+    // that take it (the video overlay writes it, see VideoOverlay).
+    TVideoPick Pick;
 
     PlayPosition Position;
     // Sets the state a command changed at once (see observeLocal).

@@ -136,6 +136,19 @@ bool FakePlayer::SendCommand(quint32 Id, qint64 Value)
     return true;
 }
 
+bool FakePlayer::SetOsdOverlay(int Id, const QString& AssEvents, int ResX, int ResY)
+{
+    if (!open_)
+        return false;
+    if (AssEvents.isEmpty())
+        Osd.remove(Id);
+    else
+        Osd.insert(Id, AssEvents);
+    OsdSpace = QSize(ResX, ResY);
+    ++OsdUpdates;
+    return true;
+}
+
 bool FakePlayer::SendSubtitleFile(const QString& FileName)
 {
     if (!open_ || FileName.isEmpty())

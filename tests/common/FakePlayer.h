@@ -8,7 +8,9 @@
 
 #include <QElapsedTimer>
 #include <QList>
+#include <QMap>
 #include <QPair>
+#include <QSize>
 
 namespace testsupport {
 
@@ -30,6 +32,7 @@ public:
     bool SendSubtitleFile(const QString& FileName) override;
     void CheckAlive(int TimeoutMs) override;
     void Terminate() override;
+    bool SetOsdOverlay(int Id, const QString& AssEvents, int ResX, int ResY) override;
 
     // The play position now, and whether it is paused.
     qint64 Position() const;
@@ -45,6 +48,11 @@ public:
     PlayerStartInfo LastStart;
     QList<QPair<quint32, qint64>> Commands;
     QStringList SubtitleFiles;
+    // What the on-screen display shows: the text of each overlay id (none
+    // once removed), its coordinate space, and how many times it was set.
+    QMap<int, QString> Osd;
+    QSize OsdSpace;
+    int OsdUpdates = 0;
 
 private:
     void setPaused(bool Paused);

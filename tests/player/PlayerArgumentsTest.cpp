@@ -59,6 +59,9 @@ TEST(PlayerArguments, SettingsCarryTheDefaultStyleAndTheOutput)
     s.Embedded = true;
     a = PlayerSettingsArguments(s);
     EXPECT_TRUE(a.contains(QStringLiteral("--vo=x11")));
+    // The video window's mouse and keys stay with the editor.
+    EXPECT_TRUE(a.contains(QStringLiteral("--input-cursor=no")));
+    EXPECT_TRUE(a.contains(QStringLiteral("--input-vo-keyboard=no")));
 }
 
 } // namespace

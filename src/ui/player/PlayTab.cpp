@@ -225,6 +225,7 @@ bool PlayTab::PlayMediaFile(const QString& FileName, bool PlayHere)
         panel->layout()->addWidget(video_);
     }
     video_->show();
+    Q_EMIT VideoWindowChanged(video_);
 
     PlayerStartInfo start;
     start.MediaFile = media;
@@ -369,9 +370,11 @@ void PlayTab::MPCClose(bool Terminate)
 
 void PlayTab::hideTab()
 {
-    if (video_)
+    if (video_) {
         video_->deleteLater();
-    video_ = nullptr;
+        video_ = nullptr;
+        Q_EMIT VideoWindowChanged(nullptr);
+    }
     QTabWidget* pages = PageControlOf(form_);
     QWidget* tab = Named(form_, "PlayTabSheet");
     if (pages && tab) {

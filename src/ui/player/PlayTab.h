@@ -42,6 +42,10 @@ public:
     // The native window mpv draws into (null while no player runs).
     QWidget* VideoWindow() const { return video_; }
 
+Q_SIGNALS:
+    // The native video window was made (Video) or has gone (nullptr).
+    void VideoWindowChanged(QWidget* Video);
+
 private:
     void watchdog();
     void stateTick();

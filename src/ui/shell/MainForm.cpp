@@ -16,6 +16,7 @@
 #include "ui/editing/TimelineForms.h"
 #include "ui/editing/TimeCheckGroupBox.h"
 #include "ui/player/PlayTab.h"
+#include "ui/player/VideoMaskForm.h"
 #include "ui/player/PlayerTools.h"
 #include "ui/shell/EntryEditorPane.h"
 #include "ui/shell/EntryListPane.h"
@@ -182,6 +183,7 @@ TMainForm::TMainForm(QWidget* parent)
     InstallFindDialog(*this);
     InstallPlayerTools(*this);
     playTab_ = InstallPlayTab(*this);
+    InstallVideoMask(*this);
     InstallRetimeForms(*this);
     InstallScriptHeadForms(*this);
     InstallExcludeForm(*this);

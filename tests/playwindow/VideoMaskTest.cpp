@@ -1,0 +1,194 @@
+// Picking a point on the embedded film: a real press and hold of the X
+// pointer (the X test extension, loaded at run time) on the picture reaches
+// the editor's video window, not mpv; after the double-click time the
+// crosshair shows over the film, and the release hands the point over in the
+// script's pixels, which differ from the film's.
+#include "PlayWindowSupport.h"
+
+#include "common/TestSupport.h"
+#include "shell/Editor.h"
+#include "shell/FileCommands.h"
+#include "shell/PlayerControl.h"
+#include "shell/VideoOverlay.h"
+#include "ui/player/PlayTab.h"
+#include "ui/player/VideoMaskForm.h"
+#include "ui/shell/MainForm.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+namespace {
+
+// The few X calls the test needs, looked up at run time so the build needs
+// no X development files.
+class XPointer {
+public:
+    XPointer()
+    {
+        x11_ = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+        xtst_ = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
+        if (!x11_ || !xtst_)
+            return;
+        open_ = reinterpret_cast<void* (*)(const char*)>(dlsym(x11_, "XOpenDisplay"));
+        close_ = reinterpret_cast<int (*)(void*)>(dlsym(x11_, "XCloseDisplay"));
+        sync_ = reinterpret_cast<int (*)(void*, int)>(dlsym(x11_, "XSync"));
+        motion_ = reinterpret_cast<int (*)(void*, int, int, int, unsigned long)>(dlsym(xtst_, "XTestFakeMotionEvent"));
+        button_ = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(xtst_, "XTestFakeButtonEvent"));
+        if (open_ && close_ && sync_ && motion_ && button_)
+            display_ = open_(nullptr);
+    }
+    ~XPointer()
+    {
+        if (display_)
+            close_(display_);
+        if (xtst_)
+            dlclose(xtst_);
+        if (x11_)
+            dlclose(x11_);
+    }
+    bool Ready() const { return display_ != nullptr; }
+    void MoveTo(QPoint Global)
+    {
+        motion_(display_, -1, Global.x(), Global.y(), 0);
+        sync_(display_, 0);
+    }
+    void Button(bool Down)
+    {
+        button_(display_, 1, Down ? 1 : 0, 0);
+        sync_(display_, 0);
+    }
+
+private:
+    void* x11_ = nullptr;
+    void* xtst_ = nullptr;
+    void* display_ = nullptr;
+    void* (*open_)(const char*) = nullptr;
+    int (*close_)(void*) = nullptr;
+    int (*sync_)(void*, int) = nullptr;
+    int (*motion_)(void*, int, int, int, unsigned long) = nullptr;
+    int (*button_)(void*, unsigned, int, unsigned long) = nullptr;
+};
+
+// Pixels of Image that are clearly red.
+int RedPixels(const QImage& Image)
+{
+    int n = 0;
+    for (int y = 0; y < Image.height(); ++y)
+        for (int x = 0; x < Image.width(); ++x) {
+            const QRgb p = Image.pixel(x, y);
+            if (qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60)
+                ++n;
+        }
+    return n;
+}
+
+bool MakeClip(const QString& Ffmpeg, const QString& Path)
+{
+    QProcess make;
+    make.start(Ffmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                        QStringLiteral("-i"), QStringLiteral("color=c=0x204080:s=320x240:d=4:r=10"),
+                        QStringLiteral("-c:v"), QStringLiteral("mpeg4"), Path});
+    return make.waitForFinished(20000) && make.exitCode() == 0;
+}
+
+TEST(VideoMask, PressAndHoldOnThePicturePicksTheScriptPoint)
+{
+    if (!NoDisplayReason().isEmpty())
+        GTEST_SKIP() << NoDisplayReason().toStdString();
+    const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (mpv.isEmpty() || ffmpeg.isEmpty())
+        GTEST_SKIP() << "mpv or ffmpeg is not installed";
+    XPointer pointer;
+    if (!pointer.Ready())
+        GTEST_SKIP() << "the X test extension cannot be loaded";
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(MakeClip(ffmpeg, dir.filePath(QStringLiteral("clip.mp4"))));
+    // A 1280 x 720 script over a 320 x 240 (4:3) film.
+    const QString ass = dir.filePath(QStringLiteral("clip.ass"));
+    ASSERT_TRUE(testsupport::WriteBytes(
+        ass, "[Script Info]\r\nScriptType: v4.00+\r\nPlayResX: 1280\r\nPlayResY: 720\r\n\r\n[V4+ Styles]\r\n"
+             "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, Bold, "
+             "Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, Shadow, "
+             "Alignment, MarginL, MarginR, MarginV, Encoding\r\n"
+             "Style: Default,Arial,40,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,2,0,2,"
+             "10,10,10,1\r\n\r\n[Events]\r\n"
+             "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n"
+             "Dialogue: 0,0:00:00.00,0:00:09.00,Default,,0,0,0,,PICK\r\n"));
+
+    TMainForm form;
+    form.resize(1000, 760);
+    form.move(0, 0);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    Editor& ed = form.editor();
+    ASSERT_TRUE(OpenSourceFile(ed, ass, 0, 0, -1));
+    ed.Paths.MPlayerCommand = mpv;
+    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
+    ASSERT_TRUE(form.PlayerWindowOpen());
+    QWidget* video = form.playTab()->VideoWindow();
+    ASSERT_NE(video, nullptr);
+    auto* mask = form.findChild<TVideoMaskForm*>(QStringLiteral("VideoMaskForm"));
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask->Attached(), video) << "the overlay lies over the play tab's video window";
+    QTest::qWait(600); // the first frame reaches the window
+
+    // Where mpv shows the 4:3 film inside the window.
+    const int w = video->width(), h = video->height();
+    QRect picture = w * 3 > h * 4 ? QRect((w - h * 4 / 3) / 2, 0, h * 4 / 3, h) : QRect(0, (h - w * 3 / 4) / 2, w, w * 3 / 4);
+    const QPoint target = picture.topLeft() + QPoint(picture.width() * 3 / 4, picture.height() / 4);
+    TVideoPick& pick = PlayerControlOf(ed).Pick;
+    pick.VideoCoor.Enabled = false;
+
+    pointer.MoveTo(video->mapToGlobal(target));
+    pointer.Button(true);
+    // Held past the double-click time: the long press shows the crosshair.
+    VideoOverlay& overlay = VideoOverlayOf(ed);
+    for (int i = 0; i < 100 && !overlay.ColorKeyed(); ++i)
+        QTest::qWait(20);
+    EXPECT_TRUE(overlay.Pressed()) << "the press reached the editor's window, not the player";
+    EXPECT_TRUE(overlay.ColorKeyed());
+    EXPECT_TRUE(overlay.HintVisible);
+    // The crosshair is drawn over the film by the player's display.
+    const QPoint at = video->mapToGlobal(QPoint(0, 0));
+    QImage shot;
+    for (int i = 0; i < 25; ++i) {
+        QTest::qWait(40);
+        shot = QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), w, h).toImage();
+        if (RedPixels(shot) > picture.width() / 2)
+            break;
+    }
+    if (const QString keep = qEnvironmentVariable("LUMETRA_OVERLAY_SHOT"); !keep.isEmpty())
+        QGuiApplication::primaryScreen()->grabWindow(0).save(keep);
+    EXPECT_GT(RedPixels(shot), picture.width() / 2) << "a red line across the picture";
+    EXPECT_FALSE(pick.VideoCoor.Enabled) << "nothing handed over while the button is held";
+
+    pointer.Button(false);
+    for (int i = 0; i < 100 && !pick.VideoCoor.Enabled; ++i)
+        QTest::qWait(10);
+    ASSERT_TRUE(pick.VideoCoor.Enabled);
+    // Three quarters across and a quarter down the picture, in 1280 x 720.
+    EXPECT_NEAR(pick.VideoCoor.X, 960, 5);
+    EXPECT_NEAR(pick.VideoCoor.Y, 180, 5);
+    EXPECT_NEAR(pick.VideoCoor.MarginR, 320, 5);
+    EXPECT_NEAR(pick.VideoCoor.MarginB, 540, 5);
+    EXPECT_EQ(pick.ModifyCoor.X, pick.VideoCoor.X);
+    EXPECT_FALSE(overlay.Pressed());
+    EXPECT_TRUE(PlayerControlOf(ed).Position.Paused()) << "the long press left the film paused";
+
+    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
+    EXPECT_EQ(mask->Attached(), nullptr);
+}
+
+} // namespace
