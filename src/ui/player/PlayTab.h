@@ -42,6 +42,15 @@ public:
     // The native window mpv draws into (null while no player runs).
     QWidget* VideoWindow() const { return video_; }
 
+Q_SIGNALS:
+    // A film opened in the player.
+    void PlayerOpened();
+    // The player is about to close; the video window still exists.
+    void PlayerClosing();
+    // The video window moved into another window (the floating window, or
+    // back into the play tab); it keeps its native window.
+    void VideoWindowMoved();
+
 private:
     void watchdog();
     void stateTick();

@@ -16,6 +16,7 @@
 #include "ui/editing/TimelineForms.h"
 #include "ui/editing/TimeCheckGroupBox.h"
 #include "ui/player/PlayTab.h"
+#include "ui/player/VideoPlayForm.h"
 #include "ui/player/PlayerTools.h"
 #include "ui/shell/EntryEditorPane.h"
 #include "ui/shell/EntryListPane.h"
@@ -182,6 +183,7 @@ TMainForm::TMainForm(QWidget* parent)
     InstallFindDialog(*this);
     InstallPlayerTools(*this);
     playTab_ = InstallPlayTab(*this);
+    InstallVideoWindows(*this, *playTab_);
     InstallRetimeForms(*this);
     InstallScriptHeadForms(*this);
     InstallExcludeForm(*this);
@@ -729,8 +731,10 @@ void TMainForm::IdlePass()
     const IdleView v = MainActionListUpdate(ed, PageControl->currentIndex() == 0, true);
     if (QMenu* file = menus_.value(QStringLiteral("FileAdvMenu")))
         file->menuAction()->setEnabled(v.FileMenuEnabled);
-    if (PageControl->isTabVisible(1) != v.PlayTabVisible)
-        PageControl->setTabVisible(1, v.PlayTabVisible);
+    // The play page stays hidden while the video is in its own window.
+    const bool playTabVisible = v.PlayTabVisible && VideoWindowsOf(ed).FullScreen == 0;
+    if (PageControl->isTabVisible(1) != playTabVisible)
+        PageControl->setTabVisible(1, playTabVisible);
     statusPanels_[3]->setText(v.ModifiedPanel);
     if (v.InsertPanelSet)
         statusPanels_[4]->setText(v.InsertPanel);
