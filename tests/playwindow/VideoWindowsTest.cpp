@@ -7,14 +7,19 @@
 #include "player/MpvPlayer.h"
 #include "shell/Editor.h"
 #include "shell/FileCommands.h"
+#include "shell/PlayTrackSeek.h"
 #include "shell/PlayerControl.h"
 #include "shell/Settings.h"
 #include "shell/VideoWindows.h"
 #include "ui/player/PlayTab.h"
+#include "ui/player/PlayTrackBar.h"
 #include "ui/player/VideoPlayForm.h"
 #include "ui/shell/MainForm.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -25,6 +30,14 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+void Mouse(QWidget* W, QEvent::Type Type, int X, Qt::MouseButtons Held)
+{
+    const QPointF at(X, W->height() / 2);
+    const Qt::MouseButton button = Type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(Type, at, W->mapToGlobal(at), button, Held, Qt::NoModifier);
+    QApplication::sendEvent(W, &e);
+}
 
 // Waits (at most ~6 s) until the film's colour fills most of its place in
 // the video window on the screen (the 4:3 film centred); the share seen.
@@ -102,14 +115,32 @@ TEST(VideoWindows, TheFilmPlaysOnWhileItMovesBetweenItsWindows)
     EXPECT_GT(SeeFilm(video), 0.5) << "floating";
     Shot("-floating");
 
-    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_FullScreen")));
-    EXPECT_EQ(vw.FullScreen, 2);
+    // A drag on the track bar shows its time hint over the film.
+    auto* bar = form.findChild<PlayTrackBar*>(QStringLiteral("PlayTrackBar"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->window(), floating);
+    Mouse(bar, QEvent::MouseMove, bar->width() / 4, Qt::NoButton);
+    Mouse(bar, QEvent::MouseButtonPress, bar->width() / 4, Qt::LeftButton);
+    Mouse(bar, QEvent::MouseMove, bar->width() / 3, Qt::LeftButton);
+    EXPECT_TRUE(bar->DropHinTPanel()->isVisible());
     QTest::qWait(300);
+    Shot("-drag");
+    Mouse(bar, QEvent::MouseButtonRelease, bar->width() / 3, Qt::NoButton);
+    EXPECT_FALSE(bar->DropHinTPanel()->isVisible());
+    const int sought = TimeStrToMs(PlayTrackSeek::ReleaseTime(ed.PlayMedia.StopTimeStr, bar->value()));
+    EXPECT_GT(sought, 5000);
+
+    // The maximise button means full screen.
+    floating->setWindowState(Qt::WindowMaximized);
+    QTest::qWait(300);
+    EXPECT_EQ(vw.FullScreen, 2);
     EXPECT_EQ(floating->geometry(), QGuiApplication::primaryScreen()->geometry());
     EXPECT_GT(SeeFilm(video), 0.5) << "full screen";
     Shot("-fullscreen");
 
-    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_BackMainForm")));
+    // Minimising embeds the video again.
+    floating->setWindowState(floating->windowState() | Qt::WindowMinimized);
+    QTest::qWait(300);
     EXPECT_EQ(vw.FullScreen, 0);
     EXPECT_FALSE(floating->isVisible());
     EXPECT_EQ(video->window(), &form);
@@ -124,7 +155,7 @@ TEST(VideoWindows, TheFilmPlaysOnWhileItMovesBetweenItsWindows)
     EXPECT_EQ(tab->Player()->ProcessId(), pid);
     EXPECT_EQ(tab->VideoWindow(), video);
     EXPECT_EQ(video->winId(), wid);
-    EXPECT_GT(TimeStrToMs(pc.TimeString()), before);
+    EXPECT_GE(TimeStrToMs(pc.TimeString()), qMax(before, sought));
 
     // Closing the floating window ends the player and embeds the video.
     ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_NewScreen")));

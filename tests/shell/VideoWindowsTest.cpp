@@ -6,6 +6,7 @@
 // its mouse flags, against the stand-in player.
 #include "core/TimeCode.h"
 #include "shell/Editor.h"
+#include "shell/PaneLayout.h"
 #include "shell/PlayTrackSeek.h"
 #include "shell/PlayerControl.h"
 #include "shell/Settings.h"
@@ -233,6 +234,27 @@ TEST_F(VideoWindowsTest, TheFloatingRectangleIsKeptOnlyFromTheNormalState)
     EXPECT_EQ(ed->Settings.VideoFormRect, QRect(1, 2, 800, 600));
     vw().FloatingHidden(QRect(50, 60, 700, 400), true);
     EXPECT_EQ(ed->Settings.VideoFormRect, QRect(50, 60, 700, 400));
+}
+
+TEST(PanelsReSize, PanesStayInsideTheirRoom)
+{
+    struct Case {
+        int Size;
+        bool SideBySide;
+        int Expected;
+    };
+    // User panel 900 x 600 with a 150 high calibration panel, minimum 100.
+    const Case cases[] = {
+        {300, false, 300}, {400, false, 350}, {50, false, 100}, {850, true, 800}, {50, true, 100}, {500, true, 500},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PageControlSizeLimit(c.Size, c.SideBySide, 900, 600, 150, 100), c.Expected)
+            << c.Size << (c.SideBySide ? " side by side" : " stacked");
+    // The editor pane under the video: room 300 leaves it 100..200; a page
+    // too small for both keeps the minimum.
+    EXPECT_EQ(PanelsReSizeLimit(250, 300, 100), 200);
+    EXPECT_EQ(PanelsReSizeLimit(20, 300, 100), 100);
+    EXPECT_EQ(PanelsReSizeLimit(150, 150, 100), 100);
 }
 
 TEST(PlayTrackSeekMaths, PositionUnderTheCursor)

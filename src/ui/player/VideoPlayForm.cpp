@@ -2,6 +2,7 @@
 
 #include "core/MsgBox.h"
 #include "shell/Editor.h"
+#include "shell/PaneLayout.h"
 #include "shell/PlayerControl.h"
 #include "shell/Settings.h"
 #include "ui/player/PlayTab.h"
@@ -190,6 +191,8 @@ VideoWindowsUi::VideoWindowsUi(TMainForm& Form, PlayTab& Tab)
             }
         }
     }
+    if (QWidget* playPage = Pane(form_, "PlayTabSheet"))
+        playPage->installEventFilter(this);
     if (auto* pages = Pane<QTabWidget>(form_, "PageControl")) {
         connect(pages, &QTabWidget::currentChanged, this, [this, pages](int) {
             if (pages->currentWidget() && pages->currentWidget()->objectName() == QLatin1String("PlayTabSheet"))
@@ -299,6 +302,23 @@ void VideoWindowsUi::EmbedVideo(bool EditorPage)
         movie_->setFocus();
     }
     Q_EMIT tab_.VideoWindowMoved();
+}
+
+bool VideoWindowsUi::eventFilter(QObject* Watched, QEvent* Event)
+{
+    // PanelsReSize on the play page: the editor pane keeps the minimum
+    // both to itself and to the video.
+    if (Event->type() == QEvent::Resize && Watched->objectName() == QLatin1String("PlayTabSheet")) {
+        auto* splitter = Pane<QSplitter>(form_, "MovieEditorSplitter");
+        QWidget* editorPanel = Pane(form_, "EditorPanel");
+        auto* page = static_cast<QWidget*>(Watched);
+        if (splitter && editorPanel && editorPanel->isVisible() && splitter->count() == 2) {
+            const int h = PanelsReSizeLimit(editorPanel->height(), page->height(), kMovieEditorMinSize);
+            if (h != editorPanel->height())
+                splitter->setSizes({qMax(0, page->height() - h), h});
+        }
+    }
+    return QObject::eventFilter(Watched, Event);
 }
 
 void VideoWindowsUi::followVideoWindow()

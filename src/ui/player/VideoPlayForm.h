@@ -59,6 +59,9 @@ public:
     TVideoPlayForm* Floating() const { return floating_; }
     PlayTrackBar* TrackBar() const { return bar_; }
 
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
     // The play page's layout: the editor pane under the video by
     // Action_MovieEditor (the text editor moves into it) or not.
