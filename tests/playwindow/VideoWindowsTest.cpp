@@ -165,6 +165,22 @@ TEST(VideoWindows, TheFilmPlaysOnWhileItMovesBetweenItsWindows)
     EXPECT_EQ(vw.FullScreen, 0);
     EXPECT_TRUE(ed.Settings.VideoFormShow) << "the next film opens floating";
     EXPECT_FALSE(floating->isVisible());
+    EXPECT_EQ(form.findChild<QWidget*>(QStringLiteral("MoviePanel"))->window(), &form);
+
+    // It does: the next film opens in the floating window, and the keys of
+    // the film commands work there (F11: the next window state).
+    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
+    ASSERT_TRUE(form.PlayerWindowOpen());
+    EXPECT_EQ(vw.FullScreen, 1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(floating));
+    EXPECT_EQ(tab->VideoWindow()->window(), floating);
+    EXPECT_GT(SeeFilm(tab->VideoWindow()), 0.5) << "opened floating";
+    form.IdlePass();
+    QTest::keyClick(floating, Qt::Key_F11);
+    EXPECT_EQ(vw.FullScreen, 2);
+    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
+    EXPECT_FALSE(form.PlayerWindowOpen());
+    EXPECT_EQ(vw.FullScreen, 0);
 }
 
 } // namespace

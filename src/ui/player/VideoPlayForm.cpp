@@ -9,6 +9,7 @@
 #include "ui/player/PlayTrackBar.h"
 #include "ui/shell/MainForm.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -341,6 +342,10 @@ void VideoWindowsUi::followVideoWindow()
 
 void VideoWindowsUi::playTabSheetShow()
 {
+    // Splitters move on release while the film plays beside them.
+    for (const char* name : {"MainSplitter", "MovieEditorSplitter"})
+        if (auto* splitter = Pane<QSplitter>(form_, name))
+            splitter->setOpaqueResize(false);
     QWidget* editorPanel = Pane(form_, "EditorPanel");
     QWidget* editor = Pane(form_, "SubTitlePanel");
     if (!editorPanel || !editor)
@@ -359,6 +364,9 @@ void VideoWindowsUi::playTabSheetShow()
 
 void VideoWindowsUi::playTabSheetHide()
 {
+    for (const char* name : {"MainSplitter", "MovieEditorSplitter"})
+        if (auto* splitter = Pane<QSplitter>(form_, name))
+            splitter->setOpaqueResize(true);
     // The text editor goes back to its own page.
     QWidget* editor = Pane(form_, "SubTitlePanel");
     QWidget* page = Pane(form_, "EditorTabSheet");
@@ -372,6 +380,11 @@ VideoWindowsUi* InstallVideoWindows(TMainForm& Form, PlayTab& Tab)
 {
     auto* ui = new VideoWindowsUi(Form, Tab);
     Editor& ed = Form.editor();
+    // The film commands and their keys work in the floating window too.
+    for (const Action* a : ed.Actions.Actions())
+        if (a->List == ActionList::Movie)
+            if (QAction* q = Form.action(a->Name))
+                ui->Floating()->addAction(q);
     VideoWindows& w = VideoWindowsOf(ed);
     w.SetHost(ui);
     QObject::connect(&Tab, &PlayTab::PlayerOpened, ui, [&ed, &w] {

@@ -637,6 +637,8 @@ void TMainForm::RunAction(const QString& Name)
         return;
     if (a->List == ActionList::General)
         MainActionListExecute(ed, Name);
+    else if (a->List == ActionList::Movie)
+        editorPane_->Action_EditAppllyExecute(); // typed text is kept before a film command
     ed.Actions.Execute(Name);
     // The record holds the state: a check mark the command did not set goes back.
     SyncAction(Name);
