@@ -144,6 +144,7 @@ TEST(VideoWindows, TheFilmPlaysOnWhileItMovesBetweenItsWindows)
     EXPECT_EQ(vw.FullScreen, 0);
     EXPECT_FALSE(floating->isVisible());
     EXPECT_EQ(video->window(), &form);
+    EXPECT_EQ(ed.Settings.VideoFormRect, QRect(200, 150, 640, 400)) << "full screen is not remembered";
     form.IdlePass();
     EXPECT_TRUE(pages->isTabVisible(1));
     pages->setCurrentIndex(1);

@@ -234,6 +234,7 @@ void VideoWindowsUi::ShowFloating()
         }
     }
     floating_->setWindowState(Qt::WindowNoState);
+    floating_->setGeometry(FullyVisible(ed_.Settings.VideoFormRect));
     floating_->show();
     floating_->raise();
     floating_->activateWindow();
@@ -292,9 +293,9 @@ void VideoWindowsUi::EmbedVideo(bool EditorPage)
     }
     movie_->show();
     followVideoWindow();
-    if (floating_->isFullScreen())
-        floating_->showNormal();
+    // Hidden first: only a normal window's bounds are remembered.
     floating_->hide();
+    floating_->setWindowState(Qt::WindowNoState);
     if (pages && EditorPage)
         if (QWidget* editorPage = Pane(form_, "EditorTabSheet"))
             pages->setCurrentWidget(editorPage);
