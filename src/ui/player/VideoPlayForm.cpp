@@ -27,6 +27,7 @@ namespace {
 
 constexpr int kTrackPanelHeight = 20;
 constexpr int kMovieEditorMinSize = 100;
+constexpr int kMovieMargin = 3;
 
 template <class T = QWidget>
 T* Pane(TMainForm& Form, const char* Name)
@@ -194,6 +195,9 @@ VideoWindowsUi::VideoWindowsUi(TMainForm& Form, PlayTab& Tab)
     }
     if (QWidget* playPage = Pane(form_, "PlayTabSheet"))
         playPage->installEventFilter(this);
+    // The margin round the video marks the focus: none while it has it.
+    if (movie_)
+        movie_->installEventFilter(this);
     if (auto* pages = Pane<QTabWidget>(form_, "PageControl")) {
         connect(pages, &QTabWidget::currentChanged, this, [this, pages](int) {
             if (pages->currentWidget() && pages->currentWidget()->objectName() == QLatin1String("PlayTabSheet"))
@@ -308,6 +312,12 @@ void VideoWindowsUi::EmbedVideo(bool EditorPage)
 
 bool VideoWindowsUi::eventFilter(QObject* Watched, QEvent* Event)
 {
+    if (Watched == movie_ && (Event->type() == QEvent::FocusIn || Event->type() == QEvent::FocusOut)) {
+        const int m = Event->type() == QEvent::FocusIn ? 0 : kMovieMargin;
+        if (QLayout* l = movie_->layout())
+            l->setContentsMargins(m, m, m, m);
+        floating_->LayOutPanel();
+    }
     // PanelsReSize on the play page: the editor pane keeps the minimum
     // both to itself and to the video.
     if (Event->type() == QEvent::Resize && Watched->objectName() == QLatin1String("PlayTabSheet")) {
