@@ -24,6 +24,7 @@
 #include "shell/ContentSearches.h"
 #include "shell/ViewCommands.h"
 #include "shell/PlayerControl.h"
+#include "shell/VideoWindows.h"
 
 #include <QFileInfo>
 
@@ -71,6 +72,7 @@ Editor::Editor(const QString& TempDir, QObject* parent)
     RegisterFindCommands(*this);
     RegisterContentSearchCommands(*this);
     RegisterPlayerCommands(*this);
+    RegisterVideoWindowCommands(*this);
 }
 
 Editor::~Editor()

@@ -24,3 +24,14 @@ PlayPageHeights PageControlResizeHeights(int PageControlHeight, int MoviePanelHe
     h.EditorPanel = qMax(100, h.EditorPanel);
     return h;
 }
+
+int PanelsReSizeLimit(int Size, int Room, int MinSize)
+{
+    return qMax(qMin(Size, Room - MinSize), MinSize);
+}
+
+int PageControlSizeLimit(int Size, bool SideBySide, int UserPanelWidth, int UserPanelHeight,
+                         int TimeCheckPanelHeight, int MinSize)
+{
+    return PanelsReSizeLimit(Size, SideBySide ? UserPanelWidth : UserPanelHeight - TimeCheckPanelHeight, MinSize);
+}

@@ -25,3 +25,13 @@ struct PlayPageHeights {
     int EditorPanel;
 };
 PlayPageHeights PageControlResizeHeights(int PageControlHeight, int MoviePanelHeight, int EditorPanelHeight);
+
+// The size of a pane kept inside the room its container leaves: at most
+// Room - MinSize, at least MinSize (MinSize wins when the room is too
+// small). The lower page control against the user panel (its width side by
+// side; stacked, its height against the user panel's height less the time
+// calibration panel), and the editor pane under the video against the play
+// page.
+int PanelsReSizeLimit(int Size, int Room, int MinSize);
+int PageControlSizeLimit(int Size, bool SideBySide, int UserPanelWidth, int UserPanelHeight,
+                         int TimeCheckPanelHeight, int MinSize);

@@ -35,30 +35,6 @@
 
 namespace {
 
-// Share of the pixels of Image within Tolerance of Colour in every channel.
-double ShareOf(const QImage& Image, QRgb Colour, int Tolerance)
-{
-    qint64 hits = 0;
-    for (int y = 0; y < Image.height(); ++y)
-        for (int x = 0; x < Image.width(); ++x) {
-            const QRgb p = Image.pixel(x, y);
-            if (qAbs(qRed(p) - qRed(Colour)) <= Tolerance && qAbs(qGreen(p) - qGreen(Colour)) <= Tolerance &&
-                qAbs(qBlue(p) - qBlue(Colour)) <= Tolerance)
-                ++hits;
-        }
-    return Image.isNull() ? 0 : double(hits) / (qint64(Image.width()) * Image.height());
-}
-
-// Makes a 4-second 320x240 clip of one colour at Path.
-bool MakeClip(const QString& Ffmpeg, const QString& Path)
-{
-    QProcess make;
-    make.start(Ffmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                        QStringLiteral("-i"), QStringLiteral("color=c=0x204080:s=320x240:d=4:r=10"),
-                        QStringLiteral("-c:v"), QStringLiteral("mpeg4"), Path});
-    return make.waitForFinished(20000) && make.exitCode() == 0;
-}
-
 TEST(PlayTab, PlaysTheDocumentsFilmEmbeddedAndClosesWithoutAProcessLeft)
 {
     if (!NoDisplayReason().isEmpty())

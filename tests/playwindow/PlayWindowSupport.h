@@ -2,6 +2,33 @@
 // the tests run on their own Xvfb).
 #pragma once
 
+#include <QImage>
+#include <QProcess>
 #include <QString>
 
 const QString& NoDisplayReason();
+
+// Share of the pixels of Image within Tolerance of Colour in every channel.
+inline double ShareOf(const QImage& Image, QRgb Colour, int Tolerance)
+{
+    qint64 hits = 0;
+    for (int y = 0; y < Image.height(); ++y)
+        for (int x = 0; x < Image.width(); ++x) {
+            const QRgb p = Image.pixel(x, y);
+            if (qAbs(qRed(p) - qRed(Colour)) <= Tolerance && qAbs(qGreen(p) - qGreen(Colour)) <= Tolerance &&
+                qAbs(qBlue(p) - qBlue(Colour)) <= Tolerance)
+                ++hits;
+        }
+    return Image.isNull() ? 0 : double(hits) / (qint64(Image.width()) * Image.height());
+}
+
+// Makes a 320x240 clip of one colour, Seconds long, at Path.
+inline bool MakeClip(const QString& Ffmpeg, const QString& Path, int Seconds = 4)
+{
+    QProcess make;
+    make.start(Ffmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                        QStringLiteral("-i"),
+                        QStringLiteral("color=c=0x204080:s=320x240:d=%1:r=10").arg(Seconds),
+                        QStringLiteral("-c:v"), QStringLiteral("mpeg4"), Path});
+    return make.waitForFinished(20000) && make.exitCode() == 0;
+}

@@ -92,15 +92,6 @@ int RedPixels(const QImage& Image)
     return n;
 }
 
-bool MakeClip(const QString& Ffmpeg, const QString& Path)
-{
-    QProcess make;
-    make.start(Ffmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                        QStringLiteral("-i"), QStringLiteral("color=c=0x204080:s=320x240:d=4:r=10"),
-                        QStringLiteral("-c:v"), QStringLiteral("mpeg4"), Path});
-    return make.waitForFinished(20000) && make.exitCode() == 0;
-}
-
 TEST(VideoMask, PressAndHoldOnThePicturePicksTheScriptPoint)
 {
     if (!NoDisplayReason().isEmpty())
@@ -128,7 +119,7 @@ TEST(VideoMask, PressAndHoldOnThePicturePicksTheScriptPoint)
              "Dialogue: 0,0:00:00.00,0:00:09.00,Default,,0,0,0,,PICK\r\n"));
 
     TMainForm form;
-    form.resize(1000, 760);
+    form.resize(1240, 790);
     form.move(0, 0);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -142,6 +133,13 @@ TEST(VideoMask, PressAndHoldOnThePicturePicksTheScriptPoint)
     auto* mask = form.findChild<TVideoMaskForm*>(QStringLiteral("VideoMaskForm"));
     ASSERT_NE(mask, nullptr);
     EXPECT_EQ(mask->Attached(), video) << "the overlay lies over the play tab's video window";
+    // The video area with the focus (as a press gives it) has no margin;
+    // measure the picture once that is laid out.
+    QWidget* panel = form.findChild<QWidget*>(QStringLiteral("MoviePanel"));
+    ASSERT_NE(panel, nullptr);
+    form.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    panel->setFocus(Qt::OtherFocusReason);
     QTest::qWait(600); // the first frame reaches the window
 
     // Where mpv shows the 4:3 film inside the window.

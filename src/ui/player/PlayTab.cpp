@@ -21,6 +21,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QAbstractItemView>
+#include <QAbstractSlider>
 #include <QLabel>
 #include <QLayout>
 #include <QStatusBar>
@@ -104,6 +105,9 @@ void PlayTab::stateTick()
             panel->setMinimumWidth(v.PanelWidth);
         }
     }
+    if (v.Valid && v.TrackPosition >= 0)
+        if (auto* bar = form_.findChild<QAbstractSlider*>(QStringLiteral("PlayTrackBar")))
+            bar->setValue(v.TrackPosition);
     // The working copy follows the document; not while the end time is
     // being typed.
     QWidget* endField = Named(form_, "ToMaskEdit");
@@ -295,6 +299,7 @@ bool PlayTab::PlayMediaFile(const QString& FileName, bool PlayHere)
     if (const Action* osd = ed.Actions.Find(QStringLiteral("Action_ShowOSD")); osd && osd->Checked)
         pc.LoadOSD(true);
     stateTimer_->start();
+    Q_EMIT PlayerOpened();
     if (PlayHere)
         pc.SubTitleBrowListBoxDblClick();
     return true;
@@ -343,6 +348,7 @@ void PlayTab::MPCClose(bool Terminate)
     }
     if (!player_ || closing_)
         return;
+    Q_EMIT PlayerClosing();
     closing_ = true;
     Editor& ed = form_.editor();
     if (Action* play = ed.Actions.Find(QStringLiteral("Action_Play")))

@@ -45,6 +45,13 @@ public:
 Q_SIGNALS:
     // The native video window was made (Video) or has gone (nullptr).
     void VideoWindowChanged(QWidget* Video);
+    // A film opened in the player.
+    void PlayerOpened();
+    // The player is about to close; the video window still exists.
+    void PlayerClosing();
+    // The video window moved into another window (the floating window, or
+    // back into the play tab); it keeps its native window.
+    void VideoWindowMoved();
 
 private:
     void watchdog();

@@ -115,6 +115,10 @@ bool TVideoMaskForm::eventFilter(QObject* Watched, QEvent* Event)
     }
     case QEvent::Resize:
         Overlay().ClientSize = video_->size();
+        // The press gives the video area the focus, which drops its margin:
+        // the picture under a held button moves, and the point follows it.
+        if (Overlay().Pressed())
+            Overlay().VideoRect = Overlay().GetVideoRect();
         return false;
     default:
         return false;

@@ -17,6 +17,7 @@
 #include "ui/editing/TimeCheckGroupBox.h"
 #include "ui/player/PlayTab.h"
 #include "ui/player/VideoMaskForm.h"
+#include "ui/player/VideoPlayForm.h"
 #include "ui/player/PlayerTools.h"
 #include "ui/shell/EntryEditorPane.h"
 #include "ui/shell/EntryListPane.h"
@@ -184,6 +185,7 @@ TMainForm::TMainForm(QWidget* parent)
     InstallPlayerTools(*this);
     playTab_ = InstallPlayTab(*this);
     InstallVideoMask(*this);
+    InstallVideoWindows(*this, *playTab_);
     InstallRetimeForms(*this);
     InstallScriptHeadForms(*this);
     InstallExcludeForm(*this);
@@ -637,6 +639,8 @@ void TMainForm::RunAction(const QString& Name)
         return;
     if (a->List == ActionList::General)
         MainActionListExecute(ed, Name);
+    else if (a->List == ActionList::Movie)
+        editorPane_->Action_EditAppllyExecute(); // typed text is kept before a film command
     ed.Actions.Execute(Name);
     // The record holds the state: a check mark the command did not set goes back.
     SyncAction(Name);
@@ -731,8 +735,10 @@ void TMainForm::IdlePass()
     const IdleView v = MainActionListUpdate(ed, PageControl->currentIndex() == 0, true);
     if (QMenu* file = menus_.value(QStringLiteral("FileAdvMenu")))
         file->menuAction()->setEnabled(v.FileMenuEnabled);
-    if (PageControl->isTabVisible(1) != v.PlayTabVisible)
-        PageControl->setTabVisible(1, v.PlayTabVisible);
+    // The play page stays hidden while the video is in its own window.
+    const bool playTabVisible = v.PlayTabVisible && VideoWindowsOf(ed).FullScreen == 0;
+    if (PageControl->isTabVisible(1) != playTabVisible)
+        PageControl->setTabVisible(1, playTabVisible);
     statusPanels_[3]->setText(v.ModifiedPanel);
     if (v.InsertPanelSet)
         statusPanels_[4]->setText(v.InsertPanel);

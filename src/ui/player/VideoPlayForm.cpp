@@ -1,0 +1,415 @@
+#include "ui/player/VideoPlayForm.h"
+
+#include "core/MsgBox.h"
+#include "shell/Editor.h"
+#include "shell/PaneLayout.h"
+#include "shell/PlayerControl.h"
+#include "shell/Settings.h"
+#include "ui/player/PlayTab.h"
+#include "ui/player/PlayTrackBar.h"
+#include "ui/shell/MainForm.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QWindow>
+#include <QWindowStateChangeEvent>
+
+namespace {
+
+constexpr int kTrackPanelHeight = 20;
+constexpr int kMovieEditorMinSize = 100;
+constexpr int kMovieMargin = 3;
+
+template <class T = QWidget>
+T* Pane(TMainForm& Form, const char* Name)
+{
+    return Form.findChild<T*>(QLatin1String(Name));
+}
+
+bool Checked(Editor& Ed, const char* Name)
+{
+    const Action* a = Ed.Actions.Find(QLatin1String(Name));
+    return a && a->Checked;
+}
+
+// Rect moved inside the screen that holds most of it.
+QRect FullyVisible(const QRect& Rect)
+{
+    QScreen* screen = QGuiApplication::screenAt(Rect.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return Rect;
+    const QRect area = screen->availableGeometry();
+    QRect r = Rect;
+    r.setWidth(qMin(r.width(), area.width()));
+    r.setHeight(qMin(r.height(), area.height()));
+    r.moveLeft(qBound(area.left(), r.left(), area.right() - r.width() + 1));
+    r.moveTop(qBound(area.top(), r.top(), area.bottom() - r.height() + 1));
+    return r;
+}
+
+} // namespace
+
+TVideoPlayForm::TVideoPlayForm(TMainForm& Form, Editor& Ed) : QWidget(&Form, Qt::Window), form_(Form), ed_(&Ed)
+{
+    setObjectName(QStringLiteral("VideoPlayForm"));
+    setWindowTitle(InterfaceText(QStringLiteral("影片播放")));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
+    setMinimumSize(160, 120);
+    QRect r = Ed.Settings.VideoFormRect;
+    if (!r.isValid())
+        r = QRect(0, 0, 800, 600);
+    if (QGuiApplication::screens().size() == 1)
+        r = FullyVisible(r);
+    setGeometry(r);
+}
+
+void TVideoPlayForm::LayOutPanel()
+{
+    if (!panel_ || panel_->parentWidget() != this)
+        return;
+    // The panel's margin (the focus mark in the play tab) lies outside.
+    const int b = panel_->layout() ? panel_->layout()->contentsMargins().left() : 0;
+    panel_->setGeometry(-b, -b, width() + 2 * b, height() + 2 * b);
+}
+
+void TVideoPlayForm::showEvent(QShowEvent* Event)
+{
+    ShowState = true;
+    QWidget::showEvent(Event);
+    LayOutPanel();
+}
+
+void TVideoPlayForm::paintEvent(QPaintEvent* Event)
+{
+    if (ShowState) {
+        ShowState = false;
+        if (!MaxState && windowState() == Qt::WindowNoState && ed_)
+            setGeometry(FullyVisible(ed_->Settings.VideoFormRect));
+        MaxState = false;
+        LayOutPanel();
+    }
+    QWidget::paintEvent(Event);
+}
+
+void TVideoPlayForm::resizeEvent(QResizeEvent* Event)
+{
+    QWidget::resizeEvent(Event);
+    LayOutPanel();
+}
+
+void TVideoPlayForm::hideEvent(QHideEvent* Event)
+{
+    if (ed_)
+        VideoWindowsOf(*ed_).FloatingHidden(geometry(), windowState() == Qt::WindowNoState);
+    QWidget::hideEvent(Event);
+}
+
+void TVideoPlayForm::closeEvent(QCloseEvent* Event)
+{
+    // The close button ends the player (which embeds the video again).
+    if (PlayTab* tab = form_.playTab())
+        tab->MPCClose(false);
+    Event->accept();
+}
+
+void TVideoPlayForm::changeEvent(QEvent* Event)
+{
+    QWidget::changeEvent(Event);
+    if (Event->type() != QEvent::WindowStateChange || !isVisible() || !ed_)
+        return;
+    const auto* e = static_cast<QWindowStateChangeEvent*>(Event);
+    const Qt::WindowStates now = windowState();
+    // Minimising embeds the video again; the maximise button means full
+    // screen. Both run as the window commands, after this event.
+    if ((now & Qt::WindowMinimized) && !(e->oldState() & Qt::WindowMinimized)) {
+        QTimer::singleShot(0, this, [this] {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            if (ed_)
+                ed_->Actions.Execute(QStringLiteral("Action_BackMainForm"));
+        });
+    } else if ((now & Qt::WindowMaximized) && !(e->oldState() & Qt::WindowMaximized) &&
+               VideoWindowsOf(*ed_).FullScreen == 1) {
+        QTimer::singleShot(0, this, [this] {
+            if (ed_)
+                ed_->Actions.Execute(QStringLiteral("Action_FullScreen"));
+        });
+    }
+}
+
+VideoWindowsUi::VideoWindowsUi(TMainForm& Form, PlayTab& Tab)
+    : QObject(&Form), form_(Form), tab_(Tab), ed_(Form.editor())
+{
+    movie_ = Pane(form_, "MoviePanel");
+    track_ = Pane(form_, "PlayTrackPanel");
+    floating_ = new TVideoPlayForm(Form, ed_);
+    floating_->SetMoviePanel(movie_);
+
+    // The track panel: the bar, 1 pixel in, and the time text at the right.
+    if (track_) {
+        track_->setFixedHeight(kTrackPanelHeight);
+        auto* row = new QHBoxLayout(track_);
+        row->setContentsMargins(1, 0, 2, 0);
+        row->setSpacing(4);
+        bar_ = new PlayTrackBar(ed_, track_);
+        bar_->HintPanel = movie_;
+        row->addWidget(bar_, 1);
+        if (auto* time = Pane<QLabel>(form_, "TimeStringPanel")) {
+            if (auto* status = Pane<QStatusBar>(form_, "MainFormStatusBar"))
+                status->removeWidget(time);
+            time->setParent(track_);
+            time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            row->addWidget(time);
+            time->show();
+            bar_->TimePanel = time;
+        }
+        connect(bar_, &PlayTrackBar::Released, this, [this] {
+            if (FloatingShown())
+                if (auto* pages = Pane(form_, "PageControl"))
+                    pages->setFocus();
+        });
+    }
+    if (auto* splitter = Pane<QSplitter>(form_, "MovieEditorSplitter")) {
+        splitter->setChildrenCollapsible(false);
+        if (auto* editorPanel = Pane(form_, "EditorPanel")) {
+            editorPanel->setMinimumHeight(kMovieEditorMinSize);
+            if (!editorPanel->layout()) {
+                auto* l = new QVBoxLayout(editorPanel);
+                l->setContentsMargins(0, 0, 0, 0);
+            }
+        }
+    }
+    if (QWidget* playPage = Pane(form_, "PlayTabSheet"))
+        playPage->installEventFilter(this);
+    // The margin round the video marks the focus: none while it has it.
+    if (movie_)
+        movie_->installEventFilter(this);
+    if (auto* pages = Pane<QTabWidget>(form_, "PageControl")) {
+        connect(pages, &QTabWidget::currentChanged, this, [this, pages](int) {
+            if (pages->currentWidget() && pages->currentWidget()->objectName() == QLatin1String("PlayTabSheet"))
+                playTabSheetShow();
+            else
+                playTabSheetHide();
+        });
+    }
+    connect(&ed_.Actions, &ActionTable::ActionChanged, this, [this](const QString& Name) {
+        if (Name != QLatin1String("Action_MovieEditor"))
+            return;
+        auto* pages = Pane<QTabWidget>(form_, "PageControl");
+        if (pages && pages->currentWidget() && pages->currentWidget()->objectName() == QLatin1String("PlayTabSheet"))
+            playTabSheetShow();
+    });
+}
+
+bool VideoWindowsUi::FloatingShown() const
+{
+    return floating_->isVisible();
+}
+
+void VideoWindowsUi::ShowFloating()
+{
+    if (!movie_)
+        return;
+    playTabSheetHide();
+    // The panel and the player's native window inside it move into the
+    // floating window; the player draws on.
+    movie_->setParent(floating_);
+    floating_->SetMoviePanel(movie_);
+    movie_->show();
+    if (auto* pages = Pane<QTabWidget>(form_, "PageControl")) {
+        if (QWidget* tab = Pane(form_, "PlayTabSheet")) {
+            if (pages->currentWidget() == tab)
+                pages->setCurrentIndex(0);
+            pages->setTabVisible(pages->indexOf(tab), false);
+        }
+    }
+    floating_->setWindowState(Qt::WindowNoState);
+    floating_->setGeometry(FullyVisible(ed_.Settings.VideoFormRect));
+    floating_->show();
+    floating_->raise();
+    floating_->activateWindow();
+    floating_->LayOutPanel();
+    followVideoWindow();
+    if (auto* pages = Pane(form_, "PageControl"))
+        pages->setFocus();
+    Q_EMIT tab_.VideoWindowMoved();
+}
+
+void VideoWindowsUi::MaximizeFloating(bool Max, const QRect& Rect)
+{
+    if (Max) {
+        floating_->MaxState = true;
+        // The whole screen the window stands on, also where no window
+        // manager honours the full-screen state.
+        QScreen* screen = floating_->screen() ? floating_->screen() : QGuiApplication::primaryScreen();
+        if (screen)
+            floating_->setGeometry(screen->geometry());
+        floating_->showFullScreen();
+    } else {
+        floating_->showNormal();
+        floating_->setGeometry(FullyVisible(Rect));
+    }
+    floating_->LayOutPanel();
+    Q_EMIT tab_.VideoWindowMoved();
+}
+
+void VideoWindowsUi::SetTrackPanelShown(bool Shown)
+{
+    if (track_)
+        track_->setVisible(Shown);
+}
+
+bool VideoWindowsUi::TrackPanelShown() const
+{
+    return track_ && !track_->isHidden();
+}
+
+void VideoWindowsUi::EmbedVideo(bool EditorPage)
+{
+    if (!movie_)
+        return;
+    auto* pages = Pane<QTabWidget>(form_, "PageControl");
+    QWidget* tab = Pane(form_, "PlayTabSheet");
+    auto* splitter = Pane<QSplitter>(form_, "MovieEditorSplitter");
+    if (pages && tab) {
+        pages->setTabVisible(pages->indexOf(tab), true);
+        pages->setCurrentWidget(tab);
+    }
+    form_.raise();
+    form_.activateWindow();
+    if (splitter) {
+        splitter->insertWidget(0, movie_);
+        splitter->setStretchFactor(0, 1);
+    }
+    movie_->show();
+    followVideoWindow();
+    // Hidden first: only a normal window's bounds are remembered.
+    floating_->hide();
+    floating_->setWindowState(Qt::WindowNoState);
+    if (pages && EditorPage)
+        if (QWidget* editorPage = Pane(form_, "EditorTabSheet"))
+            pages->setCurrentWidget(editorPage);
+    if (pages && pages->currentWidget() == tab) {
+        playTabSheetShow();
+        movie_->setFocus();
+    }
+    Q_EMIT tab_.VideoWindowMoved();
+}
+
+bool VideoWindowsUi::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == movie_ && (Event->type() == QEvent::FocusIn || Event->type() == QEvent::FocusOut)) {
+        const int m = Event->type() == QEvent::FocusIn ? 0 : kMovieMargin;
+        if (QLayout* l = movie_->layout())
+            l->setContentsMargins(m, m, m, m);
+        floating_->LayOutPanel();
+    }
+    // PanelsReSize on the play page: the editor pane keeps the minimum
+    // both to itself and to the video.
+    if (Event->type() == QEvent::Resize && Watched->objectName() == QLatin1String("PlayTabSheet")) {
+        auto* splitter = Pane<QSplitter>(form_, "MovieEditorSplitter");
+        QWidget* editorPanel = Pane(form_, "EditorPanel");
+        auto* page = static_cast<QWidget*>(Watched);
+        if (splitter && editorPanel && editorPanel->isVisible() && splitter->count() == 2) {
+            const int h = PanelsReSizeLimit(editorPanel->height(), page->height(), kMovieEditorMinSize);
+            if (h != editorPanel->height())
+                splitter->setSizes({qMax(0, page->height() - h), h});
+        }
+    }
+    return QObject::eventFilter(Watched, Event);
+}
+
+void VideoWindowsUi::followVideoWindow()
+{
+    // Qt moves a native window along with a non-native ancestor only when
+    // the new top-level already has its window; otherwise the player's
+    // window would stay in the old top-level. Put it where it belongs.
+    QWidget* video = tab_.VideoWindow();
+    QWindow* own = video ? video->windowHandle() : nullptr;
+    QWidget* host = video ? video->nativeParentWidget() : nullptr;
+    if (!own || !host || !host->windowHandle())
+        return;
+    if (own->parent() != host->windowHandle()) {
+        own->setParent(host->windowHandle());
+        own->setPosition(video->mapTo(host, QPoint(0, 0)));
+        if (video->isVisible())
+            own->setVisible(true);
+    }
+}
+
+void VideoWindowsUi::playTabSheetShow()
+{
+    // Splitters move on release while the film plays beside them.
+    for (const char* name : {"MainSplitter", "MovieEditorSplitter"})
+        if (auto* splitter = Pane<QSplitter>(form_, name))
+            splitter->setOpaqueResize(false);
+    QWidget* editorPanel = Pane(form_, "EditorPanel");
+    QWidget* editor = Pane(form_, "SubTitlePanel");
+    if (!editorPanel || !editor)
+        return;
+    if (Checked(ed_, "Action_MovieEditor") && movie_ && movie_->parentWidget() != floating_) {
+        if (editor->parentWidget() != editorPanel) {
+            editorPanel->layout()->addWidget(editor);
+            editor->show();
+        }
+        editorPanel->show();
+    } else {
+        playTabSheetHide();
+        editorPanel->hide();
+    }
+}
+
+void VideoWindowsUi::playTabSheetHide()
+{
+    for (const char* name : {"MainSplitter", "MovieEditorSplitter"})
+        if (auto* splitter = Pane<QSplitter>(form_, name))
+            splitter->setOpaqueResize(true);
+    // The text editor goes back to its own page.
+    QWidget* editor = Pane(form_, "SubTitlePanel");
+    QWidget* page = Pane(form_, "EditorTabSheet");
+    if (editor && page && editor->parentWidget() != page && page->layout()) {
+        page->layout()->addWidget(editor);
+        editor->show();
+    }
+}
+
+VideoWindowsUi* InstallVideoWindows(TMainForm& Form, PlayTab& Tab)
+{
+    auto* ui = new VideoWindowsUi(Form, Tab);
+    Editor& ed = Form.editor();
+    // The film commands and their keys work in the floating window too.
+    for (const Action* a : ed.Actions.Actions())
+        if (a->List == ActionList::Movie)
+            if (QAction* q = Form.action(a->Name))
+                ui->Floating()->addAction(q);
+    VideoWindows& w = VideoWindowsOf(ed);
+    w.SetHost(ui);
+    QObject::connect(&Tab, &PlayTab::PlayerOpened, ui, [&ed, &w] {
+        if (ed.Settings.VideoFormShow)
+            w.ShowVideoPlayForm();
+        else
+            w.SetFullScreen(0);
+    });
+    QObject::connect(&Tab, &PlayTab::PlayerClosing, ui, [&ed, &w, ui] {
+        ed.Settings.VideoFormShow = ui->FloatingShown();
+        // The video comes back into the play tab, so the next film starts
+        // from a known place.
+        w.CloseVideoPlayForm();
+        w.SetFullScreen(0);
+    });
+    return ui;
+}

@@ -1,0 +1,187 @@
+// The video moving between its windows while the real player plays: from
+// the play tab into the floating window, full screen and back, mpv keeps its
+// process, its window and its position, and the picture is seen each time.
+#include "PlayWindowSupport.h"
+
+#include "common/TestSupport.h"
+#include "player/MpvPlayer.h"
+#include "shell/Editor.h"
+#include "shell/FileCommands.h"
+#include "shell/PlayTrackSeek.h"
+#include "shell/PlayerControl.h"
+#include "shell/Settings.h"
+#include "shell/VideoWindows.h"
+#include "ui/player/PlayTab.h"
+#include "ui/player/PlayTrackBar.h"
+#include "ui/player/VideoPlayForm.h"
+#include "ui/shell/MainForm.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void Mouse(QWidget* W, QEvent::Type Type, int X, Qt::MouseButtons Held)
+{
+    const QPointF at(X, W->height() / 2);
+    const Qt::MouseButton button = Type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(Type, at, W->mapToGlobal(at), button, Held, Qt::NoModifier);
+    QApplication::sendEvent(W, &e);
+}
+
+// Waits (at most ~6 s) until the film's colour fills most of its place in
+// the video window on the screen (the 4:3 film centred); the share seen.
+double SeeFilm(QWidget* Video)
+{
+    double share = 0;
+    for (int tries = 0; tries < 30 && share <= 0.5; ++tries) {
+        QTest::qWait(200);
+        const QPoint at = Video->mapToGlobal(QPoint(0, 0));
+        const QImage shot =
+            QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), Video->width(), Video->height()).toImage();
+        const int filmWidth = qMin(shot.width(), shot.height() * 4 / 3);
+        share = ShareOf(shot.copy((shot.width() - filmWidth) / 2, 0, filmWidth, shot.height()),
+                        qRgb(0x20, 0x40, 0x80), 24);
+    }
+    return share;
+}
+
+void Shot(const char* Name)
+{
+    const QString keep = qEnvironmentVariable("LUMETRA_WINDOWS_SHOT");
+    if (!keep.isEmpty())
+        QGuiApplication::primaryScreen()->grabWindow(0).save(keep + QString::fromLatin1(Name) + QStringLiteral(".png"));
+}
+
+TEST(VideoWindows, TheFilmPlaysOnWhileItMovesBetweenItsWindows)
+{
+    if (!NoDisplayReason().isEmpty())
+        GTEST_SKIP() << NoDisplayReason().toStdString();
+    const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (mpv.isEmpty() || ffmpeg.isEmpty())
+        GTEST_SKIP() << "mpv or ffmpeg is not installed";
+
+    QTemporaryDir dir;
+    const QString clip = dir.filePath(QStringLiteral("clip.mp4"));
+    ASSERT_TRUE(MakeClip(ffmpeg, clip, 30));
+    const QString srt = dir.filePath(QStringLiteral("clip.srt"));
+    ASSERT_TRUE(testsupport::WriteBytes(srt, "1\r\n00:00:00,000 --> 00:00:29,000\r\nHELLO LUMETRA\r\n\r\n"));
+
+    TMainForm form;
+    form.setGeometry(20, 20, 1000, 700);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    Editor& ed = form.editor();
+    ASSERT_TRUE(OpenSourceFile(ed, srt, 0, 0, -1));
+    ed.Paths.MPlayerCommand = mpv;
+    ed.Settings.VideoFormRect = QRect(200, 150, 640, 400);
+    ed.Settings.VideoFormShow = false;
+    PlayTab* tab = form.playTab();
+    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
+    ASSERT_TRUE(form.PlayerWindowOpen());
+    VideoWindows& vw = VideoWindowsOf(ed);
+    EXPECT_EQ(vw.FullScreen, 0);
+    QWidget* video = tab->VideoWindow();
+    ASSERT_NE(video, nullptr);
+    const WId wid = video->winId();
+    const qint64 pid = tab->Player()->ProcessId();
+    EXPECT_GT(SeeFilm(video), 0.5) << "embedded";
+    Shot("-embedded");
+    PlayerControl& pc = PlayerControlOf(ed);
+    const int before = TimeStrToMs(pc.TimeString());
+
+    QSignalSpy moved(tab, &PlayTab::VideoWindowMoved);
+    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_NewScreen")));
+    EXPECT_EQ(vw.FullScreen, 1);
+    QWidget* floating = form.findChild<TVideoPlayForm*>(QStringLiteral("VideoPlayForm"));
+    ASSERT_NE(floating, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(floating));
+    EXPECT_EQ(video->window(), floating);
+    EXPECT_EQ(moved.count(), 1);
+    auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl"));
+    form.IdlePass();
+    EXPECT_FALSE(pages->isTabVisible(1)) << "no play page while the video floats";
+    EXPECT_GT(SeeFilm(video), 0.5) << "floating";
+    Shot("-floating");
+
+    // A drag on the track bar shows its time hint over the film.
+    auto* bar = form.findChild<PlayTrackBar*>(QStringLiteral("PlayTrackBar"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->window(), floating);
+    Mouse(bar, QEvent::MouseMove, bar->width() / 4, Qt::NoButton);
+    Mouse(bar, QEvent::MouseButtonPress, bar->width() / 4, Qt::LeftButton);
+    Mouse(bar, QEvent::MouseMove, bar->width() / 3, Qt::LeftButton);
+    EXPECT_TRUE(bar->DropHinTPanel()->isVisible());
+    QTest::qWait(300);
+    Shot("-drag");
+    Mouse(bar, QEvent::MouseButtonRelease, bar->width() / 3, Qt::NoButton);
+    EXPECT_FALSE(bar->DropHinTPanel()->isVisible());
+    const int sought = TimeStrToMs(PlayTrackSeek::ReleaseTime(ed.PlayMedia.StopTimeStr, bar->value()));
+    EXPECT_GT(sought, 5000);
+
+    // The maximise button means full screen.
+    floating->setWindowState(Qt::WindowMaximized);
+    QTest::qWait(300);
+    EXPECT_EQ(vw.FullScreen, 2);
+    EXPECT_EQ(floating->geometry(), QGuiApplication::primaryScreen()->geometry());
+    EXPECT_GT(SeeFilm(video), 0.5) << "full screen";
+    Shot("-fullscreen");
+
+    // Minimising embeds the video again.
+    floating->setWindowState(floating->windowState() | Qt::WindowMinimized);
+    QTest::qWait(300);
+    EXPECT_EQ(vw.FullScreen, 0);
+    EXPECT_FALSE(floating->isVisible());
+    EXPECT_EQ(video->window(), &form);
+    EXPECT_EQ(ed.Settings.VideoFormRect, QRect(200, 150, 640, 400)) << "full screen is not remembered";
+    form.IdlePass();
+    EXPECT_TRUE(pages->isTabVisible(1));
+    pages->setCurrentIndex(1);
+    EXPECT_GT(SeeFilm(video), 0.5) << "embedded again";
+    Shot("-back");
+
+    // The same player, the same window, the film went on.
+    ASSERT_NE(tab->Player(), nullptr);
+    EXPECT_EQ(tab->Player()->ProcessId(), pid);
+    EXPECT_EQ(tab->VideoWindow(), video);
+    EXPECT_EQ(video->winId(), wid);
+    EXPECT_GE(TimeStrToMs(pc.TimeString()), qMax(before, sought));
+
+    // Closing the floating window ends the player and embeds the video.
+    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_NewScreen")));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(floating));
+    floating->close();
+    EXPECT_FALSE(form.PlayerWindowOpen());
+    EXPECT_EQ(vw.FullScreen, 0);
+    EXPECT_TRUE(ed.Settings.VideoFormShow) << "the next film opens floating";
+    EXPECT_FALSE(floating->isVisible());
+    EXPECT_EQ(form.findChild<QWidget*>(QStringLiteral("MoviePanel"))->window(), &form);
+
+    // It does: the next film opens in the floating window, and the keys of
+    // the film commands work there (F11: the next window state).
+    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
+    ASSERT_TRUE(form.PlayerWindowOpen());
+    EXPECT_EQ(vw.FullScreen, 1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(floating));
+    EXPECT_EQ(tab->VideoWindow()->window(), floating);
+    EXPECT_GT(SeeFilm(tab->VideoWindow()), 0.5) << "opened floating";
+    form.IdlePass();
+    QTest::keyClick(floating, Qt::Key_F11);
+    EXPECT_EQ(vw.FullScreen, 2);
+    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
+    EXPECT_FALSE(form.PlayerWindowOpen());
+    EXPECT_EQ(vw.FullScreen, 0);
+}
+
+} // namespace
