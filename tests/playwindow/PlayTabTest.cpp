@@ -37,12 +37,7 @@ namespace {
 
 TEST(PlayTab, PlaysTheDocumentsFilmEmbeddedAndClosesWithoutAProcessLeft)
 {
-    if (!NoDisplayReason().isEmpty())
-        GTEST_SKIP() << NoDisplayReason().toStdString();
-    const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));
-    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    if (mpv.isEmpty() || ffmpeg.isEmpty())
-        GTEST_SKIP() << "mpv or ffmpeg is not installed";
+    NEED_PLAYER()
 
     QTemporaryDir dir;
     const QString clip = dir.filePath(QStringLiteral("clip.mp4"));
@@ -122,14 +117,6 @@ TEST(PlayTab, PlaysTheDocumentsFilmEmbeddedAndClosesWithoutAProcessLeft)
 
 namespace {
 
-#define NEED_PLAYER()                                                                  \
-    if (!NoDisplayReason().isEmpty())                                                  \
-        GTEST_SKIP() << NoDisplayReason().toStdString();                               \
-    const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));         \
-    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));   \
-    if (mpv.isEmpty() || ffmpeg.isEmpty())                                             \
-        GTEST_SKIP() << "mpv or ffmpeg is not installed";
-
 TEST(PlayTab, AChosenFilmRenamesTheWorkingCopyAndAHungPlayerIsEnded)
 {
     NEED_PLAYER()
@@ -203,12 +190,7 @@ TEST(PlayTab, AChosenFilmRenamesTheWorkingCopyAndAHungPlayerIsEnded)
 
 TEST(PlayTab, ADoubleClickSeeksToTheEntryAndAnEditShowsAfterTheHandOver)
 {
-    if (!NoDisplayReason().isEmpty())
-        GTEST_SKIP() << NoDisplayReason().toStdString();
-    const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));
-    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    if (mpv.isEmpty() || ffmpeg.isEmpty())
-        GTEST_SKIP() << "mpv or ffmpeg is not installed";
+    NEED_PLAYER()
 
     QTemporaryDir dir;
     const QString clip = dir.filePath(QStringLiteral("clip.mp4"));

@@ -4,9 +4,20 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 
 const QString& NoDisplayReason();
+
+// Opens a test that needs the display, mpv and ffmpeg: skips with the reason
+// when one is missing, else leaves `mpv` and `ffmpeg` holding their paths.
+#define NEED_PLAYER()                                                                  \
+    if (!NoDisplayReason().isEmpty())                                                  \
+        GTEST_SKIP() << NoDisplayReason().toStdString();                               \
+    const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));         \
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));   \
+    if (mpv.isEmpty() || ffmpeg.isEmpty())                                             \
+        GTEST_SKIP() << "mpv or ffmpeg is not installed";
 
 // Share of the pixels of Image within Tolerance of Colour in every channel.
 inline double ShareOf(const QImage& Image, QRgb Colour, int Tolerance)

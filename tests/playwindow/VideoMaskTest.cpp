@@ -94,12 +94,7 @@ int RedPixels(const QImage& Image)
 
 TEST(VideoMask, PressAndHoldOnThePicturePicksTheScriptPoint)
 {
-    if (!NoDisplayReason().isEmpty())
-        GTEST_SKIP() << NoDisplayReason().toStdString();
-    const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));
-    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    if (mpv.isEmpty() || ffmpeg.isEmpty())
-        GTEST_SKIP() << "mpv or ffmpeg is not installed";
+    NEED_PLAYER()
     XPointer pointer;
     if (!pointer.Ready())
         GTEST_SKIP() << "the X test extension cannot be loaded";

@@ -65,12 +65,7 @@ void Shot(const char* Name)
 
 TEST(VideoWindows, TheFilmPlaysOnWhileItMovesBetweenItsWindows)
 {
-    if (!NoDisplayReason().isEmpty())
-        GTEST_SKIP() << NoDisplayReason().toStdString();
-    const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));
-    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    if (mpv.isEmpty() || ffmpeg.isEmpty())
-        GTEST_SKIP() << "mpv or ffmpeg is not installed";
+    NEED_PLAYER()
 
     QTemporaryDir dir;
     const QString clip = dir.filePath(QStringLiteral("clip.mp4"));
