@@ -14,7 +14,7 @@
 #include "shell/ShellCommands.h"
 #include "shell/TimeCommands.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalBlocker>
@@ -33,22 +33,12 @@ int RoundEven(double V)
     return int(std::nearbyint(V));
 }
 
-QElapsedTimer& ProgramClock()
-{
-    static QElapsedTimer clock = [] {
-        QElapsedTimer c;
-        c.start();
-        return c;
-    }();
-    return clock;
-}
-
 } // namespace
 
 PlayerControl::PlayerControl(Editor& Ed) : QObject(&Ed), ed_(Ed)
 {
     setObjectName(QStringLiteral("PlayerControl"));
-    Clock = [] { return ProgramClock().elapsed(); };
+    Clock = [] { return QDeadlineTimer::current().deadline(); };
 }
 
 void PlayerControl::SetPlayer(PlayerBackend* Player, bool Loaded)

@@ -5,7 +5,7 @@
 #include "shell/Editor.h"
 #include "shell/PlayerControl.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 
 #include <cmath>
 
@@ -19,16 +19,6 @@ const QString kLineColour = QStringLiteral("&H0000FF&");
 const QString kOriginColour = QStringLiteral("&H0000FF&");
 const QString kHintBack = QStringLiteral("&HE1FFFF&");
 const QString kHintText = QStringLiteral("&H000000&");
-
-QElapsedTimer& OverlayClock()
-{
-    static QElapsedTimer clock = [] {
-        QElapsedTimer c;
-        c.start();
-        return c;
-    }();
-    return clock;
-}
 
 // One filled rectangle as an ASS drawing event.
 QString Box(const QRect& R, const QString& Colour, int Border = 0, const QString& BorderColour = QString())
@@ -48,7 +38,7 @@ QString Box(const QRect& R, const QString& Colour, int Border = 0, const QString
 VideoOverlay::VideoOverlay(Editor& Ed) : QObject(&Ed), ed_(Ed)
 {
     setObjectName(QStringLiteral("VideoOverlay"));
-    Clock = [] { return OverlayClock().elapsed(); };
+    Clock = [] { return QDeadlineTimer::current().deadline(); };
 }
 
 PlayerControl& VideoOverlay::pc() const
