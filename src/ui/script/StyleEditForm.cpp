@@ -1009,6 +1009,7 @@ void TStyleEditForm::poll()
                           : *focus == MarginEdit::MarginR ? MarginREdit
                                                           : MarginVEdit;
         edit->setFocus();
+        preview_->MarginChanged(MarginLEdit->text(), MarginREdit->text(), MarginVEdit->text());
     }
 }
 
