@@ -476,7 +476,6 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
     AutoMarginCheckBox->setChecked(true);
     // Shown only while the player window is open (see poll).
     AutoMarginCheckBox->setVisible(ed_.Host().PlayerWindowOpen());
-    pl->addWidget(AutoMarginCheckBox, 4, 0, 1, 3);
     AlignmentGroupBox = new QGroupBox(T(" 对齐方式 "), SideGroupBox);
     AlignmentGroupBox->setObjectName(QStringLiteral("AlignmenTRadioGroup"));
     auto* al = new QGridLayout(AlignmentGroupBox);
@@ -486,7 +485,8 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
         AlignmenTRadioGroup->addButton(b, k);
         al->addWidget(b, k % 3, k / 3);  // numbered down the columns
     }
-    pl->addWidget(AlignmentGroupBox, 0, 2, 4, 1);
+    pl->addWidget(AlignmentGroupBox, 0, 2, 3, 1);
+    pl->addWidget(AutoMarginCheckBox, 3, 2);
     top->addWidget(SideGroupBox);
 
     UserStyleGroupBox = new QGroupBox(T(" 自定义样式库 "), this);
@@ -508,23 +508,20 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
     ll->addWidget(UseButton);
     top->addWidget(UserStyleGroupBox);
 
-    auto* preview = new QHBoxLayout;
-    PlaythisCheckBox = new QCheckBox(T("预览时播放本条字幕视频"), this);
-    DisplayButton = new QPushButton(T("效果预览(&D)"), this);
-    DisplayButton->setToolTip(T("播放视频查看编辑效果"));
-    preview->addWidget(PlaythisCheckBox);
-    preview->addStretch(1);
-    preview->addWidget(DisplayButton);
-    top->addLayout(preview);
-
     auto* buttons = new QHBoxLayout;
     UndoButton = new QPushButton(T("撤销(&U)"), this);
     RedoButton = new QPushButton(T("重复(&R)"), this);
+    PlaythisCheckBox = new QCheckBox(T("预览时播放本条字幕视频"), this);
+    DisplayButton = new QPushButton(T("效果预览(&D)"), this);
+    DisplayButton->setToolTip(T("播放视频查看编辑效果"));
     AppllyButton = new QPushButton(T("应用修改(&A)"), this);
     OkButton = new QPushButton(T("确定(&O)"), this);
     CancelButton = new QPushButton(T("取消(&C)"), this);
     buttons->addWidget(UndoButton);
     buttons->addWidget(RedoButton);
+    buttons->addSpacing(12);
+    buttons->addWidget(PlaythisCheckBox);
+    buttons->addWidget(DisplayButton);
     buttons->addStretch(1);
     for (QPushButton* b : {AppllyButton, OkButton, CancelButton})
         buttons->addWidget(b);
@@ -543,12 +540,11 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
               << ItalicCheckBox << UnderlineCheckBox << StrikeOuTCheckBox << UseEnFontNameCheckBox << OutlineWidthEdit
               << ShadowEdit << SpacingEdit << BorderStyleComboBox << ScaleXEdit << ScaleYEdit << AlphaLevel
               << PrimaryAlpha << SecondaryAlpha << OutlineAlpha << ShadowAlpha << SecondaryColourPanel
-              << OutlineColorPanel << BackColourPanel << MarginLEdit << MarginREdit << MarginVEdit << AngleEdit
-              << AutoMarginCheckBox;
+              << OutlineColorPanel << BackColourPanel << MarginLEdit << MarginREdit << MarginVEdit << AngleEdit;
         for (QAbstractButton* b : AlignmenTRadioGroup->buttons())
             order << b;
-        order << UserStyleComboBox << SaveUserButton << DeleteUserButton << UseButton << PlaythisCheckBox
-              << DisplayButton << UndoButton << RedoButton
+        order << AutoMarginCheckBox << UserStyleComboBox << SaveUserButton << DeleteUserButton << UseButton
+              << UndoButton << RedoButton << PlaythisCheckBox << DisplayButton
               << AppllyButton << OkButton << CancelButton;
         for (int k = 1; k < order.size(); ++k)
             setTabOrder(order[k - 1], order[k]);
