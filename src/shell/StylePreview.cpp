@@ -68,8 +68,12 @@ void StylePreview::restore(const QString& Name)
 
 void StylePreview::PlayThisEntry()
 {
-    if (lending_)
-        PlayerControlOf(ed_).MPCPlayThis(PlayThis ? 1 : 0);
+    if (!lending_)
+        return;
+    PlayerControl& pc = PlayerControlOf(ed_);
+    // What was just applied or lent reaches the player before it seeks.
+    pc.IdleHandOver();
+    pc.MPCPlayThis(PlayThis ? 1 : 0);
 }
 
 void StylePreview::DisplayButtonClick()

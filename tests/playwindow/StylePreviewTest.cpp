@@ -93,6 +93,8 @@ TEST(StylePreview, AChangedStyleLentToTheEntryShowsOnTheFilmUntilTheEditorCloses
     Editor& ed = form.editor();
     ASSERT_TRUE(OpenSourceFile(ed, script, 0, 0, -1));
     ed.Paths.MPlayerCommand = mpv;
+    // The film plays in the play tab, whatever an earlier run left stored.
+    ed.Settings.VideoFormShow = false;
     ed.Doc.Selection.SetItemIndex(0);
     PlayTab* tab = form.playTab();
     tab->ChooseFile = [](const QString&, const QString&, const QString&) {
@@ -137,11 +139,19 @@ TEST(StylePreview, AChangedStyleLentToTheEntryShowsOnTheFilmUntilTheEditorCloses
     EXPECT_LT(ShareOf(lower, kWhite, 40), 0.0005) << "no white text left";
     EXPECT_EQ(ShareOf(FilmShot(video).copy(0, 0, video->width(), video->height() / 3), kRed, 60), 0.0);
 
+    // With the player open, Apply previews at once: green now.
+    TStyle green = editor->Controller().Shown().Style;
+    green.PrimaryColour = 0x00FF00;
+    editor->Controller().SetValues(green);
+    QTest::mouseClick(editor->AppllyButton, Qt::LeftButton);
+    lower = WaitForFilm(video, [](const QImage& L) { return ShareOf(L, qRgb(0, 0xFF, 0), 60) > 0.004; });
+    EXPECT_GT(ShareOf(lower, qRgb(0, 0xFF, 0), 60), 0.004) << "green subtitle text on the film";
+    EXPECT_LT(ShareOf(lower, kRed, 60), 0.0005);
+
     // Closing the editor puts the entry back: the film shows it white again.
     QTest::mouseClick(editor->CancelButton, Qt::LeftButton);
     QTest::qWait(50);
     EXPECT_FALSE(editor);
-    PlayerControlOf(ed).MPCPlayThis(0);
     lower = WaitForFilm(video, [](const QImage& L) { return ShareOf(L, kWhite, 40) > 0.004; });
     EXPECT_GT(ShareOf(lower, kWhite, 40), 0.004) << "the entry's own style again";
     EXPECT_LT(ShareOf(lower, kRed, 60), 0.0005);
