@@ -6,6 +6,8 @@
 #include "PlayWindowSupport.h"
 
 #include "common/TestSupport.h"
+#include "core/MsgBox.h"
+#include "shell/Settings.h"
 #include "shell/Editor.h"
 #include "shell/FileCommands.h"
 #include "shell/PlayerControl.h"
@@ -161,6 +163,62 @@ TEST(StylePreview, AChangedStyleLentToTheEntryShowsOnTheFilmUntilTheEditorCloses
     // The window closes without asking about the changed style.
     ed.Doc.ModifySaved = true;
     ed.Doc.SourceSaved = true;
+}
+
+TEST(StylePreview, WithoutAFilmBesideTheScriptThePreviewVideoIsMadeOrAskedFor)
+{
+    if (!NoDisplayReason().isEmpty())
+        GTEST_SKIP() << NoDisplayReason().toStdString();
+    const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (mpv.isEmpty() || ffmpeg.isEmpty())
+        GTEST_SKIP() << "mpv or ffmpeg is not installed";
+
+    QTemporaryDir dir;
+    const QString script = dir.filePath(QStringLiteral("alone.ass"));
+    ASSERT_TRUE(testsupport::WriteBytes(script, kScript));
+    TMainForm form;
+    form.resize(720, 760);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    Editor& ed = form.editor();
+    ASSERT_TRUE(OpenSourceFile(ed, script, 0, 0, -1));
+    ed.Paths.MPlayerCommand = mpv;
+    ed.Settings.VideoFormShow = false;
+    ed.Settings.PreviewFileName = dir.filePath(QStringLiteral("gone.mp4"));
+    ed.Paths.DefaultPreviewFileName = dir.filePath(QStringLiteral("preview/blank.mp4"));
+    ed.Settings.DefaultPreview = TPreViewVideo{1, QStringLiteral("320x240"), QStringLiteral("2.000"), 0x404040};
+    PlayTab* tab = form.playTab();
+    QString asked;
+    tab->ChooseFile = [&](const QString& Title, const QString&, const QString&) {
+        asked = Title;
+        return QString();
+    };
+
+    // The blank video cannot be made: the user is asked for one; cancelled,
+    // nothing plays and the stored name stays.
+    ed.Paths.ffmpegExe.clear();
+    {
+        testsupport::ScriptedMsgBox boxes({IDOK});
+        EXPECT_FALSE(tab->OpenMediaFile(QString::fromLatin1(kPreviewMarker), false));
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_TRUE(boxes.shown().front().text.startsWith(QStringLiteral("生成空白预览视频失败！")));
+    }
+    EXPECT_EQ(asked, QStringLiteral("指定预览影片"));
+    EXPECT_FALSE(form.PlayerWindowOpen());
+    EXPECT_EQ(ed.Settings.PreviewFileName, dir.filePath(QStringLiteral("gone.mp4")));
+
+    // Made with the default look, it becomes the preview video and plays.
+    asked.clear();
+    ed.Paths.ffmpegExe = ffmpeg;
+    ASSERT_TRUE(tab->OpenMediaFile(QString::fromLatin1(kPreviewMarker), false));
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_TRUE(form.PlayerWindowOpen());
+    EXPECT_EQ(ed.Settings.PreviewFileName, ed.Paths.DefaultPreviewFileName);
+    EXPECT_EQ(ed.PlayMedia.FullFileName, ed.Paths.DefaultPreviewFileName);
+    tab->MPCClose(false);
+    EXPECT_FALSE(form.PlayerWindowOpen());
+    ed.Doc.ModifySaved = true;
 }
 
 } // namespace
