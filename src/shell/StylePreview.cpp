@@ -80,8 +80,15 @@ void StylePreview::DisplayButtonClick()
 {
     if (!lending_)
         return;
-    if (!ed_.Host().PlayerWindowOpen() && OpenPreviewVideo)
+    // The film opens while the window keeps running: a second press then
+    // must not start (or close) it again.
+    if (opening_)
+        return;
+    if (!ed_.Host().PlayerWindowOpen() && OpenPreviewVideo) {
+        opening_ = true;
         OpenPreviewVideo();
+        opening_ = false;
+    }
     PlayThisEntry();
 }
 

@@ -74,4 +74,5 @@ private:
     StyleEditController* ctl_ = nullptr;
     std::unique_ptr<StyleLending> lending_;
     StyleLineChoice choice_;
+    bool opening_ = false;
 };

@@ -290,6 +290,8 @@ TEST_F(StylePreviewTest, ThePreviewButtonOpensThePreviewFilmOnlyWithoutAPlayer)
     int opened = 0;
     preview->OpenPreviewVideo = [&] {
         ++opened;
+        // A second press while the film opens changes nothing.
+        preview->DisplayButtonClick();
         StartPlayer();
         return true;
     };
