@@ -43,8 +43,11 @@ int ScreenCharset()
     return ident.isEmpty() ? 1 : IdentToCharsetDef(ident);
 }
 
-StyleEditController::StyleEditController(Editor& Ed) : ed_(Ed)
+StyleEditController::StyleEditController(Editor& Ed, const std::function<void(StyleEditController&)>& Plug)
+    : ed_(Ed)
 {
+    if (Plug)
+        Plug(*this);
     savedUndoEOF_ = ed_.Undo.UndoEOF;
     ed_.Undo.UndoEOF = ed_.Undo.UndoStackList.size();
     ed_.Undo.CanRedo = false;
@@ -253,8 +256,11 @@ void StyleEditController::Apply()
         ed_.Doc.SetScriptHeadList(head);
     }
     // A style no entry uses is seen on the current entry, lent to it.
-    if ((changeId_ == 2 || styleNoUse_) && LendCurrentEntry && lastIndex_ >= 0)
-        LendCurrentEntry(ShownName());
+    if ((changeId_ == 2 || styleNoUse_) && LendCurrentEntry && lastIndex_ >= 0) {
+        const int part = LendCurrentEntry(ShownName(), radioIndex_);
+        if (part >= 0)
+            radioIndex_ = part;
+    }
     bool renamed = false;
     for (const QString& r : reNames_) {
         const QString newName = GetStrItem(r, QStringLiteral(","), 1).trimmed();
@@ -279,7 +285,15 @@ void StyleEditController::Ok()
         Apply();
     else if (ed_.Doc.ScriptHeadList() != passCopy_)
         ed_.Doc.SetScriptHeadList(passCopy_);
+    close();
+}
+
+void StyleEditController::close()
+{
     closed_ = true;
+    // The entries lent to the preview are the document's own again.
+    if (RestoreLentEntries)
+        RestoreLentEntries(QString());
     ed_.Undo.UndoEOF = savedUndoEOF_;
     ed_.Undo.CanRedo = true;
     notify();
@@ -291,10 +305,7 @@ void StyleEditController::Cancel()
         return;
     if (ed_.Doc.ScriptHeadList() != passCopy_)
         ed_.Doc.SetScriptHeadList(passCopy_);
-    closed_ = true;
-    ed_.Undo.UndoEOF = savedUndoEOF_;
-    ed_.Undo.CanRedo = true;
-    notify();
+    close();
 }
 
 bool StyleEditController::nameRefused(const QString& Name)
@@ -338,6 +349,14 @@ bool StyleEditController::Rename(const QString& Name)
     const QString name = QString(Name).remove(QLatin1Char(',')).trimmed();
     if (name.isEmpty() || lastIndex_ < 0 || nameRefused(name))
         return false;
+    // A lent entry would keep the new name, or get the old one back when
+    // it is put back later: the entries are the document's own first, and
+    // a style that is then unused is lent again by the Apply below.
+    if (RestoreLentEntries) {
+        RestoreLentEntries(QString());
+        if (GotoStyleLine)
+            styleNoUse_ = !GotoStyleLine(names_[lastIndex_]);
+    }
     reNames_[lastIndex_] = GetStrItem(reNames_[lastIndex_], QStringLiteral(","), 0) + QLatin1Char(',') + name;
     names_[lastIndex_] = name;
     changeId_ = 3;

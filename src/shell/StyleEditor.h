@@ -39,8 +39,9 @@ struct StyleFontChoice {
 class StyleEditController {
 public:
     // Opens the editor on Ed's SSA/ASS document: undo reaches only the steps
-    // made from now on. The first pass starts at once.
-    explicit StyleEditController(Editor& Ed);
+    // made from now on. The first pass starts at once, after Plug (which may
+    // set the preview hooks below).
+    explicit StyleEditController(Editor& Ed, const std::function<void(StyleEditController&)>& Plug = {});
     ~StyleEditController();
     StyleEditController(const StyleEditController&) = delete;
     StyleEditController& operator=(const StyleEditController&) = delete;
@@ -52,9 +53,11 @@ public:
     // Moves the list to an entry that uses Name; false when none does (the
     // style is then unused, and Apply lends the current entry to it).
     std::function<bool(const QString& Name)> GotoStyleLine;
-    // Puts Name on the current entry for the preview (no undo step).
-    std::function<void(const QString& Name)> LendCurrentEntry;
-    // Puts lent entries back: those lent to Name, or all for ''.
+    // Puts Name on the current entry for the preview (no undo step), on
+    // the part RadioIndex names; the part it used (-1: none).
+    std::function<int(const QString& Name, int RadioIndex)> LendCurrentEntry;
+    // Puts lent entries back: those lent to Name, or all for ''. Runs before
+    // undo, redo and renames, before deleting Name, and at OK and Cancel.
     std::function<void(const QString& Name)> RestoreLentEntries;
 
     const QStringList& Names() const { return names_; }
@@ -138,6 +141,8 @@ private:
     void writeShown(QStringList* Head = nullptr);
     bool nameRefused(const QString& Name);
     void notify();
+    // Ends the editor: lent entries back, undo reaches every step again.
+    void close();
 
     Editor& ed_;
     QStringList passCopy_;

@@ -402,7 +402,10 @@ TEST_F(StyleEditorTest, PreviewHooksSeeUnusedStylesAndOkStillRecordsTheChange)
             gone << Name;
         return Name == "Default";
     };
-    c.LendCurrentEntry = [&](const QString& Name) { lent << Name; };
+    c.LendCurrentEntry = [&](const QString& Name, int Part) {
+        lent << Name;
+        return Part;
+    };
     c.RestoreLentEntries = [&](const QString& Name) { restored << Name; };
     c.Select(1);
     EXPECT_TRUE(c.StyleNoUse());

@@ -14,6 +14,7 @@
 #include "platform/Registry.h"
 #include "shell/ColorPick.h"
 #include "shell/Editor.h"
+#include "shell/PlayerControl.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -302,6 +303,118 @@ TEST(StyleEditForm, SsaShowsTheShadowColourAsBorderAndShadow)
     EXPECT_TRUE(form.AlphaLevel->isEnabled());
     EXPECT_FALSE(form.ScaleXEdit->isEnabled());
     form.CancelButton->click();
+}
+
+// The preview joined to the window: a style no entry uses, the preview
+// controls, margins from a pick on the video and the anchor point.
+class StylePreviewFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ed.SetHost(&host);
+        TFileProperties p;
+        p.Subtitles = 3;
+        ed.Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);
+        ed.Doc.SetScriptHeadList(
+            kHead + QStringList{"Style: Spare,Arial,30,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,"
+                                "0,1,2,2,2,10,10,10,1"});
+        const QString t = MsToTimeStr(0) + kTimeLineArrow + MsToTimeStr(900);
+        const QString prefix = "Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,";
+        ASSERT_TRUE(ed.Doc.SetEntries({"One", "Two"}, {t, t}, QStringList(2, prefix)));
+        ed.Doc.Selection.SetItemIndex(1);
+        form = new TStyleEditForm(ed);
+        form->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override { delete form.data(); }
+    // One turn of the editor's 100 ms poll.
+    void Poll() { QTest::qWait(160); }
+
+    QTemporaryDir tmp, config;
+    RegistryFolderScope store{config.path()};
+    testsupport::ScriptedHost host;
+    Editor ed{tmp.path()};
+    QPointer<TStyleEditForm> form;
+};
+
+TEST_F(StylePreviewFormTest, AnUnusedStyleIsLentOnOkAndTheEntryComesBackAtClose)
+{
+    EXPECT_EQ(form->DisplayButton->text(), QString::fromUtf8("效果预览(&D)"));
+    EXPECT_EQ(form->DisplayButton->toolTip(), QString::fromUtf8("播放视频查看编辑效果"));
+    EXPECT_EQ(form->PlaythisCheckBox->text(), QString::fromUtf8("预览时播放本条字幕视频"));
+    EXPECT_FALSE(form->PlaythisCheckBox->isChecked());
+    form->PlaythisCheckBox->click();
+    EXPECT_TRUE(form->Preview().PlayThis);
+    const QStringList dialogs = ed.Doc.ScriptDialogList();
+
+    QSignalSpy selected(form.data(), &TStyleEditForm::NameListComboBoxSelected);
+    const int spare = form->NameListComboBox->findText("Spare");
+    ASSERT_GE(spare, 0);
+    form->NameListComboBox->setCurrentIndex(spare);
+    Q_EMIT form->NameListComboBox->activated(spare);
+    ASSERT_EQ(selected.count(), 1);
+    Poll();
+    EXPECT_EQ(ed.Doc.Selection.ItemIndex(), 1) << "the list stays";
+    EXPECT_EQ(form->StyleChangedRadioGroup->title(),
+              QString::fromUtf8(" 样式名未被使用,按“应用修改”可暂借本条字幕以下部分预览效果 "));
+    EXPECT_TRUE(form->ReNameButton->isHidden());
+    EXPECT_FALSE(form->DisplayButton->isEnabled());
+    EXPECT_FALSE(form->StyleChangedRadioGroup->isEnabled());
+
+    form->BoldCheckBox->click();
+    form->OkButton->click();
+    QApplication::processEvents();
+    EXPECT_EQ(ed.Doc.ScriptDialogList(), dialogs) << "the lent entry is back";
+    EXPECT_TRUE(ed.Doc.ScriptHeadList().contains(
+        "Style: Spare,Arial,30,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,-1,0,0,0,100,100,0,0,1,2,2,2,10,10,10,1"));
+    EXPECT_FALSE(ed.Doc.ModifySaved);
+}
+
+TEST_F(StylePreviewFormTest, APickOnTheVideoFillsTheMarginsAppliesAndFocusesTheEdit)
+{
+    TVideoPick& pick = PlayerControlOf(ed).Pick;
+    pick.VideoCoor.X = 100;
+    pick.VideoCoor.Y = 650;
+    pick.VideoCoor.Enabled = true;
+    // Without a player the option is hidden and the pick waits.
+    Poll();
+    EXPECT_TRUE(form->AutoMarginCheckBox->isHidden());
+    EXPECT_TRUE(pick.VideoCoor.Enabled);
+    EXPECT_EQ(form->MarginLEdit->text(), "10");
+    // The anchor of the shown bottom-centre style reaches the overlay.
+    EXPECT_EQ(pick.ModifyCoor.X, 640.0f);
+    EXPECT_EQ(pick.ModifyCoor.Y, 710.0f);
+    EXPECT_TRUE(pick.ModifyCoor.LineY);
+
+    // Bottom-left, then the player opens: the pick is taken at the next poll.
+    form->AlignmenTRadioGroup->button(2)->click();
+    pick.VideoCoor.Enabled = false;
+    host.PlayerOpen = true;
+    Poll();
+    EXPECT_FALSE(form->AutoMarginCheckBox->isHidden());
+    EXPECT_TRUE(form->AutoMarginCheckBox->isChecked());
+    EXPECT_EQ(pick.ModifyCoor.X, 10.0f);
+    EXPECT_FALSE(pick.ModifyCoor.LineY);
+    const int steps = ed.Undo.UndoStackList.size();
+    pick.VideoCoor.X = 100;
+    pick.VideoCoor.Y = 650;
+    pick.VideoCoor.Enabled = true;
+    Poll();
+    EXPECT_FALSE(pick.VideoCoor.Enabled);
+    EXPECT_EQ(form->MarginLEdit->text(), "100");
+    EXPECT_EQ(form->MarginREdit->text(), "10");
+    EXPECT_EQ(form->MarginVEdit->text(), "70");
+    EXPECT_FALSE(form->AppllyButton->isEnabled()) << "applied at once";
+    EXPECT_EQ(ed.Undo.UndoStackList.size(), steps + 1);
+    EXPECT_TRUE(ed.Doc.ScriptHeadList().join('\n').contains(",1,2,2,1,100,10,70,1"));
+    EXPECT_EQ(form->focusWidget(), form->MarginVEdit);
+    EXPECT_EQ(pick.ModifyCoor.Y, 650.0f);
+
+    // Typing a margin moves the anchor at once.
+    form->MarginLEdit->selectAll();
+    QTest::keyClicks(form->MarginLEdit, "40");
+    EXPECT_EQ(pick.ModifyCoor.X, 40.0f);
+    form->CancelButton->click();
 }
 
 }  // namespace

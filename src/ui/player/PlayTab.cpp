@@ -8,6 +8,7 @@
 #include "player/MpvPlayer.h"
 #include "player/PlayerArguments.h"
 #include "player/PlayerDefaultStyle.h"
+#include "player/PreviewVideo.h"
 #include "shell/Editor.h"
 #include "shell/PlayerControl.h"
 #include "shell/Settings.h"
@@ -135,9 +136,16 @@ bool PlayTab::OpenMediaFile(const QString& MediaFileName, bool PlayHere)
         return true;
     }
     const QString mask = ed.Settings.MediaFileExts;
-    QString candidate = !MediaFileName.isEmpty() && QFileInfo(MediaFileName).isFile()
+    const bool preview = MediaFileName == QLatin1String(kPreviewMarker);
+    QString candidate = !preview && !MediaFileName.isEmpty() && QFileInfo(MediaFileName).isFile()
                             ? MediaFileName
                             : SearchFileName(ed.Doc.SourceFileName, mask);
+    // No film of the document: the preview video (made when missing).
+    if (preview && candidate.isEmpty()) {
+        candidate = PreviewFilm();
+        if (candidate.isEmpty())
+            return false;
+    }
     const bool ask = MediaFileName == QLatin1String("*.*");
     const bool disc = MediaFileName == kDiscMarker;
     if (ask || disc)
@@ -167,6 +175,30 @@ bool PlayTab::OpenMediaFile(const QString& MediaFileName, bool PlayHere)
     const bool r = PlayMediaFile(candidate, PlayHere);
     SetChecked(ed, "Action_AutoExecCheck", true);
     return r;
+}
+
+QString PlayTab::PreviewFilm()
+{
+    Editor& ed = form_.editor();
+    ProgramSettings& s = ed.Settings;
+    if (!s.PreviewFileName.isEmpty() && QFileInfo(s.PreviewFileName).isFile())
+        return s.PreviewFileName;
+    const TPreViewVideo& v = s.DefaultPreview;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool made = MakeBlankPreviewVideo(&form_, ed.Paths.ffmpegExe, ed.Paths.DefaultPreviewFileName,
+                                            BlankVideo{v.Length, v.Pixel, v.Fps, v.Color});
+    QApplication::restoreOverrideCursor();
+    if (made) {
+        s.PreviewFileName = ed.Paths.DefaultPreviewFileName;
+    } else {
+        // The user names a film instead.
+        const QString chosen = CheckPreviewFile(
+            &form_, ChooseFile(InterfaceText(QStringLiteral("指定预览影片")), MediaFilter(s.MediaFileExts),
+                               QFileInfo(s.PreviewFileName).absolutePath()));
+        if (!chosen.isEmpty())
+            s.PreviewFileName = chosen;
+    }
+    return !s.PreviewFileName.isEmpty() && QFileInfo(s.PreviewFileName).isFile() ? s.PreviewFileName : QString();
 }
 
 bool PlayTab::PlayMediaFile(const QString& FileName, bool PlayHere)

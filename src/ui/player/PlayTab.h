@@ -15,6 +15,9 @@ class QTimer;
 class QWidget;
 class TMainForm;
 
+// The media name that opens the document's film, else the preview video.
+inline constexpr char kPreviewMarker[] = "PREVIEW";
+
 class PlayTab : public QObject {
     Q_OBJECT
 public:
@@ -25,7 +28,8 @@ public:
     bool PlayerWindowOpen() const;
     // Toggles playback: closes a running player (true), or finds the media
     // ("" the film named like the document, "*.*" always ask, "DVD_BD" ask
-    // for a disc folder, or a file name) and plays it.
+    // for a disc folder, kPreviewMarker the document's film or else the
+    // preview video, or a file name) and plays it.
     bool OpenMediaFile(const QString& MediaFileName, bool PlayHere);
     // Starts the player on FileName and embeds it; true once the film is open.
     bool PlayMediaFile(const QString& FileName, bool PlayHere);
@@ -54,6 +58,9 @@ Q_SIGNALS:
     void VideoWindowMoved();
 
 private:
+    // The preview video; made with the default look when it is missing, and
+    // when that fails the user names one. '' when there is none.
+    QString PreviewFilm();
     void watchdog();
     void stateTick();
     void playerEnded();

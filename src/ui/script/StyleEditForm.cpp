@@ -10,6 +10,7 @@
 #include "shell/UserStyleFiles.h"
 #include "shell/UserStyles.h"
 #include "ui/core/WindowRoutinesUi.h"
+#include "ui/player/PlayTab.h"
 #include "ui/shell/MainForm.h"
 
 #include <QButtonGroup>
@@ -330,7 +331,9 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
     f.setPixelSize(12);
     setFont(f);
     RunFontDialog = runQtFontDialog;
-    ctl_ = std::make_unique<StyleEditController>(Ed);
+    preview_ = std::make_unique<StylePreview>(Ed);
+    // The preview plugs in before the first pass shows a style.
+    ctl_ = std::make_unique<StyleEditController>(Ed, [this](StyleEditController& C) { preview_->Plug(C); });
     auto* top = new QVBoxLayout(this);
 
     FontStylesGroupBox = new QGroupBox(T(kStylesCaption), this);
@@ -469,6 +472,10 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
     AngleEdit = new QSpinBox(SideGroupBox);
     AngleEdit->setRange(0, 360);
     pl->addWidget(AngleEdit, 3, 1);
+    AutoMarginCheckBox = new QCheckBox(T("长按鼠标从视频画面中获取"), SideGroupBox);
+    AutoMarginCheckBox->setChecked(true);
+    // Shown only while the player window is open (see poll).
+    AutoMarginCheckBox->setVisible(ed_.Host().PlayerWindowOpen());
     AlignmentGroupBox = new QGroupBox(T(" 对齐方式 "), SideGroupBox);
     AlignmentGroupBox->setObjectName(QStringLiteral("AlignmenTRadioGroup"));
     auto* al = new QGridLayout(AlignmentGroupBox);
@@ -478,7 +485,8 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
         AlignmenTRadioGroup->addButton(b, k);
         al->addWidget(b, k % 3, k / 3);  // numbered down the columns
     }
-    pl->addWidget(AlignmentGroupBox, 0, 2, 4, 1);
+    pl->addWidget(AlignmentGroupBox, 0, 2, 3, 1);
+    pl->addWidget(AutoMarginCheckBox, 3, 2);
     top->addWidget(SideGroupBox);
 
     UserStyleGroupBox = new QGroupBox(T(" 自定义样式库 "), this);
@@ -503,11 +511,17 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
     auto* buttons = new QHBoxLayout;
     UndoButton = new QPushButton(T("撤销(&U)"), this);
     RedoButton = new QPushButton(T("重复(&R)"), this);
+    PlaythisCheckBox = new QCheckBox(T("预览时播放本条字幕视频"), this);
+    DisplayButton = new QPushButton(T("效果预览(&D)"), this);
+    DisplayButton->setToolTip(T("播放视频查看编辑效果"));
     AppllyButton = new QPushButton(T("应用修改(&A)"), this);
     OkButton = new QPushButton(T("确定(&O)"), this);
     CancelButton = new QPushButton(T("取消(&C)"), this);
     buttons->addWidget(UndoButton);
     buttons->addWidget(RedoButton);
+    buttons->addSpacing(12);
+    buttons->addWidget(PlaythisCheckBox);
+    buttons->addWidget(DisplayButton);
     buttons->addStretch(1);
     for (QPushButton* b : {AppllyButton, OkButton, CancelButton})
         buttons->addWidget(b);
@@ -529,7 +543,8 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
               << OutlineColorPanel << BackColourPanel << MarginLEdit << MarginREdit << MarginVEdit << AngleEdit;
         for (QAbstractButton* b : AlignmenTRadioGroup->buttons())
             order << b;
-        order << UserStyleComboBox << SaveUserButton << DeleteUserButton << UseButton << UndoButton << RedoButton
+        order << AutoMarginCheckBox << UserStyleComboBox << SaveUserButton << DeleteUserButton << UseButton
+              << UndoButton << RedoButton << PlaythisCheckBox << DisplayButton
               << AppllyButton << OkButton << CancelButton;
         for (int k = 1; k < order.size(); ++k)
             setTabOrder(order[k - 1], order[k]);
@@ -554,6 +569,8 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
             if ((e == ScaleXEdit || e == ScaleYEdit) && Text == QLatin1String("0"))
                 e->setText(QStringLiteral("100"));
             edited();
+            if (e == MarginLEdit || e == MarginREdit || e == MarginVEdit)
+                preview_->MarginChanged(MarginLEdit->text(), MarginREdit->text(), MarginVEdit->text());
         });
     }
     for (QSpinBox* sp : {AlphaLevel, PrimaryAlpha, SecondaryAlpha, OutlineAlpha, ShadowAlpha, AngleEdit})
@@ -614,7 +631,9 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
     });
     connect(UndoButton, &QPushButton::clicked, this, [this] { ctl_->Undo(); });
     connect(RedoButton, &QPushButton::clicked, this, [this] { ctl_->Redo(); });
-    connect(AppllyButton, &QPushButton::clicked, this, [this] { ctl_->Apply(); });
+    connect(AppllyButton, &QPushButton::clicked, this, [this] { preview_->AppllyButtonClick(); });
+    connect(DisplayButton, &QPushButton::clicked, this, [this] { preview_->DisplayButtonClick(); });
+    connect(PlaythisCheckBox, &QCheckBox::toggled, this, [this](bool Checked) { preview_->PlayThis = Checked; });
     connect(OkButton, &QPushButton::clicked, this, [this] {
         if (naming_)
             return nameConfirmed();
@@ -637,13 +656,14 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
     // The buttons follow the undo stacks, which the main window changes too.
     auto* poll = new QTimer(this);
     poll->setInterval(100);
-    connect(poll, &QTimer::timeout, this, &TStyleEditForm::refreshButtons);
+    connect(poll, &QTimer::timeout, this, &TStyleEditForm::poll);
     poll->start();
     // A window that outlives the editor (closing the main window) must not
     // reach it any more.
     connect(&Ed.Actions, &QObject::destroyed, this, [this] {
         ctl_->StateChanged = nullptr;
         ctl_->Forget();
+        preview_->Forget();
     });
     ConvertInterfaceTexts(this);
     // For SSA the shadow colour also colours the border.
@@ -652,6 +672,8 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
     syncUserStyles(QString());
     refresh();
     NameListComboBox->setFocus();
+    // The current entry plays (or shows its first frame) as the editor opens.
+    preview_->PlayThisEntry();
 }
 
 TStyleEditForm::~TStyleEditForm()
@@ -964,6 +986,27 @@ void TStyleEditForm::refreshButtons()
     UndoButton->setToolTip(ed_.Undo.UndoHint(toolOpen));
     RedoButton->setToolTip(ed_.Undo.RedoHint(toolOpen));
     CancelButton->setText(InterfaceText(ed_.Undo.UndoEnabled(toolOpen) ? T("关闭(&C)") : T("取消(&C)")));
+    // A style no entry uses is previewed only by lending it on Apply.
+    DisplayButton->setEnabled(!ctl_->StyleNoUse());
+    StyleChangedRadioGroup->setEnabled(!ctl_->StyleNoUse());
+}
+
+void TStyleEditForm::poll()
+{
+    if (ctl_->Closed())
+        return;
+    preview_->MarginChanged(MarginLEdit->text(), MarginREdit->text(), MarginVEdit->text());
+    refreshButtons();
+    const bool playerOpen = ed_.Host().PlayerWindowOpen();
+    AutoMarginCheckBox->setVisible(playerOpen);
+    // Typed values are the shown style's already; a pick applies at once.
+    if (const std::optional<MarginEdit> focus = preview_->ScreenToPos(playerOpen && AutoMarginCheckBox->isChecked())) {
+        QLineEdit* edit = *focus == MarginEdit::MarginL   ? MarginLEdit
+                          : *focus == MarginEdit::MarginR ? MarginREdit
+                                                          : MarginVEdit;
+        edit->setFocus();
+        preview_->MarginChanged(MarginLEdit->text(), MarginREdit->text(), MarginVEdit->text());
+    }
 }
 
 void InstallStyleEditor(TMainForm& Form)
@@ -975,6 +1018,12 @@ void InstallStyleEditor(TMainForm& Form)
         [form, &ed] {
             auto* dlg = new TStyleEditForm(ed, form);
             form->SetToolWindow(dlg);
+            // Without a player the preview opens the document's film, else the
+            // preview video.
+            dlg->Preview().OpenPreviewVideo = [form] {
+                PlayTab* tab = form->playTab();
+                return tab && tab->OpenMediaFile(QStringLiteral("PREVIEW"), false) && form->PlayerWindowOpen();
+            };
             // While the styles are edited the text pane only shows the
             // entry, and the list does not follow the film.
             QPointer<QTextEdit> pane = form->findChild<QTextEdit*>(QStringLiteral("SubTitleRichEdit"));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "shell/StyleEditor.h"
+#include "shell/StylePreview.h"
 #include "ui/shell/DialogFrame.h"
 
 #include <QPoint>
@@ -65,6 +66,8 @@ public:
     ~TStyleEditForm() override;
 
     StyleEditController& Controller() { return *ctl_; }
+    // The preview on the document and the film while the editor is open.
+    StylePreview& Preview() { return *preview_; }
     // Fills the controls from the shown style.
     void SetStyles(const TStyle& Style);
     // Which part of the entry the shown style applies to (0 or 1).
@@ -116,6 +119,7 @@ public:
     QLineEdit* MarginREdit;
     QLineEdit* MarginVEdit;
     QSpinBox* AngleEdit;
+    QCheckBox* AutoMarginCheckBox;
     QGroupBox* AlignmentGroupBox;
     QButtonGroup* AlignmenTRadioGroup;
     QGroupBox* UserStyleGroupBox;
@@ -123,6 +127,8 @@ public:
     QPushButton* SaveUserButton;
     QPushButton* DeleteUserButton;
     QPushButton* UseButton;
+    QCheckBox* PlaythisCheckBox;
+    QPushButton* DisplayButton;
     QPushButton* UndoButton;
     QPushButton* RedoButton;
     QPushButton* AppllyButton;
@@ -145,6 +151,9 @@ protected:
 private:
     void refresh();
     void refreshButtons();
+    // Every 100 ms: the style's anchor point to the overlay, the buttons,
+    // and a point picked on the video into the margins.
+    void poll();
     void edited();
     void syncUserStyles(const QString& Select);
     void pickColour(QPushButton* Panel);
@@ -154,6 +163,7 @@ private:
     bool dragFrom(QMouseEvent* Event);
 
     Editor& ed_;
+    std::unique_ptr<StylePreview> preview_;
     std::unique_ptr<StyleEditController> ctl_;
     bool filling_ = false;
     bool editing_ = false;
