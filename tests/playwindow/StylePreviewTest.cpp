@@ -75,12 +75,7 @@ const QRgb kWhite = qRgb(0xFF, 0xFF, 0xFF);
 
 TEST(StylePreview, AChangedStyleLentToTheEntryShowsOnTheFilmUntilTheEditorCloses)
 {
-    if (!NoDisplayReason().isEmpty())
-        GTEST_SKIP() << NoDisplayReason().toStdString();
-    const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));
-    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    if (mpv.isEmpty() || ffmpeg.isEmpty())
-        GTEST_SKIP() << "mpv or ffmpeg is not installed";
+    NEED_PLAYER()
 
     QTemporaryDir dir;
     ASSERT_TRUE(MakeClip(ffmpeg, dir.filePath(QStringLiteral("film.mp4")), 10));
@@ -167,12 +162,7 @@ TEST(StylePreview, AChangedStyleLentToTheEntryShowsOnTheFilmUntilTheEditorCloses
 
 TEST(StylePreview, WithoutAFilmBesideTheScriptThePreviewVideoIsMadeOrAskedFor)
 {
-    if (!NoDisplayReason().isEmpty())
-        GTEST_SKIP() << NoDisplayReason().toStdString();
-    const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));
-    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    if (mpv.isEmpty() || ffmpeg.isEmpty())
-        GTEST_SKIP() << "mpv or ffmpeg is not installed";
+    NEED_PLAYER()
 
     QTemporaryDir dir;
     const QString script = dir.filePath(QStringLiteral("alone.ass"));
