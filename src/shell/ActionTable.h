@@ -27,6 +27,9 @@ struct Action {
     bool Checkable = false; // shown with a check mark (an option or a choice)
     bool Enabled = true;
     bool Visible = true;
+    // The picture that stands for the command's present state (its menu
+    // item and tool button follow it); -1: the picture never changes.
+    int ImageIndex = -1;
 
     // Runs the command. May throw a ProgramError: Execute reports it.
     std::function<void()> OnExecute;

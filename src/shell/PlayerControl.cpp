@@ -410,6 +410,20 @@ bool IsChecked(const Editor& Ed, const char* Name)
 
 } // namespace
 
+void MediaOpenActionUpdate(Editor& Ed, Action& A)
+{
+    const bool runs = PlayerControlOf(Ed).Runs();
+    const bool menu = Ed.Host().VideoAdvMenuEnabled();
+    if (A.Name == QLatin1String("Action_Play")) {
+        A.Enabled = menu;
+        A.Caption = InterfaceText(runs ? QStringLiteral("关闭播放窗口(&C)") : QStringLiteral("播放关联影片(&M)"));
+        A.Hint = A.Caption.left(A.Caption.indexOf(u'('));
+        A.ImageIndex = runs ? kImageClose : kImagePlay;
+        return;
+    }
+    A.Enabled = menu && !runs;
+}
+
 void RegisterPlayerCommands(Editor& Ed)
 {
     PlayerControl& pc = PlayerControlOf(Ed);
@@ -436,6 +450,7 @@ void RegisterPlayerCommands(Editor& Ed)
                 A.Enabled = c->Runs();
                 A.Checked = A.Enabled && c->Position.Paused();
                 A.Hint = InterfaceText(A.Checked ? QStringLiteral("继续播放") : QStringLiteral("暂停播放"));
+                A.ImageIndex = A.Checked ? kImagePlay : kImagePause;
             };
         } else if (name == QLatin1String("Action_NextSubTitle") || name == QLatin1String("Action_LastSubTitle")) {
             update = [c, ed](Action& A) { A.Enabled = c->Runs() && !IsChecked(*ed, "Action_DisableInternalSubtitles"); };

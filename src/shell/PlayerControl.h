@@ -141,5 +141,16 @@ struct PlayerActionRule {
 };
 const QList<PlayerActionRule>& PlayerActionRules();
 
+// Pictures of the play commands' states (Action::ImageIndex).
+constexpr int kImagePlay = 7;
+constexpr int kImagePause = 9;
+constexpr int kImageClose = 19;
+
+// The state rule of the commands that open a film (Action_Play,
+// Action_PlayHere, Action_LoadVideo, Action_LoadDVDBD, Action_Preview): the
+// play command closes a running player and says so in its caption; the
+// others act only while no player runs. All need the film menu.
+void MediaOpenActionUpdate(Editor& Ed, Action& A);
+
 // Binds the position, seeking, working-copy and player command actions.
 void RegisterPlayerCommands(Editor& Ed);

@@ -398,4 +398,38 @@ TEST_F(PlayerControlTest, ActionStates)
     EXPECT_EQ(ed->Actions.Find(QStringLiteral("Action_Pause"))->Hint, InterfaceText(QStringLiteral("继续播放")));
 }
 
+// The commands that open a film: the play command closes a running player
+// and says so; the others wait for no player; none works without the film
+// menu.
+TEST_F(PlayerControlTest, FilmOpeningCommandsFollowThePlayerAndTheFilmMenu)
+{
+    struct MenuHost : testsupport::ScriptedHost {
+        bool Menu = true;
+        bool VideoAdvMenuEnabled() const override { return Menu; }
+    } menuHost;
+    ed->SetHost(&menuHost);
+    auto state = [&](const char* Name) {
+        Action a;
+        a.Name = QString::fromLatin1(Name);
+        MediaOpenActionUpdate(*ed, a);
+        return a;
+    };
+    const char* waiting[] = {"Action_PlayHere", "Action_LoadVideo", "Action_LoadDVDBD", "Action_Preview"};
+    EXPECT_EQ(state("Action_Play").Caption, InterfaceText(QStringLiteral("播放关联影片(&M)")));
+    EXPECT_EQ(state("Action_Play").Hint, InterfaceText(QStringLiteral("播放关联影片")));
+    EXPECT_EQ(state("Action_Play").ImageIndex, kImagePlay);
+    for (const char* name : waiting)
+        EXPECT_TRUE(state(name).Enabled) << name;
+    start();
+    EXPECT_TRUE(state("Action_Play").Enabled);
+    EXPECT_EQ(state("Action_Play").Caption, InterfaceText(QStringLiteral("关闭播放窗口(&C)")));
+    EXPECT_EQ(state("Action_Play").Hint, InterfaceText(QStringLiteral("关闭播放窗口")));
+    EXPECT_EQ(state("Action_Play").ImageIndex, kImageClose);
+    for (const char* name : waiting)
+        EXPECT_FALSE(state(name).Enabled) << name;
+    menuHost.Menu = false;
+    EXPECT_FALSE(state("Action_Play").Enabled);
+    ed->SetHost(&host);
+}
+
 } // namespace

@@ -426,15 +426,21 @@ PlayTab* InstallPlayTab(TMainForm& Form)
 {
     auto* tab = new PlayTab(Form);
     Editor& ed = Form.editor();
-    ed.Actions.Bind(QStringLiteral("Action_Play"), [tab] { tab->OpenMediaFile(QString(), false); });
-    ed.Actions.Bind(QStringLiteral("Action_PlayHere"), [tab] { tab->OpenMediaFile(QString(), true); });
+    Editor* e = &ed;
+    const auto rule = [e](Action& A) { MediaOpenActionUpdate(*e, A); };
+    ed.Actions.Bind(QStringLiteral("Action_Play"), [tab] { tab->OpenMediaFile(QString(), false); }, rule);
+    ed.Actions.Bind(QStringLiteral("Action_PlayHere"), [tab] { tab->OpenMediaFile(QString(), true); }, rule);
     ed.Actions.Bind(QStringLiteral("Action_LoadVideo"), [tab] {
         tab->MPCClose(false);
         tab->OpenMediaFile(QStringLiteral("*.*"), false);
-    });
+    }, rule);
     ed.Actions.Bind(QStringLiteral("Action_LoadDVDBD"), [tab] {
         tab->MPCClose(false);
         tab->OpenMediaFile(kDiscMarker, false);
-    });
+    }, rule);
+    ed.Actions.Bind(QStringLiteral("Action_Preview"), [tab] {
+        if (!tab->PlayerWindowOpen())
+            tab->OpenMediaFile(QStringLiteral("PREVIEW"), true);
+    }, rule);
     return tab;
 }

@@ -39,6 +39,7 @@
 #include "shell/Editor.h"
 #include "shell/FileCommands.h"
 #include "shell/MainWindowEvents.h"
+#include "shell/PlayerControl.h"
 #include "shell/ProgramSession.h"
 #include "shell/RecentFiles.h"
 #include "shell/Settings.h"
@@ -602,6 +603,13 @@ void TMainForm::SyncAction(const QString& Name)
         qa->setStatusTip(a->Hint);
     if (qa->isChecked() != a->Checked)
         qa->setChecked(a->Checked);
+    if (a->ImageIndex >= 0 && qa->property("imageIndex").toInt() != a->ImageIndex) {
+        static const QHash<int, QStyle::StandardPixmap> pictures = {
+            {kImagePlay, QStyle::SP_MediaPlay}, {kImagePause, QStyle::SP_MediaPause}, {kImageClose, QStyle::SP_MediaStop}};
+        if (pictures.contains(a->ImageIndex))
+            qa->setIcon(style()->standardIcon(pictures.value(a->ImageIndex)));
+        qa->setProperty("imageIndex", a->ImageIndex);
+    }
     if (qa->isEnabled() != a->Available())
         qa->setEnabled(a->Available());
     if (qa->isVisible() != a->Visible)
