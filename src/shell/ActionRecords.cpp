@@ -451,9 +451,12 @@ const QList<MenuRecord>& MainMenuLayout()
              "Action_EditBackColor", "-", "Action_ShowSubtitleFile"}, true);
         add("MovieAdvPopupMenu", "", "",
             {"Action_Pause", "Action_SkipLast", "Action_SkipNext", "-", "Action_NextAudio",
-             "Action_NextSubTitle", "Action_EnableSubtitles", "Action_NextARPreset", "Action_ResetColor", "-",
-             "Action_MovieWindow", "Action_NewScreen", "Action_BackMainForm", "Action_FullScreen",
-             "Action_ExitFullScr", "Action_ShowPlayTrack"}, true);
+             "Action_NextSubTitle", "Action_EnableSubtitles", "Action_NextARPreset", "MouseWheelSub",
+             "Action_ResetColor", "-", "Action_MovieWindow", "Action_NewScreen", "Action_BackMainForm",
+             "Action_FullScreen", "Action_ExitFullScr", "Action_ShowPlayTrack"}, true);
+        // What the wheel over the film changes (one choice of five).
+        add("MouseWheelSub", "MovieAdvPopupMenu", "鼠标滚轮控制",
+            {"WheelVolume", "WheelBrightness", "WheelContrast", "WheelHue", "WheelSaturation"});
         // clang-format on
         return m;
     }();

@@ -126,8 +126,10 @@ TEST(ActionRecords, MenusNameOnlyKnownItemsAndEachActionStandsInItsOwnMenu)
 {
     ActionTable table;
     AddMainActionRecords(table);
-    const QSet<QString> windowItems = {QStringLiteral("DefaultSub"), QStringLiteral("ChineseSimSub"),
-                                       QStringLiteral("ChineseTraSub")};
+    const QSet<QString> windowItems = {QStringLiteral("DefaultSub"),      QStringLiteral("ChineseSimSub"),
+                                       QStringLiteral("ChineseTraSub"),   QStringLiteral("WheelVolume"),
+                                       QStringLiteral("WheelBrightness"), QStringLiteral("WheelContrast"),
+                                       QStringLiteral("WheelHue"),        QStringLiteral("WheelSaturation")};
     QSet<QString> listed;
     for (const MenuRecord& m : MainMenuLayout()) {
         if (!m.Parent.isEmpty()) {

@@ -43,7 +43,7 @@ protected:
 TEST_F(ExplanationTest, EveryCommandAndMenuHasATextInTheTablesVoice)
 {
     const QList<ExplanationRow>& table = ExplanationTable();
-    ASSERT_EQ(table.size(), 251);
+    ASSERT_EQ(table.size(), 257);
     QSet<QString> keys;
     QHash<QString, int> markers;
     for (const ExplanationRow& r : table) {
@@ -63,8 +63,8 @@ TEST_F(ExplanationTest, EveryCommandAndMenuHasATextInTheTablesVoice)
         markers[marker]++;
     }
     // The kinds of rows: commands, options, keys for playing, work areas, plain phrases.
-    EXPECT_EQ(markers.value(U("【命令】")), 183);
-    EXPECT_EQ(markers.value(U("【选项】")), 43);
+    EXPECT_EQ(markers.value(U("【命令】")), 184);
+    EXPECT_EQ(markers.value(U("【选项】")), 48);
     EXPECT_EQ(markers.value(U("【功能键】")), 2);
     EXPECT_EQ(markers.value(QString()), 17);
     for (const char* area : {"【显示时间输入框】", "【隐藏时间输入框】", "【字幕浏览框】", "【文本编辑框】", "【时间校准框】",

@@ -7,6 +7,7 @@
 
 #include "common/FakePlayer.h"
 #include "common/TestSupport.h"
+#include "core/MsgBox.h"
 #include "shell/Editor.h"
 #include "shell/FileCommands.h"
 #include "shell/PlayerControl.h"
@@ -81,6 +82,24 @@ TEST(VideoMaskForm, MouseOnTheVideoWindowReachesTheOverlay)
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isVisible());
     menu->hide();
+
+    // The menu's wheel choice: contrast, until the colour reset.
+    auto* contrast = menu->findChild<QAction*>(QStringLiteral("WheelContrast"));
+    ASSERT_NE(contrast, nullptr);
+    EXPECT_EQ(contrast->text(), InterfaceText(QStringLiteral("对比度")));
+    contrast->trigger();
+    EXPECT_EQ(pc.MouseWheeCtrl, 2);
+    player.Commands.clear();
+    Wheel(video, 120);
+    ASSERT_EQ(player.Commands.size(), 2);
+    EXPECT_EQ(player.Commands[1].first, quint32(ContrastUpID));
+    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_ResetColor")));
+    auto* wheelMenu = qobject_cast<QMenu*>(contrast->parent());
+    ASSERT_NE(wheelMenu, nullptr);
+    EXPECT_EQ(wheelMenu->title(), InterfaceText(QStringLiteral("鼠标滚轮控制")));
+    Q_EMIT wheelMenu->aboutToShow();
+    EXPECT_FALSE(contrast->isChecked());
+    EXPECT_TRUE(menu->findChild<QAction*>(QStringLiteral("WheelVolume"))->isChecked());
 
     // A long left press draws over the film in the window's own pixels and
     // takes it away at the release.

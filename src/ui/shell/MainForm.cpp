@@ -93,6 +93,22 @@
 
 namespace {
 
+// The items of the wheel sub-menu, in the order of MouseWheeCtrl's values.
+const QStringList& WheelItems()
+{
+    static const QStringList items = {QStringLiteral("WheelVolume"), QStringLiteral("WheelBrightness"),
+                                      QStringLiteral("WheelContrast"), QStringLiteral("WheelHue"),
+                                      QStringLiteral("WheelSaturation")};
+    return items;
+}
+
+const QList<const char*>& WheelCaptions()
+{
+    static const QList<const char*> captions = {"音量", "亮度", "对比度", "色调", "饱和度"};
+    return captions;
+}
+
+
 QString T(const QString& Text)
 {
     return InterfaceText(Text, true);
@@ -422,6 +438,20 @@ QMenu* TMainForm::BuildMenu(const MenuRecord& Record, QWidget* Parent)
             menu->addMenu(BuildMenu(*sub, menu));
         } else if (QAction* a = action(item)) {
             menu->addAction(a);
+        } else if (const int wheel = WheelItems().indexOf(item); wheel >= 0) {
+            // The wheel over the film changes what is chosen here; the
+            // colour reset chooses the volume again.
+            auto* a = menu->addAction(T(WheelCaptions().at(wheel)));
+            a->setObjectName(item);
+            a->setCheckable(true);
+            a->setChecked(wheel == 0);
+            if (!wheelGroup_)
+                wheelGroup_ = new QActionGroup(this);
+            wheelGroup_->addAction(a);
+            connect(a, &QAction::triggered, this, [this, wheel] { PlayerControlOf(editor()).MouseWheeCtrl = wheel; });
+            connect(menu, &QMenu::aboutToShow, a, [this, a, wheel] {
+                a->setChecked(PlayerControlOf(editor()).MouseWheeCtrl == wheel);
+            });
         } else if (item == QLatin1String("DefaultSub") || item == QLatin1String("ChineseSimSub") ||
                    item == QLatin1String("ChineseTraSub")) {
             static const QHash<QString, const char*> captions = {{QStringLiteral("DefaultSub"), "自动选择(&D)"},

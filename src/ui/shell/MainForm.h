@@ -143,6 +143,7 @@ private:
 
     std::unique_ptr<ProgramSession> session_;
     DialogFrame* dialogFrame_ = nullptr;
+    QActionGroup* wheelGroup_ = nullptr; // the wheel sub-menu's one choice
     QHash<QString, QAction*> actions_;
     QHash<QString, QMenu*> menus_;
     QList<QAction*> openFileItem_;
