@@ -6,6 +6,7 @@
 #include "ui/script/StyleEditForm.h"
 #include "ui/shell/MainForm.h"
 
+#include "common/FakePlayer.h"
 #include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
 #include "core/FileProperties.h"
@@ -415,6 +416,43 @@ TEST_F(StylePreviewFormTest, APickOnTheVideoFillsTheMarginsAppliesAndFocusesTheE
     QTest::keyClicks(form->MarginLEdit, "40");
     EXPECT_EQ(pick.ModifyCoor.X, 40.0f);
     form->CancelButton->click();
+}
+
+// Every change applied from the editor shows on the film: a new style, a
+// deleted one, one taken from the library, a rename.
+TEST_F(StylePreviewFormTest, ACreatedOrDeletedStyleShowsTheEntryOnTheFilm)
+{
+    testsupport::FakePlayer player;
+    player.Film.LengthMs = 60000;
+    PlayerStartInfo info;
+    info.MediaFile = tmp.filePath("film.mkv");
+    ASSERT_TRUE(testsupport::WriteBytes(info.MediaFile, "film"));
+    info.Paused = true;
+    QSignalSpy opened(&player, &PlayerBackend::Opened);
+    ASSERT_TRUE(player.Start(info));
+    ASSERT_TRUE(opened.wait(2000));
+    host.PlayerOpen = true;
+    PlayerControlOf(ed).SetPlayer(&player);
+    auto seeks = [&player] {
+        int n = 0;
+        for (const auto& c : player.Commands)
+            n += c.first == SeekToID;
+        return n;
+    };
+
+    int before = seeks();
+    form->AddButton->click();
+    form->StyleNameEdit->setText("Fresh");
+    form->AddButton->click();
+    ASSERT_GE(form->NameListComboBox->findText("Fresh"), 0);
+    EXPECT_GT(seeks(), before) << "the entry is shown again after the new style";
+
+    before = seeks();
+    form->DeleteButton->click();
+    EXPECT_LT(form->NameListComboBox->findText("Fresh"), 0);
+    EXPECT_GT(seeks(), before) << "and after the deletion";
+    form->CancelButton->click();
+    PlayerControlOf(ed).SetPlayer(nullptr);
 }
 
 }  // namespace

@@ -627,7 +627,8 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
         AddButton->setEnabled(true);
         if (naming_)
             return endNaming();
-        ctl_->Delete();
+        if (ctl_->Delete())
+            preview_->PlayThisEntry();
     });
     connect(UndoButton, &QPushButton::clicked, this, [this] { ctl_->Undo(); });
     connect(RedoButton, &QPushButton::clicked, this, [this] { ctl_->Redo(); });
@@ -649,8 +650,10 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
         ctl_->DeleteFromLibrary(UserStyleComboBox->currentText());
         syncUserStyles(QString());
     });
-    connect(UseButton, &QPushButton::clicked, this,
-            [this] { ctl_->UseFromLibrary(UserStyleComboBox->currentText()); });
+    connect(UseButton, &QPushButton::clicked, this, [this] {
+        if (ctl_->UseFromLibrary(UserStyleComboBox->currentText()))
+            preview_->PlayThisEntry();
+    });
 
     ctl_->StateChanged = [this] { refresh(); };
     // The buttons follow the undo stacks, which the main window changes too.
@@ -830,8 +833,11 @@ void TStyleEditForm::nameConfirmed()
     if (name.isEmpty())
         return;
     // A refused name keeps the edit open (the controller said why).
-    if (isNew_ ? ctl_->Create(name) : ctl_->Rename(name))
+    // Like every applied change, a new or renamed style shows on the film.
+    if (isNew_ ? ctl_->Create(name) : ctl_->Rename(name)) {
         endNaming();
+        preview_->PlayThisEntry();
+    }
     else
         StyleNameEdit->setFocus();
 }
