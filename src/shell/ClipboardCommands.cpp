@@ -67,7 +67,12 @@ bool CopyToClipboard(Editor& Ed)
     if (doc.Selection.SelCount() == 0)
         return false;
     Selecte3DLines(doc, Ed.Batch());
-    const QByteArray bytes = EncodeClipboardData(MakeClipboardData(doc, Ed.UseEnFontName, Ed.Batch()));
+    QByteArray bytes;
+    {
+        // Copied entries carry their real styles, not a style previewed on them.
+        const TemporaryValuesHidden real(Ed);
+        bytes = EncodeClipboardData(MakeClipboardData(doc, Ed.UseEnFontName, Ed.Batch()));
+    }
     FileCommandHost* host = FileHostOf(Ed);
     if (!host || !host->SetClipboardPayload(bytes))
         throw ClipboardError(QStringLiteral("剪贴板写入出错！"));

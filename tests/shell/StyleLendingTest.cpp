@@ -3,17 +3,20 @@
 // it back, the lent entry followed through inserts, deletes, undo and redo,
 // saves that write the real styles, and the margins of a pick on the video.
 #include "core/DoubleLanguage.h"
+#include "formats/ClipboardFormat.h"
 #include "core/MsgBox.h"
 #include "core/TimeCode.h"
 #include "platform/Registry.h"
 #include "script/DialogFields.h"
 #include "shell/Editor.h"
+#include "shell/ClipboardCommands.h"
 #include "shell/EntryCommands.h"
 #include "shell/FileCommands.h"
 #include "shell/StyleLending.h"
 #include "shell/UndoCommands.h"
 
 #include "common/ReversibleCommand.h"
+#include "common/ScriptedFileHost.h"
 #include "common/TestSupport.h"
 
 #include <QDir>
@@ -345,6 +348,24 @@ TEST_F(StyleLendingTest, ASaveWritesTheRealStylesWhileTheWorkingCopyShowsTheLent
 
     lend.RestoreFromBorrowList();
     EXPECT_EQ(testsupport::CaptureState(ed->Doc), before);
+}
+
+TEST_F(StyleLendingTest, CopiedEntriesCarryTheirRealStyles)
+{
+    testsupport::ScriptedFileHost host;
+    ed->SetHost(&host);
+    StyleLending lend(*ed);
+    Current(0);
+    lend.Lend(QStringLiteral("Preview"), 0);
+    const testsupport::DocumentState lent = testsupport::CaptureState(ed->Doc);
+    ASSERT_TRUE(CopyToClipboard(*ed));
+    ClipboardContent copied;
+    ASSERT_TRUE(ParseClipboardData(DecodeClipboardData(host.Clipboard), copied));
+    ASSERT_EQ(copied.Entries.size(), 1);
+    EXPECT_EQ(copied.Entries[0].Dialog, before.ScriptDialogList[0]);
+    EXPECT_EQ(testsupport::CaptureState(ed->Doc), lent) << "the preview stays on the entry";
+    lend.RestoreFromBorrowList();
+    ed->SetHost(nullptr);
 }
 
 TEST(MarginPickTest, APickSetsTheMarginsOfTheAlignmentAndTheFocus)
