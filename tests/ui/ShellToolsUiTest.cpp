@@ -111,6 +111,22 @@ TEST(AboutBox, FixedTextsStayInTraditionalMode)
     SetInterfaceTextConverter({});
 }
 
+TEST(AboutBox, TheGroupLineAndTheBlogShowOnlyWithAnAddress)
+{
+    TAbouTForm form;
+    AboutTexts t = MakeAboutTexts(MakeBuildInfo(9, 1, 2025, 612), PlayerVersion{});
+    t.BlogUrl = U("https://blog.example/");
+    t.ChatGroup = U("用户交流群：见博客");
+    form.Fill(t);
+    EXPECT_TRUE(form.Label3->isVisibleTo(&form));
+    EXPECT_EQ(form.Label3->text(), t.ChatGroup);
+    EXPECT_TRUE(form.Label4->isVisibleTo(&form));
+    form.Fill(MakeAboutTexts(MakeBuildInfo(9, 1, 2025, 612), PlayerVersion{}));
+    EXPECT_FALSE(form.Label3->isVisibleTo(&form));
+    EXPECT_FALSE(form.Label4->isVisibleTo(&form));
+    EXPECT_FALSE(form.BlogUrlLabel->isVisibleTo(&form));
+}
+
 TEST(ShellTools, TheMainWindowBindsItsTools)
 {
     TMainForm form;

@@ -134,9 +134,11 @@ void TAbouTForm::Fill(const AboutTexts& T)
     UpdateUrl1Label->setText(T.UpdateUrl1);
     UpdateUrl2Label->setText(T.UpdateUrl2);
     BlogUrlLabel->setText(T.BlogUrl);
+    Label3->setText(T.ChatGroup);
     for (QLabel* link : {UpdateUrl1Label, UpdateUrl2Label, BlogUrlLabel, Label3})
         link->setVisible(!link->text().isEmpty());
-    Label3->setText(T.ChatGroup);
+    // The blog's caption stands only beside an address.
+    Label4->setVisible(!T.BlogUrl.isEmpty());
     VersionLabel->setText(T.Version);
     DateLabel->setText(T.BuildDate);
     MPCVerLabel->setText(T.MPCVer);

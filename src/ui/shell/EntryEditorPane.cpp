@@ -4,6 +4,7 @@
 #include "script/DialogFields.h"
 #include "shell/Editor.h"
 #include "shell/EditorPaneCommands.h"
+#include "shell/EntryCommands.h"
 #include "shell/EntryTextApply.h"
 #include "shell/SeparateCommands.h"
 #include "ui/editing/EditorFormat.h"
@@ -317,7 +318,7 @@ void EntryEditorPane::subTitleRichEditChange()
     // load that empty entry, and what was typed stays as the edit to apply.
     const int caret = edit_->textCursor().position();
     loading_ = true;
-    ed_.Doc.InsertNullRow(0, 0, QString(), false, DefaultScriptDialog(ed_.Doc));
+    Action_InsertExecute(ed_);
     QTextCursor c(edit_->document());
     c.select(QTextCursor::Document);
     c.insertText(typed);
