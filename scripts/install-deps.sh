@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing and running Lumetra needs.
-# Skips apt entirely when everything is already installed.
+# Skips apt entirely when everything is already installed. (libxtst6: the
+# play-window tests press the mouse through the X test extension.)
 set -euo pipefail
 
 PACKAGES=(
@@ -11,7 +12,7 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev
   opencc libopencc-data
   mpv ffmpeg
-  xvfb xauth fonts-noto-cjk imagemagick
+  xvfb xauth libxtst6 fonts-noto-cjk imagemagick
 )
 
 missing=()

@@ -10,20 +10,7 @@ using TestApplication = QApplication;
 #include <QCoreApplication>
 using TestApplication = QCoreApplication;
 #endif
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-
-#include "core/MsgBox.h"
-
-namespace {
-
-// The batch flag is program-wide: a test that turns it on must not leave
-// later tests silent.
-class BatchReset : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { BatchMode = false; }
-};
-
-} // namespace
+#include "common/TestListeners.h"
 
 int main(int argc, char** argv)
 {
@@ -31,16 +18,12 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QTemporaryDir home;
-    if (!home.isValid())
+    if (!testsupport::UsePrivateHome(home))
         return 2;
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-    qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
-    qputenv("LUMETRA_TEST_HOME", home.path().toUtf8());
 
     TestApplication app(argc, argv);
     QCoreApplication::setApplicationName("lumetra-tests");
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new BatchReset);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new testsupport::FreshTestState(home.path()));
     return RUN_ALL_TESTS();
 }

@@ -4,6 +4,8 @@
 // application runs offscreen and the tests skip with the reason.
 #include "PlayWindowSupport.h"
 
+#include "common/TestListeners.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QProcess>
@@ -27,12 +29,8 @@ const QString& NoDisplayReason()
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
-    if (!home.isValid())
+    if (!testsupport::UsePrivateHome(home))
         return 2;
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-    qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
-    qputenv("LUMETRA_TEST_HOME", home.path().toUtf8());
 
     // LUMETRA_TEST_DISPLAY (":N") picks another display number.
     const QByteArray display = qEnvironmentVariableIsEmpty("LUMETRA_TEST_DISPLAY")
@@ -67,6 +65,7 @@ int main(int argc, char** argv)
         QApplication app(argc, argv);
         QCoreApplication::setApplicationName("lumetra-tests");
         ::testing::InitGoogleTest(&argc, argv);
+        ::testing::UnitTest::GetInstance()->listeners().Append(new testsupport::FreshTestState(home.path()));
         rc = RUN_ALL_TESTS();
     }
     if (xvfb.state() != QProcess::NotRunning) {
