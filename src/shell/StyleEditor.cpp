@@ -458,7 +458,8 @@ QString StyleEditController::PutIntoLibrary()
             return QString();
         if (answer == IDYES) {
             library[at] = StyleToStr(style, 0);
-            SaveUserStyles(library);
+            if (!SaveUserStyles(library))
+                return QString();
             return name;
         }
         name = u;

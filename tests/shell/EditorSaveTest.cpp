@@ -217,8 +217,11 @@ TEST_F(EditorSaveTest, ModeChangeMarksWorkingCopyOutOfDate)
     Action_SoftCrExecute(ed);
     EXPECT_FALSE(ed.Doc.ModifySaved);
     EXPECT_EQ(ed.Doc.CRType, 1);
-    EXPECT_TRUE(ed.Doc.CRType == 1);
-    EXPECT_FALSE(ed.Doc.CRType == 0);
+    // The menu marks the chosen mode only.
+    ed.Actions.UpdateAll();
+    EXPECT_TRUE(ed.Actions.Find(QStringLiteral("Action_SoftCr"))->Checked);
+    EXPECT_FALSE(ed.Actions.Find(QStringLiteral("Action_HardCr"))->Checked);
+    EXPECT_FALSE(ed.Actions.Find(QStringLiteral("Action_HardBar"))->Checked);
 }
 
 // ---- characters the ANSI code page lacks ---------------------------------------

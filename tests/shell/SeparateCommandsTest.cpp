@@ -110,22 +110,25 @@ TEST_F(SeparateCommandsTest, EachWaySplitsTheCurrentEntryUnderOneUndoStep)
 
 TEST_F(SeparateCommandsTest, SplitsThatMakeNoPartLeaveTheDocumentAlone)
 {
-    doc().SetTimeLine(1, Line(12200, 10000)); // ends before it starts
-    const QStringList texts = doc().Items();
-    const QStringList times = doc().TimeList();
+    // Only the first case needs the reversed span; the limits are checked on
+    // the entry's own 10.0-12.2 s, where they alone refuse the split.
     const struct {
         const char* name;
         SeparateMode mode;
         QString num, time;
+        bool reversed;
     } cases[] = {
-        {"interval over a span that ends first", SeparateMode::Interval, QString(), QStringLiteral("100")},
-        {"no way chosen", SeparateMode::None, QStringLiteral("3"), QStringLiteral("100")},
-        {"count below 2", SeparateMode::Count, QStringLiteral("1"), QString()},
-        {"interval below 10 ms", SeparateMode::Interval, QString(), QStringLiteral("9")},
-        {"a count that is no number", SeparateMode::Count, QStringLiteral("abc"), QString()},
+        {"interval over a span that ends first", SeparateMode::Interval, QString(), QStringLiteral("100"), true},
+        {"no way chosen", SeparateMode::None, QStringLiteral("3"), QStringLiteral("100"), false},
+        {"count below 2", SeparateMode::Count, QStringLiteral("1"), QString(), false},
+        {"interval below 10 ms", SeparateMode::Interval, QString(), QStringLiteral("9"), false},
+        {"a count that is no number", SeparateMode::Count, QStringLiteral("abc"), QString(), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        doc().SetTimeLine(1, c.reversed ? Line(12200, 10000) : Line(10000, 12200));
+        const QStringList texts = doc().Items();
+        const QStringList times = doc().TimeList();
         EXPECT_FALSE(Split(c.mode, c.num, c.time));
         EXPECT_EQ(doc().Items(), texts);
         EXPECT_EQ(doc().TimeList(), times);

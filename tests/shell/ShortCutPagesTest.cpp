@@ -118,9 +118,8 @@ TEST_F(ActiveSetTest, EachAreaGetsItsSetAndTheGlobalOnesWithNoKeyTwice)
         for (bool dialog : {false, true}) {
             const QHash<QString, QString> active = ActiveShortCuts(ed.Actions, area, dialog);
             QSet<QString> keys;
-            for (const QString& k : active)
-                EXPECT_FALSE(keys.contains(k)) << qPrintable(k) << " twice";
             for (auto it = active.cbegin(); it != active.cend(); ++it) {
+                EXPECT_FALSE(keys.contains(it.value())) << qPrintable(it.value()) << " twice";
                 keys.insert(it.value());
                 const Action* a = ed.Actions.Find(it.key());
                 EXPECT_TRUE(IsGlobalAction(a->Name) || (!dialog && a->List == area)) << qPrintable(a->Name);
