@@ -62,10 +62,8 @@ QString Time(int Second)
     return QStringLiteral("00:00:") + s + QStringLiteral(",000 --> 00:00:") + s + QStringLiteral(",500");
 }
 
-// The style operations as the script subsystem defines them: a style goes
-// in front of the head's style lines; an identical line is not added again;
-// a different style of the same name is added under a new name and the
-// answer maps the old name to it.
+// Counts the calls of the editor's own style services (the real ones)
+// while passing every call through.
 struct StyleServices {
     int Inserted = 0;
     QList<QPair<float, float>> TagScales;
@@ -73,42 +71,21 @@ struct StyleServices {
 
     void Install(Editor& Ed)
     {
-        Ed.ScriptServices.InsertScriptStyleRecord = [this](Document& Doc, const TStyle& Style, bool ReName, bool) {
+        auto insert = Ed.ScriptServices.InsertScriptStyleRecord;
+        Ed.ScriptServices.InsertScriptStyleRecord = [this, insert](Document& Doc, const TStyle& Style, bool ReName,
+                                                                   bool Batch) {
             ++Inserted;
-            QStringList head = Doc.ScriptHeadList();
-            TStyle s = Style;
-            QString answer;
-            QStringList styles;
-            for (const QString& l : head)
-                if (l.startsWith(QLatin1String("Style:")))
-                    styles << l.mid(6).trimmed();
-            const QString existing = GetStyleStr(head, s.Name);
-            const QString line = GetScriptStyleStr(s, kAssScriptType, 1033);
-            if (head.contains(line))
-                return QString();
-            if (!existing.isEmpty() && ReName) {
-                const QString fresh = GetUniqueItemName(s.Name, styles);
-                answer = s.Name + u',' + fresh;
-                s.Name = fresh;
-            }
-            const qsizetype first = head.indexOf(kFormat) + 1;
-            head.insert(first, GetScriptStyleStr(s, kAssScriptType, 1033));
-            Doc.SetScriptHeadList(head);
-            return answer;
+            return insert(Doc, Style, ReName, Batch);
         };
-        Ed.ScriptServices.ScaleStyle = [this](const Document&, const TStyle& S, int X, int Y) {
+        auto scale = Ed.ScriptServices.ScaleStyle;
+        Ed.ScriptServices.ScaleStyle = [this, scale](const Document& Doc, const TStyle& S, int X, int Y) {
             ++ScaledTo;
-            TStyle r = S;
-            if (S.PlayResX > 1 && S.PlayResY > 1)
-                r.FontSize = S.FontSize * Y / S.PlayResY;
-            r.PlayResX = X;
-            r.PlayResY = Y;
-            return r;
+            return scale(Doc, S, X, Y);
         };
-        Ed.ScriptServices.ScaleSubTitleTags = [this](const Document&, const QString& Text, float X, float Y) {
+        auto tags = Ed.ScriptServices.ScaleSubTitleTags;
+        Ed.ScriptServices.ScaleSubTitleTags = [this, tags](const Document& Doc, const QString& Text, float X, float Y) {
             TagScales.append({X, Y});
-            QString t = Text;
-            return t.replace(QStringLiteral("\\pos(10,20)"), QStringLiteral("\\pos(%1,%2)").arg(10 * X).arg(20 * Y));
+            return tags(Doc, Text, X, Y);
         };
     }
 };
@@ -193,12 +170,16 @@ TEST_F(ClipboardCommandsTest, PasteRenamesAClashingStyleAndSelectsThePastedEntri
 TEST_F(ClipboardCommandsTest, PasteIntoTwiceTheResolutionScalesStylesAndTags)
 {
     CopyFirstTwo();
-    target->Doc.SetScriptHeadList(Head(768, 576, {StyleLine("Default", 40)}));
+    // The target's Default is the source's rescaled to twice the lines: the
+    // size and the margins double (the outline stays, as rescaling leaves it).
+    target->Doc.SetScriptHeadList(
+        Head(768, 576, {QStringLiteral("Style: Default,Arial,40,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,"
+                                       "100,100,0,0,1,2,0,2,20,20,20,1")}));
     PasteFromClipboard(*target, PasteMode::Entries);
     ASSERT_EQ(services.TagScales.size(), 2);
     EXPECT_EQ(services.TagScales.first(), qMakePair(2.0f, 2.0f));
     EXPECT_EQ(services.ScaledTo, 2);
-    // The pasted Default, 20 at 288 lines, is 40 at 576: identical to the
+    // The pasted Default rescaled from 288 to 576 lines is identical to the
     // target's own, so nothing is renamed.
     EXPECT_EQ(target->Doc.Items().at(1), U("{\\rdefault\\pos(20,40)}第二条"));
     EXPECT_EQ(target->Doc.ScriptDialogList().at(0), Prefix("Default"));
