@@ -224,6 +224,25 @@ bool TryStrToIntRound(const QString& S, int& Value)
     return ReadRounded(S, &Value);
 }
 
+qint64 RoundEven(double V)
+{
+    return qint64(std::nearbyint(V));
+}
+
+QString UpperHex(int Value, int Digits)
+{
+    return QString::number(uint(Value), 16).toUpper().rightJustified(Digits, u'0');
+}
+
+QString AsciiLower(const QString& S)
+{
+    QString r = S;
+    for (QChar& c : r)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + 32);
+    return r;
+}
+
 QString FloatToStrTrim(double Value, int Digits)
 {
     QString s = QString::number(Value, 'f', qMax(1, Digits));

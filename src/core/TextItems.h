@@ -35,6 +35,13 @@ int StrToIntRoundDef(const QString& S, int Default);
 bool TryStrToIntRound(const QString& S, int& Value);
 // Value with at most Digits decimals, trailing zeros and a trailing point removed.
 QString FloatToStrTrim(double Value, int Digits = 3);
+// The nearest whole number, halves to the even one (the rounding of every
+// position and size computed in this program).
+qint64 RoundEven(double V);
+// Value in upper-case hexadecimal, zero-padded to Digits.
+QString UpperHex(int Value, int Digits);
+// Only the letters A to Z lowered, so that no other character turns into one.
+QString AsciiLower(const QString& S);
 QString ZeroPad(const QString& S, int Width);
 QString KeepDigits(const QString& S);
 QString RepeatStr(const QString& S, int Count);

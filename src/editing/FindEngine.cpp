@@ -20,16 +20,6 @@ const QString kFindCaption = QStringLiteral("查找");
 const QString kReplaceCaption = QStringLiteral("替换");
 const QString kReplaceAllTitle = QStringLiteral("全部替换");
 
-// Plain finding folds only the letters A to Z.
-QString AsciiLower(const QString& S)
-{
-    QString r = S;
-    for (QChar& c : r)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + 32);
-    return r;
-}
-
 // The position in Tidy of position WorkPos of Work, Tidy being Work with
 // some characters taken out (DeleteNullLine only removes).
 int TidyPos(const QString& Work, const QString& Tidy, int WorkPos)

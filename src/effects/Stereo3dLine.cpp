@@ -12,12 +12,6 @@
 
 namespace {
 
-// Half to even, as everywhere in this program.
-int RoundEven(double V)
-{
-    return int(std::nearbyint(V));
-}
-
 } // namespace
 
 T3dSubtitle Compare3dPos(const QString& Text1, const QString& Text2, int PlayResX, int PlayResY)

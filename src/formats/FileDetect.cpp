@@ -25,17 +25,6 @@ bool IsContinuation(unsigned char b)
     return b >= 0x80 && b <= 0xBF;
 }
 
-// ASCII letters only, so that no other character can turn into one.
-QString AsciiLower(const QString& S)
-{
-    QString r = S;
-    for (QChar& c : r) {
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + 32);
-    }
-    return r;
-}
-
 // One piece of the 8-bit sample: the text of a subtitle line without tags,
 // still in the ANSI code page.
 QByteArray SamplePiece(const QByteArray& Piece)

@@ -20,14 +20,10 @@ QString Fixed6(double V)
     return QString::asprintf("%.6f", V);
 }
 
+// The player's settings write numbers as "0x" and upper-case hexadecimal.
 QString Hex(int V, int Digits)
 {
-    return QStringLiteral("0x") + QStringLiteral("%1").arg(quint32(V), Digits, 16, QLatin1Char('0')).toUpper();
-}
-
-int RoundEven(double V)
-{
-    return int(std::nearbyint(V));
+    return QStringLiteral("0x") + UpperHex(V, Digits);
 }
 
 // The float field at Index, or the built-in default text's value when it

@@ -158,11 +158,6 @@ void ApplyPiece(TStyle& R, QString P)
     }
 }
 
-QString Hex(int Value, int Digits)
-{
-    return QString::number(uint(Value), 16).toUpper().rightJustified(Digits, u'0');
-}
-
 } // namespace
 
 TStyle ApplyViewTags(const TStyle& Base, const QString& ViewCmdStr, bool TransformEditMode)
@@ -220,11 +215,11 @@ QString GetViewCmdStr(const TStyle& Style, const TStyle& DefStyle, int FontLcid)
     };
     auto alpha = [&](const char* Tag, int A, int B) {
         if (A != B)
-            t += QString(QLatin1String(Tag)) + QStringLiteral("&H") + Hex(A, 2) + u'&';
+            t += QString(QLatin1String(Tag)) + QStringLiteral("&H") + UpperHex(A, 2) + u'&';
     };
     auto colour = [&](const char* Tag, int A, int B) {
         if (A != B)
-            t += QString(QLatin1String(Tag)) + QStringLiteral("&H") + Hex(A, 6) + u'&';
+            t += QString(QLatin1String(Tag)) + QStringLiteral("&H") + UpperHex(A, 6) + u'&';
     };
     auto flag = [&](char Tag, bool A, bool B) {
         if (A != B)

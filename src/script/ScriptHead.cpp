@@ -46,19 +46,14 @@ bool StrictBool(const QString& S)
     return v;
 }
 
-QString Hex(int Value, int Digits)
-{
-    return QString::number(uint(Value), 16).toUpper().rightJustified(Digits, QLatin1Char('0'));
-}
-
 QString SsaColour(int Colour)
 {
-    return QStringLiteral("&H") + Hex(Colour & 0xFFFFFF, 6);
+    return QStringLiteral("&H") + UpperHex(Colour & 0xFFFFFF, 6);
 }
 
 QString AssColour(int Alpha, int Colour)
 {
-    return QStringLiteral("&H") + Hex(Alpha & 0xFF, 2) + Hex(Colour & 0xFFFFFF, 6);
+    return QStringLiteral("&H") + UpperHex(Alpha & 0xFF, 2) + UpperHex(Colour & 0xFFFFFF, 6);
 }
 
 // The Encoding value written: Charset when the font offers it, else the

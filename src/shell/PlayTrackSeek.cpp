@@ -1,5 +1,6 @@
 #include "shell/PlayTrackSeek.h"
 
+#include "core/TextItems.h"
 #include "core/TimeCode.h"
 #include "shell/Editor.h"
 #include "shell/PlayerControl.h"
@@ -9,12 +10,6 @@
 #include <cmath>
 
 namespace {
-
-// Round half to even, as the time and position arithmetic does elsewhere.
-qint64 RoundHalfEven(double V)
-{
-    return qint64(std::nearbyint(V));
-}
 
 } // namespace
 
@@ -28,7 +23,7 @@ int PlayTrackSeek::PositionAt(double X, int BarLeft, int BarWidth, int Maximum)
     const double p = (X - BarLeft - 6) / span * Maximum;
     if (!std::isfinite(p))
         return 0;
-    return int(qBound<qint64>(0, RoundHalfEven(p), qint64(Maximum)));
+    return int(qBound<qint64>(0, RoundEven(p), qint64(Maximum)));
 }
 
 QString PlayTrackSeek::DragTime(const QString& Duration, int Position, int Maximum)
@@ -36,7 +31,7 @@ QString PlayTrackSeek::DragTime(const QString& Duration, int Position, int Maxim
     if (Duration.isEmpty() || Maximum <= 0)
         return QString();
     const float ratio = float(Position) / float(Maximum);
-    return MsToTimeStr(int(RoundHalfEven(double(TimeStrToMs(Duration)) * ratio)));
+    return MsToTimeStr(int(RoundEven(double(TimeStrToMs(Duration)) * ratio)));
 }
 
 QString PlayTrackSeek::ReleaseTime(const QString& Duration, int Position, int Maximum)
@@ -46,7 +41,7 @@ QString PlayTrackSeek::ReleaseTime(const QString& Duration, int Position, int Ma
         return QString();
     const QTime t = QTime::fromString(seconds, QStringLiteral("hh:mm:ss"));
     const int ms = t.isValid() ? t.msecsSinceStartOfDay() : 0;
-    return MsToTimeStr(int(RoundHalfEven(double(ms) * (double(Position) / Maximum))));
+    return MsToTimeStr(int(RoundEven(double(ms) * (double(Position) / Maximum))));
 }
 
 bool PlayTrackSeek::OnDrop() const

@@ -27,12 +27,6 @@ const QString kOsdBlock = QStringLiteral(
     "{\\fnArial\\bord1\\shad0\\1c&HFFFFFF&\\3c&H000000&\\alpha&H00&\\1a&H80&\\2a&HFF&\\3a&H60&\\4a&HFF&"
     "\\fscx100\\fscy100\\frx0\\fry0\\frz0\\b0\\i0\\u0\\s0\\fe0\\fsp0\\an7}");
 
-// Rounding to the nearest integer, halves to the even one.
-int RoundEven(double V)
-{
-    return int(std::nearbyint(V));
-}
-
 } // namespace
 
 PlayerControl::PlayerControl(Editor& Ed) : QObject(&Ed), ed_(Ed)
