@@ -17,6 +17,8 @@ namespace {
 const QString kFindInSelected = QStringLiteral("Action_FindInSelected");
 const QString kViewScriptCmd = QStringLiteral("Action_ViewScriptCmd");
 const QString kFindAgainCaption = QStringLiteral("再次查找");
+const QString kFindNext = QStringLiteral("Action_FindNext");
+const QString kGotoNext = QStringLiteral("Action_GotoNext");
 
 bool Checked(const Editor& Ed, const QString& Name)
 {
@@ -205,6 +207,72 @@ void Action_FindNextExecute(Editor& Ed)
     SyncFindView(Ed);
     Ed.Find.UpdateRangeWording();
     Ed.Find.FindNext();
+}
+
+void AddFindNextKeyToCaption(ActionTable& Actions)
+{
+    Action* next = Actions.Find(kFindNext);
+    const Action* go = Actions.Find(kGotoNext);
+    if (!next || !go || go->ShortCut.isEmpty() || next->Caption.endsWith(QLatin1Char(')')))
+        return;
+    next->Caption += QStringLiteral("(") + go->ShortCut + QStringLiteral(")");
+}
+
+bool SwapFindNextKey(ActionTable& Actions, bool DialogOpen, bool Swapped)
+{
+    Action* next = Actions.Find(kFindNext);
+    Action* go = Actions.Find(kGotoNext);
+    if (!next || !go)
+        return Swapped;
+    if (DialogOpen && !Swapped) {
+        next->ShortCut = go->ShortCut;
+        go->ShortCut.clear();
+        return true;
+    }
+    if (!DialogOpen && Swapped) {
+        go->ShortCut = next->ShortCut;
+        next->ShortCut.clear();
+        return false;
+    }
+    return Swapped;
+}
+
+void FindDialogShown(Editor& Ed)
+{
+    FindEngine& f = Ed.Find;
+    f.View.DialogVisible = true;
+    f.NewShow = true;
+    f.ReplOffset = 1;
+    SyncFindView(Ed);
+    if (f.View.InSelected)
+        Selecte3DLines(Ed.Doc, Ed.Batch());
+}
+
+void FindDialogHidden(Editor& Ed)
+{
+    FindEngine& f = Ed.Find;
+    EntrySelection& sel = Ed.Doc.Selection;
+    if (f.FindBoxIndexKeep >= 0) {
+        sel.SetItemIndex(f.FindBoxIndexKeep);
+        sel.SetTopIndex(f.FindBoxTopIndexKeep);
+        sel.SetSelected(f.FindBoxIndexKeep, true);
+    }
+    Ed.Doc.RequestCurrentEntryRefresh();
+    f.NewShow = false;
+    f.View.DialogVisible = false;
+}
+
+FindMenuView FindMenuOpened(Editor& Ed)
+{
+    Q_EMIT Ed.PendingEditApplyRequested();
+    Document& doc = Ed.Doc;
+    if (doc.SearchList.isEmpty())
+        doc.SearchTitle.clear();
+    FindMenuView v;
+    v.FindAgainVisible = !doc.SearchList.isEmpty();
+    v.FindAgainTitle = kFindAgainCaption + doc.SearchTitle + QStringLiteral("(&G)");
+    v.TimeChecksEnabled = !doc.TimeList().isEmpty();
+    return v;
 }
 
 void Action_FindInSelectedExecute(Editor& Ed)

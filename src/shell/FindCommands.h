@@ -1,5 +1,6 @@
-// The Find menu's commands on the editor: the find dialog's step and the
-// search-in-selection option with its range wording, the blank, pure-Chinese
+// The Find menu's commands on the editor: the find dialog's step, what its
+// opening and closing do to the editor, and the search-in-selection option
+// with its range wording, the blank, pure-Chinese
 // and pure-foreign searches, find again (next, previous, all), the previous
 // or next selected entry, and going to a time or an entry number. The find
 // and replace engine itself is Editor::Find (editing/FindEngine.h); opening
@@ -11,6 +12,7 @@
 #include <QString>
 
 class Action;
+class ActionTable;
 class Editor;
 
 // The engine's view of the check commands (codes shown, search in the
@@ -22,6 +24,37 @@ SearchScopeInfo SearchScope(Editor& Ed);
 
 // The dialog's find-next step.
 void Action_FindNextExecute(Editor& Ed);
+
+// The caption of the dialog's find-next step names the find-again key once:
+// "(" + the key of Action_GotoNext + ")" is appended unless the caption ends
+// with ")" already or there is no key.
+void AddFindNextKeyToCaption(ActionTable& Actions);
+// While the dialog is open the find-again key steps the dialog: on opening
+// Action_FindNext takes the key of Action_GotoNext and Action_GotoNext loses
+// it; on closing the key goes back. Swapped tells whether the key is lent
+// now; the state afterwards is returned (a second opening or closing in a row
+// changes nothing).
+bool SwapFindNextKey(ActionTable& Actions, bool DialogOpen, bool Swapped);
+// The dialog has come on screen: it is open (NewShow), a replace search starts
+// at the beginning of an entry, and when the search runs in the selection the
+// 3D partners of the selected entries are selected too.
+void FindDialogShown(Editor& Ed);
+// The dialog has gone: the entry and top row kept by Replace All (when one
+// is kept) come back with the entry selected, the views reload the current
+// entry and the dialog is no longer open.
+void FindDialogHidden(Editor& Ed);
+
+// What the Find menu shows as it opens (the editor's pending edit is applied
+// first): the find-again submenu while hits are listed, with its title
+// naming them (without hits the search title is dropped), and the time
+// checks while there are entries. The title is not yet in the interface
+// language.
+struct FindMenuView {
+    bool FindAgainVisible = false;
+    QString FindAgainTitle;
+    bool TimeChecksEnabled = false;
+};
+FindMenuView FindMenuOpened(Editor& Ed);
 // Toggles the option (a batch step leaves it checked); when it ends checked,
 // the 3D partners of the selected entries are selected too.
 void Action_FindInSelectedExecute(Editor& Ed);

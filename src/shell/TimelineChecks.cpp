@@ -8,6 +8,7 @@
 #include "editing/SyncTimeLine.h"
 #include "editing/TimeDialogs.h"
 #include "editing/TimelineCheck.h"
+#include "editing/WholeListSearch.h"
 #include "shell/Editor.h"
 
 #include <algorithm>
@@ -129,7 +130,6 @@ void CheckThreshold(Editor& Ed, bool Duration)
 {
     TimelineTools& tools = TimelineToolsOf(Ed);
     Document& doc = Ed.Doc;
-    EntrySelection& sel = doc.Selection;
     ShowLongQuery q;
     q.SetTime = Duration ? tools.DurationThreshold : tools.IntervalThreshold;
     q.GroupCaption = InterfaceText(Duration ? QStringLiteral(" 字幕持续时间 ")
@@ -141,42 +141,27 @@ void CheckThreshold(Editor& Ed, bool Duration)
     }
     const QString msg = ShowLongMsg(q);
     const int t = q.SetTime;
+    (Duration ? tools.DurationThreshold : tools.IntervalThreshold) = t;
 
-    sel.BrowBoxBeginUpdate();
-    const int current = sel.ItemIndex();
-    doc.SearchList.clear();
-    const bool inSelected = FindInSelected(Ed);
-    const QStringList& times = doc.TimeList();
-    const int n = doc.Count();
-    for (int i = 0; i < n; ++i) {
-        if (inSelected && !sel.Selected(i))
-            continue;
-        sel.SetSelected(i, false);
-        if (!Duration && i == n - 1)
-            continue; // the last entry has no next one
+    SearchScopeInfo scope;
+    scope.InSelected = FindInSelected(Ed);
+    scope.SearchRangeStr = CheckRangeStr(Ed);
+    scope.Owner = Owner(Ed);
+    const QString what = Duration ? QStringLiteral("显示持续时间") : QStringLiteral("相邻两条字幕间隔");
+    WholeListQuery search;
+    search.Caption = kCheckCaption;
+    search.Title = what + msg + QStringLiteral("的字幕");
+    search.Noun = search.Title + QStringLiteral("！");
+    const ThresholdRule rule = q.Rule;
+    search.Test = [&doc, Duration, t, rule](int i) {
+        const QStringList& times = doc.TimeList();
+        if (!Duration && i == times.size() - 1)
+            return false; // the last entry has no next one
         const int d = Duration ? TimeStrDiff(GetEndTime(times[i]), GetStartTime(times[i]))
                                : TimeStrDiff(GetStartTime(times[i + 1]), GetStartTime(times[i]));
-        if (Meets(d, t, q.Rule)) {
-            sel.SetSelected(i, true);
-            doc.SearchList.append(QString::number(i));
-        }
-    }
-    (Duration ? tools.DurationThreshold : tools.IntervalThreshold) = t;
-    sel.SetItemIndex(doc.SearchList.isEmpty() ? current : doc.SearchList.first().toInt());
-    sel.BrowBoxEndUpdate();
-
-    const QString what = Duration ? QStringLiteral("显示持续时间") : QStringLiteral("相邻两条字幕间隔");
-    QString text;
-    if (!doc.SearchList.isEmpty()) {
-        doc.SearchTitle = what + msg + QStringLiteral("的字幕");
-        text = CheckRangeStr(Ed) + QStringLiteral("中共找到 ") + QString::number(doc.SearchList.size()) +
-               QStringLiteral(" 条") + what + msg + QStringLiteral("的字幕！");
-    } else {
-        doc.SearchTitle.clear();
-        text = CheckRangeStr(Ed) + QStringLiteral("中没有找到") + what + msg + QStringLiteral("的字幕！");
-    }
-    MsgBox(Owner(Ed), kCheckCaption, MB_OK | MB_ICONINFORMATION, text, IDYES);
-    doc.RequestCurrentEntryRefresh();
+        return Meets(d, t, rule);
+    };
+    WholeListSearch(doc, scope, search);
 }
 
 int CheckOverSubTitle(Editor& Ed)

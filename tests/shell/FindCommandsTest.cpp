@@ -2,9 +2,12 @@
 // text-less entries, pure-Chinese and pure-foreign entries (with the pairs of
 // a double-entry bilingual document), find again in both directions and all
 // at once (never at an entry that is gone), the previous and next selected
-// entry, going to a time and to an entry number, and the selection option.
+// entry, going to a time and to an entry number, the selection option, and
+// what the find dialog's opening and closing and the Find menu's opening do
+// to the editor.
 #include "core/MsgBox.h"
 #include "core/TimeCode.h"
+#include "editing/FindEngine.h"
 #include "shell/Editor.h"
 #include "shell/FindCommands.h"
 
@@ -310,6 +313,157 @@ TEST_F(FindCommandsTest, SearchInSelectionToggles)
     ed->SetBatch(false);
     ed->Actions.Update(a->Name);
     EXPECT_EQ(ed->Find.RadioButtonAllCaption, QStringLiteral("所选"));
+}
+
+TEST_F(FindCommandsTest, FindNextCaptionNamesTheFindAgainKeyOnce)
+{
+    struct Case {
+        const char* key;
+        const char* caption;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"F3", "查找下一个", "查找下一个(F3)"},
+        {"F3", "查找下一个(F3)", "查找下一个(F3)"},
+        {"Ctrl+G", "查找下一个", "查找下一个(Ctrl+G)"},
+        {"", "查找下一个", "查找下一个"},
+    };
+    Action* next = ed->Actions.Find(QStringLiteral("Action_FindNext"));
+    Action* go = ed->Actions.Find(QStringLiteral("Action_GotoNext"));
+    ASSERT_TRUE(next && go);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        go->ShortCut = QString::fromUtf8(c.key);
+        next->Caption = QString::fromUtf8(c.caption);
+        AddFindNextKeyToCaption(ed->Actions);
+        EXPECT_EQ(next->Caption, QString::fromUtf8(c.expected));
+    }
+}
+
+TEST_F(FindCommandsTest, FindAgainKeyIsLentToTheOpenDialog)
+{
+    Action* next = ed->Actions.Find(QStringLiteral("Action_FindNext"));
+    Action* go = ed->Actions.Find(QStringLiteral("Action_GotoNext"));
+    ASSERT_TRUE(next && go);
+    ASSERT_EQ(go->ShortCut, QStringLiteral("F3"));
+    ASSERT_TRUE(next->ShortCut.isEmpty());
+    // Opening or closing twice in a row changes nothing the second time.
+    struct Step {
+        bool open;
+        bool swapped;
+        const char* nextKey;
+        const char* goKey;
+    };
+    const Step steps[] = {
+        {true, true, "F3", ""},
+        {true, true, "F3", ""},
+        {false, false, "", "F3"},
+        {false, false, "", "F3"},
+        {true, true, "F3", ""},
+        {false, false, "", "F3"},
+    };
+    bool swapped = false;
+    int n = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(n++);
+        swapped = SwapFindNextKey(ed->Actions, s.open, swapped);
+        EXPECT_EQ(swapped, s.swapped);
+        EXPECT_EQ(next->ShortCut, QString::fromLatin1(s.nextKey));
+        EXPECT_EQ(go->ShortCut, QString::fromLatin1(s.goKey));
+    }
+}
+
+TEST_F(FindCommandsTest, OpeningTheDialogStartsAfreshAndTakesThe3dPartners)
+{
+    // Entries 1 and 2 are the two halves of one 3D line; 3 is flat.
+    const QString t = QStringLiteral("00:00:01,000 --> 00:00:02,000");
+    const QString u = QStringLiteral("00:00:03,000 --> 00:00:04,000");
+    doc().SubTitleFileProperties.Subtitles = 1;
+    ASSERT_TRUE(doc().SetEntries({"Flat", "{\\fscx50\\pos(96,250)}Hi", "{\\fscx50\\pos(288,250)}Hi", "Also flat"},
+                                 {u, t, t, u}, QStringList(4, kPrefix)));
+    Action* inSelected = ed->Actions.Find(QStringLiteral("Action_FindInSelected"));
+    ASSERT_NE(inSelected, nullptr);
+    struct Case {
+        bool inSelected;
+        QList<int> selected;
+    };
+    const Case cases[] = {{false, {2}}, {true, {1, 2}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inSelected);
+        inSelected->Checked = c.inSelected;
+        Select({2}, 3);
+        FindEngine& f = ed->Find;
+        f.NewShow = false;
+        f.ReplOffset = 7;
+        f.View.DialogVisible = false;
+        FindDialogShown(*ed);
+        EXPECT_TRUE(f.NewShow);
+        EXPECT_EQ(f.ReplOffset, 1);
+        EXPECT_TRUE(f.View.DialogVisible);
+        EXPECT_EQ(Selected(), c.selected);
+        EXPECT_EQ(sel().ItemIndex(), 3);
+    }
+}
+
+TEST_F(FindCommandsTest, ClosingTheDialogBringsBackTheKeptEntry)
+{
+    Load({"a", "b", "c", "d", "e"});
+    struct Case {
+        int keep, topKeep;
+        int current;
+        QList<int> selected;
+    };
+    // Nothing kept: the selection stays as it is; a kept entry becomes
+    // current and is selected besides the others.
+    const Case cases[] = {{-1, -1, 4, {0, 4}}, {2, 1, 2, {0, 2, 4}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keep);
+        Select({0, 4}, 4);
+        sel().SetTopIndex(3);
+        FindEngine& f = ed->Find;
+        f.NewShow = true;
+        f.View.DialogVisible = true;
+        f.FindBoxIndexKeep = c.keep;
+        f.FindBoxTopIndexKeep = c.topKeep;
+        int refreshed = 0;
+        const QMetaObject::Connection watch =
+            QObject::connect(&doc(), &Document::CurrentEntryRefreshRequested, [&] { ++refreshed; });
+        FindDialogHidden(*ed);
+        QObject::disconnect(watch);
+        EXPECT_EQ(sel().ItemIndex(), c.current);
+        EXPECT_EQ(sel().TopIndex(), c.keep >= 0 ? c.topKeep : 3);
+        EXPECT_EQ(Selected(), c.selected);
+        EXPECT_FALSE(f.NewShow);
+        EXPECT_FALSE(f.View.DialogVisible);
+        EXPECT_EQ(refreshed, 1);
+    }
+}
+
+TEST_F(FindCommandsTest, FindMenuShowsFindAgainOnlyWithListedHits)
+{
+    int applied = 0;
+    QObject::connect(ed.get(), &Editor::PendingEditApplyRequested, [&] { ++applied; });
+
+    FindMenuView v = FindMenuOpened(*ed);
+    EXPECT_EQ(applied, 1);
+    EXPECT_FALSE(v.FindAgainVisible);
+    EXPECT_FALSE(v.TimeChecksEnabled);
+
+    Load({u8"中文", "English", u8"中文二"});
+    SearchCnLine(*ed);
+    v = FindMenuOpened(*ed);
+    EXPECT_TRUE(v.FindAgainVisible);
+    EXPECT_EQ(v.FindAgainTitle, QStringLiteral("再次查找纯中文字幕(&G)"));
+    EXPECT_TRUE(v.TimeChecksEnabled);
+    EXPECT_EQ(doc().SearchTitle, QStringLiteral("纯中文字幕"));
+
+    // Without hits the title of the last search is dropped.
+    doc().SearchList.clear();
+    v = FindMenuOpened(*ed);
+    EXPECT_FALSE(v.FindAgainVisible);
+    EXPECT_EQ(v.FindAgainTitle, QStringLiteral("再次查找(&G)"));
+    EXPECT_TRUE(doc().SearchTitle.isEmpty());
+    EXPECT_EQ(applied, 3);
 }
 
 } // namespace

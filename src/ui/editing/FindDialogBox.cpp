@@ -2,7 +2,6 @@
 
 #include "core/MsgBox.h"
 #include "editing/RegexPieces.h"
-#include "effects/Stereo3dLine.h"
 #include "platform/ProgramError.h"
 #include "shell/Editor.h"
 #include "shell/FindCommands.h"
@@ -29,7 +28,6 @@
 namespace {
 
 const QString kFindNext = QStringLiteral("Action_FindNext");
-const QString kGotoNext = QStringLiteral("Action_GotoNext");
 const QString kFindInSelected = QStringLiteral("Action_FindInSelected");
 const QString kViewScriptCmd = QStringLiteral("Action_ViewScriptCmd");
 
@@ -176,13 +174,9 @@ TFindDialogBoxForm::TFindDialogBoxForm(Editor& Ed, QWidget* Parent)
     RegToButton->setVisible(f.FindMode.Wildcard);
 
     // The find-next button borrows the key of the find-again command.
-    if (Action* next = Ed.Actions.Find(kFindNext)) {
-        const Action* go = Ed.Actions.Find(kGotoNext);
-        const QString key = go ? go->ShortCut : QString();
-        if (!key.isEmpty() && !next->Caption.endsWith(QLatin1Char(')')))
-            next->Caption += QStringLiteral("(") + key + QStringLiteral(")");
+    AddFindNextKeyToCaption(Ed.Actions);
+    if (const Action* next = Ed.Actions.Find(kFindNext))
         FindButton->setText(InterfaceText(next->Caption));
-    }
     findNextKey_ = new QShortcut(this);
     findNextKey_->setContext(Qt::WindowShortcut);
     connect(findNextKey_, &QShortcut::activated, this, &TFindDialogBoxForm::FindButtonClick);
@@ -484,21 +478,9 @@ void TFindDialogBoxForm::swapFindNextKey(bool DialogOpen)
 {
     if (!ed_)
         return;
-    Action* next = ed_->Actions.Find(kFindNext);
-    Action* go = ed_->Actions.Find(kGotoNext);
-    if (!next || !go)
-        return;
-    // While the dialog is open the find-again key steps the dialog.
-    if (DialogOpen && !keySwapped_) {
-        next->ShortCut = go->ShortCut;
-        go->ShortCut.clear();
-        keySwapped_ = true;
-    } else if (!DialogOpen && keySwapped_) {
-        go->ShortCut = next->ShortCut;
-        next->ShortCut.clear();
-        keySwapped_ = false;
-    }
-    const QList<QKeySequence> keys = ShortCutKeys(DialogOpen ? next->ShortCut : QString());
+    keySwapped_ = SwapFindNextKey(ed_->Actions, DialogOpen, keySwapped_);
+    const Action* next = ed_->Actions.Find(kFindNext);
+    const QList<QKeySequence> keys = ShortCutKeys(DialogOpen && next ? next->ShortCut : QString());
     findNextKey_->setKey(keys.isEmpty() ? QKeySequence() : keys.first());
 }
 
@@ -508,16 +490,8 @@ void TFindDialogBoxForm::showEvent(QShowEvent* Event)
     DialogForm::showEvent(Event);
     if (SetToolWindow)
         SetToolWindow(this);
-    if (ed_) {
-        FindEngine& f = ed_->Find;
-        f.View.DialogVisible = true;
-        f.NewShow = true;
-        f.ReplOffset = 1;
-        // Searching the selection of a 3D document takes the partners along.
-        SyncFindView(*ed_);
-        if (f.View.InSelected)
-            Selecte3DLines(ed_->Doc, ed_->Batch());
-    }
+    if (ed_)
+        FindDialogShown(*ed_);
     idle_->start();
     idleUpdate();
 }
@@ -529,16 +503,7 @@ void TFindDialogBoxForm::hideEvent(QHideEvent* Event)
         picker_->close();
     if (ed_) {
         swapFindNextKey(false);
-        FindEngine& f = ed_->Find;
-        EntrySelection& sel = ed_->Doc.Selection;
-        if (f.FindBoxIndexKeep >= 0) {
-            sel.SetItemIndex(f.FindBoxIndexKeep);
-            sel.SetTopIndex(f.FindBoxTopIndexKeep);
-            sel.SetSelected(f.FindBoxIndexKeep, true);
-        }
-        ed_->Doc.RequestCurrentEntryRefresh();
-        f.NewShow = false;
-        f.View.DialogVisible = false;
+        FindDialogHidden(*ed_);
     }
     DialogForm::hideEvent(Event);
     if (SetToolWindow)

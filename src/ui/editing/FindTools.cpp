@@ -27,20 +27,17 @@ QString SelectedText(const EntryTextEdit* Edit)
     return Edit->EditorText().mid(sel.Start, sel.Length);
 }
 
-// The Find menu opens: the editor's edit is applied, the find-again submenu
-// shows while there are hits to step through and names them.
+// The Find menu opens: the find-again submenu shows while there are hits to
+// step through and names them.
 void FindMenuClick(TMainForm& Form, Editor& Ed)
 {
-    Q_EMIT Ed.PendingEditApplyRequested();
-    Document& doc = Ed.Doc;
-    if (doc.SearchList.isEmpty())
-        doc.SearchTitle.clear();
+    const FindMenuView view = FindMenuOpened(Ed);
     if (auto* again = Form.findChild<QMenu*>(QStringLiteral("SearchJumpAdvSub"))) {
-        again->menuAction()->setVisible(!doc.SearchList.isEmpty());
-        again->setTitle(InterfaceText(QStringLiteral("再次查找") + doc.SearchTitle + QStringLiteral("(&G)")));
+        again->menuAction()->setVisible(view.FindAgainVisible);
+        again->setTitle(InterfaceText(view.FindAgainTitle));
     }
     if (auto* checks = Form.findChild<QMenu*>(QStringLiteral("CheckErrorTimeAdvSub")))
-        checks->menuAction()->setEnabled(!doc.TimeList().isEmpty());
+        checks->menuAction()->setEnabled(view.TimeChecksEnabled);
 }
 
 } // namespace
