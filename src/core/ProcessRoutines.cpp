@@ -41,13 +41,9 @@ QStringList& programNames()
 // The file name of a process's executable: /proc/<pid>/exe, else argv[0].
 QString executableName(quint32 pid)
 {
-    const QString proc = QStringLiteral("/proc/%1/").arg(pid);
-    QString target = QFile::symLinkTarget(proc + QStringLiteral("exe"));
-    const QString deleted = QStringLiteral(" (deleted)");
-    if (target.endsWith(deleted))
-        target.chop(deleted.size());
+    QString target = ProcessExecutable(pid);
     if (target.isEmpty()) {
-        QFile cmdline(proc + QStringLiteral("cmdline"));
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
         if (cmdline.open(QIODevice::ReadOnly)) {
             const QByteArray all = cmdline.readAll();
             target = QFile::decodeName(all.left(all.indexOf('\0')));
@@ -106,14 +102,45 @@ bool ProcessExists(quint32 Pid)
     if (::kill(pid_t(Pid), 0) != 0 && errno != EPERM)
         return false;
     // An ended child not yet reaped still answers kill(): it no longer runs.
+    return ProcessStatField(Pid, 3) != "Z";
+}
+
+QString ExecutableLinkPath(const QString& LinkText)
+{
+    static const QString deleted = QStringLiteral(" (deleted)");
+    return LinkText.endsWith(deleted) ? LinkText.chopped(deleted.size()) : LinkText;
+}
+
+QString ProcessExecutable(quint32 Pid)
+{
+    if (Pid == 0)
+        return QString();
+    return ExecutableLinkPath(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(Pid)));
+}
+
+QByteArray StatField(const QByteArray& StatLine, int Field)
+{
+    const QByteArray line = StatLine.trimmed();
+    const qsizetype open = line.indexOf(" (");
+    const qsizetype close = line.lastIndexOf(')');
+    if (Field < 1 || open < 0 || close < open)
+        return QByteArray();
+    if (Field == 1)
+        return line.left(open);
+    if (Field == 2)
+        return line.mid(open + 2, close - open - 2);
+    const QList<QByteArray> rest = line.mid(close + 1).trimmed().split(' ');
+    return Field - 3 < rest.size() ? rest.at(Field - 3) : QByteArray();
+}
+
+QByteArray ProcessStatField(quint32 Pid, int Field)
+{
+    if (Pid == 0)
+        return QByteArray();
     QFile stat(QStringLiteral("/proc/%1/stat").arg(Pid));
-    if (stat.open(QIODevice::ReadOnly)) {
-        const QByteArray line = stat.readAll();
-        const int paren = line.lastIndexOf(')');
-        if (paren >= 0 && paren + 2 < line.size() && line[paren + 2] == 'Z')
-            return false;
-    }
-    return true;
+    if (!stat.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return StatField(stat.readAll(), Field);
 }
 
 QStringList InstanceProgramNames()

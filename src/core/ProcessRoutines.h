@@ -30,6 +30,23 @@ bool DosExe(const QString& Cmd);
 // True when a process with that id exists and has not ended; false for 0.
 bool ProcessExists(quint32 Pid);
 
+// The executable's path in the text of a /proc/<pid>/exe link: the text
+// without the " (deleted)" the kernel appends once the file was replaced or
+// removed (a program upgraded while it runs keeps its old file).
+QString ExecutableLinkPath(const QString& LinkText);
+// The path of process Pid's executable, read from /proc/<pid>/exe as above;
+// '' when it cannot be read (no such process, another user's process).
+QString ProcessExecutable(quint32 Pid);
+
+// Field Field of a /proc/<pid>/stat line, numbered from 1 as in the kernel's
+// documentation (1 the id, 2 the command name without its parentheses, 3
+// the state, 4 the parent's id, 22 the start time in clock ticks since
+// boot). The command name may itself hold blanks and parentheses. '' when
+// the line has no such field.
+QByteArray StatField(const QByteArray& StatLine, int Field);
+// The same field of process Pid's /proc/<pid>/stat; '' when it cannot be read.
+QByteArray ProcessStatField(quint32 Pid, int Field);
+
 // True when Pid is a running instance of this program: the process exists and
 // its executable's file name is one of InstanceProgramNames().
 bool InstanceRunning(quint32 Pid);

@@ -1,8 +1,11 @@
 #include "player/MediaFileSearch.h"
 
 #include "core/FileRoutines.h"
+#include "platform/MediaInfoFile.h"
+#include "player/MediaProperties.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -83,4 +86,64 @@ QString WorkingCopyNameFor(const QString& TempDir, const QString& MediaFile, con
     if (dot > 0)
         base = base.left(dot);
     return AddBackslash(TempDir) + base + ExtOf(ModifyFileName);
+}
+
+MediaChoice ChooseMediaFile(const QString& MediaFileName, const QString& SourceFileName, const QString& FileExts)
+{
+    MediaChoice r;
+    if (MediaFileName == kDiscMarker) {
+        r.Step = MediaStep::ChooseDisc;
+        r.Title = QStringLiteral("选择 DVD/BD 的路径：");
+        return r;
+    }
+    if (MediaFileName == QLatin1String(kAskMarker)) {
+        r.Step = MediaStep::ChooseFile;
+        r.Title = QStringLiteral("指定视频文件");
+        return r;
+    }
+    const bool preview = MediaFileName == QLatin1String(kPreviewMarker);
+    r.FileName = !preview && !MediaFileName.isEmpty() && QFileInfo(MediaFileName).isFile()
+                     ? MediaFileName
+                     : SearchFileName(SourceFileName, FileExts);
+    if (!r.FileName.isEmpty())
+        return r;
+    if (preview) {
+        r.Step = MediaStep::PreviewFilm;
+        return r;
+    }
+    r.Step = MediaStep::ChooseFile;
+    r.Title = QStringLiteral("打开相关视频");
+    return r;
+}
+
+QString MoveWorkingCopyFor(const QString& TempDir, const QString& MediaFile, const QString& ModifyFileName)
+{
+    const QString moved = WorkingCopyNameFor(TempDir, MediaFile, ModifyFileName);
+    if (moved.isEmpty() || moved == ModifyFileName)
+        return ModifyFileName;
+    QFile::remove(moved);
+    if (!QFileInfo::exists(ModifyFileName) || QFile::rename(ModifyFileName, moved))
+        return moved;
+    return ModifyFileName;
+}
+
+QString MediaRefusal(const QString& FileName, TMediaProperties* Props)
+{
+    const QFileInfo fi(FileName);
+    if (FileName.isEmpty() || !fi.isFile() || !fi.isReadable())
+        return QStringLiteral(" 不能读取，不能播放！");
+    // The media-information library tells what a file holds; when it cannot
+    // read the file at all, the message says so rather than calling the file
+    // no media.
+    {
+        MediaInfoFile probe;
+        if (!probe.Open(FileName))
+            return QStringLiteral(" 媒体信息库不能读取此文件，不能播放！");
+    }
+    const TMediaProperties props = GetVideoProperties(FileName);
+    if (props.MediaType != 2 && props.MediaType != 3)
+        return QStringLiteral(" 不是音视频媒体文件，不能播放！");
+    if (Props)
+        *Props = props;
+    return QString();
 }

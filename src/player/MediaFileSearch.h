@@ -1,8 +1,16 @@
-// Finding the film of a subtitle file and naming the player's working copy
-// after the film that is played.
+// Finding the film of a subtitle file, deciding what opening media asks of
+// the user, telling why a file cannot be played, and naming the player's
+// working copy after the film that is played.
 #pragma once
 
 #include <QString>
+
+struct TMediaProperties;
+
+// The media name that opens the document's film, else the preview video.
+inline constexpr char kPreviewMarker[] = "PREVIEW";
+// The media name that always asks for a film.
+inline constexpr char kAskMarker[] = "*.*";
 
 // The name that stands for a DVD or Blu-ray folder: the folder (with "/")
 // followed by this word.
@@ -28,3 +36,36 @@ QString DiscFolder(const QString& FileName);
 // TempDir + "Film.srt"; a disc folder gives TempDir + "DVD_BD.srt"). "" when
 // TempDir or the working copy is empty.
 QString WorkingCopyNameFor(const QString& TempDir, const QString& MediaFile, const QString& ModifyFileName);
+
+// What opening the media named MediaFileName needs next.
+enum class MediaStep {
+    Play,        // play FileName
+    PreviewFilm, // the document has no film: play the preview video
+    ChooseFile,  // ask for a film with the file dialog titled Title
+    ChooseDisc,  // ask for a disc folder with the folder dialog titled Title
+};
+struct MediaChoice {
+    MediaStep Step = MediaStep::Play;
+    QString FileName; // with Play
+    QString Title;    // with ChooseFile and ChooseDisc (untranslated)
+};
+// MediaFileName is a file name (played when it is a file), "" (the film
+// named like SourceFileName, by the mask FileExts), kPreviewMarker (that
+// film, else the preview video), kAskMarker (always ask for a film) or
+// kDiscMarker (ask for a disc folder). Where no film is found the user is
+// asked for one: "打开相关视频" ("指定视频文件" with kAskMarker, "选择 DVD/BD
+// 的路径：" for a disc folder).
+MediaChoice ChooseMediaFile(const QString& MediaFileName, const QString& SourceFileName, const QString& FileExts);
+
+// Moves the working copy ModifyFileName to its name after the media the user
+// chose (WorkingCopyNameFor; a file already there is replaced) and returns
+// its name afterwards: ModifyFileName itself when there is no other name or
+// the move failed. A working copy not yet written just takes the new name.
+QString MoveWorkingCopyFor(const QString& TempDir, const QString& MediaFile, const QString& ModifyFileName);
+
+// Why FileName cannot be played, as the text that follows its quoted name
+// (untranslated): " 不能读取，不能播放！" (no readable file), " 媒体信息库不能读取
+// 此文件，不能播放！" (the media-information library cannot open it), " 不是音视频
+// 媒体文件，不能播放！" (neither video nor sound); '' when it can be played,
+// and then Props, when given, receives what the file holds.
+QString MediaRefusal(const QString& FileName, TMediaProperties* Props = nullptr);

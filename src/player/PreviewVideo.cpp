@@ -1,14 +1,15 @@
 #include "player/PreviewVideo.h"
 
+#include "core/ConsoleRunner.h"
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
+#include "core/Progress.h"
 #include "core/TimeCode.h"
 #include "player/MediaProperties.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -16,20 +17,36 @@
 
 namespace {
 
-// Runs Program with Args and waits; true when it ended normally with code 0.
-bool Run(const QString& Program, const QStringList& Args, int TimeoutMs)
+// Time one ffmpeg step may take.
+constexpr int kStepTimeoutMs = 600000;
+
+// Runs one ffmpeg step on Runner and waits while the event loop runs; the
+// step's report moves Progress from First to Last percent. True when it
+// ended with code 0.
+bool RunStep(ConsoleRunner& Runner, const QString& Ffmpeg, const QStringList& Args, int Seconds,
+             ProgressDisplay* Progress, int First, int Last)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(Program, Args);
-    if (!p.waitForStarted(10000))
-        return false;
-    if (!p.waitForFinished(TimeoutMs)) {
-        p.kill();
-        p.waitForFinished(3000);
-        return false;
-    }
-    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    int shown = -1;
+    const QMetaObject::Connection report =
+        QObject::connect(&Runner, &ConsoleRunner::OutputLine, &Runner, [&](const QString& Line) {
+            const int p = FfmpegProgressPercent(Line, Seconds);
+            if (!Progress || p < 0)
+                return;
+            const int at = First + (Last - First) * p / 100;
+            if (at > shown) {
+                shown = at;
+                Progress->SetPosition(at);
+            }
+        });
+    Runner.SetTimeout(kStepTimeoutMs);
+    // "-progress" reports on standard output; only errors go to standard error.
+    QStringList args = {QStringLiteral("-nostats"), QStringLiteral("-progress"), QStringLiteral("pipe:1")};
+    args += Args;
+    bool ok = Runner.Start(Ffmpeg, args);
+    if (ok)
+        ok = Runner.WaitForEnd().Succeeded();
+    QObject::disconnect(report);
+    return ok;
 }
 
 void Warn(QObject* Owner)
@@ -58,7 +75,30 @@ QString CheckPreviewFile(QObject* Owner, const QString& FileName)
     return FileName;
 }
 
-bool MakeBlankPreviewVideo(QObject* Owner, const QString& Ffmpeg, const QString& FileName, const BlankVideo& Video)
+QString MediaFileFilter(const QString& Mask)
+{
+    QString list = Mask;
+    list.replace(u';', u' ');
+    return InterfaceText(QStringLiteral("媒体文件")) + QStringLiteral(" (") + list + QStringLiteral(");;") +
+           InterfaceText(QStringLiteral("所有文件")) + QStringLiteral(" (*)");
+}
+
+int FfmpegProgressPercent(const QString& Line, int Seconds)
+{
+    if (Line.trimmed() == QLatin1String("progress=end"))
+        return 100;
+    static const QString key = QStringLiteral("out_time_us=");
+    if (!Line.startsWith(key) || Seconds <= 0)
+        return -1;
+    bool ok = false;
+    const qint64 us = Line.mid(key.size()).trimmed().toLongLong(&ok);
+    if (!ok)
+        return -1;
+    return int(qBound(qint64(0), us / 10000 / Seconds, qint64(100)));
+}
+
+bool MakeBlankPreviewVideo(QObject* Owner, const QString& Ffmpeg, const QString& FileName, const BlankVideo& Video,
+                           ProgressDisplay* Progress, ConsoleRunner* Runner)
 {
     // Only numbers go into the filter description ffmpeg reads.
     static const QRegularExpression pixel(QStringLiteral("^([0-9]{3,5})x([0-9]{3,5})$"));
@@ -96,7 +136,16 @@ bool MakeBlankPreviewVideo(QObject* Owner, const QString& Ffmpeg, const QString&
                                 QStringLiteral("-stream_loop"), QString::number((total + piece - 1) / piece - 1),
                                 QStringLiteral("-i"), segment, QStringLiteral("-c"), QStringLiteral("copy"),
                                 QStringLiteral("-t"), QString::number(total), made};
-    if (!Run(Ffmpeg, encode, 600000) || !Run(Ffmpeg, repeat, 600000) || !QFileInfo::exists(made)) {
+    ConsoleRunner own;
+    ConsoleRunner& runner = Runner ? *Runner : own;
+    if (Progress)
+        Progress->ShowProgressBar();
+    // Encoding is the slow part; repeating it only copies.
+    const bool ran = RunStep(runner, Ffmpeg, encode, piece, Progress, 0, 80) &&
+                     RunStep(runner, Ffmpeg, repeat, total, Progress, 80, 100);
+    if (Progress)
+        Progress->HideProgressBar();
+    if (!ran || !QFileInfo::exists(made)) {
         Warn(Owner);
         return false;
     }

@@ -15,29 +15,18 @@
 
 namespace {
 
-QString ProcPath(quint32 Pid, const char* Entry)
-{
-    return QStringLiteral("/proc/") + QString::number(Pid) + u'/' + QLatin1String(Entry);
-}
-
 QByteArray ReadProcFile(quint32 Pid, const char* Entry)
 {
-    QFile f(ProcPath(Pid, Entry));
+    QFile f(QStringLiteral("/proc/") + QString::number(Pid) + u'/' + QLatin1String(Entry));
     if (!f.open(QIODevice::ReadOnly))
         return QByteArray();
     return f.readAll();
 }
 
-// The parent process id from /proc/<pid>/stat (the field after the command
-// name, which itself may hold blanks and parentheses); 0 when unknown.
+// The parent process id; 0 when unknown.
 quint32 ParentPid(quint32 Pid)
 {
-    const QByteArray stat = ReadProcFile(Pid, "stat");
-    const int close = stat.lastIndexOf(')');
-    if (close < 0)
-        return 0;
-    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
-    return fields.size() > 1 ? fields.at(1).toUInt() : 0;
+    return ProcessStatField(Pid, 4).toUInt();
 }
 
 QList<quint32> ChildPids(quint32 Pid)
@@ -59,14 +48,7 @@ quint64 ProcessStartTime(quint32 Pid)
 {
     if (Pid == 0)
         return 0;
-    // Field 22 of /proc/<pid>/stat, counted after the command name, which
-    // itself may hold blanks and parentheses.
-    const QByteArray stat = ReadProcFile(Pid, "stat");
-    const int close = stat.lastIndexOf(')');
-    if (close < 0)
-        return 0;
-    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
-    return fields.size() > 19 ? fields.at(19).toULongLong() : 0;
+    return ProcessStatField(Pid, 22).toULongLong();
 }
 
 QString MakeStalePlayerRecord(quint32 Pid, const QString& SocketPath)
@@ -109,7 +91,8 @@ bool IsStalePlayerProcess(const TStalePlayerRecord& Record, const QString& Playe
         return false;
     if (ProcessStartTime(pid) != Record.StartTime)
         return false;
-    const QString exe = QFileInfo(ProcPath(pid, "exe")).symLinkTarget();
+    // An upgraded player still runs from its old, since replaced file.
+    const QString exe = ProcessExecutable(pid);
     if (exe.isEmpty() || QFileInfo(exe).fileName() != QFileInfo(PlayerProgram).fileName())
         return false;
     const QByteArray channel = "--input-ipc-server=" + QFile::encodeName(Record.SocketPath);

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -291,6 +292,53 @@ TEST(ProcessRoutinesTest, ProcessAndInstanceTests)
     sleeper.kill();
     sleeper.waitForFinished();
     EXPECT_FALSE(ProcessExists(pid));
+}
+
+TEST(ProcessRoutinesTest, StatFieldsAndExecutableLinks)
+{
+    // A command name with blanks and parentheses does not shift the fields.
+    const QByteArray line = "4242 (my (odd) prog) S 17 4242 4242 0 -1 4194560 1 0 0 0 0 0 0 0 20 0 1 0 "
+                            "987654 1000 10\n";
+    const struct {
+        int Field;
+        const char* Value;
+    } fields[] = {{1, "4242"}, {2, "my (odd) prog"}, {3, "S"}, {4, "17"}, {22, "987654"}, {24, "10"},
+                  {25, ""},    {0, ""}};
+    for (const auto& f : fields)
+        EXPECT_EQ(StatField(line, f.Field), QByteArray(f.Value)) << f.Field;
+    EXPECT_EQ(StatField("garbage", 3), QByteArray());
+    EXPECT_EQ(StatField(QByteArray(), 1), QByteArray());
+
+    const struct {
+        const char* Link;
+        const char* Path;
+    } links[] = {{"/usr/bin/mpv", "/usr/bin/mpv"},
+                 {"/usr/bin/mpv (deleted)", "/usr/bin/mpv"},
+                 {"/opt/a (deleted) b", "/opt/a (deleted) b"},
+                 {"", ""}};
+    for (const auto& l : links)
+        EXPECT_EQ(ExecutableLinkPath(QString::fromLatin1(l.Link)), QString::fromLatin1(l.Path)) << l.Link;
+
+    const auto own = quint32(QCoreApplication::applicationPid());
+    EXPECT_EQ(ProcessExecutable(own), QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
+    EXPECT_EQ(ProcessStatField(own, 1), QByteArray::number(own));
+    EXPECT_EQ(ProcessStatField(own, 4).toLongLong(), qint64(::getppid()));
+    EXPECT_EQ(ProcessExecutable(0), QString());
+
+    // A program whose file was replaced while it runs (an upgrade) is still
+    // found under its file's name.
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("upgraded-sleep"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), copy));
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
+    QProcess sleeper;
+    sleeper.start(copy, {QStringLiteral("5")});
+    ASSERT_TRUE(sleeper.waitForStarted());
+    ASSERT_TRUE(QFile::remove(copy));
+    EXPECT_EQ(ProcessExecutable(quint32(sleeper.processId())), QFileInfo(dir.path()).canonicalFilePath() +
+                                                                     QStringLiteral("/upgraded-sleep"));
+    sleeper.kill();
+    sleeper.waitForFinished();
 }
 
 } // namespace

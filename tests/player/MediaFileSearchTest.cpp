@@ -1,10 +1,14 @@
-// Finding the film beside a subtitle file by the mask, in mask order, and the
-// working copy's name after the media played.
+// Finding the film beside a subtitle file by the mask, in mask order, what
+// opening media asks for, why a file cannot be played, and the working
+// copy's name after the media played.
 #include "player/MediaFileSearch.h"
 
+#include "common/MediaClip.h"
 #include "common/TestSupport.h"
+#include "player/MediaProperties.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -77,6 +81,106 @@ TEST(MediaFileSearch, DiscFolderNames)
     EXPECT_TRUE(IsDiscFolderName(QStringLiteral("/media/disc/DVD_BD")));
     EXPECT_FALSE(IsDiscFolderName(QStringLiteral("/media/disc/DVD_BD.mkv")));
     EXPECT_EQ(DiscFolder(QStringLiteral("/media/disc/DVD_BD")), QStringLiteral("/media/disc/"));
+}
+
+TEST(MediaFileSearch, WhatOpeningMediaAsksFor)
+{
+    QTemporaryDir dir;
+    const QString sub = dir.filePath(QStringLiteral("Film.srt"));
+    const QString lone = dir.filePath(QStringLiteral("Lone.srt")); // no film beside it
+    const QString film = dir.filePath(QStringLiteral("Film.mkv"));
+    const QString other = dir.filePath(QStringLiteral("Other.mp4"));
+    ASSERT_TRUE(testsupport::WriteBytes(film, "x"));
+    ASSERT_TRUE(testsupport::WriteBytes(other, "x"));
+    const QString mask = QStringLiteral("*.avi;*.mkv;*.mp4");
+    const QString missing = dir.filePath(QStringLiteral("gone.mp4"));
+
+    struct Case {
+        QString Media;
+        QString Source;
+        MediaStep Step;
+        QString File;
+        QString Title;
+    };
+    const Case cases[] = {
+        {QString(), sub, MediaStep::Play, film, QString()},
+        {QString(), lone, MediaStep::ChooseFile, QString(), QStringLiteral("打开相关视频")},
+        {other, lone, MediaStep::Play, other, QString()},   // a named file is played
+        {missing, sub, MediaStep::Play, film, QString()},  // a missing one: the document's film
+        {missing, lone, MediaStep::ChooseFile, QString(), QStringLiteral("打开相关视频")},
+        {dir.path(), lone, MediaStep::ChooseFile, QString(), QStringLiteral("打开相关视频")}, // a folder is no film
+        {QStringLiteral("PREVIEW"), sub, MediaStep::Play, film, QString()},
+        {QStringLiteral("PREVIEW"), lone, MediaStep::PreviewFilm, QString(), QString()},
+        {QStringLiteral("PREVIEW"), QString(), MediaStep::PreviewFilm, QString(), QString()},
+        {QStringLiteral("*.*"), sub, MediaStep::ChooseFile, QString(), QStringLiteral("指定视频文件")},
+        {QStringLiteral("DVD_BD"), sub, MediaStep::ChooseDisc, QString(), QStringLiteral("选择 DVD/BD 的路径：")},
+    };
+    for (const Case& c : cases) {
+        const MediaChoice r = ChooseMediaFile(c.Media, c.Source, mask);
+        EXPECT_EQ(int(r.Step), int(c.Step)) << c.Media.toStdString() << " / " << c.Source.toStdString();
+        EXPECT_EQ(r.FileName, c.File) << c.Media.toStdString() << " / " << c.Source.toStdString();
+        EXPECT_EQ(r.Title, c.Title) << c.Media.toStdString() << " / " << c.Source.toStdString();
+    }
+}
+
+TEST(MediaFileSearch, WorkingCopyMovesToTheChosenFilmsName)
+{
+    QTemporaryDir temp;
+    const QString copy = temp.filePath(QStringLiteral("x.srt"));
+    const QString named = temp.filePath(QStringLiteral("Film.srt"));
+
+    // Written: moved, an older file of that name replaced.
+    ASSERT_TRUE(testsupport::WriteBytes(copy, "current"));
+    ASSERT_TRUE(testsupport::WriteBytes(named, "older"));
+    EXPECT_EQ(MoveWorkingCopyFor(temp.path(), QStringLiteral("/films/Film.mkv"), copy), named);
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_EQ(testsupport::ReadBytes(named), QByteArray("current"));
+    // Already named so: stays.
+    EXPECT_EQ(MoveWorkingCopyFor(temp.path(), QStringLiteral("/other/Film.mp4"), named), named);
+    EXPECT_EQ(testsupport::ReadBytes(named), QByteArray("current"));
+    // Not written yet: only the name changes.
+    const QString unwritten = temp.filePath(QStringLiteral("y.ass"));
+    EXPECT_EQ(MoveWorkingCopyFor(temp.path(), QStringLiteral("/media/disc/DVD_BD"), unwritten),
+              temp.filePath(QStringLiteral("DVD_BD.ass")));
+    EXPECT_FALSE(QFileInfo::exists(temp.filePath(QStringLiteral("DVD_BD.ass"))));
+    // No working copy or no temporary folder: nothing changes.
+    EXPECT_EQ(MoveWorkingCopyFor(temp.path(), QStringLiteral("/films/Film.mkv"), QString()), QString());
+    EXPECT_EQ(MoveWorkingCopyFor(QString(), QStringLiteral("/films/Film.mkv"), named), named);
+    EXPECT_TRUE(QFileInfo::exists(named));
+}
+
+TEST(MediaFileSearch, WhyAFileCannotBePlayed)
+{
+    QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("notes.mp4"));
+    ASSERT_TRUE(testsupport::WriteBytes(text, "1\r\n00:00:01,000 --> 00:00:02,000\r\nno film\r\n"));
+    const QString empty = dir.filePath(QStringLiteral("empty.mkv"));
+    ASSERT_TRUE(testsupport::WriteBytes(empty, ""));
+    const struct {
+        QString File;
+        const char* Says;
+    } cases[] = {
+        {dir.filePath(QStringLiteral("gone.mp4")), " 不能读取，不能播放！"},
+        {dir.path(), " 不能读取，不能播放！"},
+        {QString(), " 不能读取，不能播放！"},
+        {empty, " 不是音视频媒体文件，不能播放！"},
+        {text, " 不是音视频媒体文件，不能播放！"},
+    };
+    for (const auto& c : cases) {
+        TMediaProperties props;
+        props.MediaType = 7; // untouched on a refusal
+        EXPECT_EQ(MediaRefusal(c.File, &props), QString::fromUtf8(c.Says)) << c.File.toStdString();
+        EXPECT_EQ(props.MediaType, 7);
+    }
+
+    QString why;
+    const QString clip = testsupport::MakeMediaFile(dir.path(), QStringLiteral("clip.mp4"), testsupport::kClipInputs, &why);
+    if (clip.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    TMediaProperties props;
+    EXPECT_EQ(MediaRefusal(clip, &props), QString());
+    EXPECT_EQ(props.MediaType, 2);
+    EXPECT_EQ(MediaRefusal(clip), QString());
 }
 
 } // namespace

@@ -1,22 +1,56 @@
 // The preview video: the blank one made with ffmpeg has the length and size
-// asked for and replaces an older one; parameters that are no size or
-// rate are refused before ffmpeg runs; a picked file must be a video.
+// asked for and replaces an older one, with its progress shown; parameters
+// that are no size or rate are refused before ffmpeg runs; a making that
+// fails or is cancelled keeps the old file while the event loop runs on; a
+// picked file must be a video; the media dialog filter.
 #include "player/MediaProperties.h"
 #include "player/PreviewVideo.h"
 
 #include "common/MediaClip.h"
 #include "common/TestSupport.h"
+#include "core/ConsoleRunner.h"
 #include "core/MsgBox.h"
+#include "core/Progress.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
 using testsupport::ScriptedMsgBox;
+
+const QString kWarning = QString::fromUtf8("生成空白预览视频失败！您需要指定一个视频文件作为预览视频");
+
+// Records what the making shows.
+class RecordedProgress : public ProgressDisplay {
+public:
+    void ShowProgressBar() override { ++shown; }
+    void SetPosition(int Percent) override { positions.append(Percent); }
+    void HideProgressBar() override { ++hidden; }
+    int shown = 0;
+    int hidden = 0;
+    QList<int> positions;
+};
+
+// A stand-in for ffmpeg: a shell script with Body.
+QString FakeFfmpeg(const QTemporaryDir& Dir, const char* Body)
+{
+    const QString path = Dir.filePath(QStringLiteral("fake-ffmpeg"));
+    if (!testsupport::WriteBytes(path, QByteArray("#!/bin/sh\n") + Body + "\n"))
+        return QString();
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+const BlankVideo kSmall{1, QStringLiteral("320x240"), QStringLiteral("25.000"), 0};
 
 TEST(PreviewVideo, BlankVideoOfTheAskedLengthAndSize)
 {
@@ -27,9 +61,17 @@ TEST(PreviewVideo, BlankVideoOfTheAskedLengthAndSize)
     const QString file = dir.filePath(QStringLiteral("DefaultPreview.mp4"));
     ASSERT_TRUE(testsupport::WriteBytes(file, "an older preview"));
     ScriptedMsgBox boxes;
-    ASSERT_TRUE(MakeBlankPreviewVideo(nullptr, ffmpeg, file, {1, QStringLiteral("320x240"), QStringLiteral("25.000"),
-                                                              0xE9D999}));
+    RecordedProgress progress;
+    ASSERT_TRUE(MakeBlankPreviewVideo(nullptr, ffmpeg, file,
+                                      {1, QStringLiteral("320x240"), QStringLiteral("25.000"), 0xE9D999}, &progress));
     EXPECT_TRUE(boxes.shown().empty());
+    // Shown once, rising to the end of both steps, hidden again.
+    EXPECT_EQ(progress.shown, 1);
+    EXPECT_EQ(progress.hidden, 1);
+    ASSERT_FALSE(progress.positions.isEmpty());
+    EXPECT_TRUE(std::is_sorted(progress.positions.begin(), progress.positions.end()));
+    EXPECT_TRUE(progress.positions.contains(80)) << "the encoding step ends at 80 %";
+    EXPECT_EQ(progress.positions.last(), 100);
     const TMediaProperties m = GetVideoProperties(file);
     EXPECT_EQ(m.MediaType, 2);
     EXPECT_EQ(m.StopTimeStr, QStringLiteral("00:30:00,000"));
@@ -75,6 +117,91 @@ TEST(PreviewVideo, RefusedParametersAndFiles)
     EXPECT_EQ(CheckPreviewFile(nullptr, clip), clip) << "a short video is taken after a notice";
     ASSERT_EQ(notice.shown().size(), 1u);
     EXPECT_TRUE(notice.shown().at(0).text.contains(QString::fromUtf8(" 时长仅为 00:00:01,000, 建议选一个较长的视频文件。")));
+}
+
+TEST(PreviewVideo, FailedOrCancelledMakingKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("DefaultPreview.mp4"));
+    ASSERT_TRUE(testsupport::WriteBytes(file, "an older preview"));
+
+    const struct {
+        const char* Name;
+        const char* Script;
+        bool Cancel;
+    } cases[] = {
+        {"ffmpeg fails", "echo 'bad option' >&2; exit 1", false},
+        {"ffmpeg succeeds but writes nothing", "exit 0", false},
+        {"cancelled while ffmpeg runs", "exec sleep 30", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString ffmpeg = FakeFfmpeg(dir, c.Script);
+        ASSERT_FALSE(ffmpeg.isEmpty());
+        ScriptedMsgBox boxes({IDOK});
+        RecordedProgress progress;
+        ConsoleRunner runner;
+        // The event loop runs while ffmpeg does: a timer fires and cancels it.
+        bool ticked = false;
+        if (c.Cancel) {
+            QTimer::singleShot(200, &runner, [&] {
+                ticked = true;
+                runner.Cancel();
+            });
+        }
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(MakeBlankPreviewVideo(nullptr, ffmpeg, file, kSmall, &progress, &runner));
+        EXPECT_LT(clock.elapsed(), 15000);
+        EXPECT_EQ(ticked, c.Cancel);
+        if (c.Cancel)
+            EXPECT_EQ(runner.Result().Status, RunStatus::Cancelled);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown().at(0).text, kWarning);
+        EXPECT_EQ(progress.shown, 1);
+        EXPECT_EQ(progress.hidden, 1);
+        EXPECT_EQ(testsupport::ReadBytes(file), QByteArray("an older preview"));
+        EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".new")));
+    }
+}
+
+TEST(PreviewVideo, ProgressOfFfmpegReports)
+{
+    const struct {
+        const char* Line;
+        int Seconds;
+        int Percent;
+    } cases[] = {
+        {"out_time_us=0", 60, 0},
+        {"out_time_us=30000000", 60, 50},
+        {"out_time_us=59990000", 60, 99},
+        {"out_time_us=90000000", 60, 100}, // past the end is the end
+        {"out_time_us=-5000", 60, 0},
+        {"out_time_us=N/A", 60, -1},
+        {"out_time_us=30000000", 0, -1},
+        {"out_time_ms=30000000", 60, -1},
+        {"progress=continue", 60, -1},
+        {"progress=end", 60, 100},
+        {"frame=25", 60, -1},
+        {"", 60, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FfmpegProgressPercent(QString::fromLatin1(c.Line), c.Seconds), c.Percent)
+            << c.Line << " over " << c.Seconds << " s";
+}
+
+TEST(PreviewVideo, MediaFileFilterOfTheMask)
+{
+    const struct {
+        const char* Mask;
+        const char* Filter;
+    } cases[] = {
+        {"*.avi;*.mkv;*.mp4", "媒体文件 (*.avi *.mkv *.mp4);;所有文件 (*)"},
+        {"*.mkv", "媒体文件 (*.mkv);;所有文件 (*)"},
+        {"", "媒体文件 ();;所有文件 (*)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MediaFileFilter(QString::fromUtf8(c.Mask)), QString::fromUtf8(c.Filter)) << c.Mask;
 }
 
 } // namespace

@@ -397,4 +397,21 @@ TEST_F(StalePlayerTest, EndsOnlyAPlayerWhoseIdStartAndChannelStillMatch)
     owned.waitForFinished();
 }
 
+TEST_F(StalePlayerTest, APlayerUpgradedWhileItRanIsStillRecognised)
+{
+    const QString channel = data.path() + QStringLiteral("/~Lumetra-1/mpv-ipc-2.sock");
+    const quint32 stale = StartDetached(player, QStringLiteral("--input-ipc-server=") + channel);
+    QThread::msleep(100);
+    const TStalePlayerRecord record = ParseStalePlayerRecord(MakeStalePlayerRecord(stale, channel));
+    ASSERT_EQ(record.Pid, stale);
+    // The player's file is replaced by a newer one: the running process now
+    // names its old file as deleted.
+    ASSERT_TRUE(QFile::remove(player));
+    ASSERT_TRUE(QFile::copy(QStandardPaths::findExecutable(QStringLiteral("sh")), player));
+    EXPECT_TRUE(IsStalePlayerProcess(record, player));
+    StoreMpcPID(MakeStalePlayerRecord(stale, channel));
+    EXPECT_TRUE(EndStalePlayer(player));
+    EXPECT_TRUE(WaitGone(stale));
+}
+
 } // namespace

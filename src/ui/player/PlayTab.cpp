@@ -2,7 +2,6 @@
 
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
-#include "platform/MediaInfoFile.h"
 #include "player/MediaFileSearch.h"
 #include "player/MediaProperties.h"
 #include "player/MpvPlayer.h"
@@ -14,6 +13,7 @@
 #include "shell/Settings.h"
 #include "shell/ShellCommands.h"
 #include "shell/StalePlayer.h"
+#include "ui/player/PreviewVideoWindow.h"
 #include "ui/shell/MainForm.h"
 
 #include <QApplication>
@@ -41,15 +41,6 @@ QTabWidget* PageControlOf(TMainForm& Form)
 QWidget* Named(TMainForm& Form, const char* Name)
 {
     return Form.findChild<QWidget*>(QString::fromLatin1(Name));
-}
-
-// The dialog filter of the media mask ("*.avi;*.mkv").
-QString MediaFilter(const QString& Mask)
-{
-    QString list = Mask;
-    list.replace(u';', u' ');
-    return InterfaceText(QStringLiteral("媒体文件")) + QStringLiteral(" (") + list + QStringLiteral(");;") +
-           InterfaceText(QStringLiteral("所有文件")) + QStringLiteral(" (*)");
 }
 
 void SetChecked(Editor& Ed, const char* Name, bool Checked)
@@ -135,43 +126,35 @@ bool PlayTab::OpenMediaFile(const QString& MediaFileName, bool PlayHere)
         SetChecked(ed, "Action_AutoExecCheck", false);
         return true;
     }
-    const QString mask = ed.Settings.MediaFileExts;
-    const bool preview = MediaFileName == QLatin1String(kPreviewMarker);
-    QString candidate = !preview && !MediaFileName.isEmpty() && QFileInfo(MediaFileName).isFile()
-                            ? MediaFileName
-                            : SearchFileName(ed.Doc.SourceFileName, mask);
-    // No film of the document: the preview video (made when missing).
-    if (preview && candidate.isEmpty()) {
+    const MediaChoice choice = ChooseMediaFile(MediaFileName, ed.Doc.SourceFileName, ed.Settings.MediaFileExts);
+    QString candidate = choice.FileName;
+    const QString folder = QFileInfo(ed.Doc.SourceFileName).absolutePath();
+    switch (choice.Step) {
+    case MediaStep::Play:
+        break;
+    case MediaStep::PreviewFilm:
+        // No film of the document: the preview video (made when missing).
         candidate = PreviewFilm();
         if (candidate.isEmpty())
             return false;
+        break;
+    case MediaStep::ChooseDisc: {
+        const QString chosen = ChooseFolder(InterfaceText(choice.Title), folder);
+        if (chosen.isEmpty())
+            return false;
+        candidate = DiscFolderName(chosen);
+        break;
     }
-    const bool ask = MediaFileName == QLatin1String("*.*");
-    const bool disc = MediaFileName == kDiscMarker;
-    if (ask || disc)
-        candidate.clear();
-    const QString folder = QFileInfo(ed.Doc.SourceFileName).absolutePath();
-    if (candidate.isEmpty()) {
-        if (disc) {
-            const QString chosen = ChooseFolder(InterfaceText(QStringLiteral("选择 DVD/BD 的路径：")), folder);
-            if (chosen.isEmpty())
-                return false;
-            candidate = DiscFolderName(chosen);
-        } else {
-            const QString title = ask ? QStringLiteral("指定视频文件") : QStringLiteral("打开相关视频");
-            candidate = ChooseFile(InterfaceText(title), MediaFilter(mask), folder);
-            if (candidate.isEmpty())
-                return false;
-        }
-        // The working copy takes the name of the film, so the player shows a
-        // subtitle named like what it plays.
-        const QString moved = WorkingCopyNameFor(ed.TempDir(), candidate, ed.Doc.ModifyFileName);
-        if (!moved.isEmpty() && moved != ed.Doc.ModifyFileName) {
-            QFile::remove(moved);
-            if (!QFileInfo::exists(ed.Doc.ModifyFileName) || QFile::rename(ed.Doc.ModifyFileName, moved))
-                ed.Doc.ModifyFileName = moved;
-        }
+    case MediaStep::ChooseFile:
+        candidate = ChooseFile(InterfaceText(choice.Title), MediaFileFilter(ed.Settings.MediaFileExts), folder);
+        if (candidate.isEmpty())
+            return false;
+        break;
     }
+    // The working copy takes the name of a film the user chose, so the player
+    // shows a subtitle named like what it plays.
+    if (choice.Step == MediaStep::ChooseFile || choice.Step == MediaStep::ChooseDisc)
+        ed.Doc.ModifyFileName = MoveWorkingCopyFor(ed.TempDir(), candidate, ed.Doc.ModifyFileName);
     const bool r = PlayMediaFile(candidate, PlayHere);
     SetChecked(ed, "Action_AutoExecCheck", true);
     return r;
@@ -183,18 +166,11 @@ QString PlayTab::PreviewFilm()
     ProgramSettings& s = ed.Settings;
     if (!s.PreviewFileName.isEmpty() && QFileInfo(s.PreviewFileName).isFile())
         return s.PreviewFileName;
-    const TPreViewVideo& v = s.DefaultPreview;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool made = MakeBlankPreviewVideo(&form_, ed.Paths.ffmpegExe, ed.Paths.DefaultPreviewFileName,
-                                            BlankVideo{v.Length, v.Pixel, v.Fps, v.Color});
-    QApplication::restoreOverrideCursor();
-    if (made) {
+    if (MakePreviewVideo(form_, ed.Paths.DefaultPreviewFileName, s.DefaultPreview)) {
         s.PreviewFileName = ed.Paths.DefaultPreviewFileName;
     } else {
         // The user names a film instead.
-        const QString chosen = CheckPreviewFile(
-            &form_, ChooseFile(InterfaceText(QStringLiteral("指定预览影片")), MediaFilter(s.MediaFileExts),
-                               QFileInfo(s.PreviewFileName).absolutePath()));
+        const QString chosen = PickPreviewFile(&form_, s.MediaFileExts, s.PreviewFileName, ChooseFile);
         if (!chosen.isEmpty())
             s.PreviewFileName = chosen;
     }
@@ -211,20 +187,8 @@ bool PlayTab::PlayMediaFile(const QString& FileName, bool PlayHere)
     if (disc) {
         media = DiscFolder(FileName);
     } else {
-        // The media-information library tells what a file holds; when it
-        // cannot read the file at all, the message says so rather than
-        // calling the file no media.
-        QString refused;
-        if (!QFileInfo(FileName).isFile() || !QFileInfo(FileName).isReadable()) {
-            refused = QStringLiteral(" 不能读取，不能播放！");
-        } else {
-            MediaInfoFile probe;
-            if (!probe.Open(FileName))
-                refused = QStringLiteral(" 媒体信息库不能读取此文件，不能播放！");
-        }
-        const TMediaProperties props = refused.isEmpty() ? GetVideoProperties(FileName) : TMediaProperties();
-        if (refused.isEmpty() && props.MediaType != 2 && props.MediaType != 3)
-            refused = QStringLiteral(" 不是音视频媒体文件，不能播放！");
+        TMediaProperties props;
+        const QString refused = MediaRefusal(FileName, &props);
         if (!refused.isEmpty()) {
             MsgBox(&form_, InterfaceText(QStringLiteral("警告")), MB_ICONERROR,
                    u'"' + ShortenPath(FileName) + u'"' + InterfaceText(refused));

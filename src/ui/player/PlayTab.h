@@ -8,15 +8,14 @@
 #include <QPointer>
 #include <QString>
 
+#include "player/MediaFileSearch.h"
+
 #include <functional>
 
 class MpvPlayer;
 class QTimer;
 class QWidget;
 class TMainForm;
-
-// The media name that opens the document's film, else the preview video.
-inline constexpr char kPreviewMarker[] = "PREVIEW";
 
 class PlayTab : public QObject {
     Q_OBJECT

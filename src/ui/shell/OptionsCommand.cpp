@@ -1,12 +1,12 @@
 #include "ui/shell/OptionsCommand.h"
 
 #include "core/MsgBox.h"
-#include "player/PreviewVideo.h"
 #include "player/PlayerVersion.h"
 #include "shell/Editor.h"
 #include "shell/OptionsModel.h"
 #include "shell/ShortCutSets.h"
 #include "ui/editing/TimeCheckGroupBox.h"
+#include "ui/player/PreviewVideoWindow.h"
 #include "ui/shell/DialogFrame.h"
 #include "ui/shell/MainForm.h"
 #include "ui/shell/OptionsForm.h"
@@ -14,24 +14,9 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QTextEdit>
 
 namespace {
-
-// The file chooser of the preview video: a video file or ''.
-QString PickPreviewFile(TMainForm& Form, const QString& Current)
-{
-    const Editor& ed = Form.editor();
-    QString mask = ed.Settings.MediaFileExts;
-    mask.replace(u';', u' ');
-    const QString filter = InterfaceText(QStringLiteral("媒体文件")) + QStringLiteral(" (") + mask +
-                           QStringLiteral(");;") + InterfaceText(QStringLiteral("所有文件")) + QStringLiteral(" (*)");
-    const QString name = QFileDialog::getOpenFileName(&Form, InterfaceText(QStringLiteral("指定预览影片")),
-                                                      QFileInfo(Current).absolutePath(), filter);
-    return CheckPreviewFile(&Form, name);
-}
 
 // The time fields stamp the playing position with the time commands' keys.
 void SetStampKeys(TMainForm& Form)
@@ -72,10 +57,11 @@ void Action_OptionExecute(TMainForm& Form)
     Editor& ed = Form.editor();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     OptionsServices services;
-    services.PickPreviewFile = [&Form](const QString& Current) { return PickPreviewFile(Form, Current); };
+    services.PickPreviewFile = [&Form](const QString& Current) {
+        return PickPreviewFile(&Form, Form.editor().Settings.MediaFileExts, Current);
+    };
     services.MakePreviewMovie = [&Form](const QString& FileName, const TPreViewVideo& V) {
-        return MakeBlankPreviewVideo(&Form, Form.editor().Paths.ffmpegExe, FileName,
-                                     BlankVideo{V.Length, V.Pixel, V.Fps, V.Color});
+        return MakePreviewVideo(Form, FileName, V);
     };
     TOptionsForm form(ed, services, &Form);
     const PlayerVersion version = GetPlayerVersion(ed.Paths.MPlayerCommand);
