@@ -154,8 +154,9 @@ TEST(PreviewVideo, FailedOrCancelledMakingKeepsTheOldFile)
         EXPECT_FALSE(MakeBlankPreviewVideo(nullptr, ffmpeg, file, kSmall, &progress, &runner));
         EXPECT_LT(clock.elapsed(), 15000);
         EXPECT_EQ(ticked, c.Cancel);
-        if (c.Cancel)
+        if (c.Cancel) {
             EXPECT_EQ(runner.Result().Status, RunStatus::Cancelled);
+        }
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(boxes.shown().at(0).text, kWarning);
         EXPECT_EQ(progress.shown, 1);
