@@ -381,8 +381,7 @@ void FinishLrcEntries(Document& Doc, const QList<int>& Received, const QString& 
             texts[k] = LrcWordTimesToKaraoke(texts[k], GetEndTime(times[k]));
             if (MoveMs != 0) {
                 const QString t = SafeTimeLine(times[k]);
-                times[k] = IncTimeStr(GetStartTime(t), MoveMs) + kTimeLineArrow +
-                           IncTimeStr(GetEndTime(t), MoveMs);
+                times[k] = IncTimeLine(t, MoveMs);
             }
         }
         if (texts.size() > 1) {

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kMinPlayResX = 320;
-constexpr int kMinPlayResY = 240;
 constexpr int kStandardPlayResX = 384;
 constexpr int kStandardPlayResY = 288;
 
@@ -465,4 +463,32 @@ int GetScriptStyleRecordIndex(const QStringList& HeadList, const QString& sName)
         }
     }
     return -1;
+}
+
+bool ResolutionAllowed(int X, int Y)
+{
+    return X >= kMinPlayResX && Y >= kMinPlayResY;
+}
+
+void ReadResolutionText(const QString& Text, int& X, int& Y)
+{
+    const qsizetype at = Text.indexOf(QLatin1Char('x'));
+    const QString w = at < 0 ? Text : Text.left(at);
+    const QString h = at < 0 ? QString() : Text.mid(at + 1);
+    X = StrToIntRoundDef(w.trimmed(), 0);
+    Y = StrToIntRoundDef(h.trimmed(), 0);
+}
+
+QString ResolutionText(int X, int Y)
+{
+    return QString::number(X) + QLatin1Char('x') + QString::number(Y);
+}
+
+bool ResolutionKeyAccepted(const QString& Current, QChar C)
+{
+    if (C == QChar(8) || (C >= QLatin1Char('0') && C <= QLatin1Char('9')))
+        return true;
+    if (C == QLatin1Char('x'))
+        return !Current.isEmpty() && !Current.contains(QLatin1Char('x'));
+    return false;
 }

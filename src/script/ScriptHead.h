@@ -86,6 +86,18 @@ void CreateScriptHead(QStringList& HeadList, const TScriptHead& ScriptHead,
 void FormatScriptHead(QStringList& HeadList, const TScriptHead& ScriptHead, int FontLcid,
                       const HeadComments& Comments);
 
+// The smallest script resolution: a head is never read or made below it, and
+// the resolution boxes accept nothing smaller.
+constexpr int kMinPlayResX = 320;
+constexpr int kMinPlayResY = 240;
+bool ResolutionAllowed(int X, int Y);
+// "WxH": the rounded numbers before and after the first "x" (0 when not a number).
+void ReadResolutionText(const QString& Text, int& X, int& Y);
+QString ResolutionText(int X, int Y);
+// A resolution box accepts C typed after Current: digits, backspace, and one
+// "x" that does not come first.
+bool ResolutionKeyAccepted(const QString& Current, QChar C);
+
 // Head of a new script of SType. DocumentKind is the open document's kind: for
 // SSA/ASS (2, 3) the resolution is DefaultPlayResX x DefaultPlayResY (clamped
 // to at least 320 x 240), else 384 x 288. ScreenCharset is the style's charset.

@@ -164,9 +164,7 @@ bool Action_SaveToExecute(Editor& Ed)
     times.reserve(doc.Count());
     for (int i = 0; i < doc.Count(); ++i) {
         const QString& t = doc.TimeList().at(i);
-        times << (doc.Selection.Selected(i)
-                      ? IncTimeStr(GetStartTime(t), offset) + kTimeLineArrow + IncTimeStr(GetEndTime(t), offset)
-                      : t);
+        times << (doc.Selection.Selected(i) ? IncTimeLine(t, offset) : t);
     }
     doc.SecTimeList = times;
     // A save records the kind and encoding written as the document's; the

@@ -267,8 +267,7 @@ bool ReadInto(const Editor& Ed, Document& Scratch, const QString& FileName, cons
     if (OpenMode == omAppend && Kind != 4) {
         for (int k = OldCount; k < Scratch.Count(); ++k) {
             const QString t = SafeTimeLine(Scratch.TimeList()[k]);
-            Scratch.SetTimeLine(k, IncTimeStr(GetStartTime(t), mill) + kTimeLineArrow +
-                                       IncTimeStr(GetEndTime(t), mill));
+            Scratch.SetTimeLine(k, IncTimeLine(t, mill));
         }
     }
     return true;

@@ -101,22 +101,6 @@ const QStringList& PreviewFpsItems()
     return items;
 }
 
-bool PreviewPixelValid(const QString& Text)
-{
-    const int width = StrToIntRoundDef(GetStrItem(Text, QStringLiteral("x"), 0), 0);
-    const int height = StrToIntRoundDef(GetStrItem(Text, QStringLiteral("x"), 1), 0);
-    return width >= 320 && height >= 240;
-}
-
-bool PreviewPixelKeyAccepted(const QString& Text, QChar Key)
-{
-    if (Key == QChar(8) || (Key >= u'0' && Key <= u'9'))
-        return true;
-    if (Key == u'x')
-        return !Text.isEmpty() && !Text.contains(u'x');
-    return false;
-}
-
 QString BlankPreviewText()
 {
     return InterfaceText(QStringLiteral("　　　　　　　　空白预览视频"));

@@ -10,6 +10,7 @@
 
 #include "shell/WindowStyles.h"
 
+#include "script/ScriptHead.h"
 #include "shell/Settings.h"
 #include "shell/ShortCutPages.h"
 
@@ -46,15 +47,26 @@ const QStringList& PelButtonTexts();
 // The button of an opacity value: (value div 51) - 1, kept within 0..4.
 int PelButton(int Pel);
 // The preview video's lists: lengths "30" .. "480" (minutes; index + 1
-// half hours), resolutions, frame rates; line spacings "0" .. "9".
+// half hours), resolutions, frame rates; line spacings "0" .. "9". The
+// script editor's resolution box and the frame-rate dialog offer the same
+// resolutions and rates.
 QStringList PreviewLengthItems();
 const QStringList& PreviewPixelItems();
 const QStringList& PreviewFpsItems();
-// A resolution of at least 320 by 240 ("1280x720"); text without "x" fails.
-bool PreviewPixelValid(const QString& Text);
-// Typing into the resolution box: backspace, digits and one "x" after at
-// least one character.
-bool PreviewPixelKeyAccepted(const QString& Text, QChar Key);
+// The resolution box follows the script head's rules (script/ScriptHead.h):
+// at least kMinPlayResX by kMinPlayResY ("1280x720"; text without "x"
+// fails), and typing accepts backspace, digits and one "x" after at least
+// one character.
+inline bool PreviewPixelValid(const QString& Text)
+{
+    int x = 0, y = 0;
+    ReadResolutionText(Text, x, y);
+    return ResolutionAllowed(x, y);
+}
+inline bool PreviewPixelKeyAccepted(const QString& Text, QChar Key)
+{
+    return ResolutionKeyAccepted(Text, Key);
+}
 // Text shown for the blank preview video instead of its path.
 QString BlankPreviewText();
 
@@ -212,7 +224,5 @@ private:
 // The options command is disabled after a reset of all settings (until the
 // program starts again).
 void Action_OptionUpdate(const Editor& Ed, Action& A);
-// Binds the two options of the view menu that this dialog's settings serve:
-// the overflow hint (shown only while the status bar is) and the overlap
-// marks of the entry list.
+// Binds the update of the options command (Action_Option).
 void RegisterOptionsCommands(Editor& Ed);

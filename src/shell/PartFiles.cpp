@@ -10,9 +10,12 @@
 #include "shell/Editor.h"
 #include "shell/FileCommands.h"
 #include "shell/ShellCommands.h"
+#include "shell/TimelineChecks.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -26,7 +29,8 @@ QString Three(int N)
     return QString::asprintf("%.3d", N);
 }
 
-// Path without its extension (the folder kept).
+} // namespace
+
 QString WithoutExtension(const QString& Path)
 {
     const QFileInfo fi(Path);
@@ -35,7 +39,80 @@ QString WithoutExtension(const QString& Path)
     return Path.left(Path.size() - fi.suffix().size() - 1);
 }
 
-} // namespace
+int PartCountForFilms(int Files, int Rows)
+{
+    if (Files > 1 && Files != Rows)
+        return std::clamp(Files, 2, 999);
+    return Rows;
+}
+
+QList<FilmPart> PartsWithFilms(QList<FilmPart> Parts, int Row, QStringList Files, bool IsExclude,
+                               const std::function<QString(const QString& Film)>& LengthOf)
+{
+    Files.sort();
+    const int N = int(Parts.size());
+    for (int i = 0; i < Files.size(); ++i) {
+        const int r = Files.size() == 1 ? Row : i;
+        if (r < 0 || r >= N)
+            break;
+        const QString& path = Files[i];
+        FilmPart& part = Parts[r];
+        if (r < N - 1) {
+            const QString length = LengthOf ? LengthOf(path) : QString();
+            part.Length = length.isEmpty() ? kBlankTime : length;
+            part.Video = part.Length == kBlankTime ? InterfaceText(QStringLiteral("不能播放文件:")) + path : path;
+        }
+        if (IsExclude) {
+            part.Video = path;
+            part.SubFile = WithoutExtension(path);
+        } else {
+            for (const char* ext : {".srt", ".ssa", ".ass", ".lrc"}) {
+                const QString sub = WithoutExtension(path) + QString::fromLatin1(ext);
+                if (QFileInfo::exists(sub)) {
+                    part.SubFile = sub;
+                    break;
+                }
+            }
+        }
+    }
+    return Parts;
+}
+
+MissingPart FirstMissingPart(const QList<FilmPart>& Parts, const QString& SubPrompt)
+{
+    MissingPart m;
+    for (int r = 0; r < Parts.size(); ++r)
+        if (Parts[r].Length == kBlankTime) {
+            m.Gap = MissingPart::Length;
+            m.Row = r;
+            m.Text = QStringLiteral("缺少第") + QString::number(r + 1) +
+                     QStringLiteral("段影片文件播放时间。\r\r\n请按“确定”打开本段影片(如果影片文件名是有序的,"
+                                    "可用多选方式一次性打开影片的全部分段);\r\n"
+                                    "如无该段影片文件,  可按“取消”, 人工输入该段影片的时间长度。");
+            return m;
+        }
+    for (int r = 0; r < Parts.size(); ++r)
+        if (Parts[r].SubFile == SubPrompt) {
+            m.Gap = MissingPart::SubFile;
+            m.Row = r;
+            m.Text = QStringLiteral("缺少第") + QString::number(r + 1) +
+                     QStringLiteral("段影片对应的字幕文件。\r\r\n请按“确定”打开(如果各段字幕文件名是有序的,"
+                                    "可用多选方式一次性打开)。");
+            return m;
+        }
+    return m;
+}
+
+PartTableState PartTableReadiness(const QList<FilmPart>& Parts, bool IsExclude, const QString& SubPrompt)
+{
+    const QString word = IsExclude ? QStringLiteral("分割") : QStringLiteral("合并");
+    PartTableState s;
+    s.Ready = FirstMissingPart(Parts, SubPrompt).Gap == MissingPart::None;
+    s.TitleSuffix =
+        QStringLiteral(" (") + word + (s.Ready ? QStringLiteral("条件已经具备)") : QStringLiteral("条件尚未具备)"));
+    s.OkText = s.Ready ? QStringLiteral("开始") + word : QStringLiteral("确定(&O)");
+    return s;
+}
 
 PartFileTools& PartFileToolsOf(Editor& Ed)
 {
@@ -133,16 +210,8 @@ SplitResult SplitByParts(Editor& Ed, const QList<FilmPart>& Parts, TFileProperti
     Document& doc = Ed.Doc;
     SplitResult result;
     // Out of order: the sort is a change of the document like any other.
-    if (!IsListSorted(doc.TimeList())) {
-        QStringList times = doc.TimeList();
-        QStringList dialogs = doc.ScriptDialogList();
-        QStringList texts = doc.Items();
-        const Action* a = Ed.Actions.Find(QStringLiteral("Action_SortForTime"));
-        if (SortTimeList(times, dialogs, texts, a ? a->Caption : QStringLiteral("排序"), &Ed)) {
-            doc.SetEntries(texts, times, dialogs);
-            doc.ModifySaved = false;
-        }
-    }
+    if (!IsListSorted(doc.TimeList()))
+        Action_SortForTimeExecute(Ed);
     EntrySelection& sel = doc.Selection;
     const int current = sel.ItemIndex();
     const int top = sel.TopIndex();
@@ -167,8 +236,7 @@ SplitResult SplitByParts(Editor& Ed, const QList<FilmPart>& Parts, TFileProperti
             if (n != N - 1 && Cut && !(GetStartTime(line) < partStart))
                 break;
             sel.SetSelected(j, true);
-            doc.SecTimeList.append(IncTimeStr(GetStartTime(line), shift) + kTimeLineArrow +
-                                   IncTimeStr(GetEndTime(line), shift));
+            doc.SecTimeList.append(IncTimeLine(line, shift));
         }
         const TSaveFileState state = SaveObjectFile(Ed, out, Props, true);
         if (!state.Saved) {

@@ -44,6 +44,50 @@ public:
 };
 PartFileTools& PartFileToolsOf(Editor& Ed);
 
+// Path without its extension (the folder kept): "/x/film.mkv" -> "/x/film".
+QString WithoutExtension(const QString& Path);
+
+// ---- the part table's rules ----
+// The dialog keeps the rows; these say what picking films makes of them and
+// when the table is ready. SubPrompt is what a row without a subtitle file
+// shows in that column (joining: the prompt to open one; splitting: "").
+
+// The number of rows after Files films were picked in a table of Rows: a
+// choice of several films makes one row each (2 .. 999); one film keeps the
+// table as it is.
+int PartCountForFilms(int Files, int Rows);
+// The rows after the films Files (sorted here by name) were picked on row
+// Row (0-based); Parts already has PartCountForFilms rows. One film fills
+// Row, several fill the rows from the first on (those past the table are
+// dropped). Every row but the last takes the film's length from LengthOf
+// (kBlankTime when it gives "", the video column then reading
+// "不能播放文件:" + path, else the path). Splitting: the video column is the
+// path and the output name the path without its extension; joining: the
+// subtitle file is the first of .srt, .ssa, .ass, .lrc beside the film that
+// exists (none: the row keeps its own).
+QList<FilmPart> PartsWithFilms(QList<FilmPart> Parts, int Row, QStringList Files, bool IsExclude,
+                               const std::function<QString(const QString& Film)>& LengthOf);
+
+// What a row misses: the first row whose length is still kBlankTime, else
+// the first whose subtitle file is still SubPrompt; Gap None when none does.
+struct MissingPart {
+    enum Kind { None, Length, SubFile } Gap = None;
+    int Row = -1; // 0-based
+    QString Text; // the message for it
+};
+inline const QString kMissingPartCaption = QStringLiteral("缺少合并或分割条件");
+MissingPart FirstMissingPart(const QList<FilmPart>& Parts, const QString& SubPrompt);
+
+// The table's readiness as shown: the suffix of the title (" (分割条件已经具备)"
+// / " (合并条件尚未具备)" ...) and the OK button's text ("开始分割" when ready,
+// else "确定(&O)").
+struct PartTableState {
+    bool Ready = false;
+    QString TitleSuffix;
+    QString OkText;
+};
+PartTableState PartTableReadiness(const QList<FilmPart>& Parts, bool IsExclude, const QString& SubPrompt);
+
 // The default output name of part N (1-based) of a split of FileName: the
 // file's path without its extension + "-" + N in three digits. Empty for a
 // document never saved: its names are chosen in the dialog.

@@ -348,7 +348,7 @@ bool ScaleRun(Editor& Ed, int S, int T, const QString& Begin, const QString& End
     Ed.UndoCommand(ActionCaption(Ed, "Action_SelScaleChange"), kUndoSnapshot, UndoItemKind::Snapshot);
     if (shift != 0)
         for (int k = S; k <= T; ++k)
-            MoveTimeLine(doc, k, IncTimeStr(start(k), shift) + kTimeLineArrow + IncTimeStr(end(k), shift));
+            MoveTimeLine(doc, k, IncTimeLine(doc.TimeList()[k], shift));
     const qint64 A = TimeStrDiff(End, start(T));
     const qint64 R = TimeStrDiff(End, Begin);
     const QString s0 = start(S);

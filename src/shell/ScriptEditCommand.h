@@ -40,18 +40,10 @@ struct ScriptEditParams : BatchParams<ScriptEditParams> {
     void LoadOver(const TScriptHead& Head, const QString& ActionNumber);
 };
 
-// The smallest script resolution the editor accepts.
-constexpr int kMinPlayResX = 320;
-constexpr int kMinPlayResY = 240;
-bool ResolutionAllowed(int X, int Y);
+// The resolution box's rules (kMinPlayResX/Y, ReadResolutionText ...) are
+// the script head's (script/ScriptHead.h). The message for a resolution
+// below the smallest:
 inline const QString kResolutionTooSmall = QStringLiteral("分辨率不能低于 320x240");
-
-// "WxH": the rounded numbers before and after the first "x" (0 when not a number).
-void ReadResolutionText(const QString& Text, int& X, int& Y);
-QString ResolutionText(int X, int Y);
-// The resolution box accepts C after Current: digits, backspace, and one
-// "x" that does not come first.
-bool ResolutionKeyAccepted(const QString& Current, QChar C);
 
 // Outcome of applying head values.
 struct ScriptEditOutcome {

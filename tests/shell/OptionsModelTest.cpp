@@ -288,7 +288,7 @@ TEST_F(OptionsModelTest, PreviewVideo)
 
     for (const char* ok : {"320x240", "1920x1080"})
         EXPECT_TRUE(PreviewPixelValid(QLatin1String(ok))) << ok;
-    for (const char* bad : {"319x240", "320x239", "1920", "", "x"})
+    for (const char* bad : {"319x240", "320x239", "1920", "", "x", "1280x720x5"})
         EXPECT_FALSE(PreviewPixelValid(QLatin1String(bad))) << bad;
     EXPECT_FALSE(PreviewPixelKeyAccepted(QString(), u'x'));
     EXPECT_FALSE(PreviewPixelKeyAccepted(QStringLiteral("12x3"), u'x'));

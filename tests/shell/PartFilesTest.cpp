@@ -170,10 +170,115 @@ TEST_F(PartFilesTest, SplitSortIsUndoableAndMarksTheDocumentChanged)
 {
     Open(WriteSrt(QStringLiteral("film.srt"), {{70000, 72000, "C"}, {10000, 12000, "A"}}));
     ed->Doc.ModifySaved = true;
+    ed->Doc.Selection.SetItemIndex(1);
     testsupport::ExpectReversible(*ed, [&] {
         SplitByParts(*ed, Parts({Path("s-001"), Path("s-002")}, {60000}), ed->Doc.SubTitleFileProperties, false);
     });
     EXPECT_FALSE(ed->Doc.ModifySaved);
+    // The sort is the sort command's own step; the current row stays where it was.
+    EXPECT_EQ(ed->Undo.LastUndoTitle, ed->Actions.Find(QStringLiteral("Action_SortForTime"))->Caption);
+    EXPECT_EQ(ed->Doc.Selection.ItemIndex(), 1);
+    EXPECT_EQ(ed->Doc.Selection.SelectedIndexes(), QList<int>{1});
+}
+
+TEST_F(PartFilesTest, PickedFilmsFillTheRows)
+{
+    for (const char* name : {"a.mkv", "b.mkv", "c.mkv", "b.srt", "b.ass", "c.lrc"}) {
+        QFile f(Path(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString a = Path("a.mkv"), b = Path("b.mkv"), c = Path("c.mkv");
+    const QString unplayable = QStringLiteral("不能播放文件:");
+    // a plays for a minute, b for two, c cannot be played.
+    const auto lengthOf = [&](const QString& Film) {
+        return Film == a ? T(60000) : Film == b ? T(120000) : QString();
+    };
+    const FilmPart prompt{kBlankTime, QStringLiteral("prompt"), QStringLiteral("sub")};
+    const FilmPart last{kLastPartLength, QStringLiteral("prompt"), QStringLiteral("sub")};
+    struct Case {
+        const char* what;
+        bool exclude;
+        int row;
+        QStringList films;
+        QList<FilmPart> expected; // from the rows {prompt, prompt, last}
+    };
+    const Case cases[] = {
+        {"split: several films fill the rows in name order", true, 2, {b, a},
+         {{T(60000), a, Path("a")}, {T(120000), b, Path("b")}, last}},
+        {"split: the last row takes no length", true, 2, {c},
+         {prompt, prompt, {kLastPartLength, c, Path("c")}}},
+        {"split: an unplayable film still shows its path", true, 0, {c},
+         {{kBlankTime, c, Path("c")}, prompt, last}},
+        {"join: one film fills its own row, .srt before .ass", false, 1, {b},
+         {prompt, {T(120000), b, Path("b.srt")}, last}},
+        {"join: an unplayable film is marked", false, 0, {c},
+         {{kBlankTime, unplayable + c, Path("c.lrc")}, prompt, last}},
+        {"join: no subtitle beside the film keeps the row's", false, 0, {a},
+         {{T(60000), a, QStringLiteral("sub")}, prompt, last}},
+        {"join: films past the table are dropped", false, 0, {c, b, a},
+         {{T(60000), a, QStringLiteral("sub")},
+          {T(120000), b, Path("b.srt")},
+          {kLastPartLength, QStringLiteral("prompt"), Path("c.lrc")}}},
+    };
+    for (const Case& k : cases) {
+        const QList<FilmPart> got = PartsWithFilms({prompt, prompt, last}, k.row, k.films, k.exclude, lengthOf);
+        ASSERT_EQ(got.size(), k.expected.size()) << k.what;
+        for (int r = 0; r < got.size(); ++r) {
+            EXPECT_EQ(got[r].Length, k.expected[r].Length) << k.what << " row " << r;
+            EXPECT_EQ(got[r].Video, k.expected[r].Video) << k.what << " row " << r;
+            EXPECT_EQ(got[r].SubFile, k.expected[r].SubFile) << k.what << " row " << r;
+        }
+    }
+
+    struct CountCase {
+        int files, rows, expected;
+    };
+    for (const CountCase& k : std::initializer_list<CountCase>{
+             {1, 3, 3}, {2, 3, 2}, {3, 3, 3}, {5, 2, 5}, {1200, 4, 999}, {0, 2, 2}})
+        EXPECT_EQ(PartCountForFilms(k.files, k.rows), k.expected) << k.files << " films, " << k.rows << " rows";
+
+    EXPECT_EQ(WithoutExtension(QStringLiteral("/x.d/film.mkv")), QStringLiteral("/x.d/film"));
+    EXPECT_EQ(WithoutExtension(QStringLiteral("/x.d/film")), QStringLiteral("/x.d/film"));
+}
+
+TEST(PartTableTest, ReadinessAndTheFirstMissingRow)
+{
+    const QString prompt = QStringLiteral("open");
+    const FilmPart ok{T(60000), QString(), QStringLiteral("/x/a.srt")};
+    const FilmPart noLength{kBlankTime, QString(), QStringLiteral("/x/b.srt")};
+    const FilmPart noSub{T(60000), QString(), prompt};
+    const FilmPart last{kLastPartLength, QString(), QStringLiteral("/x/c.srt")};
+    struct Case {
+        QList<FilmPart> parts;
+        MissingPart::Kind gap;
+        int row;
+    };
+    const Case cases[] = {
+        {{ok, ok, last}, MissingPart::None, -1},
+        {{ok, noLength, last}, MissingPart::Length, 1},
+        {{noSub, noLength, last}, MissingPart::Length, 1}, // lengths are asked for first
+        {{ok, noSub, last}, MissingPart::SubFile, 1},
+        {{noSub, noSub, last}, MissingPart::SubFile, 0},
+    };
+    for (const Case& c : cases) {
+        const MissingPart m = FirstMissingPart(c.parts, prompt);
+        EXPECT_EQ(m.Gap, c.gap);
+        EXPECT_EQ(m.Row, c.row);
+        if (c.gap != MissingPart::None)
+            EXPECT_TRUE(m.Text.startsWith(QStringLiteral("缺少第%1段").arg(c.row + 1))) << qPrintable(m.Text);
+        const PartTableState split = PartTableReadiness(c.parts, true, prompt);
+        const PartTableState join = PartTableReadiness(c.parts, false, prompt);
+        EXPECT_EQ(split.Ready, c.gap == MissingPart::None);
+        const QString state = split.Ready ? QStringLiteral("条件已经具备)") : QStringLiteral("条件尚未具备)");
+        EXPECT_EQ(split.TitleSuffix, QStringLiteral(" (分割") + state);
+        EXPECT_EQ(join.TitleSuffix, QStringLiteral(" (合并") + state);
+        EXPECT_EQ(split.OkText, split.Ready ? QStringLiteral("开始分割") : QStringLiteral("确定(&O)"));
+        EXPECT_EQ(join.OkText, join.Ready ? QStringLiteral("开始合并") : QStringLiteral("确定(&O)"));
+    }
+    EXPECT_TRUE(FirstMissingPart(cases[1].parts, prompt).Text.contains(QStringLiteral("播放时间")));
+    EXPECT_TRUE(FirstMissingPart(cases[3].parts, prompt).Text.contains(QStringLiteral("字幕文件")));
+    // Splitting: a row without an output name misses its subtitle file.
+    EXPECT_EQ(FirstMissingPart({ok, {T(1000), QString(), QString()}, last}, QString()).Row, 1);
 }
 
 TEST_F(PartFilesTest, OutputNames)

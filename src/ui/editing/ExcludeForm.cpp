@@ -18,18 +18,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString kMissingCaption = QStringLiteral("缺少合并或分割条件");
-
-QString WithoutExtension(const QString& Path)
-{
-    const QFileInfo fi(Path);
-    return fi.suffix().isEmpty() ? Path : Path.left(Path.size() - fi.suffix().size() - 1);
-}
-
-} // namespace
-
 TExcludeForm::TExcludeForm(QWidget* Parent, const ExcludeQuery& Query)
     : DialogForm(Parent)
     , IsExclude(Query.IsExclude)
@@ -196,17 +184,9 @@ QList<FilmPart> TExcludeForm::Parts() const
 
 void TExcludeForm::CheckOkButton()
 {
-    const QString word = IsExclude ? QStringLiteral("分割") : QStringLiteral("合并");
-    bool ready = true;
-    for (const FilmPart& p : Parts())
-        ready = ready && p.Length != kBlankTime && p.SubFile != SubFn;
-    if (ready) {
-        setWindowTitle(MyCaption + InterfaceText(QStringLiteral(" (") + word + QStringLiteral("条件已经具备)")));
-        OkButton->setText(InterfaceText(QStringLiteral("开始") + word));
-    } else {
-        setWindowTitle(MyCaption + InterfaceText(QStringLiteral(" (") + word + QStringLiteral("条件尚未具备)")));
-        OkButton->setText(InterfaceText(QStringLiteral("确定(&O)")));
-    }
+    const PartTableState state = PartTableReadiness(Parts(), IsExclude, SubFn);
+    setWindowTitle(MyCaption + InterfaceText(state.TitleSuffix));
+    OkButton->setText(InterfaceText(state.OkText));
 }
 
 void TExcludeForm::CellClicked(int Row, int Col)
@@ -226,33 +206,20 @@ void TExcludeForm::OpenVideos(int Row)
                                                       InterfaceText(QStringLiteral("媒体文件 (*)")));
     if (files.isEmpty() || !QFileInfo::exists(files.first()))
         return;
-    files.sort();
-    if (files.size() > 1 && files.size() != ExcludeStringGrid->rowCount())
-        CountAdvTrackBarDropDown->setValue(std::clamp(int(files.size()), 2, 999));
-    const int N = ExcludeStringGrid->rowCount();
-    for (int i = 0; i < files.size(); ++i) {
-        const int r = files.size() == 1 ? Row : i;
-        if (r >= N)
-            break;
-        const QString& path = files[i];
-        if (r < N - 1) {
-            const QString length = GetVideoProperties(path).StopTimeStr;
-            const QString shown = length.isEmpty() ? kBlankTime : length;
-            SetCell(r, 1, shown, true);
-            SetCell(r, 2, shown == kBlankTime ? InterfaceText(QStringLiteral("不能播放文件:")) + path : path);
-        }
-        if (IsExclude) {
-            SetCell(r, 2, path);
-            SetCell(r, 3, WithoutExtension(path));
-        } else {
-            for (const char* ext : {".srt", ".ssa", ".ass", ".lrc"}) {
-                const QString sub = WithoutExtension(path) + QString::fromLatin1(ext);
-                if (QFileInfo::exists(sub)) {
-                    SetCell(r, 3, sub);
-                    break;
-                }
-            }
-        }
+    const int rows = PartCountForFilms(int(files.size()), ExcludeStringGrid->rowCount());
+    if (rows != ExcludeStringGrid->rowCount())
+        CountAdvTrackBarDropDown->setValue(rows);
+    const QList<FilmPart> before = Parts();
+    const QList<FilmPart> after = PartsWithFilms(before, Row, files, IsExclude, [](const QString& Film) {
+        return GetVideoProperties(Film).StopTimeStr;
+    });
+    for (int r = 0; r < after.size() && r < before.size(); ++r) {
+        if (after[r].Length != before[r].Length)
+            SetCell(r, 1, after[r].Length, true);
+        if (after[r].Video != before[r].Video)
+            SetCell(r, 2, after[r].Video);
+        if (after[r].SubFile != before[r].SubFile)
+            SetCell(r, 3, after[r].SubFile);
     }
     CheckOkButton();
 }
@@ -298,33 +265,26 @@ void TExcludeForm::ChooseOutput(int Row)
 
 bool TExcludeForm::CanExecute()
 {
-    const QList<FilmPart> parts = Parts();
-    for (int r = 0; r < parts.size(); ++r)
-        if (parts[r].Length == kBlankTime) {
-            const QString text = QStringLiteral("缺少第") + QString::number(r + 1) +
-                                 QStringLiteral("段影片文件播放时间。\r\r\n请按“确定”打开本段影片(如果影片文件名是有序的,"
-                                                "可用多选方式一次性打开影片的全部分段);\r\n"
-                                                "如无该段影片文件,  可按“取消”, 人工输入该段影片的时间长度。");
-            if (MsgBox(this, kMissingCaption, MB_OKCANCEL | MB_ICONERROR, text, IDCANCEL) == IDOK) {
-                ExcludeStringGrid->setCurrentCell(r, 2);
-                OpenVideos(r);
-            } else {
-                ExcludeStringGrid->setCurrentCell(r, 1);
-            }
-            return false;
+    const MissingPart missing = FirstMissingPart(Parts(), SubFn);
+    const int r = missing.Row;
+    switch (missing.Gap) {
+    case MissingPart::None:
+        return true;
+    case MissingPart::Length:
+        if (MsgBox(this, kMissingPartCaption, MB_OKCANCEL | MB_ICONERROR, missing.Text, IDCANCEL) == IDOK) {
+            ExcludeStringGrid->setCurrentCell(r, 2);
+            OpenVideos(r);
+        } else {
+            ExcludeStringGrid->setCurrentCell(r, 1);
         }
-    for (int r = 0; r < parts.size(); ++r)
-        if (parts[r].SubFile == SubFn) {
-            MsgBox(this, kMissingCaption, MB_OK | MB_ICONERROR,
-                   QStringLiteral("缺少第") + QString::number(r + 1) +
-                       QStringLiteral("段影片对应的字幕文件。\r\r\n请按“确定”打开(如果各段字幕文件名是有序的,"
-                                      "可用多选方式一次性打开)。"),
-                   IDOK);
-            ExcludeStringGrid->setCurrentCell(r, 3);
-            IsExclude ? ChooseOutput(r) : OpenSubtitles(r);
-            return false;
-        }
-    return true;
+        return false;
+    case MissingPart::SubFile:
+        MsgBox(this, kMissingPartCaption, MB_OK | MB_ICONERROR, missing.Text, IDOK);
+        ExcludeStringGrid->setCurrentCell(r, 3);
+        IsExclude ? ChooseOutput(r) : OpenSubtitles(r);
+        return false;
+    }
+    return false;
 }
 
 int TExcludeForm::CheckFileNames(QString& ErrorMessage)

@@ -2,6 +2,7 @@
 
 #include "core/MsgBox.h"
 #include "core/TextItems.h"
+#include "shell/OptionsModel.h"
 #include "ui/shell/MainForm.h"
 
 #include <QButtonGroup>
@@ -108,7 +109,7 @@ TFpsForm::TFpsForm(QWidget* Parent)
 {
     setObjectName(QStringLiteral("FpsForm"));
     setWindowTitle(QStringLiteral("帧率转换"));
-    const QStringList rates = {"23.976", "24.000", "25.000", "29.970", "30.000", "50.000", "59.940", "60.000"};
+    const QStringList& rates = PreviewFpsItems();
     FromComboBox = new QComboBox(this);
     FromComboBox->setEditable(true);
     FromComboBox->addItems(rates);

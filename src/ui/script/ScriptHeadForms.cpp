@@ -4,6 +4,8 @@
 #include "player/MediaFileSearch.h"
 #include "player/MediaProperties.h"
 #include "shell/Editor.h"
+#include "shell/FileDialogChoices.h"
+#include "shell/OptionsModel.h"
 #include "ui/shell/MainForm.h"
 
 #include <QCheckBox>
@@ -24,14 +26,12 @@
 
 namespace {
 
-// An open/save filter "Name|*.a;*.b|..." as Qt writes it.
+// An open/save filter "Name|*.a;*.b|..." as the file dialogs take it.
 QString QtFilter(const QString& Filter)
 {
-    const QStringList parts = Filter.split(QLatin1Char('|'));
     QStringList out;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        out << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
-                   QLatin1Char(')');
+    for (const FilterEntry& e : FilterEntries(Filter))
+        out << NameFilterText(e);
     return out.join(QStringLiteral(";;"));
 }
 
@@ -62,8 +62,7 @@ TScriptEdiTForm::TScriptEdiTForm(QWidget* Parent, Editor& Ed)
     auto* resGroup = new QGroupBox(QStringLiteral(" 参考像素 "), this);
     MeasurePixelComboBox = new QComboBox(resGroup);
     MeasurePixelComboBox->setEditable(true);
-    MeasurePixelComboBox->addItems({"3840x2160", "1920x1080", "1280x720", "1280x544", "1024x576", "854x480",
-                                    "640x480", "384x288", "320x240"});
+    MeasurePixelComboBox->addItems(PreviewPixelItems());
     MeasurePixelComboBox->setCurrentText(QStringLiteral("1920x1080"));
     MeasurePixelComboBox->lineEdit()->installEventFilter(this);
     GetResButton = new QPushButton(QStringLiteral("与视频文件相同"), resGroup);
