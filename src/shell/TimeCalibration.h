@@ -28,6 +28,14 @@ public:
     bool AutoExecCheck = false; // "自动校准并换行" checked
     bool LockShowTime = false;  // "锁定" checked
 
+    // Set when a field takes the focus, cleared after the next mouse press
+    // on a field while the player is open: the left press that focuses a
+    // field does not also command the player.
+    bool TimeInputEnter = false;
+    // A Shift-press on a field moved the player to another entry; cleared
+    // at every press on a field.
+    bool TimeInputSkip = false;
+
     // The step of the step commands and the reaction times taken off a
     // stamped playing position are settings (Editor::Settings).
 

@@ -4,6 +4,7 @@
 #include "core/MsgBox.h"
 #include "editing/TimeDialogs.h"
 #include "ui/editing/ClientAreaDrag.h"
+#include "ui/editing/DialogTimeStamp.h"
 #include "ui/editing/MaskedTimeEdit.h"
 
 #include <QCheckBox>
@@ -12,7 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TAddTimeForm::TAddTimeForm(QWidget* parent)
+TAddTimeForm::TAddTimeForm(QWidget* parent, Editor* Ed)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("AddTimeForm"));
@@ -51,6 +52,7 @@ TAddTimeForm::TAddTimeForm(QWidget* parent)
 
     connect(KeepCheckBox, &QCheckBox::toggled, TimeMaskEdit, [this](bool Keep) { TimeMaskEdit->setEnabled(!Keep); });
     connect(TimeMaskEdit, &MaskedTimeEdit::EnterPressed, this, [this] { OkButton->setFocus(Qt::TabFocusReason); });
+    DialogTimeStamp::Attach(TimeMaskEdit, Ed, false, OkButton, false);
     connect(OkButton, &QPushButton::clicked, this, [this] {
         Retu = kDialogOk;
         accept();
@@ -67,9 +69,9 @@ void TAddTimeForm::showEvent(QShowEvent* event)
     CancelButton->setFocus(Qt::OtherFocusReason);
 }
 
-bool TAddTimeForm::Execute(QWidget* Parent, AddTimeQuery& Query, const QKeySequence& StampKey)
+bool TAddTimeForm::Execute(QWidget* Parent, AddTimeQuery& Query, const QKeySequence& StampKey, Editor* Ed)
 {
-    TAddTimeForm form(Parent);
+    TAddTimeForm form(Parent, Ed);
     if (!Query.Caption.isEmpty())
         form.setWindowTitle(InterfaceText(Query.Caption));
     form.Label1->setText(InterfaceText(Query.Label));

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QKeySequence>
 
+class Editor;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -15,11 +16,15 @@ struct AddTimeQuery;
 class TAddTimeForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TAddTimeForm(QWidget* parent = nullptr);
+    // Ed: the editor whose player the time field can take its position
+    // from (none: it cannot).
+    explicit TAddTimeForm(QWidget* parent = nullptr, Editor* Ed = nullptr);
 
     // Fills the dialog from Query, shows it modally and reads the time and
-    // the choice back; true after OK.
-    static bool Execute(QWidget* Parent, AddTimeQuery& Query, const QKeySequence& StampKey = QKeySequence());
+    // the choice back; true after OK. StampKey: the key that takes the
+    // playing position of Ed's player into the time field.
+    static bool Execute(QWidget* Parent, AddTimeQuery& Query, const QKeySequence& StampKey = QKeySequence(),
+                        Editor* Ed = nullptr);
 
     QLabel* Label1;
     MaskedTimeEdit* TimeMaskEdit;

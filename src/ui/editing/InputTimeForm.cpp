@@ -5,6 +5,7 @@
 #include "editing/TimeDialogs.h"
 #include "shell/Editor.h"
 #include "ui/editing/ClientAreaDrag.h"
+#include "ui/editing/DialogTimeStamp.h"
 #include "ui/editing/MaskedTimeEdit.h"
 
 #include <QGridLayout>
@@ -60,6 +61,8 @@ TInputTimeForm::TInputTimeForm(QWidget* parent, Editor* Ed)
     connect(BeginMaskEdit, &MaskedTimeEdit::EnterPressed, this,
             [this] { EndMaskEdit->setFocus(Qt::TabFocusReason); });
     connect(EndMaskEdit, &MaskedTimeEdit::EnterPressed, this, [this] { OkButton->setFocus(Qt::TabFocusReason); });
+    DialogTimeStamp::Attach(BeginMaskEdit, ed_, false, EndMaskEdit, true);
+    DialogTimeStamp::Attach(EndMaskEdit, ed_, true, OkButton, true);
     connect(OkButton, &QPushButton::clicked, this, [this] {
         ButtonResult = kDialogOk;
         accept();

@@ -15,11 +15,13 @@ struct TwoTimeQuery;
 class TInputTimeForm : public QDialog {
     Q_OBJECT
 public:
-    // Ed: the editor whose entries the prompts jump to (none: they do not).
+    // Ed: the editor whose entries the prompts jump to and whose player the
+    // fields can take the position from (none: neither).
     explicit TInputTimeForm(QWidget* parent = nullptr, Editor* Ed = nullptr);
 
     // Fills the dialog from Query, shows it modally and reads the times
-    // back; true after OK.
+    // back; true after OK. StampKey: the key that takes the playing position
+    // into a field.
     static bool Execute(QWidget* Parent, Editor* Ed, TwoTimeQuery& Query,
                         const QKeySequence& StampKey = QKeySequence());
 

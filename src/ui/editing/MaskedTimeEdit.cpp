@@ -3,6 +3,7 @@
 #include "core/TimeCode.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 MaskedTimeEdit::MaskedTimeEdit(QWidget* parent)
     : QLineEdit(parent)
@@ -46,6 +47,18 @@ void MaskedTimeEdit::keyPressEvent(QKeyEvent* event)
         }
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void MaskedTimeEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    Q_EMIT Entered();
+}
+
+void MaskedTimeEdit::mousePressEvent(QMouseEvent* event)
+{
+    QLineEdit::mousePressEvent(event);
+    Q_EMIT Pressed(event->button(), event->modifiers());
 }
 
 void MaskedTimeEdit::focusOutEvent(QFocusEvent* event)

@@ -1,7 +1,7 @@
 // A time field "hh:mm:ss,zzz": a masked line edit that keeps its text a
 // normalised time string as it is typed (optional), reports Enter, the
-// stamp key and leaving the field, and keeps the input focus where the
-// caller puts it.
+// stamp key, mouse presses, entering and leaving the field, and keeps the
+// input focus where the caller puts it.
 #pragma once
 
 #include <QKeySequence>
@@ -27,12 +27,18 @@ Q_SIGNALS:
     void TimeEdited(const QString& Text);
     void EnterPressed();
     void StampKeyPressed();
+    // A mouse button went down on the field (after its own handling).
+    void Pressed(Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers);
+    // The field took the keyboard focus.
+    void Entered();
     // The field lost the keyboard focus.
     void Exited();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void edited();

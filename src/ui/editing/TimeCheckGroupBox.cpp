@@ -2,10 +2,12 @@
 
 #include "core/MsgBox.h"
 #include "shell/Editor.h"
+#include "shell/TimeFieldPress.h"
 #include "shell/TimeCommands.h"
 #include "ui/editing/MaskedTimeEdit.h"
 
 #include <QCheckBox>
+#include <QCursor>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -112,15 +114,21 @@ TimeCheckGroupBox::TimeCheckGroupBox(Editor& Ed, QWidget* parent)
     connect(ToMaskEdit, &MaskedTimeEdit::EnterPressed, this,
             [this] { ChangeTimeButton->setFocus(Qt::TabFocusReason); });
     connect(FromMaskEdit, &MaskedTimeEdit::StampKeyPressed, this, [this] {
-        if (SetFromMaskEdit(ed_) && ToMaskEdit->isEnabled())
+        if (StampTimeCheckField(ed_, false))
             ToMaskEdit->setFocus(Qt::TabFocusReason);
     });
     connect(ToMaskEdit, &MaskedTimeEdit::StampKeyPressed, this, [this] {
-        const TimeCalibration& t = ed_.TimeCheck;
-        if (SetToMaskEdit(ed_) && t.Scope == TimeCheckScope::ThisOne && t.AutoExecCheck &&
-            AutoExecCheckEnabled(ed_))
+        if (StampTimeCheckField(ed_, true))
             FromMaskEdit->setFocus(Qt::TabFocusReason);
     });
+    for (MaskedTimeEdit* field : {FromMaskEdit, ToMaskEdit}) {
+        const bool endField = field == ToMaskEdit;
+        connect(field, &MaskedTimeEdit::Entered, this, [this] { ed_.TimeCheck.TimeInputEnter = true; });
+        connect(field, &MaskedTimeEdit::Pressed, this,
+                [this, endField](Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers) {
+                    fieldPressed(endField, Button, Modifiers);
+                });
+    }
 
     connect(&ed_.TimeCheck, &TimeCalibration::Changed, this, &TimeCheckGroupBox::UpdateView);
     connect(&ed_.TimeCheck, &TimeCalibration::FieldFocusRequested, this, &TimeCheckGroupBox::focusField);
@@ -177,4 +185,17 @@ void TimeCheckGroupBox::focusField(bool EndField)
     MaskedTimeEdit* field = EndField ? ToMaskEdit : FromMaskEdit;
     if (field->isEnabled())
         field->setFocus(Qt::OtherFocusReason);
+}
+
+void TimeCheckGroupBox::fieldPressed(bool EndField, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers)
+{
+    if (!TimeCheckFieldMouseDown(ed_, EndField, Button, Modifiers, [this](const QString& Name) { run(Name); }))
+        return;
+    // The stamped field hands over to the other one; the pointer follows
+    // sideways so that the next right click lands there.
+    MaskedTimeEdit* from = EndField ? ToMaskEdit : FromMaskEdit;
+    MaskedTimeEdit* to = EndField ? FromMaskEdit : ToMaskEdit;
+    const int dx = to->mapToGlobal(QPoint(0, 0)).x() - from->mapToGlobal(QPoint(0, 0)).x();
+    QCursor::setPos(QCursor::pos() + QPoint(dx, 0));
+    to->setFocus(Qt::MouseFocusReason);
 }

@@ -52,6 +52,8 @@ public:
 private:
     void run(const QString& ActionName);
     void focusField(bool EndField);
+    // A mouse press on the start field (EndField false) or the end field.
+    void fieldPressed(bool EndField, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers);
 
     Editor& ed_;
     QKeySequence showKey_;

@@ -937,12 +937,15 @@ void TMainForm::HideProgressBar()
 
 bool TMainForm::AddTimeDialog(AddTimeQuery& Query)
 {
-    return TAddTimeForm::Execute(this, Query);
+    // The time fields take the playing position with the start-time key.
+    const QKeySequence stampKey(TextToShortCut(ShowTimeShortCut(editor().Actions)));
+    return TAddTimeForm::Execute(this, Query, stampKey, &editor());
 }
 
 bool TMainForm::InputTimeDialog(TwoTimeQuery& Query)
 {
-    return TInputTimeForm::Execute(this, &editor(), Query);
+    const QKeySequence stampKey(TextToShortCut(ShowTimeShortCut(editor().Actions)));
+    return TInputTimeForm::Execute(this, &editor(), Query, stampKey);
 }
 
 bool TMainForm::SetDelayDialog(SetDelayQuery& Query)
