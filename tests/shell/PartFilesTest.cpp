@@ -264,8 +264,9 @@ TEST(PartTableTest, ReadinessAndTheFirstMissingRow)
         const MissingPart m = FirstMissingPart(c.parts, prompt);
         EXPECT_EQ(m.Gap, c.gap);
         EXPECT_EQ(m.Row, c.row);
-        if (c.gap != MissingPart::None)
+        if (c.gap != MissingPart::None) {
             EXPECT_TRUE(m.Text.startsWith(QStringLiteral("缺少第%1段").arg(c.row + 1))) << qPrintable(m.Text);
+        }
         const PartTableState split = PartTableReadiness(c.parts, true, prompt);
         const PartTableState join = PartTableReadiness(c.parts, false, prompt);
         EXPECT_EQ(split.Ready, c.gap == MissingPart::None);

@@ -101,9 +101,9 @@ void PlayTab::stateTick()
         if (auto* bar = form_.findChild<QAbstractSlider*>(QStringLiteral("PlayTrackBar")))
             bar->setValue(v.TrackPosition);
     // The working copy follows the document; not while the end time is
-    // being typed.
+    // being typed, unless a skip from the time field is pending.
     QWidget* endField = Named(form_, "ToMaskEdit");
-    pc.IdleHandOver(endField && endField->hasFocus());
+    pc.IdleHandOver(endField && endField->hasFocus() && !form_.editor().TimeCheck.TimeInputSkip);
 }
 
 PlayTab::~PlayTab()
