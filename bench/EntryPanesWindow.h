@@ -81,7 +81,13 @@ public:
         layout->addWidget(list, 3);
         layout->addWidget(grid);
         layout->addWidget(editor, 1);
-        refresh.SetTimeFields(from, to, duration);
+        // The time fields show the editor's calibration values, as the
+        // window's time panel does.
+        QObject::connect(&Ed.TimeCheck, &TimeCalibration::Changed, this, [this, &Ed] {
+            from->setText(Ed.TimeCheck.FromMaskEdit);
+            to->setText(Ed.TimeCheck.ToMaskEdit);
+            duration->setText(Ed.TimeCheck.ShowTimeLabel);
+        });
         refresh.SetDialogStringGrid(grid);
         editor->RegisterActions();
     }

@@ -393,14 +393,9 @@ TFileProperties CheckOpenFile(const QString& FileName, int CheckCount,
     if (LooksBinary(bytes) && isMedia())
         return media;
 
-    if (IsUTF8(bytes))
-        SetEncoding(r, 4);
-    if (bytes.startsWith("\xFF\xFE"))
-        SetEncoding(r, 1);
-    if (bytes.startsWith("\xFE\xFF"))
-        SetEncoding(r, 2);
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        SetEncoding(r, 3);
+    // A byte-order mark decides; else text that reads as UTF-8 is UTF-8.
+    if (const int marked = EncodingOfMark(bytes, IsUTF8(bytes) ? 4 : 0); marked != 0)
+        SetEncoding(r, marked);
 
     try {
         ScanLines(r, FileName, bytes, CheckCount, OpenFileList, text);

@@ -36,17 +36,6 @@ QString beforeFirstComma(const QString& Line)
     return p < 0 ? Line : Line.left(p);
 }
 
-int bomEncoding(const QByteArray& Bytes)
-{
-    if (Bytes.startsWith("\xEF\xBB\xBF"))
-        return 3;
-    if (Bytes.startsWith("\xFF\xFE"))
-        return 1;
-    if (Bytes.startsWith("\xFE\xFF"))
-        return 2;
-    return 0;
-}
-
 StyleFileChooser& chooser()
 {
     static StyleFileChooser c;
@@ -123,7 +112,7 @@ StyleImport ImportStyleFile(const QByteArray& FileBytes, const QStringList& Libr
 {
     StyleImport result;
     result.Library = Library;
-    const QStringList lines = LoadTextLines(FileBytes, bomEncoding(FileBytes));
+    const QStringList lines = LoadTextLines(FileBytes, EncodingOfMark(FileBytes, 0));
     if (lines.isEmpty() || !SameFileHeader(lines.first(), QString::fromLatin1(UserStylesHeader)))
         return result;
     result.HeaderOk = true;

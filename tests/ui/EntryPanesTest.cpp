@@ -41,26 +41,20 @@
 
 namespace {
 
-// The window the main window will be: the list above, the editor below, the
-// time fields and the dialogue-field grid beside them.
+// The window the main window will be: the list above, the editor below and
+// the dialogue-field grid (the time fields follow the editor's calibration
+// values, checked directly).
 struct Harness {
     explicit Harness(Editor& Ed)
         : list(new EntryListPane(Ed))
         , editor(new EntryEditorPane(Ed))
-        , from(new QLineEdit)
-        , to(new QLineEdit)
-        , duration(new QLabel)
         , grid(new QTableWidget(2, 7))
         , refresh(Ed, list->SubTitleBrowListBox(), editor, list)
     {
         auto* layout = new QVBoxLayout(&window);
-        layout->addWidget(from);
-        layout->addWidget(to);
-        layout->addWidget(duration);
         layout->addWidget(list, 3);
         layout->addWidget(grid);
         layout->addWidget(editor, 1);
-        refresh.SetTimeFields(from, to, duration);
         refresh.SetDialogStringGrid(grid);
         editor->RegisterActions();
         window.resize(900, 700);
@@ -80,9 +74,6 @@ struct Harness {
     QWidget window;
     EntryListPane* list;
     EntryEditorPane* editor;
-    QLineEdit* from;
-    QLineEdit* to;
-    QLabel* duration;
     QTableWidget* grid;
     EntryViewRefresh refresh;
 };
@@ -155,9 +146,9 @@ TEST_F(EntryPanesTest, ClickingEntriesLoadsEveryView)
     Click(h.view(), 1);
     EXPECT_EQ(ed->Doc.Selection.ItemIndex(), 1);
     EXPECT_EQ(h.edit()->EditorText(), QStringLiteral("{\\pos(100,200)\\b1}路牌{\\b0}文字\nSign text"));
-    EXPECT_EQ(h.from->text(), QStringLiteral("00:00:02,500"));
-    EXPECT_EQ(h.to->text(), QStringLiteral("00:00:04,000"));
-    EXPECT_EQ(h.duration->text(), QStringLiteral("00:00:01,500"));
+    EXPECT_EQ(ed->TimeCheck.FromMaskEdit, QStringLiteral("00:00:02,500"));
+    EXPECT_EQ(ed->TimeCheck.ToMaskEdit, QStringLiteral("00:00:04,000"));
+    EXPECT_EQ(ed->TimeCheck.ShowTimeLabel, QStringLiteral("00:00:01,500"));
     EXPECT_EQ(h.gridRow(), QStringList({"Sign", "2", "0012", "0000", "0007", "Bob", "Scroll up"}));
     EXPECT_EQ(h.list->title(), QStringLiteral(" 字幕浏览(本条为第2条 所选1条 共4条)"));
     EXPECT_EQ(h.refresh.SubTitleBrowListBoxLastIndex(), 1);
@@ -173,7 +164,7 @@ TEST_F(EntryPanesTest, ClickingEntriesLoadsEveryView)
     Click(h.view(), 3, Qt::ControlModifier);
     EXPECT_EQ(ed->Doc.Selection.SelectedIndexes(), QList<int>({1, 3}));
     EXPECT_EQ(h.list->title(), QStringLiteral(" 字幕浏览(本条为第4条 所选2条 共4条)"));
-    EXPECT_EQ(h.from->text(), QStringLiteral("00:00:07,000"));
+    EXPECT_EQ(ed->TimeCheck.FromMaskEdit, QStringLiteral("00:00:07,000"));
     EXPECT_FALSE(h.view()->ItemIndexOverlap());
     Click(h.view(), 0, Qt::ShiftModifier);
     EXPECT_EQ(ed->Doc.Selection.SelectedIndexes(), QList<int>({0, 1, 2, 3}));

@@ -2,6 +2,7 @@
 
 #include "core/Document.h"
 #include "shell/Editor.h"
+#include "shell/TimeCommands.h"
 #include "ui/shell/EntryEditorPane.h"
 #include "ui/shell/EntryListView.h"
 #include "ui/shell/EntryTextEdit.h"
@@ -41,14 +42,6 @@ EntryViewRefresh::EntryViewRefresh(Editor& Ed, EntryListView* List, EntryEditorP
     });
 }
 
-void EntryViewRefresh::SetTimeFields(QLineEdit* FromMaskEdit, QLineEdit* ToMaskEdit,
-                                     QLabel* ShowTimeLabel)
-{
-    from_ = FromMaskEdit;
-    to_ = ToMaskEdit;
-    duration_ = ShowTimeLabel;
-}
-
 void EntryViewRefresh::SetDialogStringGrid(QTableWidget* Grid)
 {
     grid_ = Grid;
@@ -82,12 +75,8 @@ void EntryViewRefresh::SubTitleBrowListBoxClick()
 
     if (pane_)
         pane_->LoadEntry(view.EditorText);
-    if (from_)
-        from_->setText(view.FromTime);
-    if (to_)
-        to_->setText(view.ToTime);
-    if (duration_)
-        duration_->setText(view.Duration);
+    // The time panel shows the entry too.
+    LoadTimeFields(ed_);
     lastIndex_ = view.Index;
     ed_.Undo.CanUndo = true;
     lastPos_ = view.LastPos;

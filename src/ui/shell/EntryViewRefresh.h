@@ -16,8 +16,6 @@ class Editor;
 class EntryEditorPane;
 class EntryListView;
 class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QTableWidget;
 
 class EntryViewRefresh : public QObject {
@@ -27,8 +25,6 @@ public:
     EntryViewRefresh(Editor& Ed, EntryListView* List, EntryEditorPane* Pane,
                      QGroupBox* TextViewGroupBox, QObject* parent = nullptr);
 
-    // The start and end fields and the duration label of the current entry.
-    void SetTimeFields(QLineEdit* FromMaskEdit, QLineEdit* ToMaskEdit, QLabel* ShowTimeLabel);
     // The dialogue-field grid: row 1, columns 0 to 6.
     void SetDialogStringGrid(QTableWidget* Grid);
     // Runs first in every refresh: the dialogue-field grid hides its in-cell
@@ -51,9 +47,6 @@ private:
     EntryListView* list_;
     EntryEditorPane* pane_;
     QGroupBox* groupBox_;
-    QLineEdit* from_ = nullptr;
-    QLineEdit* to_ = nullptr;
-    QLabel* duration_ = nullptr;
     QTableWidget* grid_ = nullptr;
     int lastIndex_ = -1;
     TSinglePoint lastPos_;

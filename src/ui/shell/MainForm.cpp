@@ -175,12 +175,9 @@ TMainForm::TMainForm(QWidget* parent)
     refresh_ = new EntryViewRefresh(ed, SubTitleBrowListBox, editorPane_, TextViewGroupBox, this);
     if (auto* grid = findChild<QTableWidget*>(QStringLiteral("DialogStringGrid")))
         refresh_->SetDialogStringGrid(grid);
-    connect(SubTitleBrowListBox, &EntryListView::PendingEditApplyRequested, editorPane_,
-            [this] { editorPane_->Action_EditAppllyExecute(); });
+    // (The refresh applies a pending edit before the list moves; the list
+    // follows the view commands' check marks itself.)
     connect(editorPane_, &EntryEditorPane::FocusChanged, this, &TMainForm::UpdateShortCuts);
-    // The view commands' check marks are the list's options.
-    connect(&ed.Actions, &ActionTable::ActionChanged, SubTitleBrowListBox,
-            [this] { SubTitleBrowListBox->SyncOptionsFromActions(); });
     connect(MainSplitter, &QSplitter::splitterMoved, SubTitleBrowListBox,
             [this] { SubTitleBrowListBox->ResetScrollWide(); });
 

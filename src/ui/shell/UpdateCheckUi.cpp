@@ -3,10 +3,8 @@
 #include "core/MsgBox.h"
 #include "ui/shell/SelProxyForm.h"
 
-#include <QAbstractButton>
 #include <QDesktopServices>
 #include <QLabel>
-#include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -75,22 +73,7 @@ void NetworkUpdateServices::AbortFetch()
 
 int NetworkUpdateServices::Report(const QString& Caption, int Flags, const QString& Text)
 {
-    QMessageBox box(owner_);
-    box.setWindowTitle(Caption);
-    box.setText(Text);
-    switch (Flags & 0xF0) {
-    case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
-    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
-    default: break;
-    }
-    if ((Flags & 0xF) == MB_OKCANCEL) {
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        box.button(QMessageBox::Cancel)->setText(InterfaceText(QStringLiteral("取消")));
-    } else {
-        box.setStandardButtons(QMessageBox::Ok);
-    }
-    box.button(QMessageBox::Ok)->setText(InterfaceText(QStringLiteral("确定")));
-    return box.exec() == QMessageBox::Ok ? IDOK : IDCANCEL;
+    return MsgBox(owner_, Caption, Flags, Text, IDCANCEL);
 }
 
 void NetworkUpdateServices::OpenUrl(const QString& Url)
