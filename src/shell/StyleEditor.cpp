@@ -3,6 +3,7 @@
 #include "core/CodePages.h"
 #include "core/DoubleLanguage.h"
 #include "core/MsgBox.h"
+#include "shell/ActionTable.h"
 #include "core/TextItems.h"
 #include "core/UndoRecorder.h"
 #include "editing/UndoEngine.h"
@@ -544,4 +545,11 @@ bool StyleEditController::UseFromLibrary(const QString& Name)
     startPass();
     ed_.Doc.RequestCurrentEntryRefresh();
     return true;
+}
+
+void Action_ScriptCmdUpdate(const Editor& Ed, Action& A)
+{
+    const int kind = Ed.Doc.SubTitleFileProperties.Subtitles;
+    A.Enabled = (kind == 2 || kind == 3) && Ed.DoNotClose == 0;
+    A.Caption = InterfaceText(kind == 2 ? QStringLiteral("SSA 样式编辑(&M)...") : QStringLiteral("ASS 样式编辑(&M)..."));
 }

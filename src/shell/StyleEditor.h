@@ -13,6 +13,7 @@
 #include <functional>
 
 class Editor;
+struct Action;
 
 // Keys the number fields of the editor let through: Backspace, "." and the
 // digits; every other character is dropped.
@@ -163,3 +164,7 @@ private:
     QString delName_;
     int savedUndoEOF_ = -1;
 };
+
+// The style editor's command: for SSA and ASS documents while no tool
+// window is open, its caption naming the kind.
+void Action_ScriptCmdUpdate(const Editor& Ed, Action& A);

@@ -11,6 +11,7 @@
 #include "script/DialogFields.h"
 #include "script/ScriptStyles.h"
 #include "shell/Editor.h"
+#include "shell/ActionTable.h"
 #include "shell/StyleEditor.h"
 #include "shell/UserStyles.h"
 
@@ -442,6 +443,32 @@ TEST(StyleFontCharsets, DefaultFirstThenTheFontsOwn)
     if (!InstalledFontFamilies().contains(QStringLiteral("Noto Sans CJK SC")))
         GTEST_SKIP() << "no CJK font installed";
     EXPECT_TRUE(StyleFontCharsets(QStringLiteral("Noto Sans CJK SC")).contains("GB2312_CHARSET"));
+}
+
+// The style editor's command is offered for SSA and ASS only, and not while
+// a tool window is open; its caption names the kind.
+TEST(StyleEditorCommand, OfferedForScriptsWithoutAToolWindow)
+{
+    QTemporaryDir tmp;
+    Editor ed(tmp.path());
+    const struct {
+        int kind;
+        quintptr tool;
+        bool enabled;
+        const char* caption;
+    } cases[] = {
+        {1, 0, false, "ASS 样式编辑(&M)..."}, {2, 0, true, "SSA 样式编辑(&M)..."},
+        {3, 0, true, "ASS 样式编辑(&M)..."},  {3, 7, false, "ASS 样式编辑(&M)..."},
+        {4, 0, false, "ASS 样式编辑(&M)..."}, {5, 0, false, "ASS 样式编辑(&M)..."},
+    };
+    for (const auto& c : cases) {
+        ed.Doc.SubTitleFileProperties.Subtitles = c.kind;
+        ed.DoNotClose = c.tool;
+        Action a;
+        Action_ScriptCmdUpdate(ed, a);
+        EXPECT_EQ(a.Enabled, c.enabled) << c.kind << " " << c.tool;
+        EXPECT_EQ(a.Caption, InterfaceText(QString::fromUtf8(c.caption))) << c.kind;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/TextItems.h"
 #include "platform/FontEnumerator.h"
 #include "shell/ActionTable.h"
+#include "shell/AnnexCommands.h"
 #include "shell/ColorPick.h"
 #include "shell/Editor.h"
 #include "shell/UserStyleFiles.h"
@@ -12,6 +13,7 @@
 #include "ui/core/WindowRoutinesUi.h"
 #include "ui/player/PlayTab.h"
 #include "ui/shell/MainForm.h"
+#include "ui/shell/SettingLook.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -50,20 +52,10 @@ QString T(const char* S)
     return QString::fromUtf8(S);
 }
 
-QColor qtColour(int C)
-{
-    return QColor(ColorRed(C), ColorGreen(C), ColorBlue(C));
-}
-
-int styleColour(const QColor& C)
-{
-    return C.red() | (C.green() << 8) | (C.blue() << 16);
-}
-
 void paintPanel(QPushButton* Panel, int C)
 {
     Panel->setProperty("colour", C);
-    Panel->setStyleSheet(QStringLiteral("background-color: %1").arg(qtColour(C).name()));
+    Panel->setStyleSheet(QStringLiteral("background-color: %1").arg(SettingColor(C, QColor()).name()));
 }
 
 QString num(float V)
@@ -143,9 +135,9 @@ TfrmGetColor::TfrmGetColor(QWidget* Parent) : QDialog(Parent)
     connect(HexMaskEdit, &QLineEdit::editingFinished, this, &TfrmGetColor::applyHex);
     connect(ColorPanel, &QPushButton::clicked, this, [this] {
         stopGetColor();
-        const QColor c = QColorDialog::getColor(qtColour(RetColor), this);
+        const QColor c = QColorDialog::getColor(SettingColor(RetColor, QColor()), this);
         if (c.isValid()) {
-            ShowColorInfo(styleColour(c));
+            ShowColorInfo(ColorSetting(c));
             Ret = 1;
             QDialog::done(1);
         }
@@ -177,7 +169,7 @@ void TfrmGetColor::ShowColorInfo(int Color)
     BuleEdit->setText(QString::number(ColorBlue(RetColor)));
     if (!timer_->isActive()) {
         QPixmap p(GetColorImage->size());
-        p.fill(qtColour(RetColor));
+        p.fill(SettingColor(RetColor, QColor()));
         GetColorImage->setPixmap(p);
     }
 }
@@ -200,13 +192,13 @@ void TfrmGetColor::sample()
     const QPixmap pixel = screen->grabWindow(0, p.x(), p.y(), 1, 1);
     if (pixel.isNull())
         return stopGetColor();
-    ShowColorInfo(styleColour(pixel.toImage().pixelColor(0, 0)));
+    ShowColorInfo(ColorSetting(pixel.toImage().pixelColor(0, 0)));
     QPixmap view(GetColorImage->size());
     view.fill(Qt::black);
     QPainter painter(&view);
     painter.drawPixmap(QRect(QPoint(0, 0), src.size() * 3), block);
     const int cx = (view.width() + 3) / 2, cy = (view.height() + 3) / 2;
-    painter.setPen(QPen(qtColour(0xFFFFFF - RetColor), 3));
+    painter.setPen(QPen(SettingColor(0xFFFFFF - RetColor, QColor()), 3));
     painter.drawLine(cx - 10, cy, cx + 11, cy);
     painter.drawLine(cx, cy - 10, cx, cy + 11);
     painter.end();
@@ -377,7 +369,7 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
     fonts.sort(Qt::CaseInsensitive);
     // Then the fonts attached to the script.
     for (const QString& line : ed_.Doc.AnnexList()) {
-        const QString family = GetStrItem(line, QStringLiteral("\t"), 3).trimmed();
+        const QString family = AnnexRowOf(line).FontName.trimmed();
         if (!family.isEmpty())
             fonts.append(family);
     }
@@ -1049,11 +1041,7 @@ void InstallStyleEditor(TMainForm& Form)
             });
             dlg->show();
         },
-        [&ed](Action& A) {
-            const int kind = ed.Doc.SubTitleFileProperties.Subtitles;
-            A.Enabled = (kind == 2 || kind == 3) && ed.DoNotClose == 0;
-            A.Caption = InterfaceText(kind == 2 ? T("SSA 样式编辑(&M)...") : T("ASS 样式编辑(&M)..."));
-        });
+        [&ed](Action& A) { Action_ScriptCmdUpdate(ed, A); });
     QWidget* parent = &Form;
     SetStyleFileChooser([parent](bool Save) {
         const QString filter = InterfaceText(T("自定义样式(")) + QStringLiteral("*.style)");
