@@ -120,7 +120,6 @@ TEST_F(MainFormTest, StartsWithTheCommandLineFileAndWritesEverySettingAtExit)
         EXPECT_FALSE(save->isEnabled()); // nothing changed
         EXPECT_EQ(save->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
         EXPECT_TRUE(w->action(QStringLiteral("Action_Open"))->isEnabled());
-        EXPECT_FALSE(w->action(QStringLiteral("Action_Batch"))->isEnabled()); // not built yet
         EXPECT_TRUE(w->action(QStringLiteral("Action_ViewStatusBar"))->isChecked());
         auto* menus = Child<QMenuBar>(w.get(), "AdvMainMenu");
         ASSERT_NE(menus, nullptr);

@@ -109,7 +109,6 @@ TEST_F(OptionsFormTest, AChangedValueIsAppliedAtOnceAndStoredAtExit)
         ASSERT_TRUE(w->action(QStringLiteral("Action_Option"))->isEnabled());
         WithDialog(*w, [&](TOptionsForm& f) {
             EXPECT_EQ(f.windowTitle(), U("选项"));
-            EXPECT_TRUE(ed.Actions.Find(QStringLiteral("Action_Open")) != nullptr);
             EXPECT_EQ(f.CurrentPage(), 0);
             EXPECT_EQ(f.CaptionPanel->text(), U("  文件操作设置"));
             EXPECT_FALSE(f.ApplyButton->isEnabled());

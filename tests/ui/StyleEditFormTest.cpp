@@ -418,8 +418,7 @@ TEST_F(StylePreviewFormTest, APickOnTheVideoFillsTheMarginsAppliesAndFocusesTheE
     form->CancelButton->click();
 }
 
-// Every change applied from the editor shows on the film: a new style, a
-// deleted one, one taken from the library, a rename.
+// A style added or deleted in the editor shows on the film at once.
 TEST_F(StylePreviewFormTest, ACreatedOrDeletedStyleShowsTheEntryOnTheFilm)
 {
     testsupport::FakePlayer player;
