@@ -5,6 +5,7 @@
 #include "ui/shell/MainForm.h"
 
 #include "common/TestSupport.h"
+#include "common/WidgetSupport.h"
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
 #include "core/RegistryRoutines.h"
@@ -42,11 +43,7 @@ QString U(const char* s)
     return QString::fromUtf8(s);
 }
 
-void Settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
+using testsupport::Settle;
 
 QStringList ValueNames(const QString& Key)
 {

@@ -9,6 +9,7 @@
 #include "common/FakePlayer.h"
 #include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
+#include "common/WidgetSupport.h"
 #include "core/FileProperties.h"
 #include "core/MsgBox.h"
 #include "core/TimeCode.h"
@@ -95,10 +96,10 @@ TEST(StyleEditForm, ColourPickerFieldsAndCancel)
     EXPECT_EQ(picker.RetColor, 0x0000FF);
 }
 
+// The shared settling, then the deletions it left queued.
 void Settle()
 {
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
+    testsupport::Settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
