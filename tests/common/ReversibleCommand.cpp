@@ -10,8 +10,6 @@
 
 namespace testsupport {
 
-namespace {
-
 void PrintTo(const DocumentState& S, std::ostream* os)
 {
     auto list = [&](const char* name, const QStringList& l) {
@@ -25,7 +23,13 @@ void PrintTo(const DocumentState& S, std::ostream* os)
     list("AnnexList", S.AnnexList);
     list("FontsList", S.FontsList);
     list("GraphicsList", S.GraphicsList);
+    const TFileProperties& fp = S.SubTitleFileProperties;
+    *os << "\n  SubTitleFileProperties: {" << fp.Subtitles << ", " << fp.Encoding << ", " << fp.CodePage
+        << ", " << fp.SubTitleLines << ", " << fp.SubtitleName.toStdString() << ", "
+        << fp.EncodingName.toStdString() << ", " << fp.ExtName.toStdString() << "}";
 }
+
+namespace {
 
 std::string Describe(const DocumentState& S)
 {
@@ -40,7 +44,7 @@ DocumentState CaptureState(const Document& Doc)
 {
     return {Doc.Items(),         Doc.TimeList(),      Doc.ScriptDialogList(),
             Doc.ScriptHeadList(), Doc.LrcIDtagsList(), Doc.AnnexList(),
-            Doc.FontsList(),      Doc.GraphicsList()};
+            Doc.FontsList(),      Doc.GraphicsList(),  Doc.SubTitleFileProperties};
 }
 
 DocumentState ExpectReversible(Editor& Ed, const std::function<void()>& Command)

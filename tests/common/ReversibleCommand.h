@@ -2,9 +2,12 @@
 // before, the command, Undo gives the state before back, Redo the state after.
 #pragma once
 
+#include "core/FileProperties.h"
+
 #include <QStringList>
 
 #include <functional>
+#include <ostream>
 
 class Document;
 class Editor;
@@ -21,11 +24,15 @@ struct DocumentState {
     QStringList AnnexList;
     QStringList FontsList;
     QStringList GraphicsList;
+    TFileProperties SubTitleFileProperties;
 
     bool operator==(const DocumentState&) const = default;
 };
 
 DocumentState CaptureState(const Document& Doc);
+
+// Lets gtest show a state in its failure messages.
+void PrintTo(const DocumentState& S, std::ostream* os);
 
 // Runs Command on Ed and checks (with gtest expectations) that it changed the
 // document, that Undo restores the state before it exactly and that Redo

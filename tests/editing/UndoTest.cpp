@@ -25,24 +25,8 @@ const QString kA = QStringLiteral("00:00:01,000 --> 00:00:02,000");
 const QString kB = QStringLiteral("00:00:01,500 --> 00:00:02,500");
 const QString kC = QStringLiteral("00:00:03,000 --> 00:00:04,000");
 
-struct State {
-    QStringList items, times, dialogs, head, tags, fonts, graphics, annex;
-    TFileProperties fp;
-    bool operator==(const State&) const = default;
-};
-
-State Take(const Document& d)
-{
-    return {d.Items(),  d.TimeList(), d.ScriptDialogList(), d.ScriptHeadList(), d.LrcIDtagsList(),
-            d.FontsList(), d.GraphicsList(), d.AnnexList(),       d.SubTitleFileProperties};
-}
-
-void PrintTo(const State& s, std::ostream* os)
-{
-    *os << "items=" << s.items.join('|').toStdString() << " times=" << s.times.join('|').toStdString()
-        << " dialogs=" << s.dialogs.join('|').toStdString() << " head=" << s.head.join('|').toStdString()
-        << " tags=" << s.tags.join('|').toStdString() << " kind=" << s.fp.SubtitleName.toStdString();
-}
+using testsupport::CaptureState;
+using testsupport::DocumentState;
 
 TFileProperties Props(int kind, int encoding)
 {
@@ -84,20 +68,20 @@ protected:
         return QDir(tmp.path()).entryList({"~Lum*"}, QDir::Files | QDir::Hidden);
     }
     // Clicks Undo (or Redo) while it is enabled, collecting the states.
-    std::vector<State> clickAll(bool Undo)
+    std::vector<DocumentState> clickAll(bool Undo)
     {
-        std::vector<State> seen;
+        std::vector<DocumentState> seen;
         while ((Undo ? undoAction() : redoAction()).Enabled && seen.size() < 20) {
             if (Undo)
                 Action_UndoExecute(*ed);
             else
                 Action_RedoExecute(*ed);
-            seen.push_back(Take(doc()));
+            seen.push_back(CaptureState(doc()));
         }
         return seen;
     }
-    std::vector<State> undoAll() { return clickAll(true); }
-    std::vector<State> redoAll() { return clickAll(false); }
+    std::vector<DocumentState> undoAll() { return clickAll(true); }
+    std::vector<DocumentState> redoAll() { return clickAll(false); }
 
     QTemporaryDir tmp;
     std::unique_ptr<Editor> ed;
@@ -105,26 +89,26 @@ protected:
 
 TEST_F(UndoTest, EditsOfEveryKindGoBackAndForthToIdenticalLists)
 {
-    std::vector<State> s{Take(doc())};
+    std::vector<DocumentState> s{CaptureState(doc())};
 
     // Entry text of entry 1.
     doc().Selection.SetItemIndex(1);
     ed->UndoCommand("修改文本", doc().Items()[1], UndoItemKind::EntryText);
     doc().SetItem(1, "改过的");
-    s.push_back(Take(doc()));
+    s.push_back(CaptureState(doc()));
 
     // Time line of entry 2; its partner follows.
     doc().Selection.SetItemIndex(2);
     ed->UndoCommand("时间校准", doc().TimeList()[2], UndoItemKind::TimeLine);
     doc().SetTimeLine(2, SyncTimeLine(doc(), doc().TimeList()[2], kB, false));
     ASSERT_EQ(doc().TimeList()[0], kB);
-    s.push_back(Take(doc()));
+    s.push_back(CaptureState(doc()));
 
     // Dialogue prefix of entry 0.
     doc().Selection.SetItemIndex(0);
     ed->UndoCommand("样式", doc().ScriptDialogList()[0], UndoItemKind::ScriptDialog);
     doc().SetScriptDialog(0, "Dialogue: 3,0:00:00.00,0:00:00.00,Title,,0000,0000,0000,");
-    s.push_back(Take(doc()));
+    s.push_back(CaptureState(doc()));
 
     // Whole document: an entry removed, head, tags and kind changed.
     ed->UndoCommand("合并所选字幕(&M)", kUndoSnapshot, UndoItemKind::Snapshot);
@@ -133,34 +117,34 @@ TEST_F(UndoTest, EditsOfEveryKindGoBackAndForthToIdenticalLists)
     doc().SetLrcIDtagsList(QStringList{"[ti:标题]"});
     doc().SubTitleFileProperties = Props(3, 3);
     doc().SetAnnexList({});
-    s.push_back(Take(doc()));
+    s.push_back(CaptureState(doc()));
 
     // A single-item step right after the snapshot step.
     doc().Selection.SetItemIndex(0);
     ed->UndoCommand("修改文本", doc().Items()[0], UndoItemKind::EntryText);
     doc().SetItem(0, "最后");
-    s.push_back(Take(doc()));
+    s.push_back(CaptureState(doc()));
 
     EXPECT_EQ(undoAction().Hint, QStringLiteral("撤销 修改文本"));
     EXPECT_FALSE(doc().ModifySaved);
 
-    const std::vector<State> undone = undoAll();
+    const std::vector<DocumentState> undone = undoAll();
     ASSERT_EQ(undone.size(), 5u);
     for (int k = 0; k < 5; ++k)
         EXPECT_EQ(undone[k], s[4 - k]) << "undo click " << k;
 
     // The last redo brings back the present-state record, which changes nothing.
-    const std::vector<State> redone = redoAll();
+    const std::vector<DocumentState> redone = redoAll();
     ASSERT_EQ(redone.size(), 6u);
     for (int k = 0; k < 5; ++k)
         EXPECT_EQ(redone[k], s[k + 1]) << "redo click " << k;
     EXPECT_EQ(redone[5], s[5]);
 
     // A second pass ends where the first began.
-    const std::vector<State> again = undoAll();
+    const std::vector<DocumentState> again = undoAll();
     ASSERT_FALSE(again.empty());
     EXPECT_EQ(again.back(), s[0]);
-    const std::vector<State> forward = redoAll();
+    const std::vector<DocumentState> forward = redoAll();
     ASSERT_FALSE(forward.empty());
     EXPECT_EQ(forward.back(), s[5]);
 }
@@ -179,11 +163,11 @@ TEST_F(UndoTest, SingleItemReturnsToTheListItCameFrom)
         SCOPED_TRACE(shape.toStdString());
         doc().Selection.SetItemIndex(1);
         doc().SetItem(1, shape);
-        const State before = Take(doc());
+        const DocumentState before = CaptureState(doc());
         ed->UndoCommand("修改文本", shape, UndoItemKind::Guess);
         doc().SetItem(1, "新的");
         Action_UndoExecute(*ed);
-        EXPECT_EQ(Take(doc()), before);
+        EXPECT_EQ(CaptureState(doc()), before);
         Action_RedoExecute(*ed);
         EXPECT_EQ(doc().Items()[1], QStringLiteral("新的"));
         ed->Undo.InitUndoState();
@@ -192,21 +176,21 @@ TEST_F(UndoTest, SingleItemReturnsToTheListItCameFrom)
     // A value held by two lists at once: the caller names the list.
     doc().Selection.SetItemIndex(1);
     doc().SetItem(1, kC);
-    const State before = Take(doc());
+    const DocumentState before = CaptureState(doc());
     ed->UndoCommand("时间校准", kC, UndoItemKind::TimeLine);
     doc().SetTimeLine(1, kB);
     Action_UndoExecute(*ed);
-    EXPECT_EQ(Take(doc()), before);
+    EXPECT_EQ(CaptureState(doc()), before);
 }
 
 TEST_F(UndoTest, WholeHeadAndTagTextsComeBack)
 {
-    const State before = Take(doc());
+    const DocumentState before = CaptureState(doc());
     ed->UndoCommand("编辑脚本", ListText(doc().ScriptHeadList()), UndoItemKind::ScriptHead);
     doc().SetScriptHeadList(QStringList{"[Script Info]", "Title: new", "PlayResX: 1920"});
     ed->UndoCommand("歌词标签", ListText(doc().LrcIDtagsList()), UndoItemKind::LrcIDtags);
     doc().SetLrcIDtagsList(QStringList{"[al:专辑]", "[by:我]"});
-    const State after = Take(doc());
+    const DocumentState after = CaptureState(doc());
     EXPECT_EQ(undoAll().back(), before);
     EXPECT_EQ(redoAll().back(), after);
 }
@@ -215,18 +199,18 @@ TEST_F(UndoTest, SnapshotNamesStayUniqueWithinOneMillisecond)
 {
     const QDateTime fixed(QDate(2024, 5, 7), QTime(8, 9, 10, 11));
     ed->Undo.Clock = [fixed] { return fixed; };
-    const State s0 = Take(doc());
+    const DocumentState s0 = CaptureState(doc());
     ed->UndoCommand("一", kUndoSnapshot, UndoItemKind::Snapshot);
     doc().DeleteEntry(0);
-    const State s1 = Take(doc());
+    const DocumentState s1 = CaptureState(doc());
     ed->UndoCommand("二", kUndoSnapshot, UndoItemKind::Snapshot);
     doc().DeleteEntry(0);
 
     EXPECT_EQ(snapshotFiles().size(), 10);
     Action_UndoExecute(*ed);
-    EXPECT_EQ(Take(doc()), s1);
+    EXPECT_EQ(CaptureState(doc()), s1);
     Action_UndoExecute(*ed);
-    EXPECT_EQ(Take(doc()), s0);
+    EXPECT_EQ(CaptureState(doc()), s0);
     EXPECT_TRUE(snapshotFiles().contains(QStringLiteral("~Lum07080910011.Txt")));
 
     // Files already in the folder are never overwritten either.
@@ -238,7 +222,7 @@ TEST_F(UndoTest, SnapshotNamesStayUniqueWithinOneMillisecond)
     other.UndoCommand("三", kUndoSnapshot, UndoItemKind::Snapshot);
     EXPECT_EQ(snapshotFiles().size(), before + 5);
     Action_UndoExecute(*ed);
-    EXPECT_EQ(Take(doc()), s0);
+    EXPECT_EQ(CaptureState(doc()), s0);
 }
 
 TEST_F(UndoTest, UnreadableSnapshotLeavesTheDocumentAsItWas)
@@ -265,14 +249,14 @@ TEST_F(UndoTest, UnreadableSnapshotLeavesTheDocumentAsItWas)
         doc().SetScriptHeadList(QStringList{"[Script Info]", "Title: changed"});
         doc().SubTitleFileProperties = Props(3, 0);
         damage.apply(tmp.path(), base);
-        const State changed = Take(doc());
+        const DocumentState changed = CaptureState(doc());
 
         testsupport::ScriptedMsgBox boxes({IDOK});
         Action_UndoExecute(*ed);
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Undo/Redo 堆栈错误！"));
         EXPECT_TRUE(boxes.shown()[0].flags & MB_ICONERROR);
-        EXPECT_EQ(Take(doc()), changed);
+        EXPECT_EQ(CaptureState(doc()), changed);
         // The record stays where it was.
         EXPECT_EQ(ed->Undo.UndoStackList.size(), 1);
         EXPECT_FALSE(redoAction().Enabled);
@@ -287,7 +271,7 @@ TEST_F(UndoTest, UndoStopsAtTheSubEditorDepth)
     doc().SetItem(0, "a");
     ed->UndoCommand("排序", kUndoSnapshot, UndoItemKind::Snapshot);
     doc().DeleteEntry(2);
-    const State atOpening = Take(doc());
+    const DocumentState atOpening = CaptureState(doc());
 
     // A sub-editor opens; its single-item step lies on a snapshot step.
     ed->Undo.UndoEOF = ed->Undo.UndoStackList.size();
@@ -297,12 +281,12 @@ TEST_F(UndoTest, UndoStopsAtTheSubEditorDepth)
     doc().SetItem(1, "b");
     EXPECT_EQ(ed->Undo.UndoStackList.size(), 4);
 
-    const std::vector<State> undone = undoAll();
+    const std::vector<DocumentState> undone = undoAll();
     ASSERT_EQ(undone.size(), 2u);
     EXPECT_EQ(undone.back(), atOpening);
     EXPECT_EQ(ed->Undo.UndoStackList.size(), 2);
     Action_UndoExecute(*ed);
-    EXPECT_EQ(Take(doc()), atOpening);
+    EXPECT_EQ(CaptureState(doc()), atOpening);
 
     // Closed again: the earlier steps are reachable.
     ed->Undo.UndoEOF = -1;
@@ -385,15 +369,15 @@ TEST_F(UndoTest, NothingIsRecordedWhenRecordingIsOff)
 
 TEST_F(UndoTest, UndoIntoAnEmptiedDocumentAndBack)
 {
-    const State s0 = Take(doc());
+    const DocumentState s0 = CaptureState(doc());
     ed->UndoCommand("删除", kUndoSnapshot, UndoItemKind::Snapshot);
     doc().ClearEntries();
     doc().SetAnnexList({});
-    const State empty = Take(doc());
+    const DocumentState empty = CaptureState(doc());
     Action_UndoExecute(*ed);
-    EXPECT_EQ(Take(doc()), s0);
+    EXPECT_EQ(CaptureState(doc()), s0);
     Action_RedoExecute(*ed);
-    EXPECT_EQ(Take(doc()), empty);
+    EXPECT_EQ(CaptureState(doc()), empty);
 }
 
 TEST_F(UndoTest, NoSnapshotWithoutTemporaryFolder)
@@ -454,7 +438,7 @@ TEST_F(UndoTest, RestoreBringsBackSelectionAndEditorCaret)
 
 TEST_F(UndoTest, ParkedStacksComeBackAndOneUndoRevertsTheRest)
 {
-    const State s0 = Take(doc());
+    const DocumentState s0 = CaptureState(doc());
     ed->UndoCommand("标签", kUndoSnapshot, UndoItemKind::Snapshot);
     doc().SetItem(0, "x");
     ed->Undo.SaveUndoState();
@@ -466,7 +450,7 @@ TEST_F(UndoTest, ParkedStacksComeBackAndOneUndoRevertsTheRest)
     EXPECT_EQ(ed->Undo.UndoStackList.size(), 1);
     EXPECT_EQ(snapshotFiles().size(), 5);
     Action_UndoExecute(*ed);
-    EXPECT_EQ(Take(doc()), s0);
+    EXPECT_EQ(CaptureState(doc()), s0);
 }
 
 TEST_F(UndoTest, SingleItemValuesKeepEveryCharacter)
@@ -485,11 +469,11 @@ TEST_F(UndoTest, SingleItemValuesKeepEveryCharacter)
         SCOPED_TRACE(value.toUtf8().toPercentEncoding().toStdString());
         doc().Selection.SetItemIndex(1);
         doc().SetItem(1, value);
-        const State before = Take(doc());
+        const DocumentState before = CaptureState(doc());
         ed->UndoCommand("修改文本", value, UndoItemKind::Guess);
         doc().SetItem(1, value + QStringLiteral("x"));
         Action_UndoExecute(*ed);
-        EXPECT_EQ(Take(doc()), before);
+        EXPECT_EQ(CaptureState(doc()), before);
         ed->Undo.SaveUndoState();
         ed->Undo.LoadUndoState();
         Action_RedoExecute(*ed);
@@ -497,23 +481,23 @@ TEST_F(UndoTest, SingleItemValuesKeepEveryCharacter)
         ed->Undo.SaveUndoState();
         ed->Undo.LoadUndoState();
         Action_UndoExecute(*ed);
-        EXPECT_EQ(Take(doc()), before);
+        EXPECT_EQ(CaptureState(doc()), before);
         ed->Undo.InitUndoState();
     }
     // The whole head text keeps its CR LF pairs as line breaks.
-    const State before = Take(doc());
+    const DocumentState before = CaptureState(doc());
     ed->UndoCommand("编辑脚本", ListText(doc().ScriptHeadList()), UndoItemKind::ScriptHead);
     doc().SetScriptHeadList(QStringList{"[Script Info]", "Title: new"});
     ed->Undo.SaveUndoState();
     ed->Undo.LoadUndoState();
     Action_UndoExecute(*ed);
-    EXPECT_EQ(Take(doc()), before);
+    EXPECT_EQ(CaptureState(doc()), before);
 }
 
 TEST_F(UndoTest, SortingRecordsThroughTheEditor)
 {
     ASSERT_TRUE(doc().SetEntries({"后", "前"}, {kC, kA}, {kPrefix, kPrefix}));
-    const State unsorted = Take(doc());
+    const DocumentState unsorted = CaptureState(doc());
     QStringList times = doc().TimeList();
     QStringList dialogs = doc().ScriptDialogList();
     QStringList texts = doc().Items();
@@ -521,7 +505,7 @@ TEST_F(UndoTest, SortingRecordsThroughTheEditor)
     ASSERT_TRUE(doc().SetEntries(texts, times, dialogs));
     EXPECT_EQ(doc().Items(), (QStringList{"前", "后"}));
     Action_UndoExecute(*ed);
-    EXPECT_EQ(Take(doc()), unsorted);
+    EXPECT_EQ(CaptureState(doc()), unsorted);
 }
 
 } // namespace

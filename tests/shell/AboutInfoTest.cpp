@@ -4,7 +4,11 @@
 
 #include "core/MsgBox.h"
 
+#include "common/TestSupport.h"
+
+#include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,10 +60,17 @@ TEST(AboutInfo, ThePlayersVersionText)
     EXPECT_TRUE(GetPlayerVersion(QString()).Version.isEmpty());
     EXPECT_TRUE(GetPlayerVersion(U("/nonexistent/mpv")).Version.isEmpty());
     // Another program answering "--version" is not taken for the player.
-    const QString sh = QStandardPaths::findExecutable(U("true"));
-    if (!sh.isEmpty()) {
-        EXPECT_TRUE(GetPlayerVersion(sh).Version.isEmpty());
-    }
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    auto program = [&](const char* Name, const QByteArray& Answer) {
+        const QString file = tmp.filePath(U(Name));
+        EXPECT_TRUE(testsupport::WriteBytes(file, "#!/bin/sh\necho '" + Answer + "'\n"));
+        EXPECT_TRUE(QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::ExeOwner));
+        return file;
+    };
+    EXPECT_TRUE(GetPlayerVersion(program("other", "other 1.2.3")).Version.isEmpty());
+    // The same script answering as the player is read, so the one above ran.
+    EXPECT_EQ(GetPlayerVersion(program("player", "mpv 1.2.3")).Version, U("1.2.3"));
     const QString mpv = QStandardPaths::findExecutable(U("mpv"));
     if (mpv.isEmpty())
         GTEST_SKIP() << "mpv is not installed";

@@ -172,7 +172,8 @@ TEST(ActionRecords, EditorTableBindsTheBuiltCommandsOnly)
                              "Action_NewSrt", "Action_NewDef", "Action_Save", "Action_SaveAs", "Action_Exit",
                              "Action_ViewStatusBar", "Action_Open", "Action_Copy", "Action_Paste"})
         EXPECT_TRUE(ed.Actions.Find(QLatin1String(name))->Bound()) << name;
-    // Not built yet: present, not available.
+    // Bound by the window (find dialog, player, entry box) or, for the batch
+    // command, by nothing: present, not available in a window-less editor.
     for (const char* name : {"Action_Find", "Action_Play", "Action_Batch", "Action_EditCopy"}) {
         const Action* a = ed.Actions.Find(QLatin1String(name));
         ASSERT_NE(a, nullptr) << name;

@@ -29,8 +29,9 @@ const QString kPrefix = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Defaul
 const QString kStandIn = QStringLiteral("Action_TestLongLine");
 const QString kLongKey = QStringLiteral("Software\\Lumetra\\DialogsParameter\\SearchTooLong");
 
-// The parameters of the long-line search with its dialog's defaults. No
-// command with parameters is built yet: a stand-in command runs on them.
+// The parameters of the long-line search with its dialog's defaults. A
+// stand-in command runs on them, so the step machinery is tested apart from
+// what any real command does.
 struct LongLineParams : BatchParams<LongLineParams> {
     static constexpr const char* Tool = "SearchTooLong";
     int LineMax = 15;

@@ -156,9 +156,11 @@ TEST_F(ContentSearchesTest, UndefinedStylesAreListedOnceAndDefinedAtTheScriptsRe
     const TStyle base = DefaultStyle();
     const TScriptHead head = GetScriptStyleRecord(after.ScriptHeadList, 0);
     EXPECT_EQ(head.Style.Name, QStringLiteral("A")); // inserted in front of the others
-    if (base.PlayResY > 1) {
-        EXPECT_GT(head.Style.FontSize, base.FontSize); // rescaled to 1080 lines
-    }
+    ASSERT_GT(base.PlayResY, 1);
+    // The player's 18 points on 288 lines make 67.5 on the script's 1080, rounded.
+    ASSERT_EQ(base.FontSize, 18);
+    ASSERT_EQ(base.PlayResY, 288);
+    EXPECT_EQ(head.Style.FontSize, 68);
 }
 
 TEST_F(ContentSearchesTest, NoUndefinedStyleFound)

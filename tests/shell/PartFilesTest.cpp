@@ -51,10 +51,7 @@ protected:
         for (const auto& [s, e, t] : Rows)
             text += QString::number(n++) + QStringLiteral("\r\n") + L(s, e) + QStringLiteral("\r\n") + t +
                     QStringLiteral("\r\n\r\n");
-        QFile f(Path(Name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("\xEF\xBB\xBF");
-        f.write(text.toUtf8());
+        EXPECT_TRUE(testsupport::WriteBytes(Path(Name), "\xEF\xBB\xBF" + text.toUtf8()));
         return Path(Name);
     }
     void Open(const QString& File)
@@ -183,10 +180,8 @@ TEST_F(PartFilesTest, SplitSortIsUndoableAndMarksTheDocumentChanged)
 
 TEST_F(PartFilesTest, PickedFilmsFillTheRows)
 {
-    for (const char* name : {"a.mkv", "b.mkv", "c.mkv", "b.srt", "b.ass", "c.lrc"}) {
-        QFile f(Path(QString::fromLatin1(name)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    }
+    for (const char* name : {"a.mkv", "b.mkv", "c.mkv", "b.srt", "b.ass", "c.lrc"})
+        ASSERT_TRUE(testsupport::WriteBytes(Path(QString::fromLatin1(name)), {}));
     const QString a = Path("a.mkv"), b = Path("b.mkv"), c = Path("c.mkv");
     const QString unplayable = QStringLiteral("不能播放文件:");
     // a plays for a minute, b for two, c cannot be played.
@@ -291,9 +286,7 @@ TEST_F(PartFilesTest, OutputNames)
     EXPECT_EQ(RenamePartsFromFirst({"/x/film-001", "/x/other"}, "/y/film-001.srt"),
               (QStringList{"/y/film-001", "/y/other"}));
 
-    QFile f(Path("exists.srt"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
+    ASSERT_TRUE(testsupport::WriteBytes(Path("exists.srt"), {}));
     struct Case {
         QStringList names;
         int answer;

@@ -13,7 +13,6 @@
 #include "common/TestSupport.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -89,9 +88,7 @@ TEST(PlayerControlMpv, SeekToTheSecondEntryLandsThereAndAnEditIsHandedOver)
     ed.Doc.ModifySaved = false;
     pc.IdleHandOver();
     EXPECT_TRUE(ed.Doc.ModifySaved);
-    QFile f(ed.Doc.ModifyFileName);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("edited")));
+    EXPECT_TRUE(QString::fromUtf8(testsupport::ReadBytes(ed.Doc.ModifyFileName)).contains(QStringLiteral("edited")));
     EXPECT_TRUE(player.SendCommand(ReLoadSubTitlesID));
 
     pc.SetPlayer(nullptr);

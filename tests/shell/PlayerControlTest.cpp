@@ -17,7 +17,6 @@
 #include "common/TestSupport.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,9 +58,7 @@ protected:
         ed->Doc.ModifySaved = true;
         ed->Doc.SourceSaved = true;
         film = dir.filePath(QStringLiteral("a.mkv"));
-        QFile f(film);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("film");
+        ASSERT_TRUE(testsupport::WriteBytes(film, "film"));
     }
     void TearDown() override
     {
@@ -271,9 +268,8 @@ TEST_F(PlayerControlTest, WorkingCopyWithTheInformationLine)
     EXPECT_FALSE(ed->Doc.SourceSaved);
     EXPECT_EQ(ed->Doc.Items(), before);
     EXPECT_EQ(ed->Doc.Count(), 3);
-    QFile f(ed->Doc.ModifyFileName);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray bytes = f.readAll();
+    const QByteArray bytes = testsupport::ReadBytes(ed->Doc.ModifyFileName);
+    ASSERT_FALSE(bytes.isEmpty());
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
     const QString text = QString::fromUtf8(bytes);
     EXPECT_TRUE(text.contains(QStringLiteral("00:00:00,000 --> 01:00:00,000"))) << text.toStdString();
@@ -337,9 +333,7 @@ TEST_F(PlayerControlTest, HandOverIsRateLimitedAndAnEditReachesThePlayer)
     EXPECT_TRUE(ed->Doc.ModifySaved);
     ASSERT_FALSE(player.Commands.isEmpty());
     EXPECT_EQ(player.Commands.last().first, quint32(ReLoadSubTitlesID));
-    QFile f(ed->Doc.ModifyFileName);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("edited")));
+    EXPECT_TRUE(QString::fromUtf8(testsupport::ReadBytes(ed->Doc.ModifyFileName)).contains(QStringLiteral("edited")));
 }
 
 TEST_F(PlayerControlTest, ActionStates)

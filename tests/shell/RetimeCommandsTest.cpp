@@ -28,9 +28,7 @@ QString L(int StartMs, int EndMs)
 
 class Host : public testsupport::ScriptedHost {
 public:
-    std::function<bool(SetDelayQuery&)> OnSetDelay;
     std::function<bool(TwoTimeQuery&)> OnTwoTime;
-    bool SetDelayDialog(SetDelayQuery& Q) override { return OnSetDelay && OnSetDelay(Q); }
     bool InputTimeDialog(TwoTimeQuery& Q) override { return OnTwoTime && OnTwoTime(Q); }
 };
 
@@ -141,7 +139,7 @@ TEST_F(RetimeCommandsTest, OverlongLinesAreBrokenKeepingTagsAndOtherLines)
 TEST_F(RetimeCommandsTest, OverlongCommandIsReversibleAndReports)
 {
     Load({L(0, 1000)}, {kCn15 + QStringLiteral("六七")});
-    host.OnSetDelay = [](SetDelayQuery& q) {
+    host.OnSetDelayDialog = [](SetDelayQuery& q) {
         EXPECT_EQ(q.Number, QStringLiteral("15"));
         EXPECT_TRUE(q.CRChecked);
         return true;

@@ -90,7 +90,6 @@ TEST_F(ScriptEditCommandTest, NewResolutionRescalesStylesAndTagsAsOneUndoStep)
         P.PlayResY = 1080;
         P.SubTitle = QStringLiteral("新标题");
     });
-    const auto before = testsupport::CaptureState(ed->Doc);
     ExpectReversible(*ed, [&] { Run(); });
     EXPECT_EQ(shown.PlayResX, 384);
     EXPECT_EQ(shown.SubTitle, QStringLiteral("Demo"));
@@ -111,7 +110,6 @@ TEST_F(ScriptEditCommandTest, NewResolutionRescalesStylesAndTagsAsOneUndoStep)
     EXPECT_EQ(boxes.shown()[0].text,
               QStringLiteral("　　已将字幕参考像素设定为 1920x1080，且按设定各项参数完成当前字幕文件脚本编辑！\r\n"
                              "　　还有 1 条风格覆盖代码相关参数随之作了修正的字幕被选中。"));
-    (void)before;
 }
 
 TEST_F(ScriptEditCommandTest, CancelAndUnchangedOkAndTooSmallLeaveTheDocumentAlone)

@@ -12,6 +12,7 @@
 #include "shell/FileCommands.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -97,6 +98,8 @@ public:
 TEST_F(StyleServicesTest, ADashLineSavedReadAndSavedAgainKeepsOneLayout)
 {
     SetTextMetrics(std::make_shared<FixedMetrics>());
+    // Put back even when a check below stops the test.
+    const auto restore = qScopeGuard([] { SetTextMetrics(nullptr); });
     const QString first = write(QStringLiteral("a.ass"),
                                 Script(kDefaultStyle, "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,-Where? -Here.\r\n"));
     ASSERT_TRUE(OpenSourceFile(ed, first, 0, 0, -1));
@@ -116,7 +119,6 @@ TEST_F(StyleServicesTest, ADashLineSavedReadAndSavedAgainKeepsOneLayout)
     // Twice from the same document: no second "\a1".
     ASSERT_TRUE(SaveObjectFile(ed, c, fp, false).Saved);
     EXPECT_EQ(QString::fromUtf8(testsupport::ReadBytes(c)).split(U("\r\n")), QString::fromUtf8(testsupport::ReadBytes(b)).split(U("\r\n")));
-    SetTextMetrics(nullptr);
 }
 
 TEST_F(StyleServicesTest, SrtCarriesTheEntrysStyleAsCodesAgainstThePlayersDefault)

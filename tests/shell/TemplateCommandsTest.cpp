@@ -103,10 +103,8 @@ TEST_F(TemplateCommandsTest, MadeFromOneDocumentAndAppliedToAnother)
     }
     EXPECT_EQ(shown.Lines.value(1), QStringLiteral("Default,Default,0,0,0"));
     EXPECT_EQ(shown.StyleNames, QStringList({"Default", "CN", "EN"}));
-    QFile f(ed->Paths.TemplateFileName);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().startsWith("\xEF\xBB\xBFLumetra 9.1 Template Style\r\nCN,EN,0,1,2\r\n[Script Info]\r\n"));
-    f.close();
+    EXPECT_TRUE(testsupport::ReadBytes(ed->Paths.TemplateFileName)
+                    .startsWith("\xEF\xBB\xBFLumetra 9.1 Template Style\r\nCN,EN,0,1,2\r\n[Script Info]\r\n"));
 
     // The second document: 384 x 288, a Chinese, an English and a bilingual
     // entry whose upper line is English.

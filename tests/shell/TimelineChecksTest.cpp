@@ -33,13 +33,6 @@ QString L(int StartMs, int EndMs)
     return MsToTimeStr(StartMs) + kTimeLineArrow + MsToTimeStr(EndMs);
 }
 
-// The window stand-in with the number dialog of the clearing.
-class Host : public testsupport::ScriptedHost {
-public:
-    std::function<bool(SetDelayQuery&)> OnSetDelay;
-    bool SetDelayDialog(SetDelayQuery& Q) override { return OnSetDelay && OnSetDelay(Q); }
-};
-
 class TimelineChecksTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -81,7 +74,7 @@ protected:
     }
     void AnswerClear(bool Ok, const QString& Gap, bool LastHide)
     {
-        host.OnSetDelay = [=](SetDelayQuery& q) {
+        host.OnSetDelayDialog = [=](SetDelayQuery& q) {
             q.Number = Gap;
             q.LastHide = LastHide;
             return Ok && !q.SetDefaults;
@@ -91,7 +84,7 @@ protected:
 
     QTemporaryDir tmp;
     RegistryFolderScope store{tmp.path() + QStringLiteral("/store")};
-    Host host;
+    testsupport::ScriptedHost host;
     std::unique_ptr<Editor> ed;
     int seenThreshold = -1;
 };

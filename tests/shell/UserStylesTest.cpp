@@ -7,7 +7,6 @@
 #include "shell/Editor.h"
 #include "shell/UserStyles.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -126,10 +125,7 @@ TEST_F(UserStylesTest, ImportCommandAsksBeforeChangingThePlayerDefault)
     TStyle def = GetSPDefaultStyle();
     def.FontSize += 7;
     const QString file = config.filePath("x.style");
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(StyleFileBytes({styleLine("B", 23)}, def));
-    f.close();
+    ASSERT_TRUE(testsupport::WriteBytes(file, StyleFileBytes({styleLine("B", 23)}, def)));
 
     Editor ed;
     const int before = GetSPDefaultStyle().FontSize;
@@ -148,12 +144,10 @@ TEST_F(UserStylesTest, ImportCommandAsksBeforeChangingThePlayerDefault)
     EXPECT_EQ(GetSPDefaultStyle().FontSize, before + 7);
 
     // A file that is not a style file changes nothing.
-    QFile g(config.filePath("bad.style"));
-    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
-    g.write("hello\r\n");
-    g.close();
+    const QString bad = config.filePath("bad.style");
+    ASSERT_TRUE(testsupport::WriteBytes(bad, "hello\r\n"));
     testsupport::ScriptedMsgBox box({IDOK});
-    LoadStylesFromFile(ed, g.fileName());
+    LoadStylesFromFile(ed, bad);
     ASSERT_EQ(box.shown().size(), 1u);
     EXPECT_TRUE(box.shown()[0].text.contains(QString::fromUtf8("不是 Lumetra 用户自定义样式文件!")));
     EXPECT_EQ(LoadUserStyles().size(), 2);

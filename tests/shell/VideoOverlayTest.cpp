@@ -13,7 +13,6 @@
 #include "common/TestSupport.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -127,10 +126,7 @@ protected:
         ed->PlayMedia.PlayResX = 1920;
         ed->PlayMedia.PlayResY = 800;
         const QString film = dir.filePath(QStringLiteral("a.mkv"));
-        QFile f(film);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("film");
-        f.close();
+        ASSERT_TRUE(testsupport::WriteBytes(film, "film"));
         player.Film.LengthMs = 60000;
         PlayerStartInfo info;
         info.MediaFile = film;

@@ -5,6 +5,7 @@
 #include "ui/shell/MainForm.h"
 
 #include "common/TestSupport.h"
+#include "common/WidgetSupport.h"
 #include "core/MsgBox.h"
 #include "platform/Registry.h"
 #include "script/DialogFields.h"
@@ -28,11 +29,7 @@
 
 namespace {
 
-void Settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
+using testsupport::Settle;
 
 class DialogFieldsPanelTest : public ::testing::Test {
 protected:

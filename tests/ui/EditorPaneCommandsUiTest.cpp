@@ -19,6 +19,7 @@
 #include "ui/shell/MainForm.h"
 
 #include "common/TestSupport.h"
+#include "common/WidgetSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -32,11 +33,9 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -48,15 +47,7 @@ QString Line(int StartMs, int EndMs)
     return MsToTimeStr(StartMs) + kTimeLineArrow + MsToTimeStr(EndMs);
 }
 
-// Runs Act on the modal dialog once its own loop runs.
-void WhenModal(std::function<void(QWidget*)> Act)
-{
-    QTimer::singleShot(0, [Act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
-        Act(modal);
-    });
-}
+using testsupport::WhenModal;
 
 QStringList Items(const QComboBox* Box)
 {

@@ -284,8 +284,13 @@ TEST_F(EntryPanesTest, FoldedCodesSurviveTheEditorKeys)
     Key(e, Qt::Key_A, Qt::NoModifier, QStringLiteral("A"));
     Key(e, Qt::Key_Insert);
     EXPECT_TRUE(e->InsState());
-    // Ctrl keys are left to the program.
+    // Ctrl keys are left to the program: the box itself cuts nothing.
+    const QString beforeCut = e->EditorText();
+    e->SetSelection({1, 2});
+    ASSERT_EQ(e->textCursor().selectedText(), QStringLiteral("斜体"));
     Key(e, Qt::Key_X, Qt::ControlModifier, QStringLiteral("\x18"));
+    EXPECT_EQ(e->EditorText(), beforeCut);
+    EXPECT_EQ(e->textCursor().selectedText(), QStringLiteral("斜体"));
     // A selection over markers is moved off them.
     e->SetSelection({0, 6});
     EXPECT_FALSE(e->textCursor().selectedText().contains(QChar::ObjectReplacementCharacter));

@@ -5,6 +5,7 @@
 #include "ui/shell/FileCommandsUi.h"
 
 #include "common/TestSupport.h"
+#include "common/WidgetSupport.h"
 #include "core/CodePages.h"
 #include "core/EditLock.h"
 #include "core/FileProperties.h"
@@ -47,11 +48,7 @@ QString U(const char* s)
     return QString::fromUtf8(s);
 }
 
-void Settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
+using testsupport::Settle;
 
 const QString kChinese = U("这是一个简体中文的字幕测试");
 

@@ -10,6 +10,7 @@
 #include "ui/shell/MainForm.h"
 
 #include "common/TestSupport.h"
+#include "common/WidgetSupport.h"
 #include "core/MsgBox.h"
 #include "core/RegistryRoutines.h"
 #include "editing/FindEngine.h"
@@ -41,11 +42,7 @@ QString U(const char* s)
     return QString::fromUtf8(s);
 }
 
-void Settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
+using testsupport::Settle;
 
 class FindDialogBoxTest : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 #include "ui/shell/MainForm.h"
 
 #include "common/TestSupport.h"
+#include "common/WidgetSupport.h"
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
 #include "core/RegistryRoutines.h"
@@ -42,11 +43,7 @@ QString U(const char* s)
     return QString::fromUtf8(s);
 }
 
-void Settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
+using testsupport::Settle;
 
 QStringList ValueNames(const QString& Key)
 {
@@ -120,7 +117,6 @@ TEST_F(MainFormTest, StartsWithTheCommandLineFileAndWritesEverySettingAtExit)
         EXPECT_FALSE(save->isEnabled()); // nothing changed
         EXPECT_EQ(save->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
         EXPECT_TRUE(w->action(QStringLiteral("Action_Open"))->isEnabled());
-        EXPECT_FALSE(w->action(QStringLiteral("Action_Batch"))->isEnabled()); // not built yet
         EXPECT_TRUE(w->action(QStringLiteral("Action_ViewStatusBar"))->isChecked());
         auto* menus = Child<QMenuBar>(w.get(), "AdvMainMenu");
         ASSERT_NE(menus, nullptr);

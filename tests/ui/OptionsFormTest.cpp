@@ -7,6 +7,7 @@
 #include "ui/shell/OptionsForm.h"
 
 #include "common/TestSupport.h"
+#include "common/WidgetSupport.h"
 #include "core/MsgBox.h"
 #include "core/RegistryRoutines.h"
 #include "platform/Registry.h"
@@ -48,11 +49,7 @@ QString U(const char* s)
     return QString::fromUtf8(s);
 }
 
-void Settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
+using testsupport::Settle;
 
 class OptionsFormTest : public ::testing::Test {
 protected:
@@ -109,7 +106,6 @@ TEST_F(OptionsFormTest, AChangedValueIsAppliedAtOnceAndStoredAtExit)
         ASSERT_TRUE(w->action(QStringLiteral("Action_Option"))->isEnabled());
         WithDialog(*w, [&](TOptionsForm& f) {
             EXPECT_EQ(f.windowTitle(), U("选项"));
-            EXPECT_TRUE(ed.Actions.Find(QStringLiteral("Action_Open")) != nullptr);
             EXPECT_EQ(f.CurrentPage(), 0);
             EXPECT_EQ(f.CaptionPanel->text(), U("  文件操作设置"));
             EXPECT_FALSE(f.ApplyButton->isEnabled());

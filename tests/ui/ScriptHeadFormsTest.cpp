@@ -23,10 +23,14 @@ TEST(ScriptHeadFormsTest, TemplateChoiceLineFollowsTheControls)
     s.Lines = NewTemplateLines({"[Script Info]"}, s.Choices);
     TSaveTemplateForm form(nullptr, s);
     EXPECT_EQ(s.Lines[1], QStringLiteral("Default,Default,0,0,0"));
+    // Each control, chosen as the user would, rewrites the line on its own.
     form.CnStyleComboBox->setCurrentIndex(1);
+    Q_EMIT form.CnStyleComboBox->activated(1);
+    EXPECT_EQ(s.Lines[1], QStringLiteral("CN,Default,0,0,0"));
     form.EnLayerComboBox->setCurrentIndex(3);
-    form.DelScriptCheckBox->setChecked(true);
-    form.Modifyed();
+    Q_EMIT form.EnLayerComboBox->activated(3);
+    EXPECT_EQ(s.Lines[1], QStringLiteral("CN,Default,0,0,3"));
+    form.DelScriptCheckBox->click();
     EXPECT_EQ(s.Lines[1], QStringLiteral("CN,Default,-1,0,3"));
     EXPECT_TRUE(form.TemplateRichEdit->toPlainText().contains(QStringLiteral("CN,Default,-1,0,3")));
 }
@@ -43,10 +47,10 @@ TEST(ScriptHeadFormsTest, ResolutionBoxAndDefault)
     QTest::keyClicks(box, QStringLiteral("x12a8x0x"));
     EXPECT_EQ(form.MeasurePixelComboBox->currentText(), QStringLiteral("128x0"));
     form.MeasurePixelComboBox->setCurrentText(QStringLiteral("1280x720"));
-    form.CheckDefault();
+    Q_EMIT form.MeasurePixelComboBox->textActivated(QStringLiteral("1280x720"));
     EXPECT_TRUE(form.DefaultCheckBox->isChecked());
     form.MeasurePixelComboBox->setCurrentText(QStringLiteral("640x480"));
-    form.CheckDefault();
+    Q_EMIT form.MeasurePixelComboBox->textActivated(QStringLiteral("640x480"));
     EXPECT_FALSE(form.DefaultCheckBox->isChecked());
     form.DefaultCheckBox->click();
     EXPECT_EQ(ed.Settings.DefaultPlayResX, 640);

@@ -9,6 +9,7 @@
 #include "ui/shell/ShellTools.h"
 
 #include "common/TestSupport.h"
+#include "common/WidgetSupport.h"
 #include "core/MsgBox.h"
 #include "shell/AboutInfo.h"
 #include "shell/Editor.h"
@@ -31,11 +32,7 @@ QString U(const char* s)
     return QString::fromUtf8(s);
 }
 
-void Settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
-}
+using testsupport::Settle;
 
 TEST(LrcIDtagsForm, OkOnlyAfterAChangeAndTheFieldsComeBack)
 {

@@ -9,6 +9,7 @@
 #include "common/FakePlayer.h"
 #include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
+#include "common/WidgetSupport.h"
 #include "core/FileProperties.h"
 #include "core/MsgBox.h"
 #include "core/TimeCode.h"
@@ -95,10 +96,10 @@ TEST(StyleEditForm, ColourPickerFieldsAndCancel)
     EXPECT_EQ(picker.RetColor, 0x0000FF);
 }
 
+// The shared settling, then the deletions it left queued.
 void Settle()
 {
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
+    testsupport::Settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -418,8 +419,7 @@ TEST_F(StylePreviewFormTest, APickOnTheVideoFillsTheMarginsAppliesAndFocusesTheE
     form->CancelButton->click();
 }
 
-// Every change applied from the editor shows on the film: a new style, a
-// deleted one, one taken from the library, a rename.
+// A style added or deleted in the editor shows on the film at once.
 TEST_F(StylePreviewFormTest, ACreatedOrDeletedStyleShowsTheEntryOnTheFilm)
 {
     testsupport::FakePlayer player;

@@ -11,6 +11,7 @@
 #include "ui/editing/SetDelayForm.h"
 
 #include "common/TestSupport.h"
+#include "common/WidgetSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,24 +21,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace {
 
 using testsupport::ScriptedMsgBox;
 
-// Runs Act on the modal dialog once its own loop runs.
-void WhenModal(std::function<void(QWidget*)> Act)
-{
-    QTimer::singleShot(0, [Act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
-        Act(modal);
-    });
-}
+using testsupport::WhenModal;
 
 // Types Keys into Field from the caret position At.
 void TypeAt(QLineEdit* Field, int At, const QString& Keys)

@@ -3,6 +3,8 @@
 #include "ui/editing/MaskedTimeEdit.h"
 #include "ui/editing/TimelineForms.h"
 
+#include "common/WidgetSupport.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -10,21 +12,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace {
 
-void WhenModal(std::function<void(QWidget*)> Act)
-{
-    QTimer::singleShot(0, [Act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
-        Act(modal);
-    });
-}
+using testsupport::WhenModal;
 
 TEST(TimelineFormsUi, ShowLongFormGivesThresholdAndRule)
 {

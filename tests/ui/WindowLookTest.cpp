@@ -5,6 +5,7 @@
 #include "ui/shell/MainForm.h"
 
 #include "common/TestSupport.h"
+#include "common/WidgetSupport.h"
 #include "core/MsgBox.h"
 #include "core/RegistryRoutines.h"
 #include "core/WindowRoutines.h"
@@ -28,7 +29,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextEdit>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -45,11 +45,7 @@ QString U(const char* s)
     return QString::fromUtf8(s);
 }
 
-void Settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
+using testsupport::Settle;
 
 int Brightness(const QColor& C)
 {

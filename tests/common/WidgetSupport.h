@@ -1,0 +1,31 @@
+// Small helpers for the window tests (they need a QApplication).
+#pragma once
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace testsupport {
+
+// Lets queued work (idle passes, posted events) run.
+inline void Settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+// Hands the modal window to Act as soon as the event loop turns, i.e. once
+// the dialog about to be run is showing.
+inline void WhenModal(std::function<void(QWidget*)> Act)
+{
+    QTimer::singleShot(0, [Act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        Act(modal);
+    });
+}
+
+} // namespace testsupport
