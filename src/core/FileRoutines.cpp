@@ -108,6 +108,11 @@ QString ShortenPath(const QString& Path)
     return result;
 }
 
+QString QuotedPath(const QString& Path)
+{
+    return u'"' + ShortenPath(Path) + u'"';
+}
+
 QString AddBackslash(const QString& S)
 {
     QString result = S.trimmed();

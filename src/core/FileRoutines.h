@@ -78,6 +78,8 @@ QString GetUserAppDataDir();
 // Shortens long middle folder names ("Progr...") for messages; drops a
 // trailing separator and trailing blanks/control characters.
 QString ShortenPath(const QString& Path);
+// The shortened path in double quotes, as messages name a file.
+QString QuotedPath(const QString& Path);
 // Trimmed S with "/" appended unless it ends with one ("" gives "/").
 QString AddBackslash(const QString& S);
 // Replaces "./" in the folder part of FileName by the program's folder.

@@ -36,6 +36,36 @@ const Action* ActionTable::Find(const QString& Name) const
     return const_cast<ActionTable*>(this)->Find(Name);
 }
 
+bool ActionTable::IsChecked(const QString& Name) const
+{
+    const Action* a = Find(Name);
+    return a && a->Checked;
+}
+
+void ActionTable::SetChecked(const QString& Name, bool Checked)
+{
+    if (Action* a = Find(Name))
+        a->Checked = Checked;
+}
+
+QString ActionTable::CaptionOf(const QString& Name) const
+{
+    const Action* a = Find(Name);
+    return a ? a->Caption : QString();
+}
+
+QString ActionTable::HintOf(const QString& Name) const
+{
+    const Action* a = Find(Name);
+    return a ? a->Hint : QString();
+}
+
+QString ActionTable::ShortCutOf(const QString& Name) const
+{
+    const Action* a = Find(Name);
+    return a ? a->ShortCut : QString();
+}
+
 bool ActionTable::Bind(const QString& Name, std::function<void()> OnExecute,
                        std::function<void(Action&)> OnUpdate)
 {

@@ -64,6 +64,17 @@ public:
               std::function<void(Action&)> OnUpdate = {});
     QList<Action*> Actions() const;
 
+    // What a command asks of another action's record. A missing record reads
+    // as unchecked and with empty texts; setting the check of a missing
+    // record does nothing. The texts are the records' own (a caller that
+    // shows them in traditional mode converts them itself). No
+    // ActionChanged is sent: the next update pass reports the change.
+    bool IsChecked(const QString& Name) const;
+    void SetChecked(const QString& Name, bool Checked);
+    QString CaptionOf(const QString& Name) const;
+    QString HintOf(const QString& Name) const;
+    QString ShortCutOf(const QString& Name) const;
+
     // The one place a command starts: brings the record up to date, runs it
     // when enabled, and reports a failure of the program's own kinds (or any
     // other exception) through a message box instead of letting it out.

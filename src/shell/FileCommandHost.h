@@ -56,9 +56,6 @@ public:
     // Shows FileName (the working copy as it would be written) read-only in a
     // window of its own titled Caption; the main window stays usable.
     virtual void ShowSourceView(const QString& Caption, const QString& FileName) {}
-
-    // The dialogue-line box of the window takes input.
-    virtual bool DialogGroupBoxEnabled() const { return false; }
 };
 
 // The editor's file-command host, nullptr without a window that has one.

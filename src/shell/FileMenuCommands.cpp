@@ -7,6 +7,7 @@
 #include "core/TimeCode.h"
 #include "formats/FileDetect.h"
 #include "formats/SubtitleReader.h"
+#include "shell/DialogFieldPanel.h"
 #include "shell/Editor.h"
 #include "shell/FileCommandHost.h"
 #include "shell/FileCommands.h"
@@ -17,18 +18,6 @@
 #include <QFile>
 
 namespace {
-
-QString Quoted(const QString& FileName)
-{
-    return u'"' + ShortenPath(FileName) + u'"';
-}
-
-bool SaveEnabled(Editor& Ed)
-{
-    Ed.Actions.Update(QStringLiteral("Action_Save"));
-    const Action* save = Ed.Actions.Find(QStringLiteral("Action_Save"));
-    return save && save->Enabled;
-}
 
 void DeleteWorkingCopy(const Editor& Ed)
 {
@@ -87,7 +76,7 @@ bool AskSaveBeforeOpen(Editor& Ed)
     if (!SaveEnabled(Ed))
         return true;
     const int answer = MsgBox(Ed.Host().MessageOwner(), QStringLiteral("打开新文件"), MB_YESNOCANCEL | MB_ICONQUESTION,
-                              QStringLiteral("文件 ") + Quoted(Ed.Doc.SourceFileName) +
+                              QStringLiteral("文件 ") + QuotedPath(Ed.Doc.SourceFileName) +
                                   QStringLiteral(" 已被改变，要保存吗？"),
                               IDYES);
     if (answer == IDCANCEL)
@@ -214,7 +203,7 @@ void DropFiles(Editor& Ed, const QStringList& FileNames)
     }
     if (props.Subtitles == kNotSubtitleFile) {
         MsgBox(Ed.Host().MessageOwner(), QStringLiteral("警告"), MB_ICONERROR,
-               Quoted(name) + QStringLiteral(" 不是Lumetra能处理的字幕或视频文件!"), IDYES);
+               QuotedPath(name) + QStringLiteral(" 不是Lumetra能处理的字幕或视频文件!"), IDYES);
     } else if (props.Subtitles == kMediaFile) {
         Ed.Host().PlayMediaFile(name);
     } else if (Ed.IsBlankDocument()) {
@@ -261,9 +250,8 @@ void Action_ShowSubtitleFileExecute(Editor& Ed)
     Ed.ViewEditingFile = false;
     doc.SourceSaved = sourceSaved;
     doc.ModifySaved = modifySaved;
-    const Action* a = Ed.Actions.Find(QStringLiteral("Action_ShowSubtitleFile"));
     if (FileCommandHost* host = FileHostOf(Ed))
-        host->ShowSourceView(a ? a->Caption : QString(), doc.ModifyFileName);
+        host->ShowSourceView(Ed.Actions.CaptionOf(QStringLiteral("Action_ShowSubtitleFile")), doc.ModifyFileName);
 }
 
 void DashLineOptionClick(Editor& Ed, bool LeftAlign)
@@ -290,8 +278,8 @@ void RegisterFileMenuCommands(Editor& Ed)
     t.Bind(QStringLiteral("Action_ShowSubtitleFile"), [&Ed] { Action_ShowSubtitleFileExecute(Ed); });
     const auto dashUpdate = [&Ed](bool LeftAlign) {
         return [&Ed, LeftAlign](Action& A) {
-            const FileCommandHost* host = FileHostOf(Ed);
-            A.Enabled = host && host->DialogGroupBoxEnabled();
+            // As the dialogue-line box: only a script document has the fields.
+            A.Enabled = DialogGroupEnabled(Ed.Doc);
             A.Checked = LeftAlign ? Ed.Action_LeftAlignChecked : Ed.Action_MergeDialogChecked;
         };
     };

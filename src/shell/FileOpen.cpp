@@ -20,6 +20,7 @@
 #include "script/TextPosition.h"
 #include "shell/Editor.h"
 #include "shell/RecentFiles.h"
+#include "shell/ShellCommands.h"
 #include "shell/TimeCommands.h"
 
 #include <QFile>
@@ -57,11 +58,6 @@ struct ReadScope {
             p->SetPosition(Percent);
     }
 };
-
-QString Quoted(const QString& FileName)
-{
-    return u'"' + ShortenPath(FileName) + u'"';
-}
 
 // The number of the first "playresx:" line of the file: 0 without such a
 // line, 384 when it holds no number.
@@ -125,7 +121,7 @@ bool AcceptKind(Editor& Ed, const QString& FileName, int OpenMode, const TFilePr
             return false;
         if (OpenMode == omBilingual) {
             MsgBox(owner, title, MB_ICONERROR,
-                   QStringLiteral("不能合成视频文件 ") + Quoted(FileName) + QStringLiteral(" !"));
+                   QStringLiteral("不能合成视频文件 ") + QuotedPath(FileName) + QStringLiteral(" !"));
         } else if (Ed.Host().VideoAdvMenuEnabled()) {
             if (Ed.IsBlankDocument())
                 Ed.Host().NewSrtDocument();
@@ -137,7 +133,7 @@ bool AcceptKind(Editor& Ed, const QString& FileName, int OpenMode, const TFilePr
         return false;
     case kMissingFile:
         MsgBox(owner, title, MB_ICONERROR,
-               QStringLiteral("文件 ") + Quoted(FileName) + QStringLiteral(" 不存在!"));
+               QStringLiteral("文件 ") + QuotedPath(FileName) + QStringLiteral(" 不存在!"));
         return false;
     case kNotSubtitleFile:
         if (OpenMode == omText) {
@@ -145,7 +141,7 @@ bool AcceptKind(Editor& Ed, const QString& FileName, int OpenMode, const TFilePr
             return true;
         }
         MsgBox(owner, title, MB_ICONERROR,
-               Quoted(FileName) + QStringLiteral(" 不是Lumetra能处理的字幕或视频文件!"));
+               QuotedPath(FileName) + QStringLiteral(" 不是Lumetra能处理的字幕或视频文件!"));
         if (Ed.IsBlankDocument())
             Ed.Host().NewSrtDocument();
         return false;
@@ -156,7 +152,7 @@ bool AcceptKind(Editor& Ed, const QString& FileName, int OpenMode, const TFilePr
         return true;
     default:
         MsgBox(owner, title, MB_ICONERROR,
-               QStringLiteral("不能打开 ") + Quoted(FileName) + QStringLiteral(" 文件!"));
+               QStringLiteral("不能打开 ") + QuotedPath(FileName) + QStringLiteral(" 文件!"));
         return false;
     }
 }
@@ -253,7 +249,7 @@ bool ReadInto(const Editor& Ed, Document& Scratch, const QString& FileName, cons
         context.Services = Ed.ScriptServices;
         if (!ReadScriptFile(Scratch, Lines, context)) {
             MsgBox(Ed.Host().MessageOwner(), OpenModeTitle(OpenMode), MB_ICONERROR,
-                   QStringLiteral("不能打开 ") + Quoted(FileName) + QStringLiteral(" 文件!"));
+                   QStringLiteral("不能打开 ") + QuotedPath(FileName) + QStringLiteral(" 文件!"));
             return false;
         }
     }
@@ -344,8 +340,7 @@ void FinishEntries(Editor& Ed, const QString& Text, int OldCount)
     Doc.Selection.ClearListBoxSelect();
     Doc.Selection.SetSelected(current, true);
     Doc.Selection.BrowBoxEndUpdate();
-    Ed.Caption = QFileInfo(Doc.SourceFileName).fileName() + QStringLiteral(" - Lumetra ") +
-                 GetBuildInfo().Version;
+    Ed.Caption = WindowCaption(QFileInfo(Doc.SourceFileName).fileName());
     Action_SubsequentSubtextExecute(Ed);
     Doc.SearchList.clear();
 }
@@ -504,7 +499,7 @@ bool OpenFileCommand(Editor& Ed, const QString& FileName, int mill, int OpenMode
         return OpenSourceFile(Ed, FileName, mill, OpenMode, OpenCodePage);
     } catch (...) {
         MsgBox(Ed.Host().MessageOwner(), OpenModeTitle(OpenMode), MB_ICONERROR,
-               QStringLiteral("读取 ") + Quoted(FileName) + QStringLiteral(" 时出错: ") +
+               QStringLiteral("读取 ") + QuotedPath(FileName) + QStringLiteral(" 时出错: ") +
                    FailureMessage(std::current_exception()));
         return false;
     }

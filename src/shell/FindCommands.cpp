@@ -20,24 +20,6 @@ const QString kFindAgainCaption = QStringLiteral("再次查找");
 const QString kFindNext = QStringLiteral("Action_FindNext");
 const QString kGotoNext = QStringLiteral("Action_GotoNext");
 
-bool Checked(const Editor& Ed, const QString& Name)
-{
-    const Action* a = Ed.Actions.Find(Name);
-    return a && a->Checked;
-}
-
-QString CaptionOf(const Editor& Ed, const QString& Name)
-{
-    const Action* a = Ed.Actions.Find(Name);
-    return a ? a->Caption : QString();
-}
-
-QString ShortCutOf(const Editor& Ed, const QString& Name)
-{
-    const Action* a = Ed.Actions.Find(Name);
-    return a ? a->ShortCut : QString();
-}
-
 // A caption without its accelerator ("纯中文字幕(&N)" gives "纯中文字幕").
 QString WithoutAccelerator(const QString& Caption)
 {
@@ -142,7 +124,7 @@ int SearchLanguageLine(Editor& Ed, const LanguageSearch& S, bool Clearing)
     const QString caption = QString::fromUtf8(Clearing ? S.ClearCaption : S.Caption);
     const int selected = sel.SelCount();
     if (selected > 0) {
-        doc.SearchTitle = WithoutAccelerator(CaptionOf(Ed, QString::fromLatin1(S.Action)));
+        doc.SearchTitle = WithoutAccelerator(Ed.Actions.CaptionOf(QString::fromLatin1(S.Action)));
         QString range = scope.SearchRangeStr;
         if (Clearing) {
             range = QStringLiteral("将在所选区域");
@@ -181,7 +163,7 @@ void GoToHit(Editor& Ed, int Target)
 void SyncFindView(Editor& Ed)
 {
     FindEngine& f = Ed.Find;
-    f.View.CodesShown = Checked(Ed, kViewScriptCmd);
+    f.View.CodesShown = Ed.Actions.IsChecked(kViewScriptCmd);
     const Action* inSelected = Ed.Actions.Find(kFindInSelected);
     f.View.InSelected = inSelected && inSelected->Checked && inSelected->Visible && inSelected->Enabled;
     f.MainOwner = Ed.Host().MessageOwner();
@@ -304,7 +286,7 @@ void Action_FindUpdate(Editor& Ed, Action& A)
 void Action_SearchBreakExecute(Editor& Ed, const QString& SenderName)
 {
     const bool stripTags = SenderName == QLatin1String("Action_SearchBreak");
-    const QString caption = CaptionOf(Ed, SenderName);
+    const QString caption = Ed.Actions.CaptionOf(SenderName);
     WholeListQuery search;
     search.Caption = caption;
     search.Title = WithoutAccelerator(caption);
@@ -344,7 +326,7 @@ void Action_GotoNextExecute(Editor& Ed)
     if (target >= doc.Count())
         MsgBox(Ed.Host().MessageOwner(), kFindAgainCaption, MB_ICONINFORMATION,
                QStringLiteral("从本条到字幕文件尾已无") + doc.SearchTitle + QStringLiteral("的字幕! 请按 ") +
-                   ShortCutOf(Ed, QStringLiteral("Action_GotoLast")) + QStringLiteral(" 键往前搜索"));
+                   Ed.Actions.ShortCutOf(QStringLiteral("Action_GotoLast")) + QStringLiteral(" 键往前搜索"));
 }
 
 void Action_GotoLastExecute(Editor& Ed)
@@ -365,7 +347,7 @@ void Action_GotoLastExecute(Editor& Ed)
     if (target >= doc.Count())
         MsgBox(Ed.Host().MessageOwner(), kFindAgainCaption, MB_ICONINFORMATION,
                QStringLiteral("从本条到字幕文件首已无") + doc.SearchTitle + QStringLiteral("的字幕! 请按 ") +
-                   ShortCutOf(Ed, QStringLiteral("Action_GotoNext")) + QStringLiteral(" 键往后搜索"));
+                   Ed.Actions.ShortCutOf(QStringLiteral("Action_GotoNext")) + QStringLiteral(" 键往后搜索"));
 }
 
 void Action_GotoAllExecute(Editor& Ed)

@@ -25,11 +25,6 @@ QStringList Latin(std::initializer_list<const char*> Items)
     return r;
 }
 
-Action* Find(Editor& Ed, const char* Name)
-{
-    return Ed.Actions.Find(QLatin1String(Name));
-}
-
 } // namespace
 
 const QList<OptionsTreeNode>& OptionsTreeNodes()
@@ -113,7 +108,7 @@ OptionsModel::OptionsModel(Editor& Ed, OptionsServices Services)
     , services_(std::move(Services))
 {
     // The player-window command's row shows its name, not its changing caption.
-    if (Action* a = Find(ed_, "Action_MovieWindow"))
+    if (Action* a = ed_.Actions.Find(QStringLiteral("Action_MovieWindow")))
         a->Hint = InterfaceText(QStringLiteral("下一个播放窗口"));
     LoadAssociations();
     Load();
@@ -133,8 +128,7 @@ void OptionsModel::LoadAssociations()
     for (int i = 0; i < 4; ++i) {
         const QString name = QLatin1String(kAssociationActions[i]);
         ed_.Actions.Update(name);
-        const Action* a = ed_.Actions.Find(name);
-        Values.Associated[i] = a && a->Checked;
+        Values.Associated[i] = ed_.Actions.IsChecked(name);
     }
 }
 
@@ -387,7 +381,7 @@ void OptionsModel::Apply()
     // The associations: each command turns its check mark round again, so
     // that it equals the box, and associates or releases its extension.
     for (int i = 0; i < 4; ++i) {
-        Action* a = Find(ed_, kAssociationActions[i]);
+        Action* a = ed_.Actions.Find(QLatin1String(kAssociationActions[i]));
         if (!a || !a->Bound())
             continue;
         a->Checked = !v.Associated[i];
@@ -463,7 +457,7 @@ bool OptionsModel::ResetAll(QObject* Owner)
     ed_.Settings.ReBuildDefault = answer == IDOK;
     if (!ed_.Settings.ReBuildDefault)
         return false;
-    if (Action* a = Find(ed_, "Action_Option"))
+    if (Action* a = ed_.Actions.Find(QStringLiteral("Action_Option")))
         a->Enabled = false;
     return true;
 }

@@ -83,12 +83,6 @@ bool PlayerControl::Runs() const
     return player_ && player_->Running();
 }
 
-bool PlayerControl::checked(const char* Name) const
-{
-    const Action* a = ed_.Actions.Find(QString::fromLatin1(Name));
-    return a && a->Checked;
-}
-
 QString PlayerControl::TimeString()
 {
     if (!Runs())
@@ -122,7 +116,7 @@ void PlayerControl::MPCGoToTime(const QString& TimeStr, int SkipTime)
         return;
     }
     quint32 state = Position.State();
-    if (Position.Paused() && checked("Action_GotoPlay") && player_->SendCommand(PlayID))
+    if (Position.Paused() && ed_.Actions.IsChecked(QStringLiteral("Action_GotoPlay")) && player_->SendCommand(PlayID))
         state = kPlayStatePlaying;
     const qint64 ms = TimeStrToMs(IncTimeStr(TimeStr, SkipTime));
     if (player_->SendCommand(SeekToID, ms))
@@ -210,7 +204,7 @@ void PlayerControl::SkipEntry(int Direction)
 
 QString PlayerControl::ClearPlayTime() const
 {
-    return checked("Action_ShowTimeString") ? QStringLiteral("00:00:00,000 / 00:00:00,000")
+    return ed_.Actions.IsChecked(QStringLiteral("Action_ShowTimeString")) ? QStringLiteral("00:00:00,000 / 00:00:00,000")
                                             : QStringLiteral("00:00:00 / 00:00:00");
 }
 
@@ -222,7 +216,7 @@ PlayerControl::VideoState PlayerControl::GetVideoStateTimerTimer(int ScreenScale
     v.Valid = true;
     const QString pos = TimeString();
     const QString stop = ed_.PlayMedia.StopTimeStr;
-    if (checked("Action_ShowTimeString")) {
+    if (ed_.Actions.IsChecked(QStringLiteral("Action_ShowTimeString"))) {
         v.PanelWidth = ScreenScale * 180 / 100;
         v.PanelText = pos + QStringLiteral(" / ") + stop;
     } else {
@@ -329,7 +323,7 @@ void PlayerControl::IdleHandOver(bool EndFieldEditing)
     if (EndFieldEditing)
         return;
     if (!ed_.Doc.ModifySaved) {
-        ReSaveModifiedFile(checked("Action_ShowOSD"));
+        ReSaveModifiedFile(ed_.Actions.IsChecked(QStringLiteral("Action_ShowOSD")));
         ReLoadSubTitles = true;
     }
     if (ReLoadSubTitles) {
@@ -396,11 +390,6 @@ void Toggle(Editor& Ed, const char* Name)
         a->Checked = !a->Checked;
 }
 
-bool IsChecked(const Editor& Ed, const char* Name)
-{
-    const Action* a = Ed.Actions.Find(QString::fromLatin1(Name));
-    return a && a->Checked;
-}
 
 } // namespace
 
@@ -447,7 +436,7 @@ void RegisterPlayerCommands(Editor& Ed)
                 A.ImageIndex = A.Checked ? kImagePlay : kImagePause;
             };
         } else if (name == QLatin1String("Action_NextSubTitle") || name == QLatin1String("Action_LastSubTitle")) {
-            update = [c, ed](Action& A) { A.Enabled = c->Runs() && !IsChecked(*ed, "Action_DisableInternalSubtitles"); };
+            update = [c, ed](Action& A) { A.Enabled = c->Runs() && !ed->Actions.IsChecked(QStringLiteral("Action_DisableInternalSubtitles")); };
         } else if (name == QLatin1String("Action_NextARPreset")) {
             update = [c](Action& A) {
                 A.Enabled = c->Runs() && NextARPresetID != 0;
@@ -497,7 +486,7 @@ void RegisterPlayerCommands(Editor& Ed)
     Ed.Actions.Bind(QStringLiteral("Action_DisableInternalSubtitles"), [ed] { Toggle(*ed, "Action_DisableInternalSubtitles"); });
     Ed.Actions.Bind(QStringLiteral("Action_ShowOSD"), [c, ed] {
         Toggle(*ed, "Action_ShowOSD");
-        c->LoadOSD(IsChecked(*ed, "Action_ShowOSD"));
+        c->LoadOSD(ed->Actions.IsChecked(QStringLiteral("Action_ShowOSD")));
     });
     // The drawing tool: an outside program named by a setting.
     Ed.Actions.Bind(QStringLiteral("Action_ASSDraw3"), [ed] {

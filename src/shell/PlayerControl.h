@@ -108,7 +108,6 @@ Q_SIGNALS:
     void EntryShown(int Index);
 
 private:
-    bool checked(const char* Name) const;
     // Sets what a command just did to the play state; reports asked for
     // before it are stale and are passed over.
     void observeLocal(quint32 State, qint64 PositionMs);

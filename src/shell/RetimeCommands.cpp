@@ -17,25 +17,6 @@
 
 namespace {
 
-const Action* FindAction(const Editor& Ed, const char* Name)
-{
-    return Ed.Actions.Find(QString::fromLatin1(Name));
-}
-QString ActionCaption(const Editor& Ed, const char* Name)
-{
-    const Action* a = FindAction(Ed, Name);
-    return a ? a->Caption : QString();
-}
-QString ActionHint(const Editor& Ed, const char* Name)
-{
-    const Action* a = FindAction(Ed, Name);
-    return a ? a->Hint : QString();
-}
-bool ActionChecked(const Editor& Ed, const char* Name)
-{
-    const Action* a = FindAction(Ed, Name);
-    return a && a->Checked;
-}
 QObject* Owner(Editor& Ed)
 {
     return Ed.Host().MessageOwner();
@@ -132,7 +113,7 @@ RetimeTools& RetimeToolsOf(Editor& Ed)
 QString MeasuredText(const Editor& Ed, const QString& Text)
 {
     QString t = SetSoftCr(Ed, StripTags(Text), false);
-    t.replace(QStringLiteral("\\n"), ActionChecked(Ed, "Action_HardCr") ? kHardBreak : QStringLiteral(" "));
+    t.replace(QStringLiteral("\\n"), Ed.Actions.IsChecked(QStringLiteral("Action_HardCr")) ? kHardBreak : QStringLiteral(" "));
     return t;
 }
 
@@ -158,7 +139,7 @@ QList<int> SearchTooLong(Editor& Ed, const SearchTooLongParams& Params)
     Document& doc = Ed.Doc;
     EntrySelection& sel = doc.Selection;
     const int current = sel.ItemIndex();
-    const bool onlySelected = ActionChecked(Ed, "Action_FindInSelected");
+    const bool onlySelected = Ed.Actions.IsChecked(QStringLiteral("Action_FindInSelected"));
     const QString undoTitle = QStringLiteral("超限自动换行");
     bool undone = false;
     QList<int> hits;
@@ -257,7 +238,7 @@ QString ChangeShowTimes(Editor& Ed, const ChangeShowTimeParams& Params)
     const bool percent = Params.Method == 1;
     const int D = Params.Duration;
     const int Sh = Params.ShowTime;
-    Ed.UndoCommand(ActionCaption(Ed, "Action_ChangeShowTime"), kUndoSnapshot, UndoItemKind::Snapshot);
+    Ed.UndoCommand(Ed.Actions.CaptionOf(QStringLiteral("Action_ChangeShowTime")), kUndoSnapshot, UndoItemKind::Snapshot);
     const QList<int> selected = doc.Selection.SelectedIndexes();
     for (int i : selected) {
         const QString& line = doc.TimeList()[i];
@@ -298,7 +279,7 @@ void Action_ChangeShowTimeExecute(Editor& Ed)
     }
     const QString msg = ChangeShowTimes(Ed, params);
     Ed.Doc.RequestCurrentEntryRefresh();
-    MsgBox(Owner(Ed), ActionHint(Ed, "Action_ChangeShowTime"), MB_OK | MB_ICONINFORMATION, msg, IDYES);
+    MsgBox(Owner(Ed), Ed.Actions.HintOf(QStringLiteral("Action_ChangeShowTime")), MB_OK | MB_ICONINFORMATION, msg, IDYES);
 }
 
 // ---- Time scaling ----
@@ -345,7 +326,7 @@ bool ScaleRun(Editor& Ed, int S, int T, const QString& Begin, const QString& End
     const qint64 L = qint64(TimeStrDiff(IncTimeStr(start(T), shift), IncTimeStr(start(S), shift)));
     if (L <= 0)
         return false;
-    Ed.UndoCommand(ActionCaption(Ed, "Action_SelScaleChange"), kUndoSnapshot, UndoItemKind::Snapshot);
+    Ed.UndoCommand(Ed.Actions.CaptionOf(QStringLiteral("Action_SelScaleChange")), kUndoSnapshot, UndoItemKind::Snapshot);
     if (shift != 0)
         for (int k = S; k <= T; ++k)
             MoveTimeLine(doc, k, IncTimeLine(doc.TimeList()[k], shift));
@@ -366,7 +347,7 @@ bool ScaleRun(Editor& Ed, int S, int T, const QString& Begin, const QString& End
 
 void Action_SelScaleChangeExecute(Editor& Ed)
 {
-    const QString hint = ActionHint(Ed, "Action_SelScaleChange");
+    const QString hint = Ed.Actions.HintOf(QStringLiteral("Action_SelScaleChange"));
     Document& doc = Ed.Doc;
     if (doc.Selection.SelCount() < 3) {
         MsgBox(Owner(Ed), QStringLiteral("提示"), MB_OK | MB_ICONINFORMATION,
@@ -458,7 +439,7 @@ bool ChangeFps(Editor& Ed, int FromFps, int ToFps, const QString& UndoTitle, QSt
 void Action_ChangeFpsExecute(Editor& Ed)
 {
     RetimeTools& tools = RetimeToolsOf(Ed);
-    const QString hint = ActionHint(Ed, "Action_ChangeFps");
+    const QString hint = Ed.Actions.HintOf(QStringLiteral("Action_ChangeFps"));
     ChangeFpsParams params;
     const bool batch = CommandMode(Ed.BatchCtx) == BatchCommandMode::Batch;
     const bool work = RunParameterCommand(Ed.BatchCtx, params, [&tools](ChangeFpsParams& p, bool SetDefaults) {

@@ -78,12 +78,6 @@ TScriptHead CurrentHead(const Editor& Ed)
     return GetScriptStyleRecord(Ed.Doc.ScriptHeadList(), 0, DocumentKind(Ed), Ed.Batch());
 }
 
-QString ActionText(const Editor& Ed, bool Hint)
-{
-    const Action* a = Ed.Actions.Find(QStringLiteral("Action_ScriptEdit"));
-    return a ? (Hint ? a->Hint : a->Caption) : QString();
-}
-
 } // namespace
 
 bool IsScriptDocument(const Editor& Ed)
@@ -144,8 +138,8 @@ void Action_ScriptEditExecute(Editor& Ed)
     ScriptEditTools& tools = ScriptEditToolsOf(Ed);
     BatchContext& c = Ed.BatchCtx;
     const BatchCommandMode mode = CommandMode(c);
-    const QString hint = ActionText(Ed, true);
-    const QString caption = ActionText(Ed, false).left(8);
+    const QString hint = Ed.Actions.HintOf(QStringLiteral("Action_ScriptEdit"));
+    const QString caption = Ed.Actions.CaptionOf(QStringLiteral("Action_ScriptEdit")).left(8);
     QObject* owner = Ed.Host().MessageOwner();
 
     ScriptEditParams params = ScriptEditParams::FromHead(CurrentHead(Ed));

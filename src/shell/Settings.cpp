@@ -70,18 +70,6 @@ QString Str(const QString& Key, const char* Name, const QString& Default)
     return RegReadStr(Key, L(Name), Default);
 }
 
-void SetChecked(Editor& Ed, const char* Name, bool Value)
-{
-    if (Action* a = Ed.Actions.Find(L(Name)))
-        a->Checked = Value;
-}
-
-bool Checked(const Editor& Ed, const char* Name)
-{
-    const Action* a = Ed.Actions.Find(L(Name));
-    return a && a->Checked;
-}
-
 void ReadCheck(Editor& Ed, const QString& Key, const CheckOption& C)
 {
     const bool value = Bool(Key, C.Value, C.Default);
@@ -89,12 +77,12 @@ void ReadCheck(Editor& Ed, const QString& Key, const CheckOption& C)
         // The stored state goes in inverted and the command turns it round,
         // refreshing the entry views; until that command exists the mark is
         // set directly.
-        SetChecked(Ed, C.Action, !value);
+        Ed.Actions.SetChecked(L(C.Action), !value);
         if (!Ed.Actions.Execute(L(C.Action)))
-            SetChecked(Ed, C.Action, value);
+            Ed.Actions.SetChecked(L(C.Action), value);
         return;
     }
-    SetChecked(Ed, C.Action, value);
+    Ed.Actions.SetChecked(L(C.Action), value);
 }
 
 void ReadFont(const QString& Key, FontSetting& Font, int DefaultSize, const QString& DefaultName)
@@ -258,7 +246,7 @@ void WriteSettings(const Editor& Ed)
         reg.WriteString(QStringLiteral("Version"), GetBuildInfo().Version);
         i("Language", S.Language);
         for (const CheckOption& c : kSettingsChecks)
-            b(c.Value, Checked(Ed, c.Action));
+            b(c.Value, Ed.Actions.IsChecked(L(c.Action)));
         i("Alignment", AlignmentSetting(Ed));
         i("Top", S.LastW.Top);
         i("Left", S.LastW.Left);
@@ -270,7 +258,7 @@ void WriteSettings(const Editor& Ed)
         i("VideoFormHeight", S.VideoFormRect.height());
         b("VideoFormShow", S.VideoFormShow);
         for (const CheckOption& c : kLayoutChecks)
-            b(c.Value, Checked(Ed, c.Action));
+            b(c.Value, Ed.Actions.IsChecked(L(c.Action)));
         i("DefaultPlayResX", S.DefaultPlayResX);
         i("DefaultPlayResY", S.DefaultPlayResY);
         i("SplitterX", S.LastW.SplitterX);
@@ -326,7 +314,7 @@ void WriteSettings(const Editor& Ed)
         reg.WriteInteger(QStringLiteral("DefaultPreviewColor"), S.DefaultPreview.Color);
         reg.WriteString(QStringLiteral("DefaultPreviewFps"), S.DefaultPreview.Fps);
         for (const CheckOption& c : kPlayerChecks)
-            reg.WriteBool(L(c.Value), Checked(Ed, c.Action));
+            reg.WriteBool(L(c.Value), Ed.Actions.IsChecked(L(c.Action)));
     }
 
     if (reg.OpenKey(kWindowStyleKey, true)) {
@@ -360,17 +348,17 @@ void ApplyAlignmentSetting(Editor& Ed, int Alignment)
     if (Ed.Actions.Execute(L(names[Alignment])))
         return;
     for (int i = 0; i < 3; ++i)
-        SetChecked(Ed, names[i], i == Alignment);
+        Ed.Actions.SetChecked(L(names[i]), i == Alignment);
 }
 
 int AlignmentSetting(const Editor& Ed)
 {
     int value = -1;
-    if (Checked(Ed, "Action_EditorCenter"))
+    if (Ed.Actions.IsChecked(L("Action_EditorCenter")))
         value = 0;
-    if (Checked(Ed, "Action_EditorLeft"))
+    if (Ed.Actions.IsChecked(L("Action_EditorLeft")))
         value = 1;
-    if (Checked(Ed, "Action_EditorRight"))
+    if (Ed.Actions.IsChecked(L("Action_EditorRight")))
         value = 2;
     return value;
 }

@@ -15,8 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
-
 QString WindowCaption(const QString& FileName)
 {
     return FileName + QStringLiteral(" - Lumetra ") + GetBuildInfo().Version;
@@ -28,8 +26,6 @@ bool SaveEnabled(Editor& Ed)
     const Action* save = Ed.Actions.Find(QStringLiteral("Action_Save"));
     return save && save->Enabled;
 }
-
-} // namespace
 
 ShellHost* ShellHostOf(const Editor& Ed)
 {

@@ -16,6 +16,12 @@ QString NewDocumentBaseName();
 // True while the document's file is such a name.
 bool IsNewDocument(const Editor& Ed);
 
+// The main window's caption for a document file named FileName (no folder):
+// "name - Lumetra <version>".
+QString WindowCaption(const QString& FileName);
+// Whether Save is enabled now: brings its record up to date first.
+bool SaveEnabled(Editor& Ed);
+
 // Replaces the document by a new one with NewFileProperties (one empty
 // entry, the default script head, hard line breaks). When Save is enabled
 // the user is asked first (caption MsgBoxCaption): Cancel, or a save that

@@ -279,12 +279,6 @@ QObject* Owner(Editor& Ed)
     return Ed.Host().MessageOwner();
 }
 
-QString CaptionOf(const Editor& Ed, const char* Name)
-{
-    const Action* a = Ed.Actions.Find(QString::fromLatin1(Name));
-    return a ? a->Caption : QString();
-}
-
 bool TemplateExists(const Editor& Ed)
 {
     return !Ed.Paths.TemplateFileName.isEmpty() && QFile::exists(Ed.Paths.TemplateFileName);
@@ -338,7 +332,7 @@ bool CheckTemplate(Editor& Ed, const QString& Title)
 
 void Action_MakeTemplateExecute(Editor& Ed)
 {
-    const QString caption = CaptionOf(Ed, "Action_MakeTemplate");
+    const QString caption = Ed.Actions.CaptionOf(QStringLiteral("Action_MakeTemplate"));
     if (!IsAss(Ed)) {
         MsgBox(Owner(Ed), caption, MB_OK | MB_ICONINFORMATION, QStringLiteral("只有ASS字幕文件才能生成ASS模板。"),
                IDOK);
@@ -366,7 +360,7 @@ void Action_MakeTemplateExecute(Editor& Ed)
 
 void Action_ViewTemplateExecute(Editor& Ed)
 {
-    const QString caption = CaptionOf(Ed, "Action_ViewTemplate");
+    const QString caption = Ed.Actions.CaptionOf(QStringLiteral("Action_ViewTemplate"));
     if (!CheckTemplate(Ed, caption))
         return;
     QStringList lines;
@@ -450,7 +444,7 @@ void Action_ApplyTemplateExecute(Editor& Ed)
                            "字幕参考分辨率按比例改变。\r\n确定要应用 ASS 模板吗?");
     if (MsgBox(Owner(Ed), title, MB_OKCANCEL | MB_ICONINFORMATION, text, IDOK) != IDOK)
         return;
-    if (!ApplyTemplate(Ed, lines, CaptionOf(Ed, "Action_ApplyTemplate"), error)) {
+    if (!ApplyTemplate(Ed, lines, Ed.Actions.CaptionOf(QStringLiteral("Action_ApplyTemplate")), error)) {
         MsgBox(Owner(Ed), title, MB_OK | MB_ICONWARNING, error, IDOK);
         return;
     }

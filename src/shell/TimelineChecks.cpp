@@ -17,21 +17,10 @@ namespace {
 
 const QString kCheckCaption = QStringLiteral("检查时间轴");
 
-QString ActionCaption(const Editor& Ed, const char* Name)
-{
-    const Action* a = Ed.Actions.Find(QString::fromLatin1(Name));
-    return a ? a->Caption : QString();
-}
-QString ActionHint(const Editor& Ed, const char* Name)
-{
-    const Action* a = Ed.Actions.Find(QString::fromLatin1(Name));
-    return a ? a->Hint : QString();
-}
 
 bool FindInSelected(Editor& Ed)
 {
-    const Action* a = Ed.Actions.Find(QStringLiteral("Action_FindInSelected"));
-    return a && a->Checked;
+    return Ed.Actions.IsChecked(QStringLiteral("Action_FindInSelected"));
 }
 
 QObject* Owner(Editor& Ed)
@@ -185,7 +174,7 @@ int CheckOverSubTitle(Editor& Ed)
             doc.SearchList.append(QString::number(i));
         }
         sel.SetItemIndex(hits.first());
-        const QString caption = ActionCaption(Ed, "Action_CheckDup");
+        const QString caption = Ed.Actions.CaptionOf(QStringLiteral("Action_CheckDup"));
         doc.SearchTitle = caption.left(caption.indexOf(QLatin1Char('(')));
     }
     sel.BrowBoxEndUpdate();
@@ -221,7 +210,7 @@ void Action_CheckOverlapExecute(Editor& Ed)
                 ++m;
         }
     }
-    MsgBox(Owner(Ed), ActionHint(Ed, "Action_CheckOverlap"), MB_OK | MB_ICONINFORMATION,
+    MsgBox(Owner(Ed), Ed.Actions.HintOf(QStringLiteral("Action_CheckOverlap")), MB_OK | MB_ICONINFORMATION,
            QStringLiteral("有 ") + QString::number(m) + QStringLiteral(" 条字幕与本条重叠！"), IDYES);
 }
 
@@ -252,7 +241,7 @@ void Action_CheckCrossExecute(Editor& Ed)
     sel.BrowBoxEndUpdate();
 
     if (!hits.isEmpty()) {
-        doc.SearchTitle = ActionCaption(Ed, "Action_CheckCross").chopped(4);
+        doc.SearchTitle = Ed.Actions.CaptionOf(QStringLiteral("Action_CheckCross")).chopped(4);
         const QString text = CheckRangeStr(Ed) + QStringLiteral("中共找到 ") + QString::number(hits.size()) +
                              QStringLiteral(" 条显示时间顺序与文本顺序不一致的字幕！要纠正吗？");
         if (MsgBox(Owner(Ed), kCheckCaption, MB_YESNO | MB_ICONQUESTION, text, IDYES) == IDYES)
@@ -272,7 +261,7 @@ void Action_SortForTimeExecute(Editor& Ed)
     QStringList times = doc.TimeList();
     QStringList dialogs = doc.ScriptDialogList();
     QStringList texts = doc.Items();
-    if (!SortTimeList(times, dialogs, texts, ActionCaption(Ed, "Action_SortForTime"), &Ed))
+    if (!SortTimeList(times, dialogs, texts, Ed.Actions.CaptionOf(QStringLiteral("Action_SortForTime")), &Ed))
         return;
     doc.SetEntries(texts, times, dialogs);
     doc.Selection.SetSelected(doc.Selection.ItemIndex(), true);
@@ -443,7 +432,7 @@ int MergeOverlaps(Editor& Ed, const MergeOverParams& Params)
             keptDialogs << dialogs[k];
             keptTexts << texts[k];
         }
-        Ed.UndoCommand(ActionHint(Ed, "Action_MergeOver"), kUndoSnapshot, UndoItemKind::Snapshot);
+        Ed.UndoCommand(Ed.Actions.HintOf(QStringLiteral("Action_MergeOver")), kUndoSnapshot, UndoItemKind::Snapshot);
         doc.SetEntries(keptTexts, keptTimes, keptDialogs);
     }
     return merges;
@@ -451,7 +440,7 @@ int MergeOverlaps(Editor& Ed, const MergeOverParams& Params)
 
 void Action_NoOverExecute(Editor& Ed)
 {
-    ClearOverSubTitle(Ed, ActionCaption(Ed, "Action_NoOver"));
+    ClearOverSubTitle(Ed, Ed.Actions.CaptionOf(QStringLiteral("Action_NoOver")));
 }
 
 void Action_MergeOverExecute(Editor& Ed)

@@ -10,18 +10,6 @@ VideoWindows::VideoWindows(Editor& Ed) : QObject(&Ed), ed_(Ed)
     setObjectName(QStringLiteral("VideoWindows"));
 }
 
-bool VideoWindows::checked(const char* Name) const
-{
-    const Action* a = ed_.Actions.Find(QString::fromLatin1(Name));
-    return a && a->Checked;
-}
-
-void VideoWindows::setChecked(const char* Name, bool Checked)
-{
-    if (Action* a = ed_.Actions.Find(QString::fromLatin1(Name)))
-        a->Checked = Checked;
-}
-
 void VideoWindows::SetFullScreen(int State)
 {
     if (FullScreen == State)
@@ -43,7 +31,7 @@ void VideoWindows::VideoWindow()
         break;
     case 2:
         ShowPlayTrackPanel(false);
-        setChecked("Action_ShowPlayTrack", false);
+        ed_.Actions.SetChecked(QStringLiteral("Action_ShowPlayTrack"), false);
         SetFullScreen(3);
         break;
     default:
@@ -56,9 +44,9 @@ void VideoWindows::ShowVideoPlayForm()
 {
     if (!host_ || host_->FloatingShown())
         return;
-    setChecked("Action_ShowPlayTrack", true);
-    MovieEditor = checked("Action_MovieEditor");
-    setChecked("Action_MovieEditor", false);
+    ed_.Actions.SetChecked(QStringLiteral("Action_ShowPlayTrack"), true);
+    MovieEditor = ed_.Actions.IsChecked(QStringLiteral("Action_MovieEditor"));
+    ed_.Actions.SetChecked(QStringLiteral("Action_MovieEditor"), false);
     host_->ShowFloating();
     // The state follows the window that shows, whichever command opened it.
     SetFullScreen(1);
@@ -70,7 +58,7 @@ void VideoWindows::MaxVideoPlayForm(bool MaxWindow)
         return;
     ShowVideoPlayForm();
     if (MaxWindow) {
-        const bool track = checked("Action_ShowPlayTrack");
+        const bool track = ed_.Actions.IsChecked(QStringLiteral("Action_ShowPlayTrack"));
         host_->MaximizeFloating(true, ed_.Settings.VideoFormRect);
         // Without the track panel the full screen shows the picture only.
         if (!track)
@@ -79,7 +67,7 @@ void VideoWindows::MaxVideoPlayForm(bool MaxWindow)
     } else {
         host_->MaximizeFloating(false, ed_.Settings.VideoFormRect);
         ShowPlayTrackPanel(true);
-        setChecked("Action_ShowPlayTrack", true);
+        ed_.Actions.SetChecked(QStringLiteral("Action_ShowPlayTrack"), true);
         SetFullScreen(1);
     }
 }
@@ -95,7 +83,7 @@ void VideoWindows::CloseVideoPlayForm()
     if (!host_ || !host_->FloatingShown())
         return;
     host_->SetTrackPanelShown(true);
-    setChecked("Action_MovieEditor", MovieEditor);
+    ed_.Actions.SetChecked(QStringLiteral("Action_MovieEditor"), MovieEditor);
     host_->EmbedVideo(MovieEditor);
     SetFullScreen(0);
 }

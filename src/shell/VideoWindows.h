@@ -68,8 +68,6 @@ Q_SIGNALS:
     void StateChanged(int FullScreen);
 
 private:
-    bool checked(const char* Name) const;
-    void setChecked(const char* Name, bool Checked);
 
     Editor& ed_;
     VideoWindowHost* host_ = nullptr;

@@ -13,11 +13,6 @@ QString L(const char* S)
     return QString::fromLatin1(S);
 }
 
-bool Checked(const Editor& Ed, const char* Name)
-{
-    const Action* a = Ed.Actions.Find(L(Name));
-    return a && a->Checked;
-}
 
 } // namespace
 
@@ -60,7 +55,7 @@ void RegisterViewCommands(Editor& Ed)
         A.Hint = ViewScriptCmdHint(A.Checked);
     });
     t.Bind(L("Action_StatusBarHint"), t.Find(L("Action_StatusBarHint"))->OnExecute,
-           [&Ed](Action& A) { A.Visible = Checked(Ed, "Action_ViewStatusBar"); });
+           [&Ed](Action& A) { A.Visible = Ed.Actions.IsChecked(QStringLiteral("Action_ViewStatusBar")); });
 
     t.Bind(
         L("Action_Help"),

@@ -98,8 +98,6 @@ public:
     {
         SourceViews << Caption + u'|' + FileName;
     }
-    bool GroupBoxEnabled = true;
-    bool DialogGroupBoxEnabled() const override { return GroupBoxEnabled; }
 
     int AddTimeDialogs = 0;
     AddTimeQuery LastAddTime;

@@ -455,8 +455,30 @@ TEST_F(FileMenuCommandsTest, SourceViewShowsTheWorkingCopyInTheDocumentsOwnKind)
     EXPECT_FALSE(ed->ViewEditingFile);
 }
 
+TEST_F(FileMenuCommandsTest, DashLineOptionsAreOfferedForScriptDocumentsOnly)
+{
+    // Kind of the new document → whether the dialogue-line options take input.
+    const struct {
+        int Kind;
+        bool Enabled;
+    } cases[] = {{1, false}, {2, true}, {3, true}, {4, false}};
+    ScriptedMsgBox boxes({IDNO, IDNO, IDNO, IDNO});
+    for (const auto& c : cases) {
+        NewDocumentOfKind(*ed, c.Kind);
+        EXPECT_EQ(Enabled("Action_LeftAlign"), c.Enabled) << "kind " << c.Kind;
+        EXPECT_EQ(Enabled("Action_MergeDialog"), c.Enabled) << "kind " << c.Kind;
+        // A disabled option cannot be chosen.
+        EXPECT_EQ(ed->Actions.Execute(QStringLiteral("Action_LeftAlign")), c.Enabled) << "kind " << c.Kind;
+        EXPECT_EQ(ed->Action_LeftAlignChecked, c.Enabled) << "kind " << c.Kind;
+    }
+}
+
 TEST_F(FileMenuCommandsTest, DashLineOptionsExcludeEachOther)
 {
+    {
+        ScriptedMsgBox boxes({IDNO});
+        NewDocumentOfKind(*ed, 3);
+    }
     EXPECT_TRUE(Enabled("Action_LeftAlign"));
     ASSERT_TRUE(ed->Actions.Execute(QStringLiteral("Action_LeftAlign")));
     EXPECT_TRUE(ed->Action_LeftAlignChecked);
@@ -471,7 +493,6 @@ TEST_F(FileMenuCommandsTest, DashLineOptionsExcludeEachOther)
     ScriptedMsgBox boxes({IDNO});
     NewDocumentOfKind(*ed, 1);
     EXPECT_FALSE(ed->Action_MergeDialogChecked);
-    host.GroupBoxEnabled = false;
     EXPECT_FALSE(Enabled("Action_MergeDialog"));
 }
 

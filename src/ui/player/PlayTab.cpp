@@ -191,7 +191,7 @@ bool PlayTab::PlayMediaFile(const QString& FileName, bool PlayHere)
         const QString refused = MediaRefusal(FileName, &props);
         if (!refused.isEmpty()) {
             MsgBox(&form_, InterfaceText(QStringLiteral("警告")), MB_ICONERROR,
-                   u'"' + ShortenPath(FileName) + u'"' + InterfaceText(refused));
+                   QuotedPath(FileName) + InterfaceText(refused));
             return false;
         }
         ed.PlayMedia = props;

@@ -35,12 +35,6 @@ T* Pane(TMainForm& Form, const char* Name)
     return Form.findChild<T*>(QLatin1String(Name));
 }
 
-bool Checked(Editor& Ed, const char* Name)
-{
-    const Action* a = Ed.Actions.Find(QLatin1String(Name));
-    return a && a->Checked;
-}
-
 // Rect moved inside the screen that holds most of it.
 QRect FullyVisible(const QRect& Rect)
 {
@@ -361,7 +355,7 @@ void VideoWindowsUi::playTabSheetShow()
     QWidget* editor = Pane(form_, "SubTitlePanel");
     if (!editorPanel || !editor)
         return;
-    if (Checked(ed_, "Action_MovieEditor") && movie_ && movie_->parentWidget() != floating_) {
+    if (ed_.Actions.IsChecked(QStringLiteral("Action_MovieEditor")) && movie_ && movie_->parentWidget() != floating_) {
         if (editor->parentWidget() != editorPanel) {
             editorPanel->layout()->addWidget(editor);
             editor->show();

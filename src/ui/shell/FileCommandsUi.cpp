@@ -18,7 +18,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QMenu>
 #include <QMimeData>
 #include <QStyle>
@@ -249,12 +248,6 @@ void FileCommandsUi::ShowSourceView(const QString& Caption, const QString& FileN
     sourceView_ = view;
     view->show();
     view->ColourVisibleRange();
-}
-
-bool FileCommandsUi::DialogGroupBoxEnabled() const
-{
-    const auto* box = form_.findChild<QGroupBox*>(QStringLiteral("DialogGroupBox"));
-    return box && box->isEnabled();
 }
 
 void FileCommandsUi::SetOpenFileItem()

@@ -31,7 +31,6 @@ public:
     bool ClipboardPayload(QByteArray& Bytes) override;
     bool ClipboardHasPayload() const override { return clipboardHasPayload_; }
     void ShowSourceView(const QString& Caption, const QString& FileName) override;
-    bool DialogGroupBoxEnabled() const override;
 
     // The folder the dialogs start in, updated after each use.
     QString OpenDialogInitStr;
