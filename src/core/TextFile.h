@@ -62,15 +62,15 @@ void ForEachTextLine(QStringView Text, F&& Line)
         Line(Text.mid(start));
 }
 
+// The encoding a byte-order mark at the start of Bytes names (1 UTF-16 LE,
+// 2 UTF-16 BE, 3 UTF-8 with mark), Default without one.
+int EncodingOfMark(const QByteArray& Bytes, int Default);
+
 // Text lines of file bytes decoded in Encoding (0 the ANSI code page, 1
 // UTF-16 LE, 2 UTF-16 BE, 3 or 4 UTF-8); a leading byte-order mark of that
 // encoding is dropped. Lines end at CR LF, CR or LF; a final line break adds
 // no empty line. *Ok is false (and the list empty) when the ANSI code page
 // has no converter.
-// The encoding a byte-order mark at the start of Bytes names (1 UTF-16 LE,
-// 2 UTF-16 BE, 3 UTF-8 with mark), Default without one.
-int EncodingOfMark(const QByteArray& Bytes, int Default);
-
 QStringList LoadTextLines(const QByteArray& Bytes, int Encoding, bool* Ok = nullptr);
 // Text split into lines by the same rule.
 QStringList SplitTextLines(const QString& Text);

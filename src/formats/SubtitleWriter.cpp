@@ -1,12 +1,9 @@
 #include "formats/SubtitleWriter.h"
 
-#include "core/CodePages.h"
 #include "core/DoubleLanguage.h"
 #include "core/RegEx.h"
 #include "core/TextItems.h"
 #include "script/OverrideTags.h"
-
-#include <QSaveFile>
 
 namespace {
 

@@ -1,6 +1,6 @@
-// The lines of SRT and plain-text files, the line-break output mode, and the
-// bytes of a written subtitle file: every line ended by CR LF, in one of the
-// five encodings with its byte-order mark, put in place only once complete.
+// The lines of SRT and plain-text files as they are written, and the
+// line-break output mode (the bytes and the replacing write are the text
+// file routines').
 #pragma once
 
 #include <QByteArray>

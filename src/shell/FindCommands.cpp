@@ -44,8 +44,8 @@ struct LanguageSearch {
     const char* Action;
     const char* Caption;
     const char* ClearCaption;
-    const char* Found;   // n
-    const char* Missing; // z
+    const char* Found;   // the message after the count
+    const char* Missing; // the message when nothing was found
 };
 
 const LanguageSearch kChineseSearch{true, "Action_SearchCn", "搜索纯中文条", "清空纯中文字幕", " 条纯中文行字幕！",

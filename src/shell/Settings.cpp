@@ -75,8 +75,8 @@ void ReadCheck(Editor& Ed, const QString& Key, const CheckOption& C)
     const bool value = Bool(Key, C.Value, C.Default);
     if (qstrcmp(C.Value, "hScrollBar") == 0) {
         // The stored state goes in inverted and the command turns it round,
-        // refreshing the entry views; until that command exists the mark is
-        // set directly.
+        // refreshing the entry views; if it cannot run, the mark is set
+        // directly.
         Ed.Actions.SetChecked(L(C.Action), !value);
         if (!Ed.Actions.Execute(L(C.Action)))
             Ed.Actions.SetChecked(L(C.Action), value);

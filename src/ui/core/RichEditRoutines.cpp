@@ -33,7 +33,7 @@ int FirstVisibleCharIndex(const QTextEdit* Edit)
 
 int LastVisibleCharIndex(const QTextEdit* Edit)
 {
-    return Edit->cursorForPosition(QPoint(0, Edit->viewport()->height())).position();
+    return Edit->cursorForPosition(QPoint(0, Edit->viewport()->height() - 1)).position();
 }
 
 int GetTextWidth(const QPainter& Painter, const QString& S)

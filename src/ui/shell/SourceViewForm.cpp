@@ -4,6 +4,7 @@
 #include "core/RegistryRoutines.h"
 #include "core/TextFile.h"
 #include "platform/Registry.h"
+#include "ui/core/RichEditRoutines.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -102,15 +103,12 @@ SourceViewForm::~SourceViewForm()
 
 void SourceViewForm::ColourVisibleRange()
 {
-    QWidget* viewport = RunedRichEdit->viewport();
     const int length = RunedRichEdit->document()->characterCount() - 1;
-    const int last = viewport->height() > 0
-                         ? RunedRichEdit->cursorForPosition(QPoint(0, viewport->height() - 1)).position()
-                         : length;
+    const int last = RunedRichEdit->viewport()->height() > 0 ? LastVisibleCharIndex(RunedRichEdit) : length;
     if (last == richEditBottom_)
         return;
     richEditBottom_ = last;
-    int first = RunedRichEdit->cursorForPosition(QPoint(0, 1)).position();
+    int first = FirstVisibleCharIndex(RunedRichEdit);
     // To the end of the bottom line, which is in view too.
     const int end = RunedRichEdit->document()->findBlock(last).position() +
                     RunedRichEdit->document()->findBlock(last).length() - 1;
