@@ -1,6 +1,7 @@
 #include "ui/player/VideoPlayForm.h"
 
 #include "core/MsgBox.h"
+#include "core/WindowRoutines.h"
 #include "shell/Editor.h"
 #include "shell/PaneLayout.h"
 #include "shell/PlayerControl.h"
@@ -43,13 +44,8 @@ QRect FullyVisible(const QRect& Rect)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return Rect;
-    const QRect area = screen->availableGeometry();
-    QRect r = Rect;
-    r.setWidth(qMin(r.width(), area.width()));
-    r.setHeight(qMin(r.height(), area.height()));
-    r.moveLeft(qBound(area.left(), r.left(), area.right() - r.width() + 1));
-    r.moveTop(qBound(area.top(), r.top(), area.bottom() - r.height() + 1));
-    return r;
+    bool wholeArea = false;
+    return FitRectToWorkArea(Rect, screen->availableGeometry(), wholeArea);
 }
 
 } // namespace
