@@ -136,10 +136,8 @@ TemplatedEntry ApplyTemplateToEntry(const QString& Dialog, const QString& Text, 
     const QString upStyle = dl.IsChinese ? C.CnStyle : C.EnStyle;
     const QString lowStyle = dl.IsChinese ? C.EnStyle : C.CnStyle;
     r.Dialog = SetScriptDialogFiled(r.Dialog, upStyle, 3);
-    const QString cnPart = GetChineseSubtitle(Text, dl);
-    const QString enPart = GetNotChineseSubtitle(Text, dl);
-    QString up = dl.IsChinese ? cnPart : enPart;
-    QString low = dl.IsChinese ? enPart : cnPart;
+    QString up = DoubleLanguageUpLine(Text);
+    QString low = DoubleLanguageDownLine(Text);
     if (!low.isEmpty()) {
         if (low.startsWith(QLatin1String("{\\r"))) {
             qsizetype end = low.size();
