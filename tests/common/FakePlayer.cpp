@@ -1,5 +1,7 @@
 #include "common/FakePlayer.h"
 
+#include <QSignalSpy>
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTimer>
@@ -176,6 +178,15 @@ void FakePlayer::end()
     started_ = false;
     open_ = false;
     Q_EMIT Finished();
+}
+
+bool FakePlayer::OpenPaused(const QString& MediaFile)
+{
+    PlayerStartInfo info;
+    info.MediaFile = MediaFile;
+    info.Paused = true;
+    QSignalSpy opened(this, &PlayerBackend::Opened);
+    return Start(info) && opened.wait(2000);
 }
 
 } // namespace testsupport

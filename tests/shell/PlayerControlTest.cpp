@@ -71,12 +71,7 @@ protected:
     void start(qint64 LengthMs = 60000)
     {
         player.Film.LengthMs = LengthMs;
-        PlayerStartInfo info;
-        info.MediaFile = film;
-        info.Paused = true;
-        QSignalSpy opened(&player, &PlayerBackend::Opened);
-        ASSERT_TRUE(player.Start(info));
-        ASSERT_TRUE(opened.wait(2000));
+        ASSERT_TRUE(player.OpenPaused(film));
         ed->PlayMedia.StopTimeStr = MsToTimeStr(int(LengthMs));
         host.PlayerOpen = true;
         pc().SetPlayer(&player);

@@ -91,13 +91,8 @@ protected:
     void StartPlayer()
     {
         player.Film.LengthMs = 60000;
-        PlayerStartInfo info;
-        info.MediaFile = tmp.filePath(QStringLiteral("lend.mkv"));
-        info.Paused = true;
-        ASSERT_TRUE(testsupport::WriteBytes(info.MediaFile, "film"));
-        QSignalSpy opened(&player, &PlayerBackend::Opened);
-        ASSERT_TRUE(player.Start(info));
-        ASSERT_TRUE(opened.wait(2000));
+        ASSERT_TRUE(testsupport::WriteBytes(tmp.filePath(QStringLiteral("lend.mkv")), "film"));
+        ASSERT_TRUE(player.OpenPaused(tmp.filePath(QStringLiteral("lend.mkv"))));
         ed->PlayMedia.StopTimeStr = QStringLiteral("00:01:00,000");
         host.PlayerOpen = true;
         PlayerControlOf(*ed).SetPlayer(&player);

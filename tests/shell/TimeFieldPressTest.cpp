@@ -110,12 +110,7 @@ protected:
     void start(qint64 AtMs)
     {
         player.Film.LengthMs = 60000;
-        PlayerStartInfo info;
-        info.MediaFile = film;
-        info.Paused = true;
-        QSignalSpy opened(&player, &PlayerBackend::Opened);
-        ASSERT_TRUE(player.Start(info));
-        ASSERT_TRUE(opened.wait(2000));
+        ASSERT_TRUE(player.OpenPaused(film));
         host.PlayerOpen = true;
         PlayerControlOf(*ed).SetPlayer(&player);
         player.SendCommand(SeekToID, AtMs);

@@ -128,12 +128,7 @@ protected:
         const QString film = dir.filePath(QStringLiteral("a.mkv"));
         ASSERT_TRUE(testsupport::WriteBytes(film, "film"));
         player.Film.LengthMs = 60000;
-        PlayerStartInfo info;
-        info.MediaFile = film;
-        info.Paused = true;
-        QSignalSpy opened(&player, &PlayerBackend::Opened);
-        ASSERT_TRUE(player.Start(info));
-        ASSERT_TRUE(opened.wait(2000));
+        ASSERT_TRUE(player.OpenPaused(film));
         ed->PlayMedia.StopTimeStr = MsToTimeStr(60000);
         host.PlayerOpen = true;
         PlayerControlOf(*ed).SetPlayer(&player);

@@ -83,12 +83,7 @@ protected:
     void start(qint64 LengthMs)
     {
         player.Film.LengthMs = LengthMs;
-        PlayerStartInfo info;
-        info.MediaFile = dir.filePath(QStringLiteral("a.mkv"));
-        info.Paused = true;
-        QSignalSpy opened(&player, &PlayerBackend::Opened);
-        ASSERT_TRUE(player.Start(info));
-        ASSERT_TRUE(opened.wait(2000));
+        ASSERT_TRUE(player.OpenPaused(dir.filePath(QStringLiteral("a.mkv"))));
         ed->PlayMedia.StopTimeStr = MsToTimeStr(int(LengthMs));
         host.PlayerOpen = true;
         PlayerControlOf(*ed).SetPlayer(&player);

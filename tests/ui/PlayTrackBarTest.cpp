@@ -45,12 +45,7 @@ TEST(PlayTrackBar, PressSeeksAtTheReleaseAndADragSeeksAsItGoes)
 
     testsupport::FakePlayer player;
     player.Film.LengthMs = 600999;
-    PlayerStartInfo info;
-    info.MediaFile = files.filePath(QStringLiteral("a.mkv"));
-    info.Paused = true;
-    QSignalSpy opened(&player, &PlayerBackend::Opened);
-    ASSERT_TRUE(player.Start(info));
-    ASSERT_TRUE(opened.wait(2000));
+    ASSERT_TRUE(player.OpenPaused(files.filePath(QStringLiteral("a.mkv"))));
     ed.PlayMedia.StopTimeStr = MsToTimeStr(600999); // 00:10:00,999
     PlayerControl& pc = PlayerControlOf(ed);
     pc.SetPlayer(&player);

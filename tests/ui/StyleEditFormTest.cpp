@@ -424,13 +424,8 @@ TEST_F(StylePreviewFormTest, ACreatedOrDeletedStyleShowsTheEntryOnTheFilm)
 {
     testsupport::FakePlayer player;
     player.Film.LengthMs = 60000;
-    PlayerStartInfo info;
-    info.MediaFile = tmp.filePath("film.mkv");
-    ASSERT_TRUE(testsupport::WriteBytes(info.MediaFile, "film"));
-    info.Paused = true;
-    QSignalSpy opened(&player, &PlayerBackend::Opened);
-    ASSERT_TRUE(player.Start(info));
-    ASSERT_TRUE(opened.wait(2000));
+    ASSERT_TRUE(testsupport::WriteBytes(tmp.filePath("film.mkv"), "film"));
+    ASSERT_TRUE(player.OpenPaused(tmp.filePath("film.mkv")));
     host.PlayerOpen = true;
     PlayerControlOf(ed).SetPlayer(&player);
     auto seeks = [&player] {

@@ -44,12 +44,7 @@ TEST(VideoMaskForm, MouseOnTheVideoWindowReachesTheOverlay)
     ASSERT_TRUE(OpenSourceFile(ed, srt, 0, 0, -1));
     ed.Doc.Selection.SetItemIndex(0);
     FakePlayer player;
-    PlayerStartInfo info;
-    info.MediaFile = srt;
-    info.Paused = true;
-    QSignalSpy opened(&player, &PlayerBackend::Opened);
-    ASSERT_TRUE(player.Start(info));
-    ASSERT_TRUE(opened.wait(2000));
+    ASSERT_TRUE(player.OpenPaused(srt));
     ed.PlayMedia.StopTimeStr = QStringLiteral("00:00:10,000");
     PlayerControl& pc = PlayerControlOf(ed);
     pc.SetPlayer(&player);
