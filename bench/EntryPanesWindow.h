@@ -5,7 +5,7 @@
 
 #include "core/EditLock.h"
 #include "core/ProcessRoutines.h"
-#include "shell/Editor.h"
+#include "editor/Editor.h"
 #include "ui/shell/EntryEditorPane.h"
 #include "ui/shell/EntryListPane.h"
 #include "ui/shell/EntryListView.h"

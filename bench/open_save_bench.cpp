@@ -13,8 +13,9 @@
 #include "core/TimeCode.h"
 #include "formats/FileDetect.h"
 #include "formats/SubtitleReader.h"
-#include "shell/Editor.h"
-#include "shell/FileCommands.h"
+#include "editor/Editor.h"
+#include "shell/Composition.h"
+#include "editor/FileCommands.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -107,7 +108,7 @@ int ChildOpen(const QString& Srt, const QString& Ass, const QString& Work)
         return int(IDOK);
     });
     QDir().mkpath(Work);
-    Editor ed(Work);
+    ComposedEditor ed(Work);
 
     QElapsedTimer t;
     t.start();

@@ -3,7 +3,8 @@
 // under its one undo step, and one find pass over the whole list. Prints the
 // time of each and the replacements made.
 #include "core/TimeCode.h"
-#include "shell/Editor.h"
+#include "editor/Editor.h"
+#include "shell/Composition.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -62,7 +63,7 @@ int main(int argc, char** argv)
     if (!tmp.isValid())
         return 2;
     const int count = 100000;
-    Editor ed(tmp.path());
+    ComposedEditor ed(tmp.path());
     ed.Find.View.CodesShown = false;
 
     const Run runs[] = {

@@ -3,8 +3,9 @@
 // order) and prints the time each takes, dialogs answered and boxes silent.
 #include "core/MsgBox.h"
 #include "core/TimeCode.h"
-#include "shell/Editor.h"
-#include "shell/TimelineChecks.h"
+#include "editor/Editor.h"
+#include "shell/Composition.h"
+#include "commands/time/TimelineChecks.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,7 +21,7 @@ int main(int argc, char** argv)
     const int count = 100000;
     QRandomGenerator rng(26);
     QTemporaryDir tmp;
-    Editor ed(tmp.path());
+    ComposedEditor ed(tmp.path());
     SetMsgBoxHandler([](QObject*, const QString&, int, const QString&) { return int(IDCANCEL); });
 
     QStringList texts, times, dialogs;

@@ -7,10 +7,11 @@
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 //   ui_entrylist_bench [entry count] [--read-alone]
 #include "EntryPanesWindow.h"
+#include "shell/Composition.h"
 
 #include "core/Document.h"
 #include "core/TimeCode.h"
-#include "shell/FileCommands.h"
+#include "editor/FileCommands.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -123,7 +124,7 @@ int main(int argc, char** argv)
     QElapsedTimer t;
 
     // Reading into the window, up to the first complete repaint.
-    Editor ed(home.filePath(QStringLiteral("tmp")));
+    ComposedEditor ed(home.filePath(QStringLiteral("tmp")));
     EntryPanesWindow window(ed);
     window.resize(1100, 760);
     window.show();
@@ -160,7 +161,7 @@ int main(int argc, char** argv)
     // once into an editor without views and once into the window's.
     Document source;
     source.AssignFrom(ed.Doc);
-    Editor headless(home.filePath(QStringLiteral("tmp")));
+    ComposedEditor headless(home.filePath(QStringLiteral("tmp")));
     double bare = 1e9, shown = 1e9;
     for (int round = 0; round < 3; ++round) {
         bare = std::min(bare, HandOver(headless, source, nullptr));
@@ -202,7 +203,7 @@ int main(int argc, char** argv)
     std::fflush(stdout);
 
     if (args.contains(QStringLiteral("--read-alone"))) {
-        Editor alone(home.filePath(QStringLiteral("tmp")));
+        ComposedEditor alone(home.filePath(QStringLiteral("tmp")));
         t.start();
         if (!OpenSourceFile(alone, fileA, 0, 0, -1))
             return 1;

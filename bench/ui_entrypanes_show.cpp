@@ -3,9 +3,10 @@
 // panes or taking a screenshot; quits after the given seconds.
 //   ui_entrypanes_show FILE [--current N] [--also N] [--hide-codes] [--seconds S]
 #include "EntryPanesWindow.h"
+#include "shell/Composition.h"
 
 #include "core/Document.h"
-#include "shell/FileCommands.h"
+#include "editor/FileCommands.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -30,7 +31,7 @@ int main(int argc, char** argv)
     };
     ClaimAsOnlyInstance();
     QDir().mkpath(home.filePath(QStringLiteral("tmp")));
-    Editor ed(home.filePath(QStringLiteral("tmp")));
+    ComposedEditor ed(home.filePath(QStringLiteral("tmp")));
     EntryPanesWindow window(ed);
     // The main window keeps both in step through Action_ViewScriptCmd.
     const bool codes = !args.contains(QStringLiteral("--hide-codes"));

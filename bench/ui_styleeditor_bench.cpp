@@ -8,7 +8,7 @@
 #include "core/Document.h"
 #include "core/TimeCode.h"
 #include "platform/Registry.h"
-#include "shell/Editor.h"
+#include "editor/Editor.h"
 #include "ui/script/StyleEditForm.h"
 #include "ui/shell/MainForm.h"
 

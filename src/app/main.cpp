@@ -1,8 +1,8 @@
 // Program entry: parses the command line, creates the application and the
 // main window, and runs the event loop until the main window closes.
 #include "BuildConfig.h"
-#include "ui/core/MsgBoxUi.h"
-#include "ui/core/TextMetricsUi.h"
+#include "ui/common/MsgBoxUi.h"
+#include "ui/common/TextMetricsUi.h"
 #include "ui/shell/MainForm.h"
 #include "ui/shell/UpdateCheckUi.h"
 

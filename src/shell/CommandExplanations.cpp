@@ -2,7 +2,7 @@
 
 #include "core/CodePages.h"
 #include "core/MsgBox.h"
-#include "shell/Editor.h"
+#include "editor/Editor.h"
 #include "shell/ShortCutSets.h"
 
 #include <QFile>

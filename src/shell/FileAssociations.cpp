@@ -2,7 +2,7 @@
 
 #include "core/MsgBox.h"
 #include "platform/DesktopAssociations.h"
-#include "shell/Editor.h"
+#include "editor/Editor.h"
 
 #include <QFileInfo>
 

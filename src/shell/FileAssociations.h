@@ -4,6 +4,8 @@
 // that queue to the desktop's associations (platform/DesktopAssociations).
 #pragma once
 
+#include "editor/AssociationQueue.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,18 +29,6 @@ struct AssociationType {
 const QList<AssociationType>& AssociationTypes();
 // The type of FileExt (with its dot, letter case counts), nullptr for others.
 const AssociationType* FindAssociationType(const QString& FileExt);
-
-// Extensions to associate with their ProgIDs, and extensions to release with
-// the desktop ids that open them now; index-parallel.
-struct AssociationQueue {
-    QStringList AssociatedFileExts;
-    QStringList AssociatedFiletypes;
-    QStringList UnAssociatedFileExts;
-    QStringList UnAssociatedFiletypes;
-
-    void Clear();
-    bool IsEmpty() const;
-};
 
 // The open command of this program ("<program>" %f).
 QString ProgramOpenCommand(const Editor& Ed);

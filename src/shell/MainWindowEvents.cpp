@@ -2,10 +2,10 @@
 
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
-#include "shell/Editor.h"
-#include "shell/FileCommands.h"
-#include "shell/ShellCommands.h"
-#include "shell/ShellHost.h"
+#include "editor/Editor.h"
+#include "editor/FileCommands.h"
+#include "editor/ShellCommands.h"
+#include "editor/ShellHost.h"
 
 namespace {
 

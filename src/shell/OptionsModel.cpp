@@ -6,7 +6,7 @@
 #include "core/MsgBox.h"
 #include "core/RegistryRoutines.h"
 #include "core/TextItems.h"
-#include "shell/Editor.h"
+#include "editor/Editor.h"
 
 #include <QFileInfo>
 

@@ -11,7 +11,7 @@
 #include "shell/WindowStyles.h"
 
 #include "script/ScriptHead.h"
-#include "shell/Settings.h"
+#include "editor/Settings.h"
 #include "shell/ShortCutPages.h"
 
 #include <QList>

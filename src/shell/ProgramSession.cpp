@@ -1,4 +1,5 @@
 #include "shell/ProgramSession.h"
+#include "shell/Composition.h"
 
 #include "bilingual/ChineseConvert.h"
 #include "core/CodePages.h"
@@ -12,14 +13,14 @@
 #include "player/OutsideTools.h"
 #include "player/PlayerDefaultStyle.h"
 #include "script/FontNameTable.h"
-#include "shell/AutoS2T.h"
+#include "bilingual/AutoS2T.h"
 #include "shell/ConversionTables.h"
-#include "shell/Editor.h"
+#include "editor/Editor.h"
 #include "shell/UpdateCheck.h"
-#include "shell/FileCommands.h"
-#include "shell/RecentFiles.h"
-#include "shell/Settings.h"
-#include "shell/ShellCommands.h"
+#include "editor/FileCommands.h"
+#include "editor/RecentFiles.h"
+#include "editor/Settings.h"
+#include "editor/ShellCommands.h"
 #include "shell/ShortCutSets.h"
 #include "shell/StalePlayer.h"
 #include "shell/Uninstall.h"
@@ -50,7 +51,7 @@ ProgramSession::ProgramSession()
     // Naming the new folder also sweeps the folders of copies that ended.
     TempDir = GetTempDirName(UserAppDataDir);
     QDir().mkpath(TempDir);
-    editor_ = std::make_unique<Editor>(TempDir);
+    editor_ = std::make_unique<ComposedEditor>(TempDir);
     SetPaths();
 
     Installed = InstalledByInstaller();

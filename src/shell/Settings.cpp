@@ -1,11 +1,11 @@
-#include "shell/Settings.h"
+#include "editor/Settings.h"
 
 #include "core/FileRoutines.h"
 #include "core/RegistryRoutines.h"
 #include "platform/Registry.h"
 #include "script/FontNameTable.h"
-#include "shell/Editor.h"
-#include "shell/RecentFiles.h"
+#include "editor/Editor.h"
+#include "editor/RecentFiles.h"
 #include "shell/ShortCutSets.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "shell/ShortCutPages.h"
 
 #include "core/MsgBox.h"
-#include "shell/ActionRecords.h"
+#include "editor/ActionRecords.h"
 #include "shell/ShortCutSets.h"
 
 TShortCutText GetShortCutKeyText(const QString& ShortCut)

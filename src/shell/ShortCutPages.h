@@ -4,7 +4,7 @@
 // checks, and the write-back of the rows to the actions on Apply.
 #pragma once
 
-#include "shell/ActionTable.h"
+#include "editor/ActionTable.h"
 
 #include <QList>
 #include <QString>

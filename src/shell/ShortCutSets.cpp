@@ -3,7 +3,7 @@
 #include "core/MsgBox.h"
 #include "core/RegistryRoutines.h"
 #include "platform/Registry.h"
-#include "shell/ActionRecords.h"
+#include "editor/ActionRecords.h"
 
 #include <QSet>
 

@@ -4,7 +4,7 @@
 // and which action carries which key for the area that holds the focus.
 #pragma once
 
-#include "shell/ActionTable.h"
+#include "editor/ActionTable.h"
 
 #include <QHash>
 #include <QKeyCombination>

@@ -3,7 +3,7 @@
 #include "core/ProcessRoutines.h"
 #include "core/RegistryRoutines.h"
 #include "core/TextItems.h"
-#include "shell/Settings.h"
+#include "editor/Settings.h"
 
 #include <QDir>
 #include <QFile>

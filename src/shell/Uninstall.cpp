@@ -3,9 +3,9 @@
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
 #include "platform/Registry.h"
-#include "shell/Editor.h"
+#include "editor/Editor.h"
 #include "shell/FileAssociations.h"
-#include "shell/Settings.h"
+#include "editor/Settings.h"
 
 #include <QDir>
 #include <QFileInfo>

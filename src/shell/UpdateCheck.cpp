@@ -4,9 +4,9 @@
 #include "core/MsgBox.h"
 #include "core/RegistryRoutines.h"
 #include "platform/Registry.h"
-#include "shell/ActionTable.h"
-#include "shell/Editor.h"
-#include "shell/Settings.h"
+#include "editor/ActionTable.h"
+#include "editor/Editor.h"
+#include "editor/Settings.h"
 
 #include <QEventLoop>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "shell/WindowOpacity.h"
 
-#include "shell/Settings.h"
+#include "editor/Settings.h"
 
 #include <QtGlobal>
 

@@ -1,7 +1,7 @@
 #include "shell/WindowStyles.h"
 
 #include "core/WindowRoutines.h"
-#include "shell/Settings.h"
+#include "editor/Settings.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "common/ReversibleCommand.h"
 
 #include "core/Document.h"
-#include "shell/Editor.h"
-#include "shell/UndoCommands.h"
+#include "editor/Editor.h"
+#include "editor/UndoCommands.h"
 
 #include <gtest/gtest.h>
 

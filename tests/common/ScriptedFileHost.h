@@ -3,8 +3,8 @@
 // the time dialog and the source view are recorded.
 #pragma once
 
-#include "shell/FileCommandHost.h"
-#include "shell/ShellHost.h"
+#include "editor/FileCommandHost.h"
+#include "editor/ShellHost.h"
 
 #include <QList>
 

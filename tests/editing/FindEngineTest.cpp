@@ -8,8 +8,9 @@
 #include "core/RegEx.h"
 #include "core/TimeCode.h"
 #include "editing/FindEngine.h"
-#include "shell/Editor.h"
-#include "shell/UndoCommands.h"
+#include "editor/Editor.h"
+#include "shell/Composition.h"
+#include "editor/UndoCommands.h"
 
 #include "common/ReversibleCommand.h"
 #include "common/TestSupport.h"
@@ -31,7 +32,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(tmp.isValid());
-        ed = std::make_unique<Editor>(tmp.path());
+        ed = std::make_unique<ComposedEditor>(tmp.path());
         f().View = FindView{};
         f().View.CodesShown = false;
     }

@@ -5,8 +5,9 @@
 #include "core/TimeCode.h"
 #include "editing/SyncTimeLine.h"
 #include "editing/UndoEngine.h"
-#include "shell/Editor.h"
-#include "shell/UndoCommands.h"
+#include "editor/Editor.h"
+#include "shell/Composition.h"
+#include "editor/UndoCommands.h"
 
 #include "common/ReversibleCommand.h"
 #include "common/TestSupport.h"
@@ -42,7 +43,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(tmp.isValid());
-        ed = std::make_unique<Editor>(tmp.path());
+        ed = std::make_unique<ComposedEditor>(tmp.path());
         // Entries 0 and 2 are partners sharing one time line.
         ASSERT_TRUE(doc().SetEntries({"一", "二\\N2", "三"}, {kA, kC, kA}, {kPrefix, kPrefix, kPrefix}));
         doc().SetScriptHeadList(QStringList{"[Script Info]", "Title: t"});
@@ -215,7 +216,7 @@ TEST_F(UndoTest, SnapshotNamesStayUniqueWithinOneMillisecond)
 
     // Files already in the folder are never overwritten either.
     Action_RedoExecute(*ed);
-    Editor other(tmp.path());
+    ComposedEditor other(tmp.path());
     other.Undo.Clock = [fixed] { return fixed; };
     ASSERT_TRUE(other.Doc.SetEntries({"x"}, {kA}, {kPrefix}));
     const int before = snapshotFiles().size();
@@ -387,7 +388,7 @@ TEST_F(UndoTest, NoSnapshotWithoutTemporaryFolder)
     const QString cwd = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(tmp.path()));
     {
-        Editor bare;
+        ComposedEditor bare;
         ASSERT_TRUE(bare.Doc.SetEntries({"x"}, {kA}, {kPrefix}));
         bare.UndoCommand("合并", kUndoSnapshot, UndoItemKind::Snapshot);
         EXPECT_TRUE(bare.Undo.UndoStackList.isEmpty());

@@ -2,9 +2,10 @@
 // one in the table's voice, the look-up follows the current hints, fills its
 // templates and falls back to the file sentence, and a text is cut to fit
 // the hint panel.
-#include "shell/ActionRecords.h"
+#include "editor/ActionRecords.h"
 #include "shell/CommandExplanations.h"
-#include "shell/Editor.h"
+#include "editor/Editor.h"
+#include "shell/Composition.h"
 #include "shell/ShortCutSets.h"
 
 #include "common/ScriptedHost.h"
@@ -37,7 +38,7 @@ protected:
     QTemporaryDir config;
     RegistryFolderScope store{config.path()};
     QTemporaryDir temp;
-    Editor ed{temp.path()};
+    ComposedEditor ed{temp.path()};
 };
 
 TEST_F(ExplanationTest, EveryCommandAndMenuHasATextInTheTablesVoice)

@@ -11,9 +11,10 @@
 #include "core/RegistryRoutines.h"
 #include "platform/DesktopAssociations.h"
 #include "platform/Registry.h"
-#include "shell/Editor.h"
+#include "editor/Editor.h"
+#include "shell/Composition.h"
 #include "shell/ProgramSession.h"
-#include "shell/Settings.h"
+#include "editor/Settings.h"
 #include "shell/Uninstall.h"
 
 #include <QDir>
@@ -81,7 +82,7 @@ class FileAssociationsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ed = std::make_unique<Editor>();
+        ed = std::make_unique<ComposedEditor>();
         SetProgram(U("/opt/Lumetra app/lumetra"));
     }
     void SetProgram(const QString& Program)

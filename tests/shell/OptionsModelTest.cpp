@@ -2,9 +2,10 @@
 // once or at close; the pending-changes state; the style, opacity,
 // association and preview rules; the shortcut pages written back; the reset
 // of all settings.
-#include "shell/Editor.h"
+#include "editor/Editor.h"
+#include "shell/Composition.h"
 #include "shell/OptionsModel.h"
-#include "shell/Settings.h"
+#include "editor/Settings.h"
 #include "shell/ShortCutSets.h"
 
 #include "common/TestSupport.h"
@@ -45,7 +46,7 @@ protected:
     QTemporaryDir config;
     RegistryFolderScope store{config.path()};
     QTemporaryDir temp;
-    Editor ed{temp.path()};
+    ComposedEditor ed{temp.path()};
 };
 
 TEST_F(OptionsModelTest, ApplyTakesOverWhatChangedAndAtOnceValuesNeedNoApply)
@@ -226,7 +227,7 @@ TEST_F(OptionsModelTest, ShortcutPagesAreWrittenBackOnApplyOnly)
     EXPECT_EQ(ed.Actions.Find(QStringLiteral("Action_Pause"))->ShortCut, QStringLiteral("K"));
     // Stored at exit.
     SaveShortCutSets(ed.Actions);
-    Editor next(temp.path());
+    ComposedEditor next(temp.path());
     LoadShortCutSets(next.Actions);
     EXPECT_EQ(ShowTimeShortCut(next.Actions), QStringLiteral("Ctrl+F8"));
 }

@@ -7,7 +7,7 @@
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
 #include "platform/Registry.h"
-#include "shell/Editor.h"
+#include "editor/Editor.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,8 +2,9 @@
 // split into modifier and key parts, one key per action in the active set,
 // and the rows of the options dialog's shortcut pages with their conflict
 // checks and write-back.
-#include "shell/ActionRecords.h"
-#include "shell/Editor.h"
+#include "editor/ActionRecords.h"
+#include "editor/Editor.h"
+#include "shell/Composition.h"
 #include "shell/ShortCutPages.h"
 #include "shell/ShortCutSets.h"
 
@@ -112,7 +113,7 @@ protected:
 
 TEST_F(ActiveSetTest, EachAreaGetsItsSetAndTheGlobalOnesWithNoKeyTwice)
 {
-    Editor ed(temp.path());
+    ComposedEditor ed(temp.path());
     LoadShortCutSets(ed.Actions);
     for (ActionList area : {ActionList::General, ActionList::Editor, ActionList::Movie}) {
         for (bool dialog : {false, true}) {
@@ -138,7 +139,7 @@ TEST_F(ActiveSetTest, EachAreaGetsItsSetAndTheGlobalOnesWithNoKeyTwice)
 
 TEST_F(ActiveSetTest, AKeySharedWithTheTimeCommandsGoesToTheFirstThatCanRun)
 {
-    Editor ed(temp.path());
+    ComposedEditor ed(temp.path());
     ed.Actions.Find(QStringLiteral("Action_ShowTime"))->ShortCut = QStringLiteral("Ctrl+J");
     ed.Actions.Find(QStringLiteral("Action_PlayLine"))->ShortCut = QStringLiteral("Ctrl+J");
     // Neither can run: the first keeps the key.
@@ -217,7 +218,7 @@ protected:
     {
         return Page.Rows().at(Row(Page, Name)).ShortCut;
     }
-    Editor ed{temp.path()};
+    ComposedEditor ed{temp.path()};
 };
 
 TEST_F(ShortCutPageTest, RowsShowEveryActionOfTheList)

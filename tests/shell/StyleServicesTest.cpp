@@ -8,8 +8,9 @@
 #include "script/ScriptScaling.h"
 #include "script/ScriptStyles.h"
 #include "script/TextMetrics.h"
-#include "shell/Editor.h"
-#include "shell/FileCommands.h"
+#include "editor/Editor.h"
+#include "shell/Composition.h"
+#include "editor/FileCommands.h"
 
 #include <QDir>
 #include <QScopeGuard>
@@ -72,7 +73,7 @@ protected:
 
     QTemporaryDir dir;
     testsupport::ScriptedMsgBox boxes;
-    Editor ed{dir.filePath(QStringLiteral("tmp"))};
+    ComposedEditor ed{dir.filePath(QStringLiteral("tmp"))};
 };
 
 TEST_F(StyleServicesTest, TheEditorInstallsTheScriptLayersAndTheEffectiveStyleServices)
@@ -160,13 +161,13 @@ TEST_F(StyleServicesTest, ReadingGivesUndefinedNamesTheDefaultStyleAtTheScriptsR
     const QString written = dir.filePath(QStringLiteral("b.ass"));
     TFileProperties fp = Props(3, 4);
     ASSERT_TRUE(SaveObjectFile(ed, written, fp, false).Saved);
-    Editor again(dir.filePath(QStringLiteral("tmp2")));
+    ComposedEditor again(dir.filePath(QStringLiteral("tmp2")));
     ASSERT_TRUE(OpenSourceFile(again, written, 0, 0, -1));
     EXPECT_EQ(again.Doc.ScriptHeadList(), head);
     EXPECT_EQ(again.Doc.Items(), ed.Doc.Items());
 
     // Without the option the head stays as the file has it.
-    Editor plain(dir.filePath(QStringLiteral("tmp3")));
+    ComposedEditor plain(dir.filePath(QStringLiteral("tmp3")));
     plain.OpenCheckStyle = false;
     ASSERT_TRUE(OpenSourceFile(plain, path, 0, 0, -1));
     EXPECT_EQ(ScriptStyleNames(plain.Doc.ScriptHeadList()), QStringList({U("Default")}));

@@ -6,8 +6,9 @@
 #include "common/TestSupport.h"
 #include "core/RegistryRoutines.h"
 #include "platform/Registry.h"
-#include "shell/Editor.h"
-#include "shell/Settings.h"
+#include "editor/Editor.h"
+#include "shell/Composition.h"
+#include "editor/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +135,7 @@ TEST(UpdateCheckRules, TheCheckIsDueWhenMoreDaysThanTheSettingHavePassed)
 
 TEST(UpdateCheckRules, WithoutANetworkTheCheckEndsAtOnceAndTheDateStays)
 {
-    Editor ed;
+    ComposedEditor ed;
     UpdateCheckServices none;
     UpdateCheck check(ed, none);
     check.Bind();

@@ -3,8 +3,8 @@
 // rule, the palettes (dark styles dark, light styles light, readable text),
 // the menu and toolbar style sheets, the opacity items and the fade, the
 // toolbar separators and the pane sizes.
-#include "shell/PaneLayout.h"
-#include "shell/Settings.h"
+#include "commands/view/PaneLayout.h"
+#include "editor/Settings.h"
 #include "shell/ToolBarLayout.h"
 #include "shell/WindowOpacity.h"
 #include "shell/WindowStyles.h"

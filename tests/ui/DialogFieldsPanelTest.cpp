@@ -9,7 +9,7 @@
 #include "core/MsgBox.h"
 #include "platform/Registry.h"
 #include "script/DialogFields.h"
-#include "shell/Editor.h"
+#include "editor/Editor.h"
 #include "ui/script/DialogFieldsPanel.h"
 #include "ui/script/EffectForm.h"
 

@@ -8,9 +8,10 @@
 #include "core/TimeCode.h"
 #include "editing/EntrySplit.h"
 #include "platform/Registry.h"
-#include "shell/Editor.h"
-#include "ui/core/RichEditRoutines.h"
-#include "ui/editing/SeparateForm.h"
+#include "editor/Editor.h"
+#include "shell/Composition.h"
+#include "ui/common/RichEditRoutines.h"
+#include "ui/edit/SeparateForm.h"
 #include "ui/shell/EntryEditorPane.h"
 #include "ui/shell/EntryListPane.h"
 #include "ui/shell/EntryListView.h"
@@ -139,7 +140,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        ed = std::make_unique<Editor>(dir.path());
+        ed = std::make_unique<ComposedEditor>(dir.path());
         list = new EntryListPane(*ed);
         pane = new EntryEditorPane(*ed);
         refresh = std::make_unique<EntryViewRefresh>(*ed, list->SubTitleBrowListBox(), pane, list);

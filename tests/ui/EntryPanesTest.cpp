@@ -7,9 +7,10 @@
 #include "core/ProcessRoutines.h"
 #include "platform/Registry.h"
 #include "script/TagFolding.h"
-#include "shell/Editor.h"
-#include "shell/FileCommands.h"
-#include "ui/core/RichEditRoutines.h"
+#include "editor/Editor.h"
+#include "shell/Composition.h"
+#include "editor/FileCommands.h"
+#include "ui/common/RichEditRoutines.h"
 #include "ui/shell/EntryEditorPane.h"
 #include "ui/shell/EntryListDelegate.h"
 #include "ui/shell/EntryListModel.h"
@@ -112,7 +113,7 @@ protected:
         SetInstanceProgramNames({QFileInfo(QCoreApplication::applicationFilePath()).fileName()});
         SetOwnMainWindowHandle(4343);
         QDir().mkpath(dir.filePath(QStringLiteral("tmp")));
-        ed = std::make_unique<Editor>(dir.filePath(QStringLiteral("tmp")));
+        ed = std::make_unique<ComposedEditor>(dir.filePath(QStringLiteral("tmp")));
     }
     void TearDown() override
     {
@@ -477,7 +478,7 @@ TEST(EntryPanesFonts, ChineseTextHasRealGlyphs)
 {
     // The list and the editor draw Chinese with a font that has the glyphs
     // (fonts-noto-cjk), whatever font they were given.
-    Editor ed;
+    ComposedEditor ed;
     EntryListView list(ed);
     EntryEditorPane pane(ed);
     for (const QFont& font : {list.font(), pane.SubTitleRichEdit()->font(), QFont(QStringLiteral("宋体"), 10)}) {

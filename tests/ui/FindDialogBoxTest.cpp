@@ -3,9 +3,9 @@
 // editor, the pass ends with its message and turns), the borrowed find-next
 // key, the replace layout with Replace and Replace All, the piece picker, and
 // the histories left behind for the next run.
-#include "ui/editing/FindDialogBox.h"
-#include "ui/editing/FindTools.h"
-#include "ui/editing/RegularForm.h"
+#include "ui/find/FindDialogBox.h"
+#include "ui/find/FindTools.h"
+#include "ui/find/RegularForm.h"
 #include "ui/shell/EntryTextEdit.h"
 #include "ui/shell/MainForm.h"
 
@@ -14,8 +14,8 @@
 #include "core/MsgBox.h"
 #include "core/RegistryRoutines.h"
 #include "editing/FindEngine.h"
-#include "shell/Editor.h"
-#include "shell/UndoCommands.h"
+#include "editor/Editor.h"
+#include "editor/UndoCommands.h"
 
 #include <QAction>
 #include <QApplication>

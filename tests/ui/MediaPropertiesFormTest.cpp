@@ -3,7 +3,7 @@
 // as they are, the command enabled only while the player runs and opening
 // the dialog; bringing windows to the front.
 #include "ui/player/MediaPropertiesForm.h"
-#include "ui/core/WindowFocus.h"
+#include "ui/common/WindowFocus.h"
 #include "ui/shell/MainForm.h"
 
 #include "common/MediaClip.h"
@@ -11,7 +11,8 @@
 #include "common/TestSupport.h"
 #include "core/MsgBox.h"
 #include "player/MediaPropertiesRows.h"
-#include "shell/Editor.h"
+#include "editor/Editor.h"
+#include "shell/Composition.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -99,7 +100,7 @@ TEST(MediaPropertiesForm, CaptionsFollowTheInterfaceLanguageNamesDoNot)
 
 TEST(MediaPropertiesForm, TheCommandRunsWhileThePlayerRuns)
 {
-    Editor ed;
+    ComposedEditor ed;
     testsupport::ScriptedHost host;
     ed.SetHost(&host);
     QWidget parent;

@@ -2,7 +2,7 @@
 // of its set, Escape picks Cancel (or OK for a notice), and the next modal
 // window is placed over its owner.
 #include "core/MsgBox.h"
-#include "ui/core/MsgBoxUi.h"
+#include "ui/common/MsgBoxUi.h"
 
 #include <QAbstractButton>
 #include <QApplication>

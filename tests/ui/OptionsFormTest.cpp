@@ -11,10 +11,10 @@
 #include "core/MsgBox.h"
 #include "core/RegistryRoutines.h"
 #include "platform/Registry.h"
-#include "shell/Editor.h"
-#include "shell/Settings.h"
+#include "editor/Editor.h"
+#include "editor/Settings.h"
 #include "shell/ShortCutSets.h"
-#include "ui/shell/DialogFrame.h"
+#include "ui/common/DialogFrame.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,8 +4,8 @@
 // cursor, and the release clears the drag.
 #include "core/TimeCode.h"
 #include "platform/Registry.h"
-#include "shell/Editor.h"
-#include "shell/PlayerControl.h"
+#include "editor/Editor.h"
+#include "editor/PlayerControl.h"
 #include "ui/player/PlayTrackBar.h"
 #include "ui/shell/MainForm.h"
 

@@ -7,8 +7,8 @@
 #include "common/TestSupport.h"
 #include "core/MsgBox.h"
 #include "platform/Registry.h"
-#include "shell/Editor.h"
-#include "shell/Settings.h"
+#include "editor/Editor.h"
+#include "editor/Settings.h"
 #include "ui/shell/MainForm.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 // The frame-rate dialog's reading of typed rates and the part table's rows
 // and readiness.
 #include "core/TimeCode.h"
-#include "ui/editing/ExcludeForm.h"
-#include "ui/editing/RetimeForms.h"
+#include "ui/time/ExcludeForm.h"
+#include "ui/time/RetimeForms.h"
 
 #include <QComboBox>
 #include <QPushButton>

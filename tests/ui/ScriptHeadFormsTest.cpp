@@ -1,7 +1,8 @@
 // The script head, template and attachments dialogs: the template's choice
 // line follows the controls, the resolution box's key filter and the
 // default-resolution box, and the attachments grid.
-#include "shell/Editor.h"
+#include "editor/Editor.h"
+#include "shell/Composition.h"
 #include "ui/script/ScriptHeadForms.h"
 
 #include <QCheckBox>
@@ -38,7 +39,7 @@ TEST(ScriptHeadFormsTest, TemplateChoiceLineFollowsTheControls)
 TEST(ScriptHeadFormsTest, ResolutionBoxAndDefault)
 {
     QTemporaryDir tmp;
-    Editor ed(tmp.path());
+    ComposedEditor ed(tmp.path());
     ed.Settings.DefaultPlayResX = 1280;
     ed.Settings.DefaultPlayResY = 720;
     TScriptEdiTForm form(nullptr, ed);
@@ -60,7 +61,7 @@ TEST(ScriptHeadFormsTest, ResolutionBoxAndDefault)
 TEST(ScriptHeadFormsTest, AnnexGridShowsTheList)
 {
     QTemporaryDir tmp;
-    Editor ed(tmp.path());
+    ComposedEditor ed(tmp.path());
     ed.Doc.SetAnnexList({QStringLiteral("a_0.ttf\t1.0KiB\t[Fonts]\tA"), QStringLiteral("b.gif\t0.1KiB\t[Graphics]")});
     AnnexSession session(ed);
     TAnnexForm form(nullptr, ed, session);

@@ -2,7 +2,7 @@
 // dialog (OK only after a change), the mirror choice, the About box and
 // the texts it keeps in traditional mode, and the commands the main window
 // binds.
-#include "ui/core/LrcIDtagsForm.h"
+#include "ui/file/LrcIDtagsForm.h"
 #include "ui/shell/AboutBox.h"
 #include "ui/shell/MainForm.h"
 #include "ui/shell/SelProxyForm.h"
@@ -12,7 +12,7 @@
 #include "common/WidgetSupport.h"
 #include "core/MsgBox.h"
 #include "shell/AboutInfo.h"
-#include "shell/Editor.h"
+#include "editor/Editor.h"
 #include "shell/UpdateCheck.h"
 
 #include <QApplication>

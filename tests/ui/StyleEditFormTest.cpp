@@ -14,9 +14,10 @@
 #include "core/MsgBox.h"
 #include "core/TimeCode.h"
 #include "platform/Registry.h"
-#include "shell/ColorPick.h"
-#include "shell/Editor.h"
-#include "shell/PlayerControl.h"
+#include "commands/script/ColorPick.h"
+#include "editor/Editor.h"
+#include "shell/Composition.h"
+#include "editor/PlayerControl.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -53,7 +54,7 @@ TEST(StyleEditForm, ChangingTheFontSizeAndOkIsOneStep)
     QTemporaryDir tmp, config;
     RegistryFolderScope store{config.path()};
     testsupport::ScriptedHost host;
-    Editor ed(tmp.path());
+    ComposedEditor ed(tmp.path());
     ed.SetHost(&host);
     TFileProperties p;
     p.Subtitles = 3;
@@ -176,7 +177,7 @@ protected:
     QTemporaryDir tmp, config;
     RegistryFolderScope store{config.path()};
     testsupport::ScriptedHost host;
-    Editor ed{tmp.path()};
+    ComposedEditor ed{tmp.path()};
     QPointer<TStyleEditForm> form;
 };
 
@@ -284,7 +285,7 @@ TEST(StyleEditForm, SsaShowsTheShadowColourAsBorderAndShadow)
     QTemporaryDir tmp, config;
     RegistryFolderScope store{config.path()};
     testsupport::ScriptedHost host;
-    Editor ed(tmp.path());
+    ComposedEditor ed(tmp.path());
     ed.SetHost(&host);
     TFileProperties p;
     p.Subtitles = 2;
@@ -335,7 +336,7 @@ protected:
     QTemporaryDir tmp, config;
     RegistryFolderScope store{config.path()};
     testsupport::ScriptedHost host;
-    Editor ed{tmp.path()};
+    ComposedEditor ed{tmp.path()};
     QPointer<TStyleEditForm> form;
 };
 

@@ -2,10 +2,11 @@
 // scope buttons and calibration button run their actions, typed times go to
 // the panel's state and the end field follows the scope.
 #include "core/TimeCode.h"
-#include "shell/Editor.h"
-#include "shell/TimeCommands.h"
-#include "ui/editing/MaskedTimeEdit.h"
-#include "ui/editing/TimeCheckGroupBox.h"
+#include "editor/Editor.h"
+#include "shell/Composition.h"
+#include "editor/TimeCommands.h"
+#include "ui/common/MaskedTimeEdit.h"
+#include "ui/time/TimeCheckGroupBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,7 +26,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(tmp.isValid());
-        ed = std::make_unique<Editor>(tmp.path());
+        ed = std::make_unique<ComposedEditor>(tmp.path());
         // The panel's records, as the main window's table has them.
         for (const char* name : {"Action_SubsequentSubtext", "Action_AllSubtext", "Action_SelectSubtext",
                                  "Action_ThisSubtext", "Action_ExecCheck", "Action_AutoExecCheck",

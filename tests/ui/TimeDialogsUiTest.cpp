@@ -4,11 +4,12 @@
 #include "core/EditorHost.h"
 #include "core/MsgBox.h"
 #include "core/TimeCode.h"
-#include "shell/Editor.h"
-#include "ui/editing/AddTimeForm.h"
-#include "ui/editing/InputTimeForm.h"
-#include "ui/editing/MaskedTimeEdit.h"
-#include "ui/editing/SetDelayForm.h"
+#include "editor/Editor.h"
+#include "shell/Composition.h"
+#include "ui/time/AddTimeForm.h"
+#include "ui/time/InputTimeForm.h"
+#include "ui/common/MaskedTimeEdit.h"
+#include "ui/time/SetDelayForm.h"
 
 #include "common/TestSupport.h"
 #include "common/WidgetSupport.h"
@@ -87,7 +88,7 @@ TEST(TimeDialogsUi, TwoTimeDialogClosedAnyOtherWayGivesCancel)
 
 TEST(TimeDialogsUi, TwoTimeDialogFillsFromTheQueryAndItsPromptsJumpToTheirEntries)
 {
-    Editor ed;
+    ComposedEditor ed;
     const QString t = QStringLiteral("00:00:01,000 --> 00:00:02,000");
     ASSERT_TRUE(ed.Doc.SetEntries({"a", "b", "c"}, {t, t, t}, {"", "", ""}));
     TwoTimeQuery query;

@@ -4,13 +4,14 @@
 // closed nothing happens and the key is swallowed.
 #include "core/TimeCode.h"
 #include "editing/TimeDialogs.h"
-#include "shell/Editor.h"
-#include "shell/PlayerControl.h"
-#include "shell/TimeCommands.h"
-#include "ui/editing/AddTimeForm.h"
-#include "ui/editing/InputTimeForm.h"
-#include "ui/editing/MaskedTimeEdit.h"
-#include "ui/editing/TimeCheckGroupBox.h"
+#include "editor/Editor.h"
+#include "shell/Composition.h"
+#include "editor/PlayerControl.h"
+#include "editor/TimeCommands.h"
+#include "ui/time/AddTimeForm.h"
+#include "ui/time/InputTimeForm.h"
+#include "ui/common/MaskedTimeEdit.h"
+#include "ui/time/TimeCheckGroupBox.h"
 
 #include "common/FakePlayer.h"
 #include "common/ScriptedHost.h"
@@ -65,7 +66,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(tmp.isValid());
-        ed = std::make_unique<Editor>(tmp.path());
+        ed = std::make_unique<ComposedEditor>(tmp.path());
         ed->SetHost(&host);
         ASSERT_TRUE(ed->Doc.SetEntries({"a", "b"},
                                        {QStringLiteral("00:00:01,000 --> 00:00:02,000"),

@@ -1,7 +1,7 @@
 // The condition dialog of the duration and interval checks and the merge
 // dialog: what they show for the values handed in and what they give back.
-#include "ui/editing/MaskedTimeEdit.h"
-#include "ui/editing/TimelineForms.h"
+#include "ui/common/MaskedTimeEdit.h"
+#include "ui/time/TimelineForms.h"
 
 #include "common/WidgetSupport.h"
 

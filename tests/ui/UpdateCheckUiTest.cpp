@@ -9,9 +9,10 @@
 #include "core/MsgBox.h"
 #include "core/RegistryRoutines.h"
 #include "platform/Registry.h"
-#include "shell/ActionTable.h"
-#include "shell/Editor.h"
-#include "shell/Settings.h"
+#include "editor/ActionTable.h"
+#include "editor/Editor.h"
+#include "shell/Composition.h"
+#include "editor/Settings.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -150,7 +151,7 @@ protected:
     int StoredDate() const { return RegReadInt(kSettingsKey, U("CheckUpdateDate"), 0); }
 
     LocalServer server;
-    Editor ed;
+    ComposedEditor ed;
     ScriptedServices services;
     UpdateCheck check{ed, services};
 };

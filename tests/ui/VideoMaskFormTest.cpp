@@ -8,9 +8,9 @@
 #include "common/FakePlayer.h"
 #include "common/TestSupport.h"
 #include "core/MsgBox.h"
-#include "shell/Editor.h"
-#include "shell/FileCommands.h"
-#include "shell/PlayerControl.h"
+#include "editor/Editor.h"
+#include "editor/FileCommands.h"
+#include "editor/PlayerControl.h"
 
 #include <QApplication>
 #include <QMenu>

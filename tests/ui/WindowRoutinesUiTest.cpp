@@ -1,5 +1,5 @@
 // Widget-tree tests and window fitting on a real (offscreen) screen.
-#include "ui/core/WindowRoutinesUi.h"
+#include "ui/common/WindowRoutinesUi.h"
 
 #include <QFrame>
 #include <QGroupBox>

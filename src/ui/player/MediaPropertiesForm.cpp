@@ -2,7 +2,7 @@
 
 #include "core/MsgBox.h"
 #include "player/MediaPropertiesRows.h"
-#include "shell/Editor.h"
+#include "editor/Editor.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "player/MediaProperties.h"
-#include "ui/shell/DialogFrame.h"
+#include "ui/common/DialogFrame.h"
 
 class Editor;
 class QPlainTextEdit;

@@ -5,7 +5,7 @@
 // over the player's own window.
 #pragma once
 
-#include "shell/PlayTrackSeek.h"
+#include "commands/player/PlayTrackSeek.h"
 
 #include <QSlider>
 

@@ -3,8 +3,8 @@
 #include "core/ConsoleRunner.h"
 #include "core/MsgBox.h"
 #include "player/PreviewVideo.h"
-#include "shell/Editor.h"
-#include "shell/Settings.h"
+#include "editor/Editor.h"
+#include "editor/Settings.h"
 #include "ui/shell/MainForm.h"
 
 #include <QApplication>

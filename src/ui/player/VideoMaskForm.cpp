@@ -2,9 +2,9 @@
 
 #include "player/FilmShape.h"
 #include "player/PlayerBackend.h"
-#include "shell/Editor.h"
-#include "shell/PlayerControl.h"
-#include "shell/VideoOverlay.h"
+#include "editor/Editor.h"
+#include "editor/PlayerControl.h"
+#include "commands/player/VideoOverlay.h"
 #include "ui/player/PlayTab.h"
 #include "ui/shell/MainForm.h"
 

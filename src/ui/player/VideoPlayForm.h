@@ -5,8 +5,8 @@
 // state machine is VideoWindows (logic); this file is its windows.
 #pragma once
 
-#include "shell/Editor.h"
-#include "shell/VideoWindows.h"
+#include "editor/Editor.h"
+#include "commands/player/VideoWindows.h"
 
 #include <QPointer>
 #include <QWidget>

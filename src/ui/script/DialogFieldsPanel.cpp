@@ -2,7 +2,7 @@
 
 #include "core/MsgBox.h"
 #include "script/ScriptStyles.h"
-#include "shell/Editor.h"
+#include "editor/Editor.h"
 #include "ui/script/EffectForm.h"
 #include "ui/script/SearchScriptForm.h"
 #include "ui/shell/EntryViewRefresh.h"

@@ -4,7 +4,7 @@
 // header clicks, and the caption that follows the kind and the selection.
 #pragma once
 
-#include "shell/DialogFieldPanel.h"
+#include "editor/DialogFieldPanel.h"
 
 #include <QObject>
 #include <QPointer>

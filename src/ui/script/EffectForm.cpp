@@ -3,8 +3,8 @@
 #include "core/MsgBox.h"
 #include "core/TextItems.h"
 #include "script/ScriptHead.h"
-#include "shell/CurrentEntryView.h"
-#include "shell/Editor.h"
+#include "editor/CurrentEntryView.h"
+#include "editor/Editor.h"
 #include "ui/script/DialogFieldsPanel.h"
 #include "ui/shell/MainForm.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "script/EffectText.h"
-#include "ui/shell/DialogFrame.h"
+#include "ui/common/DialogFrame.h"
 
 class QButtonGroup;
 class QLineEdit;

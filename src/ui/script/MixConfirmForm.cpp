@@ -1,6 +1,6 @@
 #include "ui/script/MixConfirmForm.h"
 
-#include "shell/ContentSearches.h"
+#include "commands/find/ContentSearches.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>

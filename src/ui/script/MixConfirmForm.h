@@ -2,7 +2,7 @@
 // edited; yes, no, yes to all, cancel.
 #pragma once
 
-#include "ui/shell/DialogFrame.h"
+#include "ui/common/DialogFrame.h"
 
 class QPlainTextEdit;
 

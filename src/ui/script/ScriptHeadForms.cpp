@@ -3,8 +3,8 @@
 #include "core/MsgBox.h"
 #include "player/MediaFileSearch.h"
 #include "player/MediaProperties.h"
-#include "shell/Editor.h"
-#include "shell/FileDialogChoices.h"
+#include "editor/Editor.h"
+#include "commands/file/FileDialogChoices.h"
 #include "shell/OptionsModel.h"
 #include "ui/shell/MainForm.h"
 

@@ -1,12 +1,12 @@
 // The script head dialog, the template dialog and the attachments dialog.
-// They only gather input and show state; the commands (shell/ScriptEditCommand.h,
-// shell/TemplateCommands.h, shell/AnnexCommands.h) do the work.
+// They only gather input and show state; the commands (commands/script/ScriptEditCommand.h,
+// commands/script/TemplateCommands.h, commands/script/AnnexCommands.h) do the work.
 #pragma once
 
-#include "shell/AnnexCommands.h"
-#include "shell/ScriptEditCommand.h"
-#include "shell/TemplateCommands.h"
-#include "ui/shell/DialogFrame.h"
+#include "commands/script/AnnexCommands.h"
+#include "commands/script/ScriptEditCommand.h"
+#include "commands/script/TemplateCommands.h"
+#include "ui/common/DialogFrame.h"
 
 class QCheckBox;
 class QComboBox;

@@ -3,8 +3,8 @@
 // option shared with the find dialog.
 #pragma once
 
-#include "shell/ScriptFieldSearch.h"
-#include "ui/shell/DialogFrame.h"
+#include "commands/find/ScriptFieldSearch.h"
+#include "ui/common/DialogFrame.h"
 
 #include <array>
 

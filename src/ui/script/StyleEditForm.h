@@ -1,10 +1,10 @@
 // The style editor window and the screen colour picker. Both only gather
-// input; the logic is in shell/StyleEditor.h and shell/ColorPick.h.
+// input; the logic is in commands/script/StyleEditor.h and commands/script/ColorPick.h.
 #pragma once
 
-#include "shell/StyleEditor.h"
-#include "shell/StylePreview.h"
-#include "ui/shell/DialogFrame.h"
+#include "commands/script/StyleEditor.h"
+#include "commands/script/StylePreview.h"
+#include "ui/common/DialogFrame.h"
 
 #include <QPoint>
 

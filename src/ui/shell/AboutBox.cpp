@@ -3,7 +3,7 @@
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
 #include "shell/AboutInfo.h"
-#include "ui/editing/ClientAreaDrag.h"
+#include "ui/common/ClientAreaDrag.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -3,7 +3,7 @@
 // spot of its client area.
 #pragma once
 
-#include "ui/shell/DialogFrame.h"
+#include "ui/common/DialogFrame.h"
 
 class QLabel;
 class QPushButton;

@@ -2,13 +2,13 @@
 
 #include "core/Document.h"
 #include "script/DialogFields.h"
-#include "shell/Editor.h"
-#include "shell/EditorPaneCommands.h"
-#include "shell/EntryCommands.h"
-#include "shell/EntryTextApply.h"
-#include "shell/SeparateCommands.h"
-#include "ui/editing/EditorFormat.h"
-#include "ui/editing/SeparateForm.h"
+#include "editor/Editor.h"
+#include "commands/edit/EditorPaneCommands.h"
+#include "commands/edit/EntryCommands.h"
+#include "commands/edit/EntryTextApply.h"
+#include "commands/edit/SeparateCommands.h"
+#include "ui/common/EditorFormat.h"
+#include "ui/edit/SeparateForm.h"
 #include "ui/shell/EntryTextEdit.h"
 
 #include <QClipboard>

@@ -3,8 +3,8 @@
 #include "core/Document.h"
 #include "core/MsgBox.h"
 #include "core/TimeCode.h"
-#include "shell/Editor.h"
-#include "shell/EntryListRows.h"
+#include "editor/Editor.h"
+#include "editor/EntryListRows.h"
 #include "ui/shell/EntryListView.h"
 
 #include <QHelpEvent>

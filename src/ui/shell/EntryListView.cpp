@@ -1,7 +1,7 @@
 #include "ui/shell/EntryListView.h"
 
 #include "core/Document.h"
-#include "shell/Editor.h"
+#include "editor/Editor.h"
 #include "ui/shell/EntryListDelegate.h"
 #include "ui/shell/EntryListModel.h"
 

@@ -5,7 +5,7 @@
 // have one height, so a list of any length scrolls and selects at once.
 #pragma once
 
-#include "shell/EntryListRows.h"
+#include "editor/EntryListRows.h"
 
 #include <QTreeView>
 

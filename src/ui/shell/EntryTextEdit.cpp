@@ -1,8 +1,8 @@
 #include "ui/shell/EntryTextEdit.h"
 
 #include "script/TagFolding.h"
-#include "ui/core/RichEditRoutines.h"
-#include "ui/editing/EditorFormat.h"
+#include "ui/common/RichEditRoutines.h"
+#include "ui/common/EditorFormat.h"
 
 #include <QAction>
 #include <QKeyEvent>

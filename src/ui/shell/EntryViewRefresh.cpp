@@ -1,8 +1,8 @@
 #include "ui/shell/EntryViewRefresh.h"
 
 #include "core/Document.h"
-#include "shell/Editor.h"
-#include "shell/TimeCommands.h"
+#include "editor/Editor.h"
+#include "editor/TimeCommands.h"
 #include "ui/shell/EntryEditorPane.h"
 #include "ui/shell/EntryListView.h"
 #include "ui/shell/EntryTextEdit.h"

@@ -7,7 +7,7 @@
 // window has set is filled; every refresh also reports its values.
 #pragma once
 
-#include "shell/CurrentEntryView.h"
+#include "editor/CurrentEntryView.h"
 
 #include <QObject>
 #include <functional>

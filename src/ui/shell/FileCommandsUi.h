@@ -5,7 +5,7 @@
 // of the tool bar button that pops it up.
 #pragma once
 
-#include "shell/FileCommandHost.h"
+#include "editor/FileCommandHost.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "ui/shell/FocusCues.h"
 
-#include "shell/Editor.h"
+#include "editor/Editor.h"
 #include "ui/shell/MainForm.h"
 
 #include <QApplication>

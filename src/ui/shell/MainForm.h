@@ -7,8 +7,8 @@
 #pragma once
 
 #include "core/Progress.h"
-#include "shell/ActionTable.h"
-#include "shell/ShellHost.h"
+#include "editor/ActionTable.h"
+#include "editor/ShellHost.h"
 
 #include <QColor>
 #include <QHash>

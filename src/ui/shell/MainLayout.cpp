@@ -1,8 +1,8 @@
 #include "ui/shell/MainLayout.h"
 
-#include "shell/Editor.h"
-#include "shell/PaneLayout.h"
-#include "shell/Settings.h"
+#include "editor/Editor.h"
+#include "commands/view/PaneLayout.h"
+#include "editor/Settings.h"
 
 #include <QEvent>
 #include <QLineEdit>

@@ -3,10 +3,10 @@
 #include "core/MsgBox.h"
 #include "core/RegistryRoutines.h"
 #include "platform/Registry.h"
-#include "shell/Editor.h"
+#include "editor/Editor.h"
 #include "shell/ToolBarLayout.h"
-#include "shell/ViewCommands.h"
-#include "ui/core/WindowRoutinesUi.h"
+#include "commands/view/ViewCommands.h"
+#include "ui/common/WindowRoutinesUi.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

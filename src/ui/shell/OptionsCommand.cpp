@@ -2,15 +2,15 @@
 
 #include "core/MsgBox.h"
 #include "player/PlayerVersion.h"
-#include "shell/Editor.h"
+#include "editor/Editor.h"
 #include "shell/OptionsModel.h"
 #include "shell/ShortCutSets.h"
-#include "ui/editing/TimeCheckGroupBox.h"
+#include "ui/time/TimeCheckGroupBox.h"
 #include "ui/player/PreviewVideoWindow.h"
-#include "ui/shell/DialogFrame.h"
+#include "ui/common/DialogFrame.h"
 #include "ui/shell/MainForm.h"
 #include "ui/shell/OptionsForm.h"
-#include "ui/shell/SettingLook.h"
+#include "ui/common/SettingLook.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -2,9 +2,9 @@
 
 #include "core/MsgBox.h"
 #include "shell/CommandExplanations.h"
-#include "shell/Editor.h"
-#include "ui/editing/ClientAreaDrag.h"
-#include "ui/shell/SettingLook.h"
+#include "editor/Editor.h"
+#include "ui/common/ClientAreaDrag.h"
+#include "ui/common/SettingLook.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -6,9 +6,9 @@
 // key over the selected cell, and a box explaining the selected command.
 #pragma once
 
-#include "shell/ActionTable.h"
+#include "editor/ActionTable.h"
 #include "shell/OptionsModel.h"
-#include "ui/shell/DialogFrame.h"
+#include "ui/common/DialogFrame.h"
 
 #include <QList>
 

@@ -2,7 +2,7 @@
 // through a download-acceleration prefix, and which.
 #pragma once
 
-#include "ui/shell/DialogFrame.h"
+#include "ui/common/DialogFrame.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,10 +1,10 @@
 #include "ui/shell/ShellTools.h"
 
-#include "shell/Editor.h"
-#include "shell/LrcCommands.h"
+#include "editor/Editor.h"
+#include "commands/file/LrcCommands.h"
 #include "shell/ProgramSession.h"
 #include "shell/UpdateCheck.h"
-#include "ui/core/LrcIDtagsForm.h"
+#include "ui/file/LrcIDtagsForm.h"
 #include "ui/shell/AboutBox.h"
 #include "ui/shell/MainForm.h"
 #include "ui/shell/UpdateCheckUi.h"

@@ -4,7 +4,7 @@
 #include "core/RegistryRoutines.h"
 #include "core/TextFile.h"
 #include "platform/Registry.h"
-#include "ui/core/RichEditRoutines.h"
+#include "ui/common/RichEditRoutines.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // view, each range once.
 #pragma once
 
-#include "shell/SourceViewRanges.h"
+#include "commands/view/SourceViewRanges.h"
 
 #include <QDialog>
 

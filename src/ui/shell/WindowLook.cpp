@@ -1,10 +1,10 @@
 #include "ui/shell/WindowLook.h"
 
-#include "ui/shell/SettingLook.h"
+#include "ui/common/SettingLook.h"
 
 #include "core/MsgBox.h"
-#include "shell/Editor.h"
-#include "shell/Settings.h"
+#include "editor/Editor.h"
+#include "editor/Settings.h"
 #include "shell/WindowStyles.h"
 #include "ui/shell/MainToolBars.h"
 

@@ -1,11 +1,11 @@
 #include "ui/shell/WindowPel.h"
 
 #include "core/MsgBox.h"
-#include "shell/Editor.h"
-#include "shell/Settings.h"
+#include "editor/Editor.h"
+#include "editor/Settings.h"
 #include "shell/WindowOpacity.h"
-#include "ui/core/WindowRoutinesUi.h"
-#include "ui/shell/DialogFrame.h"
+#include "ui/common/WindowRoutinesUi.h"
+#include "ui/common/DialogFrame.h"
 #include "ui/shell/MainToolBars.h"
 
 #include <QActionGroup>

@@ -1,1 +1,1 @@
-#include "shell/Editor.h"
+#include "editor/Editor.h"

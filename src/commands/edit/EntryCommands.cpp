@@ -1,0 +1,300 @@
+#include "commands/edit/EntryCommands.h"
+
+#include "core/EntryText.h"
+#include "core/MsgBox.h"
+#include "core/Progress.h"
+#include "core/TimeCode.h"
+#include "effects/Stereo3dLine.h"
+#include "script/DialogFields.h"
+#include "editor/Editor.h"
+
+#include <QSet>
+
+namespace {
+
+// Undo titles: the captions and hints of the commands.
+const QString kInsertCaption = QStringLiteral("向前插入空字幕(&I)");
+const QString kAppendCaption = QStringLiteral("向后插入空字幕(&B)");
+const QString kEraseHint = QStringLiteral("删除所选字幕");
+const QString kClearSelAllCaption = QStringLiteral("清空所选字幕文本");
+const QString kClearTimeListCaption = QStringLiteral("清空所选字幕时间轴");
+const QString kMergeCaption = QStringLiteral("合并所选字幕(&M)");
+const QString kDelNullLineHint = QStringLiteral("删除所选各条空行");
+
+QString EraseTitle(const QString& SenderName)
+{
+    if (SenderName == QLatin1String("Action_2DSub"))
+        return QStringLiteral("还原为2D字幕");
+    if (SenderName == QLatin1String("Action_DelCountDown"))
+        return QStringLiteral("删除全文演唱提示行");
+    if (SenderName == QLatin1String("Action_3DSub"))
+        return QStringLiteral("生成/编辑3D字幕...");
+    if (SenderName == QLatin1String("Action_Cut"))
+        return QStringLiteral("剪切所选条");
+    return QStringLiteral("删除所选条");
+}
+
+void InsertEmptyEntry(Editor& Ed, int Index)
+{
+    Ed.Doc.InsertNullRow(Index, 0, QString(), false, DefaultScriptDialog(Ed.Doc));
+}
+
+} // namespace
+
+void Action_InsertExecute(Editor& Ed)
+{
+    Document& doc = Ed.Doc;
+    Ed.UndoCommand(kInsertCaption, kUndoSnapshot, UndoItemKind::Snapshot);
+    if (doc.Selection.SelCount() > 0)
+        doc.Selection.SetSelected(doc.Selection.ItemIndex(), false);
+    InsertEmptyEntry(Ed, qMax(0, doc.Selection.ItemIndex()));
+}
+
+void Action_AppendExecute(Editor& Ed)
+{
+    Document& doc = Ed.Doc;
+    Ed.UndoCommand(kAppendCaption, kUndoSnapshot, UndoItemKind::Snapshot);
+    const int index = doc.Count() > 0 ? doc.Selection.ItemIndex() : -1;
+    if (doc.Count() > 0)
+        doc.Selection.SetSelected(index, false);
+    InsertEmptyEntry(Ed, qMin(index + 1, doc.Count()));
+}
+
+void Action_EraseExecute(Editor& Ed)
+{
+    Selecte3DLines(Ed.Doc, Ed.Batch());
+    const int n = Ed.Doc.Selection.SelCount();
+    EraseExecute(Ed, QStringLiteral("Action_Erase"));
+    MsgBox(Ed.Host().MessageOwner(), kEraseHint, MB_OK | MB_ICONINFORMATION,
+           QStringLiteral("有 %1 条所选字幕被删除！").arg(n), IDYES);
+}
+
+void EraseExecute(Editor& Ed, const QString& SenderName)
+{
+    Document& doc = Ed.Doc;
+    EntrySelection& sel = doc.Selection;
+    if (doc.Count() == 1 && doc.Items().value(0).isEmpty() && doc.TimeList().value(0) == kBlankTimeLine)
+        return;
+    if (sel.SelCount() == 0)
+        return;
+    Ed.UndoCommand(EraseTitle(SenderName), kUndoSnapshot, UndoItemKind::Snapshot);
+    doc.SearchList.clear();
+    {
+        EntryListLock lock(doc.Selection);
+        for (int i = doc.Count() - 1; i >= 0; --i) {
+            if (!sel.Selected(i))
+                continue;
+            doc.DeleteEntry(i);
+            sel.SetItemIndex(i);
+        }
+        if (doc.Count() == 0)
+            InsertEmptyEntry(Ed, 0);
+        sel.SetSelected(sel.ItemIndex(), true);
+    }
+    doc.ModifySaved = false;
+    doc.RequestCurrentEntryRefresh();
+}
+
+void ClearSelAll(Editor& Ed, const QString& Cap, bool ClearText)
+{
+    Document& doc = Ed.Doc;
+    EntrySelection& sel = doc.Selection;
+    if (sel.SelCount() == 0)
+        return;
+    ProgressDisplay* progress = Ed.Host().Progress();
+    if (progress)
+        progress->ShowProgressBar();
+    Ed.UndoCommand(Cap, kUndoSnapshot, UndoItemKind::Snapshot);
+    doc.SearchList.clear();
+    {
+        EntryListLock lock(doc.Selection);
+        Selecte3DLines(doc, Ed.Batch());
+        const int count = doc.Count();
+        int shown = 0;
+        for (int i = count - 1; i >= 0; --i) {
+            const int percent = (count - i) * 100 / count;
+            if (progress && percent > shown) {
+                shown = percent;
+                progress->SetPosition(percent);
+            }
+            if (!sel.Selected(i))
+                continue;
+            if (ClearText)
+                doc.SetItem(i, QString());
+            else
+                doc.SetTimeLine(i, kBlankTimeLine);
+        }
+    }
+    doc.ModifySaved = false;
+    doc.RequestCurrentEntryRefresh();
+    if (progress)
+        progress->HideProgressBar();
+}
+
+void Action_ClearSelAllExecute(Editor& Ed)
+{
+    ClearSelAll(Ed, kClearSelAllCaption, true);
+}
+
+void Action_ClearTimeListExecute(Editor& Ed)
+{
+    ClearSelAll(Ed, kClearTimeListCaption, false);
+}
+
+bool MergeRange(const Editor& Ed, int& First, int& Last)
+{
+    const EntrySelection& sel = Ed.Doc.Selection;
+    int f = -1, l = -1;
+    for (int i = 0; i < Ed.Doc.Count(); ++i) {
+        if (sel.Selected(i)) {
+            if (f < 0)
+                f = i;
+            else
+                l = i;
+        } else if (l >= 0) {
+            break;
+        }
+    }
+    if (f < 0 || l < 0)
+        return false;
+    First = f;
+    Last = l;
+    return true;
+}
+
+void Action_MergeExecute(Editor& Ed)
+{
+    Document& doc = Ed.Doc;
+    int first = 0, last = 0;
+    if (!MergeRange(Ed, first, last))
+        return;
+    Ed.UndoCommand(kMergeCaption, kUndoSnapshot, UndoItemKind::Snapshot);
+    const QString timeLine =
+        GetStartTime(doc.TimeList()[first]) + kTimeLineArrow + GetEndTime(doc.TimeList()[last]);
+    QString text = doc.Items()[first];
+    for (int c = first + 1; c <= last; ++c) {
+        const QString& next = doc.Items()[c];
+        if (StripTags(next) != StripTags(text))
+            text += QStringLiteral("\\N") + next;
+    }
+    {
+        EntryListLock lock(doc.Selection);
+        for (int c = last; c > first; --c)
+            doc.DeleteEntry(c);
+        doc.SetItem(first, text);
+        doc.SetTimeLine(first, timeLine);
+        doc.Selection.SetItemIndex(first);
+    }
+    doc.ModifySaved = false;
+    doc.RequestCurrentEntryRefresh();
+}
+
+void Action_DelNullLineExecute(Editor& Ed)
+{
+    Document& doc = Ed.Doc;
+    bool recorded = false;
+    {
+        EntryListLock lock(doc.Selection);
+        int i = 0;
+        while (i < doc.Count()) {
+            if (!doc.Selection.Selected(i)) {
+                ++i;
+                continue;
+            }
+            const QString text = doc.Items()[i];
+            const QString cleaned = DeleteNullLine(text, true);
+            if (!recorded && (cleaned != text || cleaned.isEmpty())) {
+                Ed.UndoCommand(kDelNullLineHint, kUndoSnapshot, UndoItemKind::Snapshot);
+                recorded = true;
+            }
+            if (cleaned.isEmpty()) {
+                doc.DeleteEntry(i);
+                continue;
+            }
+            if (cleaned != text)
+                doc.SetItem(i, cleaned);
+            ++i;
+        }
+    }
+    if (recorded) {
+        doc.ModifySaved = false;
+        doc.RequestCurrentEntryRefresh();
+    }
+}
+
+void Action_SelectAllExecute(Editor& Ed)
+{
+    EntrySelection& sel = Ed.Doc.Selection;
+    sel.BrowBoxBeginUpdate();
+    const int current = sel.ItemIndex();
+    const int top = sel.TopIndex();
+    sel.SelectAll();
+    sel.SetItemIndex(current);
+    sel.SetTopIndex(top);
+    Ed.Doc.RequestCurrentEntryRefresh();
+    if (!Ed.Batch())
+        Ed.Host().FocusEntryList();
+    sel.BrowBoxEndUpdate();
+    if (Ed.Batch()) {
+        if (Action* a = Ed.Actions.Find(QStringLiteral("Action_FindInSelected")))
+            a->Checked = false;
+    }
+}
+
+void Action_ReSelAllExecute(Editor& Ed)
+{
+    Document& doc = Ed.Doc;
+    EntrySelection& sel = doc.Selection;
+    sel.BrowBoxBeginUpdate();
+    const int top = sel.TopIndex();
+    const int current = sel.ItemIndex();
+    QList<int> keepOff = sel.SelectedIndexes();
+    const qsizetype selectedCount = keepOff.size();
+    for (qsizetype k = 0; k < selectedCount; ++k) {
+        int partner = keepOff[k];
+        if (Is3dLine(doc, partner, Ed.Batch()).Is3D)
+            keepOff.append(partner);
+    }
+    sel.SelectAll();
+    for (int i : keepOff)
+        sel.SetSelected(i, false);
+    sel.SetItemIndex(current);
+    sel.SetTopIndex(top);
+    if (!Ed.Batch())
+        Ed.Host().FocusEntryList();
+    doc.RequestCurrentEntryRefresh();
+    sel.BrowBoxEndUpdate();
+}
+
+void Action_SelectionNeededUpdate(const Editor& Ed, Action& A)
+{
+    A.Enabled = Ed.Doc.Selection.SelCount() > 0;
+}
+
+void Action_MergeUpdate(const Editor& Ed, Action& A)
+{
+    A.Enabled = Ed.Doc.Selection.SelCount() >= 2;
+}
+
+void Action_EraseUpdate(const Editor& Ed, Action& A)
+{
+    A.Enabled = Ed.Host().EntryListFocused() || Ed.Batch();
+}
+
+void RegisterEntryCommands(Editor& Ed)
+{
+    ActionTable& t = Ed.Actions;
+    const auto selectionNeeded = [&Ed](Action& A) { Action_SelectionNeededUpdate(Ed, A); };
+    t.Bind(QStringLiteral("Action_Insert"), [&Ed] { Action_InsertExecute(Ed); }, selectionNeeded);
+    t.Bind(QStringLiteral("Action_Append"), [&Ed] { Action_AppendExecute(Ed); }, selectionNeeded);
+    t.Bind(QStringLiteral("Action_Erase"), [&Ed] { Action_EraseExecute(Ed); },
+           [&Ed](Action& A) { Action_EraseUpdate(Ed, A); });
+    t.Bind(QStringLiteral("Action_ClearSelAll"), [&Ed] { Action_ClearSelAllExecute(Ed); }, selectionNeeded);
+    t.Bind(QStringLiteral("Action_ClearTimeList"), [&Ed] { Action_ClearTimeListExecute(Ed); },
+           selectionNeeded);
+    t.Bind(QStringLiteral("Action_Merge"), [&Ed] { Action_MergeExecute(Ed); },
+           [&Ed](Action& A) { Action_MergeUpdate(Ed, A); });
+    t.Bind(QStringLiteral("Action_DelNullLine"), [&Ed] { Action_DelNullLineExecute(Ed); }, selectionNeeded);
+    t.Bind(QStringLiteral("Action_SelectAll"), [&Ed] { Action_SelectAllExecute(Ed); });
+    t.Bind(QStringLiteral("Action_ReSelAll"), [&Ed] { Action_ReSelAllExecute(Ed); });
+}

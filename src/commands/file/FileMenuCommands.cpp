@@ -1,0 +1,288 @@
+#include "commands/file/FileMenuCommands.h"
+
+#include "core/EditLock.h"
+#include "core/EntryText.h"
+#include "core/FileRoutines.h"
+#include "core/MsgBox.h"
+#include "core/TimeCode.h"
+#include "formats/FileDetect.h"
+#include "formats/SubtitleReader.h"
+#include "editor/DialogFieldPanel.h"
+#include "editor/Editor.h"
+#include "editor/FileCommandHost.h"
+#include "editor/FileCommands.h"
+#include "editor/RecentFiles.h"
+#include "editor/ShellCommands.h"
+#include "editor/ShellHost.h"
+
+#include <QFile>
+
+namespace {
+
+void DeleteWorkingCopy(const Editor& Ed)
+{
+    if (!Ed.Doc.ModifyFileName.isEmpty())
+        QFile::remove(Ed.Doc.ModifyFileName);
+}
+
+// The state of a document that has just been read from its file.
+void MarkOpened(Editor& Ed)
+{
+    Ed.Undo.InitUndoState();
+    Ed.Doc.ModifySaved = true;
+    Ed.Doc.SourceSaved = true;
+}
+
+bool RunOpenDialog(Editor& Ed, const QString& Title, const QString& Filter, OpenDialogMode Mode,
+                   OpenDialogQuery& Query)
+{
+    FileCommandHost* host = FileHostOf(Ed);
+    Query.Title = InterfaceText(Title);
+    Query.Filter = InterfaceText(Filter);
+    Query.Mode = Mode;
+    return host && host->OpenDialogExecute(Query) && !Query.FileName.isEmpty();
+}
+
+// Entry 0 current and the only one selected.
+void SelectFirstEntry(Document& Doc)
+{
+    Doc.Selection.ClearListBoxSelect();
+    Doc.Selection.SetItemIndex(0);
+    Doc.Selection.SetSelected(0, true);
+}
+
+} // namespace
+
+FileCommandHost* FileHostOf(const Editor& Ed)
+{
+    ShellHost* shell = ShellHostOf(Ed);
+    return shell ? shell->FileHost() : nullptr;
+}
+
+QString SubtitleOpenFilter()
+{
+    return QStringLiteral("字幕文件|*.srt;*.ssa;*.ass;*.lrc|SRT 字幕文件|*.srt|SSA 字幕文件|*.ssa|"
+                          "ASS 字幕文件|*.ass|LRC 歌词文件|*.lrc|所有文件|*.*");
+}
+
+QString SubtitleAndTextOpenFilter()
+{
+    return QStringLiteral("字幕文件,文本文件|*.srt;*.ssa;*.ass;*.lrc;*.txt|SRT 字幕文件|*.srt|SSA 字幕文件|*.ssa|"
+                          "ASS 字幕文件|*.ass|LRC 歌词文件|*.lrc|文本文件|*.txt|所有文件|*.*");
+}
+
+bool AskSaveBeforeOpen(Editor& Ed)
+{
+    if (!SaveEnabled(Ed))
+        return true;
+    const int answer = MsgBox(Ed.Host().MessageOwner(), QStringLiteral("打开新文件"), MB_YESNOCANCEL | MB_ICONQUESTION,
+                              QStringLiteral("文件 ") + QuotedPath(Ed.Doc.SourceFileName) +
+                                  QStringLiteral(" 已被改变，要保存吗？"),
+                              IDYES);
+    if (answer == IDCANCEL)
+        return false;
+    // Work the user wanted saved is not dropped when the save did not happen.
+    return answer != IDYES || SaveModifyFile(Ed, true);
+}
+
+bool Action_OpenExecute(Editor& Ed)
+{
+    if (!AskSaveBeforeOpen(Ed))
+        return false;
+    OpenDialogQuery query;
+    if (!RunOpenDialog(Ed, QStringLiteral("打开字幕文件"), SubtitleOpenFilter(), OpenDialogMode::Encoding, query))
+        return false;
+    // The row chose its code page for another file than the one opened.
+    const int codePage = query.FileName == query.SelectFileName ? query.SelecteCodePage : 0;
+    DeleteWorkingCopy(Ed);
+    if (!OpenFileCommand(Ed, query.FileName, 0, 0, codePage))
+        return false;
+    InsertOpenFileItem(Ed);
+    MarkOpened(Ed);
+    return true;
+}
+
+void Action_AddFileExecute(Editor& Ed)
+{
+    OpenDialogQuery query;
+    if (!RunOpenDialog(Ed, QStringLiteral("追加字幕文件"), SubtitleOpenFilter(), OpenDialogMode::Encoding, query))
+        return;
+    AddObjectFile(Ed, query.FileName, query.SelecteCodePage);
+}
+
+void LoadTimesOrTexts(Editor& Ed, bool Times)
+{
+    OpenDialogQuery query;
+    // The time lines are read whatever their text's code page: no row.
+    const bool chosen = Times ? RunOpenDialog(Ed, QStringLiteral("打开字幕文件时间轴"), SubtitleOpenFilter(),
+                                              OpenDialogMode::SingleFile, query)
+                              : RunOpenDialog(Ed, QStringLiteral("打开字幕文件文本"), SubtitleAndTextOpenFilter(),
+                                              OpenDialogMode::Encoding, query);
+    if (!chosen)
+        return;
+    Document& doc = Ed.Doc;
+    doc.Selection.BrowBoxBeginUpdate();
+    if (OpenFileCommand(Ed, query.FileName, 0, Times ? omTimeAxis : omText, Times ? 0 : query.SelecteCodePage))
+        SaveModifyFile(Ed, false);
+    SelectFirstEntry(doc);
+    doc.Selection.BrowBoxEndUpdate();
+    doc.RequestCurrentEntryRefresh();
+}
+
+bool Action_SaveToExecute(Editor& Ed)
+{
+    Document& doc = Ed.Doc;
+    const QList<int> selected = doc.Selection.SelectedIndexes();
+    // Only the selected entries are copied: with none there is nothing to do.
+    if (doc.Count() == 0 || selected.isEmpty() || selected.first() >= doc.Count())
+        return false;
+    ShellHost* shell = ShellHostOf(Ed);
+    TFileProperties copy = doc.SubTitleFileProperties;
+    QString name;
+    if (!shell || !shell->SaveDialogInit(InterfaceText(QStringLiteral("复制到")), copy, name) || name.isEmpty())
+        return false;
+    AddTimeQuery query;
+    query.Caption = InterfaceText(QStringLiteral("复制字幕"));
+    query.Label = InterfaceText(QStringLiteral("　　请输入所要复制部分的第一条字幕起始时间："));
+    query.TimeStr = kBlankTime;
+    if (!Ed.Host().AddTimeDialog(query))
+        return false;
+    const int offset =
+        query.KeepTimes ? 0 : TimeStrDiff(query.TimeStr, GetStartTime(doc.TimeList().at(selected.first())));
+    QStringList times;
+    times.reserve(doc.Count());
+    for (int i = 0; i < doc.Count(); ++i) {
+        const QString& t = doc.TimeList().at(i);
+        times << (doc.Selection.Selected(i) ? IncTimeLine(t, offset) : t);
+    }
+    doc.SecTimeList = times;
+    // A save records the kind and encoding written as the document's; the
+    // copy is another file, so the document keeps its own.
+    const TFileProperties own = doc.SubTitleFileProperties;
+    const TSaveFileState state = SaveObjectFile(Ed, name, copy, true);
+    doc.SubTitleFileProperties = own;
+    return state.Saved;
+}
+
+bool Action_SaveTextExecute(Editor& Ed)
+{
+    Document& doc = Ed.Doc;
+    Ed.OutTextCmd = true;
+    if (HasTags(doc.Items().join(QString()))) {
+        Ed.OutTextCmd = MsgBox(Ed.Host().MessageOwner(), QStringLiteral("导出字幕文本"), MB_YESNO | MB_ICONQUESTION,
+                               QStringLiteral("是否保留字幕文本中的风格覆盖代码?"), IDYES) == IDYES;
+    }
+    const TFileProperties own = doc.SubTitleFileProperties;
+    TFileProperties text = own;
+    text.SubtitleName = QStringLiteral("Text");
+    text = GetFileProperties(TFilePropertieName::SubtitleName, text);
+    const bool saved = SaveAsNew(Ed, QStringLiteral("导出字幕文本到"), text);
+    doc.SubTitleFileProperties = own;
+    return saved;
+}
+
+void Action_NotBlankUpdate(const Editor& Ed, Action& A)
+{
+    A.Enabled = !Ed.IsBlankDocument();
+}
+
+void DropFiles(Editor& Ed, const QStringList& FileNames)
+{
+    if (FileNames.isEmpty())
+        return;
+    const QString name = FileNames.first();
+    if (name.trimmed().isEmpty())
+        return;
+    TFileProperties props;
+    try {
+        props = CheckOpenFile(name, Ed.CheckCount, Ed.OpenFileList);
+    } catch (const std::exception&) {
+        // The reader meets the same failure and reports it.
+        props.Subtitles = -1;
+        props.CodePage = 0;
+    }
+    if (props.Subtitles == kNotSubtitleFile) {
+        MsgBox(Ed.Host().MessageOwner(), QStringLiteral("警告"), MB_ICONERROR,
+               QuotedPath(name) + QStringLiteral(" 不是Lumetra能处理的字幕或视频文件!"), IDYES);
+    } else if (props.Subtitles == kMediaFile) {
+        Ed.Host().PlayMediaFile(name);
+    } else if (Ed.IsBlankDocument()) {
+        OpenFileCommand(Ed, name, 0, omOpen, props.CodePage);
+        Ed.Undo.InitUndoState();
+    } else {
+        AddObjectFile(Ed, name, props.CodePage);
+    }
+}
+
+bool OnOpenFileItemsClick(Editor& Ed, int Index)
+{
+    if (Index < 0 || Index >= Ed.OpenFileList.size())
+        return false;
+    if (!AskSaveBeforeOpen(Ed))
+        return false;
+    DeleteWorkingCopy(Ed);
+    // The list may change while the file is read.
+    const QString path = RecentFilePath(Ed.OpenFileList.at(Index));
+    if (FileCommandHost* host = FileHostOf(Ed))
+        host->SetOpenDialogFile(path);
+    const bool opened = OpenFileCommand(Ed, path, 0, omOpen, -1);
+    if (opened) {
+        MarkOpened(Ed);
+    } else {
+        // Asks who holds the file without claiming it for this copy.
+        const WindowHandle holder = OpenedFileHolder(path);
+        if (holder == 0 || holder == OwnMainWindowHandle())
+            RemoveRecentFile(Ed, path);
+    }
+    WriteRecentFileList(Ed);
+    return opened;
+}
+
+void Action_ShowSubtitleFileExecute(Editor& Ed)
+{
+    Document& doc = Ed.Doc;
+    if (doc.ModifyFileName.isEmpty())
+        return;
+    const bool sourceSaved = doc.SourceSaved;
+    const bool modifySaved = doc.ModifySaved;
+    Ed.ViewEditingFile = true;
+    SaveModifyFile(Ed, false);
+    Ed.ViewEditingFile = false;
+    doc.SourceSaved = sourceSaved;
+    doc.ModifySaved = modifySaved;
+    if (FileCommandHost* host = FileHostOf(Ed))
+        host->ShowSourceView(Ed.Actions.CaptionOf(QStringLiteral("Action_ShowSubtitleFile")), doc.ModifyFileName);
+}
+
+void DashLineOptionClick(Editor& Ed, bool LeftAlign)
+{
+    bool& own = LeftAlign ? Ed.Action_LeftAlignChecked : Ed.Action_MergeDialogChecked;
+    bool& other = LeftAlign ? Ed.Action_MergeDialogChecked : Ed.Action_LeftAlignChecked;
+    own = !own;
+    if (own)
+        other = false;
+    Ed.Doc.ModifySaved = false;
+}
+
+void RegisterFileMenuCommands(Editor& Ed)
+{
+    ActionTable& t = Ed.Actions;
+    const auto noToolWindow = [&Ed](Action& A) { A.Enabled = Ed.DoNotClose == 0; };
+    const auto notBlank = [&Ed](Action& A) { Action_NotBlankUpdate(Ed, A); };
+    t.Bind(QStringLiteral("Action_Open"), [&Ed] { Action_OpenExecute(Ed); }, noToolWindow);
+    t.Bind(QStringLiteral("Action_AddFile"), [&Ed] { Action_AddFileExecute(Ed); }, notBlank);
+    t.Bind(QStringLiteral("Action_SaveTo"), [&Ed] { Action_SaveToExecute(Ed); }, notBlank);
+    t.Bind(QStringLiteral("Action_LoadTimeList"), [&Ed] { LoadTimesOrTexts(Ed, true); });
+    t.Bind(QStringLiteral("Action_LoadText"), [&Ed] { LoadTimesOrTexts(Ed, false); });
+    t.Bind(QStringLiteral("Action_SaveText"), [&Ed] { Action_SaveTextExecute(Ed); }, notBlank);
+    t.Bind(QStringLiteral("Action_ShowSubtitleFile"), [&Ed] { Action_ShowSubtitleFileExecute(Ed); });
+    const auto dashUpdate = [&Ed](bool LeftAlign) {
+        return [&Ed, LeftAlign](Action& A) {
+            // As the dialogue-line box: only a script document has the fields.
+            A.Enabled = DialogGroupEnabled(Ed.Doc);
+            A.Checked = LeftAlign ? Ed.Action_LeftAlignChecked : Ed.Action_MergeDialogChecked;
+        };
+    };
+    t.Bind(QStringLiteral("Action_LeftAlign"), [&Ed] { DashLineOptionClick(Ed, true); }, dashUpdate(true));
+    t.Bind(QStringLiteral("Action_MergeDialog"), [&Ed] { DashLineOptionClick(Ed, false); }, dashUpdate(false));
+}

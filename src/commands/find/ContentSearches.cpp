@@ -1,0 +1,269 @@
+// The content searches of the Find menu (see ContentSearches.h).
+#include "commands/find/ContentSearches.h"
+
+#include "core/ChineseText.h"
+#include "core/EntryText.h"
+#include "core/MsgBox.h"
+#include "core/Progress.h"
+#include "core/TextItems.h"
+#include "core/UndoRecorder.h"
+#include "script/DialogFields.h"
+#include "script/ResetTags.h"
+#include "script/ScriptHead.h"
+#include "script/ScriptScaling.h"
+#include "script/ScriptStyles.h"
+#include "script/Style.h"
+#include "editor/DialogFieldPanel.h"
+#include "editor/DoubleLanguageStatus.h"
+#include "editor/Editor.h"
+#include "commands/find/FindCommands.h"
+
+#include <QRegularExpression>
+
+#include <optional>
+
+namespace {
+
+MixConfirmHandler& MixHandler()
+{
+    static MixConfirmHandler handler;
+    return handler;
+}
+
+} // namespace
+
+void SetMixConfirmHandler(MixConfirmHandler Handler)
+{
+    MixHandler() = std::move(Handler);
+}
+
+int Action_SearchMixExecute(Editor& Ed)
+{
+    Document& doc = Ed.Doc;
+    EntrySelection& sel = doc.Selection;
+    const SearchScopeInfo scope = SearchScope(Ed);
+    QObject* owner = Ed.Host().MessageOwner();
+    int hits = 0, converted = 0;
+    bool asked = false, convert = false, yesToAll = Ed.Batch(), cancel = false;
+    int first = -1;
+    {
+        std::optional<EntryListLock> lock(std::in_place, sel);
+        const int keep = sel.ItemIndex();
+        doc.SearchList.clear();
+        for (int k = 0; k < doc.Count(); ++k) {
+            if (scope.InSelected && !sel.Selected(k))
+                continue;
+            sel.SetSelected(k, false);
+            const QString text = doc.Items()[k];
+            QString split = SplitBilingualLine(text);
+            if (split == text)
+                continue;
+            if (!asked) {
+                asked = true;
+                lock.reset();
+                convert = MsgBox(owner, QStringLiteral("搜索混合文字字幕"), MB_YESNO | MB_ICONINFORMATION,
+                                 scope.SearchRangeStr +
+                                     QStringLiteral("中发现了混合文字字幕行，是否将它们转换成单条双语字幕?")) == IDYES;
+                if (convert)
+                    Ed.UndoCommand(QStringLiteral("混合字幕转换为单条双语字幕"), kUndoSnapshot, UndoItemKind::Snapshot);
+                else
+                    lock.emplace(sel);
+            }
+            sel.SetSelected(k, true);
+            ++hits;
+            if (first < 0)
+                first = k;
+            if (convert) {
+                bool skip = false;
+                if (!yesToAll && !cancel && MixHandler()) {
+                    QString lines = split;
+                    lines.replace(QRegularExpression(QStringLiteral("\\\\n"),
+                                                     QRegularExpression::CaseInsensitiveOption),
+                                  QStringLiteral("\n"));
+                    sel.SetItemIndex(k);
+                    doc.RequestCurrentEntryRefresh();
+                    const int res = MixHandler()(lines);
+                    split = lines.trimmed();
+                    split.replace(QStringLiteral("\r\n"), QStringLiteral("\\N"));
+                    split.replace(QLatin1Char('\n'), QStringLiteral("\\N"));
+                    split.replace(QLatin1Char('\r'), QStringLiteral("\\N"));
+                    skip = res == mcNo;
+                    yesToAll = res == mcYesToAll;
+                    cancel = res == mcCancel;
+                } else if (!lock) {
+                    lock.emplace(sel);
+                }
+                if (!skip && !cancel) {
+                    doc.SetItem(k, split);
+                    ++converted;
+                }
+            }
+            doc.SearchList.append(QString::number(k));
+        }
+        lock.reset();
+        if (convert || sel.SelCount() == 0)
+            doc.SearchList.clear();
+        doc.SearchTitle = QStringLiteral("混合文字幕");
+        sel.SetItemIndex(first >= 0 ? first : keep);
+    }
+    if (converted > 0)
+        doc.ModifySaved = false;
+    const QString caption = converted > 0 ? QStringLiteral("搜索并处理混合文字字幕") : QStringLiteral("搜索混合文字字幕");
+    QString text;
+    if (hits > 0) {
+        text = scope.SearchRangeStr + QStringLiteral("中共找到 ") + QString::number(hits) +
+               QStringLiteral(" 条混合文字字幕！");
+        if (convert)
+            text += QStringLiteral("有 ") + QString::number(converted) +
+                    QStringLiteral(" 条混合文字字幕被转换成为单条双语字幕。");
+    } else {
+        text = scope.SearchRangeStr + QStringLiteral("中没有找到混合文字字幕！");
+    }
+    MsgBox(owner, caption, MB_ICONINFORMATION, text);
+    doc.RequestCurrentEntryRefresh();
+    return converted;
+}
+
+int Action_SearchNoDoubleExecute(Editor& Ed)
+{
+    Document& doc = Ed.Doc;
+    EntrySelection& sel = doc.Selection;
+    const SearchScopeInfo scope = SearchScope(Ed);
+    ProgressDisplay* progress = Ed.Host().Progress();
+    const TDoubleLanguage both{true, true};
+    int found = 0;
+    {
+        EntryListLock lock(sel);
+        doc.SearchList.clear();
+        if (progress)
+            progress->ShowProgressBar();
+        const int n = doc.Count();
+        int shown = 0;
+        for (int i = 0; i < n; ++i) {
+            const int percent = int(qint64(i) * 100 / n);
+            if (progress && percent > shown) {
+                shown = percent;
+                progress->SetPosition(percent);
+            }
+            const QString& text = doc.Items()[i];
+            if (StripTags(text.trimmed()).isEmpty()) {
+                sel.SetSelected(i, false);
+                continue;
+            }
+            if (scope.InSelected && !sel.Selected(i))
+                continue;
+            sel.SetSelected(i, false);
+            int partner = i;
+            if (IsDoubleLanguageLineD(doc, partner, Ed.Batch()) || IsDoubleLanguageLine(text, both))
+                continue;
+            sel.SetSelected(i, true);
+            doc.SearchList.append(QString::number(i));
+            ++found;
+        }
+    }
+    if (sel.SelCount() > 0) {
+        doc.SearchTitle = QStringLiteral("非双语字幕");
+        MsgBox(scope.Owner, doc.SearchTitle, MB_ICONINFORMATION,
+               scope.SearchRangeStr + QStringLiteral("中共有 ") + QString::number(found) + QStringLiteral(" 条非双语字幕！"));
+    } else {
+        doc.SearchTitle.clear();
+        MsgBox(scope.Owner, QStringLiteral("非双语字幕"), MB_ICONINFORMATION,
+               scope.SearchRangeStr + QStringLiteral("中没有找到非双语字幕！"));
+    }
+    if (progress)
+        progress->HideProgressBar();
+    return found;
+}
+
+int Action_SearchErrStyleExecute(Editor& Ed)
+{
+    Document& doc = Ed.Doc;
+    EntrySelection& sel = doc.Selection;
+    const SearchScopeInfo scope = SearchScope(Ed);
+    const QStringList defined = ScriptStyleNames(doc.ScriptHeadList());
+    const QRegularExpression resetBlock(QStringLiteral("{.*?\\\\r.*?}"));
+    QStringList names; // each once, compared whole
+    auto addName = [&](const QString& Name) {
+        if (!names.contains(Name))
+            names << Name;
+    };
+    {
+        EntryListLock lock(sel);
+        const int keep = sel.ItemIndex();
+        doc.SearchList.clear();
+        int first = -1;
+        for (int i = 0; i < doc.Count(); ++i) {
+            if (scope.InSelected && !sel.Selected(i))
+                continue;
+            sel.SetSelected(i, false);
+            bool listed = false;
+            const QString style = GetScriptDialogFiled(doc.ScriptDialogList()[i], dfStyle);
+            if (!defined.contains(style)) {
+                sel.SetSelected(i, true);
+                addName(style);
+                doc.SearchList.append(QString::number(i));
+                listed = true;
+            }
+            const QString& text = doc.Items()[i];
+            if (text.contains(resetBlock)) {
+                for (int k = 1;; ++k) {
+                    const QString tag = GetResetTagDef(text, k, false);
+                    if (tag.isEmpty())
+                        break;
+                    const QString name = GetResetStyle(tag);
+                    if (name.isEmpty() || defined.contains(name))
+                        continue;
+                    sel.SetSelected(i, true);
+                    addName(name);
+                    if (!listed)
+                        doc.SearchList.append(QString::number(i));
+                    listed = true;
+                    break;
+                }
+            }
+            if (listed && first < 0)
+                first = i;
+        }
+        sel.SetItemIndex(first >= 0 ? first : keep);
+    }
+
+    int definedCount = 0;
+    const int selected = sel.SelCount();
+    if (selected > 0) {
+        doc.SearchTitle = QStringLiteral("未定义样式");
+        const int answer =
+            MsgBox(scope.Owner, QStringLiteral("搜索未定义字体样式"), MB_YESNO | MB_ICONINFORMATION,
+                   QStringLiteral("　　") + scope.SearchRangeStr + QStringLiteral("中共找到 ") +
+                       QString::number(selected) + QStringLiteral(" 条使用了名为 “") + names.join(QLatin1Char(',')) +
+                       QStringLiteral("” 等未定义字体样式的字幕！要将它们定义为默认样式吗?"));
+        if (answer == IDYES) {
+            Ed.UndoCommand(QStringLiteral("将未定义样式设为默认样式"), kUndoSnapshot, UndoItemKind::Snapshot);
+            const TScriptHead head = GetScriptStyleRecord(doc.ScriptHeadList(), 0,
+                                                          doc.SubTitleFileProperties.Subtitles, Ed.Batch());
+            // The player's style is made for its own resolution: bring it to the script's.
+            TStyle base = ScaleStyle(doc, DefaultStyle(), head.PlayResX, head.PlayResY);
+            for (const QString& name : std::as_const(names)) {
+                TStyle s = base;
+                s.Name = name;
+                InsertScriptStyleRecord(doc, s, false, false);
+                ++definedCount;
+            }
+            doc.ModifySaved = false;
+        }
+    } else {
+        doc.SearchTitle.clear();
+        MsgBox(scope.Owner, QStringLiteral("搜索未定义字体样式"), MB_ICONINFORMATION,
+               scope.SearchRangeStr + QStringLiteral("中没有找到使用了未定义字体样式的字幕！"));
+    }
+    doc.RequestCurrentEntryRefresh();
+    return definedCount;
+}
+
+void RegisterContentSearchCommands(Editor& Ed)
+{
+    Editor* ed = &Ed;
+    auto panelOn = [ed](Action& A) { A.Enabled = DialogGroupEnabled(ed->Doc); };
+    Ed.Actions.Bind(QStringLiteral("Action_SearchMix"), [ed] { Action_SearchMixExecute(*ed); });
+    Ed.Actions.Bind(QStringLiteral("Action_SearchNoDouble"), [ed] { Action_SearchNoDoubleExecute(*ed); });
+    Ed.Actions.Bind(QStringLiteral("Action_SearchErrStyle"), [ed] { Action_SearchErrStyleExecute(*ed); }, panelOn);
+}

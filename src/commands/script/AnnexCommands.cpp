@@ -1,0 +1,251 @@
+#include "commands/script/AnnexCommands.h"
+
+#include "core/FileRoutines.h"
+#include "core/MsgBox.h"
+#include "core/TextFile.h"
+#include "editing/UndoRecord.h"
+#include "player/MediaProperties.h"
+#include "script/Attachments.h"
+#include "script/FontNameTable.h"
+#include "editor/Editor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kFontsHeader = QStringLiteral("[Fonts]");
+const QString kGraphicsHeader = QStringLiteral("[Graphics]");
+
+// The trimmed text after the first ":" up to a second one.
+QString EntryValue(const QString& S)
+{
+    return S.section(QLatin1Char(':'), 1, 1).trimmed();
+}
+
+QString SectionText(const QStringList& L)
+{
+    QString t;
+    for (const QString& s : L)
+        t += s + kCrLf;
+    return t;
+}
+
+// A section's lines from its text; empty when no entry of KeyWord is left.
+QStringList SectionLines(const QString& Text, const QString& KeyWord)
+{
+    QStringList lines = SplitTextLines(Text);
+    for (const QString& l : lines)
+        if (l.trimmed().startsWith(KeyWord))
+            return lines;
+    return {};
+}
+
+// A family name as a file name: separators and characters no file name
+// holds become "_".
+QString FileNameOfFamily(QString Name)
+{
+    for (QChar& c : Name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 32)
+            c = QLatin1Char('_');
+    return Name;
+}
+
+} // namespace
+
+QString RemoveAttachment(const QString& Text, const QString& Entry)
+{
+    const QString keyWord = Entry.section(QLatin1Char(':'), 0, 0).trimmed() + QLatin1Char(':');
+    const QString value = EntryValue(Entry);
+    QString out;
+    bool dropping = false;
+    for (const QString& line : SplitTextLines(Text)) {
+        if (line.trimmed().startsWith(keyWord))
+            dropping = EntryValue(line) == value;
+        if (!dropping)
+            out += line + kCrLf;
+    }
+    return out;
+}
+
+AnnexRow AnnexRowOf(const QString& Line)
+{
+    const QStringList f = Line.split(QLatin1Char('\t'));
+    return {f.value(0), f.value(1), f.value(2), f.value(3)};
+}
+
+AnnexSession::AnnexSession(Editor& Ed)
+    : ed_(Ed)
+{
+}
+
+void AnnexSession::recordUndo()
+{
+    if (changed_)
+        return;
+    changed_ = true;
+    ed_.UndoCommand(QStringLiteral("附件管理"), kUndoAnnex, UndoItemKind::Snapshot);
+}
+
+QString AnnexSession::tempPath(const QString& Name) const
+{
+    return QDir(ed_.TempDir()).filePath(Name);
+}
+
+bool AnnexSession::AttachFont(const QString& FileName)
+{
+    QObject* owner = ed_.Host().MessageOwner();
+    const QString caption = QStringLiteral("附加字体");
+    const QString family = LCID_FontName(GetFontNamesFromFile(FileName), kEnglishLcid);
+    if (family.isEmpty()) {
+        MsgBox(owner, caption, MB_OK | MB_ICONERROR, ShortenPath(FileName) + QStringLiteral(" 不是字体文件！"), IDOK);
+        return false;
+    }
+    Document& doc = ed_.Doc;
+    for (const QString& line : doc.AnnexList()) {
+        if (AnnexRowOf(line).FontName == family) {
+            MsgBox(owner, caption, MB_OK | MB_ICONERROR,
+                   QStringLiteral("内嵌字体名 ") + family + QStringLiteral(" 已经存在！"), IDOK);
+            return false;
+        }
+    }
+    const QString name = SafeAttachmentName(FileNameOfFamily(family) + QStringLiteral("_0.ttf"));
+    if (name.isEmpty() || IsProgramTempFileName(name, QFileInfo(doc.ModifyFileName).fileName())) {
+        MsgBox(owner, caption, MB_OK | MB_ICONERROR, ShortenPath(FileName) + QStringLiteral(" 不是字体文件！"), IDOK);
+        return false;
+    }
+    qint64 size = 0;
+    const QString encoded = UUEncodeFile(FileName, size);
+    if (size == 0) {
+        MsgBox(owner, caption, MB_OK | MB_ICONERROR, ShortenPath(FileName) + QStringLiteral(" 无法读取！"), IDOK);
+        return false;
+    }
+    recordUndo();
+    QStringList annex = doc.AnnexList();
+    annex << name + u'\t' + FormatFileSize(size, 1) + u'\t' + kFontsHeader + u'\t' + family;
+    QString text = SectionText(doc.FontsList());
+    const bool wasEmpty = doc.FontsList().isEmpty();
+    text += QStringLiteral("fontname: ") + name + kCrLf + encoded + kCrLf;
+    QStringList lines = SplitTextLines(text);
+    if (wasEmpty)
+        lines.prepend(kFontsHeader);
+    doc.SetFontsList(lines);
+    doc.SetAnnexList(annex);
+    doc.ModifySaved = false;
+    QFile::remove(tempPath(name));
+    QFile::copy(FileName, tempPath(name));
+    return true;
+}
+
+bool AnnexSession::AttachPicture(const QString& FileName)
+{
+    QObject* owner = ed_.Host().MessageOwner();
+    const QString caption = QStringLiteral("附加图片");
+    if (GetVideoProperties(FileName).MediaType != 1) {
+        MsgBox(owner, caption, MB_OK | MB_ICONERROR, ShortenPath(FileName) + QStringLiteral(" 不是图片文件！"), IDOK);
+        return false;
+    }
+    Document& doc = ed_.Doc;
+    const QString name = SafeAttachmentName(QFileInfo(FileName).fileName());
+    const QString old = SectionText(doc.GraphicsList());
+    if (old.contains(name + kCrLf)) {
+        MsgBox(owner, caption, MB_OK | MB_ICONERROR,
+               QStringLiteral("内嵌图片名 ") + name + QStringLiteral(" 已经存在！"), IDOK);
+        return false;
+    }
+    if (name.isEmpty() || IsProgramTempFileName(name, QFileInfo(doc.ModifyFileName).fileName())) {
+        MsgBox(owner, caption, MB_OK | MB_ICONERROR, ShortenPath(FileName) + QStringLiteral(" 不是图片文件！"), IDOK);
+        return false;
+    }
+    qint64 size = 0;
+    const QString encoded = UUEncodeFile(FileName, size);
+    recordUndo();
+    QStringList lines = SplitTextLines(old + QStringLiteral("filename: ") + name + kCrLf + encoded + kCrLf);
+    if (doc.GraphicsList().isEmpty())
+        lines.prepend(kGraphicsHeader);
+    QStringList annex = doc.AnnexList();
+    annex << name + u'\t' + FormatFileSize(size, 1) + u'\t' + kGraphicsHeader;
+    doc.SetGraphicsList(lines);
+    doc.SetAnnexList(annex);
+    doc.ModifySaved = false;
+    QFile::remove(tempPath(name));
+    QFile::copy(FileName, tempPath(name));
+    return true;
+}
+
+bool AnnexSession::Delete(int Row)
+{
+    Document& doc = ed_.Doc;
+    if (Row < 0 || Row >= doc.AnnexList().size())
+        return false;
+    const AnnexRow row = AnnexRowOf(doc.AnnexList()[Row]);
+    const bool font = row.Section == kFontsHeader;
+    if (!font && row.Section != kGraphicsHeader)
+        return false;
+    recordUndo();
+    const QString keyWord = font ? kFontKey : kGraphicKey;
+    const QString entry = keyWord + QLatin1Char(' ') + row.Name;
+    const QStringList lines =
+        SectionLines(RemoveAttachment(SectionText(font ? doc.FontsList() : doc.GraphicsList()), entry), keyWord);
+    if (font)
+        doc.SetFontsList(lines);
+    else
+        doc.SetGraphicsList(lines);
+    QStringList annex = doc.AnnexList();
+    annex.removeAt(Row);
+    doc.SetAnnexList(annex);
+    doc.ModifySaved = false;
+    return true;
+}
+
+QString AnnexSession::ExtractFilter(int Row) const
+{
+    const AnnexRow row = AnnexRowOf(ed_.Doc.AnnexList().value(Row));
+    const QString suffix = QFileInfo(row.Name).suffix();
+    const QString ext = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
+    return InterfaceText((row.Section == kFontsHeader ? QStringLiteral("字体文件|*") : QStringLiteral("图片文件|*")) +
+                         ext);
+}
+
+bool AnnexSession::Extract(int Row, const QString& Target) const
+{
+    if (Row < 0 || Row >= ed_.Doc.AnnexList().size() || Target.isEmpty())
+        return false;
+    QFile f(tempPath(AnnexRowOf(ed_.Doc.AnnexList()[Row]).Name));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QString error;
+    return WriteFileReplacing(Target, f.readAll(), error);
+}
+
+void AnnexSession::Close(bool BatchChecked)
+{
+    if (BatchChecked)
+        ed_.BatchAnnexList = SplitTextLines(SectionText(ed_.Doc.FontsList()) + SectionText(ed_.Doc.GraphicsList()));
+}
+
+AnnexTools& AnnexToolsOf(Editor& Ed)
+{
+    auto* t = Ed.findChild<AnnexTools*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!t)
+        t = new AnnexTools(&Ed);
+    return *t;
+}
+
+void Action_AnnexExecute(Editor& Ed)
+{
+    AnnexTools& tools = AnnexToolsOf(Ed);
+    Ed.BatchAnnexList.clear();
+    if (!tools.Dialog)
+        return;
+    AnnexSession session(Ed);
+    tools.Dialog(session);
+}
+
+void RegisterAnnexCommands(Editor& Ed)
+{
+    AnnexToolsOf(Ed);
+    Ed.Actions.Bind(QStringLiteral("Action_Annex"), [&Ed] { Action_AnnexExecute(Ed); });
+}

@@ -1,0 +1,206 @@
+#include "commands/script/ScriptEditCommand.h"
+
+#include "core/MsgBox.h"
+#include "core/TextItems.h"
+#include "script/ScriptScaling.h"
+#include "editor/Editor.h"
+
+QList<ParamField<ScriptEditParams>> ScriptEditParams::Fields()
+{
+    using P = ScriptEditParams;
+    return {Field("SubTitle", &P::SubTitle),
+            Field("SubScript", &P::SubScript),
+            Field("Translation", &P::Translation),
+            Field("Timing", &P::Timing),
+            Field("Editing", &P::Editing),
+            Field("SynchPoint", &P::SynchPoint),
+            Field("ScriptUpdated", &P::ScriptUpdated),
+            Field("UpdateDetails", &P::UpdateDetails),
+            Field("PlayResX", &P::PlayResX),
+            Field("PlayResY", &P::PlayResY),
+            Field("WrapStyle", &P::WrapStyle),
+            Field("Collisions", &P::Collisions),
+            Field("ScaledBorderAndShadow", &P::ScaledBorderAndShadow)};
+}
+
+ScriptEditParams ScriptEditParams::FromHead(const TScriptHead& Head)
+{
+    ScriptEditParams p;
+    p.SubTitle = Head.SubTitle;
+    p.SubScript = Head.SubScript;
+    p.Translation = Head.Translation;
+    p.Timing = Head.Timing;
+    p.Editing = Head.Editing;
+    p.SynchPoint = Head.SynchPoint;
+    p.ScriptUpdated = Head.ScriptUpdated;
+    p.UpdateDetails = Head.UpdateDetails;
+    p.PlayResX = Head.PlayResX;
+    p.PlayResY = Head.PlayResY;
+    p.WrapStyle = Head.WrapStyle;
+    p.Collisions = Head.Collisions;
+    p.ScaledBorderAndShadow = Head.ScaledBorderAndShadow;
+    return p;
+}
+
+void ScriptEditParams::ToHead(TScriptHead& Head) const
+{
+    Head.SubTitle = SubTitle;
+    Head.SubScript = SubScript;
+    Head.Translation = Translation;
+    Head.Timing = Timing;
+    Head.Editing = Editing;
+    Head.SynchPoint = SynchPoint;
+    Head.ScriptUpdated = ScriptUpdated;
+    Head.UpdateDetails = UpdateDetails;
+    Head.PlayResX = PlayResX;
+    Head.PlayResY = PlayResY;
+    Head.WrapStyle = WrapStyle;
+    Head.Collisions = Collisions;
+    Head.ScaledBorderAndShadow = ScaledBorderAndShadow;
+}
+
+void ScriptEditParams::LoadOver(const TScriptHead& Head, const QString& ActionNumber)
+{
+    ParamValues v = FromHead(Head).Values();
+    LoadParamValues(QString::fromUtf8(Tool), v, ActionNumber);
+    Take(v);
+}
+
+namespace {
+
+int DocumentKind(const Editor& Ed)
+{
+    return Ed.Doc.SubTitleFileProperties.Subtitles;
+}
+
+TScriptHead CurrentHead(const Editor& Ed)
+{
+    return GetScriptStyleRecord(Ed.Doc.ScriptHeadList(), 0, DocumentKind(Ed), Ed.Batch());
+}
+
+} // namespace
+
+bool IsScriptDocument(const Editor& Ed)
+{
+    const int k = DocumentKind(Ed);
+    return k == 2 || k == 3;
+}
+
+ScriptEditOutcome ApplyScriptEdit(Editor& Ed, const ScriptEditParams& P, const QString& UndoTitle)
+{
+    ScriptEditOutcome out;
+    if (!ResolutionAllowed(P.PlayResX, P.PlayResY)) {
+        out.Result = ScriptEditOutcome::Refused;
+        return out;
+    }
+    Document& doc = Ed.Doc;
+    const TScriptHead old = CurrentHead(Ed);
+    TScriptHead head = old;
+    P.ToHead(head);
+    if (head == old)
+        return out;
+    const int oldX = old.PlayResX > 0 ? old.PlayResX : P.PlayResX;
+    const int oldY = old.PlayResY > 0 ? old.PlayResY : P.PlayResY;
+
+    Ed.UndoCommand(UndoTitle, kUndoSnapshot, UndoItemKind::Snapshot);
+    QStringList list = doc.ScriptHeadList();
+    SetScriptStyleRecord(list, head, 0, HeadComments{doc.MusicBeat, doc.ManualBilingual});
+    const float xScale = float(double(P.PlayResX) / oldX);
+    const float yScale = float(double(P.PlayResY) / oldY);
+    ScaleScriptHeadStyles(list, xScale, yScale, head.ScriptType, QString());
+    doc.SetScriptHeadList(list);
+    out.ScaledEntries = ScriptCmdScale(doc, xScale, yScale);
+    doc.ModifySaved = false;
+    out.Result = ScriptEditOutcome::Applied;
+    return out;
+}
+
+QString ScriptEditMessage(const ScriptEditParams& P, int ScaledEntries)
+{
+    QString extra;
+    if (ScaledEntries > 0)
+        extra = QStringLiteral("\r\n") + QStringLiteral("　　还有 ") + QString::number(ScaledEntries) +
+                QStringLiteral(" 条风格覆盖代码相关参数随之作了修正的字幕被选中。");
+    return QStringLiteral("　　已将字幕参考像素设定为 ") + ResolutionText(P.PlayResX, P.PlayResY) +
+           QStringLiteral("，且按设定各项参数完成当前字幕文件脚本编辑！") + extra;
+}
+
+ScriptEditTools& ScriptEditToolsOf(Editor& Ed)
+{
+    auto* t = Ed.findChild<ScriptEditTools*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!t)
+        t = new ScriptEditTools(&Ed);
+    return *t;
+}
+
+void Action_ScriptEditExecute(Editor& Ed)
+{
+    ScriptEditTools& tools = ScriptEditToolsOf(Ed);
+    BatchContext& c = Ed.BatchCtx;
+    const BatchCommandMode mode = CommandMode(c);
+    const QString hint = Ed.Actions.HintOf(QStringLiteral("Action_ScriptEdit"));
+    const QString caption = Ed.Actions.CaptionOf(QStringLiteral("Action_ScriptEdit")).left(8);
+    QObject* owner = Ed.Host().MessageOwner();
+
+    ScriptEditParams params = ScriptEditParams::FromHead(CurrentHead(Ed));
+    if (mode != BatchCommandMode::Interactive)
+        params.LoadOver(CurrentHead(Ed), c.ActionNumber);
+
+    switch (mode) {
+    case BatchCommandMode::Record:
+        c.SaveBatchCmd = false;
+        c.BatchRegStr = params.BatchRegStr(c.ActionNumber);
+        return;
+    case BatchCommandMode::SetDefaults: {
+        const quintptr saved = Ed.DoNotClose;
+        Ed.DoNotClose = 1;
+        const bool ok = tools.Dialog && tools.Dialog(params, caption, true);
+        Ed.DoNotClose = saved;
+        if (!ok)
+            return;
+        if (!ResolutionAllowed(params.PlayResX, params.PlayResY)) {
+            MsgBox(owner, hint, MB_OK | MB_ICONWARNING, kResolutionTooSmall, IDYES);
+            return;
+        }
+        params.Save(c.ActionNumber);
+        return;
+    }
+    case BatchCommandMode::Batch:
+        break;
+    case BatchCommandMode::Interactive: {
+        const quintptr saved = Ed.DoNotClose;
+        Ed.DoNotClose = 1;
+        const bool ok = tools.Dialog && tools.Dialog(params, caption, false);
+        Ed.DoNotClose = saved;
+        if (!ok)
+            return;
+        break;
+    }
+    }
+
+    const ScriptEditOutcome out = ApplyScriptEdit(Ed, params, caption);
+    if (out.Result == ScriptEditOutcome::Refused) {
+        MsgBox(owner, hint, MB_OK | MB_ICONWARNING, kResolutionTooSmall, IDYES);
+        return;
+    }
+    if (out.Result == ScriptEditOutcome::Unchanged)
+        return;
+    Ed.Doc.RequestCurrentEntryRefresh();
+    MsgBox(owner, hint, MB_OK | MB_ICONINFORMATION, ScriptEditMessage(params, out.ScaledEntries), IDYES);
+}
+
+void RegisterScriptEditCommands(Editor& Ed)
+{
+    ScriptEditToolsOf(Ed);
+    Ed.Actions.Bind(
+        QStringLiteral("Action_ScriptEdit"), [&Ed] { Action_ScriptEditExecute(Ed); },
+        [&Ed](Action& A) {
+            const int k = Ed.Doc.SubTitleFileProperties.Subtitles;
+            A.Enabled = ((k == 2 || k == 3) && Ed.DoNotClose == 0) ||
+                        Ed.BatchCtx.ActionSender == BatchSender::Option;
+            if (k == 2)
+                A.Caption = InterfaceText(QStringLiteral("SSA 脚本配置(&P)..."));
+            else if (k == 3)
+                A.Caption = InterfaceText(QStringLiteral("ASS 脚本配置(&P)..."));
+        });
+}

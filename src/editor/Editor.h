@@ -1,0 +1,170 @@
+// The main window's state without a window: the document, the undo stacks,
+// the options the commands read, the action table and the window it reports
+// to. Commands live beside their subsystems and act on it; the window shows
+// it and turns user input into the same calls.
+#pragma once
+
+#include "batch/BatchContext.h"
+#include "core/Document.h"
+#include "core/EditorHost.h"
+#include "core/UndoRecorder.h"
+#include "editing/FindEngine.h"
+#include "editing/UndoEngine.h"
+#include "formats/ScriptServices.h"
+#include "player/MediaProperties.h"
+#include "editor/ActionTable.h"
+#include "editor/AssociationQueue.h"
+#include "editor/TimeCalibration.h"
+#include "editor/Settings.h"
+
+#include <QObject>
+#include <QString>
+#include <QtGlobal>
+
+// Values some entries carry only for a while (a style previewed on them):
+// neither a file nor an undo record may keep them. Hide puts the real values
+// into the document, Show the temporary ones back where nothing else changed
+// those entries meanwhile; the pairs nest.
+class TemporaryEntryValues {
+public:
+    virtual ~TemporaryEntryValues() = default;
+    virtual void Hide() = 0;
+    virtual void Show() = 0;
+};
+
+class Editor : public QObject, public UndoRecorder {
+    Q_OBJECT
+public:
+    // TempDir: the per-instance temporary folder (undo snapshot files).
+    explicit Editor(const QString& TempDir = QString(), QObject* parent = nullptr);
+    ~Editor() override;
+
+    Document Doc;
+    UndoEngine Undo;
+    ActionTable Actions;
+
+    // The window this editor reports to; never null (headless: answers no).
+    EditorHost& Host() const { return *host_; }
+    // Host nullptr goes back to the headless one. The host outlives the editor.
+    void SetHost(EditorHost* Host);
+
+    // True while a batch runs its steps: no undo step is recorded and no
+    // question is asked (message boxes answer by themselves).
+    bool Batch() const;
+    void SetBatch(bool On);
+    // How batchable commands run now: record, set a step's defaults, a step
+    // of a run, or by the user (batch/BatchContext.h). Its MsgBoxList takes
+    // the lines of silent message boxes while this editor lives.
+    BatchContext BatchCtx;
+    // The open modeless tool window, 0 when none.
+    quintptr DoNotClose = 0;
+    // Temporary entry values of an open tool, null when none.
+    TemporaryEntryValues* TemporaryValues = nullptr;
+
+    QString TempDir() const { return Undo.TempDir; }
+    void SetTempDir(const QString& Dir) { Undo.TempDir = Dir; }
+
+    // Records one step titled ExecText before a change: SubTitleText is the
+    // old value of one item of the list Kind, or kUndoSnapshot (Kind
+    // Snapshot) for the whole document. Nothing during a batch run.
+    void UndoCommand(const QString& ExecText, const QString& SubTitleText, UndoItemKind Kind) override;
+
+    // The working copy's path: the temporary folder and FileName's name.
+    QString ModifyName(const QString& FileName) const;
+    // No entries, or one entry with an empty text.
+    bool IsBlankDocument() const;
+
+    // Options.
+    // Program paths, and the settings that are not fields of their own below.
+    ProgramPaths Paths;
+    ProgramSettings Settings;
+    // Read by the writers.
+    bool EquivalentStyle = true; // SRT carries each entry's style as override codes
+    bool LrcBlankLine = true;    // LRC: empty lyric lines in the gaps
+    bool LrcMultiTags = true;    // LRC: equal lyrics merged into one line
+    // Run-time flags: plain text keeps override blocks; the working copy of
+    // an LRC document is being written as SRT (LrcTagsCode goes in front).
+    bool OutTextCmd = false;
+    bool LrcToSrt = false;
+    // The override block in front of every text of that SRT working copy.
+    QString LrcTagsCode = QStringLiteral(
+        "{\\fad(200,200)\\bord5\\be10\\shad0\\3a&H50&\\an5\\1c&H4080FF&\\2c&HFFB56A&}");
+    // Recent files, "path*codepage*encoding name*kind name", newest first.
+    QStringList OpenFileList;
+    // Read by the readers.
+    bool OpenCheckStyle = true;  // styles that entries use are created
+    bool OpenCheckAnnex = true;  // attachments of scripts are loaded
+    int CheckCount = 125;        // entries sampled per kind for the code-page guess
+    // Read by the script writer.
+    int UseEnFontName = 1033;       // font names of written style lines: 1033 English, 0 the system's
+    bool SaveCheckStyle = false;    // styles no entry uses are left out of the file
+    bool SaveCheckAnnex = false;    // attachments are left out of saved files
+    bool ViewEditingFile = false;   // the file is being written to be shown as text
+    bool BatchAnnex = false;        // a batch run gives every file BatchAnnexList
+    QStringList BatchAnnexList;     // the attachment sections of a batch run
+    // Style, dash-line and bilingual services of reading and writing.
+    DocumentServices ScriptServices;
+
+    // Check states of the two toggle commands that reading sets: dash lines
+    // left-aligned, dash lines merged with soft breaks.
+    bool Action_LeftAlignChecked = false;
+    bool Action_MergeDialogChecked = false;
+    // The main window's caption.
+    QString Caption;
+
+Q_SIGNALS:
+    // A record was restored: views reload the current entry and the line
+    // editor takes the selection Undo.EditSelStart / EditSelLength.
+    void UndoRestored();
+    // Before a save: a pending change in the entry text editor goes into its entry.
+    void PendingEditApplyRequested();
+    // The recent-file list changed: the menu is rebuilt.
+    void OpenFileListChanged();
+    // A save found characters the ANSI code page lacks in entry Index: the
+    // views show that entry and select Run in its text.
+    void TextPlaceRequested(int Index, const QString& Run);
+    // A read is starting: the window shows the first page of its pages.
+    void FirstPageRequested();
+    // A read has finished: the views reload the entries, the style box and
+    // the current entry; the entry list takes the focus outside batch runs.
+    void SubtitleFileRead(int OpenMode);
+    // The options dialog applied new values to Settings: the window shows
+    // its fonts, colours, opacity and styles again (WindowStyleChanged: the
+    // window style was chosen anew and is applied again).
+    void OptionsApplied(bool WindowStyleChanged);
+
+private:
+    EditorHost* host_;
+
+public:
+    // The time calibration panel: its fields, scope and toggles.
+    TimeCalibration TimeCheck;
+    // File-type changes the association actions queue for the options dialog's Apply.
+    AssociationQueue Associations;
+    // Find and replace: the find dialog's texts, options and the state of its pass.
+    FindEngine Find{Doc, *this};
+    // The properties of the film the player plays (read at its start).
+    TMediaProperties PlayMedia;
+};
+
+// The real entry values in the document for the lifetime of this guard (when
+// On and a tool holds temporary ones).
+class TemporaryValuesHidden {
+public:
+    explicit TemporaryValuesHidden(Editor& Ed, bool On = true)
+        : values_(On ? Ed.TemporaryValues : nullptr)
+    {
+        if (values_)
+            values_->Hide();
+    }
+    ~TemporaryValuesHidden()
+    {
+        if (values_)
+            values_->Show();
+    }
+    TemporaryValuesHidden(const TemporaryValuesHidden&) = delete;
+    TemporaryValuesHidden& operator=(const TemporaryValuesHidden&) = delete;
+
+private:
+    TemporaryEntryValues* values_;
+};

@@ -1,0 +1,506 @@
+// Reading subtitle files into the editor's document: claim the file, detect
+// its kind, read it into a scratch copy of the document, take the copy over,
+// and tidy the entry texts.
+#include "editor/FileCommands.h"
+
+#include "core/EntryText.h"
+#include "core/FileRoutines.h"
+#include "core/MsgBox.h"
+#include "core/Progress.h"
+#include "core/TextFile.h"
+#include "core/TextItems.h"
+#include "core/TimeCode.h"
+#include "effects/Stereo3dLine.h"
+#include "formats/FileDetect.h"
+#include "formats/ScriptReader.h"
+#include "formats/SubtitleReader.h"
+#include "script/DashDialog.h"
+#include "script/DialogFields.h"
+#include "script/ScriptHead.h"
+#include "script/TextPosition.h"
+#include "editor/Editor.h"
+#include "editor/RecentFiles.h"
+#include "editor/ShellCommands.h"
+#include "editor/TimeCommands.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+// Runs on every way out of a read, also when a failure is thrown: hides the
+// progress, ends the list lock, gives up a claim that did not become the
+// document's file, and notes the moment of the read.
+struct ReadScope {
+    Editor& E;
+    QString Claimed;     // file claimed for this instance by this read
+    bool Success = false;
+
+    explicit ReadScope(Editor& Ed)
+        : E(Ed)
+    {
+        if (ProgressDisplay* p = E.Host().Progress())
+            p->ShowProgressBar();
+    }
+    ~ReadScope()
+    {
+        if (!Success && !Claimed.isEmpty())
+            UnregisterOpenedFile(Claimed);
+        E.Doc.Selection.BrowBoxEndUpdate();
+        if (ProgressDisplay* p = E.Host().Progress())
+            p->HideProgressBar();
+        E.Doc.LoadSubTitleTime = QTime::currentTime();
+    }
+    void Position(int Percent) const
+    {
+        if (ProgressDisplay* p = E.Host().Progress())
+            p->SetPosition(Percent);
+    }
+};
+
+// The number of the first "playresx:" line of the file: 0 without such a
+// line, 384 when it holds no number.
+int FilePlayResX(const QString& Text)
+{
+    int resX = 0;
+    bool found = false;
+    ForEachTextLine(Text, [&](QStringView line) {
+        if (found || !line.contains(u':'))
+            return;
+        const QString compact = DelSpaces(line.toString()).toLower();
+        if (compact.startsWith(QLatin1String("playresx:"))) {
+            resX = StrToIntRoundDef(compact.mid(9), 384);
+            found = true;
+        }
+    });
+    return resX;
+}
+
+QString Num(double V)
+{
+    return FloatToStrTrim(V, 3);
+}
+
+// Step 1: the file another instance edits is refused; the file open here
+// keeps its claim until the new one has been read.
+bool ClaimFile(Editor& Ed, ReadScope& Scope, const QString& FileName, int OpenMode)
+{
+    if (OpenMode != omOpen)
+        return true;
+    const QString oldFile = Ed.Doc.SourceFileName;
+    QObject* owner = oldFile.isEmpty() ? nullptr : Ed.Host().MessageOwner();
+    const WindowHandle holder = RegisterOpenedFile(FileName);
+    if (holder != OwnMainWindowHandle()) {
+        MsgBox(owner, QStringLiteral("错误"), MB_ICONERROR,
+               QStringLiteral("不能打开字幕文件: \n") + FileName +
+                   QStringLiteral("\n该文件正在被其它的 Lumetra 例程打开编辑。"));
+        if (holder != 0)
+            Ed.Host().ForceForegroundWindow(holder);
+        if (oldFile.isEmpty())
+            Ed.Host().CloseMainWindow();
+        return false;
+    }
+    if (FileName != oldFile)
+        Scope.Claimed = FileName;
+    return true;
+}
+
+// Step 2: what detection found decides whether the file is read at all (a
+// media file goes to the player). Kind becomes the reader's kind (5: plain
+// text read as texts).
+bool AcceptKind(Editor& Ed, const QString& FileName, int OpenMode, const TFileProperties& Props,
+                int& Kind)
+{
+    QObject* owner = Ed.Host().MessageOwner();
+    const QString title = OpenModeTitle(OpenMode);
+    Kind = Props.Subtitles;
+    switch (Kind) {
+    case kMediaFile:
+        if (Ed.Host().PlayerWindowOpen())
+            return false;
+        if (OpenMode == omBilingual) {
+            MsgBox(owner, title, MB_ICONERROR,
+                   QStringLiteral("不能合成视频文件 ") + QuotedPath(FileName) + QStringLiteral(" !"));
+        } else if (Ed.Host().VideoAdvMenuEnabled()) {
+            if (Ed.IsBlankDocument())
+                Ed.Host().NewSrtDocument();
+            Ed.Host().PlayMediaFile(FileName);
+        } else {
+            MsgBox(owner, QStringLiteral("播放影片"), MB_ICONWARNING,
+                   QStringLiteral("需安装 Build for Lumetra 9.1 后才能播放影片!"));
+        }
+        return false;
+    case kMissingFile:
+        MsgBox(owner, title, MB_ICONERROR,
+               QStringLiteral("文件 ") + QuotedPath(FileName) + QStringLiteral(" 不存在!"));
+        return false;
+    case kNotSubtitleFile:
+        if (OpenMode == omText) {
+            Kind = 5;
+            return true;
+        }
+        MsgBox(owner, title, MB_ICONERROR,
+               QuotedPath(FileName) + QStringLiteral(" 不是Lumetra能处理的字幕或视频文件!"));
+        if (Ed.IsBlankDocument())
+            Ed.Host().NewSrtDocument();
+        return false;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+        return true;
+    default:
+        MsgBox(owner, title, MB_ICONERROR,
+               QStringLiteral("不能打开 ") + QuotedPath(FileName) + QStringLiteral(" 文件!"));
+        return false;
+    }
+}
+
+// Step 3: the decoded file. Text is decoded again only when the reader needs
+// another code page than detection used; Lines are filled for every kind but
+// SRT, which is read from the text. Throws SubtitleReadError.
+struct ReadText {
+    QString Text;
+    QStringList Lines;
+    int CodePage = 0;
+    int Expected = 0; // entries detection counted
+};
+
+ReadText DecodeFile(FileText& File, int Kind, int CodePage, int Encoding)
+{
+    ReadText r;
+    r.CodePage = SubtitleCodePage(File.Bytes, CodePage, Encoding);
+    if (File.CodePage != 0 && File.CodePage == r.CodePage) {
+        r.Text = std::move(File.Text);
+        // As LoadSubtitleText leaves it.
+        r.Text.remove(QChar(0xFEFF));
+    } else {
+        File.Text.clear();
+        r.Text = LoadSubtitleText(File.Bytes, CodePage, Encoding);
+    }
+    if (Kind != 1)
+        r.Lines = SplitTextLines(r.Text);
+    return r;
+}
+
+// Step 4: the document as the read starts from, in Scratch: a copy of the
+// editor's document, emptied of entries when the file replaces them, with the
+// new file's properties and names when it becomes the document.
+void PrepareScratch(const Editor& Ed, Document& Scratch, const QString& FileName, int OpenMode,
+                    const TFileProperties& Props, int CodePage)
+{
+    Scratch.AssignFrom(Ed.Doc);
+    if (OpenMode == omOpen || OpenMode == omBilingual) {
+        const TFileProperties props = GetFileProperties(TFilePropertieName::Subtitles, Props);
+        if (OpenMode == omOpen) {
+            Scratch.SubTitleFileProperties = props;
+            Scratch.SetScriptHeadList({});
+            Scratch.SourceFileName = FileName;
+            if (!Ed.Batch())
+                Scratch.ModifyFileName = Ed.ModifyName(FileName);
+        }
+        Scratch.ClearEntries();
+    }
+    Scratch.SetAnnexList({});
+    Scratch.SetFontsList({});
+    Scratch.SetGraphicsList({});
+    Scratch.SetLrcIDtagsList({});
+    Scratch.SubTitleFileProperties.CodePage = CodePage;
+    Scratch.SubTitleTextList = Scratch.Items();
+}
+
+// Step 5: the parser of Kind puts the file's entries into Scratch, merged by
+// OpenMode. False when a script could not be read (reported).
+bool ReadInto(const Editor& Ed, Document& Scratch, const QString& FileName, const ReadText& File,
+              int Kind, int OpenMode, int mill, int OldCount)
+{
+    if (OpenMode == omOpen && (Kind == 1 || Kind == 4 || Kind == 5)) {
+        QStringList head = Scratch.ScriptHeadList();
+        CreateScriptHead(head, GetDefaultScriptHead(kSsaScriptType, Kind, 384, 288),
+                         HeadComments{Scratch.MusicBeat, Scratch.ManualBilingual});
+        Scratch.SetScriptHeadList(head);
+    }
+    const QString dialog = DefaultScriptDialog(Scratch);
+    const QStringList& Lines = File.Lines;
+    if (Kind == 1) {
+        PutSrtText(Scratch, File.Text, OpenMode, dialog, File.Expected);
+    } else if (Kind == 5) {
+        PutEntries(Scratch, ParseTextLines(Lines), OpenMode, dialog);
+    } else if (Kind == 4) {
+        QStringList tags = Scratch.LrcIDtagsList();
+        const QList<SubEntry> entries = ParseLrcLines(Lines, Ed.LrcBlankLine, tags);
+        Scratch.SetLrcIDtagsList(tags);
+        const QList<int> received =
+            OpenMode == omBilingual ? QList<int>() : PutEntries(Scratch, entries, OpenMode, dialog);
+        // An append moves its lines before the document is sorted by time.
+        FinishLrcEntries(Scratch, received, QFileInfo(Scratch.SourceFileName).completeBaseName(),
+                         OpenMode == omAppend ? mill : 0);
+    } else {
+        ScriptReadContext context;
+        context.FileName = FileName;
+        context.OpenMode = OpenMode;
+        context.OldCount = OldCount;
+        context.OpenCheckStyle = Ed.OpenCheckStyle;
+        context.OpenCheckAnnex = Ed.OpenCheckAnnex;
+        context.Batch = Ed.Batch();
+        context.Kind = Kind;
+        context.TempDir = Ed.TempDir();
+        context.Services = Ed.ScriptServices;
+        if (!ReadScriptFile(Scratch, Lines, context)) {
+            MsgBox(Ed.Host().MessageOwner(), OpenModeTitle(OpenMode), MB_ICONERROR,
+                   QStringLiteral("不能打开 ") + QuotedPath(FileName) + QStringLiteral(" 文件!"));
+            return false;
+        }
+    }
+    // Entries are put in by parallel lists; the texts join them here.
+    Scratch.AssignSubTitleTextList();
+    // A file without entries (a script of styles only) still gives one empty
+    // entry, as an LRC file of ID tags does: a document of none could be
+    // neither edited nor written.
+    if (Scratch.Count() == 0)
+        Scratch.InsertEntry(0, QString(), kBlankTimeLine, DefaultScriptDialog(Scratch));
+    if (OpenMode == omAppend && Kind != 4) {
+        for (int k = OldCount; k < Scratch.Count(); ++k) {
+            const QString t = SafeTimeLine(Scratch.TimeList()[k]);
+            Scratch.SetTimeLine(k, IncTimeLine(t, mill));
+        }
+    }
+    return true;
+}
+
+// Step 7: the entry texts are tidied; dash lines set the two toggle commands,
+// left-aligned 3D pairs get their positions back.
+void FinishEntries(Editor& Ed, const QString& Text, int OldCount)
+{
+    Document& Doc = Ed.Doc;
+    Ed.Action_LeftAlignChecked = false;
+    Ed.Action_MergeDialogChecked = false;
+    Doc.Selection.BrowBoxBeginUpdate();
+    QList<bool> handled(Doc.Count(), false);
+    static const QRegularExpression leftAligned(QStringLiteral("^\\{\\\\a1"));
+    int resX = -1; // read from the file when first needed
+    for (int i = 0; i < Doc.Count(); ++i) {
+        if (handled[i])
+            continue;
+        QString s = Doc.Items()[i];
+        if (IsDialog(s)) {
+            if (s.contains(QLatin1String("\\n"))) {
+                Ed.Action_MergeDialogChecked = true;
+            } else if (leftAligned.match(s).hasMatch()) {
+                Ed.Action_LeftAlignChecked = true;
+                Doc.SetScriptDialog(i, SetScriptDialogFiled(Doc.ScriptDialogList()[i],
+                                                            QStringLiteral("0"), dfMarginL));
+                int partner = i;
+                const T3dSubtitle pair = Is3dLine(Doc, partner, Ed.Batch());
+                s.remove(QLatin1String("\\a1"));
+                s.remove(QLatin1String("{}"));
+                if (pair.Is3D && partner != i) {
+                    QString ps = Doc.Items()[partner];
+                    ps.remove(QLatin1String("\\a1"));
+                    ps.remove(QLatin1String("{}"));
+                    if (resX < 0)
+                        resX = FilePlayResX(Text);
+                    const double x = resX;
+                    const double d = pair.Depth;
+                    const double y = GetTextPos(s).Y;
+                    const double y2 = GetTextPos(ps).Y;
+                    double ex, px, ey = y, py = y;
+                    if (pair.Frame) {
+                        ex = pair.LeftTop ? x / 4 + d / 2 : 3 * x / 4 - d / 2;
+                        px = pair.LeftTop ? 3 * x / 4 - d / 2 : x / 4 + d / 2;
+                    } else {
+                        // Each line stays in its own half.
+                        ex = pair.LeftTop ? (x + d) / 2 : (x - d) / 2;
+                        px = pair.LeftTop ? (x - d) / 2 : (x + d) / 2;
+                        py = y2;
+                    }
+                    s = SetTextPos(s, Num(ex), Num(ey));
+                    ps = SetTextPos(ps, Num(px), Num(py));
+                    Doc.SetItem(partner, DeleteNullLine(ps, false));
+                    handled[partner] = true;
+                }
+            }
+        } else if (s.contains(QLatin1String("\\n"))) {
+            Action_SoftCrExecute(Ed);
+        }
+        Doc.SetItem(i, DeleteNullLine(s, false));
+    }
+    QStringList texts = Doc.Items();
+    for (qsizetype k = 0; k < texts.size(); ++k) {
+        if (texts.at(k).contains(QLatin1String("\\n")))
+            texts[k].replace(QLatin1String("\\n"), QLatin1String("\\N"));
+    }
+    Doc.SetItems(texts);
+    Doc.SubTitleTextList = texts;
+    Doc.ModifySaved = true;
+
+    const int current = OldCount < Doc.Count() ? OldCount : Doc.Count() - 1;
+    Doc.Selection.SetItemIndex(current);
+    Doc.Selection.ClearListBoxSelect();
+    Doc.Selection.SetSelected(current, true);
+    Doc.Selection.BrowBoxEndUpdate();
+    Ed.Caption = WindowCaption(QFileInfo(Doc.SourceFileName).fileName());
+    Action_SubsequentSubtextExecute(Ed);
+    Doc.SearchList.clear();
+}
+
+} // namespace
+
+QString OpenModeTitle(int OpenMode)
+{
+    switch (OpenMode) {
+    case omBilingual: return QStringLiteral("双语字幕合成");
+    case omAppend: return QStringLiteral("追加字幕文件");
+    case omTimeAxis: return QStringLiteral("载入时间轴");
+    case omText: return QStringLiteral("载入字幕文本");
+    default: return QStringLiteral("打开字幕文件");
+    }
+}
+
+namespace {
+
+bool WriteUTF8BOMCopy(const QString& Text, const QString& ObjectFile)
+{
+    QString error;
+    return WriteSubtitleText(ObjectFile, Text, 3, 0, error) == WriteResult::Written;
+}
+
+} // namespace
+
+bool CopyToUTF8BOM(const Editor& Ed, const QString& SourceFile, const QString& ObjectFile)
+{
+    if (SourceFile.isEmpty() || ObjectFile.isEmpty())
+        return false;
+    QFile in(SourceFile);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = in.readAll();
+    const TFileProperties& fp = Ed.Doc.SubTitleFileProperties;
+    QString text;
+    try {
+        text = LoadSubtitleText(bytes, fp.Encoding == 4 ? 0 : fp.CodePage, fp.Encoding);
+    } catch (const SubtitleReadError&) {
+        return false;
+    }
+    return WriteUTF8BOMCopy(text, ObjectFile);
+}
+
+namespace {
+
+// The working copy of the file just read (Head: its first bytes):
+// CopyToUTF8BOM's file, written from the text the read decoded when the copy
+// decodes the bytes the same way. It does not when the read was given a code
+// page for a UTF-8 file, which the copy reads as UTF-8: then it is made as
+// CopyToUTF8BOM makes it.
+void WriteWorkingCopy(const Editor& Ed, const QString& FileName, const QByteArray& Head,
+                      const QString& Text, int TextCodePage)
+{
+    const TFileProperties& fp = Ed.Doc.SubTitleFileProperties;
+    const QString& copy = Ed.Doc.ModifyFileName;
+    if (copy.isEmpty())
+        return;
+    if (SubtitleCodePage(Head, fp.Encoding == 4 ? 0 : fp.CodePage, fp.Encoding) != TextCodePage)
+        CopyToUTF8BOM(Ed, FileName, copy);
+    else
+        WriteUTF8BOMCopy(Text, copy);
+}
+
+} // namespace
+
+void AddObjectFile(Editor& Ed, const QString& FileName, int CodePage)
+{
+    AddTimeQuery query;
+    query.Caption = InterfaceText(QStringLiteral("追加字幕"));
+    query.Label = InterfaceText(QStringLiteral("　　请输入追加文件的第一条字幕起始时间："));
+    const QString lastEnd = Ed.Doc.Count() > 0 ? GetEndTime(Ed.Doc.TimeList().last()) : kBlankTime;
+    query.TimeStr = IncTimeStr(lastEnd, 1000);
+    if (!Ed.Host().AddTimeDialog(query))
+        return;
+    const int offset = query.KeepTimes ? 0 : TimeStrToMs(query.TimeStr);
+    if (OpenFileCommand(Ed, FileName, offset, omAppend, CodePage))
+        Ed.Doc.ModifySaved = false;
+}
+
+bool OpenSourceFile(Editor& Ed, const QString& FileName, int mill, int OpenMode, int OpenCodePage)
+{
+    if (OpenMode < omOpen || OpenMode > omText)
+        return false;
+    Document& Doc = Ed.Doc;
+    const QString oldFile = Doc.SourceFileName;
+    ReadScope scope(Ed);
+    if (!ClaimFile(Ed, scope, FileName, OpenMode))
+        return false;
+
+    scope.Position(30);
+    FileText file;
+    const TFileProperties props = CheckOpenFile(FileName, Ed.CheckCount, Ed.OpenFileList, &file);
+    scope.Position(60);
+    if (OpenCodePage == -1)
+        OpenCodePage = props.CodePage;
+    int kind = 0;
+    if (!AcceptKind(Ed, FileName, OpenMode, props, kind))
+        return false;
+
+    Q_EMIT Ed.FirstPageRequested();
+    scope.Position(90);
+    const QString title = OpenModeTitle(OpenMode);
+    const bool replaces = OpenMode == omOpen || OpenMode == omBilingual;
+    const int oldCount = replaces ? 0 : Doc.Count();
+    if ((OpenMode == omTimeAxis || OpenMode == omText) && oldCount != props.SubTitleLines) {
+        const int answer = MsgBox(Ed.Host().MessageOwner(), title, MB_YESNO | MB_ICONQUESTION,
+                                  QStringLiteral("文件") + ShortenPath(FileName) +
+                                      QStringLiteral("与当前编辑的字幕条数不匹配, 你是否继续?"));
+        if (answer != IDYES)
+            return false;
+    }
+
+    ReadText text = DecodeFile(file, kind, OpenCodePage, props.Encoding);
+    text.Expected = props.SubTitleLines;
+    // The byte-order mark is all that is needed of the bytes from here on.
+    const QByteArray head = file.Bytes.left(4);
+    file = FileText();
+    {
+        Document scratch;
+        PrepareScratch(Ed, scratch, FileName, OpenMode, props, OpenCodePage);
+        if (!ReadInto(Ed, scratch, FileName, text, kind, OpenMode, mill, oldCount))
+            return false;
+        scope.Position(100);
+
+        // Step 6: the read is complete and becomes the document; a merge into
+        // the open document can be undone.
+        if (!replaces)
+            Ed.UndoCommand(title, kUndoSnapshot, UndoItemKind::Snapshot);
+        Doc.Selection.BrowBoxBeginUpdate();
+        Doc.AssignFrom(scratch);
+    }
+    text.Lines.clear();
+    if (OpenMode == omOpen) {
+        // The new file is ours now; the file open before is given up.
+        WindowHandle holder = 0;
+        ReplaceOpenedFile(oldFile, FileName, holder);
+        if (!Ed.Batch()) {
+            WriteWorkingCopy(Ed, FileName, head, text.Text, text.CodePage);
+            InsertOpenFileItem(Ed);
+        }
+    }
+    scope.Success = true;
+    if (Ed.Host().PlayerWindowOpen())
+        Ed.Host().PlayExecute();
+
+    FinishEntries(Ed, text.Text, oldCount);
+    Q_EMIT Ed.SubtitleFileRead(OpenMode);
+    return true;
+}
+
+bool OpenFileCommand(Editor& Ed, const QString& FileName, int mill, int OpenMode, int OpenCodePage)
+{
+    try {
+        return OpenSourceFile(Ed, FileName, mill, OpenMode, OpenCodePage);
+    } catch (...) {
+        MsgBox(Ed.Host().MessageOwner(), OpenModeTitle(OpenMode), MB_ICONERROR,
+               QStringLiteral("读取 ") + QuotedPath(FileName) + QStringLiteral(" 时出错: ") +
+                   FailureMessage(std::current_exception()));
+        return false;
+    }
+}

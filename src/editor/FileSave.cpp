@@ -1,0 +1,359 @@
+// Saving: the one routine that writes subtitle files, and the line-break
+// output mode it applies.
+#include "editor/FileCommands.h"
+
+#include "editor/Editor.h"
+
+#include "core/CodePages.h"
+#include "formats/FileDetect.h"
+#include "core/FileRoutines.h"
+#include "formats/LrcWriter.h"
+#include "core/MsgBox.h"
+#include "editor/ScriptWriter.h"
+#include "formats/SubtitleWriter.h"
+#include "core/TextFile.h"
+#include "core/TimeCode.h"
+#include "platform/Registry.h"
+#include "script/DialogFields.h"
+#include "script/OverrideTags.h"
+#include "script/ScriptHead.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kSaveCaption = QStringLiteral("保存文件");
+const QString kSaveErrorCaption = QStringLiteral("文件保存错误");
+const QString kOpenFilesKey = QStringLiteral("Software\\Lumetra\\OpenFiles");
+
+// The entries a save writes, in document order.
+QList<int> EntriesToWrite(const Document& Doc, bool SelectOnly)
+{
+    QList<int> r;
+    for (int i = 0; i < Doc.Count(); ++i) {
+        if (!SelectOnly || Doc.Selection.Selected(i))
+            r << i;
+    }
+    return r;
+}
+
+// "U+" and at least four upper-case hex digits of the first character of
+// Run (a whole code point, also beyond the basic plane).
+QString UnicodeCodeText(const QString& Run)
+{
+    const QList<uint> codes = Run.left(2).toUcs4();
+    const uint code = codes.isEmpty() ? 0 : codes.first();
+    return QStringLiteral("U+") + QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+}
+
+QString CodePageMessage(const QString& SourceFileName, const QString& Where, int CodePage,
+                        const QString& Run)
+{
+    return QStringLiteral("　　文件 “") + ShortenPath(SourceFileName) + Where
+           + GetCodePageName(CodePage) + QStringLiteral("” 不存在的 Unicode 格式的字符 “") + Run
+           + QStringLiteral("”(") + UnicodeCodeText(Run);
+}
+
+} // namespace
+
+QString SetSoftCr(const Editor& Ed, const QString& SubTitleStr, bool MergeDialog)
+{
+    return SetSoftCr(SubTitleStr, MergeDialog, Ed.Doc.CRType);
+}
+
+void CrSubClick(Editor& Ed, int CrID)
+{
+    Document& Doc = Ed.Doc;
+    Doc.ModifySaved = Doc.ModifySaved && CrID == Doc.CRType;
+    Doc.CRType = CrID;
+    Doc.RequestCurrentEntryRefresh();
+}
+
+namespace {
+
+// Step 1: an existing file that is read-only or in use is not replaced.
+bool TargetWritable(Editor& Ed, const QString& SrtFileName)
+{
+    if (!QFileInfo::exists(SrtFileName))
+        return true;
+    QObject* owner = Ed.Host().MessageOwner();
+    if (IsReadOnlyFile(SrtFileName)) {
+        MsgBox(owner, kSaveCaption, MB_ICONWARNING,
+               QStringLiteral("文件 ") + ShortenPath(SrtFileName) + QStringLiteral(" 已存在，而且具有只读属性。"),
+               IDYES);
+        return false;
+    }
+    QString reason = SrtFileName;
+    if (IsFileLocked(reason)) {
+        MsgBox(owner, kSaveCaption, MB_ICONWARNING,
+               QStringLiteral("文件 \"") + ShortenPath(SrtFileName) + QStringLiteral("\" 不能访问： \r\n\n") +
+                   reason,
+               IDYES);
+        return false;
+    }
+    return true;
+}
+
+// Entry texts the SRT writer rewrites; they go into the document only once
+// the whole document has been written.
+using Rewritten = QList<QPair<int, QString>>;
+
+// Step 2: the lines of the file in the kind FileProperties names. False when
+// nothing is to be written (a script head that does not read, an unknown
+// kind).
+bool BuildFileLines(Editor& Ed, const QString& SrtFileName, TFileProperties& FileProperties, bool SelectOnly,
+                    QStringList& Lines, Rewritten& Changed)
+{
+    Document& Doc = Ed.Doc;
+    const bool workingCopy = SrtFileName == Doc.ModifyFileName;
+    const int kind = Doc.SubTitleFileProperties.Subtitles;
+    const QList<int> entries = EntriesToWrite(Doc, SelectOnly);
+    switch (FileProperties.Subtitles) {
+    case 5:
+        for (int i : entries)
+            Lines << TextFileLine(Doc.Items().at(i), Doc.CRType, Ed.OutTextCmd);
+        return true;
+    case 1: {
+        const TScriptHead head = GetScriptStyleRecord(Doc.ScriptHeadList(), 0, kind, Ed.Batch());
+        const float xScale = 384.0f / float(head.PlayResX);
+        const float yScale = 288.0f / float(head.PlayResY);
+        const bool otherFile = SrtFileName != Doc.SourceFileName && !workingCopy;
+        const QString videoNameLine = InterfaceText(QStringLiteral("视频文件名称："));
+        const DocumentServices& services = Ed.ScriptServices;
+        QList<SrtEntry> srt;
+        Doc.Selection.BrowBoxBeginUpdate();
+        for (int i : entries) {
+            QString text = Doc.Items().at(i);
+            if (Ed.EquivalentStyle) {
+                if (!StripTags(text).isEmpty() && services.EquivalentStyleText)
+                    text = services.EquivalentStyleText(Doc, text, GetScriptDialogFiled(Doc.ScriptDialogList().at(i), dfStyle));
+            } else if (otherFile) {
+                text = StripTags(text);
+            }
+            if (services.ScaleSubTitleTags && !(xScale == 1.0f && yScale == 1.0f))
+                text = services.ScaleSubTitleTags(Doc, text, xScale, yScale);
+            if (text != Doc.Items().at(i))
+                Changed.append({i, text});
+            QString out = SetSoftCr(text, false, Doc.CRType);
+            if (Ed.LrcToSrt && !out.contains(videoNameLine))
+                out = Ed.LrcTagsCode + out;
+            srt.append({Doc.WrittenTimeLine(i), out, i == Doc.Count() - 1});
+        }
+        Doc.Selection.BrowBoxEndUpdate();
+        Lines = BuildSrtLines(srt);
+        return true;
+    }
+    case 4: {
+        QList<LrcEntry> lrc;
+        for (int i : entries) {
+            const QString timeLine = Doc.WrittenTimeLine(i);
+            lrc.append({i, GetStartTime(timeLine), GetEndTime(timeLine), Doc.Items().at(i)});
+        }
+        QList<int> skipped;
+        LrcOptions options;
+        options.LrcBlankLine = Ed.LrcBlankLine;
+        options.LrcMultiTags = Ed.LrcMultiTags;
+        Doc.Selection.BrowBoxBeginUpdate();
+        QStringList tags = Doc.LrcIDtagsList();
+        Lines = BuildLrcLines(lrc, options, tags, &skipped);
+        Doc.SetLrcIDtagsList(tags);
+        if (!skipped.isEmpty()) {
+            Doc.Selection.ClearListBoxSelect();
+            for (int i : std::as_const(skipped))
+                Doc.Selection.SetSelected(i, true);
+        }
+        Doc.Selection.BrowBoxEndUpdate();
+        return true;
+    }
+    case 2:
+    case 3:
+        return BuildScriptLines(Ed, SrtFileName, FileProperties, SelectOnly, Lines);
+    default:
+        return false;
+    }
+}
+
+// Step 3: the encoding the file is written in. A character the ANSI code
+// page lacks is shown and the user asked: OK writes UTF-8 instead, Cancel
+// nothing (false).
+bool ChooseEncoding(Editor& Ed, const QStringList& Lines, bool WorkingCopy, TFileProperties& FileProperties,
+                    int& Encoding, TSaveFileState& State)
+{
+    Document& Doc = Ed.Doc;
+    Encoding = WorkingCopy ? 3 : FileProperties.Encoding;
+    if (Encoding != 0)
+        return true;
+    if (FileProperties.CodePage == 0)
+        FileProperties.CodePage = GetAnsiCodePage();
+    const int codePage = FileProperties.CodePage;
+    QString run = Lines.join(QStringLiteral("\r\n"));
+    if (StrCodePage(run, codePage) <= 0)
+        return true;
+    QString msg = CodePageMessage(Doc.SourceFileName, QStringLiteral("” 的字体、样式名等项中含有代码页 “"),
+                                  codePage, run);
+    if (!Ed.Batch()) {
+        QString run2 = Doc.Items().join(QStringLiteral("\r\n"));
+        if (StrCodePage(run2, codePage) > 0) {
+            msg = CodePageMessage(Doc.SourceFileName, QStringLiteral("” 的文本中含有代码页 “"), codePage, run2);
+            for (int i = 0; i < Doc.Count(); ++i) {
+                if (Doc.Items().at(i).contains(run2)) {
+                    Doc.Selection.ClearListBoxSelect();
+                    Doc.Selection.SetItemIndex(i);
+                    Doc.Selection.SetSelected(i, true);
+                    Doc.RequestCurrentEntryRefresh();
+                    Q_EMIT Ed.TextPlaceRequested(i, run2);
+                    break;
+                }
+            }
+        }
+    }
+    State.Warning = true;
+    const int answer = MsgBox(
+        Ed.Host().MessageOwner(), QStringLiteral("保存为") + GetCodePageName(codePage), MB_OKCANCEL | MB_ICONWARNING,
+        msg + QStringLiteral(")。当文件保存为该代码页的 ANSI 编码文件时，该字符将丢失，甚至会造成乱码。") +
+            QStringLiteral("\r\n") + QStringLiteral("　　按“确定”将以 UTF-8 保存；按“取消”放弃保存。"),
+        IDYES);
+    if (answer != IDOK)
+        return false;
+    FileProperties.Encoding = 4;
+    FileProperties = GetFileProperties(TFilePropertieName::Encoding, FileProperties);
+    Encoding = 4;
+    return true;
+}
+
+// Step 4: the bytes on disk; a failure is reported.
+bool WriteLines(Editor& Ed, const QString& SrtFileName, const QStringList& Lines, int Encoding, int CodePage)
+{
+    QString error;
+    const WriteResult written = WriteSubtitleLines(SrtFileName, Lines, Encoding, CodePage, error);
+    if (written == WriteResult::Written)
+        return true;
+    if (written == WriteResult::NotEncoded)
+        error = QStringLiteral("代码页 %1 无法使用。").arg(CodePage);
+    MsgBox(Ed.Host().MessageOwner(), kSaveErrorCaption, MB_ICONERROR,
+           ShortenPath(SrtFileName) + QLatin1Char(':') + error, IDYES);
+    return false;
+}
+
+// Step 5: after a written file, the rewritten texts, the recent-file list
+// and the document's properties.
+void RecordSaved(Editor& Ed, const QString& SrtFileName, const TFileProperties& FileProperties, bool SelectOnly,
+                 const Rewritten& Changed)
+{
+    Document& Doc = Ed.Doc;
+    if (!SelectOnly) {
+        for (const auto& [i, text] : Changed)
+            Doc.SetItem(i, text);
+    }
+    if (Ed.Batch() || Ed.OpenFileList.isEmpty())
+        return;
+    if (Ed.OpenFileList.first().section(QLatin1Char('*'), 0, 0) == SrtFileName)
+        Ed.OpenFileList.first() = SrtFileName + QLatin1Char('*') + QString::number(FileProperties.CodePage) +
+                                  QLatin1Char('*') + FileProperties.EncodingName + QLatin1Char('*') +
+                                  FileProperties.SubtitleName;
+    Q_EMIT Ed.OpenFileListChanged();
+    Registry reg;
+    if (reg.OpenKey(kOpenFilesKey, true))
+        reg.WriteString(QStringLiteral("SubTitleFile0"), Ed.OpenFileList.first());
+    Doc.SubTitleFileProperties = FileProperties;
+}
+
+} // namespace
+
+TSaveFileState SaveObjectFile(Editor& Ed, const QString& SrtFileName, TFileProperties& FileProperties,
+                              bool SelectOnly)
+{
+    Document& Doc = Ed.Doc;
+    TSaveFileState state;
+    if (Doc.Count() == 0 || !TargetWritable(Ed, SrtFileName))
+        return state;
+
+    Q_EMIT Ed.PendingEditApplyRequested();
+    // A file gets the real values of entries a tool previews something on;
+    // the player's working copy shows the preview.
+    const TemporaryValuesHidden real(Ed, SrtFileName != Doc.ModifyFileName);
+    const int kind = Doc.SubTitleFileProperties.Subtitles;
+    if (!SelectOnly)
+        Doc.SecTimeList = Doc.TimeList();
+    QStringList lines;
+    Rewritten changed;
+    if (!BuildFileLines(Ed, SrtFileName, FileProperties, SelectOnly, lines, changed))
+        return state;
+    int encoding = 0;
+    if (!ChooseEncoding(Ed, lines, SrtFileName == Doc.ModifyFileName, FileProperties, encoding, state))
+        return state;
+    state.Saved = WriteLines(Ed, SrtFileName, lines, encoding, FileProperties.CodePage);
+    if (state.Saved)
+        RecordSaved(Ed, SrtFileName, FileProperties, SelectOnly, changed);
+
+    // The head is kept in its normal form (of the kind the document had)
+    // whatever became of the file.
+    try {
+        QStringList headList = Doc.ScriptHeadList();
+        FormatScriptHead(headList, GetScriptStyleRecord(headList, 0, kind, Ed.Batch()), 0,
+                         HeadComments{Doc.MusicBeat, Doc.ManualBilingual});
+        Doc.SetScriptHeadList(headList);
+    } catch (const StyleConvertError&) {
+        // A style line that does not read keeps the head as it was.
+    }
+    return state;
+}
+
+int CodePageSubClick(const Editor& Ed, const QStringList& CodePageList)
+{
+    return CodePageListIndex(CodePageList, Ed.Doc.SubTitleFileProperties.CodePage);
+}
+
+bool CodePageItemClick(Editor& Ed, int CodePage)
+{
+    Document& Doc = Ed.Doc;
+    for (int i = 0; i < Doc.Count(); ++i) {
+        QString run = Doc.Items().at(i);
+        const int pos = StrCodePage(run, CodePage);
+        if (pos == 0)
+            continue;
+        Doc.Selection.ClearListBoxSelect();
+        Doc.Selection.SetItemIndex(i);
+        Doc.Selection.SetSelected(i, true);
+        Doc.RequestCurrentEntryRefresh();
+        Q_EMIT Ed.TextPlaceRequested(i, run);
+        const QString name = GetCodePageName(CodePage);
+        MsgBox(Ed.Host().MessageOwner(), QStringLiteral("ANSI代码页：") + name, MB_ICONWARNING,
+               ShortenPath(Doc.SourceFileName) + QStringLiteral("\r\n") + QStringLiteral("该文件含有 “") + name +
+                   QStringLiteral("” 中不存在的 Unicode 格式的字符 “") + run + QStringLiteral("”(") +
+                   UnicodeCodeText(run) + QStringLiteral(")。 不能指定为该代码页!"),
+               IDYES);
+        return false;
+    }
+    Doc.SubTitleFileProperties.CodePage = CodePage;
+    return true;
+}
+
+void Action_HardCrExecute(Editor& Ed)
+{
+    CrSubClick(Ed, 0);
+}
+
+void Action_SoftCrExecute(Editor& Ed)
+{
+    CrSubClick(Ed, 1);
+}
+
+void Action_HardBarExecute(Editor& Ed)
+{
+    CrSubClick(Ed, 2);
+}
+
+void RegisterFileCommands(Editor& Ed)
+{
+    // The three line-break output modes: one checked at a time.
+    static const struct {
+        const char* Name;
+        int CrID;
+    } modes[] = {{"Action_HardCr", 0}, {"Action_SoftCr", 1}, {"Action_HardBar", 2}};
+    for (const auto& m : modes) {
+        const int id = m.CrID;
+        Ed.Actions.Bind(QString::fromLatin1(m.Name), [&Ed, id] { CrSubClick(Ed, id); },
+                        [&Ed, id](Action& A) { A.Checked = Ed.Doc.CRType == id; });
+    }
+}

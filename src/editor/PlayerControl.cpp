@@ -1,0 +1,512 @@
+#include "editor/PlayerControl.h"
+
+#include "core/FileRoutines.h"
+#include "core/MsgBox.h"
+#include "core/TextItems.h"
+#include "core/TimeCode.h"
+#include "player/MplsPlaylist.h"
+#include "player/PlayerBackend.h"
+#include "script/DialogFields.h"
+#include "script/ScriptHead.h"
+#include "script/ScriptScaling.h"
+#include "bilingual/AutoS2T.h"
+#include "editor/Editor.h"
+#include "editor/ShellCommands.h"
+#include "editor/TimeCommands.h"
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalBlocker>
+
+#include <cmath>
+
+namespace {
+
+const QString kOsdBlock = QStringLiteral(
+    "{\\fnArial\\bord1\\shad0\\1c&HFFFFFF&\\3c&H000000&\\alpha&H00&\\1a&H80&\\2a&HFF&\\3a&H60&\\4a&HFF&"
+    "\\fscx100\\fscy100\\frx0\\fry0\\frz0\\b0\\i0\\u0\\s0\\fe0\\fsp0\\an7}");
+
+} // namespace
+
+PlayerControl::PlayerControl(Editor& Ed) : QObject(&Ed), ed_(Ed)
+{
+    setObjectName(QStringLiteral("PlayerControl"));
+    Clock = [] { return QDeadlineTimer::current().deadline(); };
+}
+
+void PlayerControl::SetPlayer(PlayerBackend* Player, bool Loaded)
+{
+    if (player_)
+        player_->disconnect(this);
+    player_ = Player;
+    Position.Reset();
+    Position.LengthMs = TimeStrToMs(ed_.PlayMedia.StopTimeStr);
+    TraceTag = -1;
+    playThis_ = false;
+    ReLoadSubTitles = false;
+    SubTitleLoaded = Loaded;
+    if (!player_)
+        return;
+    unanswered_ = 0;
+    stale_ = 0;
+    connect(player_, &PlayerBackend::PlayStateReported, this, [this](quint32 State, qint64 Ms) {
+        unanswered_ = qMax(0, unanswered_ - 1);
+        if (stale_ > 0) {
+            --stale_;
+            return;
+        }
+        Position.Observe(State, Ms);
+        if (Action* pause = ed_.Actions.Find(QStringLiteral("Action_Pause")))
+            pause->Checked = State == kPlayStatePaused;
+    });
+    connect(player_, &PlayerBackend::MediaInfoReported, this, &PlayerControl::mediaInfo);
+    askState();
+}
+
+void PlayerControl::askState()
+{
+    if (player_ && player_->SendCommand(PlayStateID))
+        ++unanswered_;
+}
+
+void PlayerControl::observeLocal(quint32 State, qint64 PositionMs)
+{
+    Position.Observe(State, PositionMs);
+    stale_ = unanswered_;
+    if (Action* pause = ed_.Actions.Find(QStringLiteral("Action_Pause")))
+        pause->Checked = State == kPlayStatePaused;
+}
+
+bool PlayerControl::Runs() const
+{
+    return player_ && player_->Running();
+}
+
+QString PlayerControl::TimeString()
+{
+    if (!Runs())
+        return QString();
+    // The answer lands later and corrects what the clock carried forward.
+    askState();
+    return MsToTimeStr(int(Position.PositionMs()));
+}
+
+void PlayerControl::mediaInfo(const QString& Data)
+{
+    TMediaProperties& m = ed_.PlayMedia;
+    m.StopTimeStr = MsToTimeStr(StrToIntRoundDef(GetStrItem(Data, QStringLiteral(","), 0), 0));
+    bool ok = false;
+    const double fps = GetStrItem(Data, QStringLiteral(","), 1).trimmed().toDouble(&ok);
+    m.Fps = ok ? float(fps / 1000) : 0;
+    m.FullFileName = GetMplsStreamFiles(GetStrItem(Data, QStringLiteral(","), 2));
+    m.FileName = QFileInfo(m.FullFileName).fileName();
+    m.PlayResX = StrToIntRoundDef(GetStrItem(Data, QStringLiteral(","), 3), 0);
+    m.PlayResY = StrToIntRoundDef(GetStrItem(Data, QStringLiteral(","), 4), 0);
+    Position.LengthMs = TimeStrToMs(m.StopTimeStr);
+}
+
+void PlayerControl::MPCGoToTime(const QString& TimeStr, int SkipTime)
+{
+    if (TimeStr.isEmpty() || !Runs())
+        return;
+    if (SeekOutOfRange(TimeStr, ed_.PlayMedia.StopTimeStr)) {
+        MsgBox(ed_.Host().MessageOwner(), InterfaceText(QStringLiteral("影片跳转")), MB_ICONERROR,
+               InterfaceText(QStringLiteral("已超出影片时间范围!")));
+        return;
+    }
+    quint32 state = Position.State();
+    if (Position.Paused() && ed_.Actions.IsChecked(QStringLiteral("Action_GotoPlay")) && player_->SendCommand(PlayID))
+        state = kPlayStatePlaying;
+    const qint64 ms = TimeStrToMs(IncTimeStr(TimeStr, SkipTime));
+    if (player_->SendCommand(SeekToID, ms))
+        observeLocal(state, ms);
+}
+
+void PlayerControl::MPCPlayThis(int PlayType)
+{
+    Document& doc = ed_.Doc;
+    const int current = doc.Selection.ItemIndex();
+    if (!Runs() || current < 0 || current >= doc.Count())
+        return;
+    if (PlayType == 0) {
+        if (!playThis_)
+            MPCGoToTime(GetStartTime(doc.TimeList()[current]), 50);
+        if (player_->SendCommand(PauseID))
+            observeLocal(kPlayStatePaused, Position.PositionMs());
+        return;
+    }
+    PlayThisSpan span;
+    if (!GetPlayThisSpan(PlayType, doc.TimeList(), current, doc.Selection.SelectedIndexes(),
+                         ed_.Settings.GoToBeforeDelay, span))
+        return;
+    PlayThisStopTime = span.Stop;
+    MPCGoToTime(span.Seek, -ed_.Settings.GoToBeforeDelay);
+    if (player_->SendCommand(PlayID))
+        observeLocal(kPlayStatePlaying, Position.PositionMs());
+    playThis_ = true;
+}
+
+void PlayerControl::PlayThisTimerTimer()
+{
+    if (!playThis_)
+        return;
+    if (!Runs()) {
+        playThis_ = false;
+        return;
+    }
+    if (PlayThisReached(TimeString(), PlayThisStopTime)) {
+        if (player_->SendCommand(PauseID))
+            observeLocal(kPlayStatePaused, Position.PositionMs());
+        playThis_ = false;
+    }
+}
+
+void PlayerControl::SubTitleBrowListBoxDblClick()
+{
+    Document& doc = ed_.Doc;
+    const int current = doc.Selection.ItemIndex();
+    if (!Runs() || current < 0 || current >= doc.Count())
+        return;
+    Action* trace = ed_.Actions.Find(QStringLiteral("Action_TraceTime"));
+    const bool enabled = trace && trace->Enabled;
+    if (trace)
+        trace->Enabled = false;
+    const QString line = doc.TimeList()[current];
+    if (!IsNullTimeLine(line))
+        MPCGoToTime(GetStartTime(line), -ed_.Settings.GoToBeforeDelay);
+    if (trace)
+        trace->Enabled = enabled;
+}
+
+void PlayerControl::showEntry(int Index, int Unselect)
+{
+    EntrySelection& sel = ed_.Doc.Selection;
+    if (Unselect >= 0 && Unselect < ed_.Doc.Count())
+        sel.SetSelected(Unselect, false);
+    sel.SetItemIndex(Index);
+    sel.SetSelected(Index, true);
+    Q_EMIT EntryShown(Index);
+}
+
+void PlayerControl::SkipEntry(int Direction)
+{
+    Document& doc = ed_.Doc;
+    const int current = doc.Selection.ItemIndex();
+    const int target = current + Direction;
+    if (!Runs() || current < 0 || target < 0 || target >= doc.Count())
+        return;
+    const QString line = doc.TimeList()[target];
+    if (!IsNullTimeLine(line))
+        MPCGoToTime(GetStartTime(line), -ed_.Settings.GoToBeforeDelay);
+    showEntry(target, current);
+}
+
+QString PlayerControl::ClearPlayTime() const
+{
+    return ed_.Actions.IsChecked(QStringLiteral("Action_ShowTimeString")) ? QStringLiteral("00:00:00,000 / 00:00:00,000")
+                                            : QStringLiteral("00:00:00 / 00:00:00");
+}
+
+PlayerControl::VideoState PlayerControl::GetVideoStateTimerTimer(int ScreenScale, int TrackMax)
+{
+    VideoState v;
+    if (!Runs())
+        return v;
+    v.Valid = true;
+    const QString pos = TimeString();
+    const QString stop = ed_.PlayMedia.StopTimeStr;
+    if (ed_.Actions.IsChecked(QStringLiteral("Action_ShowTimeString"))) {
+        v.PanelWidth = ScreenScale * 180 / 100;
+        v.PanelText = pos + QStringLiteral(" / ") + stop;
+    } else {
+        v.PanelWidth = ScreenScale * 130 / 100;
+        v.PanelText = pos.left(8) + QStringLiteral(" / ") + stop.left(8);
+    }
+    if (Position.Paused())
+        return v;
+    const Action* trace = ed_.Actions.Find(QStringLiteral("Action_TraceTime"));
+    if (trace && trace->Checked && trace->Enabled && !ModifyShow) {
+        const int index = TraceEntryIndex(ed_.Doc.TimeList(), pos);
+        if (index >= 0 && index != TraceTag) {
+            TraceTag = index;
+            showEntry(index, ed_.Doc.Selection.ItemIndex());
+        }
+    }
+    if (!PlayTrackBarOnDrop) {
+        const double length = TimeStrToMs(stop);
+        const float r = float(double(TimeStrToMs(pos)) / (length + 1) * TrackMax);
+        v.TrackPosition = std::isfinite(r) ? RoundEven(r) : 0;
+    }
+    return v;
+}
+
+QString PlayerControl::GetOSD() const
+{
+    const TScriptHead head =
+        GetScriptStyleRecord(ed_.Doc.ScriptHeadList(), 0, ed_.Doc.SubTitleFileProperties.Subtitles, ed_.Batch());
+    const int resX = qMax(head.PlayResX, 384);
+    const int resY = qMax(head.PlayResY, 288);
+    const float xScale = float(resX) / 384;
+    const float yScale = float(resY) / 288;
+    const TMediaProperties& m = ed_.PlayMedia;
+    QString s = ScriptCmdScaleSubTitle(ed_.Doc, kOsdBlock, xScale, yScale, true);
+    s += QStringLiteral("{\\fs") + QString::number(RoundEven(yScale * 11.0)) + QStringLiteral("\\pos(") +
+         QString::number(RoundEven(xScale * 20.0)) + u',' + QString::number(RoundEven(yScale * 20.0)) +
+         QStringLiteral(")}");
+    s += InterfaceText(QStringLiteral("视频文件名称：")) + ShortenPath(m.FullFileName);
+    s += QStringLiteral("\\N\\N") + InterfaceText(QStringLiteral("视频文件像素：")) + QString::number(m.PlayResX) +
+         u'x' + QString::number(m.PlayResY);
+    s += InterfaceText(QStringLiteral("　帧率：")) + QString::number(double(m.Fps), 'f', 3);
+    s += QStringLiteral("\\N\\N") + InterfaceText(QStringLiteral("字幕参考像素：")) + QString::number(resX) + u'x' +
+         QString::number(resY);
+    return s;
+}
+
+bool PlayerControl::ReSaveModifiedFile(bool ShowOSD)
+{
+    // The film's properties for the information line: the answer arrives
+    // later and serves the next write.
+    if (Runs())
+        player_->SendCommand(MediaInfoID);
+    if (!ShowOSD)
+        return SaveModifyFile(ed_, false);
+    Document& doc = ed_.Doc;
+    const bool sourceSaved = doc.SourceSaved;
+    bool saved = false;
+    {
+        // The information line exists only while the file is written: the
+        // views are never told of it.
+        const QSignalBlocker quiet(&doc);
+        const QSignalBlocker quietSelection(&doc.Selection);
+        const int count = doc.Count();
+        const QString stop = ed_.PlayMedia.StopTimeStr.isEmpty() ? kBlankTime : ed_.PlayMedia.StopTimeStr;
+        const bool ssa = doc.SubTitleFileProperties.Subtitles == 2;
+        doc.InsertEntry(count, GetOSD(), kBlankTime + kTimeLineArrow + stop,
+                        GetDefaultScriptDialog(doc.ScriptHeadList(), ssa));
+        saved = SaveModifyFile(ed_, false);
+        doc.DeleteEntry(count);
+    }
+    doc.SourceSaved = sourceSaved;
+    // A failed write stays pending, so the idle pass tries again.
+    doc.ModifySaved = saved;
+    return saved;
+}
+
+void PlayerControl::LoadOSD(bool ShowOSD)
+{
+    Document& doc = ed_.Doc;
+    const bool sourceSaved = doc.SourceSaved;
+    const bool modifySaved = doc.ModifySaved;
+    ReSaveModifiedFile(ShowOSD);
+    doc.SourceSaved = sourceSaved;
+    doc.ModifySaved = modifySaved;
+    ReLoadSubTitles = true;
+}
+
+bool PlayerControl::LoadSubTitle()
+{
+    const qint64 now = Clock();
+    if (loadedOnce_ && now - loadSubTitleTime_ < 5000)
+        return false;
+    loadedOnce_ = true;
+    loadSubTitleTime_ = now;
+    return Runs() && player_->SendSubtitleFile(ed_.Doc.ModifyFileName);
+}
+
+void PlayerControl::IdleHandOver(bool EndFieldEditing)
+{
+    if (!Runs())
+        return;
+    if (!SubTitleLoaded)
+        SubTitleLoaded = LoadSubTitle();
+    if (EndFieldEditing)
+        return;
+    if (!ed_.Doc.ModifySaved) {
+        ReSaveModifiedFile(ed_.Actions.IsChecked(QStringLiteral("Action_ShowOSD")));
+        ReLoadSubTitles = true;
+    }
+    if (ReLoadSubTitles) {
+        ReLoadSubTitles = false;
+        player_->SendCommand(ReLoadSubTitlesID);
+    }
+}
+
+PlayerControl& PlayerControlOf(Editor& Ed)
+{
+    if (auto* c = Ed.findChild<PlayerControl*>(QStringLiteral("PlayerControl"), Qt::FindDirectChildrenOnly))
+        return *c;
+    return *new PlayerControl(Ed);
+}
+
+QString PlayerTimeString(Editor& Ed, int DelayMs)
+{
+    const QString t = PlayerControlOf(Ed).TimeString();
+    return t.isEmpty() ? t : IncTimeStr(t, -DelayMs);
+}
+
+const QList<PlayerActionRule>& PlayerActionRules()
+{
+    static const QList<PlayerActionRule> rules = {
+        {"Action_Pause", PlayPauseID, true},
+        {"Action_Skip", IncreaseRate, true},
+        {"Action_Back", DecreaseRate, true},
+        {"Action_FrameStep", FrameStepID, true},
+        {"Action_FrameStepBackup", FrameStepBackupID, true},
+        {"Action_VolUp", VolumeUpID, true},
+        {"Action_VolDown", VolumeDownID, true},
+        {"Action_NextAudio", NextAudioID, true},
+        {"Action_NextSubTitle", NextSubTitleID, true},
+        {"Action_LastSubTitle", LastSubTitleID, true},
+        {"Action_EnableSubtitles", EnableSubtitlesID, true},
+        {"Action_NextARPreset", NextARPresetID, true},
+        {"Action_ResetColor", ResetColorID, false},
+        {"Action_LoadSubTitle", 0, true},
+        {"Action_goBack", 0, true},
+        {"Action_goSkip", 0, true},
+        {"Action_SkipLast", 0, true},
+        {"Action_SkipNext", 0, true},
+        {"Action_ShowTime", 0, true},
+        {"Action_HideTime", 0, true},
+        {"Action_TraceTime", 0, false},
+        {"Action_GotoPlay", 0, false},
+        {"Action_ShowOSD", 0, false},
+        {"Action_DisableInternalSubtitles", 0, false},
+        {"Action_ASSDraw3", 0, false},
+        // The player has no options dialog and no built-in filters to
+        // switch: these stay hidden.
+        {"Action_MPCOptions", 0, false},
+        {"Action_DisableInternalFilters", 0, false},
+        {"Action_EnableInternalFilters", 0, false},
+    };
+    return rules;
+}
+
+namespace {
+
+void Toggle(Editor& Ed, const char* Name)
+{
+    if (Action* a = Ed.Actions.Find(QString::fromLatin1(Name)))
+        a->Checked = !a->Checked;
+}
+
+
+} // namespace
+
+void MediaOpenActionUpdate(Editor& Ed, Action& A)
+{
+    const bool runs = PlayerControlOf(Ed).Runs();
+    const bool menu = Ed.Host().VideoAdvMenuEnabled();
+    if (A.Name == QLatin1String("Action_Play")) {
+        A.Enabled = menu;
+        A.Caption = InterfaceText(runs ? QStringLiteral("关闭播放窗口(&C)") : QStringLiteral("播放关联影片(&M)"));
+        A.Hint = A.Caption.left(A.Caption.indexOf(u'('));
+        A.ImageIndex = runs ? kImageClose : kImagePlay;
+        return;
+    }
+    A.Enabled = menu && !runs;
+}
+
+void RegisterPlayerCommands(Editor& Ed)
+{
+    PlayerControl& pc = PlayerControlOf(Ed);
+    Editor* ed = &Ed;
+    PlayerControl* c = &pc;
+    for (const PlayerActionRule& rule : PlayerActionRules()) {
+        const QString name = QString::fromLatin1(rule.Name);
+        const quint32 id = rule.CommandId;
+        if (id == 0)
+            continue;
+        const bool needsPlayer = rule.NeedsPlayer;
+        std::function<void()> run = [c, id] {
+            if (c->Runs())
+                c->Player()->SendCommand(id);
+        };
+        std::function<void(Action&)> update = [c, needsPlayer](Action& A) { A.Enabled = !needsPlayer || c->Runs(); };
+        if (name == QLatin1String("Action_Pause")) {
+            run = [c] {
+                if (c->Runs() && c->Player()->SendCommand(PlayPauseID))
+                    c->CommandChangedState(c->Position.Paused() ? kPlayStatePlaying : kPlayStatePaused,
+                                        c->Position.PositionMs());
+            };
+            update = [c](Action& A) {
+                A.Enabled = c->Runs();
+                A.Checked = A.Enabled && c->Position.Paused();
+                A.Hint = InterfaceText(A.Checked ? QStringLiteral("继续播放") : QStringLiteral("暂停播放"));
+                A.ImageIndex = A.Checked ? kImagePlay : kImagePause;
+            };
+        } else if (name == QLatin1String("Action_NextSubTitle") || name == QLatin1String("Action_LastSubTitle")) {
+            update = [c, ed](Action& A) { A.Enabled = c->Runs() && !ed->Actions.IsChecked(QStringLiteral("Action_DisableInternalSubtitles")); };
+        } else if (name == QLatin1String("Action_NextARPreset")) {
+            update = [c](Action& A) {
+                A.Enabled = c->Runs() && NextARPresetID != 0;
+                A.Hint = A.Caption;
+            };
+        } else if (name == QLatin1String("Action_ResetColor")) {
+            run = [c] {
+                c->MouseWheeCtrl = 0;
+                if (c->Runs())
+                    c->Player()->SendCommand(ResetColorID);
+            };
+            update = {};
+        }
+        Ed.Actions.Bind(name, run, update);
+    }
+    auto runs = [c](Action& A) { A.Enabled = c->Runs(); };
+    Ed.Actions.Bind(QStringLiteral("Action_LoadSubTitle"), [c] { c->LoadSubTitle(); }, runs);
+    Ed.Actions.Bind(QStringLiteral("Action_goBack"), [c, ed] { c->MPCGoToTime(c->TimeString(), -ed->Settings.BackStep); },
+                    [c, ed](Action& A) {
+                        A.Enabled = c->Runs();
+                        A.Caption = InterfaceText(QStringLiteral("快退 ") + QString::number(ed->Settings.BackStep) +
+                                                  QStringLiteral(" 毫秒"));
+                        A.Hint = A.Caption;
+                    });
+    Ed.Actions.Bind(QStringLiteral("Action_goSkip"), [c, ed] { c->MPCGoToTime(c->TimeString(), ed->Settings.SkipStep); },
+                    [c, ed](Action& A) {
+                        A.Enabled = c->Runs();
+                        A.Caption = InterfaceText(QStringLiteral("快进 ") + QString::number(ed->Settings.SkipStep) +
+                                                  QStringLiteral(" 毫秒"));
+                        A.Hint = A.Caption;
+                    });
+    Ed.Actions.Bind(QStringLiteral("Action_SkipLast"), [c] { c->SkipEntry(-1); }, runs);
+    Ed.Actions.Bind(QStringLiteral("Action_SkipNext"), [c] { c->SkipEntry(1); }, runs);
+    Ed.Actions.Bind(QStringLiteral("Action_ShowTime"), [ed] {
+        if (SetFromMaskEdit(*ed) && ed->TimeCheck.ToMaskEditEnabled())
+            ed->TimeCheck.RequestFieldFocus(true);
+    }, runs);
+    Ed.Actions.Bind(QStringLiteral("Action_HideTime"), [ed] {
+        if (SetToMaskEdit(*ed) && ed->TimeCheck.Scope == TimeCheckScope::ThisOne && ed->TimeCheck.AutoExecCheck &&
+            AutoExecCheckEnabled(*ed))
+            ed->TimeCheck.RequestFieldFocus(false);
+    }, [c, ed](Action& A) { A.Enabled = c->Runs() && ed->TimeCheck.ToMaskEditEnabled(); });
+    Ed.Actions.Bind(QStringLiteral("Action_TraceTime"), [ed] { Toggle(*ed, "Action_TraceTime"); }, [](Action& A) {
+        A.Hint = InterfaceText(A.Checked ? QStringLiteral("关闭本条与播放时刻同步") : QStringLiteral("打开本条与播放时刻同步"));
+    });
+    Ed.Actions.Bind(QStringLiteral("Action_GotoPlay"), [ed] { Toggle(*ed, "Action_GotoPlay"); });
+    Ed.Actions.Bind(QStringLiteral("Action_DisableInternalSubtitles"), [ed] { Toggle(*ed, "Action_DisableInternalSubtitles"); });
+    Ed.Actions.Bind(QStringLiteral("Action_ShowOSD"), [c, ed] {
+        Toggle(*ed, "Action_ShowOSD");
+        c->LoadOSD(ed->Actions.IsChecked(QStringLiteral("Action_ShowOSD")));
+    });
+    // The drawing tool: an outside program named by a setting.
+    Ed.Actions.Bind(QStringLiteral("Action_ASSDraw3"), [ed] {
+        const QString program = ed->Paths.ASSDraw3Exe;
+        if (program.isEmpty() || !QProcess::startDetached(program, {}))
+            MsgBox(ed->Host().MessageOwner(), QStringLiteral("Lumetra"), MB_ICONERROR,
+                   InterfaceText(QStringLiteral("不能运行绘图程序: ")) + ShortenPath(program));
+    }, [ed](Action& A) {
+        const int kind = ed->Doc.SubTitleFileProperties.Subtitles;
+        A.Enabled = !ed->Paths.ASSDraw3Exe.isEmpty() && (kind == 2 || kind == 3);
+    });
+    // No player runs yet.
+    for (const PlayerActionRule& rule : PlayerActionRules())
+        if (rule.NeedsPlayer)
+            if (Action* a = Ed.Actions.Find(QString::fromLatin1(rule.Name)))
+                a->Enabled = false;
+    for (const char* hidden : {"Action_MPCOptions", "Action_DisableInternalFilters", "Action_EnableInternalFilters"}) {
+        if (Action* a = Ed.Actions.Find(QString::fromLatin1(hidden))) {
+            a->Visible = false;
+            a->Enabled = false;
+        }
+    }
+}

@@ -1,0 +1,126 @@
+#include "editor/RecentFiles.h"
+
+#include "core/CodePages.h"
+#include "core/FileRoutines.h"
+#include "core/RegistryRoutines.h"
+#include "core/TextItems.h"
+#include "platform/Registry.h"
+#include "editor/Editor.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QString ValueName(int Index)
+{
+    return QStringLiteral("SubTitleFile") + QString::number(Index);
+}
+
+QString EntryPath(const QString& Entry)
+{
+    return GetStrItem(Entry, QStringLiteral("*"), 0);
+}
+
+} // namespace
+
+QString RecentFilePath(const QString& Entry)
+{
+    return EntryPath(Entry);
+}
+
+void RemoveRecentFile(Editor& Ed, const QString& FileName)
+{
+    const qsizetype before = Ed.OpenFileList.size();
+    Ed.OpenFileList.removeIf([&](const QString& Entry) { return EntryPath(Entry) == FileName; });
+    if (Ed.OpenFileList.size() != before)
+        Q_EMIT Ed.OpenFileListChanged();
+}
+
+void WriteRecentFileList(const Editor& Ed)
+{
+    Registry reg;
+    if (!reg.OpenKey(kOpenFilesKey, true))
+        return;
+    const int capacity = qMax(Ed.Settings.ReOpenListCount, int(Ed.OpenFileList.size()));
+    for (int i = 0; i < capacity; ++i)
+        reg.DeleteValue(ValueName(i));
+    for (int i = 0; i < Ed.OpenFileList.size(); ++i)
+        reg.WriteString(ValueName(i), Ed.OpenFileList.at(i));
+}
+
+void LoadRecentFiles(Editor& Ed)
+{
+    ProgramSettings& S = Ed.Settings;
+    S.ReOpenListCount = RegReadInt(kOpenFilesKey, QStringLiteral("ReOpenListCount"), 30);
+    S.ReOpenIniCount = S.ReOpenListCount;
+    QStringList list;
+    Registry reg;
+    if (reg.OpenKey(kOpenFilesKey, false)) {
+        for (int i = 0;; ++i) {
+            const QString name = ValueName(i);
+            if (!reg.ValueExists(name))
+                break;
+            const QString entry = reg.ReadString(name);
+            if (entry.isEmpty())
+                break;
+            if (i < S.ReOpenListCount)
+                list.append(entry);
+            else
+                reg.DeleteValue(name);
+        }
+    }
+    Ed.OpenFileList = list;
+    // Files that are gone leave the list and the store; the rest move up.
+    for (int i = 0; i < Ed.OpenFileList.size();) {
+        if (QFileInfo::exists(EntryPath(Ed.OpenFileList.at(i)))) {
+            ++i;
+            continue;
+        }
+        Ed.OpenFileList.removeAt(i);
+        if (reg.OpenKey(kOpenFilesKey, true)) {
+            reg.DeleteValue(ValueName(Ed.OpenFileList.size()));
+            for (int k = 0; k < Ed.OpenFileList.size(); ++k)
+                reg.WriteString(ValueName(k), Ed.OpenFileList.at(k));
+        }
+    }
+    Q_EMIT Ed.OpenFileListChanged();
+}
+
+void SaveRecentFiles(const Editor& Ed)
+{
+    Registry reg;
+    if (!reg.OpenKey(kOpenFilesKey, true))
+        return;
+    reg.WriteInteger(QStringLiteral("ReOpenListCount"), Ed.Settings.ReOpenIniCount);
+    for (int i = 0; i < Ed.OpenFileList.size(); ++i)
+        reg.WriteString(ValueName(i), Ed.OpenFileList.at(i));
+}
+
+void InsertOpenFileItem(Editor& Ed)
+{
+    const Document& doc = Ed.Doc;
+    QStringList list;
+    for (const QString& entry : Ed.OpenFileList)
+        if (EntryPath(entry) != doc.SourceFileName)
+            list.append(entry);
+    const TFileProperties& fp = doc.SubTitleFileProperties;
+    list.prepend(doc.SourceFileName + u'*' + QString::number(fp.CodePage) + u'*' + fp.EncodingName + u'*' +
+                 fp.SubtitleName);
+    Ed.OpenFileList = list.mid(0, qMax(0, Ed.Settings.ReOpenListCount));
+    Q_EMIT Ed.OpenFileListChanged();
+}
+
+QString RecentFileCaption(int Index, const QString& Entry)
+{
+    return u'&' + QString::number(Index) + u'.' + ShortenPath(EntryPath(Entry));
+}
+
+QString RecentFileHint(const QString& Entry)
+{
+    const QString star = QStringLiteral("*");
+    QString encoding = GetStrItem(Entry, star, 2);
+    if (encoding == QLatin1String("ANSI"))
+        encoding = GetCodePageName(StrToIntRoundDef(GetStrItem(Entry, star, 1), GetAnsiCodePage()));
+    return QStringLiteral("该文件为 ") + encoding + QStringLiteral(" 编码的 ") + GetStrItem(Entry, star, 3) +
+           QStringLiteral(" 字幕文件。");
+}

@@ -1,0 +1,248 @@
+// Writing SSA and ASS files: the normalised head, the attachment sections,
+// the events header, the other events and one "Dialogue:" line per entry.
+#include "editor/ScriptWriter.h"
+
+#include "core/FileRoutines.h"
+#include "core/MsgBox.h"
+#include "core/TextItems.h"
+#include "core/TimeCode.h"
+#include "script/DashDialog.h"
+#include "script/DialogFields.h"
+#include "script/ScriptHead.h"
+#include "script/TextPosition.h"
+#include "editor/Editor.h"
+#include "editor/FileCommands.h"
+
+#include <QSet>
+
+namespace {
+
+const QString kComma = QStringLiteral(",");
+
+// The lines of a list's text with blanks and control characters cut from
+// both ends of the whole.
+QStringList TrimmedLines(const QStringList& List)
+{
+    const QString text = TrimCtl(List.join(QStringLiteral("\r\n")));
+    return text.isEmpty() ? QStringList() : text.split(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+QString DialogTimeStr(const QString& TimeStr)
+{
+    const QString t = NormalizeTimeStr(TimeStr);
+    // One hour digit below ten hours; from ten hours on both digits stay.
+    const QStringView clock = QStringView(t).left(8);
+    QString s;
+    s.reserve(11);
+    s.append(clock.startsWith(u'0') ? clock.mid(1) : clock);
+    s.append(u'.');
+    s.append(QStringView(t).mid(9, 2));
+    return s;
+}
+
+namespace {
+
+// The fields of a prefix with Name and Effect trimmed and the first field in
+// the form of Subtitles (see RestoreDialog).
+QStringList PrefixFieldsOf(const QString& Dialog, int Subtitles)
+{
+    // The prefix is split once and its fields set one after the other, as
+    // GetScriptDialogFiled and SetScriptDialogFiled would set them on the
+    // prefix each step gives: a step's prefix is read back trimmed, which
+    // matters only when a field at either end begins or ends with a blank.
+    QStringList fields = GetScriptDialogFileds(Dialog);
+    auto readBack = [&fields] {
+        const QString& first = fields.first();
+        const QString& last = fields.last();
+        if ((!first.isEmpty() && first.front().isSpace()) || (!last.isEmpty() && last.back().isSpace()))
+            fields = GetScriptDialogFileds(JoinScriptDialogFileds(fields));
+    };
+    auto trimField = [&fields](int Field) {
+        if (Field < fields.size())
+            fields[Field] = fields.at(Field).trimmed();
+    };
+    trimField(dfName);
+    readBack();
+    trimField(dfEffect);
+    readBack();
+    if (Subtitles == 2) {
+        fields[dfLayer] = QStringLiteral("Marked=") + KeepDigits(fields.at(dfLayer).trimmed());
+        readBack();
+    } else if (Subtitles == 3) {
+        for (QString& field : fields)
+            field.remove(QStringLiteral("Marked="));
+        readBack();
+    }
+    return fields;
+}
+
+} // namespace
+
+QString RestoreDialog(const Document& Doc, int Index, int Subtitles)
+{
+    // Entries mostly share one prefix: what comes before and after the two
+    // times is worked out once for it.
+    struct Parts {
+        QString Dialog;
+        int Subtitles = 0;
+        QStringList Fields;
+        bool Plain = false; // no field at either end begins or ends with a blank
+        QString Head;
+        QString Tail;
+    };
+    thread_local Parts parts;
+    const QString& dialog = Doc.ScriptDialogList().at(Index);
+    if (parts.Subtitles != Subtitles || parts.Dialog.isNull() || parts.Dialog != dialog) {
+        parts.Dialog = dialog.isNull() ? QStringLiteral("") : dialog;
+        parts.Subtitles = Subtitles;
+        parts.Fields = PrefixFieldsOf(dialog, Subtitles);
+        const QStringList& f = parts.Fields;
+        auto plain = [](const QString& S) { return S.isEmpty() || (!S.front().isSpace() && !S.back().isSpace()); };
+        parts.Plain = plain(f.first()) && plain(f.last());
+        parts.Head = JoinScriptDialogFileds({f.first()});
+        parts.Tail = f.size() > 3 ? u',' + f.mid(3).join(u',') : QString();
+    }
+    const QString timeLine = Doc.WrittenTimeLine(Index);
+    const QString start = DialogTimeStr(GetStartTime(timeLine));
+    const QString end = DialogTimeStr(GetEndTime(timeLine));
+    const qsizetype count = parts.Fields.size();
+    if (parts.Plain) {
+        if (count == 1)
+            return parts.Head;
+        QString r;
+        r.reserve(parts.Head.size() + start.size() + end.size() + parts.Tail.size() + 2);
+        r += parts.Head;
+        r += u',';
+        r += start;
+        if (count > 2) {
+            r += u',';
+            r += end;
+        }
+        r += parts.Tail;
+        return r;
+    }
+    QStringList fields = parts.Fields;
+    auto set = [&fields](int Field, const QString& Value) {
+        if (Field < fields.size())
+            fields[Field] = Value;
+    };
+    set(dfStart, start);
+    const QString& first = fields.first();
+    if (!first.isEmpty() && first.front().isSpace())
+        fields = GetScriptDialogFileds(JoinScriptDialogFileds(fields));
+    else if (const QString& last = fields.last(); !last.isEmpty() && last.back().isSpace())
+        fields = GetScriptDialogFileds(JoinScriptDialogFileds(fields));
+    set(dfEnd, end);
+    return JoinScriptDialogFileds(fields);
+}
+
+void CheckScriptHead(const Document& Doc, QStringList& List)
+{
+    QSet<QString> used;
+    for (const QString& d : Doc.ScriptDialogList())
+        used.insert(GetScriptDialogFiled(d, dfStyle));
+    auto isUsed = [&](const QString& Name) {
+        if (used.contains(Name))
+            return true;
+        const QString reset = QStringLiteral("\\r") + Name;
+        for (const QString& text : Doc.Items()) {
+            if (text.contains(reset + u'}') || text.contains(reset + u'\\'))
+                return true;
+        }
+        return false;
+    };
+    for (qsizetype i = 0; i < List.size();) {
+        const QString name = GetStyleNameOfLine(List.at(i));
+        if (!name.isEmpty() && !isUsed(name))
+            List.removeAt(i);
+        else
+            ++i;
+    }
+}
+
+bool BuildScriptLines(Editor& Ed, const QString& FileName, TFileProperties& FileProperties,
+                      bool SelectOnly, QStringList& Lines)
+{
+    Lines.clear();
+    Document& Doc = Ed.Doc;
+    const int kind = FileProperties.Subtitles;
+    const HeadComments comments{Doc.MusicBeat, Doc.ManualBilingual};
+
+    TScriptHead head;
+    try {
+        head = GetScriptStyleRecord(Doc.ScriptHeadList(), 0, Doc.SubTitleFileProperties.Subtitles, Ed.Batch());
+        head.ScriptType = kind == 2 ? kSsaScriptType : kAssScriptType;
+        QStringList headList = Doc.ScriptHeadList();
+        if (headList.isEmpty())
+            CreateScriptHead(headList, head, comments);
+        FormatScriptHead(headList, head, Ed.UseEnFontName, comments);
+        Doc.SetScriptHeadList(headList);
+    } catch (const StyleConvertError& e) {
+        MsgBox(Ed.Host().MessageOwner(), QStringLiteral("文件保存错误"), MB_ICONERROR,
+               ShortenPath(FileName) + QLatin1Char(':') + e.Message(), IDYES);
+        return false;
+    }
+
+    QStringList copy = Doc.ScriptHeadList();
+    if (Ed.SaveCheckStyle)
+        CheckScriptHead(Doc, copy);
+    const QString eventsFormat = copy.takeLast();
+    const QString eventsHeader = copy.takeLast();
+    Lines = copy;
+
+    if (Ed.Batch() && Ed.BatchAnnex) {
+        Lines << Ed.BatchAnnexList;
+    } else if (FileName == Doc.ModifyFileName && !Ed.ViewEditingFile) {
+        Lines << Doc.FontsList();
+    } else if (!(Ed.SaveCheckAnnex && !Ed.ViewEditingFile)) {
+        Lines << Doc.FontsList() << Doc.GraphicsList();
+    }
+    Lines << eventsHeader << eventsFormat << TrimmedLines(Doc.OtherEventsList());
+
+    QList<int> written;
+    QList<qsizetype> lineOf(Doc.Count(), -1);
+    Lines.reserve(Lines.size() + Doc.Count());
+    for (int i = 0; i < Doc.Count(); ++i) {
+        if (SelectOnly && !Doc.Selection.Selected(i))
+            continue;
+        QString prefix = RestoreDialog(Doc, i, kind);
+        QString text = SetSoftCr(Ed, Doc.Items().at(i), Ed.Action_MergeDialogChecked);
+        int marginL = 0;
+        if (Ed.ScriptServices.CheckDialog && Ed.ScriptServices.CheckDialog(Doc, text, marginL, head, i))
+            prefix = SetScriptDialogFiled(prefix, ZeroPad(QString::number(marginL), 4), dfMarginL);
+        written << i;
+        lineOf[i] = Lines.size();
+        // Built to its size: a file's worth of these lines is held at once.
+        QString line;
+        line.reserve(prefix.size() + kComma.size() + text.size());
+        line += prefix;
+        line += kComma;
+        line += text;
+        Lines << line;
+    }
+
+    if (Ed.Action_LeftAlignChecked && Ed.ScriptServices.IsDoubleLanguageLineD) {
+        auto marginOf = [&](qsizetype Line) {
+            return StrToIntRoundDef(GetScriptDialogFiled(LeftStrItems(Lines.at(Line), kComma, 8), dfMarginL), 0);
+        };
+        auto setMargin = [&](qsizetype Line, int Value) {
+            const QString& line = Lines.at(Line);
+            Lines[Line] = SetScriptDialogFiled(LeftStrItems(line, kComma, 8), ZeroPad(QString::number(Value), 4),
+                                               dfMarginL)
+                          + kComma + RightStrItems(line, kComma, 9);
+        };
+        for (int k : std::as_const(written)) {
+            if (!IsDialog(RightStrItems(Lines.at(lineOf[k]), kComma, 9)))
+                continue;
+            int p = k;
+            if (!Ed.ScriptServices.IsDoubleLanguageLineD(Doc, p) || p <= k || p >= Doc.Count() || lineOf[p] < 0)
+                continue;
+            const int m = qMin(marginOf(lineOf[k]), marginOf(lineOf[p]));
+            setMargin(lineOf[k], m);
+            setMargin(lineOf[p], m);
+        }
+    }
+    return true;
+}

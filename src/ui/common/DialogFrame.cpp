@@ -1,0 +1,135 @@
+#include "ui/common/DialogFrame.h"
+
+#include "core/MsgBox.h"
+#include "shell/DialogPlacement.h"
+#include "editor/Editor.h"
+#include "editor/Settings.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScreen>
+#include <QTabWidget>
+
+namespace {
+
+DialogFrame*& CurrentFrame()
+{
+    static DialogFrame* frame = nullptr;
+    return frame;
+}
+
+} // namespace
+
+DialogFrame::DialogFrame(QWidget* MainWindow, Editor& Ed)
+    : QObject(MainWindow)
+    , main_(MainWindow)
+    , ed_(Ed)
+{
+    CurrentFrame() = this;
+}
+
+DialogFrame::~DialogFrame()
+{
+    if (CurrentFrame() == this)
+        CurrentFrame() = nullptr;
+}
+
+DialogFrame* DialogFrame::Current()
+{
+    return CurrentFrame();
+}
+
+void DialogFrame::DialogBoxShow(QWidget* Control, bool IgnoreBatch)
+{
+    if (!Control || (ed_.Batch() && !IgnoreBatch))
+        return;
+    DialogShow = true;
+    Q_EMIT ShortCutSetChanged();
+    QRect rect(QPoint(), Control->size());
+    if (main_)
+        rect.moveTopLeft(DialogCenterPos(main_->frameGeometry(), Control->size()));
+    QRect remembered;
+    if (FindDialogPlacement(LastPositionList, Control->objectName(), remembered))
+        rect = remembered;
+    QScreen* screen = main_ ? main_->screen() : Control->screen();
+    if (screen)
+        rect = MoveRectInside(rect, screen->availableGeometry());
+    Control->resize(rect.size());
+    Control->move(rect.topLeft());
+}
+
+void DialogFrame::DialogBoxClose(QWidget* Control, bool IgnoreBatch)
+{
+    if (!Control || (ed_.Batch() && !IgnoreBatch))
+        return;
+    StoreDialogPlacement(LastPositionList, Control->objectName(), QRect(Control->pos(), Control->size()));
+    DialogShow = false;
+    Q_EMIT ShortCutSetChanged();
+    if (main_) {
+        main_->raise();
+        main_->activateWindow();
+    }
+}
+
+DialogForm::DialogForm(QWidget* Parent, bool IgnoreBatch)
+    : QDialog(Parent)
+    , ignoreBatch_(IgnoreBatch)
+{
+}
+
+void DialogForm::accept()
+{
+    Ret = 1;
+    QDialog::accept();
+}
+
+void DialogForm::showEvent(QShowEvent* Event)
+{
+    if (!converted_) {
+        converted_ = true;
+        ConvertInterfaceTexts(this);
+    }
+    // Dialogs take the dialogs' opacity.
+    if (DialogFrame* frame = DialogFrame::Current(); frame && frame->SubFormPel != 255)
+        setWindowOpacity(frame->SubFormPel / 255.0);
+    QDialog::showEvent(Event);
+    if (!registered_) {
+        registered_ = true;
+        if (DialogFrame* frame = DialogFrame::Current())
+            frame->DialogBoxShow(this, ignoreBatch_);
+    }
+}
+
+void DialogForm::hideEvent(QHideEvent* Event)
+{
+    if (registered_) {
+        registered_ = false;
+        if (DialogFrame* frame = DialogFrame::Current())
+            frame->DialogBoxClose(this, ignoreBatch_);
+    }
+    QDialog::hideEvent(Event);
+}
+
+void ConvertInterfaceTexts(QWidget* Widget)
+{
+    if (!Widget)
+        return;
+    QList<QWidget*> widgets = Widget->findChildren<QWidget*>();
+    widgets.prepend(Widget);
+    for (QWidget* w : widgets) {
+        if (w->isWindow() && !w->windowTitle().isEmpty())
+            w->setWindowTitle(InterfaceText(w->windowTitle()));
+        if (!w->toolTip().isEmpty())
+            w->setToolTip(InterfaceText(w->toolTip()));
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            b->setText(InterfaceText(b->text()));
+        else if (auto* l = qobject_cast<QLabel*>(w))
+            l->setText(InterfaceText(l->text()));
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            g->setTitle(InterfaceText(g->title()));
+        else if (auto* t = qobject_cast<QTabWidget*>(w))
+            for (int i = 0; i < t->count(); ++i)
+                t->setTabText(i, InterfaceText(t->tabText(i)));
+    }
+}

@@ -1,0 +1,203 @@
+#include "ui/common/EditorFormat.h"
+
+#include "core/EntryText.h"
+#include "editing/EditorPaneText.h"
+#include "script/TagFolding.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextObjectInterface>
+
+namespace {
+
+constexpr int kFoldMarkerType = QTextFormat::UserObject + 0x2A;
+const QString kMarkerLabel = QStringLiteral("{…}");
+
+// Draws a folded-code marker: a small framed "{…}" in the code colour.
+class FoldMarkerHandler : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    explicit FoldMarkerHandler(QObject* parent)
+        : QObject(parent)
+    {
+    }
+    QColor Color = Qt::red;
+
+    QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat& Format) override
+    {
+        const QFont font = Format.toCharFormat().font();
+        const QFontMetricsF label(LabelFont(font));
+        return QSizeF(label.horizontalAdvance(kMarkerLabel) + 8, QFontMetricsF(font).height());
+    }
+
+    void drawObject(QPainter* Painter, const QRectF& Rect, QTextDocument*, int,
+                    const QTextFormat& Format) override
+    {
+        Painter->save();
+        Painter->setRenderHint(QPainter::Antialiasing);
+        QColor fill = Color;
+        fill.setAlpha(36);
+        const QRectF box = Rect.adjusted(1.5, 2.5, -1.5, -1.5);
+        Painter->setPen(QPen(Color, 1));
+        Painter->setBrush(fill);
+        Painter->drawRoundedRect(box, 4, 4);
+        Painter->setFont(LabelFont(Format.toCharFormat().font()));
+        Painter->drawText(box, Qt::AlignCenter, kMarkerLabel);
+        Painter->restore();
+    }
+
+private:
+    static QFont LabelFont(QFont Font)
+    {
+        if (Font.pointSizeF() > 0)
+            Font.setPointSizeF(Font.pointSizeF() * 0.8);
+        else
+            Font.setPixelSize(qMax(6, Font.pixelSize() * 4 / 5));
+        return Font;
+    }
+};
+
+FoldMarkerHandler* HandlerOf(QTextDocument* Doc)
+{
+    return Doc->findChild<FoldMarkerHandler*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+QTextCharFormat MarkerFormat()
+{
+    QTextCharFormat f;
+    f.setObjectType(kFoldMarkerType);
+    return f;
+}
+
+void SelectRange(QTextEdit* Edit, int Start, int Length)
+{
+    QTextCursor c = Edit->textCursor();
+    const int end = Edit->document()->characterCount() - 1;
+    c.setPosition(qBound(0, Start, end));
+    c.setPosition(qBound(0, Start + Length, end), QTextCursor::KeepAnchor);
+    Edit->setTextCursor(c);
+}
+
+} // namespace
+
+void InstallFoldMarkers(QTextEdit* Edit, const QColor& Color)
+{
+    QTextDocument* doc = Edit->document();
+    FoldMarkerHandler* handler = HandlerOf(doc);
+    if (!handler) {
+        handler = new FoldMarkerHandler(doc);
+        doc->documentLayout()->registerHandler(kFoldMarkerType, handler);
+    }
+    if (handler->Color != Color) {
+        handler->Color = Color;
+        Edit->viewport()->update();
+    }
+}
+
+bool IsFoldMarkerAt(const QTextDocument* Doc, int Position)
+{
+    if (Position < 0 || Doc->characterAt(Position) != QChar::ObjectReplacementCharacter)
+        return false;
+    const QTextBlock block = Doc->findBlock(Position);
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        if (Position >= f.position() && Position < f.position() + f.length())
+            return f.charFormat().objectType() == kFoldMarkerType;
+    }
+    return false;
+}
+
+QString RichEditText(const QTextEdit* Edit)
+{
+    const QTextDocument* doc = Edit->document();
+    QString text = doc->toPlainText();
+    if (!text.contains(QChar::ObjectReplacementCharacter))
+        return text;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QChar::ObjectReplacementCharacter && IsFoldMarkerAt(doc, int(i)))
+            text[i] = FoldPlaceholder;
+    }
+    return text;
+}
+
+void SetRichEditText(QTextEdit* Edit, const QString& Text)
+{
+    QTextDocument* doc = Edit->document();
+    // Object characters that did not come from folding cannot stand in the
+    // editor: they would read back as markers.
+    QString text = Text;
+    text.remove(QChar::ObjectReplacementCharacter);
+    Edit->setPlainText(text);
+    if (text.contains(FoldPlaceholder)) {
+        if (!HandlerOf(doc))
+            InstallFoldMarkers(Edit, Qt::red);
+        QTextCursor c(doc);
+        c.beginEditBlock();
+        const QString marker(QChar::ObjectReplacementCharacter);
+        for (qsizetype i = text.indexOf(FoldPlaceholder); i >= 0;
+             i = text.indexOf(FoldPlaceholder, i + 1)) {
+            c.setPosition(int(i));
+            c.setPosition(int(i) + 1, QTextCursor::KeepAnchor);
+            c.insertText(marker, MarkerFormat());
+        }
+        c.endEditBlock();
+        // Text typed at the start takes the format of the first character.
+        QTextCursor start(doc);
+        start.setCharFormat(QTextCharFormat());
+        Edit->setTextCursor(start);
+    }
+    doc->clearUndoRedoStacks();
+}
+
+void FormatEditorCmd(QTextEdit* RichEdit, int SelFrom, int SelTo, bool CodesShown,
+                     const QColor& ScriptColor, FoldList& Folds)
+{
+    const QString before = RichEditText(RichEdit);
+    // Markers from an earlier folding go back first: folding twice must not
+    // lose the pieces they stand for.
+    const QString text =
+        before.contains(FoldPlaceholder) ? UnfoldTags(before, false, Folds) : before;
+    if (!HasTags(text))
+        return;
+
+    const QTextCursor kept = RichEdit->textCursor();
+    const int keptStart = kept.selectionStart();
+    const int keptLength = kept.selectionEnd() - kept.selectionStart();
+    const QString shown = FoldTags(text, CodesShown, Folds);
+    if (shown != before)
+        SetRichEditText(RichEdit, shown);
+
+    const bool whole = SelFrom == 0 && SelTo == 0;
+    const QColor font = RichEdit->palette().color(QPalette::Text);
+    const QColor code = QColor::fromRgb((font.rgb() | ScriptColor.rgb()) & 0xFFFFFF);
+    QTextDocument* doc = RichEdit->document();
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    if (whole) {
+        c.select(QTextCursor::Document);
+        QTextCharFormat plain;
+        plain.setForeground(font);
+        c.mergeCharFormat(plain);
+    }
+    QTextCharFormat coloured;
+    coloured.setForeground(code);
+    for (const TextSelection& r : EditorCodeRanges(shown, SelFrom, SelTo)) {
+        c.setPosition(r.Start);
+        c.setPosition(r.Start + r.Length, QTextCursor::KeepAnchor);
+        c.mergeCharFormat(coloured);
+    }
+    c.endEditBlock();
+
+    if (whole)
+        SelectRange(RichEdit, keptStart, keptLength);
+    else
+        SelectRange(RichEdit, SelFrom, 0);
+    doc->clearUndoRedoStacks();
+}
+
+#include "EditorFormat.moc"

@@ -1,0 +1,68 @@
+#include "ui/common/MaskedTimeEdit.h"
+
+#include "core/TimeCode.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+MaskedTimeEdit::MaskedTimeEdit(QWidget* parent)
+    : QLineEdit(parent)
+{
+    setInputMask(QStringLiteral("99:99:99,999"));
+    setText(kBlankTime);
+    // Typed digits replace the ones under the caret.
+    setCursorPosition(0);
+    connect(this, &QLineEdit::textEdited, this, &MaskedTimeEdit::edited);
+}
+
+void MaskedTimeEdit::SetTimeText(const QString& Text)
+{
+    if (text() == Text)
+        return;
+    const int pos = cursorPosition();
+    setText(Text);
+    setCursorPosition(pos);
+}
+
+void MaskedTimeEdit::edited()
+{
+    if (Normalize)
+        SetTimeText(NormalizeTimeStr(text(), true));
+    Q_EMIT TimeEdited(text());
+}
+
+void MaskedTimeEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        Q_EMIT EnterPressed();
+        return;
+    }
+    if (!stampKey_.isEmpty()) {
+        const QKeyCombination stamp = stampKey_[0];
+        if (stamp.keyboardModifiers() == Qt::NoModifier && event->key() == stamp.key()) {
+            event->accept();
+            Q_EMIT StampKeyPressed();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void MaskedTimeEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    Q_EMIT Entered();
+}
+
+void MaskedTimeEdit::mousePressEvent(QMouseEvent* event)
+{
+    QLineEdit::mousePressEvent(event);
+    Q_EMIT Pressed(event->button(), event->modifiers());
+}
+
+void MaskedTimeEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    Q_EMIT Exited();
+}

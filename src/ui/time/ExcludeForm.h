@@ -1,0 +1,58 @@
+// The part table of splitting and joining subtitle files by film parts. It
+// only gathers the parts; the commands (commands/time/PartFiles.h) do the work.
+#pragma once
+
+#include "commands/time/PartFiles.h"
+#include "ui/common/DialogFrame.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+class TMainForm;
+
+class TExcludeForm : public DialogForm {
+    Q_OBJECT
+public:
+    TExcludeForm(QWidget* Parent, const ExcludeQuery& Query);
+    // Shows the table for Query; true after a successful OK, with the parts
+    // and choices put back into Query.
+    static bool Execute(QWidget* Parent, ExcludeQuery& Query);
+
+    QLabel* CounTLabel;
+    QSpinBox* CountAdvTrackBarDropDown;
+    QTableWidget* ExcludeStringGrid;
+    QLabel* CodeLabel;
+    QComboBox* CodeComboBox;
+    QLabel* TypeLabel;
+    QComboBox* TypeComboBox;
+    QCheckBox* CutCheckBox;
+    QCheckBox* AutoEncodingCheckBox;
+    QPushButton* OkButton;
+    QPushButton* CancelButton;
+
+    bool IsExclude = true;
+    QString SubFn;
+    QString MyCaption;
+    QString SubTitleFileName;
+    TFileProperties FileProperties;
+
+    QList<FilmPart> Parts() const;
+    void CountAdvTrackBarDropDownChange();
+    void CheckOkButton();
+    bool CanExecute();
+    int CheckFileNames(QString& ErrorMessage);
+
+private:
+    void CellClicked(int Row, int Col);
+    void OpenVideos(int Row);
+    void OpenSubtitles(int Row);
+    void ChooseOutput(int Row);
+    void OkButtonClick();
+    void SetCell(int Row, int Col, const QString& Text, bool Editable = false);
+    QString Cell(int Row, int Col) const;
+};
+
+void InstallExcludeForm(TMainForm& Form);

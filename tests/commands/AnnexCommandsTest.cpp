@@ -1,0 +1,146 @@
+// Attachments headless: a font and a picture attached, the document saved
+// and read back, both extracted byte for byte; refusals of doubles; delete;
+// and one undo step per opening of the dialog.
+#include "core/FileProperties.h"
+#include "core/MsgBox.h"
+#include "core/TimeCode.h"
+#include "script/ScriptHead.h"
+#include "commands/script/AnnexCommands.h"
+#include "editor/Editor.h"
+#include "shell/Composition.h"
+#include "editor/FileCommands.h"
+
+#include "common/ReversibleCommand.h"
+#include "common/ScriptedHost.h"
+#include "common/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using testsupport::ScriptedMsgBox;
+
+const QString kFont = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf");
+// A 1 x 1 GIF picture.
+const QByteArray kGif = QByteArray::fromHex(
+    "47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b");
+
+class AnnexCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        ASSERT_TRUE(QDir().mkpath(tmp.filePath(QStringLiteral("w"))));
+        ASSERT_TRUE(QDir().mkpath(tmp.filePath(QStringLiteral("r"))));
+        ed = std::make_unique<ComposedEditor>(tmp.filePath(QStringLiteral("w")));
+        ed->SetHost(&host);
+        TFileProperties p;
+        p.Subtitles = 3;
+        p.Encoding = 3;
+        p = GetFileProperties(TFilePropertieName::Subtitles, p);
+        ed->Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Encoding, p);
+        QStringList head{kFormatHeadMarker};
+        CreateScriptHead(head, GetDefaultScriptHead(kAssScriptType, 3, 1920, 1080), HeadComments());
+        ed->Doc.SetScriptHeadList(head);
+        ASSERT_TRUE(ed->Doc.SetEntries({"甲"}, {MsToTimeStr(0) + kTimeLineArrow + MsToTimeStr(900)},
+                                       {"Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,"}));
+        picture = tmp.filePath(QStringLiteral("dot.gif"));
+        ASSERT_TRUE(testsupport::WriteBytes(picture, kGif));
+    }
+    bool HaveFont() const { return QFile::exists(kFont); }
+
+    QTemporaryDir tmp;
+    testsupport::ScriptedHost host;
+    std::unique_ptr<Editor> ed;
+    QString picture;
+};
+
+TEST_F(AnnexCommandsTest, AttachSaveReadExtractByteIdentical)
+{
+    if (!HaveFont())
+        GTEST_SKIP() << "no DejaVu font on this system";
+    ScriptedMsgBox boxes;
+    testsupport::ExpectReversible(*ed, [&] {
+        AnnexSession s(*ed);
+        ASSERT_TRUE(s.AttachFont(kFont));
+        ASSERT_TRUE(s.AttachPicture(picture));
+        // Doubles are refused.
+        EXPECT_FALSE(s.AttachFont(kFont));
+        EXPECT_FALSE(s.AttachPicture(picture));
+    });
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("内嵌字体名 DejaVu Serif 已经存在！"));
+    EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("内嵌图片名 dot.gif 已经存在！"));
+    ASSERT_EQ(ed->Doc.AnnexList().size(), 2);
+    EXPECT_EQ(AnnexRowOf(ed->Doc.AnnexList()[0]).Name, QStringLiteral("DejaVu Serif_0.ttf"));
+    EXPECT_EQ(AnnexRowOf(ed->Doc.AnnexList()[0]).FontName, QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(AnnexRowOf(ed->Doc.AnnexList()[1]).Section, QStringLiteral("[Graphics]"));
+
+    const QString name = tmp.filePath(QStringLiteral("out.ass"));
+    ed->Doc.SourceFileName = name;
+    ASSERT_TRUE(SaveObjectFile(*ed, name, ed->Doc.SubTitleFileProperties, false).Saved);
+
+    ComposedEditor reader(tmp.filePath(QStringLiteral("r")));
+    ASSERT_TRUE(OpenSourceFile(reader, name, 0, 0, -1));
+    ASSERT_EQ(reader.Doc.AnnexList(), ed->Doc.AnnexList());
+    AnnexSession r(reader);
+    const QString fontOut = tmp.filePath(QStringLiteral("font.ttf"));
+    const QString picOut = tmp.filePath(QStringLiteral("pic.gif"));
+    ASSERT_TRUE(r.Extract(0, fontOut));
+    ASSERT_TRUE(r.Extract(1, picOut));
+    EXPECT_EQ(testsupport::ReadBytes(fontOut), testsupport::ReadBytes(kFont));
+    EXPECT_EQ(testsupport::ReadBytes(picOut), kGif);
+    EXPECT_EQ(r.ExtractFilter(0), QStringLiteral("字体文件|*.ttf"));
+}
+
+TEST_F(AnnexCommandsTest, DeleteEmptiesALastSectionAndKeepsTheOther)
+{
+    ScriptedMsgBox boxes;
+    {
+        AnnexSession s(*ed);
+        ASSERT_TRUE(s.AttachPicture(picture));
+        const QString second = tmp.filePath(QStringLiteral("b.gif"));
+        ASSERT_TRUE(testsupport::WriteBytes(second, kGif));
+        ASSERT_TRUE(s.AttachPicture(second));
+    }
+    testsupport::ExpectReversible(*ed, [&] {
+        AnnexSession s(*ed);
+        ASSERT_TRUE(s.Delete(0));
+    });
+    ASSERT_EQ(ed->Doc.AnnexList().size(), 1);
+    EXPECT_TRUE(ed->Doc.GraphicsList().join(QLatin1Char('\n')).contains(QStringLiteral("filename: b.gif")));
+    EXPECT_FALSE(ed->Doc.GraphicsList().join(QLatin1Char('\n')).contains(QStringLiteral("dot.gif")));
+    AnnexSession s(*ed);
+    ASSERT_TRUE(s.Delete(0));
+    EXPECT_TRUE(ed->Doc.GraphicsList().isEmpty());
+    EXPECT_TRUE(ed->Doc.AnnexList().isEmpty());
+    s.Close(true);
+    EXPECT_TRUE(ed->BatchAnnexList.isEmpty());
+}
+
+TEST_F(AnnexCommandsTest, RemoveAttachmentDropsOnlyTheNamedEntry)
+{
+    const QString text = QStringLiteral("[Fonts]\r\nfontname: a_0.ttf\r\n!!!!\r\n\r\nfontname: b_0.ttf\r\n\"\"\r\n");
+    EXPECT_EQ(RemoveAttachment(text, QStringLiteral("fontname: a_0.ttf")),
+              QStringLiteral("[Fonts]\r\nfontname: b_0.ttf\r\n\"\"\r\n"));
+    EXPECT_EQ(RemoveAttachment(text, QStringLiteral("fontname: A_0.ttf")), text);
+}
+
+TEST_F(AnnexCommandsTest, NotAPictureIsRefused)
+{
+    const QString bogus = tmp.filePath(QStringLiteral("x.gif"));
+    ASSERT_TRUE(testsupport::WriteBytes(bogus, "not a picture"));
+    ScriptedMsgBox boxes;
+    AnnexSession s(*ed);
+    EXPECT_FALSE(s.AttachPicture(bogus));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].text.endsWith(QStringLiteral(" 不是图片文件！")));
+    EXPECT_TRUE(ed->Doc.GraphicsList().isEmpty());
+}
+
+} // namespace

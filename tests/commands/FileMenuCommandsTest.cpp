@@ -1,0 +1,500 @@
+// The File menu on the window-less editor, with a scripted message box and a
+// window stand-in whose dialogs answer from the test: New and its save
+// question, Save of a new document, Open and the encoding row's code page,
+// the recent-file list, dropped files, loading times or texts, copy to a
+// file, the text export, the source view and the dash-line options.
+#include "commands/file/FileMenuCommands.h"
+
+#include "common/ScriptedFileHost.h"
+#include "common/TestSupport.h"
+#include "core/CodePages.h"
+#include "core/EditLock.h"
+#include "core/FileRoutines.h"
+#include "core/MsgBox.h"
+#include "platform/Registry.h"
+#include "formats/SubtitleReader.h"
+#include "editor/Editor.h"
+#include "shell/Composition.h"
+#include "editor/FileCommands.h"
+#include "editor/RecentFiles.h"
+#include "editor/Settings.h"
+#include "editor/ShellCommands.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using testsupport::ReadBytes;
+using testsupport::ScriptedFileHost;
+using testsupport::ScriptedMsgBox;
+using testsupport::WriteBytes;
+
+namespace {
+
+QString U(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+QByteArray Srt(const QStringList& Texts, int FirstSecond = 1)
+{
+    QByteArray b;
+    for (int i = 0; i < Texts.size(); ++i) {
+        const QByteArray s = QByteArray::number(FirstSecond + 2 * i).rightJustified(2, '0');
+        b += QByteArray::number(i + 1) + "\r\n00:00:" + s + ",000 --> 00:00:" + s + ",900\r\n" +
+             Texts[i].toUtf8() + "\r\n\r\n";
+    }
+    return b;
+}
+
+class FileMenuCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ed = std::make_unique<ComposedEditor>(temp.path());
+        ed->SetHost(&host);
+        NewDocumentOfKind(*ed, 1);
+    }
+    void TearDown() override
+    {
+        for (const QString& f : QDir(files.path()).entryList(QDir::Files))
+            UnregisterOpenedFile(files.filePath(f));
+    }
+    QString File(const char* Name, const QByteArray& Bytes)
+    {
+        const QString f = files.filePath(QLatin1String(Name));
+        EXPECT_TRUE(WriteBytes(f, Bytes));
+        return f;
+    }
+    QString Two(const char* Name) { return File(Name, Srt({QStringLiteral("One"), QStringLiteral("Two")})); }
+    void Change()
+    {
+        ed->Doc.SetItem(0, QStringLiteral("changed"));
+        ed->Doc.ModifySaved = false;
+    }
+    bool Enabled(const char* Name)
+    {
+        ed->Actions.Update(QLatin1String(Name));
+        return ed->Actions.Find(QLatin1String(Name))->Enabled;
+    }
+    QStringList RecentPaths() const
+    {
+        QStringList r;
+        for (const QString& e : ed->OpenFileList)
+            r << RecentFilePath(e);
+        return r;
+    }
+    static QStringList StoredRecent()
+    {
+        Registry reg;
+        QStringList r;
+        if (reg.OpenKeyReadOnly(kOpenFilesKey))
+            for (int i = 0; reg.ValueExists(QStringLiteral("SubTitleFile%1").arg(i)); ++i)
+                r << RecentFilePath(reg.ReadString(QStringLiteral("SubTitleFile%1").arg(i)));
+        return r;
+    }
+
+    QTemporaryDir config;
+    RegistryFolderScope store{config.path()};
+    QTemporaryDir temp;
+    QTemporaryDir files;
+    ScriptedFileHost host;
+    std::unique_ptr<Editor> ed;
+};
+
+// ---- New and Save ---------------------------------------------------------------------
+
+TEST_F(FileMenuCommandsTest, NewOnAnUnsavedDocumentFollowsTheAnswer)
+{
+    struct Case {
+        int Answer;
+        int Result;
+        bool Replaced;
+        bool Written;
+    };
+    const Case cases[] = {{IDCANCEL, IDCANCEL, false, false}, {IDNO, IDNO, true, false}, {IDYES, IDYES, true, true}};
+    for (const Case& c : cases) {
+        const QString srt = Two("new.srt");
+        ASSERT_TRUE(OpenSourceFile(*ed, srt, 0, omOpen, -1));
+        Change();
+        ScriptedMsgBox boxes({c.Answer});
+        EXPECT_EQ(NewDocumentOfKind(*ed, 3), c.Result) << c.Answer;
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].caption, U("新建字幕文件"));
+        EXPECT_EQ(boxes.shown()[0].flags & 0xFF, MB_YESNOCANCEL | MB_ICONQUESTION);
+        EXPECT_EQ(boxes.shown()[0].text, U("当前正在编辑的文件 \"") + ShortenPath(srt) + U("\" 已被改变，要保存吗？"));
+        EXPECT_EQ(ed->Doc.SourceFileName == U("新字幕文件.ass"), c.Replaced) << c.Answer;
+        EXPECT_EQ(ed->Doc.Items().value(0) == QStringLiteral("changed"), !c.Replaced) << c.Answer;
+        EXPECT_EQ(ReadBytes(srt).contains("changed"), c.Written) << c.Answer;
+    }
+    // A changed new document: Yes, then the Save As dialog is cancelled:
+    // nothing is dropped.
+    Change();
+    ScriptedMsgBox boxes({IDYES});
+    EXPECT_EQ(NewDocumentOfKind(*ed, 1), IDCANCEL);
+    EXPECT_EQ(host.SaveTitles.value(0), U("保存"));
+    EXPECT_EQ(ed->Doc.Items().value(0), QStringLiteral("changed"));
+}
+
+TEST_F(FileMenuCommandsTest, SaveOfANeverSavedDocumentGoesToSaveAs)
+{
+    Change();
+    EXPECT_TRUE(Enabled("Action_Save"));
+    host.SaveAsName = files.filePath(QStringLiteral("first.srt"));
+    ASSERT_TRUE(ed->Actions.Execute(QStringLiteral("Action_Save")));
+    EXPECT_EQ(host.SaveTitles, QStringList{U("保存")});
+    EXPECT_EQ(ed->Doc.SourceFileName, host.SaveAsName);
+    EXPECT_TRUE(ReadBytes(host.SaveAsName).contains("changed"));
+    EXPECT_FALSE(Enabled("Action_Save"));
+    // Saved once, it is written in place: no dialog.
+    Change();
+    ASSERT_TRUE(ed->Actions.Execute(QStringLiteral("Action_Save")));
+    EXPECT_EQ(host.SaveTitles.size(), 1);
+}
+
+// ---- Open and the recent-file list --------------------------------------------------
+
+TEST_F(FileMenuCommandsTest, OpenReadsInTheCodePageTheRowChoseOnlyForThatFile)
+{
+    const QString text = U("这是一个简体中文的字幕测试");
+    const QString gbk = File("gbk.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\n" + UnicodeToAnsi(text, 936) + "\r\n");
+    struct Case {
+        QString SelectFileName;
+        int CodePage;
+        bool Chinese;
+    };
+    const Case cases[] = {
+        {gbk, 936, true},
+        {gbk, 950, false},                                   // chosen for this file: taken
+        {files.filePath(QStringLiteral("other.srt")), 950, true}, // chosen for another: detected
+    };
+    for (const Case& c : cases) {
+        host.OpenAnswers = {{gbk, c.SelectFileName, c.CodePage}};
+        ASSERT_TRUE(ed->Actions.Execute(QStringLiteral("Action_Open")));
+        EXPECT_EQ(ed->Doc.Items().value(0) == text, c.Chinese) << c.CodePage;
+    }
+    const OpenDialogQuery& q = host.OpenQueries.last();
+    EXPECT_EQ(q.Title, U("打开字幕文件"));
+    EXPECT_EQ(q.Mode, OpenDialogMode::Encoding);
+    EXPECT_TRUE(q.Filter.startsWith(U("字幕文件|*.srt;*.ssa;*.ass;*.lrc|SRT 字幕文件|*.srt|")));
+    EXPECT_TRUE(ed->Undo.UndoStackList.isEmpty());
+    EXPECT_FALSE(Enabled("Action_Save"));
+}
+
+TEST_F(FileMenuCommandsTest, OpenAsksFirstAndAFailedOpenKeepsTheDocumentAsItWas)
+{
+    const QString srt = Two("kept.srt");
+    ASSERT_TRUE(OpenSourceFile(*ed, srt, 0, omOpen, -1));
+    InsertOpenFileItem(*ed);
+    Change();
+    {
+        ScriptedMsgBox boxes({IDCANCEL});
+        EXPECT_FALSE(Action_OpenExecute(*ed));
+        EXPECT_EQ(boxes.shown().at(0).caption, U("打开新文件"));
+        EXPECT_EQ(boxes.shown().at(0).text, U("文件 \"") + ShortenPath(srt) + U("\" 已被改变，要保存吗？"));
+        EXPECT_TRUE(host.OpenQueries.isEmpty()); // no dialog after Cancel
+    }
+    {
+        ScriptedMsgBox boxes({IDNO, IDOK});
+        host.OpenAnswers = {{files.filePath(QStringLiteral("gone.srt"))}};
+        EXPECT_FALSE(Action_OpenExecute(*ed));
+        EXPECT_EQ(boxes.shown().size(), 2u); // the question, then the missing file
+        EXPECT_EQ(ed->Doc.Items().value(0), QStringLiteral("changed"));
+        EXPECT_EQ(RecentPaths(), QStringList{srt});
+        EXPECT_TRUE(Enabled("Action_Save"));
+    }
+}
+
+TEST_F(FileMenuCommandsTest, RecentListOrderAndLength)
+{
+    ed->Settings.ReOpenListCount = 3;
+    const QString a = Two("a.srt"), b = Two("b.srt"), c = Two("c.srt"), d = Two("d.srt");
+    for (const QString& f : {a, b, c, d}) {
+        host.OpenAnswers = {{f}};
+        ASSERT_TRUE(Action_OpenExecute(*ed));
+    }
+    // Newest first, cut to the capacity.
+    EXPECT_EQ(RecentPaths(), (QStringList{d, c, b}));
+    EXPECT_EQ(ed->OpenFileList.first(), d + QStringLiteral("*0*UTF-8*SubRip(SRT)"));
+    // Opened again, a file moves to the top once.
+    host.OpenAnswers = {{b}};
+    ASSERT_TRUE(Action_OpenExecute(*ed));
+    EXPECT_EQ(RecentPaths(), (QStringList{b, d, c}));
+    // A recent item opens its file and moves it up; the list is stored.
+    ASSERT_TRUE(OnOpenFileItemsClick(*ed, 2));
+    EXPECT_EQ(ed->Doc.SourceFileName, c);
+    EXPECT_EQ(host.NextOpenDialogFile, c);
+    EXPECT_EQ(RecentPaths(), (QStringList{c, b, d}));
+    EXPECT_EQ(StoredRecent(), (QStringList{c, b, d}));
+    EXPECT_EQ(RecentFileCaption(0, ed->OpenFileList.first()), u'&' + QStringLiteral("0.") + ShortenPath(c));
+    EXPECT_EQ(RecentFileHint(ed->OpenFileList.first()), U("该文件为 UTF-8 编码的 SubRip(SRT) 字幕文件。"));
+}
+
+TEST_F(FileMenuCommandsTest, ARecentFileThatFailsToOpenLeavesTheListAndMarksNothingSaved)
+{
+    const QString a = Two("a.srt"), b = Two("b.srt");
+    for (const QString& f : {a, b}) {
+        host.OpenAnswers = {{f}};
+        ASSERT_TRUE(Action_OpenExecute(*ed));
+    }
+    Change();
+    const QStringList undo = ed->Undo.UndoStackList;
+    ASSERT_TRUE(QFile::remove(a));
+    ScriptedMsgBox boxes({IDNO, IDOK});
+    EXPECT_FALSE(OnOpenFileItemsClick(*ed, 1));
+    EXPECT_EQ(RecentPaths(), QStringList{b});
+    EXPECT_EQ(StoredRecent(), QStringList{b});
+    // The unsaved work is still unsaved.
+    EXPECT_EQ(ed->Doc.SourceFileName, b);
+    EXPECT_EQ(ed->Doc.Items().value(0), QStringLiteral("changed"));
+    EXPECT_FALSE(ed->Doc.ModifySaved);
+    EXPECT_TRUE(Enabled("Action_Save"));
+    EXPECT_EQ(ed->Undo.UndoStackList, undo);
+    // The failed file is not kept claimed by this copy.
+    EXPECT_EQ(OpenedFileHolder(a), WindowHandle(0));
+}
+
+// ---- dropped files ------------------------------------------------------------------
+
+TEST_F(FileMenuCommandsTest, ADroppedFileReplacesABlankDocumentAndIsAppendedToAnyOther)
+{
+    const QString first = Two("first.srt");
+    const QString second = File("second.srt", Srt({QStringLiteral("Three")}, 20));
+    ASSERT_TRUE(ed->IsBlankDocument());
+    ScriptedMsgBox boxes;
+    DropFiles(*ed, {first, second}); // only the first counts
+    EXPECT_EQ(ed->Doc.SourceFileName, first);
+    EXPECT_EQ(ed->Doc.Items(), (QStringList{QStringLiteral("One"), QStringLiteral("Two")}));
+    EXPECT_EQ(host.AddTimeDialogs, 0);
+
+    host.AddTimeAnswer = [](AddTimeQuery& Q) {
+        Q.KeepTimes = true;
+        return true;
+    };
+    DropFiles(*ed, {second});
+    EXPECT_EQ(ed->Doc.SourceFileName, first);
+    EXPECT_EQ(ed->Doc.Items(), (QStringList{QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")}));
+    EXPECT_EQ(host.AddTimeDialogs, 1);
+    EXPECT_TRUE(boxes.shown().empty()); // no save question either way
+
+    // Not a subtitle: refused with a warning; a blank name: nothing.
+    const QString notes = File("notes.bin", QByteArray("\x01\x02\x03\x00\xFF\xFE\x00\x10", 8).repeated(64));
+    DropFiles(*ed, {QStringLiteral("  ")});
+    EXPECT_TRUE(boxes.shown().empty());
+    DropFiles(*ed, {notes});
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].caption, U("警告"));
+    EXPECT_EQ(boxes.shown()[0].text, u'"' + ShortenPath(notes) + U("\" 不是Lumetra能处理的字幕或视频文件!"));
+    EXPECT_EQ(ed->Doc.Count(), 3);
+}
+
+// ---- loading times or texts, append ---------------------------------------------------
+
+TEST_F(FileMenuCommandsTest, LoadingTimesOrTextsEndsOnTheFirstEntryAlone)
+{
+    host.OpenAnswers = {{Two("base.srt")}};
+    ASSERT_TRUE(Action_OpenExecute(*ed));
+    const QString other = File("other.srt", Srt({QStringLiteral("Eins"), QStringLiteral("Zwei")}, 30));
+    ed->Doc.Selection.SetItemIndex(1);
+    ed->Doc.Selection.SelectAll();
+
+    host.OpenAnswers = {{other}};
+    ed->Actions.Execute(QStringLiteral("Action_LoadTimeList"));
+    EXPECT_EQ(ed->Doc.TimeList().first(), QStringLiteral("00:00:30,000 --> 00:00:30,900"));
+    EXPECT_EQ(ed->Doc.Items().first(), QStringLiteral("One"));
+    EXPECT_EQ(ed->Doc.Selection.ItemIndex(), 0);
+    EXPECT_EQ(ed->Doc.Selection.SelectedIndexes(), QList<int>{0});
+    EXPECT_EQ(host.OpenQueries.last().Title, U("打开字幕文件时间轴"));
+    EXPECT_EQ(host.OpenQueries.last().Mode, OpenDialogMode::SingleFile);
+
+    ed->Doc.Selection.SetItemIndex(1);
+    ed->Doc.Selection.SelectAll();
+    host.OpenAnswers = {{other}};
+    ed->Actions.Execute(QStringLiteral("Action_LoadText"));
+    EXPECT_EQ(ed->Doc.Items(), (QStringList{QStringLiteral("Eins"), QStringLiteral("Zwei")}));
+    EXPECT_EQ(ed->Doc.Selection.SelectedIndexes(), QList<int>{0});
+    EXPECT_EQ(host.OpenQueries.last().Title, U("打开字幕文件文本"));
+    EXPECT_TRUE(host.OpenQueries.last().Filter.contains(U("文本文件|*.txt")));
+    // Both can be undone; neither touches the recent list.
+    EXPECT_EQ(ed->Undo.UndoStackList.size(), 2);
+    EXPECT_EQ(ed->OpenFileList.size(), 1);
+}
+
+TEST_F(FileMenuCommandsTest, AppendNeedsADocumentAndTheTimeDialog)
+{
+    EXPECT_FALSE(Enabled("Action_AddFile")); // blank
+    EXPECT_FALSE(Enabled("Action_SaveTo"));
+    EXPECT_FALSE(Enabled("Action_SaveText"));
+    host.OpenAnswers = {{Two("base.srt")}};
+    ASSERT_TRUE(Action_OpenExecute(*ed));
+    EXPECT_TRUE(Enabled("Action_AddFile"));
+    const QString more = File("more.srt", Srt({QStringLiteral("More")}));
+    host.OpenAnswers = {{more, more, 936}};
+    ed->Actions.Execute(QStringLiteral("Action_AddFile")); // the time dialog cancelled
+    EXPECT_EQ(ed->Doc.Count(), 2);
+    EXPECT_EQ(host.OpenQueries.last().Title, U("追加字幕文件"));
+    host.AddTimeAnswer = [](AddTimeQuery& Q) {
+        Q.TimeStr = QStringLiteral("00:01:00,000");
+        return true;
+    };
+    host.OpenAnswers = {{more, more, 936}};
+    ed->Actions.Execute(QStringLiteral("Action_AddFile"));
+    ASSERT_EQ(ed->Doc.Count(), 3);
+    EXPECT_EQ(ed->Doc.TimeList().last(), QStringLiteral("00:01:01,000 --> 00:01:01,900"));
+}
+
+// ---- copy to a file, text export ------------------------------------------------------
+
+TEST_F(FileMenuCommandsTest, CopyToFileWritesTheSelectedEntriesWithMovedTimesAndLeavesTheDocument)
+{
+    const QString base = File("base.srt", Srt({QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")}, 10));
+    host.OpenAnswers = {{base}};
+    ASSERT_TRUE(Action_OpenExecute(*ed));
+    ed->Doc.Selection.ClearListBoxSelect();
+    ed->Doc.Selection.SetSelected(1, true);
+    ed->Doc.Selection.SetSelected(2, true);
+    const TFileProperties props = ed->Doc.SubTitleFileProperties;
+    const QStringList times = ed->Doc.TimeList();
+
+    struct Case {
+        const char* Typed;
+        bool Keep;
+        const char* FirstTime;
+    };
+    const Case cases[] = {{"00:00:05,000", false, "00:00:05,000 --> 00:00:05,900"},
+                          {"00:00:00,000", true, "00:00:12,000 --> 00:00:12,900"},
+                          // Earlier than zero allows: every time stops at zero.
+                          {"00:00:00,000", false, "00:00:00,000 --> 00:00:00,900"}};
+    for (const Case& c : cases) {
+        const QString copy = files.filePath(QStringLiteral("copy.srt"));
+        QFile::remove(copy);
+        host.SaveAsName = copy;
+        host.AddTimeAnswer = [&](AddTimeQuery& Q) {
+            Q.TimeStr = QLatin1String(c.Typed);
+            Q.KeepTimes = c.Keep;
+            return true;
+        };
+        if (QLatin1String(c.Typed) == QLatin1String("00:00:00,000") && !c.Keep)
+            ed->Doc.Selection.SetSelected(0, true); // from the first entry, 10 s in
+        ASSERT_TRUE(ed->Actions.Execute(QStringLiteral("Action_SaveTo")));
+        const QByteArray written = ReadBytes(copy);
+        EXPECT_TRUE(written.startsWith("\xEF\xBB\xBF" "1\r\n" + QByteArray(c.FirstTime)) ||
+                    written.startsWith("1\r\n" + QByteArray(c.FirstTime)))
+            << written.toStdString();
+    }
+    EXPECT_EQ(host.SaveTitles.last(), U("复制到"));
+    EXPECT_EQ(host.LastAddTime.Caption, U("复制字幕"));
+    EXPECT_EQ(host.LastAddTime.Label, U("　　请输入所要复制部分的第一条字幕起始时间："));
+    // A copy of another kind: the document keeps its own kind and times.
+    host.SaveAsKind = 3;
+    host.SaveAsName = files.filePath(QStringLiteral("copy.ass"));
+    ASSERT_TRUE(ed->Actions.Execute(QStringLiteral("Action_SaveTo")));
+    EXPECT_TRUE(ReadBytes(host.SaveAsName).contains("[Events]"));
+    EXPECT_EQ(ed->Doc.SubTitleFileProperties, props);
+    EXPECT_EQ(ed->Doc.TimeList(), times);
+    EXPECT_EQ(ed->Doc.SourceFileName, base);
+    EXPECT_FALSE(Enabled("Action_Save"));
+    // Cancelled dialogs write nothing.
+    host.SaveAsName = files.filePath(QStringLiteral("never.srt"));
+    host.AddTimeAnswer = nullptr;
+    EXPECT_FALSE(Action_SaveToExecute(*ed));
+    EXPECT_FALSE(QFileInfo::exists(host.SaveAsName));
+}
+
+TEST_F(FileMenuCommandsTest, TextExportAsksAboutCodesOnlyWhenThereAreAny)
+{
+    const QString base = File("base.srt", Srt({U("{\\i1}斜体{\\i0}"), QStringLiteral("Plain")}));
+    host.OpenAnswers = {{base}};
+    ASSERT_TRUE(Action_OpenExecute(*ed));
+    const QString caption = ed->Caption;
+    host.SaveAsName = files.filePath(QStringLiteral("texts.txt"));
+    {
+        ScriptedMsgBox boxes({IDNO});
+        ASSERT_TRUE(ed->Actions.Execute(QStringLiteral("Action_SaveText")));
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].caption, U("导出字幕文本"));
+        EXPECT_EQ(boxes.shown()[0].text, U("是否保留字幕文本中的风格覆盖代码?"));
+    }
+    const QString written = QString::fromUtf8(ReadBytes(host.SaveAsName));
+    EXPECT_TRUE(written.contains(U("斜体\r\nPlain\r\n"))) << written.toStdString();
+    EXPECT_EQ(host.SaveTitles.last(), U("导出字幕文本到"));
+    // The document stays with its file.
+    EXPECT_EQ(ed->Doc.SourceFileName, base);
+    EXPECT_EQ(ed->Caption, caption);
+    EXPECT_EQ(ed->Doc.SubTitleFileProperties.Subtitles, 1);
+    {
+        ScriptedMsgBox boxes({IDYES});
+        ASSERT_TRUE(ed->Actions.Execute(QStringLiteral("Action_SaveText")));
+        EXPECT_TRUE(QString::fromUtf8(ReadBytes(host.SaveAsName)).contains(U("{\\i1}斜体{\\i0}")));
+    }
+    ed->Doc.SetItem(0, QStringLiteral("no codes"));
+    ScriptedMsgBox boxes;
+    ASSERT_TRUE(Action_SaveTextExecute(*ed));
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+// ---- source view, dash-line options -------------------------------------------------
+
+TEST_F(FileMenuCommandsTest, SourceViewShowsTheWorkingCopyInTheDocumentsOwnKind)
+{
+    const QString lrc = File("song.lrc", "[ti:Song]\r\n[00:01.00]First\r\n[00:03.00]Second\r\n");
+    host.OpenAnswers = {{lrc}};
+    ASSERT_TRUE(Action_OpenExecute(*ed));
+    Change();
+    ed->Actions.Execute(QStringLiteral("Action_ShowSubtitleFile"));
+    ASSERT_EQ(host.SourceViews.size(), 1);
+    EXPECT_EQ(host.SourceViews.first(), U("目标文件代码...|") + ed->Doc.ModifyFileName);
+    const QString copy = QString::fromUtf8(ReadBytes(ed->Doc.ModifyFileName));
+    EXPECT_TRUE(copy.contains(QStringLiteral("[00:01.00]changed"))) << copy.toStdString();
+    // The flags are as they were: the change is still unsaved.
+    EXPECT_FALSE(ed->Doc.ModifySaved);
+    EXPECT_FALSE(ed->ViewEditingFile);
+}
+
+TEST_F(FileMenuCommandsTest, DashLineOptionsAreOfferedForScriptDocumentsOnly)
+{
+    // Kind of the new document → whether the dialogue-line options take input.
+    const struct {
+        int Kind;
+        bool Enabled;
+    } cases[] = {{1, false}, {2, true}, {3, true}, {4, false}};
+    ScriptedMsgBox boxes({IDNO, IDNO, IDNO, IDNO});
+    for (const auto& c : cases) {
+        NewDocumentOfKind(*ed, c.Kind);
+        EXPECT_EQ(Enabled("Action_LeftAlign"), c.Enabled) << "kind " << c.Kind;
+        EXPECT_EQ(Enabled("Action_MergeDialog"), c.Enabled) << "kind " << c.Kind;
+        // A disabled option cannot be chosen.
+        EXPECT_EQ(ed->Actions.Execute(QStringLiteral("Action_LeftAlign")), c.Enabled) << "kind " << c.Kind;
+        EXPECT_EQ(ed->Action_LeftAlignChecked, c.Enabled) << "kind " << c.Kind;
+    }
+}
+
+TEST_F(FileMenuCommandsTest, DashLineOptionsExcludeEachOther)
+{
+    {
+        ScriptedMsgBox boxes({IDNO});
+        NewDocumentOfKind(*ed, 3);
+    }
+    EXPECT_TRUE(Enabled("Action_LeftAlign"));
+    ASSERT_TRUE(ed->Actions.Execute(QStringLiteral("Action_LeftAlign")));
+    EXPECT_TRUE(ed->Action_LeftAlignChecked);
+    EXPECT_FALSE(ed->Doc.ModifySaved);
+    ASSERT_TRUE(ed->Actions.Execute(QStringLiteral("Action_MergeDialog")));
+    EXPECT_TRUE(ed->Action_MergeDialogChecked);
+    EXPECT_FALSE(ed->Action_LeftAlignChecked);
+    ASSERT_TRUE(ed->Actions.Execute(QStringLiteral("Action_MergeDialog")));
+    EXPECT_FALSE(ed->Action_MergeDialogChecked);
+    // Only while the dialogue-line box takes input; New clears both.
+    ed->Action_MergeDialogChecked = true;
+    ScriptedMsgBox boxes({IDNO});
+    NewDocumentOfKind(*ed, 1);
+    EXPECT_FALSE(ed->Action_MergeDialogChecked);
+    EXPECT_FALSE(Enabled("Action_MergeDialog"));
+}
+
+} // namespace

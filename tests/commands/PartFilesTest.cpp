@@ -1,0 +1,311 @@
+// Splitting a small document by film parts into files and joining the files
+// back with the seam merge; the output-name checks; a failed write reported
+// as a failure.
+#include "core/MsgBox.h"
+#include "core/TimeCode.h"
+#include "platform/Registry.h"
+#include "editor/Editor.h"
+#include "shell/Composition.h"
+#include "editor/FileCommands.h"
+#include "commands/time/PartFiles.h"
+
+#include "common/ReversibleCommand.h"
+#include "common/ScriptedHost.h"
+#include "common/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using testsupport::ScriptedMsgBox;
+
+QString T(int Ms)
+{
+    return MsToTimeStr(Ms);
+}
+QString L(int StartMs, int EndMs)
+{
+    return T(StartMs) + kTimeLineArrow + T(EndMs);
+}
+
+class PartFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        ed = std::make_unique<ComposedEditor>(tmp.path() + QStringLiteral("/temp"));
+        QDir().mkpath(tmp.path() + QStringLiteral("/temp"));
+        ed->SetHost(&host);
+    }
+    void TearDown() override { ed.reset(); }
+    QString Path(const QString& Name) const { return tmp.path() + QLatin1Char('/') + Name; }
+    // A small SRT file of (start, end, text) rows.
+    QString WriteSrt(const QString& Name, const QList<std::tuple<int, int, QString>>& Rows)
+    {
+        QString text;
+        int n = 1;
+        for (const auto& [s, e, t] : Rows)
+            text += QString::number(n++) + QStringLiteral("\r\n") + L(s, e) + QStringLiteral("\r\n") + t +
+                    QStringLiteral("\r\n\r\n");
+        EXPECT_TRUE(testsupport::WriteBytes(Path(Name), "\xEF\xBB\xBF" + text.toUtf8()));
+        return Path(Name);
+    }
+    void Open(const QString& File)
+    {
+        ScriptedMsgBox box({IDOK, IDOK});
+        ASSERT_TRUE(OpenSourceFile(*ed, File, 0, 0, 0));
+    }
+    static QList<FilmPart> Parts(const QStringList& Files, const QList<int>& Lengths)
+    {
+        QList<FilmPart> r;
+        for (int i = 0; i < Files.size(); ++i) {
+            FilmPart p;
+            p.SubFile = Files[i];
+            p.Length = i < Lengths.size() ? T(Lengths[i]) : kLastPartLength;
+            r.append(p);
+        }
+        return r;
+    }
+
+    QTemporaryDir tmp;
+    RegistryFolderScope store{tmp.path() + QStringLiteral("/store")};
+    testsupport::ScriptedHost host;
+    std::unique_ptr<Editor> ed;
+};
+
+const QList<std::tuple<int, int, QString>> kFilm = {
+    {10000, 12000, "A"}, {59000, 62000, "B"}, {70000, 72000, "C"}, {125000, 127000, "D"}};
+
+TEST_F(PartFilesTest, SplitIntoThreePartsAndJoinBack)
+{
+    for (bool cut : {false, true}) {
+        Open(WriteSrt(QStringLiteral("film.srt"), kFilm));
+        const QStringList names = {Path("p-001"), Path("p-002"), Path("p-003")};
+        const SplitResult r = SplitByParts(*ed, Parts(names, {60000, 60000}), ed->Doc.SubTitleFileProperties, cut);
+        EXPECT_EQ(r.Written, 3);
+        EXPECT_TRUE(r.Failed.isEmpty());
+        // The document itself is untouched.
+        EXPECT_EQ(ed->Doc.Items(), (QStringList{"A", "B", "C", "D"}));
+        EXPECT_TRUE(ed->Doc.SecTimeList.isEmpty());
+
+        struct Expect {
+            QString file;
+            QStringList times;
+            QStringList texts;
+        };
+        const QList<Expect> expected =
+            cut ? QList<Expect>{{names[0], {L(10000, 12000), L(59000, 62000)}, {"A", "B"}},
+                                {names[1], {L(0, 2000), L(10000, 12000)}, {"B", "C"}},
+                                {names[2], {L(5000, 7000)}, {"D"}}}
+                : QList<Expect>{{names[0], {L(10000, 12000), L(59000, 62000), L(70000, 72000), L(125000, 127000)},
+                                 {"A", "B", "C", "D"}},
+                                {names[1], {L(0, 2000), L(10000, 12000), L(65000, 67000)}, {"B", "C", "D"}},
+                                {names[2], {L(5000, 7000)}, {"D"}}};
+        for (const Expect& e : expected) {
+            ComposedEditor reader(tmp.path() + QStringLiteral("/temp"));
+            ScriptedMsgBox box({IDOK});
+            ASSERT_TRUE(OpenSourceFile(reader, e.file + QStringLiteral(".srt"), 0, 0, 0)) << qPrintable(e.file);
+            EXPECT_EQ(reader.Doc.TimeList(), e.times) << qPrintable(e.file) << cut;
+            EXPECT_EQ(reader.Doc.Items(), e.texts) << qPrintable(e.file) << cut;
+        }
+        // Joining the parts back: the dropped tails and the merged seam give
+        // the film again.
+        if (cut) {
+            ComposedEditor joined(tmp.path() + QStringLiteral("/temp"));
+            joined.SetHost(&host);
+            ScriptedMsgBox box({IDOK, IDOK, IDOK});
+            QStringList files;
+            for (const QString& n : names)
+                files << n + QStringLiteral(".srt");
+            EXPECT_EQ(JoinParts(joined, Parts(files, {60000, 60000}), true), 3);
+            EXPECT_EQ(joined.Doc.Items(), (QStringList{"A", "B", "C", "D"}));
+            EXPECT_EQ(joined.Doc.TimeList(),
+                      (QStringList{L(10000, 12000), L(59000, 62000), L(70000, 72000), L(125000, 127000)}));
+        }
+    }
+}
+
+TEST_F(PartFilesTest, JoinDropsEntriesPastThePartAndMergesTheSeam)
+{
+    const QString a = WriteSrt(QStringLiteral("a.srt"), {{1000, 2000, "x"}, {58000, 60500, "same"}, {61000, 62000, "late"}});
+    const QString b = WriteSrt(QStringLiteral("b.srt"), {{0, 1000, "same"}, {5000, 6000, "y"}});
+    ScriptedMsgBox box({IDOK, IDOK, IDOK});
+    EXPECT_EQ(JoinParts(*ed, Parts({a, b}, {60000}), false), 2);
+    EXPECT_EQ(ed->Doc.Items(), (QStringList{"x", "same", "y"}));
+    EXPECT_EQ(ed->Doc.TimeList(), (QStringList{L(1000, 2000), L(58000, 61000), L(65000, 66000)}));
+    // A part that cannot be read stops the join with the parts read so far.
+    ComposedEditor other(tmp.path() + QStringLiteral("/temp"));
+    other.SetHost(&host);
+    ScriptedMsgBox box2({IDOK, IDOK, IDOK});
+    EXPECT_EQ(JoinParts(other, Parts({a, Path("missing.srt")}, {60000}), false), 1);
+}
+
+TEST_F(PartFilesTest, FailedWriteIsReportedAsFailure)
+{
+    Open(WriteSrt(QStringLiteral("film.srt"), kFilm));
+    const QStringList names = {Path("q-001"), Path("no/such/folder/q-002"), Path("q-003")};
+    PartFileToolsOf(*ed).ExcludeDialog = [&](ExcludeQuery& q) {
+        EXPECT_EQ(q.Parts.size(), 2);
+        EXPECT_EQ(q.Parts[0].SubFile, Path("film-001"));
+        q.Parts = Parts(names, {60000, 60000});
+        return true;
+    };
+    ScriptedMsgBox box({IDOK, IDOK, IDOK, IDOK});
+    ed->Actions.Execute(QStringLiteral("Action_Exclude"));
+    ASSERT_FALSE(box.shown().empty());
+    const QString last = box.shown().back().text;
+    EXPECT_TRUE(last.contains(QStringLiteral("分割未完成"))) << qPrintable(last);
+    EXPECT_TRUE(last.contains(QStringLiteral("已写入 1 个"))) << qPrintable(last);
+    EXPECT_FALSE(QFile::exists(Path("q-003.srt")));
+}
+
+TEST_F(PartFilesTest, SplitSortIsUndoableAndMarksTheDocumentChanged)
+{
+    Open(WriteSrt(QStringLiteral("film.srt"), {{70000, 72000, "C"}, {10000, 12000, "A"}}));
+    ed->Doc.ModifySaved = true;
+    ed->Doc.Selection.SetItemIndex(1);
+    testsupport::ExpectReversible(*ed, [&] {
+        SplitByParts(*ed, Parts({Path("s-001"), Path("s-002")}, {60000}), ed->Doc.SubTitleFileProperties, false);
+    });
+    EXPECT_FALSE(ed->Doc.ModifySaved);
+    // The sort is the sort command's own step; the current row stays where it was.
+    EXPECT_EQ(ed->Undo.LastUndoTitle, ed->Actions.Find(QStringLiteral("Action_SortForTime"))->Caption);
+    EXPECT_EQ(ed->Doc.Selection.ItemIndex(), 1);
+    EXPECT_EQ(ed->Doc.Selection.SelectedIndexes(), QList<int>{1});
+}
+
+TEST_F(PartFilesTest, PickedFilmsFillTheRows)
+{
+    for (const char* name : {"a.mkv", "b.mkv", "c.mkv", "b.srt", "b.ass", "c.lrc"})
+        ASSERT_TRUE(testsupport::WriteBytes(Path(QString::fromLatin1(name)), {}));
+    const QString a = Path("a.mkv"), b = Path("b.mkv"), c = Path("c.mkv");
+    const QString unplayable = QStringLiteral("不能播放文件:");
+    // a plays for a minute, b for two, c cannot be played.
+    const auto lengthOf = [&](const QString& Film) {
+        return Film == a ? T(60000) : Film == b ? T(120000) : QString();
+    };
+    const FilmPart prompt{kBlankTime, QStringLiteral("prompt"), QStringLiteral("sub")};
+    const FilmPart last{kLastPartLength, QStringLiteral("prompt"), QStringLiteral("sub")};
+    struct Case {
+        const char* what;
+        bool exclude;
+        int row;
+        QStringList films;
+        QList<FilmPart> expected; // from the rows {prompt, prompt, last}
+    };
+    const Case cases[] = {
+        {"split: several films fill the rows in name order", true, 2, {b, a},
+         {{T(60000), a, Path("a")}, {T(120000), b, Path("b")}, last}},
+        {"split: the last row takes no length", true, 2, {c},
+         {prompt, prompt, {kLastPartLength, c, Path("c")}}},
+        {"split: an unplayable film still shows its path", true, 0, {c},
+         {{kBlankTime, c, Path("c")}, prompt, last}},
+        {"join: one film fills its own row, .srt before .ass", false, 1, {b},
+         {prompt, {T(120000), b, Path("b.srt")}, last}},
+        {"join: an unplayable film is marked", false, 0, {c},
+         {{kBlankTime, unplayable + c, Path("c.lrc")}, prompt, last}},
+        {"join: no subtitle beside the film keeps the row's", false, 0, {a},
+         {{T(60000), a, QStringLiteral("sub")}, prompt, last}},
+        {"join: films past the table are dropped", false, 0, {c, b, a},
+         {{T(60000), a, QStringLiteral("sub")},
+          {T(120000), b, Path("b.srt")},
+          {kLastPartLength, QStringLiteral("prompt"), Path("c.lrc")}}},
+    };
+    for (const Case& k : cases) {
+        const QList<FilmPart> got = PartsWithFilms({prompt, prompt, last}, k.row, k.films, k.exclude, lengthOf);
+        ASSERT_EQ(got.size(), k.expected.size()) << k.what;
+        for (int r = 0; r < got.size(); ++r) {
+            EXPECT_EQ(got[r].Length, k.expected[r].Length) << k.what << " row " << r;
+            EXPECT_EQ(got[r].Video, k.expected[r].Video) << k.what << " row " << r;
+            EXPECT_EQ(got[r].SubFile, k.expected[r].SubFile) << k.what << " row " << r;
+        }
+    }
+
+    struct CountCase {
+        int files, rows, expected;
+    };
+    for (const CountCase& k : std::initializer_list<CountCase>{
+             {1, 3, 3}, {2, 3, 2}, {3, 3, 3}, {5, 2, 5}, {1200, 4, 999}, {0, 2, 2}})
+        EXPECT_EQ(PartCountForFilms(k.files, k.rows), k.expected) << k.files << " films, " << k.rows << " rows";
+
+    EXPECT_EQ(WithoutExtension(QStringLiteral("/x.d/film.mkv")), QStringLiteral("/x.d/film"));
+    EXPECT_EQ(WithoutExtension(QStringLiteral("/x.d/film")), QStringLiteral("/x.d/film"));
+}
+
+TEST(PartTableTest, ReadinessAndTheFirstMissingRow)
+{
+    const QString prompt = QStringLiteral("open");
+    const FilmPart ok{T(60000), QString(), QStringLiteral("/x/a.srt")};
+    const FilmPart noLength{kBlankTime, QString(), QStringLiteral("/x/b.srt")};
+    const FilmPart noSub{T(60000), QString(), prompt};
+    const FilmPart last{kLastPartLength, QString(), QStringLiteral("/x/c.srt")};
+    struct Case {
+        QList<FilmPart> parts;
+        MissingPart::Kind gap;
+        int row;
+    };
+    const Case cases[] = {
+        {{ok, ok, last}, MissingPart::None, -1},
+        {{ok, noLength, last}, MissingPart::Length, 1},
+        {{noSub, noLength, last}, MissingPart::Length, 1}, // lengths are asked for first
+        {{ok, noSub, last}, MissingPart::SubFile, 1},
+        {{noSub, noSub, last}, MissingPart::SubFile, 0},
+    };
+    for (const Case& c : cases) {
+        const MissingPart m = FirstMissingPart(c.parts, prompt);
+        EXPECT_EQ(m.Gap, c.gap);
+        EXPECT_EQ(m.Row, c.row);
+        if (c.gap != MissingPart::None) {
+            EXPECT_TRUE(m.Text.startsWith(QStringLiteral("缺少第%1段").arg(c.row + 1))) << qPrintable(m.Text);
+        }
+        const PartTableState split = PartTableReadiness(c.parts, true, prompt);
+        const PartTableState join = PartTableReadiness(c.parts, false, prompt);
+        EXPECT_EQ(split.Ready, c.gap == MissingPart::None);
+        const QString state = split.Ready ? QStringLiteral("条件已经具备)") : QStringLiteral("条件尚未具备)");
+        EXPECT_EQ(split.TitleSuffix, QStringLiteral(" (分割") + state);
+        EXPECT_EQ(join.TitleSuffix, QStringLiteral(" (合并") + state);
+        EXPECT_EQ(split.OkText, split.Ready ? QStringLiteral("开始分割") : QStringLiteral("确定(&O)"));
+        EXPECT_EQ(join.OkText, join.Ready ? QStringLiteral("开始合并") : QStringLiteral("确定(&O)"));
+    }
+    EXPECT_TRUE(FirstMissingPart(cases[1].parts, prompt).Text.contains(QStringLiteral("播放时间")));
+    EXPECT_TRUE(FirstMissingPart(cases[3].parts, prompt).Text.contains(QStringLiteral("字幕文件")));
+    // Splitting: a row without an output name misses its subtitle file.
+    EXPECT_EQ(FirstMissingPart({ok, {T(1000), QString(), QString()}, last}, QString()).Row, 1);
+}
+
+TEST_F(PartFilesTest, OutputNames)
+{
+    EXPECT_EQ(DefaultPartName(QStringLiteral("/x/film.srt"), 2), QStringLiteral("/x/film-002"));
+    EXPECT_EQ(DefaultPartName(QString(), 1), QString());
+    EXPECT_EQ(RenamePartsFromFirst({"/x/film-001", "/x/film-002"}, "/y/new.srt"),
+              (QStringList{"/y/new-001.srt", "/y/new-002.srt"}));
+    EXPECT_EQ(RenamePartsFromFirst({"/x/film-001", "/x/other"}, "/y/film-001.srt"),
+              (QStringList{"/y/film-001", "/y/other"}));
+
+    ASSERT_TRUE(testsupport::WriteBytes(Path("exists.srt"), {}));
+    struct Case {
+        QStringList names;
+        int answer;
+        QList<int> rows;
+    };
+    const Case cases[] = {
+        {{Path("a"), Path("b")}, 0, {}},
+        {{Path("a"), Path("a")}, 1, {0, 1}},
+        {{Path("a"), Path("exists")}, 3, {1}},
+        {{Path("a"), QStringLiteral("relative")}, 5, {1}},
+        {{Path("a"), QString()}, 5, {1}},
+    };
+    for (const Case& c : cases) {
+        QString msg;
+        QList<int> rows;
+        EXPECT_EQ(CheckFileNames(c.names, QStringLiteral(".srt"), msg, &rows), c.answer) << qPrintable(c.names.join(','));
+        EXPECT_EQ(rows, c.rows);
+    }
+}
+
+} // namespace

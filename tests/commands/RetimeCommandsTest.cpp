@@ -1,0 +1,345 @@
+// The overlong-line search, the duration change, the rescale of a run and the
+// frame-rate change driven headless on small documents: results, messages,
+// undo and the stored parameters.
+#include "core/MsgBox.h"
+#include "core/TimeCode.h"
+#include "platform/Registry.h"
+#include "editor/Editor.h"
+#include "shell/Composition.h"
+#include "commands/time/RetimeCommands.h"
+
+#include "common/ReversibleCommand.h"
+#include "common/ScriptedHost.h"
+#include "common/TestSupport.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using testsupport::ExpectReversible;
+using testsupport::ScriptedMsgBox;
+
+QString L(int StartMs, int EndMs)
+{
+    return MsToTimeStr(StartMs) + kTimeLineArrow + MsToTimeStr(EndMs);
+}
+
+class Host : public testsupport::ScriptedHost {
+public:
+    std::function<bool(TwoTimeQuery&)> OnTwoTime;
+    bool InputTimeDialog(TwoTimeQuery& Q) override { return OnTwoTime && OnTwoTime(Q); }
+};
+
+class RetimeCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        ed = std::make_unique<ComposedEditor>(tmp.path());
+        ed->SetHost(&host);
+    }
+    void TearDown() override
+    {
+        ed->SetBatch(false);
+        ed.reset();
+    }
+    Document& doc() { return ed->Doc; }
+    void Load(const QStringList& Times, QStringList Texts = {})
+    {
+        for (int i = Texts.size(); i < Times.size(); ++i)
+            Texts << QStringLiteral("T%1").arg(i);
+        QStringList dialogs;
+        for (int i = 0; i < Times.size(); ++i)
+            dialogs << QString();
+        ASSERT_TRUE(doc().SetEntries(Texts, Times, dialogs));
+    }
+    void Select(const QList<int>& Rows)
+    {
+        doc().Selection.ClearListBoxSelect();
+        for (int r : Rows)
+            doc().Selection.SetSelected(r, true);
+    }
+
+    QTemporaryDir tmp;
+    RegistryFolderScope store{tmp.path() + QStringLiteral("/store")};
+    Host host;
+    std::unique_ptr<Editor> ed;
+};
+
+const QString kCn15 = QStringLiteral("一二三四五六七八九十一二三四五");
+
+TEST_F(RetimeCommandsTest, MeasureLineLimits)
+{
+    const QString latin30 = QString(30, u'a');
+    struct Case {
+        QString line;
+        int max;
+        bool onlyCn;
+        bool over;
+        int cut;
+    };
+    const Case cases[] = {
+        {kCn15, 15, false, false, 16},
+        {kCn15 + QStringLiteral("六"), 15, false, true, 16},
+        {latin30, 15, false, false, 0},
+        {latin30 + QStringLiteral("a"), 15, false, true, 0},
+        // First blank at or after position 29 (1-based).
+        {QString(27, u'a') + QStringLiteral(" bb ccc dddd"), 15, false, true, 31},
+        {QString(30, u'a') + QStringLiteral(" bbbbbbbbb"), 15, false, true, 31},
+        {QString(40, u'a'), 15, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        const TooLongLine m = MeasureLine(c.line, c.max, c.onlyCn);
+        EXPECT_EQ(m.Over, c.over) << qPrintable(c.line);
+        if (c.over || c.cut) {
+            EXPECT_EQ(m.Cut, c.cut) << qPrintable(c.line);
+        }
+    }
+}
+
+TEST_F(RetimeCommandsTest, OverlongLinesAreBrokenKeepingTagsAndOtherLines)
+{
+    const QString cn20 = kCn15 + QStringLiteral("甲乙丙丁戊");
+    const QString cn40 = cn20 + cn20;
+    const QString latin = QString(28, u'a') + QStringLiteral(" bbbb cccc");
+    struct Case {
+        QString text;
+        bool autoCr;
+        QString after;
+        bool hit;
+    };
+    const Case cases[] = {
+        {cn20, true, kCn15 + QStringLiteral("\\N甲乙丙丁戊"), true},
+        {cn40, true, kCn15 + "\\N" + QStringLiteral("甲乙丙丁戊") + kCn15.left(10) + "\\N" + kCn15.mid(10) +
+                         QStringLiteral("甲乙丙丁戊"), true},
+        // Tags keep their places and do not count.
+        {QStringLiteral("{\\i1}") + cn20 + QStringLiteral("{\\i0}"), true,
+         QStringLiteral("{\\i1}") + kCn15 + QStringLiteral("\\N甲乙丙丁戊{\\i0}"), true},
+        {QStringLiteral("{\\b1}") + kCn15 + QStringLiteral("{\\b0}"), true,
+         QStringLiteral("{\\b1}") + kCn15 + QStringLiteral("{\\b0}"), false},
+        // Only the over line breaks; an equal short line elsewhere stays.
+        {QStringLiteral("短\\N") + cn20, true, QStringLiteral("短\\N") + kCn15 + QStringLiteral("\\N甲乙丙丁戊"), true},
+        // Latin: cut at the first blank from position 29, the blank dropped.
+        {latin, true, QString(28, u'a') + QStringLiteral("\\Nbbbb cccc"), true},
+        {cn20, false, cn20, true},
+    };
+    for (const Case& c : cases) {
+        Load({L(0, 1000), L(1000, 2000)}, {c.text, QStringLiteral("短")});
+        SearchTooLongParams p;
+        p.AutoCR = c.autoCr;
+        const QList<int> hits = SearchTooLong(*ed, p);
+        EXPECT_EQ(doc().Items()[0], c.after) << qPrintable(c.text);
+        EXPECT_EQ(hits, c.hit ? QList<int>{0} : QList<int>{}) << qPrintable(c.text);
+        EXPECT_EQ(doc().Items()[1], QStringLiteral("短"));
+    }
+}
+
+TEST_F(RetimeCommandsTest, OverlongCommandIsReversibleAndReports)
+{
+    Load({L(0, 1000)}, {kCn15 + QStringLiteral("六七")});
+    host.OnSetDelayDialog = [](SetDelayQuery& q) {
+        EXPECT_EQ(q.Number, QStringLiteral("15"));
+        EXPECT_TRUE(q.CRChecked);
+        return true;
+    };
+    ScriptedMsgBox box({IDOK});
+    QStringList found;
+    QString title;
+    ExpectReversible(*ed, [&] {
+        ed->Actions.Execute(QStringLiteral("Action_SearchTooLong"));
+        found = doc().SearchList;
+        title = doc().SearchTitle;
+    });
+    ASSERT_EQ(box.shown().size(), 1u);
+    EXPECT_EQ(box.shown()[0].text,
+              QStringLiteral("全文中共找到 1 条字数超过 15 汉字宽度的字幕！并已按限定自动换行。"));
+    EXPECT_EQ(found, QStringList{"0"});
+    EXPECT_EQ(title, QStringLiteral("超长字幕行"));
+}
+
+TEST_F(RetimeCommandsTest, OverlongRecordTextAndBatchUseStoredValues)
+{
+    ed->BatchCtx.SaveBatchCmd = true;
+    ed->BatchCtx.ActionNumber = QStringLiteral("3");
+    ed->Actions.Execute(QStringLiteral("Action_SearchTooLong"));
+    EXPECT_EQ(ed->BatchCtx.BatchRegStr,
+              QStringLiteral("Software\\Lumetra\\DialogsParameter\\SearchTooLong\\Ni\tLineMax3\t15\\Nb\tAutoCR3\t-1"
+                             "\\Nb\tOnlyCn3\t0"));
+    EXPECT_TRUE(DeclaredAsParameterCommand<SearchTooLongParams>());
+    EXPECT_TRUE(DeclaredAsParameterCommand<ChangeShowTimeParams>());
+    EXPECT_TRUE(DeclaredAsParameterCommand<ChangeFpsParams>());
+}
+
+TEST_F(RetimeCommandsTest, DurationChange)
+{
+    struct Case {
+        int method, d, sh;
+        QString before, after, msg;
+    };
+    const Case cases[] = {
+        {0, 500, 0, L(1000, 3000), L(1000, 3500), "已将所选的 1 条字幕每条的显示持续时长增加了 500ms"},
+        {1, 10, 0, L(0, 1005), L(0, 1105), "已将所选的 1 条字幕每条的显示持续时长增加了 10%"},
+        {1, 10, 0, L(0, 1015), L(0, 1117), "已将所选的 1 条字幕每条的显示持续时长增加了 10%"},
+        {1, -150, 0, L(1000, 3000), L(1000, 1000), "已将所选的 1 条字幕每条的显示持续时长减少了 150%"},
+        {0, 0, -2000, L(1000, 3000), L(0, 1000), "已将所选的 1 条字幕每条的0ms\r\n显示时间提前了 2000ms"},
+        {0, 0, 300, L(1000, 3000), L(1300, 3300), "已将所选的 1 条字幕每条的0ms\r\n显示时间延迟了 300ms"},
+        {0, -5000, 0, L(1000, 3000), L(1000, 1000), "已将所选的 1 条字幕每条的显示持续时长减少了 5000ms"},
+    };
+    for (const Case& c : cases) {
+        Load({c.before, L(5000, 6000)});
+        Select({0});
+        RetimeToolsOf(*ed).ChangeShowTimeDialog = [&c](ChangeShowTimeParams& p, bool) {
+            p.Method = c.method;
+            p.Duration = c.d;
+            p.ShowTime = c.sh;
+            return true;
+        };
+        ScriptedMsgBox box({IDOK});
+        if (c.before != c.after)
+            ExpectReversible(*ed, [&] { ed->Actions.Execute(QStringLiteral("Action_ChangeShowTime")); });
+        EXPECT_EQ(doc().TimeList()[0], c.after);
+        EXPECT_EQ(doc().TimeList()[1], L(5000, 6000));
+        ASSERT_EQ(box.shown().size(), 1u);
+        EXPECT_EQ(box.shown()[0].text, c.msg);
+        ChangeShowTimeParams stored;
+        stored.Load(QString());
+        EXPECT_EQ(stored.Duration, c.d);
+    }
+}
+
+TEST_F(RetimeCommandsTest, OrderTestSetsBilingualRepeatsAside)
+{
+    const QString a = L(0, 1000), b = L(2000, 3000), c = L(4000, 5000);
+    EXPECT_TRUE(TimeListIsSorted({a, b, c}));
+    EXPECT_TRUE(TimeListIsSorted({a, b, c, a, b, c}));
+    EXPECT_TRUE(TimeListIsSorted({a, a, b, b, c, c}));
+    EXPECT_FALSE(TimeListIsSorted({a, c, b}));
+}
+
+TEST_F(RetimeCommandsTest, ScaleRun)
+{
+    Load({L(0, 500), L(10000, 12000), L(20000, 22000), L(30000, 32000), L(50000, 51000), L(60000, 61000),
+          L(70000, 71000)});
+    Select({1, 2, 3, 4, 5, 6});
+    int S = -1, T = -1;
+    ASSERT_TRUE(FindScaleRun(*ed, S, T));
+    EXPECT_EQ(S, 1);
+    EXPECT_EQ(T, 6);
+    Select({1, 2, 3, 5});
+    ASSERT_TRUE(FindScaleRun(*ed, S, T));
+    EXPECT_EQ(T, 3);
+    host.OnTwoTime = [](TwoTimeQuery& q) {
+        EXPECT_EQ(q.BeginTime, MsToTimeStr(10000));
+        EXPECT_EQ(q.EndTime, MsToTimeStr(30000));
+        q.EndTime = MsToTimeStr(40000);
+        return true;
+    };
+    ExpectReversible(*ed, [&] { ed->Actions.Execute(QStringLiteral("Action_SelScaleChange")); });
+    EXPECT_EQ(doc().TimeList().mid(0, 5),
+              (QStringList{L(0, 500), L(10000, 13000), L(25000, 28000), L(40000, 43000), L(50000, 51000)}));
+    // Begin moved 1 s later: shift first, then scale to the end.
+    Load({L(10000, 12000), L(20000, 22000), L(30000, 32000)});
+    Select({0, 1, 2});
+    ASSERT_TRUE(ScaleRun(*ed, 0, 2, MsToTimeStr(11000), MsToTimeStr(41000)));
+    EXPECT_EQ(doc().TimeList(), (QStringList{L(11000, 14000), L(26000, 29000), L(41000, 44000)}));
+}
+
+TEST_F(RetimeCommandsTest, ScaleRefusals)
+{
+    Load({L(10000, 12000), L(10000, 12000), L(10000, 13000), L(20000, 21000)});
+    Select({0, 1, 2});
+    host.OnTwoTime = [](TwoTimeQuery& q) {
+        q.EndTime = MsToTimeStr(40000);
+        return true;
+    };
+    {
+        // No span: refused with a message, nothing changed.
+        ScriptedMsgBox box({IDOK});
+        const QStringList before = doc().TimeList();
+        ed->Actions.Execute(QStringLiteral("Action_SelScaleChange"));
+        EXPECT_EQ(doc().TimeList(), before);
+        ASSERT_EQ(box.shown().size(), 1u);
+        EXPECT_EQ(box.shown()[0].text, QStringLiteral("所选区域的开始条与结束条显示时间相同，无法缩放。"));
+    }
+    Select({0, 1});
+    {
+        ScriptedMsgBox box({IDOK});
+        ed->Actions.Execute(QStringLiteral("Action_SelScaleChange"));
+        ASSERT_EQ(box.shown().size(), 1u);
+        EXPECT_EQ(box.shown()[0].text, QStringLiteral("请选择缩放区域！缩放区域应包括连续三条以上的所选字幕。"));
+    }
+    Select({0, 1, 3});
+    {
+        ScriptedMsgBox box({IDOK});
+        ed->Actions.Execute(QStringLiteral("Action_SelScaleChange"));
+        ASSERT_EQ(box.shown().size(), 1u);
+        EXPECT_EQ(box.shown()[0].text, QStringLiteral("所选区域应包括连续三条以上的所选字幕。"));
+    }
+    Load({L(10000, 12000), L(30000, 32000), L(20000, 22000)});
+    Select({0, 1, 2});
+    {
+        ScriptedMsgBox box({IDCANCEL});
+        ed->Actions.Execute(QStringLiteral("Action_SelScaleChange"));
+        ASSERT_EQ(box.shown().size(), 1u);
+        EXPECT_EQ(doc().TimeList()[1], L(30000, 32000));
+    }
+}
+
+TEST_F(RetimeCommandsTest, FrameRateChange)
+{
+    struct Case {
+        int from, to;
+        int ms;
+        QString after;
+    };
+    const Case cases[] = {
+        {25000, 23976, 1000, "00:00:01,042"},
+        {23976, 25000, 1000, "00:00:00,959"},
+        {23976, 30000, 3600000, "00:47:57,120"},
+        {23976, 25000, 1042, "00:00:00,999"},
+    };
+    for (const Case& c : cases) {
+        Load({L(c.ms, c.ms)});
+        RetimeToolsOf(*ed).FpsDialog = [&c](ChangeFpsParams& p, bool) {
+            p.FromFps = c.from;
+            p.ToFps = c.to;
+            return true;
+        };
+        ScriptedMsgBox box({IDOK});
+        ExpectReversible(*ed, [&] { ed->Actions.Execute(QStringLiteral("Action_ChangeFps")); });
+        EXPECT_EQ(GetStartTime(doc().TimeList()[0]), c.after);
+        ASSERT_EQ(box.shown().size(), 1u);
+        EXPECT_EQ(box.shown()[0].text,
+                  QStringLiteral("当前字幕的帧率已从 ") + FpsText(c.from) + QStringLiteral(" 转换到 ") + FpsText(c.to));
+    }
+}
+
+TEST_F(RetimeCommandsTest, FrameRateTextsAndRefusals)
+{
+    EXPECT_EQ(FpsFromText(QStringLiteral("23.9766"), 23.976f), 23977);
+    for (const char* item : {"23.976", "24.000", "25.000", "29.970", "30.000", "50.000", "59.940", "60.000"})
+        EXPECT_EQ(FpsFromText(QString::fromLatin1(item), 0), QString::fromLatin1(item).remove(u'.').toInt());
+    EXPECT_EQ(FpsFromText(QStringLiteral("x"), 30.0f), 30000);
+    EXPECT_EQ(FpsText(25000), QStringLiteral("25.000"));
+
+    Load({L(1000, 2000), L(80000000, 86000000)});
+    const QStringList before = doc().TimeList();
+    QString error;
+    EXPECT_FALSE(ChangeFps(*ed, 25000, 0, QStringLiteral("x"), &error));
+    EXPECT_FALSE(ChangeFps(*ed, 30000, 23976, QStringLiteral("x"), &error));
+    EXPECT_EQ(doc().TimeList(), before);
+    // Equal rates from the dialog end the command silently.
+    RetimeToolsOf(*ed).FpsDialog = [](ChangeFpsParams& p, bool) {
+        p.FromFps = p.ToFps = 25000;
+        return true;
+    };
+    ScriptedMsgBox box;
+    ed->Actions.Execute(QStringLiteral("Action_ChangeFps"));
+    EXPECT_TRUE(box.shown().empty());
+    EXPECT_EQ(doc().TimeList(), before);
+}
+
+} // namespace

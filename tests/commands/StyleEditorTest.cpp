@@ -1,0 +1,475 @@
+// The style editor's logic on a headless editor: values into the head as one
+// titled step, Cancel restoring the head of the pass, create and rename with
+// their name checks, delete refused while in use, undo and redo inside.
+#include "core/CodePages.h"
+#include "core/FileProperties.h"
+#include "core/MsgBox.h"
+#include "core/TextItems.h"
+#include "core/TimeCode.h"
+#include "platform/FontEnumerator.h"
+#include "platform/Registry.h"
+#include "script/DialogFields.h"
+#include "script/ScriptStyles.h"
+#include "editor/Editor.h"
+#include "shell/Composition.h"
+#include "editor/ActionTable.h"
+#include "commands/script/StyleEditor.h"
+#include "commands/script/UserStyles.h"
+
+#include "common/ReversibleCommand.h"
+#include "common/ScriptedHost.h"
+#include "common/TestSupport.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using testsupport::ExpectReversible;
+
+const QString kPrefix = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
+const QStringList kHead = {
+    "[Script Info]", "ScriptType: v4.00+", "PlayResX: 1280", "PlayResY: 720", "",
+    "[V4+ Styles]",
+    "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, Bold, "
+    "Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, Shadow, "
+    "Alignment, MarginL, MarginR, MarginV, Encoding",
+    "Style: Default,Arial,20,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,2,2,2,10,10,10,1",
+    "Style: Sign,Arial,18,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,2,2,8,10,10,10,1",
+};
+
+class StyleEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        ed = std::make_unique<ComposedEditor>(tmp.path());
+        ed->SetHost(&host);
+        TFileProperties p;
+        p.Subtitles = 3;
+        ed->Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);
+        ed->Doc.SetScriptHeadList(kHead);
+        const QString t = MsToTimeStr(0) + kTimeLineArrow + MsToTimeStr(900);
+        ASSERT_TRUE(ed->Doc.SetEntries({"One", "Two", "Three"}, {t, t, t}, QStringList(3, kPrefix)));
+        ed->Doc.Selection.SetItemIndex(0);
+    }
+    void TearDown() override { ed.reset(); }
+    int Steps() const { return int(ed->Undo.UndoStackList.size()); }
+
+    QTemporaryDir tmp;
+    QTemporaryDir config;
+    RegistryFolderScope store{config.path()};
+    testsupport::ScriptedHost host;
+    std::unique_ptr<Editor> ed;
+};
+
+TEST_F(StyleEditorTest, OpensOnTheCurrentEntrysStyleAtTheScriptResolution)
+{
+    ed->Doc.Selection.SetSelected(2, true);
+    StyleEditController c(*ed);
+    EXPECT_TRUE(ed->Doc.Selection.Selected(0));
+    EXPECT_FALSE(ed->Doc.Selection.Selected(2));
+    EXPECT_EQ(c.Names(), (QStringList{"Default", "Sign"}));
+    EXPECT_EQ(c.ShownName(), "Default");
+    EXPECT_EQ(c.Shown().Style.FontSize, 20);
+    EXPECT_EQ(c.PlayResX(), 1280);
+    EXPECT_EQ(c.PlayResY(), 720);
+    EXPECT_FALSE(c.ApplyEnabled());
+}
+
+TEST_F(StyleEditorTest, OkRecordsOneTitledStepForEveryChangedStyle)
+{
+    // "Sign" is used by no entry: its change is a step all the same, which
+    // undoes like any other.
+    for (const QString& name : {QStringLiteral("Default"), QStringLiteral("Sign")}) {
+        const int before = Steps();
+        ExpectReversible(*ed, [&] {
+            StyleEditController c(*ed);
+            c.Select(c.Names().indexOf(name));
+            TStyle s = c.Shown().Style;
+            s.Outline = 4.5f;
+            c.SetValues(s);
+            EXPECT_TRUE(c.ApplyEnabled());
+            c.Ok();
+            EXPECT_TRUE(c.Closed());
+        });
+        EXPECT_EQ(Steps(), before + 1);
+        EXPECT_EQ(ed->Undo.LastUndoTitle, QString::fromUtf8("编辑样式：") + name);
+    }
+}
+
+TEST_F(StyleEditorTest, CancelAfterEditingTwoStylesRestoresTheHeadWithoutAStep)
+{
+    StyleEditController c(*ed);
+    TStyle s = c.Shown().Style;
+    s.FontSize = 40;
+    c.SetValues(s);
+    c.Select(1);  // writes Default's new values into the head
+    EXPECT_NE(ed->Doc.ScriptHeadList(), kHead);
+    s = c.Shown().Style;
+    s.Bold = true;
+    c.SetValues(s);
+    c.Cancel();
+    EXPECT_EQ(ed->Doc.ScriptHeadList(), kHead);
+    EXPECT_EQ(Steps(), 0);
+}
+
+TEST_F(StyleEditorTest, OkWithNothingChangedMakesNoStep)
+{
+    StyleEditController c(*ed);
+    c.Select(1);
+    c.Ok();
+    EXPECT_EQ(ed->Doc.ScriptHeadList(), kHead);
+    EXPECT_EQ(Steps(), 0);
+}
+
+TEST_F(StyleEditorTest, CreateChecksTheNameAndPutsTheStyleFirst)
+{
+    StyleEditController c(*ed);
+    {
+        testsupport::ScriptedMsgBox box({IDOK, IDOK});
+        EXPECT_FALSE(c.Create("Sign"));
+        EXPECT_FALSE(c.Create("default"));
+        ASSERT_EQ(box.shown().size(), 2u);
+        EXPECT_EQ(box.shown()[0].text, QString::fromUtf8("样式名“Sign”已经存在，请另外命名。"));
+        EXPECT_EQ(box.shown()[1].text, QString::fromUtf8("样式名“default”是播放器默认样式，请另外命名。"));
+    }
+    ExpectReversible(*ed, [&] { EXPECT_TRUE(c.Create("New,Name")); });
+    EXPECT_EQ(c.Names(), (QStringList{"NewName", "Default", "Sign"}));
+    EXPECT_EQ(c.ShownName(), "NewName");
+    EXPECT_EQ(ed->Undo.LastUndoTitle, QString::fromUtf8("创建新样式：NewName"));
+    c.Ok();
+}
+
+TEST_F(StyleEditorTest, RenameIsOneSnapshotStepAndReachesTheEntries)
+{
+    StyleEditController c(*ed);
+    ExpectReversible(*ed, [&] { EXPECT_TRUE(c.Rename("Body")); });
+    EXPECT_EQ(ed->Undo.LastUndoTitle, QString::fromUtf8("样式重命名：Body"));
+    EXPECT_EQ(c.Names(), (QStringList{"Body", "Sign"}));
+    EXPECT_EQ(c.ShownName(), "Body");
+    for (const QString& d : ed->Doc.ScriptDialogList())
+        EXPECT_EQ(GetScriptDialogFiled(d, dfStyle), "Body");
+    c.Ok();
+}
+
+TEST_F(StyleEditorTest, DeleteIsRefusedWhileInUseAndAskedOtherwise)
+{
+    StyleEditController c(*ed);
+    {
+        testsupport::ScriptedMsgBox box({IDOK});
+        EXPECT_FALSE(c.Delete());
+        ASSERT_EQ(box.shown().size(), 1u);
+        EXPECT_TRUE(box.shown()[0].text.contains(QString::fromUtf8("有 3 条字幕使用了该样式定义")));
+    }
+    EXPECT_EQ(ed->Doc.ScriptHeadList(), kHead);
+    c.Select(1);
+    {
+        testsupport::ScriptedMsgBox box({IDCANCEL});
+        EXPECT_FALSE(c.Delete());
+    }
+    EXPECT_EQ(c.Names().size(), 2);
+    testsupport::ScriptedMsgBox box({IDOK});
+    ExpectReversible(*ed, [&] { EXPECT_TRUE(c.Delete()); });
+    EXPECT_EQ(ed->Undo.LastUndoTitle, QString::fromUtf8("删除样式：Sign"));
+    c.Ok();
+}
+
+TEST_F(StyleEditorTest, UndoAndRedoInsideTheEditorReachOnlyItsSteps)
+{
+    ed->UndoCommand("earlier", ed->Doc.ScriptDialogList()[0], UndoItemKind::ScriptDialog);
+    const int outside = Steps();
+    StyleEditController c(*ed);
+    EXPECT_EQ(ed->Undo.UndoEOF, outside);
+    TStyle s = c.Shown().Style;
+    s.FontSize = 50;
+    c.SetValues(s);
+    c.Apply();
+    EXPECT_FALSE(c.Closed());
+    EXPECT_EQ(c.Shown().Style.FontSize, 50);
+    const QStringList changed = ed->Doc.ScriptHeadList();
+    c.Undo();
+    EXPECT_EQ(ed->Doc.ScriptHeadList(), kHead);
+    EXPECT_EQ(c.Shown().Style.FontSize, 20);
+    EXPECT_FALSE(ed->Undo.UndoEnabled(true) && Steps() > outside);
+    c.Redo();
+    EXPECT_EQ(ed->Doc.ScriptHeadList(), changed);
+    EXPECT_EQ(c.Shown().Style.FontSize, 50);
+    c.Ok();
+    EXPECT_EQ(ed->Undo.UndoEOF, -1);
+}
+
+TEST_F(StyleEditorTest, LibraryPutKeepsItSortedAndNumbersAClash)
+{
+    TStyle b = BuiltInDefaultStyle();
+    b.Name = "B";
+    TStyle cc = b;
+    cc.Name = "C";
+    QStringList lib{StyleToStr(cc, 0), StyleToStr(b, 0)};
+    ASSERT_TRUE(SaveUserStyles(lib));
+    StyleEditController c(*ed);
+    c.Rename("A");
+    {
+        testsupport::ScriptedMsgBox box({IDOK});
+        EXPECT_EQ(c.PutIntoLibrary(), "A");
+    }
+    EXPECT_EQ(UserStyleNames(LoadUserStyles()), (QStringList{"A", "B", "C"}));
+    const TStyle stored = StrToStyle(LoadUserStyles()[0]);
+    EXPECT_EQ(stored.PlayResX, 1280);
+    EXPECT_EQ(stored.PlayResY, 720);
+    {
+        testsupport::ScriptedMsgBox box({IDOK, IDNO});
+        EXPECT_EQ(c.PutIntoLibrary(), "A[1]");
+        ASSERT_EQ(box.shown().size(), 2u);
+        EXPECT_TRUE(box.shown()[1].text.contains(QString::fromUtf8("改名为“A[1]”")));
+    }
+    EXPECT_EQ(UserStyleNames(LoadUserStyles()), (QStringList{"A", "A[1]", "B", "C"}));
+    {
+        testsupport::ScriptedMsgBox box({IDOK});
+        EXPECT_TRUE(c.DeleteFromLibrary("A"));
+    }
+    EXPECT_EQ(UserStyleNames(LoadUserStyles()), (QStringList{"A[1]", "B", "C"}));
+    c.Ok();
+}
+
+TEST_F(StyleEditorTest, LibraryStyleIntoTheScriptRescaledReplacedOrNumbered)
+{
+    TStyle d = BuiltInDefaultStyle();
+    d.Name = "Default";
+    d.FontName = "Arial";
+    d.FontSize = 30;
+    d.PlayResX = 640;
+    d.PlayResY = 360;
+    QStringList lib{StyleToStr(d, 0)};
+    ASSERT_TRUE(SaveUserStyles(lib));
+    StyleEditController c(*ed);
+    {
+        testsupport::ScriptedMsgBox box({IDOK, IDNO});
+        ExpectReversible(*ed, [&] { EXPECT_TRUE(c.UseFromLibrary("Default")); });
+    }
+    EXPECT_EQ(ed->Undo.LastUndoTitle, QString::fromUtf8("从样式库增加样式：Default"));
+    EXPECT_EQ(c.Names(), (QStringList{"Default[1]", "Default", "Sign"}));
+    EXPECT_EQ(c.ShownName(), "Default[1]");
+    EXPECT_EQ(c.Shown().Style.FontSize, 60);
+    {
+        testsupport::ScriptedMsgBox box({IDOK, IDYES});
+        ExpectReversible(*ed, [&] { EXPECT_TRUE(c.UseFromLibrary("Default")); });
+    }
+    EXPECT_EQ(ed->Undo.LastUndoTitle, QString::fromUtf8("从样式库替换样式：Default"));
+    EXPECT_EQ(c.Names(), (QStringList{"Default[1]", "Default", "Sign"}));
+    EXPECT_EQ(c.ShownName(), "Default");
+    EXPECT_EQ(c.Shown().Style.FontSize, 60);
+    c.Ok();
+}
+
+TEST_F(StyleEditorTest, ThePartOfTheEntryTravelsWithTheUndoSteps)
+{
+    // A bilingual entry whose lower language has its own style.
+    QStringList items = ed->Doc.Items();
+    items[0] = QString::fromUtf8("中文一行\\N{\\rSign}English line");
+    ASSERT_TRUE(ed->Doc.SetEntries(items, ed->Doc.TimeList(), ed->Doc.ScriptDialogList()));
+    ed->Doc.Selection.SetItemIndex(0);
+    StyleEditController c(*ed);
+    EXPECT_EQ(c.ShownName(), "Default");
+    EXPECT_EQ(c.StyleChangedIndex(), 0);
+    EXPECT_EQ(ed->Undo.OtherParameter, "0");
+
+    // The lower part shows its reset style; the entry holds "\rSign", so
+    // the part stays the lower one.
+    c.StyleChangedRadioGroupClick(1);
+    EXPECT_EQ(c.ShownName(), "Sign");
+    EXPECT_EQ(c.StyleChangedIndex(), 1);
+    TStyle s = c.Shown().Style;
+    s.FontSize = 44;
+    c.SetValues(s);
+    c.Apply();  // the next pass starts on the lower part
+    EXPECT_EQ(ed->Undo.OtherParameter, "1");
+    EXPECT_EQ(c.ShownName(), "Sign");
+
+    c.StyleChangedRadioGroupClick(0);
+    EXPECT_EQ(c.ShownName(), "Default");
+    EXPECT_EQ(c.StyleChangedIndex(), 0);
+    s = c.Shown().Style;
+    s.FontSize = 55;
+    c.SetValues(s);
+    c.Apply();  // recorded in the pass that began on the lower part
+    EXPECT_EQ(ed->Undo.OtherParameter, "0");
+
+    // Undo and redo read the part back from the step they restore.
+    for (int i = 0; i < 2; ++i) {
+        if (i == 0)
+            c.Undo();
+        else
+            c.Redo();
+        EXPECT_EQ(c.StyleChangedIndex(), StrToIntRoundDef(ed->Undo.OtherParameter, 0));
+        EXPECT_EQ(ed->Undo.OtherParameter, QString::number(c.StyleChangedIndex()));
+    }
+    c.Undo();
+    EXPECT_EQ(c.StyleChangedIndex(), 1);
+    EXPECT_EQ(c.ShownName(), "Sign");
+    c.Ok();
+}
+
+TEST_F(StyleEditorTest, ClearingEnglishFontNamesAsksForAnAnsiDocument)
+{
+    struct Case {
+        int encoding;
+        int answer;  // 0: no box expected
+        bool expectChecked;
+    } cases[] = {{0, IDNO, true}, {0, IDYES, false}, {1, 0, false}};
+    for (const Case& k : cases) {
+        ed->Doc.SubTitleFileProperties.Encoding = k.encoding;
+        ed->UseEnFontName = 1033;
+        StyleEditController c(*ed);
+        testsupport::ScriptedMsgBox box(k.answer ? std::vector<int>{k.answer} : std::vector<int>{});
+        EXPECT_EQ(c.UseEnFontNameClick(false), k.expectChecked) << k.encoding << " " << k.answer;
+        EXPECT_EQ(ed->UseEnFontName, k.expectChecked ? 1033 : 0);
+        ASSERT_EQ(box.shown().size(), k.answer ? 1u : 0u);
+        if (k.answer) {
+            EXPECT_EQ(box.shown()[0].caption, QString::fromUtf8("提示"));
+            EXPECT_TRUE(box.shown()[0].text.endsWith(QString::fromUtf8("\r\n\n　　你确定要取消强制使用字体的英文名称吗？")));
+        }
+        EXPECT_TRUE(c.ApplyEnabled());
+        EXPECT_TRUE(c.UseEnFontNameClick(true));
+        EXPECT_EQ(ed->UseEnFontName, 1033);
+        c.Cancel();
+    }
+}
+
+TEST_F(StyleEditorTest, FontDialogTakesNameSizeStylesAndColourButNotTheCharset)
+{
+    StyleEditController c(*ed);
+    EXPECT_EQ(c.FontDialogInput("33.6", 12).Size, 34);
+    EXPECT_EQ(c.FontDialogInput("big", 12).Size, 12);
+    StyleFontChoice f = c.FontDialogInput("20", 12);
+    EXPECT_EQ(f.Name, "Arial");
+    EXPECT_EQ(f.Colour, 0xFFFFFF);
+    EXPECT_EQ(f.Charset, 1);
+    f.Name = "Noto Sans";
+    f.Size = 40;
+    f.Bold = true;
+    f.Strikeout = true;
+    f.Colour = 0x123456;
+    f.Charset = 134;
+    ExpectReversible(*ed, [&] {
+        c.TakeFontDialog(f);
+        EXPECT_TRUE(c.ApplyEnabled());
+        c.Apply();
+    });
+    const TStyle shown = c.Shown().Style;
+    EXPECT_EQ(shown.FontName, "Noto Sans");
+    EXPECT_EQ(shown.FontSize, 40);
+    EXPECT_TRUE(shown.Bold);
+    EXPECT_TRUE(shown.Strikeout);
+    EXPECT_FALSE(shown.Italic);
+    EXPECT_EQ(shown.PrimaryColour, 0x123456);
+    EXPECT_EQ(shown.Charset, 1);
+    EXPECT_EQ(ed->Undo.LastUndoTitle, QString::fromUtf8("编辑样式：Default"));
+    c.Ok();
+}
+
+TEST_F(StyleEditorTest, NewStylesTakeTheCharsetOfTheAnsiCodePage)
+{
+    struct Case {
+        int codePage;
+        int charset;
+    } cases[] = {{936, 134}, {1252, 0}, {950, 136}};
+    for (const Case& k : cases) {
+        SetAnsiCodePage(k.codePage);
+        EXPECT_EQ(ScreenCharset(), k.charset) << k.codePage;
+        StyleEditController c(*ed);
+        ASSERT_TRUE(c.Create(QStringLiteral("New%1").arg(k.codePage)));
+        EXPECT_EQ(c.Shown().Style.Charset, k.charset) << k.codePage;
+        c.Ok();
+    }
+    SetAnsiCodePage(936);
+}
+
+TEST(StyleNumberKeys, OnlyDigitsPointAndBackspacePass)
+{
+    for (QChar k : QString("0123456789.\b"))
+        EXPECT_TRUE(StyleNumberKeyAccepted(k)) << int(k.unicode());
+    for (QChar k : QString::fromUtf8("-,+ eE\x16\x03aＯ１"))
+        EXPECT_FALSE(StyleNumberKeyAccepted(k)) << int(k.unicode());
+}
+
+TEST_F(StyleEditorTest, PreviewHooksSeeUnusedStylesAndOkStillRecordsTheChange)
+{
+    QStringList gone, lent, restored;
+    StyleEditController c(*ed);
+    c.GotoStyleLine = [&](const QString& Name) {
+        if (Name != "Default")
+            gone << Name;
+        return Name == "Default";
+    };
+    c.LendCurrentEntry = [&](const QString& Name, int Part) {
+        lent << Name;
+        return Part;
+    };
+    c.RestoreLentEntries = [&](const QString& Name) { restored << Name; };
+    c.Select(1);
+    EXPECT_TRUE(c.StyleNoUse());
+    EXPECT_EQ(gone, QStringList{"Sign"});
+    TStyle s = c.Shown().Style;
+    s.Outline = 3;
+    c.SetValues(s);
+    const int before = Steps();
+    c.Apply();
+    // The unused style is lent to the current entry and its change is a step.
+    EXPECT_EQ(lent, QStringList{"Sign"});
+    EXPECT_EQ(Steps(), before + 1);
+    EXPECT_EQ(ed->Undo.LastUndoTitle, QString::fromUtf8("编辑样式：Sign"));
+    // The next pass stays on the lent style.
+    EXPECT_EQ(c.ShownName(), "Sign");
+    c.Undo();
+    EXPECT_EQ(restored, QStringList{QString()});
+    c.Select(0);
+    EXPECT_FALSE(c.StyleNoUse());
+    {
+        testsupport::ScriptedMsgBox box({IDOK});
+        EXPECT_FALSE(c.Delete());  // Default is used by the entries themselves
+    }
+    EXPECT_EQ(restored, (QStringList{QString(), "Default"}));
+    c.Ok();
+}
+
+TEST(StyleFontCharsets, DefaultFirstThenTheFontsOwn)
+{
+    const QStringList latin = StyleFontCharsets(QStringLiteral("DejaVu Sans"));
+    ASSERT_FALSE(latin.isEmpty());
+    EXPECT_EQ(latin.first(), "DEFAULT_CHARSET");
+    EXPECT_EQ(latin.count("DEFAULT_CHARSET"), 1);
+    if (!InstalledFontFamilies().contains(QStringLiteral("Noto Sans CJK SC")))
+        GTEST_SKIP() << "no CJK font installed";
+    EXPECT_TRUE(StyleFontCharsets(QStringLiteral("Noto Sans CJK SC")).contains("GB2312_CHARSET"));
+}
+
+// The style editor's command is offered for SSA and ASS only, and not while
+// a tool window is open; its caption names the kind.
+TEST(StyleEditorCommand, OfferedForScriptsWithoutAToolWindow)
+{
+    QTemporaryDir tmp;
+    ComposedEditor ed(tmp.path());
+    const struct {
+        int kind;
+        quintptr tool;
+        bool enabled;
+        const char* caption;
+    } cases[] = {
+        {1, 0, false, "ASS 样式编辑(&M)..."}, {2, 0, true, "SSA 样式编辑(&M)..."},
+        {3, 0, true, "ASS 样式编辑(&M)..."},  {3, 7, false, "ASS 样式编辑(&M)..."},
+        {4, 0, false, "ASS 样式编辑(&M)..."}, {5, 0, false, "ASS 样式编辑(&M)..."},
+    };
+    for (const auto& c : cases) {
+        ed.Doc.SubTitleFileProperties.Subtitles = c.kind;
+        ed.DoNotClose = c.tool;
+        Action a;
+        Action_ScriptCmdUpdate(ed, a);
+        EXPECT_EQ(a.Enabled, c.enabled) << c.kind << " " << c.tool;
+        EXPECT_EQ(a.Caption, InterfaceText(QString::fromUtf8(c.caption))) << c.kind;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+// ASS templates headless: a template made from one document and applied to
+// a second with a bilingual entry, import with the header check, the view
+// dialog's normalised choices and a template whose choices cannot be read.
+#include "core/FileProperties.h"
+#include "core/MsgBox.h"
+#include "core/TextFile.h"
+#include "core/TimeCode.h"
+#include "script/DialogFields.h"
+#include "script/ScriptHead.h"
+#include "editor/Editor.h"
+#include "shell/Composition.h"
+#include "commands/script/TemplateCommands.h"
+
+#include "common/ReversibleCommand.h"
+#include "common/ScriptedHost.h"
+#include "common/TestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using testsupport::ExpectReversible;
+using testsupport::ScriptedMsgBox;
+
+const QString kFormat = QStringLiteral(
+    "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, Bold, "
+    "Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, Shadow, "
+    "Alignment, MarginL, MarginR, MarginV, Encoding");
+
+QStringList Head(int X, int Y, const QStringList& Styles)
+{
+    QStringList h{"[Script Info]", "ScriptType: v4.00+", QStringLiteral("PlayResX: %1").arg(X),
+                  QStringLiteral("PlayResY: %1").arg(Y), "", "[V4+ Styles]", kFormat};
+    for (const QString& s : Styles)
+        h << QStringLiteral("Style: %1,Arial,20,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,2,2,2,"
+                            "10,10,10,1")
+                 .arg(s);
+    return h;
+}
+
+QString Line(int StartMs)
+{
+    return MsToTimeStr(StartMs) + kTimeLineArrow + MsToTimeStr(StartMs + 900);
+}
+
+const QString kPrefix = QStringLiteral("Dialogue: 5,0:00:00.00,0:00:00.00,Old,,0000,0000,0000,");
+
+class TemplateCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        ed = std::make_unique<ComposedEditor>(tmp.path());
+        ed->SetHost(&host);
+        ed->Paths.TemplateFileName = tmp.filePath(QStringLiteral("StyleTemplate.template"));
+    }
+    void Load(int Kind, const QStringList& HeadList, const QStringList& Texts, QStringList Dialogs = {})
+    {
+        TFileProperties p;
+        p.Subtitles = Kind;
+        ed->Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);
+        ed->Doc.SetScriptHeadList(HeadList);
+        QStringList times;
+        for (int i = 0; i < Texts.size(); ++i)
+            times << Line(i * 1000);
+        if (Dialogs.isEmpty())
+            Dialogs = QStringList(Texts.size(), kPrefix);
+        ASSERT_TRUE(ed->Doc.SetEntries(Texts, times, Dialogs));
+        ed->Doc.Selection.SetItemIndex(0);
+    }
+    QStringList TemplateLines()
+    {
+        QStringList lines;
+        QString error;
+        EXPECT_TRUE(ReadTemplateFile(ed->Paths.TemplateFileName, lines, error)) << error.toStdString();
+        return lines;
+    }
+    void Run(const char* Name) { ed->Actions.Execute(QString::fromLatin1(Name)); }
+
+    QTemporaryDir tmp;
+    testsupport::ScriptedHost host;
+    std::unique_ptr<Editor> ed;
+};
+
+TEST_F(TemplateCommandsTest, MadeFromOneDocumentAndAppliedToAnother)
+{
+    const QStringList modelHead = Head(1920, 1080, {"Default", "CN", "EN"});
+    Load(3, modelHead, {"样本"});
+    TemplateDialogState shown;
+    TemplateToolsOf(*ed).Dialog = [&](TemplateDialogState& S) {
+        shown = S;
+        S.Choices = {QStringLiteral("CN"), QStringLiteral("EN"), false, QStringLiteral("1"), QStringLiteral("2")};
+        S.Lines = WithChoices(S.Lines, S.Choices);
+        return true;
+    };
+    {
+        ScriptedMsgBox boxes({IDOK});
+        Run("Action_MakeTemplate");
+        ASSERT_EQ(boxes.shown().size(), 1u);
+    }
+    EXPECT_EQ(shown.Lines.value(1), QStringLiteral("Default,Default,0,0,0"));
+    EXPECT_EQ(shown.StyleNames, QStringList({"Default", "CN", "EN"}));
+    EXPECT_TRUE(testsupport::ReadBytes(ed->Paths.TemplateFileName)
+                    .startsWith("\xEF\xBB\xBFLumetra 9.1 Template Style\r\nCN,EN,0,1,2\r\n[Script Info]\r\n"));
+
+    // The second document: 384 x 288, a Chinese, an English and a bilingual
+    // entry whose upper line is English.
+    Load(3, Head(384, 288, {"Old"}), {"{\\pos(100,100)}中文字幕", "English only", "Hello\\N你好"});
+    ScriptedMsgBox boxes({IDOK, IDOK});
+    ExpectReversible(*ed, [&] { Run("Action_ApplyTemplate"); });
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("ASS模板的风格样式已成功地应用到当前字幕文件。"));
+
+    EXPECT_EQ(ed->Doc.ScriptHeadList(), modelHead);
+    const QStringList items = ed->Doc.Items();
+    const QStringList dialogs = ed->Doc.ScriptDialogList();
+    EXPECT_EQ(items[0], QStringLiteral("{\\pos(500,375)}中文字幕"));
+    EXPECT_EQ(GetScriptDialogFiled(dialogs[0], 3), QStringLiteral("CN"));
+    EXPECT_EQ(GetScriptDialogFiled(dialogs[0], 0), QStringLiteral("1"));
+    EXPECT_EQ(items[1], QStringLiteral("English only"));
+    EXPECT_EQ(GetScriptDialogFiled(dialogs[1], 3), QStringLiteral("EN"));
+    EXPECT_EQ(GetScriptDialogFiled(dialogs[1], 0), QStringLiteral("2"));
+    EXPECT_EQ(items[2], QStringLiteral("Hello\\N{\\rCN}你好"));
+    EXPECT_EQ(GetScriptDialogFiled(dialogs[2], 3), QStringLiteral("EN"));
+    EXPECT_EQ(GetScriptDialogFiled(dialogs[2], 0), QStringLiteral("5"));
+}
+
+TEST_F(TemplateCommandsTest, SsaDocumentBecomesAssAndUndoBringsItBack)
+{
+    QString error;
+    ASSERT_TRUE(WriteTemplateFile(ed->Paths.TemplateFileName,
+                                  NewTemplateLines(Head(384, 288, {"CN", "EN"}),
+                                                   {QStringLiteral("CN"), QStringLiteral("EN"), true, {}, {}}),
+                                  error));
+    Load(2, Head(384, 288, {"Old"}), {"{\\b1}中文", "Text"},
+         QStringList(2, QStringLiteral("Dialogue: Marked=0,0:00:00.00,0:00:00.00,Old,,0000,0000,0000,")));
+    const TFileProperties before = ed->Doc.SubTitleFileProperties;
+    ScriptedMsgBox boxes({IDOK, IDOK});
+    // Only a batch over files reaches an SSA document through the action.
+    ExpectReversible(*ed, [&] { Action_ApplyTemplateExecute(*ed); });
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("当前字幕文件将从 SSA 格式被转换为 ASS 格式, 且")));
+    EXPECT_EQ(ed->Doc.SubTitleFileProperties.Subtitles, 3);
+    EXPECT_EQ(ed->Doc.Items(), QStringList({"中文", "Text"}));
+    EXPECT_EQ(GetScriptDialogFiled(ed->Doc.ScriptDialogList()[0], 0), QStringLiteral("0"));
+    EXPECT_EQ(GetScriptDialogFiled(ed->Doc.ScriptDialogList()[1], 3), QStringLiteral("EN"));
+    ASSERT_TRUE(ed->Undo.UndoExecute());
+    EXPECT_EQ(ed->Doc.SubTitleFileProperties.Subtitles, before.Subtitles);
+}
+
+TEST_F(TemplateCommandsTest, BilingualLowerLineKeepsItsTagsWhenTheResetIsRenamed)
+{
+    const TemplateChoices c{QStringLiteral("CN"), QStringLiteral("EN"), false, QStringLiteral("0"), QStringLiteral("0")};
+    const TemplatedEntry e = ApplyTemplateToEntry(kPrefix, QStringLiteral("你好\\N{\\rOld\\i1}Hello"), c);
+    EXPECT_EQ(e.Text, QStringLiteral("你好\\N{\\rEN\\i1}Hello"));
+    EXPECT_EQ(GetScriptDialogFiled(e.Dialog, 3), QStringLiteral("CN"));
+}
+
+TEST_F(TemplateCommandsTest, ImportChecksTheHeader)
+{
+    struct Case {
+        const char* what;
+        QString header;
+        bool accepted;
+    } cases[] = {
+        {"same", kTemplateHeader, true},
+        {"other minor version", QStringLiteral("Lumetra 9.2 Template Style"), true},
+        {"doubled blank", QStringLiteral("Lumetra 9.1  Template Style"), false},
+        {"other product word", QStringLiteral("Lumetra 9.1 Template Xtyle"), false},
+        {"no header", QStringLiteral("[Script Info]"), false},
+    };
+    const QString file = tmp.filePath(QStringLiteral("in.template"));
+    TemplateToolsOf(*ed).OpenFile = [&](const QString&, const QString&) { return file; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(ed->Paths.TemplateFileName);
+        QString error;
+        ASSERT_TRUE(WriteTemplateFile(file, {c.header, "A,A,0,0,0", "[Script Info]"}, error));
+        ScriptedMsgBox boxes({IDOK});
+        Run("Action_LoadTemplate");
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(QFile::exists(ed->Paths.TemplateFileName), c.accepted);
+        EXPECT_EQ(boxes.shown()[0].text,
+                  c.accepted ? QStringLiteral("ASS模板导入成功！") : NotTemplateMessage(file));
+    }
+}
+
+TEST_F(TemplateCommandsTest, UnreadableChoicesChangeNothingAndViewNormalisesThem)
+{
+    QString error;
+    const QStringList lines = NewTemplateLines(Head(1920, 1080, {"CN"}), {});
+    ASSERT_TRUE(WriteTemplateFile(ed->Paths.TemplateFileName, WithChoices(lines, {}), error));
+    QStringList bad = lines;
+    bad[1] = QStringLiteral("CN,Gone,maybe,12,");
+    ASSERT_TRUE(WriteTemplateFile(ed->Paths.TemplateFileName, bad, error));
+
+    Load(3, Head(384, 288, {"Old"}), {"{\\pos(1,1)}中文"});
+    const auto before = testsupport::CaptureState(ed->Doc);
+    {
+        ScriptedMsgBox boxes({IDOK, IDOK});
+        Run("Action_ApplyTemplate");
+        ASSERT_EQ(boxes.shown().size(), 2u);
+    }
+    EXPECT_EQ(testsupport::CaptureState(ed->Doc), before);
+    EXPECT_FALSE(ed->Undo.UndoEnabled(false));
+
+    const TemplateDialogState s = TemplateStateOfLines(bad);
+    EXPECT_EQ(s.Lines[1], QStringLiteral("CN,CN,0,,0"));
+}
+
+} // namespace

@@ -1,0 +1,425 @@
+// The editor driving a player (the in-process stand-in): seeking to entries
+// and by steps, the range guard, play-this pausing at its end, tracing on the
+// state tick, stamping the time fields from the position, the working copy
+// with its information line and its hand-over, and the player actions'
+// enabled states.
+#include "core/FileProperties.h"
+#include "core/MsgBox.h"
+#include "core/TimeCode.h"
+#include "bilingual/AutoS2T.h"
+#include "editor/Editor.h"
+#include "shell/Composition.h"
+#include "editor/PlayerControl.h"
+#include "editor/TimeCommands.h"
+
+#include "common/FakePlayer.h"
+#include "common/ReversibleCommand.h"
+#include "common/ScriptedHost.h"
+#include "common/TestSupport.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using testsupport::FakePlayer;
+using testsupport::ScriptedMsgBox;
+
+const QString kPrefix = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
+
+QString L(const char* Start, const char* End)
+{
+    return QString::fromLatin1(Start) + kTimeLineArrow + QString::fromLatin1(End);
+}
+
+class PlayerControlTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("tmp"))));
+        ed = std::make_unique<ComposedEditor>(dir.filePath(QStringLiteral("tmp")));
+        ed->SetHost(&host);
+        TFileProperties fp;
+        fp.Subtitles = 1;
+        fp.Encoding = 4;
+        fp = GetFileProperties(TFilePropertieName::Subtitles, fp);
+        ed->Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Encoding, fp);
+        ed->Doc.SourceFileName = dir.filePath(QStringLiteral("a.srt"));
+        ed->Doc.ModifyFileName = dir.filePath(QStringLiteral("tmp/a.srt"));
+        ASSERT_TRUE(ed->Doc.SetEntries({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")},
+                                       {L("00:00:10,000", "00:00:12,000"), L("00:00:20,000", "00:00:25,000"),
+                                        L("00:00:30,000", "00:00:31,000")},
+                                       {kPrefix, kPrefix, kPrefix}));
+        ed->Doc.ModifySaved = true;
+        ed->Doc.SourceSaved = true;
+        film = dir.filePath(QStringLiteral("a.mkv"));
+        ASSERT_TRUE(testsupport::WriteBytes(film, "film"));
+    }
+    void TearDown() override
+    {
+        if (ed)
+            PlayerControlOf(*ed).SetPlayer(nullptr);
+        ed.reset();
+    }
+
+    // Starts the stand-in on a film of LengthMs, paused, and attaches it.
+    void start(qint64 LengthMs = 60000)
+    {
+        player.Film.LengthMs = LengthMs;
+        ASSERT_TRUE(player.OpenPaused(film));
+        ed->PlayMedia.StopTimeStr = MsToTimeStr(int(LengthMs));
+        host.PlayerOpen = true;
+        pc().SetPlayer(&player);
+        QTest::qWait(5);
+    }
+    PlayerControl& pc() { return PlayerControlOf(*ed); }
+    // The seeks the player was sent.
+    QList<qint64> seeks() const
+    {
+        QList<qint64> r;
+        for (const auto& c : player.Commands)
+            if (c.first == SeekToID)
+                r << c.second;
+        return r;
+    }
+    void setAction(const char* Name, bool Checked)
+    {
+        ed->Actions.Find(QString::fromLatin1(Name))->Checked = Checked;
+    }
+
+    QTemporaryDir dir;
+    testsupport::ScriptedHost host;
+    FakePlayer player;
+    std::unique_ptr<Editor> ed;
+    QString film;
+};
+
+TEST_F(PlayerControlTest, NothingWithoutAPlayer)
+{
+    EXPECT_EQ(pc().TimeString(), QString());
+    EXPECT_FALSE(SetFromMaskEdit(*ed));
+    pc().MPCGoToTime(QStringLiteral("00:00:01,000"), 0);
+    EXPECT_FALSE(pc().GetVideoStateTimerTimer().Valid);
+    setAction("Action_ShowTimeString", false);
+    EXPECT_EQ(pc().ClearPlayTime(), QStringLiteral("00:00:00 / 00:00:00"));
+    setAction("Action_ShowTimeString", true);
+    EXPECT_EQ(pc().ClearPlayTime(), QStringLiteral("00:00:00,000 / 00:00:00,000"));
+}
+
+TEST_F(PlayerControlTest, SeeksToEntriesAndByStepsAndGuardsTheRange)
+{
+    start();
+    setAction("Action_GotoPlay", false);
+    ed->Settings.GoToBeforeDelay = 300;
+    ed->Doc.Selection.SetItemIndex(1);
+    pc().SubTitleBrowListBoxDblClick();
+    ASSERT_EQ(seeks(), QList<qint64>{19700});
+    // The position answers at once with the seek target, then the report.
+    EXPECT_EQ(pc().TimeString(), QStringLiteral("00:00:19,700"));
+    QTest::qWait(5);
+    EXPECT_EQ(player.Position(), 19700);
+
+    // Next and previous entry: seek and make it current.
+    ASSERT_TRUE(ed->Actions.Execute(QStringLiteral("Action_SkipNext")));
+    EXPECT_EQ(ed->Doc.Selection.ItemIndex(), 2);
+    EXPECT_TRUE(ed->Doc.Selection.Selected(2));
+    EXPECT_FALSE(ed->Doc.Selection.Selected(1));
+    EXPECT_EQ(seeks().last(), 29700);
+    ASSERT_TRUE(ed->Actions.Execute(QStringLiteral("Action_SkipNext"))); // the last row: nothing
+    EXPECT_EQ(seeks().size(), 2);
+
+    // Steps from the position, clamped at zero.
+    ed->Settings.BackStep = 40000;
+    ASSERT_TRUE(ed->Actions.Execute(QStringLiteral("Action_goBack")));
+    EXPECT_EQ(seeks().last(), 0);
+    ed->Actions.Update(QStringLiteral("Action_goBack"));
+    EXPECT_EQ(ed->Actions.Find(QStringLiteral("Action_goBack"))->Caption, QStringLiteral("快退 40000 毫秒"));
+
+    // Beyond the film: the message, no seek.
+    ScriptedMsgBox box({IDOK});
+    pc().MPCGoToTime(QStringLiteral("00:01:00,001"), 0);
+    ASSERT_EQ(box.shown().size(), 1u);
+    EXPECT_EQ(box.shown()[0].caption, QStringLiteral("影片跳转"));
+    EXPECT_EQ(box.shown()[0].text, QStringLiteral("已超出影片时间范围!"));
+    EXPECT_EQ(seeks().size(), 3);
+}
+
+TEST_F(PlayerControlTest, SeekResumesAPausedFilmOnlyWithGotoPlay)
+{
+    start();
+    for (bool gotoPlay : {false, true}) {
+        player.Commands.clear();
+        player.SendCommand(PauseID);
+        pc().TimeString();
+        QTest::qWait(5);
+        ASSERT_TRUE(pc().Position.Paused());
+        setAction("Action_GotoPlay", gotoPlay);
+        pc().MPCGoToTime(QStringLiteral("00:00:05,000"), 0);
+        EXPECT_EQ(player.Paused(), !gotoPlay);
+        EXPECT_EQ(pc().Position.Paused(), !gotoPlay);
+    }
+}
+
+TEST_F(PlayerControlTest, PlayThisSelectionPausesNearItsEnd)
+{
+    start(60000);
+    ed->Doc.Selection.SetItemIndex(0);
+    // No selected row: nothing.
+    pc().MPCPlayThis(2);
+    EXPECT_TRUE(seeks().isEmpty());
+    EXPECT_FALSE(pc().PlayThisRunning());
+
+    ed->Doc.Selection.SetSelected(0, true);
+    ed->Doc.Selection.SetSelected(1, true);
+    ed->Settings.GoToBeforeDelay = 700;
+    pc().MPCPlayThis(2);
+    EXPECT_EQ(seeks(), QList<qint64>{10500});
+    EXPECT_EQ(pc().PlayThisStopTime, QStringLiteral("00:00:24,500"));
+    EXPECT_FALSE(player.Paused());
+    ASSERT_TRUE(pc().PlayThisRunning());
+    // Short of the stop less 150 ms it plays on; from there it pauses.
+    player.SendCommand(SeekToID, 24300);
+    pc().TimeString();
+    QTest::qWait(5);
+    pc().PlayThisTimerTimer();
+    EXPECT_TRUE(pc().PlayThisRunning());
+    player.SendCommand(SeekToID, 24360);
+    pc().TimeString();
+    QTest::qWait(5);
+    pc().PlayThisTimerTimer();
+    EXPECT_FALSE(pc().PlayThisRunning());
+    EXPECT_TRUE(player.Paused());
+
+    // The first frame of the current entry: seek 50 ms in, paused.
+    pc().MPCPlayThis(0);
+    EXPECT_EQ(seeks().last(), 10050);
+    EXPECT_TRUE(player.Paused());
+}
+
+TEST_F(PlayerControlTest, StateTickTracesOnceAndMovesTheTrackBar)
+{
+    start(60000);
+    setAction("Action_TraceTime", true);
+    setAction("Action_ShowTimeString", true);
+    QSignalSpy shown(&pc(), &PlayerControl::EntryShown);
+    player.SendCommand(SeekToID, 20100);
+    player.SendCommand(PlayID);
+    pc().TimeString();
+    QTest::qWait(5);
+    PlayerControl::VideoState v = pc().GetVideoStateTimerTimer(100, 1000);
+    ASSERT_TRUE(v.Valid);
+    EXPECT_TRUE(v.PanelText.endsWith(QStringLiteral(" / 00:01:00,000"))) << v.PanelText.toStdString();
+    EXPECT_EQ(v.PanelWidth, 180);
+    EXPECT_EQ(ed->Doc.Selection.ItemIndex(), 1);
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_NEAR(v.TrackPosition, 335, 3);
+    // The user moves away; the same entry is not picked again.
+    ed->Doc.Selection.SetItemIndex(0);
+    pc().GetVideoStateTimerTimer();
+    EXPECT_EQ(ed->Doc.Selection.ItemIndex(), 0);
+    EXPECT_EQ(shown.size(), 1);
+    // Short form of the panel, and no tracing while paused.
+    setAction("Action_ShowTimeString", false);
+    player.SendCommand(PauseID);
+    player.SendCommand(SeekToID, 30100);
+    pc().TimeString();
+    QTest::qWait(5);
+    v = pc().GetVideoStateTimerTimer(150, 1000);
+    EXPECT_EQ(v.PanelText, QStringLiteral("00:00:30 / 00:01:00"));
+    EXPECT_EQ(v.PanelWidth, 195);
+    EXPECT_EQ(shown.size(), 1);
+}
+
+TEST_F(PlayerControlTest, StampingTheEndFieldCalibratesTheEntryReversibly)
+{
+    start();
+    ed->Settings.HidePressDelay = 200;
+    ed->Doc.Selection.SetItemIndex(0);
+    ed->TimeCheck.AutoExecCheck = true;
+    player.SendCommand(SeekToID, 13200);
+    pc().TimeString();
+    QTest::qWait(5);
+    testsupport::ExpectReversible(*ed, [&] { ASSERT_TRUE(SetToMaskEdit(*ed)); });
+    EXPECT_EQ(GetEndTime(ed->Doc.TimeList()[0]), QStringLiteral("00:00:13,000"));
+}
+
+TEST_F(PlayerControlTest, WorkingCopyWithTheInformationLine)
+{
+    start(3600000);
+    ed->PlayMedia.FullFileName = film;
+    ed->PlayMedia.PlayResX = 1920;
+    ed->PlayMedia.PlayResY = 1080;
+    ed->PlayMedia.Fps = 23.976f;
+    ed->Doc.ModifySaved = false;
+    ed->Doc.SourceSaved = false;
+    const QStringList before = ed->Doc.Items();
+    ASSERT_TRUE(pc().ReSaveModifiedFile(true));
+    EXPECT_TRUE(ed->Doc.ModifySaved);
+    EXPECT_FALSE(ed->Doc.SourceSaved);
+    EXPECT_EQ(ed->Doc.Items(), before);
+    EXPECT_EQ(ed->Doc.Count(), 3);
+    const QByteArray bytes = testsupport::ReadBytes(ed->Doc.ModifyFileName);
+    ASSERT_FALSE(bytes.isEmpty());
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    const QString text = QString::fromUtf8(bytes);
+    EXPECT_TRUE(text.contains(QStringLiteral("00:00:00,000 --> 01:00:00,000"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("视频文件像素：1920x1080　帧率：23.976")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\n4\r\n")));
+
+    // A write that fails stays pending.
+    ed->Doc.ModifyFileName = dir.filePath(QStringLiteral("missing/folder/a.srt"));
+    ed->Doc.ModifySaved = false;
+    ScriptedMsgBox box({IDOK, IDOK, IDOK});
+    EXPECT_FALSE(pc().ReSaveModifiedFile(true));
+    EXPECT_FALSE(ed->Doc.ModifySaved);
+    EXPECT_EQ(ed->Doc.Count(), 3);
+
+    // LoadOSD keeps both flags.
+    ed->Doc.ModifyFileName = dir.filePath(QStringLiteral("tmp/a.srt"));
+    ed->Doc.ModifySaved = false;
+    ed->Doc.SourceSaved = true;
+    pc().LoadOSD(false);
+    EXPECT_FALSE(ed->Doc.ModifySaved);
+    EXPECT_TRUE(ed->Doc.SourceSaved);
+    EXPECT_TRUE(pc().ReLoadSubTitles);
+}
+
+TEST_F(PlayerControlTest, OsdTextScalesWithTheScript)
+{
+    ed->PlayMedia.PlayResX = 1920;
+    ed->PlayMedia.PlayResY = 1080;
+    ed->PlayMedia.Fps = 25;
+    ed->Doc.SubTitleFileProperties.Subtitles = 3;
+    ed->Doc.SetScriptHeadList({QStringLiteral("[Script Info]"), QStringLiteral("PlayResX: 1920"),
+                               QStringLiteral("PlayResY: 1080"), QStringLiteral("[V4+ Styles]"),
+                               QStringLiteral("Format: Name, Fontname, Fontsize"),
+                               QStringLiteral("Style: Default,Arial,20")});
+    const QString osd = pc().GetOSD();
+    EXPECT_TRUE(osd.contains(QStringLiteral("{\\fs41\\pos(100,75)}"))) << osd.toStdString();
+    EXPECT_TRUE(osd.endsWith(QStringLiteral("字幕参考像素：1920x1080"))) << osd.toStdString();
+}
+
+TEST_F(PlayerControlTest, HandOverIsRateLimitedAndAnEditReachesThePlayer)
+{
+    start();
+    qint64 now = 100000;
+    pc().Clock = [&] { return now; };
+    EXPECT_TRUE(pc().LoadSubTitle());
+    now += 3000;
+    EXPECT_FALSE(pc().LoadSubTitle());
+    EXPECT_EQ(player.SubtitleFiles.size(), 1);
+    now += 2000;
+    EXPECT_TRUE(pc().LoadSubTitle());
+    EXPECT_EQ(player.SubtitleFiles.size(), 2);
+
+    // The idle pass: an edit rewrites the working copy and reloads it.
+    player.Commands.clear();
+    ed->Doc.SetItem(0, QStringLiteral("edited"));
+    ed->Doc.ModifySaved = false;
+    setAction("Action_ShowOSD", false);
+    pc().IdleHandOver(true); // the end field is being typed in: held back
+    EXPECT_FALSE(ed->Doc.ModifySaved);
+    pc().IdleHandOver();
+    EXPECT_TRUE(ed->Doc.ModifySaved);
+    ASSERT_FALSE(player.Commands.isEmpty());
+    EXPECT_EQ(player.Commands.last().first, quint32(ReLoadSubTitlesID));
+    EXPECT_TRUE(QString::fromUtf8(testsupport::ReadBytes(ed->Doc.ModifyFileName)).contains(QStringLiteral("edited")));
+}
+
+TEST_F(PlayerControlTest, ActionStates)
+{
+    struct Row {
+        const char* name;
+        bool withoutPlayer;
+        bool withPlayer;
+    };
+    const Row rows[] = {
+        {"Action_Pause", false, true},       {"Action_VolUp", false, true},
+        {"Action_FrameStep", false, true},   {"Action_NextARPreset", false, true},
+        {"Action_goSkip", false, true},      {"Action_SkipLast", false, true},
+        {"Action_ShowTime", false, true},    {"Action_HideTime", false, true},
+        {"Action_LoadSubTitle", false, true}, {"Action_ResetColor", true, true},
+        {"Action_ShowOSD", true, true},      {"Action_GotoPlay", true, true},
+        {"Action_MPCOptions", false, false}, {"Action_DisableInternalFilters", false, false},
+    };
+    auto check = [&](bool running) {
+        for (const Row& r : rows) {
+            ed->Actions.Update(QString::fromLatin1(r.name));
+            const Action* a = ed->Actions.Find(QString::fromLatin1(r.name));
+            ASSERT_NE(a, nullptr) << r.name;
+            EXPECT_EQ(a->Available(), running ? r.withPlayer : r.withoutPlayer) << r.name << " " << running;
+        }
+    };
+    check(false);
+    start();
+    check(true);
+    EXPECT_FALSE(ed->Actions.Find(QStringLiteral("Action_MPCOptions"))->Visible);
+    EXPECT_FALSE(ed->Actions.Find(QStringLiteral("Action_EnableInternalFilters"))->Visible);
+    // Subtitle tracks are off while embedded subtitles are ignored.
+    setAction("Action_DisableInternalSubtitles", true);
+    ed->Actions.Update(QStringLiteral("Action_NextSubTitle"));
+    EXPECT_FALSE(ed->Actions.Find(QStringLiteral("Action_NextSubTitle"))->Enabled);
+    setAction("Action_DisableInternalSubtitles", false);
+    ed->Actions.Update(QStringLiteral("Action_NextSubTitle"));
+    EXPECT_TRUE(ed->Actions.Find(QStringLiteral("Action_NextSubTitle"))->Enabled);
+    // The scope of the calibration gates the end stamp.
+    ed->TimeCheck.Scope = TimeCheckScope::All;
+    ed->Actions.Update(QStringLiteral("Action_HideTime"));
+    EXPECT_FALSE(ed->Actions.Find(QStringLiteral("Action_HideTime"))->Enabled);
+    // Commands reach the player; the pause check follows its report.
+    ASSERT_TRUE(ed->Actions.Execute(QStringLiteral("Action_VolUp")));
+    EXPECT_EQ(player.Commands.last().first, quint32(VolumeUpID));
+    pc().MouseWheeCtrl = 3;
+    ASSERT_TRUE(ed->Actions.Execute(QStringLiteral("Action_ResetColor")));
+    EXPECT_EQ(pc().MouseWheeCtrl, 0);
+    player.SendCommand(PlayID);
+    pc().TimeString();
+    QTest::qWait(5);
+    ASSERT_TRUE(ed->Actions.Execute(QStringLiteral("Action_Pause")));
+    EXPECT_TRUE(player.Paused());
+    ed->Actions.Update(QStringLiteral("Action_Pause"));
+    EXPECT_TRUE(ed->Actions.Find(QStringLiteral("Action_Pause"))->Checked);
+    EXPECT_EQ(ed->Actions.Find(QStringLiteral("Action_Pause"))->Hint, InterfaceText(QStringLiteral("继续播放")));
+}
+
+// The commands that open a film: the play command closes a running player
+// and says so; the others wait for no player; none works without the film
+// menu.
+TEST_F(PlayerControlTest, FilmOpeningCommandsFollowThePlayerAndTheFilmMenu)
+{
+    struct MenuHost : testsupport::ScriptedHost {
+        bool Menu = true;
+        bool VideoAdvMenuEnabled() const override { return Menu; }
+    } menuHost;
+    ed->SetHost(&menuHost);
+    auto state = [&](const char* Name) {
+        Action a;
+        a.Name = QString::fromLatin1(Name);
+        MediaOpenActionUpdate(*ed, a);
+        return a;
+    };
+    const char* waiting[] = {"Action_PlayHere", "Action_LoadVideo", "Action_LoadDVDBD", "Action_Preview"};
+    EXPECT_EQ(state("Action_Play").Caption, InterfaceText(QStringLiteral("播放关联影片(&M)")));
+    EXPECT_EQ(state("Action_Play").Hint, InterfaceText(QStringLiteral("播放关联影片")));
+    EXPECT_EQ(state("Action_Play").ImageIndex, kImagePlay);
+    for (const char* name : waiting)
+        EXPECT_TRUE(state(name).Enabled) << name;
+    start();
+    EXPECT_TRUE(state("Action_Play").Enabled);
+    EXPECT_EQ(state("Action_Play").Caption, InterfaceText(QStringLiteral("关闭播放窗口(&C)")));
+    EXPECT_EQ(state("Action_Play").Hint, InterfaceText(QStringLiteral("关闭播放窗口")));
+    EXPECT_EQ(state("Action_Play").ImageIndex, kImageClose);
+    for (const char* name : waiting)
+        EXPECT_FALSE(state(name).Enabled) << name;
+    menuHost.Menu = false;
+    EXPECT_FALSE(state("Action_Play").Enabled);
+    ed->SetHost(&host);
+}
+
+} // namespace

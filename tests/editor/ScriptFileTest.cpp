@@ -1,0 +1,298 @@
+// SSA and ASS files through the editor: a script read, written and read
+// again keeps every list, and the written file has its sections in order.
+#include "core/FileProperties.h"
+#include "core/MsgBox.h"
+#include "formats/ScriptReader.h"
+#include "editor/ScriptWriter.h"
+#include "script/Attachments.h"
+#include "script/DialogFields.h"
+#include "script/ScriptHead.h"
+#include "editor/Editor.h"
+#include "shell/Composition.h"
+#include "editor/FileCommands.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "common/TestSupport.h"
+
+namespace {
+
+QString U(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+QByteArray FontBytes()
+{
+    QByteArray b;
+    for (int i = 0; i < 200; ++i)
+        b += char(i * 7 + 3);
+    return b;
+}
+
+// An ASS script with two styles, override tags, comments, other events and
+// an attached font.
+QByteArray FixtureAss()
+{
+    QString text = U("[Script Info]\r\n"
+                     "; written by hand\r\n"
+                     "Title: Round trip\r\n"
+                     "ScriptType: v4.00+\r\n"
+                     "PlayResX: 1280\r\n"
+                     "PlayResY: 720\r\n"
+                     "WrapStyle: 0\r\n"
+                     "\r\n"
+                     "[V4+ Styles]\r\n"
+                     "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, "
+                     "Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, "
+                     "Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\r\n"
+                     "Style: Default,Arial,48,&H00FFFFFF,&H000000FF,&H00000000,&H80000000,0,0,0,0,100,100,0,0,1,2,1,"
+                     "2,20,20,30,1\r\n"
+                     "Style: Alt,Arial,40,&H0000FFFF,&H000000FF,&H00000000,&H80000000,-1,0,0,0,100,100,0,0,1,2,1,8,"
+                     "10,10,10,134\r\n"
+                     "\r\n"
+                     "[Fonts]\r\n"
+                     "fontname: Mine_0.ttf\r\n");
+    text += UUEncodeBytes(FontBytes());
+    text += U("\r\n"
+              "[Events]\r\n"
+              "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n"
+              "Comment: 0,0:00:00.00,0:00:01.00,Default,,0,0,0,,a note\r\n"
+              "Dialogue: 0,0:00:01.00,0:00:03.50,Default,,0,0,0,,{\\pos(640,600)\\b1}Hello, world\\Nsecond\r\n"
+              "Dialogue: 1,0:00:04.00,0:00:05.00,Alt,Bob,10,0,0,Banner;20,{\\rAlt}中文{\\i1}text\r\n"
+              "Picture: 0,0:00:05.00,0:00:06.00,Default,,0,0,0,,logo.png\r\n"
+              "Dialogue: 0,10:00:00.00,10:00:01.99,Default,,0,0,0,,late\r\n");
+    return text.toUtf8();
+}
+
+TFileProperties Props(int Kind, int Encoding)
+{
+    TFileProperties fp;
+    fp.Subtitles = Kind;
+    fp.Encoding = Encoding;
+    fp = GetFileProperties(TFilePropertieName::Subtitles, fp);
+    return GetFileProperties(TFilePropertieName::Encoding, fp);
+}
+
+struct Lists {
+    QStringList head, fonts, graphics, others, texts, times, dialogs;
+    explicit Lists(const Document& D)
+        : head(D.ScriptHeadList()), fonts(D.FontsList()), graphics(D.GraphicsList()), others(D.OtherEventsList()),
+          texts(D.Items()), times(D.TimeList()), dialogs(D.ScriptDialogList())
+    {
+    }
+};
+
+void ExpectSame(const Lists& A, const Lists& B)
+{
+    auto j = [](const QStringList& L) { return L.join(QStringLiteral("\n")).toStdString(); };
+    EXPECT_EQ(j(A.head), j(B.head));
+    EXPECT_EQ(j(A.fonts), j(B.fonts));
+    EXPECT_EQ(j(A.graphics), j(B.graphics));
+    EXPECT_EQ(j(A.others), j(B.others));
+    EXPECT_EQ(j(A.texts), j(B.texts));
+    EXPECT_EQ(j(A.times), j(B.times));
+    EXPECT_EQ(j(A.dialogs), j(B.dialogs));
+}
+
+TEST(ScriptFileTest, AssRoundTripKeepsEveryList)
+{
+    QTemporaryDir dir;
+    testsupport::ScriptedMsgBox boxes;
+    for (const char* sub : {"t1", "t2", "t3"})
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(QString::fromLatin1(sub))));
+    const QString source = dir.filePath(QStringLiteral("source.ass"));
+    ASSERT_TRUE(testsupport::WriteBytes(source, FixtureAss()));
+
+    ComposedEditor first(dir.filePath(QStringLiteral("t1")));
+    ASSERT_TRUE(OpenSourceFile(first, source, 0, 0, -1));
+    const Lists read(first.Doc);
+    ASSERT_EQ(read.texts.size(), 3);
+    EXPECT_EQ(read.texts[0], U("{\\pos(640,600)\\b1}Hello, world\\Nsecond"));
+    EXPECT_EQ(read.times[2], U("10:00:00,000 --> 10:00:01,990"));
+    EXPECT_EQ(read.others, QStringList({U("Comment: 0,0:00:00.00,0:00:01.00,Default,,0,0,0,,a note"),
+                                        U("Picture: 0,0:00:05.00,0:00:06.00,Default,,0,0,0,,logo.png")}));
+    ASSERT_GE(read.fonts.size(), 3);
+    EXPECT_EQ(UUDecodeText(read.fonts.mid(2).join(QStringLiteral("\r\n"))), FontBytes());
+    // Opening a file decodes its attachments into the editor's temporary folder.
+    ASSERT_EQ(first.Doc.AnnexList().size(), 1);
+    EXPECT_TRUE(first.Doc.AnnexList()[0].startsWith(U("Mine_0.ttf\t")));
+    EXPECT_EQ(testsupport::ReadBytes(dir.filePath(QStringLiteral("t1/Mine_0.ttf"))), FontBytes());
+    EXPECT_EQ(GetScriptStyleRecord(read.head, 1).Style.Name, U("Alt"));
+    EXPECT_EQ(GetScriptStyleRecord(read.head, 0).Style.StyleCount, 2);
+
+    const QString written = dir.filePath(QStringLiteral("written.ass"));
+    TFileProperties fp = Props(3, 3);
+    ASSERT_TRUE(SaveObjectFile(first, written, fp, false).Saved);
+    ExpectSame(Lists(first.Doc), read);
+
+    ComposedEditor second(dir.filePath(QStringLiteral("t2")));
+    ASSERT_TRUE(OpenSourceFile(second, written, 0, 0, -1));
+    ExpectSame(Lists(second.Doc), read);
+
+    // Writing what was read back gives the same bytes again.
+    const QString again = dir.filePath(QStringLiteral("again.ass"));
+    fp = Props(3, 3);
+    ASSERT_TRUE(SaveObjectFile(second, again, fp, false).Saved);
+    EXPECT_EQ(testsupport::ReadBytes(again), testsupport::ReadBytes(written));
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST(ScriptFileTest, SsaAndAssConvertIntoEachOther)
+{
+    QTemporaryDir dir;
+    testsupport::ScriptedMsgBox boxes;
+    const QString source = dir.filePath(QStringLiteral("source.ass"));
+    ASSERT_TRUE(testsupport::WriteBytes(source, FixtureAss()));
+    ComposedEditor ed(dir.path());
+    ASSERT_TRUE(OpenSourceFile(ed, source, 0, 0, -1));
+    const Lists read(ed.Doc);
+
+    const QString ssa = dir.filePath(QStringLiteral("as.ssa"));
+    TFileProperties fp = Props(2, 3);
+    ASSERT_TRUE(SaveObjectFile(ed, ssa, fp, false).Saved);
+    const QString text = QString::fromUtf8(testsupport::ReadBytes(ssa));
+    EXPECT_TRUE(text.contains(U("\r\n[V4 Styles]\r\n") + kSsaStyleFormatLine + U("\r\n")));
+    EXPECT_TRUE(text.contains(U("\r\n[Events]\r\n") + kSsaEventsFormatLine + U("\r\n")));
+    EXPECT_TRUE(text.contains(U("\r\nDialogue: Marked=1,0:00:04.00,0:00:05.00,Alt,Bob,0010,0000,0000,Banner;20,"
+                                "{\\rAlt}中文{\\i1}text\r\n")));
+
+    ComposedEditor back(dir.path());
+    ASSERT_TRUE(OpenSourceFile(back, ssa, 0, 0, -1));
+    EXPECT_EQ(back.Doc.Items(), read.texts);
+    EXPECT_EQ(back.Doc.TimeList(), read.times);
+    EXPECT_EQ(back.Doc.FontsList(), read.fonts);
+    EXPECT_EQ(GetScriptStyleRecord(back.Doc.ScriptHeadList(), 0).ScriptType, kSsaScriptType);
+    const QString ass = dir.filePath(QStringLiteral("back.ass"));
+    fp = Props(3, 3);
+    ASSERT_TRUE(SaveObjectFile(back, ass, fp, false).Saved);
+    ComposedEditor again(dir.path());
+    ASSERT_TRUE(OpenSourceFile(again, ass, 0, 0, -1));
+    EXPECT_EQ(again.Doc.ScriptDialogList(), read.dialogs);
+}
+
+// The lines BuildScriptLines gives a small document.
+struct Layout {
+    QTemporaryDir dir;
+    ComposedEditor ed{dir.path()};
+    Layout(bool Fonts, bool Others)
+    {
+        QStringList head;
+        CreateScriptHead(head, GetDefaultScriptHead(kAssScriptType, 3, 384, 288), HeadComments());
+        ed.Doc.SetScriptHeadList(head);
+        ed.Doc.SubTitleFileProperties = Props(3, 3);
+        ed.Doc.SetEntries({U("b"), U("a")}, {U("00:00:05,000 --> 00:00:06,000"), U("00:00:01,000 --> 00:00:02,000")},
+                          {kAssDefaultDialog, kAssDefaultDialog});
+        ed.Doc.SecTimeList = ed.Doc.TimeList();
+        if (Fonts) {
+            ed.Doc.SetFontsList({U("[Fonts]"), U("fontname: f.ttf"), U("97*D")});
+            ed.Doc.SetGraphicsList({U("[Graphics]"), U("filename: p.png"), U("97)")});
+        }
+        if (Others)
+            ed.Doc.SetOtherEventsList({U(""), U("Comment: 0,0:00:09.00,0:00:10.00,Default,,0,0,0,,late note"), U(" ")});
+    }
+    QStringList Lines(const QString& Name)
+    {
+        QStringList lines;
+        TFileProperties fp = Props(3, 3);
+        EXPECT_TRUE(BuildScriptLines(ed, Name, fp, false, lines));
+        return lines;
+    }
+};
+
+TEST(ScriptFileTest, AttachmentSectionsByKindOfSave)
+{
+    const struct {
+        const char* name;
+        bool workingCopy, saveCheckAnnex, viewEditing, batch;
+        const char* sections;
+    } cases[] = {
+        {"own file", false, false, false, false, "[Fonts],[Graphics]"},
+        {"working copy", true, false, false, false, "[Fonts]"},
+        {"attachments left out", false, true, false, false, ""},
+        {"shown as text", false, true, true, false, "[Fonts],[Graphics]"},
+        {"working copy shown as text", true, false, true, false, "[Fonts],[Graphics]"},
+        {"batch", false, false, false, true, "[Batch]"},
+    };
+    for (const auto& c : cases) {
+        Layout l(true, false);
+        l.ed.Doc.ModifyFileName = l.dir.filePath(QStringLiteral("copy.ass"));
+        l.ed.SaveCheckAnnex = c.saveCheckAnnex;
+        l.ed.ViewEditingFile = c.viewEditing;
+        l.ed.SetBatch(c.batch);
+        l.ed.BatchAnnex = c.batch;
+        l.ed.BatchAnnexList = {U("[Batch]"), U("fontname: b.ttf"), U("97*D")};
+        const QStringList lines =
+            l.Lines(c.workingCopy ? l.ed.Doc.ModifyFileName : l.dir.filePath(QStringLiteral("own.ass")));
+        QStringList sections;
+        const int events = int(lines.indexOf(U("[Events]")));
+        for (int i = int(lines.indexOf(U("[V4+ Styles]"))) + 1; i < events; ++i) {
+            if (lines[i].startsWith(u'['))
+                sections << lines[i];
+        }
+        EXPECT_EQ(sections.join(u',').toStdString(), c.sections) << c.name;
+    }
+}
+
+TEST(ScriptFileTest, EventsFollowTheHeadOtherEventsComeFirst)
+{
+    Layout plain(false, false);
+    QStringList lines = plain.Lines(plain.dir.filePath(QStringLiteral("a.ass")));
+    int events = int(lines.indexOf(U("[Events]")));
+    ASSERT_GT(events, 0);
+    EXPECT_EQ(lines[events - 1], QString());
+    EXPECT_EQ(lines.mid(events), QStringList({U("[Events]"), kAssEventsFormatLine,
+                                              U("Dialogue: 0,0:00:05.00,0:00:06.00,Default,,0000,0000,0000,,b"),
+                                              U("Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0000,0000,0000,,a")}));
+
+    Layout others(false, true);
+    lines = others.Lines(others.dir.filePath(QStringLiteral("a.ass")));
+    events = int(lines.indexOf(U("[Events]")));
+    EXPECT_EQ(lines.mid(events + 2, 2),
+              QStringList({U("Comment: 0,0:00:09.00,0:00:10.00,Default,,0,0,0,,late note"),
+                           U("Dialogue: 0,0:00:05.00,0:00:06.00,Default,,0000,0000,0000,,b")}));
+}
+
+TEST(ScriptFileTest, UnusedStylesAreLeftOutOfTheFileOnly)
+{
+    Layout l(false, false);
+    TScriptHead head = GetScriptStyleRecord(l.ed.Doc.ScriptHeadList(), 0);
+    head.Style.Name = U("Spare");
+    QStringList headList = l.ed.Doc.ScriptHeadList();
+    headList.insert(headList.indexOf(kAssStyleFormatLine) + 1,
+                    GetScriptStyleStr(head.Style, kAssScriptType, 0));
+    l.ed.Doc.SetScriptHeadList(headList);
+    l.ed.SaveCheckStyle = true;
+    const QStringList lines = l.Lines(l.dir.filePath(QStringLiteral("a.ass")));
+    EXPECT_FALSE(lines.join(u'\n').contains(U("Style: Spare,")));
+    EXPECT_TRUE(lines.join(u'\n').contains(U("Style: Default,")));
+    EXPECT_GE(GetScriptStyleRecordIndex(l.ed.Doc.ScriptHeadList(), U("Spare")), 0);
+}
+
+TEST(ScriptFileTest, LeftAlignedBilingualPairsShareTheSmallerMargin)
+{
+    Layout l(false, false);
+    l.ed.Doc.SetEntries({U("-你好\\N-再见"), U("-Hello\\N-Bye")},
+                        {U("00:00:01,000 --> 00:00:02,000"), U("00:00:01,000 --> 00:00:02,000")},
+                        {kAssDefaultDialog, kAssDefaultDialog});
+    l.ed.Doc.SecTimeList = l.ed.Doc.TimeList();
+    l.ed.Action_LeftAlignChecked = true;
+    l.ed.ScriptServices.CheckDialog = [](const Document&, QString& Text, int& MarginL, const TScriptHead&, int Index) {
+        Text = U("{\\a1}") + Text;
+        MarginL = Index == 0 ? 40 : 25;
+        return true;
+    };
+    l.ed.ScriptServices.IsDoubleLanguageLineD = [](const Document&, int& Index) {
+        Index = 1 - Index;
+        return true;
+    };
+    const QStringList lines = l.Lines(l.dir.filePath(QStringLiteral("a.ass")));
+    EXPECT_EQ(lines.mid(lines.size() - 2),
+              QStringList({U("Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0025,0000,0000,,{\\a1}-你好\\N-再见"),
+                           U("Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0025,0000,0000,,{\\a1}-Hello\\N-Bye")}));
+}
+
+} // namespace

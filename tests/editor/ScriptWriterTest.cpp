@@ -1,0 +1,129 @@
+// Dialogue prefixes as written, their times, and the removal of unused
+// styles from a head copy.
+#include "core/Document.h"
+#include "editor/ScriptWriter.h"
+#include "core/TextItems.h"
+#include "core/TimeCode.h"
+#include "script/DialogFields.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ScriptWriterTest, RestoreDialogTakesTheWrittenTimesAndTheKindsFirstField)
+{
+    const struct {
+        const char* prefix;
+        const char* timeLine;
+        int kind;
+        const char* written;
+    } cases[] = {
+        {"Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,", "00:00:01,000 --> 00:00:03,500", 3,
+         "Dialogue: 0,0:00:01.00,0:00:03.50,Default,,0000,0000,0000,"},
+        {"Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,", "00:00:01,000 --> 00:00:03,500", 2,
+         "Dialogue: Marked=0,0:00:01.00,0:00:03.50,Default,,0000,0000,0000,"},
+        {"Dialogue: Marked=1,0:00:00.00,0:00:00.00,Default,NTP,0,0,0,!Effect", "00:00:01,000 --> 00:00:02,000", 3,
+         "Dialogue: 1,0:00:01.00,0:00:02.00,Default,NTP,0,0,0,!Effect"},
+        {"Dialogue: 3,0:00:00.00,0:00:00.00,Default, A ,0,0,0, E ", "00:00:01,000 --> 00:00:02,000", 2,
+         "Dialogue: Marked=3,0:00:01.00,0:00:02.00,Default,A,0,0,0,E"},
+        // Cut, not rounded; ten hours and more keep both hour digits.
+        {"Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0,0,0,", "01:02:03,456 --> 00:00:00,999", 3,
+         "Dialogue: 0,1:02:03.45,0:00:00.99,Default,,0,0,0,"},
+        {"Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0,0,0,", "10:00:00,000 --> 23:59:59,999", 3,
+         "Dialogue: 0,10:00:00.00,23:59:59.99,Default,,0,0,0,"},
+    };
+    for (const auto& c : cases) {
+        Document doc;
+        ASSERT_TRUE(doc.InsertEntry(0, QStringLiteral("text"), QStringLiteral("00:00:00,000 --> 00:00:00,000"),
+                                    QString::fromUtf8(c.prefix)));
+        doc.SecTimeList = QStringList({QString::fromUtf8(c.timeLine)});
+        EXPECT_EQ(RestoreDialog(doc, 0, c.kind).toStdString(), c.written) << c.prefix << " " << c.kind;
+    }
+}
+
+// The prefix is split once (and its parts kept for the next entry with the
+// same prefix), which must give what setting one field after the other on
+// the whole prefix gives, also for odd prefixes: blanks at the ends of
+// fields, "Marked=" left in a field, too few and too many fields.
+TEST(ScriptWriterTest, RestoreDialogEqualsSettingTheFieldsOneByOne)
+{
+    auto stepByStep = [](const QString& Prefix, const QString& TimeLine, int Kind) {
+        QString p = SetScriptDialogLine(Prefix);
+        if (Kind == 2)
+            p = SetScriptDialogFiled(p, QStringLiteral("Marked=") + KeepDigits(GetScriptDialogFiled(p, dfLayer)),
+                                     dfLayer);
+        else
+            p.remove(QStringLiteral("Marked="));
+        p = SetScriptDialogFiled(p, DialogTimeStr(GetStartTime(TimeLine)), dfStart);
+        return SetScriptDialogFiled(p, DialogTimeStr(GetEndTime(TimeLine)), dfEnd);
+    };
+    const char* const prefixes[] = {
+        "Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,",
+        "Dialogue: Marked= 2,0:00:00.00,0:00:00.00,Default,,0,0,0,",
+        "Dialogue: Marked=1,0:00:00.00,0:00:00.00,Default,Marked=x,0,0,0, Eff ",
+        "Dialogue:  7 ,1,2,Style, Name ,1,2,3, E\t",
+        "Dialogue: 0,1",
+        "Dialogue: 0",
+        "Dialogue: 0,1,2",
+        "Dialogue: 0,1,2,3,4,5,6,7,8,9,10",
+        "Comment: 0,1,2,S,N,0,0,0,",
+        "no colon, at all ,x",
+        "",
+        "Dialogue: \u00A0a,1,2,S,,0,0,0,b\u00A0",
+    };
+    const QString timeLine = QStringLiteral("01:02:03,456 --> 12:34:56,789");
+    for (int kind : {2, 3}) {
+        for (const char* prefix : prefixes) {
+            Document doc;
+            const QString dialog = QString::fromUtf8(prefix);
+            // Twice, as a run of entries with the same prefix.
+            for (int i = 0; i < 2; ++i)
+                ASSERT_TRUE(doc.InsertEntry(i, QStringLiteral("t"), timeLine, dialog));
+            for (int i = 0; i < 2; ++i)
+                EXPECT_EQ(RestoreDialog(doc, i, kind), stepByStep(dialog, timeLine, kind)) << prefix << " " << kind;
+        }
+    }
+}
+
+TEST(ScriptWriterTest, DialogTimesReadBackAsTheSameTimes)
+{
+    for (const char* t : {"00:00:00,000", "09:59:59,990", "10:00:00,000", "12:34:56,780", "23:59:59,990"}) {
+        const QString time = QString::fromLatin1(t);
+        EXPECT_EQ(NormalizeTimeStr(DialogTimeStr(time)), time) << t;
+    }
+}
+
+TEST(ScriptWriterTest, CheckScriptHeadKeepsStylesUsedByFieldOrResetTag)
+{
+    const QStringList head = {
+        QStringLiteral("[V4+ Styles]"),
+        QStringLiteral("Style: Default,Arial,20"),
+        QStringLiteral("Style: Alt,Arial,20"),
+        QStringLiteral("style:  Unused ,Arial,20"),
+        QStringLiteral("[Events]"),
+    };
+    const struct {
+        const char* text;
+        bool altKept;
+    } cases[] = {
+        {"{\\rAlt}x", true},
+        {"{\\b1\\rAlt\\b1}x", true},
+        {"{\\rAltX}x", false},
+        {"{\\ralt}x", false},
+        {"plain", false},
+    };
+    for (const auto& c : cases) {
+        Document doc;
+        ASSERT_TRUE(doc.InsertEntry(0, QString::fromUtf8(c.text), QStringLiteral("00:00:00,000 --> 00:00:00,000"),
+                                    QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00, Default ,,0,0,0,")));
+        QStringList list = head;
+        CheckScriptHead(doc, list);
+        QStringList expected = head;
+        expected.removeAt(3);
+        if (!c.altKept)
+            expected.removeAt(2);
+        EXPECT_EQ(list.join(u'|').toStdString(), expected.join(u'|').toStdString()) << c.text;
+    }
+}
+
+} // namespace

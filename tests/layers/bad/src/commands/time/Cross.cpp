@@ -1,0 +1,2 @@
+#include "editor/Editor.h"
+#include "commands/edit/EntryCommands.h"

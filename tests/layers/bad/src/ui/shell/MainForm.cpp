@@ -1,0 +1,2 @@
+#include "ui/time/TimeForm.h"
+#include "ui/common/DialogFrame.h"
