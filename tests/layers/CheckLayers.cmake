@@ -24,18 +24,6 @@ set(SUBLAYER_ui_common 0)
 set(SUBLAYER_ui_shell 2)
 set(SUBLAYER_DEFAULT 1)
 
-# Includes that still run against the order while the window's dialogs move
-# to narrow interfaces; this list only shrinks.
-set(KNOWN_EXCEPTIONS
-  "ui/find/FindTools.cpp>ui/shell" "ui/script/DialogFieldsPanel.cpp>ui/shell"
-  "ui/time/TimelineForms.cpp>ui/shell" "ui/time/RetimeForms.cpp>ui/shell"
-  "ui/time/ExcludeForm.cpp>ui/shell" "ui/script/StyleEditForm.cpp>ui/shell"
-  "ui/script/StyleEditForm.cpp>ui/player" "ui/script/SearchScriptForm.cpp>ui/shell"
-  "ui/script/ScriptHeadForms.cpp>ui/shell" "ui/script/EffectForm.cpp>ui/shell"
-  "ui/player/VideoPlayForm.cpp>ui/shell" "ui/player/VideoMaskForm.cpp>ui/shell"
-  "ui/player/PreviewVideoWindow.cpp>ui/shell" "ui/player/PlayerTools.cpp>ui/shell"
-  "ui/player/PlayTab.cpp>ui/shell")
-
 get_filename_component(SRC "${SRC}" ABSOLUTE)
 if(NOT SRC)
   message(FATAL_ERROR "SRC not set")
@@ -96,9 +84,6 @@ foreach(file ${files})
       endif()
     elseif(NOT LAYER_${to} LESS LAYER_${from})
       set(wrong TRUE)
-    endif()
-    if(wrong AND "${rel}>${toUnit}" IN_LIST KNOWN_EXCEPTIONS)
-      set(wrong FALSE)
     endif()
     if(wrong)
       message(SEND_ERROR "${rel}: ${fromUnit} may not include ${toUnit} (${line})")

@@ -59,7 +59,7 @@ protected:
         Settle();
         form->FormShow({QStringLiteral("lumetra"), fixture});
         Settle();
-        dialog = FindDialogOf(*form);
+        dialog = FindDialogOf(form.get());
         ASSERT_NE(dialog, nullptr);
         edit = form->findChild<EntryTextEdit*>(QStringLiteral("SubTitleRichEdit"));
         ASSERT_NE(edit, nullptr);

@@ -1,9 +1,13 @@
 // The style editor window offscreen: it shows the current entry's style at
 // the script resolution; a new font size applied by OK is one titled step;
 // opened from the main window on a script file it keeps the text pane
-// read-only; its number fields drop other keys; the font dialog, the part
-// the style applies to, the naming and Esc.
+// read-only; installed over a stand-in window it needs only what it reads
+// of one; its number fields drop other keys; the font dialog, the part the
+// style applies to, the naming and Esc.
 #include "ui/script/StyleEditForm.h"
+#include "ui/common/DialogHost.h"
+#include "ui/common/EntryPanes.h"
+#include "ui/common/PreviewPlayer.h"
 #include "ui/shell/MainForm.h"
 
 #include "common/FakePlayer.h"
@@ -149,6 +153,61 @@ TEST(StyleEditForm, OpenedOnAScriptFileTheFontSizeIsTypedAndApplied)
     EXPECT_EQ(ed.DoNotClose, 0u);
     // The window closes without asking about the change.
     ed.Doc.ModifySaved = true;
+}
+
+// All the style editor reads of a main window: where it opens, the tool
+// slot, the text pane, and a player that only counts the films asked for.
+class StandInWindow : public DialogHost, public EntryPanes, public PreviewPlayer {
+public:
+    QWidget window;
+    QTextEdit pane{&window};
+    QWidget* tool = nullptr;
+    int previews = 0;
+
+    QWidget* DialogParent() override { return &window; }
+    void SetToolWindow(QWidget* Window) override { tool = Window; }
+    QAbstractItemView* EntryList() const override { return nullptr; }
+    QTextEdit* EntryTextEditor() const override { return const_cast<QTextEdit*>(&pane); }
+    QString SelectedEntryText() const override { return QString(); }
+    bool OpenPreviewFilm() override
+    {
+        ++previews;
+        return false;
+    }
+};
+
+TEST(StyleEditForm, OverAStandInWindowItHoldsTheToolSlotLocksThePaneAndAsksForAFilm)
+{
+    QTemporaryDir tmp, config;
+    RegistryFolderScope store{config.path()};
+    testsupport::ScriptedHost host;
+    ComposedEditor ed(tmp.path());
+    ed.SetHost(&host);
+    TFileProperties p;
+    p.Subtitles = 3;
+    ed.Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);
+    ed.Doc.SetScriptHeadList(kHead);
+    const QString t = MsToTimeStr(0) + kTimeLineArrow + MsToTimeStr(900);
+    ASSERT_TRUE(ed.Doc.SetEntries({"One"}, {t}, {"Dialogue: 0,0:00:00.00,0:00:00.00,Sign,,0000,0000,0000,"}));
+    ed.Doc.Selection.SetItemIndex(0);
+
+    StandInWindow w;
+    InstallStyleEditor(ed, w, w, w);
+    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_ScriptCmd")));
+    QPointer<TStyleEditForm> form = qobject_cast<TStyleEditForm*>(w.tool);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->parentWidget(), &w.window);
+    EXPECT_TRUE(w.pane.isReadOnly());
+    // No film is open: the preview asks the player for one.
+    ASSERT_TRUE(form->DisplayButton->isEnabled());
+    form->DisplayButton->click();
+    EXPECT_EQ(w.previews, 1);
+    form->close();
+    Settle();
+    EXPECT_FALSE(form);
+    EXPECT_EQ(w.tool, nullptr);
+    EXPECT_FALSE(w.pane.isReadOnly());
+    ed.SetHost(nullptr);
 }
 
 class StyleEditFormTest : public ::testing::Test {

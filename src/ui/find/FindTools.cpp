@@ -3,40 +3,33 @@
 #include "core/MsgBox.h"
 #include "editor/Editor.h"
 #include "commands/find/FindCommands.h"
+#include "ui/common/DialogHost.h"
+#include "ui/common/EntryPanes.h"
+#include "ui/common/WindowCommands.h"
 #include "ui/find/FindDialogBox.h"
-#include "ui/shell/EntryListView.h"
-#include "ui/shell/EntryTextEdit.h"
-#include "ui/shell/MainForm.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 
 namespace {
 
 const QString kDialogName = QStringLiteral("FindDialogBoxForm");
 
-// The editor's selected text, lines at "\n".
-QString SelectedText(const EntryTextEdit* Edit)
-{
-    if (!Edit)
-        return QString();
-    const TextSelection sel = Edit->Selection();
-    return Edit->EditorText().mid(sel.Start, sel.Length);
-}
-
 // The Find menu opens: the find-again submenu shows while there are hits to
 // step through and names them.
-void FindMenuClick(TMainForm& Form, Editor& Ed)
+void FindMenuClick(WindowCommands& Commands, Editor& Ed)
 {
     const FindMenuView view = FindMenuOpened(Ed);
-    if (auto* again = Form.findChild<QMenu*>(QStringLiteral("SearchJumpAdvSub"))) {
+    if (QMenu* again = Commands.menu(QStringLiteral("SearchJumpAdvSub"))) {
         again->menuAction()->setVisible(view.FindAgainVisible);
         again->setTitle(InterfaceText(view.FindAgainTitle));
     }
-    if (auto* checks = Form.findChild<QMenu*>(QStringLiteral("CheckErrorTimeAdvSub")))
+    if (QMenu* checks = Commands.menu(QStringLiteral("CheckErrorTimeAdvSub")))
         checks->menuAction()->setEnabled(view.TimeChecksEnabled);
 }
 
@@ -71,29 +64,31 @@ void MarkFindHits(QTextEdit* Edit, const QList<TextSelection>& Ranges)
     doc->clearUndoRedoStacks();
 }
 
-TFindDialogBoxForm* FindDialogOf(TMainForm& Form)
+TFindDialogBoxForm* FindDialogOf(QWidget* Window)
 {
-    return Form.findChild<TFindDialogBoxForm*>(kDialogName, Qt::FindDirectChildrenOnly);
+    return Window ? Window->findChild<TFindDialogBoxForm*>(kDialogName, Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-void InstallFindDialog(TMainForm& Form)
+void InstallFindDialog(Editor& ed, DialogHost& Host, WindowCommands& Commands, EntryPanes& Panes)
 {
-    if (FindDialogOf(Form))
+    QWidget* owner = Host.DialogParent();
+    if (FindDialogOf(owner))
         return;
-    Editor& ed = Form.editor();
-    QPointer<TFindDialogBoxForm> dialog = new TFindDialogBoxForm(ed, &Form);
-    TMainForm* form = &Form;
-    dialog->RunAction = [form](const QString& Name) {
-        if (QAction* a = form->action(Name))
+    QPointer<TFindDialogBoxForm> dialog = new TFindDialogBoxForm(ed, owner);
+    Editor* editor = &ed;
+    WindowCommands* commands = &Commands;
+    dialog->RunAction = [commands, editor](const QString& Name) {
+        if (QAction* a = commands->action(Name))
             a->trigger();
         else
-            form->editor().Actions.Execute(Name);
+            editor->Actions.Execute(Name);
     };
-    dialog->SetToolWindow = [form](QWidget* Window) { form->SetToolWindow(Window); };
+    DialogHost* host = &Host;
+    dialog->SetToolWindow = [host](QWidget* Window) { host->SetToolWindow(Window); };
 
-    QPointer<EntryTextEdit> edit = Form.findChild<EntryTextEdit*>(QStringLiteral("SubTitleRichEdit"));
-    ed.Find.ListOwner = Form.findChild<EntryListView*>(QStringLiteral("SubTitleBrowListBox"));
-    Editor* editor = &ed;
+    QPointer<QTextEdit> edit = Panes.EntryTextEditor();
+    EntryPanes* panes = &Panes;
+    ed.Find.ListOwner = Panes.EntryList();
     ed.Find.Highlight = [edit, editor](const FindHighlight& H) {
         if (!edit || H.Index != editor->Doc.Selection.ItemIndex())
             return;
@@ -105,23 +100,23 @@ void InstallFindDialog(TMainForm& Form)
     const auto findUpdate = [editor](Action& A) { Action_FindUpdate(*editor, A); };
     ed.Actions.Bind(
         QStringLiteral("Action_Find"),
-        [editor, dialog, edit] {
+        [editor, dialog, panes] {
             editor->Find.FindBoxIndexKeep = -1;
             editor->Find.FindBoxTopIndexKeep = -1;
             if (dialog)
-                dialog->ShowFindDialogBox(SelectedText(edit));
+                dialog->ShowFindDialogBox(panes->SelectedEntryText());
         },
         findUpdate);
     ed.Actions.Bind(
         QStringLiteral("Action_Replace"),
-        [editor, dialog, edit] {
+        [editor, dialog, panes] {
             editor->Find.FindBoxIndexKeep = -1;
             editor->Find.FindBoxTopIndexKeep = -1;
             if (dialog)
-                dialog->ShowReplaceDialogBox(SelectedText(edit));
+                dialog->ShowReplaceDialogBox(panes->SelectedEntryText());
         },
         findUpdate);
 
-    if (auto* menu = Form.findChild<QMenu*>(QStringLiteral("FindAdvMenu")))
-        QObject::connect(menu, &QMenu::aboutToShow, dialog, [form, editor] { FindMenuClick(*form, *editor); });
+    if (QMenu* menu = Commands.menu(QStringLiteral("FindAdvMenu")))
+        QObject::connect(menu, &QMenu::aboutToShow, dialog, [commands, editor] { FindMenuClick(*commands, *editor); });
 }

@@ -8,14 +8,19 @@
 
 #include <QList>
 
-class TMainForm;
+class DialogHost;
+class Editor;
+class EntryPanes;
 class TFindDialogBoxForm;
 class QTextEdit;
+class QWidget;
+class WindowCommands;
 
-// Call once, after the panes exist.
-void InstallFindDialog(TMainForm& Form);
-// The dialog of Form, nullptr before InstallFindDialog.
-TFindDialogBoxForm* FindDialogOf(TMainForm& Form);
+// The dialog opens over Host's window, runs the window's commands, reads
+// and marks Panes. Call once, after the panes and the menus exist.
+void InstallFindDialog(Editor& Ed, DialogHost& Host, WindowCommands& Commands, EntryPanes& Panes);
+// The dialog over Window, nullptr before InstallFindDialog.
+TFindDialogBoxForm* FindDialogOf(QWidget* Window);
 
 // Marks Ranges of Edit (bold, underlined, the text colour with its blue
 // turned round), leaving nothing selected and nothing to undo.

@@ -14,7 +14,6 @@
 #include "editor/ShellCommands.h"
 #include "shell/StalePlayer.h"
 #include "ui/player/PreviewVideoWindow.h"
-#include "ui/shell/MainForm.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -33,16 +32,6 @@ namespace {
 
 const QString kProgramCaption = QStringLiteral("Lumetra");
 
-QTabWidget* PageControlOf(TMainForm& Form)
-{
-    return Form.findChild<QTabWidget*>(QStringLiteral("PageControl"));
-}
-
-QWidget* Named(TMainForm& Form, const char* Name)
-{
-    return Form.findChild<QWidget*>(QString::fromLatin1(Name));
-}
-
 void SetChecked(Editor& Ed, const char* Name, bool Checked)
 {
     if (Action* a = Ed.Actions.Find(QString::fromLatin1(Name)))
@@ -51,13 +40,13 @@ void SetChecked(Editor& Ed, const char* Name, bool Checked)
 
 } // namespace
 
-PlayTab::PlayTab(TMainForm& Form) : QObject(&Form), form_(Form)
+PlayTab::PlayTab(Editor& Ed, const PlayerPanes& Panes) : QObject(Panes.Window), ed_(Ed), panes_(Panes)
 {
     ChooseFile = [this](const QString& Title, const QString& Filter, const QString& Folder) {
-        return QFileDialog::getOpenFileName(&form_, Title, Folder, Filter);
+        return QFileDialog::getOpenFileName(panes_.Window, Title, Folder, Filter);
     };
     ChooseFolder = [this](const QString& Title, const QString& Folder) {
-        return QFileDialog::getExistingDirectory(&form_, Title, Folder);
+        return QFileDialog::getExistingDirectory(panes_.Window, Title, Folder);
     };
     watchdog_ = new QTimer(this);
     watchdog_->setInterval(1000);
@@ -68,42 +57,44 @@ PlayTab::PlayTab(TMainForm& Form) : QObject(&Form), form_(Form)
     playThisTimer_ = new QTimer(this);
     playThisTimer_->setInterval(50);
     connect(playThisTimer_, &QTimer::timeout, this, [this] {
-        PlayerControl& pc = PlayerControlOf(form_.editor());
+        PlayerControl& pc = PlayerControlOf(ed_);
         pc.PlayThisTimerTimer();
         if (!pc.PlayThisRunning())
             playThisTimer_->stop();
     });
     // The time panel sits at the right of the status bar.
-    if (auto* bar = Form.findChild<QStatusBar*>(QStringLiteral("MainFormStatusBar"))) {
-        auto* panel = new QLabel(bar);
-        panel->setObjectName(QStringLiteral("TimeStringPanel"));
-        panel->setText(PlayerControlOf(Form.editor()).ClearPlayTime());
-        bar->addPermanentWidget(panel);
+    if (QStatusBar* bar = Panes.StatusBar) {
+        timePanel_ = new QLabel(bar);
+        timePanel_->setObjectName(QStringLiteral("TimeStringPanel"));
+        timePanel_->setText(PlayerControlOf(ed_).ClearPlayTime());
+        bar->addPermanentWidget(timePanel_);
     }
-    if (auto* list = Form.findChild<QAbstractItemView*>(QStringLiteral("SubTitleBrowListBox")))
+    if (QAbstractItemView* list = Panes.EntryList)
         connect(list, &QAbstractItemView::doubleClicked, this,
-                [this] { PlayerControlOf(form_.editor()).SubTitleBrowListBoxDblClick(); });
+                [this] { PlayerControlOf(ed_).SubTitleBrowListBoxDblClick(); });
 }
 
 void PlayTab::stateTick()
 {
-    PlayerControl& pc = PlayerControlOf(form_.editor());
+    PlayerControl& pc = PlayerControlOf(ed_);
     if (pc.PlayThisRunning() && !playThisTimer_->isActive())
         playThisTimer_->start();
-    const PlayerControl::VideoState v = pc.GetVideoStateTimerTimer(int(form_.devicePixelRatioF() * 100));
-    if (auto* panel = form_.findChild<QLabel*>(QStringLiteral("TimeStringPanel"))) {
+    const qreal ratio = panes_.Window ? panes_.Window->devicePixelRatioF() : 1.0;
+    const PlayerControl::VideoState v = pc.GetVideoStateTimerTimer(int(ratio * 100));
+    if (timePanel_) {
         if (v.Valid) {
-            panel->setText(v.PanelText);
-            panel->setMinimumWidth(v.PanelWidth);
+            timePanel_->setText(v.PanelText);
+            timePanel_->setMinimumWidth(v.PanelWidth);
         }
     }
-    if (v.Valid && v.TrackPosition >= 0)
-        if (auto* bar = form_.findChild<QAbstractSlider*>(QStringLiteral("PlayTrackBar")))
+    // The track bar is put into the track panel by the video windows.
+    if (v.Valid && v.TrackPosition >= 0 && panes_.TrackPanel)
+        if (auto* bar = panes_.TrackPanel->findChild<QAbstractSlider*>(QStringLiteral("PlayTrackBar")))
             bar->setValue(v.TrackPosition);
     // The working copy follows the document; not while the end time is
     // being typed, unless a skip from the time field is pending.
-    QWidget* endField = Named(form_, "ToMaskEdit");
-    pc.IdleHandOver(endField && endField->hasFocus() && !form_.editor().TimeCheck.TimeInputSkip);
+    QWidget* endField = panes_.EndTimeField;
+    pc.IdleHandOver(endField && endField->hasFocus() && !ed_.TimeCheck.TimeInputSkip);
 }
 
 PlayTab::~PlayTab()
@@ -120,7 +111,7 @@ bool PlayTab::PlayerWindowOpen() const
 
 bool PlayTab::OpenMediaFile(const QString& MediaFileName, bool PlayHere)
 {
-    Editor& ed = form_.editor();
+    Editor& ed = ed_;
     if (PlayerWindowOpen() || starting_) {
         MPCClose(false);
         SetChecked(ed, "Action_AutoExecCheck", false);
@@ -162,15 +153,15 @@ bool PlayTab::OpenMediaFile(const QString& MediaFileName, bool PlayHere)
 
 QString PlayTab::PreviewFilm()
 {
-    Editor& ed = form_.editor();
+    Editor& ed = ed_;
     ProgramSettings& s = ed.Settings;
     if (!s.PreviewFileName.isEmpty() && QFileInfo(s.PreviewFileName).isFile())
         return s.PreviewFileName;
-    if (MakePreviewVideo(form_, ed.Paths.DefaultPreviewFileName, s.DefaultPreview)) {
+    if (MakePreviewVideo(ed, panes_.Window, ed.Paths.DefaultPreviewFileName, s.DefaultPreview)) {
         s.PreviewFileName = ed.Paths.DefaultPreviewFileName;
     } else {
         // The user names a film instead.
-        const QString chosen = PickPreviewFile(&form_, s.MediaFileExts, s.PreviewFileName, ChooseFile);
+        const QString chosen = PickPreviewFile(panes_.Window, s.MediaFileExts, s.PreviewFileName, ChooseFile);
         if (!chosen.isEmpty())
             s.PreviewFileName = chosen;
     }
@@ -179,7 +170,7 @@ QString PlayTab::PreviewFilm()
 
 bool PlayTab::PlayMediaFile(const QString& FileName, bool PlayHere)
 {
-    Editor& ed = form_.editor();
+    Editor& ed = ed_;
     if (starting_ || player_)
         return false;
     const bool disc = IsDiscFolderName(FileName);
@@ -190,23 +181,23 @@ bool PlayTab::PlayMediaFile(const QString& FileName, bool PlayHere)
         TMediaProperties props;
         const QString refused = MediaRefusal(FileName, &props);
         if (!refused.isEmpty()) {
-            MsgBox(&form_, InterfaceText(QStringLiteral("警告")), MB_ICONERROR,
+            MsgBox(panes_.Window, InterfaceText(QStringLiteral("警告")), MB_ICONERROR,
                    QuotedPath(FileName) + InterfaceText(refused));
             return false;
         }
         ed.PlayMedia = props;
     }
     if (ed.Paths.MPlayerCommand.isEmpty()) {
-        MsgBox(&form_, kProgramCaption, MB_ICONERROR, InterfaceText(QStringLiteral("运行MPC失败！ ")));
+        MsgBox(panes_.Window, kProgramCaption, MB_ICONERROR, InterfaceText(QStringLiteral("运行MPC失败！ ")));
         return false;
     }
     // The player reads the working copy from its start.
     if (!ed.Doc.ModifyFileName.isEmpty())
         SaveModifyFile(ed, false);
 
-    QTabWidget* pages = PageControlOf(form_);
-    QWidget* tab = Named(form_, "PlayTabSheet");
-    QWidget* panel = Named(form_, "MPCWindowPanel");
+    QTabWidget* pages = panes_.Pages;
+    QWidget* tab = panes_.PlayPage;
+    QWidget* panel = panes_.VideoPanel;
     if (pages && tab) {
         pages->setTabVisible(pages->indexOf(tab), true);
         pages->setCurrentWidget(tab);
@@ -244,7 +235,7 @@ bool PlayTab::PlayMediaFile(const QString& FileName, bool PlayHere)
         player_->deleteLater();
         player_ = nullptr;
         hideTab();
-        MsgBox(&form_, kProgramCaption, MB_ICONERROR, InterfaceText(QStringLiteral("运行MPC失败！ ")));
+        MsgBox(panes_.Window, kProgramCaption, MB_ICONERROR, InterfaceText(QStringLiteral("运行MPC失败！ ")));
         return false;
     }
     // Wait for the film to open; the window keeps running meanwhile.
@@ -267,7 +258,8 @@ bool PlayTab::PlayMediaFile(const QString& FileName, bool PlayHere)
             player_ = nullptr;
         }
         hideTab();
-        MsgBox(&form_, kProgramCaption, MB_ICONERROR, ShortenPath(FileName) + InterfaceText(QStringLiteral(" 播放失败！ ")));
+        MsgBox(panes_.Window, kProgramCaption, MB_ICONERROR,
+               ShortenPath(FileName) + InterfaceText(QStringLiteral(" 播放失败！ ")));
         return false;
     }
     // A later start ends this player when this copy ends abnormally: only
@@ -316,8 +308,8 @@ void PlayTab::watchdog()
             return;
         player_->Terminate();
         MPCClose(true);
-        Editor& ed = form_.editor();
-        if (MsgBox(&form_, InterfaceText(QStringLiteral("错误")), MB_ICONERROR | MB_YESNO,
+        Editor& ed = ed_;
+        if (MsgBox(panes_.Window, InterfaceText(QStringLiteral("错误")), MB_ICONERROR | MB_YESNO,
                    InterfaceText(QStringLiteral("MPC-HC 意外终止！要重新播放吗?")), IDNO) == IDYES)
             PlayMediaFile(ed.PlayMedia.FullFileName, true);
     });
@@ -337,16 +329,16 @@ void PlayTab::MPCClose(bool Terminate)
     stateTimer_->stop();
     playThisTimer_->stop();
     {
-        PlayerControl& pc = PlayerControlOf(form_.editor());
+        PlayerControl& pc = PlayerControlOf(ed_);
         pc.SetPlayer(nullptr);
-        if (auto* panel = form_.findChild<QLabel*>(QStringLiteral("TimeStringPanel")))
-            panel->setText(pc.ClearPlayTime());
+        if (timePanel_)
+            timePanel_->setText(pc.ClearPlayTime());
     }
     if (!player_ || closing_)
         return;
     Q_EMIT PlayerClosing();
     closing_ = true;
-    Editor& ed = form_.editor();
+    Editor& ed = ed_;
     if (Action* play = ed.Actions.Find(QStringLiteral("Action_Play")))
         play->Enabled = false;
     if (!Terminate && player_->ProcessId() != 0) {
@@ -370,6 +362,11 @@ void PlayTab::MPCClose(bool Terminate)
     closing_ = false;
 }
 
+bool PlayTab::OpenPreviewFilm()
+{
+    return OpenMediaFile(QStringLiteral("PREVIEW"), false) && PlayerWindowOpen();
+}
+
 void PlayTab::hideTab()
 {
     if (video_) {
@@ -377,8 +374,8 @@ void PlayTab::hideTab()
         video_ = nullptr;
         Q_EMIT VideoWindowChanged(nullptr);
     }
-    QTabWidget* pages = PageControlOf(form_);
-    QWidget* tab = Named(form_, "PlayTabSheet");
+    QTabWidget* pages = panes_.Pages;
+    QWidget* tab = panes_.PlayPage;
     if (pages && tab) {
         if (pages->currentWidget() == tab)
             pages->setCurrentIndex(0);
@@ -386,10 +383,9 @@ void PlayTab::hideTab()
     }
 }
 
-PlayTab* InstallPlayTab(TMainForm& Form)
+PlayTab* InstallPlayTab(Editor& ed, const PlayerPanes& Panes)
 {
-    auto* tab = new PlayTab(Form);
-    Editor& ed = Form.editor();
+    auto* tab = new PlayTab(ed, Panes);
     Editor* e = &ed;
     const auto rule = [e](Action& A) { MediaOpenActionUpdate(*e, A); };
     ed.Actions.Bind(QStringLiteral("Action_Play"), [tab] { tab->OpenMediaFile(QString(), false); }, rule);

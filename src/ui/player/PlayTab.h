@@ -4,23 +4,27 @@
 // player that stops answering, and closing it again.
 #pragma once
 
+#include <QLabel>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include "player/MediaFileSearch.h"
+#include "ui/common/PreviewPlayer.h"
+#include "ui/player/PlayerPanes.h"
 
 #include <functional>
 
+class Editor;
 class MpvPlayer;
 class QTimer;
 class QWidget;
-class TMainForm;
 
-class PlayTab : public QObject {
+class PlayTab : public QObject, public PreviewPlayer {
     Q_OBJECT
 public:
-    explicit PlayTab(TMainForm& Form);
+    // Plays Ed's films in Panes (owned by Panes.Window).
+    PlayTab(Editor& Ed, const PlayerPanes& Panes);
     ~PlayTab() override;
 
     // A film is open in the player (the editor's "player window").
@@ -35,6 +39,9 @@ public:
     // Ends the playback; with Terminate the process is not asked to exit
     // first (it has gone or was ended).
     void MPCClose(bool Terminate);
+    // The document's film or else the preview video, not played from the
+    // current entry (the style editor's preview).
+    bool OpenPreviewFilm() override;
 
     // The dialogs that choose a film or a disc folder (title, filter, folder)
     // -> chosen path, "" when cancelled. Tests replace them.
@@ -44,6 +51,8 @@ public:
     MpvPlayer* Player() const { return player_; }
     // The native window mpv draws into (null while no player runs).
     QWidget* VideoWindow() const { return video_; }
+    // The time of the film, made in the status bar (null without one).
+    QLabel* TimePanel() const { return timePanel_; }
 
 Q_SIGNALS:
     // The native video window was made (Video) or has gone (nullptr).
@@ -65,7 +74,9 @@ private:
     void playerEnded();
     void hideTab();
 
-    TMainForm& form_;
+    Editor& ed_;
+    const PlayerPanes panes_;
+    QPointer<QLabel> timePanel_;
     MpvPlayer* player_ = nullptr;
     QPointer<QWidget> video_;
     QTimer* watchdog_ = nullptr;
@@ -76,6 +87,6 @@ private:
     bool pingPending_ = false;
 };
 
-// Binds the play commands of Form's editor to a PlayTab owned by Form and
+// Binds the play commands of Ed to a PlayTab owned by Panes.Window and
 // returns it. Call once.
-PlayTab* InstallPlayTab(TMainForm& Form);
+PlayTab* InstallPlayTab(Editor& Ed, const PlayerPanes& Panes);

@@ -1,9 +1,9 @@
 #include "ui/player/PlayerTools.h"
 
+#include "ui/common/DialogHost.h"
 #include "ui/player/MediaPropertiesForm.h"
-#include "ui/shell/MainForm.h"
 
-void InstallPlayerTools(TMainForm& Form)
+void InstallPlayerTools(Editor& Ed, DialogHost& Host)
 {
-    BindMediaPropertiesCommand(Form.editor(), &Form);
+    BindMediaPropertiesCommand(Ed, Host.DialogParent());
 }

@@ -2,7 +2,9 @@
 // command, bound to its action record.
 #pragma once
 
-class TMainForm;
+class DialogHost;
+class Editor;
 
-// Binds the player tools' action records of Form's editor. Call once.
-void InstallPlayerTools(TMainForm& Form);
+// Binds the player tools' action records of Ed; their windows open over
+// Host's. Call once.
+void InstallPlayerTools(Editor& Ed, DialogHost& Host);

@@ -5,7 +5,6 @@
 #include "player/PreviewVideo.h"
 #include "editor/Editor.h"
 #include "editor/Settings.h"
-#include "ui/shell/MainForm.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -78,10 +77,11 @@ QString PickPreviewFile(QWidget* Owner, const QString& MediaFileExts, const QStr
     return CheckPreviewFile(Owner, name);
 }
 
-bool MakePreviewVideo(TMainForm& Form, const QString& FileName, const TPreViewVideo& Video)
+bool MakePreviewVideo(Editor& Ed, QWidget* Owner, const QString& FileName, const TPreViewVideo& Video)
 {
     ConsoleRunner runner;
     BusyInputFilter busy(runner);
-    return MakeBlankPreviewVideo(&Form, Form.editor().Paths.ffmpegExe, FileName,
-                                 BlankVideo{Video.Length, Video.Pixel, Video.Fps, Video.Color}, &Form, &runner);
+    return MakeBlankPreviewVideo(Owner, Ed.Paths.ffmpegExe, FileName,
+                                 BlankVideo{Video.Length, Video.Pixel, Video.Fps, Video.Color}, Ed.Host().Progress(),
+                                 &runner);
 }

@@ -7,8 +7,8 @@
 
 #include <functional>
 
+class Editor;
 class QWidget;
-class TMainForm;
 struct TPreViewVideo;
 
 // A file dialog: (title, filter, folder) -> the chosen path, '' when cancelled.
@@ -21,8 +21,9 @@ using PreviewFileChooser = std::function<QString(const QString&, const QString&,
 QString PickPreviewFile(QWidget* Owner, const QString& MediaFileExts, const QString& Current,
                         const PreviewFileChooser& Choose = {});
 
-// Makes the blank preview video FileName with the editor's ffmpeg. The main
-// window's progress bar and busy cursor show the work; meanwhile the windows
-// repaint but take no clicks or keys, so no command starts in the middle of
-// it, and Escape cancels it (it then fails like any failed making).
-bool MakePreviewVideo(TMainForm& Form, const QString& FileName, const TPreViewVideo& Video);
+// Makes the blank preview video FileName with Ed's ffmpeg, its messages
+// owned by Owner. The progress display of Ed's window and the busy cursor
+// show the work; meanwhile the windows repaint but take no clicks or keys,
+// so no command starts in the middle of it, and Escape cancels it (it then
+// fails like any failed making).
+bool MakePreviewVideo(Editor& Ed, QWidget* Owner, const QString& FileName, const TPreViewVideo& Video);

@@ -6,7 +6,6 @@
 #include "editor/PlayerControl.h"
 #include "commands/player/VideoOverlay.h"
 #include "ui/player/PlayTab.h"
-#include "ui/shell/MainForm.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -19,7 +18,8 @@
 #include <QWheelEvent>
 #include <QWidget>
 
-TVideoMaskForm::TVideoMaskForm(TMainForm& Form) : QObject(&Form), form_(Form)
+TVideoMaskForm::TVideoMaskForm(Editor& Ed, const PlayerPanes& Panes)
+    : QObject(Panes.Window), ed_(Ed), panes_(Panes)
 {
     setObjectName(QStringLiteral("VideoMaskForm"));
     moveTimer_ = new QTimer(this);
@@ -40,7 +40,7 @@ TVideoMaskForm::TVideoMaskForm(TMainForm& Form) : QObject(&Form), form_(Form)
 
 VideoOverlay& TVideoMaskForm::Overlay() const
 {
-    return VideoOverlayOf(form_.editor());
+    return VideoOverlayOf(ed_);
 }
 
 void TVideoMaskForm::Attach(QWidget* Video)
@@ -64,7 +64,7 @@ void TVideoMaskForm::Attach(QWidget* Video)
         o.ClientSize = video_->size();
         // The player stretches a film with non-square pixels to its display
         // shape; the picture's rectangle follows it.
-        const TMediaProperties& m = form_.editor().PlayMedia;
+        const TMediaProperties& m = ed_.PlayMedia;
         const QSize shown = FilmDisplaySizeOf(m.FullFileName, m.PlayResX, m.PlayResY);
         if (shown != QSize(m.PlayResX, m.PlayResY))
             o.FilmShape = shown;
@@ -135,14 +135,13 @@ void TVideoMaskForm::press(Qt::MouseButton Button, QPoint At, bool Double)
     o.ClientSize = video_->size();
     if (Button == Qt::LeftButton) {
         // The video area takes the focus, and with it the movie shortcuts.
-        if (QWidget* panel = form_.findChild<QWidget*>(QStringLiteral("MoviePanel"));
-            panel && panel->focusPolicy() != Qt::NoFocus)
+        if (QWidget* panel = panes_.MoviePanel; panel && panel->focusPolicy() != Qt::NoFocus)
             panel->setFocus(Qt::MouseFocusReason);
-        form_.editor().Actions.Execute(QStringLiteral("Action_EditApplly"));
+        ed_.Actions.Execute(QStringLiteral("Action_EditApplly"));
     }
     switch (o.MouseDown(Button, At, Double)) {
     case VideoOverlay::PressResult::PopupMenu:
-        if (auto* menu = form_.findChild<QMenu*>(QStringLiteral("MovieAdvPopupMenu")))
+        if (QMenu* menu = panes_.MoviePopupMenu)
             menu->popup(QCursor::pos());
         break;
     case VideoOverlay::PressResult::MoveCursorShape:
@@ -151,7 +150,7 @@ void TVideoMaskForm::press(Qt::MouseButton Button, QPoint At, bool Double)
         cursorSet_ = true;
         break;
     case VideoOverlay::PressResult::VideoWindow:
-        form_.editor().Actions.Execute(QStringLiteral("Action_MovieWindow"));
+        ed_.Actions.Execute(QStringLiteral("Action_MovieWindow"));
         break;
     case VideoOverlay::PressResult::None:
         break;
@@ -185,7 +184,7 @@ void TVideoMaskForm::redraw()
     const QString picture = Overlay().OsdPicture();
     if (picture == shown_)
         return;
-    PlayerBackend* player = PlayerControlOf(form_.editor()).Player();
+    PlayerBackend* player = PlayerControlOf(ed_).Player();
     if (!player || !video_)
         return;
     if (player->SetOsdOverlay(kOsdId, picture, video_->width(), video_->height()))
@@ -199,12 +198,10 @@ void TVideoMaskForm::restoreCursor()
     cursorSet_ = false;
 }
 
-TVideoMaskForm* InstallVideoMask(TMainForm& Form)
+TVideoMaskForm* InstallVideoMask(Editor& Ed, const PlayerPanes& Panes, PlayTab& Tab)
 {
-    auto* mask = new TVideoMaskForm(Form);
-    if (PlayTab* tab = Form.playTab()) {
-        QObject::connect(tab, &PlayTab::VideoWindowChanged, mask, &TVideoMaskForm::Attach);
-        mask->Attach(tab->VideoWindow());
-    }
+    auto* mask = new TVideoMaskForm(Ed, Panes);
+    QObject::connect(&Tab, &PlayTab::VideoWindowChanged, mask, &TVideoMaskForm::Attach);
+    mask->Attach(Tab.VideoWindow());
     return mask;
 }

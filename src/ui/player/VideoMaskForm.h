@@ -12,15 +12,19 @@
 #include <QPointer>
 #include <QString>
 
+#include "ui/player/PlayerPanes.h"
+
+class Editor;
+class PlayTab;
 class QTimer;
 class QWidget;
-class TMainForm;
 class VideoOverlay;
 
 class TVideoMaskForm : public QObject {
     Q_OBJECT
 public:
-    explicit TVideoMaskForm(TMainForm& Form);
+    // Ed's overlay; Panes give the movie panel and its menu.
+    TVideoMaskForm(Editor& Ed, const PlayerPanes& Panes);
 
     // Lies over Video from now on (nullptr: over nothing).
     void Attach(QWidget* Video);
@@ -49,12 +53,13 @@ private:
     void redraw();
     void restoreCursor();
 
-    TMainForm& form_;
+    Editor& ed_;
+    const PlayerPanes panes_;
     QPointer<QWidget> video_;
     QTimer* moveTimer_ = nullptr;
     QString shown_;
     bool cursorSet_ = false;
 };
 
-// Makes Form's video overlay and keeps it over the play tab's video window.
-TVideoMaskForm* InstallVideoMask(TMainForm& Form);
+// Makes Ed's video overlay and keeps it over Tab's video window.
+TVideoMaskForm* InstallVideoMask(Editor& Ed, const PlayerPanes& Panes, PlayTab& Tab);

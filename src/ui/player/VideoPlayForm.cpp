@@ -6,9 +6,9 @@
 #include "commands/view/PaneLayout.h"
 #include "editor/PlayerControl.h"
 #include "editor/Settings.h"
+#include "ui/common/WindowCommands.h"
 #include "ui/player/PlayTab.h"
 #include "ui/player/PlayTrackBar.h"
-#include "ui/shell/MainForm.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -30,12 +30,6 @@ constexpr int kTrackPanelHeight = 20;
 constexpr int kMovieEditorMinSize = 100;
 constexpr int kMovieMargin = 3;
 
-template <class T = QWidget>
-T* Pane(TMainForm& Form, const char* Name)
-{
-    return Form.findChild<T*>(QLatin1String(Name));
-}
-
 // Rect moved inside the screen that holds most of it.
 QRect FullyVisible(const QRect& Rect)
 {
@@ -50,7 +44,8 @@ QRect FullyVisible(const QRect& Rect)
 
 } // namespace
 
-TVideoPlayForm::TVideoPlayForm(TMainForm& Form, Editor& Ed) : QWidget(&Form, Qt::Window), form_(Form), ed_(&Ed)
+TVideoPlayForm::TVideoPlayForm(QWidget* Owner, Editor& Ed, PlayTab& Tab)
+    : QWidget(Owner, Qt::Window), tab_(Tab), ed_(&Ed)
 {
     setObjectName(QStringLiteral("VideoPlayForm"));
     setWindowTitle(InterfaceText(QStringLiteral("影片播放")));
@@ -112,8 +107,7 @@ void TVideoPlayForm::hideEvent(QHideEvent* Event)
 void TVideoPlayForm::closeEvent(QCloseEvent* Event)
 {
     // The close button ends the player (which embeds the video again).
-    if (PlayTab* tab = form_.playTab())
-        tab->MPCClose(false);
+    tab_.MPCClose(false);
     Event->accept();
 }
 
@@ -141,12 +135,12 @@ void TVideoPlayForm::changeEvent(QEvent* Event)
     }
 }
 
-VideoWindowsUi::VideoWindowsUi(TMainForm& Form, PlayTab& Tab)
-    : QObject(&Form), form_(Form), tab_(Tab), ed_(Form.editor())
+VideoWindowsUi::VideoWindowsUi(Editor& Ed, const PlayerPanes& Panes, PlayTab& Tab)
+    : QObject(Panes.Window), panes_(Panes), tab_(Tab), ed_(Ed)
 {
-    movie_ = Pane(form_, "MoviePanel");
-    track_ = Pane(form_, "PlayTrackPanel");
-    floating_ = new TVideoPlayForm(Form, ed_);
+    movie_ = Panes.MoviePanel;
+    track_ = Panes.TrackPanel;
+    floating_ = new TVideoPlayForm(Panes.Window, ed_, Tab);
     floating_->SetMoviePanel(movie_);
 
     // The track panel: the bar, 1 pixel in, and the time text at the right.
@@ -158,8 +152,8 @@ VideoWindowsUi::VideoWindowsUi(TMainForm& Form, PlayTab& Tab)
         bar_ = new PlayTrackBar(ed_, track_);
         bar_->HintPanel = movie_;
         row->addWidget(bar_, 1);
-        if (auto* time = Pane<QLabel>(form_, "TimeStringPanel")) {
-            if (auto* status = Pane<QStatusBar>(form_, "MainFormStatusBar"))
+        if (QLabel* time = tab_.TimePanel()) {
+            if (QStatusBar* status = panes_.StatusBar)
                 status->removeWidget(time);
             time->setParent(track_);
             time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -169,13 +163,13 @@ VideoWindowsUi::VideoWindowsUi(TMainForm& Form, PlayTab& Tab)
         }
         connect(bar_, &PlayTrackBar::Released, this, [this] {
             if (FloatingShown())
-                if (auto* pages = Pane(form_, "PageControl"))
+                if (QWidget* pages = panes_.Pages)
                     pages->setFocus();
         });
     }
-    if (auto* splitter = Pane<QSplitter>(form_, "MovieEditorSplitter")) {
+    if (QSplitter* splitter = panes_.MovieEditorSplitter) {
         splitter->setChildrenCollapsible(false);
-        if (auto* editorPanel = Pane(form_, "EditorPanel")) {
+        if (QWidget* editorPanel = panes_.EditorPanel) {
             editorPanel->setMinimumHeight(kMovieEditorMinSize);
             if (!editorPanel->layout()) {
                 auto* l = new QVBoxLayout(editorPanel);
@@ -183,14 +177,14 @@ VideoWindowsUi::VideoWindowsUi(TMainForm& Form, PlayTab& Tab)
             }
         }
     }
-    if (QWidget* playPage = Pane(form_, "PlayTabSheet"))
+    if (QWidget* playPage = panes_.PlayPage)
         playPage->installEventFilter(this);
     // The margin round the video marks the focus: none while it has it.
     if (movie_)
         movie_->installEventFilter(this);
-    if (auto* pages = Pane<QTabWidget>(form_, "PageControl")) {
+    if (QTabWidget* pages = panes_.Pages) {
         connect(pages, &QTabWidget::currentChanged, this, [this, pages](int) {
-            if (pages->currentWidget() && pages->currentWidget()->objectName() == QLatin1String("PlayTabSheet"))
+            if (pages->currentWidget() && pages->currentWidget() == panes_.PlayPage)
                 playTabSheetShow();
             else
                 playTabSheetHide();
@@ -199,8 +193,8 @@ VideoWindowsUi::VideoWindowsUi(TMainForm& Form, PlayTab& Tab)
     connect(&ed_.Actions, &ActionTable::ActionChanged, this, [this](const QString& Name) {
         if (Name != QLatin1String("Action_MovieEditor"))
             return;
-        auto* pages = Pane<QTabWidget>(form_, "PageControl");
-        if (pages && pages->currentWidget() && pages->currentWidget()->objectName() == QLatin1String("PlayTabSheet"))
+        QTabWidget* pages = panes_.Pages;
+        if (pages && pages->currentWidget() && pages->currentWidget() == panes_.PlayPage)
             playTabSheetShow();
     });
 }
@@ -220,8 +214,8 @@ void VideoWindowsUi::ShowFloating()
     movie_->setParent(floating_);
     floating_->SetMoviePanel(movie_);
     movie_->show();
-    if (auto* pages = Pane<QTabWidget>(form_, "PageControl")) {
-        if (QWidget* tab = Pane(form_, "PlayTabSheet")) {
+    if (QTabWidget* pages = panes_.Pages) {
+        if (QWidget* tab = panes_.PlayPage) {
             if (pages->currentWidget() == tab)
                 pages->setCurrentIndex(0);
             pages->setTabVisible(pages->indexOf(tab), false);
@@ -234,7 +228,7 @@ void VideoWindowsUi::ShowFloating()
     floating_->activateWindow();
     floating_->LayOutPanel();
     followVideoWindow();
-    if (auto* pages = Pane(form_, "PageControl"))
+    if (QWidget* pages = panes_.Pages)
         pages->setFocus();
     Q_EMIT tab_.VideoWindowMoved();
 }
@@ -272,15 +266,17 @@ void VideoWindowsUi::EmbedVideo(bool EditorPage)
 {
     if (!movie_)
         return;
-    auto* pages = Pane<QTabWidget>(form_, "PageControl");
-    QWidget* tab = Pane(form_, "PlayTabSheet");
-    auto* splitter = Pane<QSplitter>(form_, "MovieEditorSplitter");
+    QTabWidget* pages = panes_.Pages;
+    QWidget* tab = panes_.PlayPage;
+    QSplitter* splitter = panes_.MovieEditorSplitter;
     if (pages && tab) {
         pages->setTabVisible(pages->indexOf(tab), true);
         pages->setCurrentWidget(tab);
     }
-    form_.raise();
-    form_.activateWindow();
+    if (panes_.Window) {
+        panes_.Window->raise();
+        panes_.Window->activateWindow();
+    }
     if (splitter) {
         splitter->insertWidget(0, movie_);
         splitter->setStretchFactor(0, 1);
@@ -291,7 +287,7 @@ void VideoWindowsUi::EmbedVideo(bool EditorPage)
     floating_->hide();
     floating_->setWindowState(Qt::WindowNoState);
     if (pages && EditorPage)
-        if (QWidget* editorPage = Pane(form_, "EditorTabSheet"))
+        if (QWidget* editorPage = panes_.EditorPage)
             pages->setCurrentWidget(editorPage);
     if (pages && pages->currentWidget() == tab) {
         playTabSheetShow();
@@ -310,9 +306,9 @@ bool VideoWindowsUi::eventFilter(QObject* Watched, QEvent* Event)
     }
     // PanelsReSize on the play page: the editor pane keeps the minimum
     // both to itself and to the video.
-    if (Event->type() == QEvent::Resize && Watched->objectName() == QLatin1String("PlayTabSheet")) {
-        auto* splitter = Pane<QSplitter>(form_, "MovieEditorSplitter");
-        QWidget* editorPanel = Pane(form_, "EditorPanel");
+    if (Event->type() == QEvent::Resize && Watched == panes_.PlayPage) {
+        QSplitter* splitter = panes_.MovieEditorSplitter;
+        QWidget* editorPanel = panes_.EditorPanel;
         auto* page = static_cast<QWidget*>(Watched);
         if (splitter && editorPanel && editorPanel->isVisible() && splitter->count() == 2) {
             const int h = PanelsReSizeLimit(editorPanel->height(), page->height(), kMovieEditorMinSize);
@@ -344,11 +340,11 @@ void VideoWindowsUi::followVideoWindow()
 void VideoWindowsUi::playTabSheetShow()
 {
     // Splitters move on release while the film plays beside them.
-    for (const char* name : {"MainSplitter", "MovieEditorSplitter"})
-        if (auto* splitter = Pane<QSplitter>(form_, name))
+    for (QSplitter* splitter : {panes_.MainSplitter, panes_.MovieEditorSplitter})
+        if (splitter)
             splitter->setOpaqueResize(false);
-    QWidget* editorPanel = Pane(form_, "EditorPanel");
-    QWidget* editor = Pane(form_, "SubTitlePanel");
+    QWidget* editorPanel = panes_.EditorPanel;
+    QWidget* editor = panes_.SubTitlePanel;
     if (!editorPanel || !editor)
         return;
     if (ed_.Actions.IsChecked(QStringLiteral("Action_MovieEditor")) && movie_ && movie_->parentWidget() != floating_) {
@@ -365,26 +361,25 @@ void VideoWindowsUi::playTabSheetShow()
 
 void VideoWindowsUi::playTabSheetHide()
 {
-    for (const char* name : {"MainSplitter", "MovieEditorSplitter"})
-        if (auto* splitter = Pane<QSplitter>(form_, name))
+    for (QSplitter* splitter : {panes_.MainSplitter, panes_.MovieEditorSplitter})
+        if (splitter)
             splitter->setOpaqueResize(true);
     // The text editor goes back to its own page.
-    QWidget* editor = Pane(form_, "SubTitlePanel");
-    QWidget* page = Pane(form_, "EditorTabSheet");
+    QWidget* editor = panes_.SubTitlePanel;
+    QWidget* page = panes_.EditorPage;
     if (editor && page && editor->parentWidget() != page && page->layout()) {
         page->layout()->addWidget(editor);
         editor->show();
     }
 }
 
-VideoWindowsUi* InstallVideoWindows(TMainForm& Form, PlayTab& Tab)
+VideoWindowsUi* InstallVideoWindows(Editor& ed, const PlayerPanes& Panes, PlayTab& Tab, WindowCommands& Commands)
 {
-    auto* ui = new VideoWindowsUi(Form, Tab);
-    Editor& ed = Form.editor();
+    auto* ui = new VideoWindowsUi(ed, Panes, Tab);
     // The film commands and their keys work in the floating window too.
     for (const Action* a : ed.Actions.Actions())
         if (a->List == ActionList::Movie)
-            if (QAction* q = Form.action(a->Name))
+            if (QAction* q = Commands.action(a->Name))
                 ui->Floating()->addAction(q);
     VideoWindows& w = VideoWindowsOf(ed);
     w.SetHost(ui);

@@ -7,18 +7,20 @@
 
 #include "editor/Editor.h"
 #include "commands/player/VideoWindows.h"
+#include "ui/player/PlayerPanes.h"
 
 #include <QPointer>
 #include <QWidget>
 
 class PlayTab;
 class PlayTrackBar;
-class TMainForm;
+class WindowCommands;
 
 class TVideoPlayForm : public QWidget {
     Q_OBJECT
 public:
-    TVideoPlayForm(TMainForm& Form, Editor& Ed);
+    // A window of Owner's; closing it ends Tab's film.
+    TVideoPlayForm(QWidget* Owner, Editor& Ed, PlayTab& Tab);
 
     // Shown; the first paint after showing is still to come.
     bool ShowState = false;
@@ -38,7 +40,7 @@ protected:
     void changeEvent(QEvent* Event) override;
 
 private:
-    TMainForm& form_;
+    PlayTab& tab_;
     QPointer<Editor> ed_; // gone before the window at shutdown
     QPointer<QWidget> panel_;
 };
@@ -47,7 +49,7 @@ private:
 class VideoWindowsUi : public QObject, public VideoWindowHost {
     Q_OBJECT
 public:
-    VideoWindowsUi(TMainForm& Form, PlayTab& Tab);
+    VideoWindowsUi(Editor& Ed, const PlayerPanes& Panes, PlayTab& Tab);
 
     bool FloatingShown() const override;
     void ShowFloating() override;
@@ -70,7 +72,7 @@ private:
     // The player's native window under the top-level its widget is in now.
     void followVideoWindow();
 
-    TMainForm& form_;
+    const PlayerPanes panes_;
     PlayTab& tab_;
     Editor& ed_;
     TVideoPlayForm* floating_ = nullptr;
@@ -79,6 +81,7 @@ private:
     QWidget* track_ = nullptr;
 };
 
-// Builds the floating window, the track panel's bar and time text, and
-// connects the states to the play tab. Call once, after InstallPlayTab.
-VideoWindowsUi* InstallVideoWindows(TMainForm& Form, PlayTab& Tab);
+// Builds the floating window (which takes the film commands of Commands),
+// the track panel's bar and time text, and connects the states to the play
+// tab. Call once, after InstallPlayTab.
+VideoWindowsUi* InstallVideoWindows(Editor& Ed, const PlayerPanes& Panes, PlayTab& Tab, WindowCommands& Commands);

@@ -5,8 +5,6 @@
 #include "editor/Editor.h"
 #include "ui/script/EffectForm.h"
 #include "ui/script/SearchScriptForm.h"
-#include "ui/shell/EntryViewRefresh.h"
-#include "ui/shell/MainForm.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -33,8 +31,8 @@ QSpinBox* NumberEditor(QWidget* Parent, const QString& Name, int Max)
 
 } // namespace
 
-DialogFieldsPanel::DialogFieldsPanel(TMainForm& Form, QGroupBox* Box, QTableWidget* Grid)
-    : QObject(Box), form_(Form), ed_(Form.editor()), box_(Box), grid_(Grid)
+DialogFieldsPanel::DialogFieldsPanel(Editor& Ed, QGroupBox* Box, QTableWidget* Grid)
+    : QObject(Box), ed_(Ed), box_(Box), grid_(Grid)
 {
     // The search button on the left of the grid.
     if (QLayout* old = Box->layout()) {
@@ -97,9 +95,6 @@ DialogFieldsPanel::DialogFieldsPanel(TMainForm& Form, QGroupBox* Box, QTableWidg
 
     connect(Grid, &QTableWidget::cellPressed, this, [this](int R, int C) { SetDialogStringGrid(C, R); });
     connect(Grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int C) { headerClicked(C); });
-    // Every refresh of the current entry closes an open editor.
-    if (auto* refresh = Form.findChild<EntryViewRefresh*>())
-        refresh->DialogStringGridTopLeftChanged = [this] { DialogStringGridTopLeftChanged(); };
     connect(&ed_, &Editor::SubtitleFileRead, this, [this] { GetScriptStyleList(); });
 
     auto* idle = new QTimer(this);
@@ -238,20 +233,19 @@ void DialogFieldsPanel::Apply(DialogGridColumn Column)
     ed_.Doc.RequestCurrentEntryRefresh();
 }
 
-DialogFieldsPanel* InstallDialogFieldsPanel(TMainForm& Form)
+DialogFieldsPanel* InstallDialogFieldsPanel(Editor& ed, DialogHost& Host, WindowCommands& Commands, QGroupBox* Box,
+                                            QTableWidget* Grid)
 {
-    auto* box = Form.findChild<QGroupBox*>(QStringLiteral("DialogGroupBox"));
-    auto* grid = Form.findChild<QTableWidget*>(QStringLiteral("DialogStringGrid"));
-    if (!box || !grid)
+    if (!Box || !Grid)
         return nullptr;
-    auto* panel = new DialogFieldsPanel(Form, box, grid);
-    Editor& ed = Form.editor();
-    TMainForm* form = &Form;
+    auto* panel = new DialogFieldsPanel(ed, Box, Grid);
+    DialogHost* host = &Host;
+    WindowCommands* commands = &Commands;
     ed.Actions.Bind(
-        QStringLiteral("Action_SearchScript"), [form, panel] { SearchScriptCommand(*form, *panel); },
+        QStringLiteral("Action_SearchScript"), [&ed, host, commands] { SearchScriptCommand(ed, *host, *commands); },
         [&ed](Action& A) { Action_SearchScriptUpdate(ed, A); });
     ed.Actions.Bind(
-        QStringLiteral("Action_Effect"), [form, panel] { EffectCommand(*form, *panel); },
+        QStringLiteral("Action_Effect"), [&ed, host, commands, panel] { EffectCommand(ed, *host, *commands, *panel); },
         [&ed](Action& A) { Action_EffectUpdate(ed, A); });
     return panel;
 }

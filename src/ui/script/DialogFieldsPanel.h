@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 
+class DialogHost;
 class Editor;
 class QComboBox;
 class QGroupBox;
@@ -17,12 +18,12 @@ class QPushButton;
 class QSpinBox;
 class QTableWidget;
 class QWidget;
-class TMainForm;
+class WindowCommands;
 
 class DialogFieldsPanel : public QObject {
     Q_OBJECT
 public:
-    DialogFieldsPanel(TMainForm& Form, QGroupBox* Box, QTableWidget* Grid);
+    DialogFieldsPanel(Editor& Ed, QGroupBox* Box, QTableWidget* Grid);
 
     QComboBox* StyleComboBox = nullptr;
     QSpinBox* LayerAdvTrackBarDropDown = nullptr;
@@ -49,13 +50,15 @@ private:
     QString cell(int Col) const;
     void headerClicked(int Col);
 
-    TMainForm& form_;
     Editor& ed_;
     QGroupBox* box_;
     QTableWidget* grid_;
     bool applying_ = false;
 };
 
-// Builds the panel into the main window's placeholder grid and binds the
-// field search and Effect editor commands.
-DialogFieldsPanel* InstallDialogFieldsPanel(TMainForm& Form);
+// Builds the panel into the main window's placeholder grid (Grid in Box) and
+// binds the field search and Effect editor commands, whose windows open over
+// Host's. Every refresh of the current entry is to run
+// DialogStringGridTopLeftChanged first: the caller connects that.
+DialogFieldsPanel* InstallDialogFieldsPanel(Editor& Ed, DialogHost& Host, WindowCommands& Commands, QGroupBox* Box,
+                                            QTableWidget* Grid);

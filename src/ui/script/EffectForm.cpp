@@ -5,8 +5,9 @@
 #include "script/ScriptHead.h"
 #include "editor/CurrentEntryView.h"
 #include "editor/Editor.h"
+#include "ui/common/DialogHost.h"
+#include "ui/common/WindowCommands.h"
 #include "ui/script/DialogFieldsPanel.h"
-#include "ui/shell/MainForm.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -132,24 +133,24 @@ void TEffecTForm::SetCmdStr()
     AppllyButton->setEnabled(Model.StyleChanged);
 }
 
-void EffectCommand(TMainForm& Form, DialogFieldsPanel& Panel)
+void EffectCommand(Editor& ed, DialogHost& Host, WindowCommands& Commands, DialogFieldsPanel& Panel)
 {
-    Editor& ed = Form.editor();
+    QWidget* owner = Host.DialogParent();
     const TScriptHead head =
         GetScriptStyleRecord(ed.Doc.ScriptHeadList(), 0, ed.Doc.SubTitleFileProperties.Subtitles, ed.Batch());
-    auto* w = new TEffecTForm(&Form, head.PlayResY, ed.Doc.SubTitleFileProperties.Subtitles == 2);
+    auto* w = new TEffecTForm(owner, head.PlayResY, ed.Doc.SubTitleFileProperties.Subtitles == 2);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setModal(false);
     w->setWindowTitle(InterfaceText(ed.Doc.Selection.SelCount() > 1 ? QStringLiteral("所选各条字幕滚动效果(Effect)编辑")
                                                                       : QStringLiteral("本条字幕滚动效果(Effect)编辑")));
-    Form.SetToolWindow(w);
+    Host.SetToolWindow(w);
     const int i = ed.Doc.Selection.ItemIndex();
     const QString effect = i >= 0 && i < ed.Doc.Count() ? DialogGridRow(ed.Doc.ScriptDialogList()[i]).value(6) : QString();
     w->GetCmdStr(effect);
     w->Model.StyleChanged = false;
     w->AppllyButton->setEnabled(false);
     // The list does not follow the film while the effect is edited.
-    QAction* trace = Form.action(QStringLiteral("Action_TraceTime"));
+    QAction* trace = Commands.action(QStringLiteral("Action_TraceTime"));
     Action* traceRecord = ed.Actions.Find(QStringLiteral("Action_TraceTime"));
     const bool traceWas = traceRecord && traceRecord->Checked;
     if (traceRecord)
@@ -165,12 +166,12 @@ void EffectCommand(TMainForm& Form, DialogFieldsPanel& Panel)
         w->AppllyButton->setEnabled(false);
         ed.Doc.RequestCurrentEntryRefresh();
     });
-    QObject::connect(w, &QObject::destroyed, &Form, [&Form, &ed, traceWas] {
+    QObject::connect(w, &QObject::destroyed, owner, [&Host, &Commands, &ed, traceWas] {
         if (Action* t = ed.Actions.Find(QStringLiteral("Action_TraceTime")))
             t->Checked = traceWas;
-        if (QAction* a = Form.action(QStringLiteral("Action_TraceTime")))
+        if (QAction* a = Commands.action(QStringLiteral("Action_TraceTime")))
             a->setChecked(traceWas);
-        Form.SetToolWindow(nullptr);
+        Host.SetToolWindow(nullptr);
     });
     w->show();
 }

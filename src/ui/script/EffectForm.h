@@ -11,7 +11,9 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class DialogFieldsPanel;
-class TMainForm;
+class DialogHost;
+class Editor;
+class WindowCommands;
 
 class TEffecTForm : public DialogForm {
     Q_OBJECT
@@ -43,5 +45,6 @@ private:
     bool loading_ = false;
 };
 
-// The Effect editor command: opens the tool window for the current entry.
-void EffectCommand(TMainForm& Form, DialogFieldsPanel& Panel);
+// The Effect editor command: opens the tool window of Host for Ed's current
+// entry; Applied goes into Panel. The window's film tracing is off meanwhile.
+void EffectCommand(Editor& Ed, DialogHost& Host, WindowCommands& Commands, DialogFieldsPanel& Panel);

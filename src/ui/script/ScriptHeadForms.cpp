@@ -6,7 +6,7 @@
 #include "editor/Editor.h"
 #include "commands/file/FileDialogChoices.h"
 #include "shell/OptionsModel.h"
-#include "ui/shell/MainForm.h"
+#include "ui/common/DialogHost.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -373,10 +373,9 @@ void TAnnexForm::AnnexChanged()
     DeleteButton->setEnabled(selectedRow() >= 0);
 }
 
-void InstallScriptHeadForms(TMainForm& Form)
+void InstallScriptHeadForms(Editor& ed, DialogHost& Host)
 {
-    Editor& ed = Form.editor();
-    QWidget* parent = &Form;
+    QWidget* parent = Host.DialogParent();
     ScriptEditToolsOf(ed).Dialog = [parent, &ed](ScriptEditParams& P, const QString& Caption, bool) {
         return TScriptEdiTForm::Execute(parent, ed, P, Caption);
     };

@@ -15,7 +15,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
-class TMainForm;
+class DialogHost;
+class Editor;
 
 class TScriptEdiTForm : public DialogForm {
     Q_OBJECT
@@ -96,4 +97,4 @@ private:
     AnnexSession& session_;
 };
 
-void InstallScriptHeadForms(TMainForm& Form);
+void InstallScriptHeadForms(Editor& Ed, DialogHost& Host);

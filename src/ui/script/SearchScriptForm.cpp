@@ -3,8 +3,8 @@
 #include "core/MsgBox.h"
 #include "script/ScriptStyles.h"
 #include "editor/Editor.h"
-#include "ui/script/DialogFieldsPanel.h"
-#include "ui/shell/MainForm.h"
+#include "ui/common/DialogHost.h"
+#include "ui/common/WindowCommands.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -132,12 +132,10 @@ TSearchScriptParams TSearchScripTForm::Params() const
     return p;
 }
 
-void SearchScriptCommand(TMainForm& Form, DialogFieldsPanel& Panel)
+void SearchScriptCommand(Editor& ed, DialogHost& Host, WindowCommands& Commands)
 {
-    Q_UNUSED(Panel);
-    Editor& ed = Form.editor();
-    TSearchScripTForm dialog(&Form, ScriptStyleNames(ed.Doc.ScriptHeadList()), SearchScriptDefaults(ed),
-                             Form.action(QStringLiteral("Action_FindInSelected")));
+    TSearchScripTForm dialog(Host.DialogParent(), ScriptStyleNames(ed.Doc.ScriptHeadList()), SearchScriptDefaults(ed),
+                             Commands.action(QStringLiteral("Action_FindInSelected")));
     const QString caption = InterfaceText(QStringLiteral("查找/替换对话事件字段"));
     dialog.setWindowTitle(caption);
     if (dialog.exec() != QDialog::Accepted) {

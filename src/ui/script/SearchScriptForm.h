@@ -14,8 +14,9 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class DialogFieldsPanel;
-class TMainForm;
+class DialogHost;
+class Editor;
+class WindowCommands;
 
 class TSearchScripTForm : public DialogForm {
     Q_OBJECT
@@ -41,5 +42,6 @@ private:
     void update();
 };
 
-// The command: the dialog, then the run over the document.
-void SearchScriptCommand(TMainForm& Form, DialogFieldsPanel& Panel);
+// The command: the dialog over Host's window (showing the window's
+// find-in-selection command), then the run over Ed's document.
+void SearchScriptCommand(Editor& Ed, DialogHost& Host, WindowCommands& Commands);

@@ -10,9 +10,10 @@
 #include "editor/Editor.h"
 #include "commands/script/UserStyleFiles.h"
 #include "commands/script/UserStyles.h"
+#include "ui/common/DialogHost.h"
+#include "ui/common/EntryPanes.h"
+#include "ui/common/PreviewPlayer.h"
 #include "ui/common/WindowRoutinesUi.h"
-#include "ui/player/PlayTab.h"
-#include "ui/shell/MainForm.h"
 #include "ui/common/SettingLook.h"
 
 #include <QButtonGroup>
@@ -1007,24 +1008,23 @@ void TStyleEditForm::poll()
     }
 }
 
-void InstallStyleEditor(TMainForm& Form)
+void InstallStyleEditor(Editor& ed, DialogHost& Host, EntryPanes& Panes, PreviewPlayer& Player)
 {
-    Editor& ed = Form.editor();
-    TMainForm* form = &Form;
+    DialogHost* host = &Host;
+    EntryPanes* panes = &Panes;
+    PreviewPlayer* player = &Player;
     ed.Actions.Bind(
         QStringLiteral("Action_ScriptCmd"),
-        [form, &ed] {
+        [host, panes, player, &ed] {
+            QWidget* form = host->DialogParent();
             auto* dlg = new TStyleEditForm(ed, form);
-            form->SetToolWindow(dlg);
+            host->SetToolWindow(dlg);
             // Without a player the preview opens the document's film, else the
             // preview video.
-            dlg->Preview().OpenPreviewVideo = [form] {
-                PlayTab* tab = form->playTab();
-                return tab && tab->OpenMediaFile(QStringLiteral("PREVIEW"), false) && form->PlayerWindowOpen();
-            };
+            dlg->Preview().OpenPreviewVideo = [player] { return player->OpenPreviewFilm(); };
             // While the styles are edited the text pane only shows the
             // entry, and the list does not follow the film.
-            QPointer<QTextEdit> pane = form->findChild<QTextEdit*>(QStringLiteral("SubTitleRichEdit"));
+            QPointer<QTextEdit> pane = panes->EntryTextEditor();
             const bool paneWasReadOnly = pane && pane->isReadOnly();
             if (pane)
                 pane->setReadOnly(true);
@@ -1032,17 +1032,17 @@ void InstallStyleEditor(TMainForm& Form)
             const bool traceWas = trace && trace->Enabled;
             if (trace)
                 trace->Enabled = false;
-            QObject::connect(dlg, &QObject::destroyed, form, [form, &ed, pane, paneWasReadOnly, traceWas] {
+            QObject::connect(dlg, &QObject::destroyed, form, [host, &ed, pane, paneWasReadOnly, traceWas] {
                 if (pane)
                     pane->setReadOnly(paneWasReadOnly);
                 if (Action* t = ed.Actions.Find(QStringLiteral("Action_TraceTime")))
                     t->Enabled = traceWas;
-                form->SetToolWindow(nullptr);
+                host->SetToolWindow(nullptr);
             });
             dlg->show();
         },
         [&ed](Action& A) { Action_ScriptCmdUpdate(ed, A); });
-    QWidget* parent = &Form;
+    QWidget* parent = Host.DialogParent();
     SetStyleFileChooser([parent](bool Save) {
         const QString filter = InterfaceText(T("自定义样式(")) + QStringLiteral("*.style)");
         if (Save) {

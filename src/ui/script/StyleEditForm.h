@@ -20,7 +20,9 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTimer;
-class TMainForm;
+class DialogHost;
+class EntryPanes;
+class PreviewPlayer;
 
 // "颜色": a colour from a screen pixel, six hex digits or the colour dialog.
 class TfrmGetColor : public QDialog {
@@ -173,5 +175,7 @@ private:
     bool dragArmed_ = false;
 };
 
-// Binds "Action_ScriptCmd" and the ".style" file dialogs to the window.
-void InstallStyleEditor(TMainForm& Form);
+// Binds Ed's "Action_ScriptCmd" and the ".style" file dialogs to Host's
+// window. While the editor is open the text pane of Panes is read-only;
+// its preview opens a film in Player.
+void InstallStyleEditor(Editor& Ed, DialogHost& Host, EntryPanes& Panes, PreviewPlayer& Player);

@@ -16,6 +16,7 @@
 #include "ui/time/TimelineForms.h"
 #include "ui/time/TimeCheckGroupBox.h"
 #include "ui/player/PlayTab.h"
+#include "ui/player/PlayerPanes.h"
 #include "ui/player/VideoMaskForm.h"
 #include "ui/player/VideoPlayForm.h"
 #include "ui/player/PlayerTools.h"
@@ -194,17 +195,22 @@ TMainForm::TMainForm(QWidget* parent)
     UpdateShortCuts();
 
     InstallShellTools(*this);
-    InstallTimelineForms(*this);
-    InstallFindDialog(*this);
-    InstallPlayerTools(*this);
-    playTab_ = InstallPlayTab(*this);
-    InstallVideoMask(*this);
-    InstallVideoWindows(*this, *playTab_);
-    InstallRetimeForms(*this);
-    InstallScriptHeadForms(*this);
-    InstallExcludeForm(*this);
-    InstallDialogFieldsPanel(*this);
-    InstallStyleEditor(*this);
+    // The ui areas' tools get what they read of the window.
+    InstallTimelineForms(ed, *this);
+    InstallFindDialog(ed, *this, *this, *this);
+    InstallPlayerTools(ed, *this);
+    const PlayerPanes panes = playerPanes();
+    playTab_ = InstallPlayTab(ed, panes);
+    InstallVideoMask(ed, panes, *playTab_);
+    InstallVideoWindows(ed, panes, *playTab_, *this);
+    InstallRetimeForms(ed, *this);
+    InstallScriptHeadForms(ed, *this);
+    InstallExcludeForm(ed, *this);
+    // Every refresh of the current entry closes the field editor first.
+    if (DialogFieldsPanel* fields = InstallDialogFieldsPanel(
+            ed, *this, *this, DialogGroupBox, findChild<QTableWidget*>(QStringLiteral("DialogStringGrid"))))
+        refresh_->DialogStringGridTopLeftChanged = [fields] { fields->DialogStringGridTopLeftChanged(); };
+    InstallStyleEditor(ed, *this, *this, *playTab_);
     InstallMixConfirmForm(this);
     // The update check runs as if chosen when it is due.
     if (session_->UpdateCheckDue)
@@ -959,6 +965,45 @@ void TMainForm::FocusEntryList()
 {
     if (SubTitleBrowListBox)
         SubTitleBrowListBox->setFocus();
+}
+
+QAbstractItemView* TMainForm::EntryList() const
+{
+    return SubTitleBrowListBox;
+}
+
+QTextEdit* TMainForm::EntryTextEditor() const
+{
+    return SubTitleRichEdit;
+}
+
+QString TMainForm::SelectedEntryText() const
+{
+    if (!SubTitleRichEdit)
+        return QString();
+    const TextSelection sel = SubTitleRichEdit->Selection();
+    return SubTitleRichEdit->EditorText().mid(sel.Start, sel.Length);
+}
+
+PlayerPanes TMainForm::playerPanes()
+{
+    PlayerPanes p;
+    p.Window = this;
+    p.Pages = PageControl;
+    p.EditorPage = EditorTabSheet;
+    p.PlayPage = PlayTabSheet;
+    p.MoviePanel = MoviePanel;
+    p.VideoPanel = MoviePanel ? MoviePanel->findChild<QWidget*>(QStringLiteral("MPCWindowPanel")) : nullptr;
+    p.TrackPanel = MoviePanel ? MoviePanel->findChild<QWidget*>(QStringLiteral("PlayTrackPanel")) : nullptr;
+    p.MainSplitter = MainSplitter;
+    p.MovieEditorSplitter = MovieEditorSplitter;
+    p.EditorPanel = EditorPanel;
+    p.SubTitlePanel = SubTitlePanel;
+    p.StatusBar = findChild<QStatusBar*>(QStringLiteral("MainFormStatusBar"));
+    p.EndTimeField = ToMaskEdit;
+    p.EntryList = SubTitleBrowListBox;
+    p.MoviePopupMenu = menu(QStringLiteral("MovieAdvPopupMenu"));
+    return p;
 }
 
 bool TMainForm::PlayerWindowOpen() const

@@ -9,6 +9,9 @@
 #include "core/Progress.h"
 #include "editor/ActionTable.h"
 #include "editor/ShellHost.h"
+#include "ui/common/DialogHost.h"
+#include "ui/common/EntryPanes.h"
+#include "ui/common/WindowCommands.h"
 
 #include <QColor>
 #include <QHash>
@@ -23,6 +26,7 @@ class EntryListView;
 class EntryTextEdit;
 class EntryViewRefresh;
 class ProgramSession;
+class QAbstractItemView;
 class QAction;
 class QActionGroup;
 class QGroupBox;
@@ -45,8 +49,14 @@ class WindowPel;
 struct MenuRecord;
 
 class PlayTab;
+struct PlayerPanes;
 
-class TMainForm : public QMainWindow, public ShellHost, public ProgressDisplay {
+class TMainForm : public QMainWindow,
+                  public ShellHost,
+                  public ProgressDisplay,
+                  public DialogHost,
+                  public WindowCommands,
+                  public EntryPanes {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
@@ -56,8 +66,17 @@ public:
     Editor& editor();
     ProgramSession& session() { return *session_; }
     DialogFrame& dialogFrame() { return *dialogFrame_; }
-    // The QAction of an action record, nullptr for an unknown name.
-    QAction* action(const QString& Name) const { return actions_.value(Name); }
+    // The QAction of an action record, nullptr for an unknown name; a menu
+    // by its component name (WindowCommands).
+    QAction* action(const QString& Name) const override { return actions_.value(Name); }
+    QMenu* menu(const QString& Name) const override { return menus_.value(Name); }
+
+    // What the ui areas' dialogs and tools read of the window (DialogHost,
+    // EntryPanes).
+    QWidget* DialogParent() override { return this; }
+    QAbstractItemView* EntryList() const override;
+    QTextEdit* EntryTextEditor() const override;
+    QString SelectedEntryText() const override;
 
     // First show (once): the file named on the command line or a new
     // document, the stored pane layout, a stale player ended.
@@ -65,7 +84,7 @@ public:
 
     // A modeless tool window opens (closing is refused while it is open) or
     // nullptr when it closed.
-    void SetToolWindow(QWidget* Window);
+    void SetToolWindow(QWidget* Window) override;
 
     // One idle pass now (it also runs on a timer).
     void IdlePass();
@@ -140,6 +159,8 @@ private:
     void MainFormResize();
     void RefreshCaptions();
     void StoreWindowState();
+    // The window's parts the film player works in.
+    PlayerPanes playerPanes();
 
     std::unique_ptr<ProgramSession> session_;
     DialogFrame* dialogFrame_ = nullptr;

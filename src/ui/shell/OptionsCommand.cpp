@@ -61,7 +61,7 @@ void Action_OptionExecute(TMainForm& Form)
         return PickPreviewFile(&Form, Form.editor().Settings.MediaFileExts, Current);
     };
     services.MakePreviewMovie = [&Form](const QString& FileName, const TPreViewVideo& V) {
-        return MakePreviewVideo(Form, FileName, V);
+        return MakePreviewVideo(Form.editor(), &Form, FileName, V);
     };
     TOptionsForm form(ed, services, &Form);
     const PlayerVersion version = GetPlayerVersion(ed.Paths.MPlayerCommand);

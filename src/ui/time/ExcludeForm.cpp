@@ -4,7 +4,7 @@
 #include "core/TimeCode.h"
 #include "player/MediaProperties.h"
 #include "editor/Editor.h"
-#include "ui/shell/MainForm.h"
+#include "ui/common/DialogHost.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -333,10 +333,10 @@ bool TExcludeForm::Execute(QWidget* Parent, ExcludeQuery& Query)
     return true;
 }
 
-void InstallExcludeForm(TMainForm& Form)
+void InstallExcludeForm(Editor& Ed, DialogHost& Host)
 {
-    QWidget* parent = &Form;
-    PartFileToolsOf(Form.editor()).ExcludeDialog = [parent](ExcludeQuery& Query) {
+    QWidget* parent = Host.DialogParent();
+    PartFileToolsOf(Ed).ExcludeDialog = [parent](ExcludeQuery& Query) {
         return TExcludeForm::Execute(parent, Query);
     };
 }

@@ -11,7 +11,8 @@ class QLabel;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
-class TMainForm;
+class DialogHost;
+class Editor;
 
 class TExcludeForm : public DialogForm {
     Q_OBJECT
@@ -55,4 +56,4 @@ private:
     QString Cell(int Row, int Col) const;
 };
 
-void InstallExcludeForm(TMainForm& Form);
+void InstallExcludeForm(Editor& Ed, DialogHost& Host);

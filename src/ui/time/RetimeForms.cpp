@@ -3,7 +3,7 @@
 #include "core/MsgBox.h"
 #include "core/TextItems.h"
 #include "shell/OptionsModel.h"
-#include "ui/shell/MainForm.h"
+#include "ui/common/DialogHost.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -160,10 +160,10 @@ bool TFpsForm::Execute(QWidget* Parent, ChangeFpsParams& Params, bool SetDefault
     return ok;
 }
 
-void InstallRetimeForms(TMainForm& Form)
+void InstallRetimeForms(Editor& Ed, DialogHost& Host)
 {
-    RetimeTools& tools = RetimeToolsOf(Form.editor());
-    QWidget* parent = &Form;
+    RetimeTools& tools = RetimeToolsOf(Ed);
+    QWidget* parent = Host.DialogParent();
     tools.ChangeShowTimeDialog = [parent](ChangeShowTimeParams& Params, bool SetDefaults) {
         return TChangShowTimesForm::Execute(parent, Params, SetDefaults);
     };

@@ -11,7 +11,8 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TMainForm;
+class DialogHost;
+class Editor;
 
 // "改变所选字幕显示持续时间": absolute or percent, the change and a shift.
 class TChangShowTimesForm : public DialogForm {
@@ -57,4 +58,4 @@ public:
     void FormClose();
 };
 
-void InstallRetimeForms(TMainForm& Form);
+void InstallRetimeForms(Editor& Ed, DialogHost& Host);

@@ -3,8 +3,8 @@
 #include "core/MsgBox.h"
 #include "core/TimeCode.h"
 #include "editor/Editor.h"
+#include "ui/common/DialogHost.h"
 #include "ui/common/MaskedTimeEdit.h"
-#include "ui/shell/MainForm.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -158,10 +158,10 @@ bool TMergeOverForm::Execute(QWidget* Parent, MergeOverParams& Params, bool SetD
     return form.Ret == 1 && !SetDefaults;
 }
 
-void InstallTimelineForms(TMainForm& Form)
+void InstallTimelineForms(Editor& Ed, DialogHost& Host)
 {
-    TimelineTools& tools = TimelineToolsOf(Form.editor());
-    QWidget* parent = &Form;
+    TimelineTools& tools = TimelineToolsOf(Ed);
+    QWidget* parent = Host.DialogParent();
     tools.ShowLongDialog = [parent](ShowLongQuery& Query) { return TShowLongForm::Execute(parent, Query); };
     tools.MergeOverDialog = [parent](MergeOverParams& Params, bool SetDefaults) {
         return TMergeOverForm::Execute(parent, Params, SetDefaults);

@@ -12,7 +12,8 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class TMainForm;
+class DialogHost;
+class Editor;
 
 // "搜索满足以下条件的字幕": at most / at least / equal to a time.
 class TShowLongForm : public DialogForm {
@@ -59,5 +60,5 @@ public:
     QPushButton* CancelButton;
 };
 
-// Hands both dialogs to the commands of Form's editor.
-void InstallTimelineForms(TMainForm& Form);
+// Hands both dialogs, opening over Host's window, to the commands of Ed.
+void InstallTimelineForms(Editor& Ed, DialogHost& Host);

@@ -1,0 +1,2 @@
+#include "ui/common/PreviewPlayer.h"
+#include "ui/player/PlayTab.h"
