@@ -98,7 +98,8 @@ using enum OptionKey;
 
 // ---- "Settings" -------------------------------------------------------------------
 // Written at exit by the running program; never read.
-inline constexpr OptionDef Version = {Settings, "Version", OptionType::String, std::monostate{}, 0, "", false, INT_MIN, INT_MAX, Own};
+inline constexpr OptionDef Version = {Settings, "Version", OptionType::String, std::monostate{}, 0, "", false,
+                                      INT_MIN, INT_MAX, Own};
 inline constexpr OptionDef Language = Number(Settings, "Language", &ProgramSettings::Language, 0);
 inline constexpr OptionDef TraceTime = Flag(Settings, "TraceTime", ActionMark{"Action_TraceTime"}, true);
 inline constexpr OptionDef StatusBarHint = Flag(Settings, "StatusBarHint", ActionMark{"Action_StatusBarHint"}, false);
@@ -133,8 +134,10 @@ inline constexpr OptionDef VideoFormHeight = Number(Settings, "VideoFormHeight",
 inline constexpr OptionDef VideoFormShow = Flag(Settings, "VideoFormShow", &ProgramSettings::VideoFormShow, false);
 inline constexpr OptionDef SplitterV = Flag(Settings, "SplitterV", ActionMark{"Action_SplitterV"}, false);
 inline constexpr OptionDef MovieEditor = Flag(Settings, "MovieEditor", ActionMark{"Action_MovieEditor"}, true);
-inline constexpr OptionDef DefaultPlayResX = Number(Settings, "DefaultPlayResX", &ProgramSettings::DefaultPlayResX, 384);
-inline constexpr OptionDef DefaultPlayResY = Number(Settings, "DefaultPlayResY", &ProgramSettings::DefaultPlayResY, 288);
+inline constexpr OptionDef DefaultPlayResX =
+    Number(Settings, "DefaultPlayResX", &ProgramSettings::DefaultPlayResX, 384);
+inline constexpr OptionDef DefaultPlayResY =
+    Number(Settings, "DefaultPlayResY", &ProgramSettings::DefaultPlayResY, 288);
 inline constexpr OptionDef SplitterX =
     WindowNumber(Settings, "SplitterX", +[](ProgramSettings& S) -> int& { return S.LastW.SplitterX; });
 inline constexpr OptionDef SplitterY =
@@ -148,8 +151,10 @@ inline constexpr OptionDef ViewBackColor =
     Number(Settings, "ViewBackColor", &ProgramSettings::ViewBackColor, kSystemWindowColor);
 inline constexpr OptionDef EditBackColor =
     Number(Settings, "EditBackColor", &ProgramSettings::EditBackColor, kSystemWindowColor);
-inline constexpr OptionDef ViewScriptColor = Number(Settings, "ViewScriptColor", &ProgramSettings::ViewScriptColor, 0xFF);
-inline constexpr OptionDef EditScriptColor = Number(Settings, "EditScriptColor", &ProgramSettings::EditScriptColor, 0xFF);
+inline constexpr OptionDef ViewScriptColor =
+    Number(Settings, "ViewScriptColor", &ProgramSettings::ViewScriptColor, 0xFF);
+inline constexpr OptionDef EditScriptColor =
+    Number(Settings, "EditScriptColor", &ProgramSettings::EditScriptColor, 0xFF);
 inline constexpr OptionDef BatchDepth = Number(Settings, "BatchDepth", &ProgramSettings::BatchDepthIndex, 2);
 inline constexpr OptionDef BatchFrame = Flag(Settings, "BatchFrame", &ProgramSettings::BatchFrame, true);
 // The options dialog's page (eight pages).
@@ -157,7 +162,8 @@ inline constexpr OptionDef TreeViewIndex = Ranged(Settings, "TreeViewIndex", &Pr
 inline constexpr OptionDef CheckUpdateDays =
     Ranged(Settings, "CheckUpdateDays", &ProgramSettings::CheckUpdateDays, 7, 1, 365);
 // An encoding code: 0 ANSI, 1 UTF-16 LE, 2 UTF-16 BE, 3 UTF-8 with BOM, 4 UTF-8.
-inline constexpr OptionDef DefaultEncode = Ranged(Settings, "DefaultEncode", &ProgramSettings::DefaultEncodeIndex, 4, 0, 4);
+inline constexpr OptionDef DefaultEncode =
+    Ranged(Settings, "DefaultEncode", &ProgramSettings::DefaultEncodeIndex, 4, 0, 4);
 // 0 SRT, 1 SSA, 2 ASS, 3 LRC.
 inline constexpr OptionDef DefaultType = Ranged(Settings, "DefaultType", &ProgramSettings::DefaultType, 0, 0, 3);
 // Limited where the opacity is applied, not here (LimitPel).
@@ -170,7 +176,8 @@ inline constexpr OptionDef SaveCheckAnnex = Flag(Settings, "SaveCheckAnnex", &Ed
 inline constexpr OptionDef AutoChkUpdate = Flag(Settings, "AutoChkUpdate", &ProgramSettings::AutoChkUpdate, true);
 inline constexpr OptionDef EnableDefaultEncode =
     Flag(Settings, "EnableDefaultEncode", &ProgramSettings::EnableDefaultEncode, true);
-inline constexpr OptionDef OldOpenDialogBox = Flag(Settings, "OldOpenDialogBox", &ProgramSettings::OldOpenDialogBox, false);
+inline constexpr OptionDef OldOpenDialogBox =
+    Flag(Settings, "OldOpenDialogBox", &ProgramSettings::OldOpenDialogBox, false);
 inline constexpr OptionDef TimeStep = Ranged(Settings, "TimeStep", &ProgramSettings::TimeStep, 500, 0, 1000);
 inline constexpr OptionDef BatchAnnex = Flag(Settings, "BatchAnnex", &Editor::BatchAnnex, false);
 inline constexpr OptionDef EquivalentStyle = Flag(Settings, "EquivalentStyle", &Editor::EquivalentStyle, true);
@@ -184,7 +191,8 @@ inline constexpr OptionDef LrcBlankLine = Flag(Settings, "LrcBlankLine", &Editor
 inline constexpr OptionDef LrcMultiTags = Flag(Settings, "LrcMultiTags", &Editor::LrcMultiTags, true);
 // The day of the last update check: read when automatic checks are on,
 // written by the check itself.
-inline constexpr OptionDef CheckUpdateDate = Number(Settings, "CheckUpdateDate", &ProgramSettings::CheckUpdateDate, 0, Own);
+inline constexpr OptionDef CheckUpdateDate =
+    Number(Settings, "CheckUpdateDate", &ProgramSettings::CheckUpdateDate, 0, Own);
 
 // ---- "EditFont", "ViewFont" -------------------------------------------------------
 inline constexpr OptionDef EditFontCharset =
@@ -215,7 +223,8 @@ inline constexpr OptionDef ShowPressDelay =
     Ranged(MediaPlayer, "ShowPressDelay", &ProgramSettings::ShowPressDelay, 200, 0, 1000);
 inline constexpr OptionDef HidePressDelay =
     Ranged(MediaPlayer, "HidePressDelay", &ProgramSettings::HidePressDelay, 200, 0, 1000);
-inline constexpr OptionDef OpenVideoWait = Ranged(MediaPlayer, "OpenVideoWait", &ProgramSettings::OpenVideoWait, 10, 0, 60);
+inline constexpr OptionDef OpenVideoWait =
+    Ranged(MediaPlayer, "OpenVideoWait", &ProgramSettings::OpenVideoWait, 10, 0, 60);
 inline constexpr OptionDef OpenDVDWait = Ranged(MediaPlayer, "OpenDVDWait", &ProgramSettings::OpenDVDWait, 15, 0, 60);
 inline constexpr OptionDef SkipStep = Ranged(MediaPlayer, "SkipStep", &ProgramSettings::SkipStep, 2000, 0, 10000);
 inline constexpr OptionDef BackStep = Ranged(MediaPlayer, "BackStep", &ProgramSettings::BackStep, 2000, 0, 10000);
@@ -225,7 +234,8 @@ inline constexpr OptionDef GoToBeforeDelay =
 // emptied at exit.
 inline constexpr OptionDef MpcPID = Text(MediaPlayer, "MpcPID", std::monostate{}, "", Own);
 // Empty, or a file that is gone: the blank preview video.
-inline constexpr OptionDef PreviewFileName = Text(MediaPlayer, "PreviewFileName", &ProgramSettings::PreviewFileName, "");
+inline constexpr OptionDef PreviewFileName =
+    Text(MediaPlayer, "PreviewFileName", &ProgramSettings::PreviewFileName, "");
 // Read only when the blank preview video exists.
 inline constexpr OptionDef DefaultPreviewColor = Number(
     MediaPlayer, "DefaultPreviewColor", +[](ProgramSettings& S) -> int& { return S.DefaultPreview.Color; }, 0xE9D999,

@@ -239,7 +239,8 @@ TEST(OptionsTable, DefaultsAreTheDocumentedOnes)
         bool Window = false;
     };
     const OptionValue window = 0;
-    const QString lrcTags = QStringLiteral("{\\fad(200,200)\\bord5\\be10\\shad0\\3a&H50&\\an5\\1c&H4080FF&\\2c&HFFB56A&}");
+    const QString lrcTags =
+        QStringLiteral("{\\fad(200,200)\\bord5\\be10\\shad0\\3a&H50&\\an5\\1c&H4080FF&\\2c&HFFB56A&}");
     const Expected expected[] = {
         {"Settings", "Version", window, true},
         {"Settings", "Language", 0},
@@ -361,12 +362,23 @@ TEST(OptionsTable, DefaultsAreTheDocumentedOnes)
         int Min, Max;
     };
     const Range ranges[] = {
-        {opt::CheckUpdateDays, 1, 365}, {opt::DefaultEncode, 0, 4},     {opt::DefaultType, 0, 3},
-        {opt::ReOpenListCount, 0, 100}, {opt::CheckCount, 50, 2000},   {opt::MenuStyleIndex, 0, 22},
-        {opt::ToolBarStyleIndex, 0, 24}, {opt::LineSpacing, 0, 9},      {opt::TimeStep, 0, 1000},
-        {opt::GoToBeforeDelay, -10000, 10000}, {opt::ShowPressDelay, 0, 1000}, {opt::HidePressDelay, 0, 1000},
-        {opt::OpenVideoWait, 0, 60},    {opt::OpenDVDWait, 0, 60},     {opt::SkipStep, 0, 10000},
-        {opt::BackStep, 0, 10000},      {opt::TreeViewIndex, 0, 7},
+        {opt::CheckUpdateDays, 1, 365},
+        {opt::DefaultEncode, 0, 4},
+        {opt::DefaultType, 0, 3},
+        {opt::ReOpenListCount, 0, 100},
+        {opt::CheckCount, 50, 2000},
+        {opt::MenuStyleIndex, 0, 22},
+        {opt::ToolBarStyleIndex, 0, 24},
+        {opt::LineSpacing, 0, 9},
+        {opt::TimeStep, 0, 1000},
+        {opt::GoToBeforeDelay, -10000, 10000},
+        {opt::ShowPressDelay, 0, 1000},
+        {opt::HidePressDelay, 0, 1000},
+        {opt::OpenVideoWait, 0, 60},
+        {opt::OpenDVDWait, 0, 60},
+        {opt::SkipStep, 0, 10000},
+        {opt::BackStep, 0, 10000},
+        {opt::TreeViewIndex, 0, 7},
     };
     for (const Range& r : ranges) {
         EXPECT_EQ(r.Def.Min, r.Min) << r.Def.Name;
@@ -412,10 +424,18 @@ TEST_F(SettingsTest, NumbersOutsideTheirRangeReadAsTheDefault)
         int Read;
     };
     const Case cases[] = {
-        {opt::DefaultType, 9, 0},        {opt::DefaultType, -1, 0},     {opt::DefaultType, 3, 3},
-        {opt::DefaultEncode, 5, 4},      {opt::CheckCount, 10, 125},    {opt::CheckCount, 50, 50},
-        {opt::TimeStep, 5000, 500},      {opt::MenuStyleIndex, 23, 20}, {opt::ToolBarStyleIndex, 24, 24},
-        {opt::TreeViewIndex, 8, 0},      {opt::LineSpacing, 12, 3},     {opt::GoToBeforeDelay, -10000, -10000},
+        {opt::DefaultType, 9, 0},
+        {opt::DefaultType, -1, 0},
+        {opt::DefaultType, 3, 3},
+        {opt::DefaultEncode, 5, 4},
+        {opt::CheckCount, 10, 125},
+        {opt::CheckCount, 50, 50},
+        {opt::TimeStep, 5000, 500},
+        {opt::MenuStyleIndex, 23, 20},
+        {opt::ToolBarStyleIndex, 24, 24},
+        {opt::TreeViewIndex, 8, 0},
+        {opt::LineSpacing, 12, 3},
+        {opt::GoToBeforeDelay, -10000, -10000},
         {opt::MainFormPel, 20, 20}, // no range: limited where it is applied
     };
     for (const Case& c : cases) {
