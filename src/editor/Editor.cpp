@@ -1,5 +1,7 @@
 #include "editor/Editor.h"
 
+#include "editor/Options.h"
+
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
 
@@ -22,6 +24,7 @@ Editor::Editor(const QString& TempDir, QObject* parent)
     , Actions(this)
     , host_(&HeadlessHost())
 {
+    ResetOptions(*this);
     Undo.TempDir = TempDir;
     Undo.InitUndoState();
     // Bilingual partners come with the commands that own them.

@@ -74,33 +74,33 @@ public:
     // No entries, or one entry with an empty text.
     bool IsBlankDocument() const;
 
-    // Options.
+    // Options. The stored ones start at the options table's defaults
+    // (editor/Options.h), set by the constructor.
     // Program paths, and the settings that are not fields of their own below.
     ProgramPaths Paths;
     ProgramSettings Settings;
     // Read by the writers.
-    bool EquivalentStyle = true; // SRT carries each entry's style as override codes
-    bool LrcBlankLine = true;    // LRC: empty lyric lines in the gaps
-    bool LrcMultiTags = true;    // LRC: equal lyrics merged into one line
+    bool EquivalentStyle{};      // SRT carries each entry's style as override codes
+    bool LrcBlankLine{};         // LRC: empty lyric lines in the gaps
+    bool LrcMultiTags{};         // LRC: equal lyrics merged into one line
     // Run-time flags: plain text keeps override blocks; the working copy of
     // an LRC document is being written as SRT (LrcTagsCode goes in front).
     bool OutTextCmd = false;
     bool LrcToSrt = false;
     // The override block in front of every text of that SRT working copy.
-    QString LrcTagsCode = QStringLiteral(
-        "{\\fad(200,200)\\bord5\\be10\\shad0\\3a&H50&\\an5\\1c&H4080FF&\\2c&HFFB56A&}");
+    QString LrcTagsCode;
     // Recent files, "path*codepage*encoding name*kind name", newest first.
     QStringList OpenFileList;
     // Read by the readers.
-    bool OpenCheckStyle = true;  // styles that entries use are created
-    bool OpenCheckAnnex = true;  // attachments of scripts are loaded
-    int CheckCount = 125;        // entries sampled per kind for the code-page guess
+    bool OpenCheckStyle{};       // styles that entries use are created
+    bool OpenCheckAnnex{};       // attachments of scripts are loaded
+    int CheckCount{};            // entries sampled per kind for the code-page guess
     // Read by the script writer.
-    int UseEnFontName = 1033;       // font names of written style lines: 1033 English, 0 the system's
-    bool SaveCheckStyle = false;    // styles no entry uses are left out of the file
-    bool SaveCheckAnnex = false;    // attachments are left out of saved files
+    int UseEnFontName{};            // font names of written style lines: 1033 English, 0 the system's
+    bool SaveCheckStyle{};          // styles no entry uses are left out of the file
+    bool SaveCheckAnnex{};          // attachments are left out of saved files
     bool ViewEditingFile = false;   // the file is being written to be shown as text
-    bool BatchAnnex = false;        // a batch run gives every file BatchAnnexList
+    bool BatchAnnex{};              // a batch run gives every file BatchAnnexList
     QStringList BatchAnnexList;     // the attachment sections of a batch run
     // Style, dash-line and bilingual services of reading and writing.
     DocumentServices ScriptServices;

@@ -6,6 +6,7 @@
 #include "core/TextItems.h"
 #include "platform/Registry.h"
 #include "editor/Editor.h"
+#include "editor/Options.h"
 
 #include <QFileInfo>
 
@@ -51,7 +52,9 @@ void WriteRecentFileList(const Editor& Ed)
 void LoadRecentFiles(Editor& Ed)
 {
     ProgramSettings& S = Ed.Settings;
-    S.ReOpenListCount = RegReadInt(kOpenFilesKey, QStringLiteral("ReOpenListCount"), 30);
+    const OptionDef& count = opt::ReOpenListCount;
+    const int stored = RegReadInt(kOpenFilesKey, QLatin1String(count.Name), count.Number);
+    S.ReOpenListCount = OptionInRange(count, stored) ? stored : count.Number;
     S.ReOpenIniCount = S.ReOpenListCount;
     QStringList list;
     Registry reg;
@@ -91,7 +94,7 @@ void SaveRecentFiles(const Editor& Ed)
     Registry reg;
     if (!reg.OpenKey(kOpenFilesKey, true))
         return;
-    reg.WriteInteger(QStringLiteral("ReOpenListCount"), Ed.Settings.ReOpenIniCount);
+    reg.WriteInteger(QLatin1String(opt::ReOpenListCount.Name), Ed.Settings.ReOpenIniCount);
     for (int i = 0; i < Ed.OpenFileList.size(); ++i)
         reg.WriteString(ValueName(i), Ed.OpenFileList.at(i));
 }

@@ -29,16 +29,18 @@ struct TWindowSize {
 struct FontSetting {
     int Charset = 0;
     int Color = 0;
-    int Size = 10;
+    int Size = 0;
     QString Name;
 };
 
 // The blank preview video made for audio files.
+// Length and Pixel are not stored; a ProgramSettings holds the stored
+// values' defaults (the options table's).
 struct TPreViewVideo {
     int Length = 6; // in half hours
     QString Pixel = QStringLiteral("1920x1080");
-    QString Fps = QStringLiteral("25.000");
-    int Color = 0xE9D999;
+    QString Fps;
+    int Color = 0;
 };
 
 // The colour number that stands for the system's window colour.
@@ -78,61 +80,65 @@ struct ProgramPaths {
     QString ReplaceFileName;
 };
 
+// The stored values start at their defaults, which the options table gives
+// (editor/Options.h); the window-dependent ones at 0.
 struct ProgramSettings {
+    ProgramSettings();
+
     // "Settings"
-    int Language = 0;
-    int Width = 0; // placement as read; the window fits itself and keeps LastW
-    int Height = 600;
-    int Top = 0;
-    int Left = 0;
+    int Language{};
+    int Width{}; // placement as read; the window fits itself and keeps LastW
+    int Height{};
+    int Top{};
+    int Left{};
     TWindowSize LastW;
     QRect VideoFormRect;
-    bool VideoFormShow = false;
-    int DefaultPlayResX = 384;
-    int DefaultPlayResY = 288;
-    int BatchDepthIndex = 2;
-    bool BatchFrame = true;
-    int MainFormPel = 255;
-    int SubFormPel = 255;
-    bool OldOpenDialogBox = false;
-    bool AutoChkUpdate = true;
-    bool EnableDefaultEncode = true;
-    int DefaultType = 0; // new documents: 0 SRT, 1 SSA, 2 ASS, 3 LRC
-    int TimeStep = 500;
-    int TabLineColor = 0x808080;
-    int ViewBackColor = kSystemWindowColor;
-    int EditBackColor = kSystemWindowColor;
-    int ViewScriptColor = 0xFF;
-    int EditScriptColor = 0xFF;
-    int TreeViewIndex = 0;
-    bool AutoSelCheck = true;
-    int CheckUpdateDays = 7;
-    int DefaultEncodeIndex = 4;
-    int CheckUpdateDate = 0;
+    bool VideoFormShow{};
+    int DefaultPlayResX{};
+    int DefaultPlayResY{};
+    int BatchDepthIndex{};
+    bool BatchFrame{};
+    int MainFormPel{};
+    int SubFormPel{};
+    bool OldOpenDialogBox{};
+    bool AutoChkUpdate{};
+    bool EnableDefaultEncode{};
+    int DefaultType{}; // new documents: 0 SRT, 1 SSA, 2 ASS, 3 LRC
+    int TimeStep{};
+    int TabLineColor{};
+    int ViewBackColor{};
+    int EditBackColor{};
+    int ViewScriptColor{};
+    int EditScriptColor{};
+    int TreeViewIndex{};
+    bool AutoSelCheck{};
+    int CheckUpdateDays{};
+    int DefaultEncodeIndex{};
+    int CheckUpdateDate{};
     // "EditFont", "ViewFont"
-    FontSetting EditFont{0, 0, 13, QString()};
-    FontSetting ViewFont{0, 0, 10, QString()};
-    int SubTitleBrowListLineOffset = 3;
+    FontSetting EditFont;
+    FontSetting ViewFont;
+    int SubTitleBrowListLineOffset{};
     // "Media Player"
     QString MediaFileExts;
-    int ShowPressDelay = 200;
-    int HidePressDelay = 200;
-    int OpenVideoWait = 10;
-    int OpenDVDWait = 15;
-    int SkipStep = 2000;
-    int BackStep = 2000;
-    int GoToBeforeDelay = 0;
+    int ShowPressDelay{};
+    int HidePressDelay{};
+    int OpenVideoWait{};
+    int OpenDVDWait{};
+    int SkipStep{};
+    int BackStep{};
+    int GoToBeforeDelay{};
     QString PreviewFileName;
     TPreViewVideo DefaultPreview;
     // "WindowStyle"
-    int AdvMenuStyleIndex = 20;
-    int AdvToolBarStyleIndex = 20;
-    bool ToolbarAsMenuStyle = true;
+    int AdvMenuStyleIndex{};
+    int AdvToolBarStyleIndex{};
+    bool ToolbarAsMenuStyle{};
     QString WindowStyle;
-    bool SyncMenuStyle = true;
+    bool SyncMenuStyle{};
     // "OpenFiles"
-    int ReOpenListCount = 30; // this run's capacity
-    int ReOpenIniCount = 30;  // what the options dialog sets and the exit writes
+    int ReOpenListCount{}; // this run's capacity
+    int ReOpenIniCount{};  // what the options dialog sets and the exit writes
 
     // Run state of the settings themselves: the options dialog's reset asks
     // the exit to delete every setting instead of writing them.
@@ -151,22 +157,23 @@ const QString& DefaultMediaFileExts();
 // Opacity as applied: above 204 fully opaque, never below 51.
 int LimitPel(int Pel);
 
-// Reads "Settings" (Language first, EquivalentStyle last; not Version or
+// Reads the options table (editor/Options.h): "Settings" (not Version or
 // CheckUpdateDate), "EditFont", "ViewFont", the media file mask, "Media
 // Player" (not MpcPID or the preview values), "WindowStyle" and the capacity
 // and sampling values of "OpenFiles" into Ed.Settings, the editor's option
 // fields and the check marks of the option actions, with the defaults of a
-// first run; window-dependent defaults come from Defaults. Nothing is
-// limited here (the opacity is limited where it is applied).
+// first run; window-dependent defaults come from Defaults. A number outside
+// the range the table gives reads as the default (the opacity is limited
+// where it is applied).
 void ReadSettings(Editor& Ed, const SettingsDefaults& Defaults);
 // The two preview-video values, read only when the preview video exists.
 void ReadDefaultPreviewSettings(ProgramSettings& S);
 // The day of the last update check, read when automatic checks are on.
 void ReadCheckUpdateDate(ProgramSettings& S);
-// Writes every setting in the exit order: "Settings", "EditFont", "ViewFont",
-// "Media Player" (MpcPID emptied), "WindowStyle", "OpenFiles" with the
-// recent files, then the three shortcut sets. A key that cannot be opened is
-// skipped. The window has put its placement, pane sizes, fonts and colours
+// Writes every setting in the options table's order: "Settings",
+// "EditFont", "ViewFont", "Media Player" (MpcPID emptied), "WindowStyle",
+// "OpenFiles" with the recent files, then the three shortcut sets. A key
+// that cannot be opened is skipped. The window has put its placement, pane sizes, fonts and colours
 // into Ed.Settings first.
 void WriteSettings(const Editor& Ed);
 // Deletes "Software\Lumetra\" with everything below it.

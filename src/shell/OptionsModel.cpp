@@ -7,8 +7,11 @@
 #include "core/RegistryRoutines.h"
 #include "core/TextItems.h"
 #include "editor/Editor.h"
+#include "editor/Options.h"
 
 #include <QFileInfo>
+
+#include <variant>
 
 namespace {
 
@@ -16,6 +19,78 @@ const char* const kAssociationActions[4] = {"Action_SrtAssociated", "Action_SsaA
                                             "Action_AssAssociated", "Action_LrcAssociated"};
 // The bits of the four boxes in the association snapshot.
 const int kAssociationBits[4] = {0x0F00, 0x00F0, 0x000F, 0xF000};
+
+// The controls that show one option each as it is, and when the option
+// takes the control's value (at close: OptionsModel::Close). The opacity
+// buttons, the fonts, the preview video and the association boxes convert
+// and are loaded and applied by code of their own.
+enum class Taken { Apply, AtOnce, AtClose };
+struct DialogOption {
+    const OptionDef& Def;
+    std::variant<bool OptionValues::*, int OptionValues::*, QString OptionValues::*> Value;
+    Taken When;
+    OptionControl Control; // the at-once ones' control
+};
+const DialogOption kDialogOptions[] = {
+    {opt::OpenCheckStyle, &OptionValues::OpenCheckStyle, Taken::Apply, OptionControl::OpenCheckStyle},
+    {opt::OpenCheckAnnex, &OptionValues::OpenCheckAnnex, Taken::Apply, OptionControl::OpenCheckAnnex},
+    {opt::SaveCheckStyle, &OptionValues::SaveCheckStyle, Taken::Apply, OptionControl::SaveCheckStyle},
+    {opt::SaveCheckAnnex, &OptionValues::SaveCheckAnnex, Taken::Apply, OptionControl::SaveCheckAnnex},
+    {opt::OldOpenDialogBox, &OptionValues::OldOpenDialogBox, Taken::Apply, OptionControl::OldOpenDialogBox},
+    {opt::EquivalentStyle, &OptionValues::EquivalentStyle, Taken::AtOnce, OptionControl::EquivalentStyle},
+    {opt::LrcBlankLine, &OptionValues::LrcBlankLine, Taken::AtOnce, OptionControl::LrcBlankLine},
+    {opt::LrcMultiTags, &OptionValues::LrcMultiTags, Taken::AtOnce, OptionControl::LrcMultiTags},
+    {opt::AutoChkUpdate, &OptionValues::AutoChkUpdate, Taken::Apply, OptionControl::AutoChkUpdate},
+    {opt::CheckUpdateDays, &OptionValues::CheckUpdateDays, Taken::Apply, OptionControl::CheckUpdateDays},
+    {opt::EnableDefaultEncode, &OptionValues::EnableDefaultEncode, Taken::Apply, OptionControl::EnableDefaultEncode},
+    {opt::DefaultEncode, &OptionValues::DefaultEncodeIndex, Taken::Apply, OptionControl::DefaultEncodeIndex},
+    {opt::DefaultType, &OptionValues::DefaultType, Taken::Apply, OptionControl::DefaultType},
+    {opt::ReOpenListCount, &OptionValues::ReOpenIniCount, Taken::Apply, OptionControl::ReOpenIniCount},
+    {opt::CheckCount, &OptionValues::CheckCount, Taken::Apply, OptionControl::CheckCount},
+    {opt::MenuStyleIndex, &OptionValues::MenuStyleIndex, Taken::Apply, OptionControl::MenuStyle},
+    {opt::ToolBarStyleIndex, &OptionValues::ToolBarStyleIndex, Taken::Apply, OptionControl::ToolBarStyle},
+    {opt::ToolbarAsMenuStyle, &OptionValues::ToolbarAsMenuStyle, Taken::AtClose, OptionControl::ToolbarAsMenuStyle},
+    {opt::SyncMenuStyle, &OptionValues::SyncMenuStyle, Taken::Apply, OptionControl::SyncMenuStyle},
+    {opt::WindowStyleName, &OptionValues::WindowStyle, Taken::Apply, OptionControl::WindowStyle},
+    {opt::ViewBackColor, &OptionValues::ViewBackColor, Taken::Apply, OptionControl::ViewBackColor},
+    {opt::TabLineColor, &OptionValues::TabLineColor, Taken::Apply, OptionControl::TabLineColor},
+    {opt::LineSpacing, &OptionValues::LineSpacing, Taken::AtOnce, OptionControl::LineSpacing},
+    {opt::ViewScriptColor, &OptionValues::ViewScriptColor, Taken::AtOnce, OptionControl::ViewScriptColor},
+    {opt::EditBackColor, &OptionValues::EditBackColor, Taken::Apply, OptionControl::EditBackColor},
+    {opt::EditScriptColor, &OptionValues::EditScriptColor, Taken::AtOnce, OptionControl::EditScriptColor},
+    {opt::TimeStep, &OptionValues::TimeStep, Taken::Apply, OptionControl::TimeValue},
+    {opt::GoToBeforeDelay, &OptionValues::GoToBeforeDelay, Taken::Apply, OptionControl::TimeValue},
+    {opt::ShowPressDelay, &OptionValues::ShowPressDelay, Taken::Apply, OptionControl::TimeValue},
+    {opt::HidePressDelay, &OptionValues::HidePressDelay, Taken::Apply, OptionControl::TimeValue},
+    {opt::OpenVideoWait, &OptionValues::OpenVideoWait, Taken::Apply, OptionControl::TimeValue},
+    {opt::OpenDVDWait, &OptionValues::OpenDVDWait, Taken::Apply, OptionControl::TimeValue},
+    {opt::SkipStep, &OptionValues::SkipStep, Taken::Apply, OptionControl::TimeValue},
+    {opt::BackStep, &OptionValues::BackStep, Taken::Apply, OptionControl::TimeValue},
+};
+
+// The control's value into the option, or the option's into the control.
+void TakeValue(Editor& Ed, const DialogOption& D, const OptionValues& V)
+{
+    std::visit([&](auto Member) { SetOption(Ed, D.Def, V.*Member); }, D.Value);
+}
+
+void ShowValue(const Editor& Ed, const DialogOption& D, OptionValues& V)
+{
+    const OptionValue value = OptionOf(Ed, D.Def);
+    std::visit(
+        [&](auto Member) {
+            using T = std::remove_reference_t<decltype(V.*Member)>;
+            V.*Member = std::get<T>(value);
+        },
+        D.Value);
+}
+
+void TakeValues(Editor& Ed, const OptionValues& V, Taken When)
+{
+    for (const DialogOption& d : kDialogOptions)
+        if (d.When == When)
+            TakeValue(Ed, d, V);
+}
 
 QStringList Latin(std::initializer_list<const char*> Items)
 {
@@ -136,56 +211,26 @@ void OptionsModel::Load()
 {
     const ProgramSettings& s = ed_.Settings;
     OptionValues& v = Values;
-    v.OpenCheckStyle = ed_.OpenCheckStyle;
-    v.OpenCheckAnnex = ed_.OpenCheckAnnex;
-    v.SaveCheckStyle = ed_.SaveCheckStyle;
-    v.SaveCheckAnnex = ed_.SaveCheckAnnex;
-    v.OldOpenDialogBox = s.OldOpenDialogBox;
-    v.EquivalentStyle = ed_.EquivalentStyle;
-    v.LrcBlankLine = ed_.LrcBlankLine;
-    v.LrcMultiTags = ed_.LrcMultiTags;
-    v.AutoChkUpdate = s.AutoChkUpdate;
-    v.CheckUpdateDays = s.CheckUpdateDays;
-    v.EnableDefaultEncode = s.EnableDefaultEncode;
-    v.DefaultEncodeIndex = s.DefaultEncodeIndex;
-    v.DefaultType = s.DefaultType;
-    v.ReOpenIniCount = s.ReOpenIniCount;
-    v.CheckCount = ed_.CheckCount;
+    for (const DialogOption& d : kDialogOptions)
+        ShowValue(ed_, d, v);
 
-    v.MenuStyleIndex = s.AdvMenuStyleIndex;
-    v.ToolBarStyleIndex = s.AdvToolBarStyleIndex;
-    // Setting the box runs its rule: with the toolbar following the menu,
-    // the toolbar list shows the style named like the menu's.
-    v.ToolbarAsMenuStyle = s.ToolbarAsMenuStyle;
-    ToolbarAsMenuClicked();
-    v.WindowStyle = WindowStyleNames().contains(s.WindowStyle) ? s.WindowStyle : WindowStyleNames().first();
-    v.SyncMenuStyle = s.SyncMenuStyle;
+    // With the toolbar following the menu, the toolbar list shows the style
+    // named like the menu's.
+    if (v.ToolbarAsMenuStyle)
+        MenuStyleSelected();
+    if (!WindowStyleNames().contains(v.WindowStyle))
+        v.WindowStyle = WindowStyleNames().first();
     v.MainPelButton = PelButton(s.MainFormPel);
     v.SubPelButton = PelButton(s.SubFormPel);
 
     v.ViewFont = s.ViewFont;
-    v.ViewBackColor = s.ViewBackColor;
-    v.TabLineColor = s.TabLineColor;
-    v.LineSpacing = s.SubTitleBrowListLineOffset;
-    v.ViewScriptColor = s.ViewScriptColor;
     v.EditFont = s.EditFont;
-    v.EditBackColor = s.EditBackColor;
-    v.EditScriptColor = s.EditScriptColor;
 
     v.PreviewFileName = s.PreviewFileName;
     v.PreviewLengthIndex = qBound(0, s.DefaultPreview.Length - 1, int(PreviewLengthItems().size()) - 1);
     v.PreviewPixel = s.DefaultPreview.Pixel;
     v.PreviewColor = s.DefaultPreview.Color;
     v.PreviewFps = s.DefaultPreview.Fps;
-
-    v.TimeStep = s.TimeStep;
-    v.GoToBeforeDelay = s.GoToBeforeDelay;
-    v.ShowPressDelay = s.ShowPressDelay;
-    v.HidePressDelay = s.HidePressDelay;
-    v.OpenVideoWait = s.OpenVideoWait;
-    v.OpenDVDWait = s.OpenDVDWait;
-    v.SkipStep = s.SkipStep;
-    v.BackStep = s.BackStep;
 }
 
 bool OptionsModel::MenuListEnabled() const
@@ -263,24 +308,14 @@ void OptionsModel::Changed(OptionControl C)
         applyEnabled_ = applyEnabled_ || windowStyleChanged_;
         break;
     case OptionControl::EquivalentStyle:
-        ed_.EquivalentStyle = v.EquivalentStyle;
-        break;
     case OptionControl::LrcBlankLine:
-        ed_.LrcBlankLine = v.LrcBlankLine;
-        break;
     case OptionControl::LrcMultiTags:
-        ed_.LrcMultiTags = v.LrcMultiTags;
+        TakeAtOnce(C);
         break;
     case OptionControl::LineSpacing:
-        ed_.Settings.SubTitleBrowListLineOffset = v.LineSpacing;
-        applyEnabled_ = true;
-        break;
     case OptionControl::ViewScriptColor:
-        ed_.Settings.ViewScriptColor = v.ViewScriptColor;
-        applyEnabled_ = true;
-        break;
     case OptionControl::EditScriptColor:
-        ed_.Settings.EditScriptColor = v.EditScriptColor;
+        TakeAtOnce(C);
         applyEnabled_ = true;
         break;
     case OptionControl::PreviewColor:
@@ -289,6 +324,13 @@ void OptionsModel::Changed(OptionControl C)
         applyEnabled_ = true;
         break;
     }
+}
+
+void OptionsModel::TakeAtOnce(OptionControl C)
+{
+    for (const DialogOption& d : kDialogOptions)
+        if (d.When == Taken::AtOnce && d.Control == C)
+            TakeValue(ed_, d, Values);
 }
 
 // ---- preview video ----------------------------------------------------------------
@@ -343,7 +385,8 @@ void OptionsModel::MakePreview()
 
 void OptionsModel::ResetAndMakePreview()
 {
-    const TPreViewVideo defaults;
+    // The stored values' defaults are the options table's.
+    const TPreViewVideo defaults = ProgramSettings().DefaultPreview;
     Values.PreviewLengthIndex = defaults.Length - 1;
     Values.PreviewPixel = defaults.Pixel;
     Values.PreviewFps = defaults.Fps;
@@ -391,44 +434,15 @@ void OptionsModel::Apply()
         services_.CommitAssociations();
     LoadAssociations();
 
-    ed_.OpenCheckStyle = v.OpenCheckStyle;
-    ed_.SaveCheckStyle = v.SaveCheckStyle;
-    ed_.OpenCheckAnnex = v.OpenCheckAnnex;
-    ed_.SaveCheckAnnex = v.SaveCheckAnnex;
-    s.OldOpenDialogBox = v.OldOpenDialogBox;
-    s.AutoChkUpdate = v.AutoChkUpdate;
-    s.EnableDefaultEncode = v.EnableDefaultEncode;
-    s.ReOpenIniCount = v.ReOpenIniCount;
-    s.CheckUpdateDays = v.CheckUpdateDays;
-    ed_.CheckCount = v.CheckCount;
-    s.DefaultEncodeIndex = v.DefaultEncodeIndex;
-    s.DefaultType = v.DefaultType;
-    s.AdvMenuStyleIndex = v.MenuStyleIndex;
-    s.AdvToolBarStyleIndex = v.ToolBarStyleIndex;
-
+    TakeValues(ed_, v, Taken::Apply);
     s.MainFormPel = (v.MainPelButton + 1) * 51;
     s.SubFormPel = (v.SubPelButton + 1) * 51;
-
     s.ViewFont = v.ViewFont;
-    s.ViewBackColor = v.ViewBackColor;
-    s.TabLineColor = v.TabLineColor;
     s.EditFont = v.EditFont;
-    s.EditBackColor = v.EditBackColor;
-
-    s.ShowPressDelay = v.ShowPressDelay;
-    s.HidePressDelay = v.HidePressDelay;
-    s.GoToBeforeDelay = v.GoToBeforeDelay;
-    s.OpenVideoWait = v.OpenVideoWait;
-    s.OpenDVDWait = v.OpenDVDWait;
-    s.TimeStep = v.TimeStep;
-    s.SkipStep = v.SkipStep;
-    s.BackStep = v.BackStep;
 
     for (auto& page : pages_)
         page->WriteBack();
 
-    s.SyncMenuStyle = v.SyncMenuStyle;
-    s.WindowStyle = v.WindowStyle;
     const bool windowStyleChanged = windowStyleChanged_;
     windowStyleChanged_ = false;
     v.MenuStyleIndex = s.AdvMenuStyleIndex;
@@ -464,7 +478,7 @@ bool OptionsModel::ResetAll(QObject* Owner)
 
 void OptionsModel::Close(int PageIndex)
 {
-    ed_.Settings.ToolbarAsMenuStyle = Values.ToolbarAsMenuStyle;
+    TakeValues(ed_, Values, Taken::AtClose);
     ed_.Settings.TreeViewIndex = PageIndex;
 }
 

@@ -70,57 +70,58 @@ inline bool PreviewPixelKeyAccepted(const QString& Text, QChar Key)
 // Text shown for the blank preview video instead of its path.
 QString BlankPreviewText();
 
-// The values of the controls of the first five pages.
+// The values of the controls of the first five pages; the model fills them
+// from the editor when it opens.
 struct OptionValues {
     // "文件操作设置"
     bool Associated[4] = {}; // *.srt, *.ssa, *.ass, *.lrc
-    bool OpenCheckStyle = true;
-    bool OpenCheckAnnex = true;
-    bool SaveCheckStyle = false;
-    bool SaveCheckAnnex = false;
-    bool OldOpenDialogBox = false;
-    bool EquivalentStyle = true;
-    bool LrcBlankLine = true;
-    bool LrcMultiTags = true;
-    bool AutoChkUpdate = true;
-    int CheckUpdateDays = 7;
-    bool EnableDefaultEncode = true;
-    int DefaultEncodeIndex = 4;
-    int DefaultType = 0;
-    int ReOpenIniCount = 30;
-    int CheckCount = 125;
+    bool OpenCheckStyle{};
+    bool OpenCheckAnnex{};
+    bool SaveCheckStyle{};
+    bool SaveCheckAnnex{};
+    bool OldOpenDialogBox{};
+    bool EquivalentStyle{};
+    bool LrcBlankLine{};
+    bool LrcMultiTags{};
+    bool AutoChkUpdate{};
+    int CheckUpdateDays{};
+    bool EnableDefaultEncode{};
+    int DefaultEncodeIndex{};
+    int DefaultType{};
+    int ReOpenIniCount{};
+    int CheckCount{};
     // "窗口风格"
-    int MenuStyleIndex = 20;
-    int ToolBarStyleIndex = 20;
-    bool ToolbarAsMenuStyle = true;
-    int MainPelButton = 4;
-    int SubPelButton = 4;
+    int MenuStyleIndex{};
+    int ToolBarStyleIndex{};
+    bool ToolbarAsMenuStyle{};
+    int MainPelButton{};
+    int SubPelButton{};
     QString WindowStyle;
-    bool SyncMenuStyle = true;
+    bool SyncMenuStyle{};
     // "主窗口字体"
     FontSetting ViewFont;
-    int ViewBackColor = kSystemWindowColor;
-    int TabLineColor = 0x808080;
-    int LineSpacing = 3;
-    int ViewScriptColor = 0xFF;
+    int ViewBackColor{};
+    int TabLineColor{};
+    int LineSpacing{};
+    int ViewScriptColor{};
     FontSetting EditFont;
-    int EditBackColor = kSystemWindowColor;
-    int EditScriptColor = 0xFF;
+    int EditBackColor{};
+    int EditScriptColor{};
     // "预览视频及指定"
     QString PreviewFileName;
-    int PreviewLengthIndex = 5;
+    int PreviewLengthIndex{};
     QString PreviewPixel;
-    int PreviewColor = 0xE9D999;
+    int PreviewColor{};
     QString PreviewFps;
     // "播放时间控制"
-    int TimeStep = 500;
-    int GoToBeforeDelay = 0;
-    int ShowPressDelay = 200;
-    int HidePressDelay = 200;
-    int OpenVideoWait = 10;
-    int OpenDVDWait = 15;
-    int SkipStep = 2000;
-    int BackStep = 2000;
+    int TimeStep{};
+    int GoToBeforeDelay{};
+    int ShowPressDelay{};
+    int HidePressDelay{};
+    int OpenVideoWait{};
+    int OpenDVDWait{};
+    int SkipStep{};
+    int BackStep{};
 };
 
 // The controls (or groups of like controls) whose change the dialog reports.
@@ -209,6 +210,7 @@ public:
 private:
     void Load();
     void LoadAssociations();
+    void TakeAtOnce(OptionControl C);
     void MenuStyleSelected();
     void ToolbarAsMenuClicked();
     int AssociatedMask() const;

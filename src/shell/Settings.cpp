@@ -5,102 +5,98 @@
 #include "platform/Registry.h"
 #include "script/FontNameTable.h"
 #include "editor/Editor.h"
+#include "editor/Options.h"
 #include "editor/RecentFiles.h"
 #include "shell/ShortCutSets.h"
 
 #include <QDate>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace {
-
-const QString kEditFontKey = QStringLiteral("Software\\Lumetra\\EditFont");
-const QString kViewFontKey = QStringLiteral("Software\\Lumetra\\ViewFont");
-const QString kWindowStyleKey = QStringLiteral("Software\\Lumetra\\WindowStyle");
-
-// The check options of "Settings" and the actions whose check marks hold
-// them, in the order they are written ("hScrollBar" is read apart).
-struct CheckOption {
-    const char* Value;
-    const char* Action;
-    bool Default;
-};
-const CheckOption kSettingsChecks[] = {
-    {"TraceTime", "Action_TraceTime", true},
-    {"StatusBarHint", "Action_StatusBarHint", false},
-    {"ShowTimeSTring", "Action_ShowTimeString", false},
-    {"StatusBar", "Action_ViewStatusBar", true},
-    {"ShowNumber", "Action_ViewLineNum", true},
-    {"ShowTimes", "Action_ViewTimes", true},
-    {"ShowTabLine", "Action_ViewListLines", true},
-    {"ShowCommand", "Action_ViewScriptCmd", true},
-    {"ViewOverlap", "Action_ViewOverlap", true},
-    {"ShowNullTime", "Action_ViewNullTime", true},
-    {"IgnoreFullWidth", "Action_IgnoreFullWidth", true},
-    {"IndexBold", "Action_IndexBold", true},
-    {"hScrollBar", "Action_Scroll", true},
-    {"LockFloatToolBar", "Action_LockFloatToolBar", true},
-};
-const CheckOption kLayoutChecks[] = {
-    {"SplitterV", "Action_SplitterV", false},
-    {"MovieEditor", "Action_MovieEditor", true},
-};
-const CheckOption kPlayerChecks[] = {
-    {"ShowOSD", "Action_ShowOSD", true},
-    {"GotoPlay", "Action_GotoPlay", true},
-    {"DisableInternalSubtitles", "Action_DisableInternalSubtitles", true},
-};
 
 QString L(const char* S)
 {
     return QString::fromLatin1(S);
 }
 
-int Int(const QString& Key, const char* Name, int Default)
+// A stored value as the table reads it: Default when the value is missing,
+// of another type, or a number outside the option's range.
+OptionValue ReadStored(const OptionDef& Def, const OptionValue& Default)
 {
-    return RegReadInt(Key, L(Name), Default);
-}
-
-bool Bool(const QString& Key, const char* Name, bool Default)
-{
-    return RegReadBool(Key, L(Name), Default);
-}
-
-QString Str(const QString& Key, const char* Name, const QString& Default)
-{
-    return RegReadStr(Key, L(Name), Default);
-}
-
-void ReadCheck(Editor& Ed, const QString& Key, const CheckOption& C)
-{
-    const bool value = Bool(Key, C.Value, C.Default);
-    if (qstrcmp(C.Value, "hScrollBar") == 0) {
-        // The stored state goes in inverted and the command turns it round,
-        // refreshing the entry views; if it cannot run, the mark is set
-        // directly.
-        Ed.Actions.SetChecked(L(C.Action), !value);
-        if (!Ed.Actions.Execute(L(C.Action)))
-            Ed.Actions.SetChecked(L(C.Action), value);
-        return;
+    const QString key = OptionKeyPath(Def.Key);
+    const QString name = L(Def.Name);
+    switch (Def.Type) {
+    case OptionType::Bool:
+        return RegReadBool(key, name, std::get<bool>(Default));
+    case OptionType::Int: {
+        const int fallback = std::get<int>(Default);
+        const int value = RegReadInt(key, name, fallback);
+        return OptionInRange(Def, value) ? value : fallback;
     }
-    Ed.Actions.SetChecked(L(C.Action), value);
+    case OptionType::String:
+        return RegReadStr(key, name, std::get<QString>(Default));
+    }
+    return Default;
 }
 
-void ReadFont(const QString& Key, FontSetting& Font, int DefaultSize, const QString& DefaultName)
+int ReadInt(const OptionDef& Def, int Default)
 {
-    Font.Charset = Int(Key, "Charset", 0);
-    Font.Color = Int(Key, "Color", 0);
-    Font.Size = Int(Key, "Size", DefaultSize);
-    Font.Name = GetFontName(Str(Key, "Name", DefaultName), 0);
+    return std::get<int>(ReadStored(Def, Default));
 }
 
-void WriteFont(Registry& Reg, const QString& Key, const FontSetting& Font, int UseEnFontName)
+int ReadInt(const OptionDef& Def)
 {
-    if (!Reg.OpenKey(Key, true))
-        return;
-    Reg.WriteInteger(L("Charset"), Font.Charset);
-    Reg.WriteInteger(L("Color"), Font.Color);
-    Reg.WriteInteger(L("Size"), Font.Size);
-    Reg.WriteString(L("Name"), GetFontName(Font.Name, UseEnFontName));
+    return ReadInt(Def, Def.Number);
+}
+
+void WriteStored(Registry& Reg, const OptionDef& Def, const OptionValue& Value)
+{
+    const QString name = L(Def.Name);
+    if (const bool* b = std::get_if<bool>(&Value))
+        Reg.WriteBool(name, *b);
+    else if (const int* i = std::get_if<int>(&Value))
+        Reg.WriteInteger(name, *i);
+    else
+        Reg.WriteString(name, std::get<QString>(Value));
+}
+
+// The values the common write leaves out or converts.
+void WriteOwn(Registry& Reg, const Editor& Ed, const OptionDef& Def)
+{
+    const ProgramSettings& S = Ed.Settings;
+    const QString name = L(Def.Name);
+    const auto number = [&](int Value) { Reg.WriteInteger(name, Value); };
+    if (&Def == &opt::Version)
+        Reg.WriteString(name, GetBuildInfo().Version);
+    else if (&Def == &opt::Alignment)
+        number(AlignmentSetting(Ed));
+    else if (&Def == &opt::Top)
+        number(S.LastW.Top);
+    else if (&Def == &opt::Left)
+        number(S.LastW.Left);
+    else if (&Def == &opt::Width)
+        number(S.LastW.Width);
+    else if (&Def == &opt::Height)
+        number(S.LastW.Height);
+    else if (&Def == &opt::VideoFormTop)
+        number(S.VideoFormRect.top());
+    else if (&Def == &opt::VideoFormLeft)
+        number(S.VideoFormRect.left());
+    else if (&Def == &opt::VideoFormWidth)
+        number(S.VideoFormRect.width());
+    else if (&Def == &opt::VideoFormHeight)
+        number(S.VideoFormRect.height());
+    else if (&Def == &opt::EditFontName)
+        Reg.WriteString(name, GetFontName(S.EditFont.Name, Ed.UseEnFontName));
+    else if (&Def == &opt::ViewFontName)
+        Reg.WriteString(name, GetFontName(S.ViewFont.Name, Ed.UseEnFontName));
+    else if (&Def == &opt::MpcPID)
+        // A normal exit leaves no player behind to be ended at the next start.
+        Reg.WriteString(name, QString());
+    // CheckUpdateDate is written by the update check, ReOpenListCount by
+    // the recent-file list.
 }
 
 } // namespace
@@ -139,194 +135,78 @@ int LimitPel(int Pel)
 void ReadSettings(Editor& Ed, const SettingsDefaults& D)
 {
     ProgramSettings& S = Ed.Settings;
-    const QString& k = kSettingsKey;
-    S.Language = Int(k, "Language", 0);
-    S.Width = Int(k, "Width", D.Width);
-    S.Height = Int(k, "Height", 600);
-    S.Top = Int(k, "Top", (D.ScreenHeight - S.Height) / 2);
-    S.Left = Int(k, "Left", (D.ScreenWidth - S.Width) / 2);
-    const int videoLeft = Int(k, "VideoFormLeft", (D.ScreenWidth - 800) / 2);
-    const int videoTop = Int(k, "VideoFormTop", (D.ScreenHeight - 600) / 2);
-    const int videoWidth = Int(k, "VideoFormWidth", 800);
-    const int videoHeight = Int(k, "VideoFormHeight", 600);
-    S.VideoFormRect = QRect(videoLeft, videoTop, videoWidth, videoHeight);
-    S.VideoFormShow = Bool(k, "VideoFormShow", false);
-    S.DefaultPlayResX = Int(k, "DefaultPlayResX", 384);
-    S.DefaultPlayResY = Int(k, "DefaultPlayResY", 288);
-    S.BatchDepthIndex = Int(k, "BatchDepth", 2);
-    S.BatchFrame = Bool(k, "BatchFrame", true);
-    S.LastW.SplitterX = Int(k, "SplitterX", D.UserPanelWidth / 2);
-    S.LastW.SplitterY = Int(k, "SplitterY", (D.UserPanelHeight - D.TimeCheckPanelHeight) / 2);
-    S.LastW.MovieEditorSplitterX = Int(k, "MovieEditorSplitterX", D.PageControlWidth / 2);
-    S.LastW.MovieEditorSplitterY = Int(k, "MovieEditorSplitterY", D.PageControlHeight / 2);
-    for (const CheckOption& c : kLayoutChecks)
-        ReadCheck(Ed, k, c);
-    S.MainFormPel = Int(k, "MainFormPel", 255);
-    S.SubFormPel = Int(k, "SubFormPel", 255);
-    for (const CheckOption& c : kSettingsChecks)
-        ReadCheck(Ed, k, c);
-    Ed.OpenCheckStyle = Bool(k, "OpenCheckStyle", true);
-    Ed.SaveCheckStyle = Bool(k, "SaveCheckStyle", false);
-    Ed.OpenCheckAnnex = Bool(k, "OpenCheckAnnex", true);
-    Ed.SaveCheckAnnex = Bool(k, "SaveCheckAnnex", false);
-    S.OldOpenDialogBox = Bool(k, "OldOpenDialogBox", false);
-    S.AutoChkUpdate = Bool(k, "AutoChkUpdate", true);
-    S.EnableDefaultEncode = Bool(k, "EnableDefaultEncode", true);
-    S.DefaultType = Int(k, "DefaultType", 0);
-    S.TimeStep = Int(k, "TimeStep", 500);
-    Ed.UseEnFontName = Int(k, "UseEnFontName", 1033);
-    Ed.LrcTagsCode = Str(k, "LrcTagsCode",
-                         QStringLiteral("{\\fad(200,200)\\bord5\\be10\\shad0\\3a&H50&\\an5\\1c&H4080FF&"
-                                        "\\2c&HFFB56A&}"));
-    Ed.LrcBlankLine = Bool(k, "LrcBlankLine", true);
-    Ed.LrcMultiTags = Bool(k, "LrcMultiTags", true);
-    ApplyAlignmentSetting(Ed, Int(k, "Alignment", 1));
-    S.TabLineColor = Int(k, "TabLineColor", 0x808080);
-    S.ViewBackColor = Int(k, "ViewBackColor", kSystemWindowColor);
-    S.EditBackColor = Int(k, "EditBackColor", kSystemWindowColor);
-    S.ViewScriptColor = Int(k, "ViewScriptColor", 0xFF);
-    S.EditScriptColor = Int(k, "EditScriptColor", 0xFF);
-    S.TreeViewIndex = Int(k, "TreeViewIndex", 0);
-    S.AutoSelCheck = Bool(k, "AutoSelCheck", true);
-    S.CheckUpdateDays = Int(k, "CheckUpdateDays", 7);
-    S.DefaultEncodeIndex = Int(k, "DefaultEncode", 4);
-    Ed.BatchAnnex = Bool(k, "BatchAnnex", false);
-    Ed.EquivalentStyle = Bool(k, "EquivalentStyle", true);
+    for (const OptionDef* def : OptionTable())
+        if (!(def->Code & OwnRead))
+            SetOption(Ed, *def, ReadStored(*def, OptionDefault(*def)));
 
-    ReadFont(kEditFontKey, S.EditFont, 13, D.EditFontName);
-    ReadFont(kViewFontKey, S.ViewFont, 10, D.ViewFontName);
-    S.SubTitleBrowListLineOffset = Int(kViewFontKey, "LineSpacing", 3);
+    // The placement's defaults come from the window's design state: centred
+    // on the screen, the minimum width.
+    S.Width = ReadInt(opt::Width, D.Width);
+    S.Top = ReadInt(opt::Top, (D.ScreenHeight - S.Height) / 2);
+    S.Left = ReadInt(opt::Left, (D.ScreenWidth - S.Width) / 2);
+    const int videoWidth = ReadInt(opt::VideoFormWidth);
+    const int videoHeight = ReadInt(opt::VideoFormHeight);
+    const int videoLeft = ReadInt(opt::VideoFormLeft, (D.ScreenWidth - opt::VideoFormWidth.Number) / 2);
+    const int videoTop = ReadInt(opt::VideoFormTop, (D.ScreenHeight - opt::VideoFormHeight.Number) / 2);
+    S.VideoFormRect = QRect(videoLeft, videoTop, videoWidth, videoHeight);
+    S.LastW.SplitterX = ReadInt(opt::SplitterX, D.UserPanelWidth / 2);
+    S.LastW.SplitterY = ReadInt(opt::SplitterY, (D.UserPanelHeight - D.TimeCheckPanelHeight) / 2);
+    S.LastW.MovieEditorSplitterX = ReadInt(opt::MovieEditorSplitterX, D.PageControlWidth / 2);
+    S.LastW.MovieEditorSplitterY = ReadInt(opt::MovieEditorSplitterY, D.PageControlHeight / 2);
+
+    // The scroll bar's stored state goes in inverted and the command turns it
+    // round, refreshing the entry views; if it cannot run, the mark is set
+    // directly.
+    const QString scroll = L(std::get<ActionMark>(opt::hScrollBar.Field).Action);
+    const bool scrollBar = std::get<bool>(ReadStored(opt::hScrollBar, OptionDefault(opt::hScrollBar)));
+    Ed.Actions.SetChecked(scroll, !scrollBar);
+    if (!Ed.Actions.Execute(scroll))
+        Ed.Actions.SetChecked(scroll, scrollBar);
+    ApplyAlignmentSetting(Ed, ReadInt(opt::Alignment));
+
+    // Font names are read back in the system's language.
+    S.EditFont.Name = GetFontName(std::get<QString>(ReadStored(opt::EditFontName, D.EditFontName)), 0);
+    S.ViewFont.Name = GetFontName(std::get<QString>(ReadStored(opt::ViewFontName, D.ViewFontName)), 0);
 
     // The player names no media file mask of its own here.
     S.MediaFileExts = DefaultMediaFileExts();
-
-    const QString& m = kMediaPlayerKey;
-    S.ShowPressDelay = Int(m, "ShowPressDelay", 200);
-    S.HidePressDelay = Int(m, "HidePressDelay", 200);
-    S.OpenVideoWait = Int(m, "OpenVideoWait", 10);
-    S.OpenDVDWait = Int(m, "OpenDVDWait", 15);
-    S.SkipStep = Int(m, "SkipStep", 2000);
-    S.BackStep = Int(m, "BackStep", 2000);
-    S.GoToBeforeDelay = Int(m, "GoToBeforeDelay", 0);
-    S.PreviewFileName = Str(m, "PreviewFileName", QString());
-    for (const CheckOption& c : kPlayerChecks)
-        ReadCheck(Ed, m, c);
     if (S.PreviewFileName.isEmpty() || !QFileInfo::exists(S.PreviewFileName))
         S.PreviewFileName = Ed.Paths.DefaultPreviewFileName;
 
-    S.AdvMenuStyleIndex = Int(kWindowStyleKey, "MenuStyleIndex", 20);
-    S.AdvToolBarStyleIndex = Int(kWindowStyleKey, "ToolBarStyleIndex", 20);
-    S.ToolbarAsMenuStyle = Bool(kWindowStyleKey, "ToolbarAsMenuStyle", true);
-    S.WindowStyle = Str(kWindowStyleKey, "WindowStyle", QString());
-    S.SyncMenuStyle = Bool(kWindowStyleKey, "SyncMenuStyle", true);
-
-    Ed.CheckCount = Int(kOpenFilesKey, "CheckCount", 125);
-    S.ReOpenListCount = Int(kOpenFilesKey, "ReOpenListCount", 30);
+    S.ReOpenListCount = ReadInt(opt::ReOpenListCount);
     S.ReOpenIniCount = S.ReOpenListCount;
 }
 
 void ReadDefaultPreviewSettings(ProgramSettings& S)
 {
-    S.DefaultPreview.Color = Int(kMediaPlayerKey, "DefaultPreviewColor", 0xE9D999);
-    S.DefaultPreview.Fps = Str(kMediaPlayerKey, "DefaultPreviewFps", QStringLiteral("25.000"));
+    S.DefaultPreview.Color = ReadInt(opt::DefaultPreviewColor);
+    S.DefaultPreview.Fps =
+        std::get<QString>(ReadStored(opt::DefaultPreviewFps, OptionDefault(opt::DefaultPreviewFps)));
 }
 
 void ReadCheckUpdateDate(ProgramSettings& S)
 {
-    S.CheckUpdateDate = Int(kSettingsKey, "CheckUpdateDate", 0);
+    S.CheckUpdateDate = ReadInt(opt::CheckUpdateDate);
 }
 
 void WriteSettings(const Editor& Ed)
 {
-    const ProgramSettings& S = Ed.Settings;
+    // Key by key in the table's order; a key that cannot be opened is skipped.
     Registry reg;
-    if (reg.OpenKey(kSettingsKey, true)) {
-        auto i = [&reg](const char* Name, int V) { reg.WriteInteger(L(Name), V); };
-        auto b = [&reg](const char* Name, bool V) { reg.WriteBool(L(Name), V); };
-        reg.WriteString(QStringLiteral("Version"), GetBuildInfo().Version);
-        i("Language", S.Language);
-        for (const CheckOption& c : kSettingsChecks)
-            b(c.Value, Ed.Actions.IsChecked(L(c.Action)));
-        i("Alignment", AlignmentSetting(Ed));
-        i("Top", S.LastW.Top);
-        i("Left", S.LastW.Left);
-        i("Width", S.LastW.Width);
-        i("Height", S.LastW.Height);
-        i("VideoFormTop", S.VideoFormRect.top());
-        i("VideoFormLeft", S.VideoFormRect.left());
-        i("VideoFormWidth", S.VideoFormRect.width());
-        i("VideoFormHeight", S.VideoFormRect.height());
-        b("VideoFormShow", S.VideoFormShow);
-        for (const CheckOption& c : kLayoutChecks)
-            b(c.Value, Ed.Actions.IsChecked(L(c.Action)));
-        i("DefaultPlayResX", S.DefaultPlayResX);
-        i("DefaultPlayResY", S.DefaultPlayResY);
-        i("SplitterX", S.LastW.SplitterX);
-        i("SplitterY", S.LastW.SplitterY);
-        i("MovieEditorSplitterX", S.LastW.MovieEditorSplitterX);
-        i("MovieEditorSplitterY", S.LastW.MovieEditorSplitterY);
-        i("TabLineColor", S.TabLineColor);
-        i("ViewBackColor", S.ViewBackColor);
-        i("EditBackColor", S.EditBackColor);
-        i("ViewScriptColor", S.ViewScriptColor);
-        i("EditScriptColor", S.EditScriptColor);
-        i("BatchDepth", S.BatchDepthIndex);
-        b("BatchFrame", S.BatchFrame);
-        i("TreeViewIndex", S.TreeViewIndex);
-        i("CheckUpdateDays", S.CheckUpdateDays);
-        i("DefaultEncode", S.DefaultEncodeIndex);
-        i("DefaultType", S.DefaultType);
-        i("MainFormPel", S.MainFormPel);
-        i("SubFormPel", S.SubFormPel);
-        b("OpenCheckStyle", Ed.OpenCheckStyle);
-        b("SaveCheckStyle", Ed.SaveCheckStyle);
-        b("OpenCheckAnnex", Ed.OpenCheckAnnex);
-        b("SaveCheckAnnex", Ed.SaveCheckAnnex);
-        b("AutoChkUpdate", S.AutoChkUpdate);
-        b("EnableDefaultEncode", S.EnableDefaultEncode);
-        b("OldOpenDialogBox", S.OldOpenDialogBox);
-        i("TimeStep", S.TimeStep);
-        b("BatchAnnex", Ed.BatchAnnex);
-        b("EquivalentStyle", Ed.EquivalentStyle);
-        i("UseEnFontName", Ed.UseEnFontName);
-        b("AutoSelCheck", S.AutoSelCheck);
-        reg.WriteString(QStringLiteral("LrcTagsCode"), Ed.LrcTagsCode);
-        b("LrcBlankLine", Ed.LrcBlankLine);
-        b("LrcMultiTags", Ed.LrcMultiTags);
+    std::optional<OptionKey> key;
+    bool opened = false;
+    for (const OptionDef* def : OptionTable()) {
+        if (def->Key != key) {
+            key = def->Key;
+            opened = reg.OpenKey(OptionKeyPath(def->Key), true);
+        }
+        if (!opened)
+            continue;
+        if (def->Code & OwnWrite)
+            WriteOwn(reg, Ed, *def);
+        else
+            WriteStored(reg, *def, OptionOf(Ed, *def));
     }
-
-    WriteFont(reg, kEditFontKey, S.EditFont, Ed.UseEnFontName);
-    WriteFont(reg, kViewFontKey, S.ViewFont, Ed.UseEnFontName);
-    if (reg.OpenKey(kViewFontKey, true))
-        reg.WriteInteger(QStringLiteral("LineSpacing"), S.SubTitleBrowListLineOffset);
-
-    if (reg.OpenKey(kMediaPlayerKey, true)) {
-        reg.WriteInteger(QStringLiteral("ShowPressDelay"), S.ShowPressDelay);
-        reg.WriteInteger(QStringLiteral("HidePressDelay"), S.HidePressDelay);
-        reg.WriteInteger(QStringLiteral("OpenVideoWait"), S.OpenVideoWait);
-        reg.WriteInteger(QStringLiteral("OpenDVDWait"), S.OpenDVDWait);
-        reg.WriteInteger(QStringLiteral("SkipStep"), S.SkipStep);
-        reg.WriteInteger(QStringLiteral("BackStep"), S.BackStep);
-        reg.WriteInteger(QStringLiteral("GoToBeforeDelay"), S.GoToBeforeDelay);
-        // A normal exit leaves no player behind to be ended at the next start.
-        reg.WriteString(QStringLiteral("MpcPID"), QString());
-        reg.WriteString(QStringLiteral("PreviewFileName"), S.PreviewFileName);
-        reg.WriteInteger(QStringLiteral("DefaultPreviewColor"), S.DefaultPreview.Color);
-        reg.WriteString(QStringLiteral("DefaultPreviewFps"), S.DefaultPreview.Fps);
-        for (const CheckOption& c : kPlayerChecks)
-            reg.WriteBool(L(c.Value), Ed.Actions.IsChecked(L(c.Action)));
-    }
-
-    if (reg.OpenKey(kWindowStyleKey, true)) {
-        reg.WriteInteger(QStringLiteral("MenuStyleIndex"), S.AdvMenuStyleIndex);
-        reg.WriteInteger(QStringLiteral("ToolBarStyleIndex"), S.AdvToolBarStyleIndex);
-        reg.WriteBool(QStringLiteral("ToolbarAsMenuStyle"), S.ToolbarAsMenuStyle);
-        reg.WriteString(QStringLiteral("WindowStyle"), S.WindowStyle);
-        reg.WriteBool(QStringLiteral("SyncMenuStyle"), S.SyncMenuStyle);
-    }
-
-    if (reg.OpenKey(kOpenFilesKey, true))
-        reg.WriteInteger(QStringLiteral("CheckCount"), Ed.CheckCount);
     reg.CloseKey();
     SaveRecentFiles(Ed);
     SaveShortCutSets(Ed.Actions);

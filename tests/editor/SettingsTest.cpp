@@ -2,9 +2,11 @@
 // normal exit writes and the next start reads back, the reset that deletes
 // them, the recent-file list and the shortcut sets with their conflict rules.
 #include "editor/Editor.h"
+#include "editor/Options.h"
 #include "shell/Composition.h"
 #include "editor/RecentFiles.h"
 #include "editor/Settings.h"
+#include "editor/ShellCommands.h"
 #include "shell/ShortCutSets.h"
 
 #include "common/TestSupport.h"
@@ -223,6 +225,258 @@ TEST_F(SettingsTest, ResetDeletesEverySettingAndTheNextStartUsesTheDefaults)
     ComposedEditor next(temp.path());
     ReadSettings(next, WindowDefaults());
     EXPECT_EQ(next.Settings.TimeStep, 500);
+}
+
+// The documented default of every stored value, key by key; "window" marks
+// the values whose default is the window's design state (or that are never
+// read), which the table must not claim to know.
+TEST(OptionsTable, DefaultsAreTheDocumentedOnes)
+{
+    struct Expected {
+        const char* Key;
+        const char* Name;
+        OptionValue Default;
+        bool Window = false;
+    };
+    const OptionValue window = 0;
+    const QString lrcTags =
+        QStringLiteral("{\\fad(200,200)\\bord5\\be10\\shad0\\3a&H50&\\an5\\1c&H4080FF&\\2c&HFFB56A&}");
+    const Expected expected[] = {
+        {"Settings", "Version", window, true},
+        {"Settings", "Language", 0},
+        {"Settings", "Width", window, true},
+        {"Settings", "Height", 600},
+        {"Settings", "Top", window, true},
+        {"Settings", "Left", window, true},
+        {"Settings", "VideoFormLeft", window, true},
+        {"Settings", "VideoFormTop", window, true},
+        {"Settings", "VideoFormWidth", 800},
+        {"Settings", "VideoFormHeight", 600},
+        {"Settings", "VideoFormShow", false},
+        {"Settings", "DefaultPlayResX", 384},
+        {"Settings", "DefaultPlayResY", 288},
+        {"Settings", "BatchDepth", 2},
+        {"Settings", "BatchFrame", true},
+        {"Settings", "SplitterX", window, true},
+        {"Settings", "SplitterY", window, true},
+        {"Settings", "MovieEditorSplitterX", window, true},
+        {"Settings", "MovieEditorSplitterY", window, true},
+        {"Settings", "SplitterV", false},
+        {"Settings", "MovieEditor", true},
+        {"Settings", "MainFormPel", 255},
+        {"Settings", "SubFormPel", 255},
+        {"Settings", "TraceTime", true},
+        {"Settings", "ShowTimeSTring", false},
+        {"Settings", "StatusBarHint", false},
+        {"Settings", "StatusBar", true},
+        {"Settings", "ShowNumber", true},
+        {"Settings", "ShowTimes", true},
+        {"Settings", "ShowTabLine", true},
+        {"Settings", "ShowCommand", true},
+        {"Settings", "ViewOverlap", true},
+        {"Settings", "ShowNullTime", true},
+        {"Settings", "IgnoreFullWidth", true},
+        {"Settings", "IndexBold", true},
+        {"Settings", "hScrollBar", true},
+        {"Settings", "LockFloatToolBar", true},
+        {"Settings", "OpenCheckStyle", true},
+        {"Settings", "SaveCheckStyle", false},
+        {"Settings", "OpenCheckAnnex", true},
+        {"Settings", "SaveCheckAnnex", false},
+        {"Settings", "OldOpenDialogBox", false},
+        {"Settings", "AutoChkUpdate", true},
+        {"Settings", "EnableDefaultEncode", true},
+        {"Settings", "DefaultType", 0},
+        {"Settings", "TimeStep", 500},
+        {"Settings", "UseEnFontName", 1033},
+        {"Settings", "LrcTagsCode", lrcTags},
+        {"Settings", "LrcBlankLine", true},
+        {"Settings", "LrcMultiTags", true},
+        {"Settings", "Alignment", 1},
+        {"Settings", "TabLineColor", 0x808080},
+        {"Settings", "ViewBackColor", int(0xFF000005)},
+        {"Settings", "EditBackColor", int(0xFF000005)},
+        {"Settings", "ViewScriptColor", 0xFF},
+        {"Settings", "EditScriptColor", 0xFF},
+        {"Settings", "TreeViewIndex", 0},
+        {"Settings", "AutoSelCheck", true},
+        {"Settings", "CheckUpdateDays", 7},
+        {"Settings", "DefaultEncode", 4},
+        {"Settings", "BatchAnnex", false},
+        {"Settings", "EquivalentStyle", true},
+        {"Settings", "CheckUpdateDate", 0},
+        {"EditFont", "Charset", 0},
+        {"EditFont", "Color", 0},
+        {"EditFont", "Size", 13},
+        {"EditFont", "Name", window, true},
+        {"ViewFont", "Charset", 0},
+        {"ViewFont", "Color", 0},
+        {"ViewFont", "Size", 10},
+        {"ViewFont", "Name", window, true},
+        {"ViewFont", "LineSpacing", 3},
+        {"Media Player", "ShowPressDelay", 200},
+        {"Media Player", "HidePressDelay", 200},
+        {"Media Player", "OpenVideoWait", 10},
+        {"Media Player", "OpenDVDWait", 15},
+        {"Media Player", "SkipStep", 2000},
+        {"Media Player", "BackStep", 2000},
+        {"Media Player", "GoToBeforeDelay", 0},
+        {"Media Player", "MpcPID", QString()},
+        {"Media Player", "PreviewFileName", QString()},
+        {"Media Player", "DefaultPreviewColor", 0xE9D999},
+        {"Media Player", "DefaultPreviewFps", QStringLiteral("25.000")},
+        {"Media Player", "ShowOSD", true},
+        {"Media Player", "GotoPlay", true},
+        {"Media Player", "DisableInternalSubtitles", true},
+        {"WindowStyle", "MenuStyleIndex", 20},
+        {"WindowStyle", "ToolBarStyleIndex", 20},
+        {"WindowStyle", "ToolbarAsMenuStyle", true},
+        {"WindowStyle", "WindowStyle", QString()},
+        {"WindowStyle", "SyncMenuStyle", true},
+        {"OpenFiles", "CheckCount", 125},
+        {"OpenFiles", "ReOpenListCount", 30},
+    };
+    QSet<QString> listed;
+    for (const Expected& e : expected) {
+        const QString id = QStringLiteral("Software\\Lumetra\\") + QLatin1String(e.Key) + u'|' + QLatin1String(e.Name);
+        listed.insert(id);
+        const OptionDef* def = nullptr;
+        for (const OptionDef* d : OptionTable())
+            if (OptionKeyPath(d->Key) + u'|' + QLatin1String(d->Name) == id)
+                def = d;
+        ASSERT_NE(def, nullptr) << id.toStdString();
+        EXPECT_EQ(def->HasDefault, !e.Window) << id.toStdString();
+        if (e.Window)
+            continue;
+        const OptionType type = std::holds_alternative<bool>(e.Default) ? OptionType::Bool
+                                : std::holds_alternative<int>(e.Default) ? OptionType::Int
+                                                                           : OptionType::String;
+        EXPECT_EQ(def->Type, type) << id.toStdString();
+        EXPECT_EQ(OptionDefault(*def), e.Default) << id.toStdString();
+    }
+    // Nothing in the table that is not documented, and nothing twice.
+    EXPECT_EQ(listed.size(), qsizetype(OptionTable().size()));
+    // The options dialog's ranges.
+    struct Range {
+        const OptionDef& Def;
+        int Min, Max;
+    };
+    const Range ranges[] = {
+        {opt::CheckUpdateDays, 1, 365},
+        {opt::DefaultEncode, 0, 4},
+        {opt::DefaultType, 0, 3},
+        {opt::ReOpenListCount, 0, 100},
+        {opt::CheckCount, 50, 2000},
+        {opt::MenuStyleIndex, 0, 22},
+        {opt::ToolBarStyleIndex, 0, 24},
+        {opt::LineSpacing, 0, 9},
+        {opt::TimeStep, 0, 1000},
+        {opt::GoToBeforeDelay, -10000, 10000},
+        {opt::ShowPressDelay, 0, 1000},
+        {opt::HidePressDelay, 0, 1000},
+        {opt::OpenVideoWait, 0, 60},
+        {opt::OpenDVDWait, 0, 60},
+        {opt::SkipStep, 0, 10000},
+        {opt::BackStep, 0, 10000},
+        {opt::TreeViewIndex, 0, 7},
+    };
+    for (const Range& r : ranges) {
+        EXPECT_EQ(r.Def.Min, r.Min) << r.Def.Name;
+        EXPECT_EQ(r.Def.Max, r.Max) << r.Def.Name;
+    }
+}
+
+// A fresh editor holds every default of the table, in its fields and in
+// the designed check marks; the reset brings changed fields back.
+TEST_F(SettingsTest, AFreshEditorAndTheResetHoldTheTableDefaults)
+{
+    ComposedEditor ed(temp.path());
+    const auto check = [&ed](const char* When) {
+        for (const OptionDef* def : OptionTable())
+            if (def->HasDefault && !std::holds_alternative<std::monostate>(def->Field))
+                EXPECT_EQ(OptionOf(ed, *def), OptionDefault(*def)) << When << ' ' << def->Name;
+    };
+    check("fresh");
+    EXPECT_EQ(ed.Settings.ReOpenListCount, 30);
+    for (const OptionDef* def : OptionTable()) {
+        if (std::holds_alternative<ActionMark>(def->Field))
+            continue;
+        switch (def->Type) {
+        case OptionType::Bool: SetOption(ed, *def, def->Number == 0); break;
+        case OptionType::Int: SetOption(ed, *def, def->Number + 1); break;
+        case OptionType::String: SetOption(ed, *def, QStringLiteral("changed")); break;
+        }
+    }
+    EXPECT_FALSE(ed.EquivalentStyle);
+    EXPECT_EQ(ed.Settings.DefaultPreview.Fps, QStringLiteral("changed"));
+    ResetOptions(ed);
+    check("reset");
+    EXPECT_EQ(ProgramSettings().DefaultPreview.Color, 0xE9D999);
+}
+
+// A stored number outside the range the table gives reads as its default;
+// the ends of the range are kept.
+TEST_F(SettingsTest, NumbersOutsideTheirRangeReadAsTheDefault)
+{
+    struct Case {
+        const OptionDef& Def;
+        int Stored;
+        int Read;
+    };
+    const Case cases[] = {
+        {opt::DefaultType, 9, 0},
+        {opt::DefaultType, -1, 0},
+        {opt::DefaultType, 3, 3},
+        {opt::DefaultEncode, 5, 4},
+        {opt::CheckCount, 10, 125},
+        {opt::CheckCount, 50, 50},
+        {opt::TimeStep, 5000, 500},
+        {opt::MenuStyleIndex, 23, 20},
+        {opt::ToolBarStyleIndex, 24, 24},
+        {opt::TreeViewIndex, 8, 0},
+        {opt::LineSpacing, 12, 3},
+        {opt::GoToBeforeDelay, -10000, -10000},
+        {opt::MainFormPel, 20, 20}, // no range: limited where it is applied
+    };
+    for (const Case& c : cases) {
+        {
+            Registry reg;
+            ASSERT_TRUE(reg.OpenKey(OptionKeyPath(c.Def.Key), true));
+            reg.WriteInteger(QLatin1String(c.Def.Name), c.Stored);
+        }
+        ComposedEditor ed(temp.path());
+        ReadSettings(ed, WindowDefaults());
+        EXPECT_EQ(OptionOf(ed, c.Def), OptionValue(c.Read)) << c.Def.Name << ' ' << c.Stored;
+    }
+
+    // The recent-file list reads its length by the same rule.
+    {
+        Registry reg;
+        ASSERT_TRUE(reg.OpenKey(kOpenFilesKey, true));
+        reg.WriteInteger(QStringLiteral("ReOpenListCount"), 500);
+    }
+    ComposedEditor ed(temp.path());
+    ReadSettings(ed, WindowDefaults());
+    EXPECT_EQ(ed.Settings.ReOpenListCount, 30);
+    LoadRecentFiles(ed);
+    EXPECT_EQ(ed.Settings.ReOpenListCount, 30);
+    EXPECT_EQ(ed.Settings.ReOpenIniCount, 30);
+}
+
+// A damaged new-document kind no longer leaves "new" doing nothing.
+TEST_F(SettingsTest, AStoredNewDocumentKindOutOfRangeMakesAnSrtDocument)
+{
+    {
+        Registry reg;
+        ASSERT_TRUE(reg.OpenKey(kSettingsKey, true));
+        reg.WriteInteger(QStringLiteral("DefaultType"), 7);
+    }
+    ComposedEditor ed(temp.path());
+    ReadSettings(ed, WindowDefaults());
+    testsupport::ScriptedMsgBox boxes;
+    Action_NewDefExecute(ed);
+    EXPECT_EQ(ed.Doc.SourceFileName, U("新字幕文件.srt"));
+    EXPECT_TRUE(ed.IsBlankDocument());
 }
 
 TEST(SettingsRules, OpacityLimitsAndUpdateCheckDays)

@@ -127,6 +127,32 @@ TEST_F(OptionsModelTest, ToolbarFollowsTheMenuStyleByName)
     EXPECT_FALSE(ed.Settings.SyncMenuStyle) << "the global-style box waits for Apply";
 }
 
+// Opening shows the stored toolbar style, or, while the toolbar follows
+// the menu, the toolbar style named like the menu's; nothing waits for Apply.
+TEST_F(OptionsModelTest, OpeningShowsTheToolbarStyleByTheFollowBox)
+{
+    struct Case {
+        bool Sync, Follow;
+        int Menu, ToolBar, Shown;
+    };
+    const Case cases[] = {
+        {false, false, 5, 11, 11},
+        {true, false, 5, 11, 11},
+        {false, true, 5, 11, 6}, // Office2007Obsidian
+        {true, true, 18, 0, 23}, // WindowsVista
+    };
+    for (const Case& c : cases) {
+        ed.Settings.SyncMenuStyle = c.Sync;
+        ed.Settings.ToolbarAsMenuStyle = c.Follow;
+        ed.Settings.AdvMenuStyleIndex = c.Menu;
+        ed.Settings.AdvToolBarStyleIndex = c.ToolBar;
+        OptionsModel m(ed);
+        EXPECT_EQ(m.Values.MenuStyleIndex, c.Menu);
+        EXPECT_EQ(m.Values.ToolBarStyleIndex, c.Shown) << c.Sync << c.Follow;
+        EXPECT_FALSE(m.ApplyEnabled());
+    }
+}
+
 TEST_F(OptionsModelTest, OpacityAndWindowStyle)
 {
     ed.Settings.MainFormPel = 200;

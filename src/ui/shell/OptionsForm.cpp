@@ -3,6 +3,7 @@
 #include "core/MsgBox.h"
 #include "shell/CommandExplanations.h"
 #include "editor/Editor.h"
+#include "editor/Options.h"
 #include "ui/common/ClientAreaDrag.h"
 #include "ui/common/SettingLook.h"
 
@@ -290,7 +291,7 @@ QWidget* TOptionsForm::BuildFilePage()
     AutoCheckUpdateCheckBox = CheckBox("AutoCheckUpdateCheckBox", "启动检测更新　　　检测周期(天):", &v.AutoChkUpdate,
                                        OptionControl::AutoChkUpdate);
     AutoCheckUpdateAdvTrackBarDropDown =
-        SpinBox("AutoCheckUpdateAdvTrackBarDropDown", 1, 365, 1, &v.CheckUpdateDays);
+        SpinBox("AutoCheckUpdateAdvTrackBarDropDown", opt::CheckUpdateDays.Min, opt::CheckUpdateDays.Max, 1, &v.CheckUpdateDays);
     form->addWidget(AutoCheckUpdateCheckBox, 0, 0);
     form->addWidget(AutoCheckUpdateAdvTrackBarDropDown, 0, 1);
     DefaultEncodeCheckBox = CheckBox("DefaultEncodeCheckBox", "新建及另存为默认编码:", &v.EnableDefaultEncode,
@@ -305,10 +306,10 @@ QWidget* TOptionsForm::BuildFilePage()
     FileTypeComboBox->addItems(FileTypeItems());
     form->addWidget(Label("新建字幕文件默认格式: ", page), 2, 0);
     form->addWidget(FileTypeComboBox, 2, 1);
-    OpenCountAdvTrackBarDropDown = SpinBox("OpenCountAdvTrackBarDropDown", 0, 100, 1, &v.ReOpenIniCount);
+    OpenCountAdvTrackBarDropDown = SpinBox("OpenCountAdvTrackBarDropDown", opt::ReOpenListCount.Min, opt::ReOpenListCount.Max, 1, &v.ReOpenIniCount);
     form->addWidget(Label("重打开菜单文件限制数: ", page), 3, 0);
     form->addWidget(OpenCountAdvTrackBarDropDown, 3, 1);
-    CheckCountAdvTrackBarDropDown = SpinBox("CheckCountAdvTrackBarDropDown", 50, 2000, 10, &v.CheckCount);
+    CheckCountAdvTrackBarDropDown = SpinBox("CheckCountAdvTrackBarDropDown", opt::CheckCount.Min, opt::CheckCount.Max, 10, &v.CheckCount);
     form->addWidget(Label("自动识别编码样本行数:", page), 4, 0);
     form->addWidget(CheckCountAdvTrackBarDropDown, 4, 1);
     form->setColumnStretch(2, 1);
@@ -631,19 +632,19 @@ QWidget* TOptionsForm::BuildTimePage()
         return box;
     };
 
-    TimeStepAdvTrackBarDropDown = SpinBox("TimeStepAdvTrackBarDropDown", 0, 1000, 50, &v.TimeStep);
+    TimeStepAdvTrackBarDropDown = SpinBox("TimeStepAdvTrackBarDropDown", opt::TimeStep.Min, opt::TimeStep.Max, 50, &v.TimeStep);
     layout->addLayout(row(page, "显示/消隐时间窗每步增加/减少的时间", TimeStepAdvTrackBarDropDown, "毫秒"));
 
     auto* gotoGroup = new QGroupBox(S(" 跳转命令提前量 "), page);
     auto* gotoRow = new QHBoxLayout(gotoGroup);
-    GotoBeforeAdvTrackBarDropDown = SpinBox("GotoBeforeAdvTrackBarDropDown", -10000, 10000, 100, &v.GoToBeforeDelay);
+    GotoBeforeAdvTrackBarDropDown = SpinBox("GotoBeforeAdvTrackBarDropDown", opt::GoToBeforeDelay.Min, opt::GoToBeforeDelay.Max, 100, &v.GoToBeforeDelay);
     gotoRow->addWidget(note(gotoGroup, "　　如果您希望跳转到\n比所选择字幕行的时间\n提前一点播放，请输入\n提前量："));
     gotoRow->addLayout(row(gotoGroup, "提前", GotoBeforeAdvTrackBarDropDown, "毫秒"));
 
     auto* delayGroup = new QGroupBox(S(" 人体反应时间 "), page);
     auto* delayRow = new QHBoxLayout(delayGroup);
-    SetShowDelayAdvTrackBarDropDown = SpinBox("SetShowDelayAdvTrackBarDropDown", 0, 1000, 50, &v.ShowPressDelay);
-    SetHideDelayAdvTrackBarDropDown = SpinBox("SetHideDelayAdvTrackBarDropDown", 0, 1000, 50, &v.HidePressDelay);
+    SetShowDelayAdvTrackBarDropDown = SpinBox("SetShowDelayAdvTrackBarDropDown", opt::ShowPressDelay.Min, opt::ShowPressDelay.Max, 50, &v.ShowPressDelay);
+    SetHideDelayAdvTrackBarDropDown = SpinBox("SetHideDelayAdvTrackBarDropDown", opt::HidePressDelay.Min, opt::HidePressDelay.Max, 50, &v.HidePressDelay);
     auto* delays = new QVBoxLayout;
     delays->addLayout(row(delayGroup, "开始时间", SetShowDelayAdvTrackBarDropDown, "毫秒"));
     delays->addLayout(row(delayGroup, "结束时间", SetHideDelayAdvTrackBarDropDown, "毫秒"));
@@ -657,14 +658,14 @@ QWidget* TOptionsForm::BuildTimePage()
 
     auto* openGroup = new QGroupBox(S(" 打开视频最长时间 "), page);
     auto* openRows = new QVBoxLayout(openGroup);
-    SkipStepAdvTrackBarDropDown = SpinBox("SkipStepAdvTrackBarDropDown", 0, 60, 5, &v.OpenVideoWait);
-    BackStepAdvTrackBarDropDown = SpinBox("BackStepAdvTrackBarDropDown", 0, 60, 5, &v.OpenDVDWait);
+    SkipStepAdvTrackBarDropDown = SpinBox("SkipStepAdvTrackBarDropDown", opt::OpenVideoWait.Min, opt::OpenVideoWait.Max, 5, &v.OpenVideoWait);
+    BackStepAdvTrackBarDropDown = SpinBox("BackStepAdvTrackBarDropDown", opt::OpenDVDWait.Min, opt::OpenDVDWait.Max, 5, &v.OpenDVDWait);
     openRows->addLayout(row(openGroup, "视频文件", SkipStepAdvTrackBarDropDown, "秒"));
     openRows->addLayout(row(openGroup, "DVD/DB", BackStepAdvTrackBarDropDown, "秒"));
     auto* stepGroup = new QGroupBox(S(" 快进/快退步长 "), page);
     auto* stepRows = new QVBoxLayout(stepGroup);
-    goSkipAdvTrackBarDropDown = SpinBox("goSkipAdvTrackBarDropDown", 0, 10000, 500, &v.SkipStep);
-    goBackAdvTrackBarDropDown = SpinBox("goBackAdvTrackBarDropDown", 0, 10000, 500, &v.BackStep);
+    goSkipAdvTrackBarDropDown = SpinBox("goSkipAdvTrackBarDropDown", opt::SkipStep.Min, opt::SkipStep.Max, 500, &v.SkipStep);
+    goBackAdvTrackBarDropDown = SpinBox("goBackAdvTrackBarDropDown", opt::BackStep.Min, opt::BackStep.Max, 500, &v.BackStep);
     stepRows->addLayout(row(stepGroup, "快进每步", goSkipAdvTrackBarDropDown, "毫秒"));
     stepRows->addLayout(row(stepGroup, "快退每步", goBackAdvTrackBarDropDown, "毫秒"));
     auto* lower = new QHBoxLayout;
