@@ -1018,9 +1018,15 @@ void InstallStyleEditor(TMainForm& Form)
             form->SetToolWindow(dlg);
             // Without a player the preview opens the document's film, else the
             // preview video.
-            dlg->Preview().OpenPreviewVideo = [form] {
+            dlg->Preview().OpenPreviewVideo = [form, dlg] {
                 PlayTab* tab = form->playTab();
-                return tab && tab->OpenMediaFile(QStringLiteral("PREVIEW"), false) && form->PlayerWindowOpen();
+                // A press while the film opens starts nothing more.
+                if (!tab || tab->Starting() || !tab->OpenMediaFile(QStringLiteral("PREVIEW"), false))
+                    return false;
+                // The film opens later: the entry plays then.
+                if (tab->Starting())
+                    tab->AfterOpen(dlg, [dlg] { dlg->Preview().PlayThisEntry(); });
+                return form->PlayerWindowOpen();
             };
             // While the styles are edited the text pane only shows the
             // entry, and the list does not follow the film.
