@@ -171,7 +171,7 @@ TEST_F(PlayerSessionTest, AStartReturnsAtOnceAndTheFilmOpensLater)
     EXPECT_EQ(session_->state(), State::Starting);
     EXPECT_FALSE(session_->Running());
     EXPECT_EQ(session_->Player(), nullptr);
-    EXPECT_TRUE(log().isEmpty());
+    EXPECT_TRUE(host_.log->isEmpty());
     // A second start while one is under way is refused, quietly.
     EXPECT_FALSE(session_->Start(Params(film_), film_));
 

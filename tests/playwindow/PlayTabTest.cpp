@@ -108,6 +108,7 @@ TEST(PlayTab, PlaysTheDocumentsFilmEmbeddedAndClosesWithoutAProcessLeft)
     ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
     EXPECT_FALSE(form.PlayerWindowOpen());
     EXPECT_EQ(tab->Player(), nullptr);
+    ASSERT_TRUE(WaitForPlayerGone(*tab));
     for (int i = 0; i < 100 && ProcessExists(pid); ++i)
         QTest::qWait(20);
     EXPECT_FALSE(ProcessExists(pid));

@@ -162,6 +162,7 @@ TEST(VideoWindows, TheFilmPlaysOnWhileItMovesBetweenItsWindows)
     EXPECT_TRUE(ed.Settings.VideoFormShow) << "the next film opens floating";
     EXPECT_FALSE(floating->isVisible());
     EXPECT_EQ(form.findChild<QWidget*>(QStringLiteral("MoviePanel"))->window(), &form);
+    ASSERT_TRUE(WaitForPlayerGone(*tab));
 
     // It does: the next film opens in the floating window, and the keys of
     // the film commands work there (F11: the next window state).

@@ -136,11 +136,9 @@ void PlayTab::AfterOpen(QObject* Context, std::function<void()> Then)
 bool PlayTab::OpenMediaFile(const QString& MediaFileName, bool PlayHere)
 {
     Editor& ed = form_.editor();
-    if (session_->state() == PlayerSession::State::Closing) {
-        // The last player is still on its way out: open once it has gone.
-        afterClose_ = [this, MediaFileName, PlayHere] { OpenMediaFile(MediaFileName, PlayHere); };
+    // A player on its way out is being closed already.
+    if (session_->state() == PlayerSession::State::Closing)
         return true;
-    }
     if (PlayerWindowOpen() || Starting()) {
         MPCClose(false);
         SetChecked(ed, "Action_AutoExecCheck", false);
@@ -178,6 +176,16 @@ bool PlayTab::OpenMediaFile(const QString& MediaFileName, bool PlayHere)
     const bool r = PlayMediaFile(candidate, PlayHere);
     SetChecked(ed, "Action_AutoExecCheck", true);
     return r;
+}
+
+void PlayTab::CloseAndOpen(const QString& MediaFileName)
+{
+    MPCClose(false);
+    // The player exits first; the choice of the next film waits for that.
+    if (session_->state() == PlayerSession::State::Closing)
+        afterClose_ = [this, MediaFileName] { OpenMediaFile(MediaFileName, false); };
+    else
+        OpenMediaFile(MediaFileName, false);
 }
 
 QString PlayTab::PreviewFilm()
@@ -379,14 +387,8 @@ PlayTab* InstallPlayTab(TMainForm& Form)
     const auto rule = [e](Action& A) { MediaOpenActionUpdate(*e, A); };
     ed.Actions.Bind(QStringLiteral("Action_Play"), [tab] { tab->OpenMediaFile(QString(), false); }, rule);
     ed.Actions.Bind(QStringLiteral("Action_PlayHere"), [tab] { tab->OpenMediaFile(QString(), true); }, rule);
-    ed.Actions.Bind(QStringLiteral("Action_LoadVideo"), [tab] {
-        tab->MPCClose(false);
-        tab->OpenMediaFile(QStringLiteral("*.*"), false);
-    }, rule);
-    ed.Actions.Bind(QStringLiteral("Action_LoadDVDBD"), [tab] {
-        tab->MPCClose(false);
-        tab->OpenMediaFile(kDiscMarker, false);
-    }, rule);
+    ed.Actions.Bind(QStringLiteral("Action_LoadVideo"), [tab] { tab->CloseAndOpen(QStringLiteral("*.*")); }, rule);
+    ed.Actions.Bind(QStringLiteral("Action_LoadDVDBD"), [tab] { tab->CloseAndOpen(kDiscMarker); }, rule);
     ed.Actions.Bind(QStringLiteral("Action_Preview"), [tab] {
         if (!tab->PlayerWindowOpen())
             tab->OpenMediaFile(QStringLiteral("PREVIEW"), true);

@@ -28,11 +28,14 @@ public:
 
     // A film is open in the player (the editor's "player window").
     bool PlayerWindowOpen() const;
-    // Toggles playback: closes a running player (true), or finds the media
-    // ("" the film named like the document, "*.*" always ask, "DVD_BD" ask
-    // for a disc folder, kPreviewMarker the document's film or else the
-    // preview video, or a file name) and plays it.
+    // Toggles playback: closes a running player (true; one that is closing
+    // already is left to it), or finds the media ("" the film named like the
+    // document, "*.*" always ask, "DVD_BD" ask for a disc folder,
+    // kPreviewMarker the document's film or else the preview video, or a file
+    // name) and starts playing it (PlayMediaFile's result).
     bool OpenMediaFile(const QString& MediaFileName, bool PlayHere);
+    // Closes the player, then (once it has gone) OpenMediaFile(MediaFileName).
+    void CloseAndOpen(const QString& MediaFileName);
     // Starts the player on FileName and embeds it; true when it started.
     // The film opens later (PlayerOpened) or fails with its message.
     bool PlayMediaFile(const QString& FileName, bool PlayHere);
@@ -96,7 +99,7 @@ private:
         std::function<void()> Run;
     };
     std::vector<Then> afterOpen_;
-    // An open asked for while the last player was closing.
+    // The open that waits for the last player to exit (CloseAndOpen).
     std::function<void()> afterClose_;
 };
 
