@@ -4,7 +4,8 @@
 // either way, and the ways a playback closes. Each case reads back one log of
 // what happened in order: the session's signals, what the player was sent,
 // the boxes shown and the questions asked. Start and Close return before
-// anything they start has happened: the session never waits inside a call.
+// anything they start has happened, and nothing happens inside an event
+// loop of the session's own: it never waits inside a call.
 #include "player/PlayerSession.h"
 
 #include "common/FakePlayer.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -25,7 +27,21 @@ namespace {
 using testsupport::FakePlayer;
 using State = PlayerSession::State;
 
-using Log = std::shared_ptr<QStringList>;
+// What happened, in order, and the deepest event loop it happened in: the
+// tests spin the loop with processEvents only, so any level above 0 is a
+// loop that something under test ran.
+struct Journal {
+    QStringList Lines;
+    int DeepestLoop = 0;
+    void append(const QString& Line)
+    {
+        Lines.append(Line);
+        DeepestLoop = qMax(DeepestLoop, QThread::currentThread()->loopLevel());
+    }
+    void clear() { Lines.clear(); }
+    bool contains(const QString& Line) const { return Lines.contains(Line); }
+};
+using Log = std::shared_ptr<Journal>;
 
 // The stand-in, writing what it is told into the shared log (it is gone
 // once the session lets go of it).
@@ -55,7 +71,7 @@ private:
 // plays again by starting the same film.
 class Host : public PlayerSessionHost {
 public:
-    Log log = std::make_shared<QStringList>();
+    Log log = std::make_shared<Journal>();
     PlayerSession* session = nullptr;
     PlayerStartInfo again;
     // How the next player behaves.
@@ -117,6 +133,7 @@ protected:
     }
     void TearDown() override
     {
+        EXPECT_EQ(host_.log->DeepestLoop, 0) << "a nested event loop ran";
         session_.reset();
         SetMsgBoxHandler(previous_);
     }
@@ -144,7 +161,7 @@ protected:
     QStringList log() const
     {
         QTest::qWait(20);
-        QStringList l = *host_.log;
+        QStringList l = host_.log->Lines;
         while (!l.isEmpty() && l.last() == QLatin1String("ended") && l.contains(QLatin1String("terminated")))
             l.removeLast();
         return l;
@@ -171,7 +188,7 @@ TEST_F(PlayerSessionTest, AStartReturnsAtOnceAndTheFilmOpensLater)
     EXPECT_EQ(session_->state(), State::Starting);
     EXPECT_FALSE(session_->Running());
     EXPECT_EQ(session_->Player(), nullptr);
-    EXPECT_TRUE(host_.log->isEmpty());
+    EXPECT_TRUE(host_.log->Lines.isEmpty());
     // A second start while one is under way is refused, quietly.
     EXPECT_FALSE(session_->Start(Params(film_), film_));
 
