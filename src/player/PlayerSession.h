@@ -71,7 +71,8 @@ Q_SIGNALS:
     void Opened(PlayerBackend* Player);
     // The start failed (the player is gone); the message follows.
     void StartFailed();
-    // A running player is about to close; it is still there.
+    // The playback (or the start under way) is about to close; the player
+    // is still there.
     void Closing();
     // The playback ended (Idle again).
     void Closed();
