@@ -39,7 +39,7 @@ bool FakePlayer::Start(const PlayerStartInfo& Params)
         return true;
     }
     QTimer::singleShot(0, this, [this] {
-        if (!started_)
+        if (!started_ || NeverOpens)
             return;
         open_ = true;
         Q_EMIT Opened();
@@ -115,7 +115,8 @@ bool FakePlayer::SendCommand(quint32 Id, qint64 Value)
         base_ = qBound<qint64>(0, Value, Film.LengthMs);
         break;
     case ExitID:
-        QTimer::singleShot(0, this, [this] { end(); });
+        if (!IgnoresExit)
+            QTimer::singleShot(0, this, [this] { end(); });
         break;
     case PlayStateID:
         QTimer::singleShot(0, this, [this] {

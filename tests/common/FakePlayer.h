@@ -46,6 +46,10 @@ public:
     bool ProgramMissing = false;
     // The player no longer answers: no reports, liveness checks time out.
     bool Hung = false;
+    // The film never opens (whoever waits for it gives up).
+    bool NeverOpens = false;
+    // It takes the exit command but goes on running.
+    bool IgnoresExit = false;
     // What it was given: the last start, every command taken (id, value) and
     // every subtitle file handed over.
     PlayerStartInfo LastStart;

@@ -60,6 +60,7 @@ TEST(PlayTab, PlaysTheDocumentsFilmEmbeddedAndClosesWithoutAProcessLeft)
     };
 
     ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
+    ASSERT_TRUE(WaitForFilmOpen(*tab));
     ASSERT_TRUE(form.PlayerWindowOpen());
     ASSERT_NE(tab->Player(), nullptr);
     const quint32 pid = quint32(tab->Player()->ProcessId());
@@ -107,6 +108,7 @@ TEST(PlayTab, PlaysTheDocumentsFilmEmbeddedAndClosesWithoutAProcessLeft)
     ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
     EXPECT_FALSE(form.PlayerWindowOpen());
     EXPECT_EQ(tab->Player(), nullptr);
+    ASSERT_TRUE(WaitForPlayerGone(*tab));
     for (int i = 0; i < 100 && ProcessExists(pid); ++i)
         QTest::qWait(20);
     EXPECT_FALSE(ProcessExists(pid));
@@ -166,7 +168,7 @@ TEST(PlayTab, AChosenFilmRenamesTheWorkingCopyAndAHungPlayerIsEnded)
     const QString before = ed.Doc.ModifyFileName;
     ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_LoadVideo")));
     EXPECT_EQ(askedTitle, QStringLiteral("指定视频文件"));
-    ASSERT_TRUE(form.PlayerWindowOpen());
+    ASSERT_TRUE(WaitForFilmOpen(*tab));
     EXPECT_EQ(ed.Doc.ModifyFileName, QDir(ed.TempDir()).filePath(QStringLiteral("Film.srt")));
     EXPECT_TRUE(QFileInfo::exists(ed.Doc.ModifyFileName));
     EXPECT_FALSE(QFileInfo::exists(before));
@@ -209,7 +211,7 @@ TEST(PlayTab, ADoubleClickSeeksToTheEntryAndAnEditShowsAfterTheHandOver)
     ed.Actions.Find(QStringLiteral("Action_GotoPlay"))->Checked = false;
     PlayTab* tab = form.playTab();
     ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
-    ASSERT_TRUE(form.PlayerWindowOpen());
+    ASSERT_TRUE(WaitForFilmOpen(*tab));
     ed.Actions.Execute(QStringLiteral("Action_Pause"));
     QTest::qWait(300);
 

@@ -2,10 +2,13 @@
 // the tests run on their own Xvfb).
 #pragma once
 
+#include "ui/player/PlayTab.h"
+
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
+#include <QTest>
 
 const QString& NoDisplayReason();
 
@@ -42,4 +45,28 @@ inline bool MakeClip(const QString& Ffmpeg, const QString& Path, int Seconds = 4
                         QStringLiteral("color=c=0x204080:s=320x240:d=%1:r=10").arg(Seconds),
                         QStringLiteral("-c:v"), QStringLiteral("mpeg4"), Path});
     return make.waitForFinished(20000) && make.exitCode() == 0;
+}
+
+// The film opens after the start returned (and after a player that was still
+// closing has gone): waits while the playback is on its way (the session
+// gives up on a film after its own open wait), true when the film is open.
+inline bool WaitForFilmOpen(PlayTab& Tab)
+{
+    using State = PlayerSession::State;
+    for (int i = 0; i < 1500; ++i) {
+        const State s = Tab.Session().state();
+        if (s != State::Starting && s != State::Closing)
+            break;
+        QTest::qWait(20);
+    }
+    return Tab.PlayerWindowOpen();
+}
+
+// A player told to exit closes once its process has ended: waits for that
+// (the session ends it after its exit wait); true when no player is left.
+inline bool WaitForPlayerGone(PlayTab& Tab)
+{
+    for (int i = 0; i < 500 && Tab.Session().state() == PlayerSession::State::Closing; ++i)
+        QTest::qWait(20);
+    return Tab.Session().state() == PlayerSession::State::Idle;
 }

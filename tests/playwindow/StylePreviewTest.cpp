@@ -124,7 +124,7 @@ TEST(StylePreview, AChangedStyleLentToTheEntryShowsOnTheFilmUntilTheEditorCloses
 
     // The preview opens the film and shows the entry in the changed style.
     QTest::mouseClick(editor->DisplayButton, Qt::LeftButton);
-    ASSERT_TRUE(form.PlayerWindowOpen());
+    ASSERT_TRUE(WaitForFilmOpen(*tab));
     EXPECT_TRUE(editor->isVisible());
     QWidget* video = tab->VideoWindow();
     ASSERT_NE(video, nullptr);
@@ -203,7 +203,7 @@ TEST(StylePreview, WithoutAFilmBesideTheScriptThePreviewVideoIsMadeOrAskedFor)
     ed.Paths.ffmpegExe = ffmpeg;
     ASSERT_TRUE(tab->OpenMediaFile(QString::fromLatin1(kPreviewMarker), false));
     EXPECT_TRUE(asked.isEmpty());
-    EXPECT_TRUE(form.PlayerWindowOpen());
+    EXPECT_TRUE(WaitForFilmOpen(*tab));
     EXPECT_EQ(ed.Settings.PreviewFileName, ed.Paths.DefaultPreviewFileName);
     EXPECT_EQ(ed.PlayMedia.FullFileName, ed.Paths.DefaultPreviewFileName);
     tab->MPCClose(false);

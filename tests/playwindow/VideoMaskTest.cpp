@@ -122,7 +122,7 @@ TEST(VideoMask, PressAndHoldOnThePicturePicksTheScriptPoint)
     ASSERT_TRUE(OpenSourceFile(ed, ass, 0, 0, -1));
     ed.Paths.MPlayerCommand = mpv;
     ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
-    ASSERT_TRUE(form.PlayerWindowOpen());
+    ASSERT_TRUE(WaitForFilmOpen(*form.playTab()));
     QWidget* video = form.playTab()->VideoWindow();
     ASSERT_NE(video, nullptr);
     auto* mask = form.findChild<TVideoMaskForm*>(QStringLiteral("VideoMaskForm"));
@@ -181,6 +181,7 @@ TEST(VideoMask, PressAndHoldOnThePicturePicksTheScriptPoint)
     EXPECT_TRUE(PlayerControlOf(ed).Position.Paused()) << "the long press left the film paused";
 
     ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
+    ASSERT_TRUE(WaitForPlayerGone(*form.playTab()));
     EXPECT_EQ(mask->Attached(), nullptr);
 }
 

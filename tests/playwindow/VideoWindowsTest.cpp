@@ -84,7 +84,7 @@ TEST(VideoWindows, TheFilmPlaysOnWhileItMovesBetweenItsWindows)
     ed.Settings.VideoFormShow = false;
     PlayTab* tab = form.playTab();
     ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
-    ASSERT_TRUE(form.PlayerWindowOpen());
+    ASSERT_TRUE(WaitForFilmOpen(*tab));
     VideoWindows& vw = VideoWindowsOf(ed);
     EXPECT_EQ(vw.FullScreen, 0);
     QWidget* video = tab->VideoWindow();
@@ -162,11 +162,12 @@ TEST(VideoWindows, TheFilmPlaysOnWhileItMovesBetweenItsWindows)
     EXPECT_TRUE(ed.Settings.VideoFormShow) << "the next film opens floating";
     EXPECT_FALSE(floating->isVisible());
     EXPECT_EQ(form.findChild<QWidget*>(QStringLiteral("MoviePanel"))->window(), &form);
+    ASSERT_TRUE(WaitForPlayerGone(*tab));
 
     // It does: the next film opens in the floating window, and the keys of
     // the film commands work there (F11: the next window state).
     ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
-    ASSERT_TRUE(form.PlayerWindowOpen());
+    ASSERT_TRUE(WaitForFilmOpen(*tab));
     EXPECT_EQ(vw.FullScreen, 1);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(floating));
     EXPECT_EQ(tab->VideoWindow()->window(), floating);

@@ -169,7 +169,7 @@ public:
     QAbstractItemView* EntryList() const override { return nullptr; }
     QTextEdit* EntryTextEditor() const override { return const_cast<QTextEdit*>(&pane); }
     QString SelectedEntryText() const override { return QString(); }
-    bool OpenPreviewFilm() override
+    bool OpenPreviewFilm(QObject*, std::function<void()>) override
     {
         ++previews;
         return false;

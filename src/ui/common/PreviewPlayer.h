@@ -3,10 +3,15 @@
 // current entry. Implemented by the play tab.
 #pragma once
 
+#include <functional>
+
+class QObject;
+
 class PreviewPlayer {
 public:
-    // True once a film is open in the player.
-    virtual bool OpenPreviewFilm() = 0;
+    // True when the film is open now. A film still opening runs Then (while
+    // Context lives) once it is open; a press while it opens starts nothing.
+    virtual bool OpenPreviewFilm(QObject* Context, std::function<void()> Then) = 0;
 
 protected:
     ~PreviewPlayer() = default;

@@ -16,7 +16,6 @@
 #include "ui/player/PreviewVideoWindow.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -48,9 +47,14 @@ PlayTab::PlayTab(Editor& Ed, const PlayerPanes& Panes) : QObject(Panes.Window), 
     ChooseFolder = [this](const QString& Title, const QString& Folder) {
         return QFileDialog::getExistingDirectory(panes_.Window, Title, Folder);
     };
-    watchdog_ = new QTimer(this);
-    watchdog_->setInterval(1000);
-    connect(watchdog_, &QTimer::timeout, this, &PlayTab::watchdog);
+    session_ = new PlayerSession(*this, Panes.Window, this);
+    connect(session_, &PlayerSession::Opened, this, &PlayTab::opened);
+    connect(session_, &PlayerSession::StartFailed, this, [this] {
+        afterOpen_.clear();
+        hideTab();
+    });
+    connect(session_, &PlayerSession::Closing, this, &PlayTab::closing);
+    connect(session_, &PlayerSession::Closed, this, &PlayTab::closed);
     stateTimer_ = new QTimer(this);
     stateTimer_->setInterval(50);
     connect(stateTimer_, &QTimer::timeout, this, &PlayTab::stateTick);
@@ -97,22 +101,36 @@ void PlayTab::stateTick()
     pc.IdleHandOver(endField && endField->hasFocus() && !ed_.TimeCheck.TimeInputSkip);
 }
 
-PlayTab::~PlayTab()
-{
-    // A player still running ends with the window.
-    if (player_)
-        player_->Terminate();
-}
+// The session ends a player still running.
+PlayTab::~PlayTab() = default;
 
 bool PlayTab::PlayerWindowOpen() const
 {
-    return player_ && player_->Running();
+    return session_->Running();
+}
+
+bool PlayTab::Starting() const
+{
+    return session_->state() == PlayerSession::State::Starting;
+}
+
+MpvPlayer* PlayTab::Player() const
+{
+    return qobject_cast<MpvPlayer*>(session_->Player());
+}
+
+void PlayTab::AfterOpen(QObject* Context, std::function<void()> Then)
+{
+    afterOpen_.push_back({Context, std::move(Then)});
 }
 
 bool PlayTab::OpenMediaFile(const QString& MediaFileName, bool PlayHere)
 {
     Editor& ed = ed_;
-    if (PlayerWindowOpen() || starting_) {
+    // A player on its way out is being closed already.
+    if (session_->state() == PlayerSession::State::Closing)
+        return true;
+    if (PlayerWindowOpen() || Starting()) {
         MPCClose(false);
         SetChecked(ed, "Action_AutoExecCheck", false);
         return true;
@@ -151,6 +169,16 @@ bool PlayTab::OpenMediaFile(const QString& MediaFileName, bool PlayHere)
     return r;
 }
 
+void PlayTab::CloseAndOpen(const QString& MediaFileName)
+{
+    MPCClose(false);
+    // The player exits first; the choice of the next film waits for that.
+    if (session_->state() == PlayerSession::State::Closing)
+        afterClose_ = [this, MediaFileName] { OpenMediaFile(MediaFileName, false); };
+    else
+        OpenMediaFile(MediaFileName, false);
+}
+
 QString PlayTab::PreviewFilm()
 {
     Editor& ed = ed_;
@@ -171,7 +199,7 @@ QString PlayTab::PreviewFilm()
 bool PlayTab::PlayMediaFile(const QString& FileName, bool PlayHere)
 {
     Editor& ed = ed_;
-    if (starting_ || player_)
+    if (session_->state() != PlayerSession::State::Idle)
         return false;
     const bool disc = IsDiscFolderName(FileName);
     QString media = FileName;
@@ -195,13 +223,8 @@ bool PlayTab::PlayMediaFile(const QString& FileName, bool PlayHere)
     if (!ed.Doc.ModifyFileName.isEmpty())
         SaveModifyFile(ed, false);
 
-    QTabWidget* pages = panes_.Pages;
-    QWidget* tab = panes_.PlayPage;
+    showTab();
     QWidget* panel = panes_.VideoPanel;
-    if (pages && tab) {
-        pages->setTabVisible(pages->indexOf(tab), true);
-        pages->setCurrentWidget(tab);
-    }
     // mpv draws into a native window of its own inside the panel.
     video_ = new QWidget(panel);
     video_->setObjectName(QStringLiteral("MPCVideoWindow"));
@@ -229,142 +252,115 @@ bool PlayTab::PlayMediaFile(const QString& FileName, bool PlayHere)
     settings.Embedded = true;
     start.ExtraArguments = PlayerSettingsArguments(settings);
 
-    player_ = new MpvPlayer(ed.Paths.MPlayerCommand, this);
-    connect(player_, &PlayerBackend::Finished, this, &PlayTab::playerEnded);
-    if (!player_->Start(start)) {
-        player_->deleteLater();
-        player_ = nullptr;
-        hideTab();
-        MsgBox(panes_.Window, kProgramCaption, MB_ICONERROR, InterfaceText(QStringLiteral("运行MPC失败！ ")));
-        return false;
-    }
-    // Wait for the film to open; the window keeps running meanwhile.
-    starting_ = true;
-    bool opened = false;
-    {
-        QEventLoop wait;
-        connect(player_, &PlayerBackend::Opened, &wait, [&] { opened = true; wait.quit(); });
-        connect(player_, &PlayerBackend::OpenFailed, &wait, [&] { wait.quit(); });
-        connect(player_, &PlayerBackend::Finished, &wait, [&] { wait.quit(); });
-        QTimer::singleShot(start.OpenWaitMs + 1000, &wait, &QEventLoop::quit);
-        wait.exec();
-    }
-    starting_ = false;
-    if (!opened || !player_) {
-        if (player_) {
-            player_->disconnect(this);
-            player_->Terminate();
-            player_->deleteLater();
-            player_ = nullptr;
-        }
-        hideTab();
-        MsgBox(panes_.Window, kProgramCaption, MB_ICONERROR,
-               ShortenPath(FileName) + InterfaceText(QStringLiteral(" 播放失败！ ")));
-        return false;
-    }
+    playHere_ = PlayHere;
+    afterOpen_.clear();
+    return session_->Start(start, FileName);
+}
+
+PlayerBackend* PlayTab::NewPlayer(QObject* Parent)
+{
+    return new MpvPlayer(ed_.Paths.MPlayerCommand, Parent);
+}
+
+void PlayTab::opened(PlayerBackend* Player)
+{
+    Editor& ed = ed_;
     // A later start ends this player when this copy ends abnormally: only
     // while its id, start time and channel still match.
-    StorePlayerRecord(quint32(player_->ProcessId()), player_->ChannelPath());
-    player_->SendCommand(DoNothing);
+    if (auto* mpv = qobject_cast<MpvPlayer*>(Player))
+        StorePlayerRecord(quint32(mpv->ProcessId()), mpv->ChannelPath());
     // The idle pass hid the tab while no film was open yet: show it again.
-    if (pages && tab) {
-        pages->setTabVisible(pages->indexOf(tab), true);
-        pages->setCurrentWidget(tab);
-    }
+    showTab();
     // The lower pages grow to a usable size.
-    if (pages) {
+    if (QTabWidget* pages = panes_.Pages) {
         if (pages->height() < 200)
             pages->setMinimumHeight(260);
         if (pages->width() < 300)
             pages->setMinimumWidth(384);
     }
-    pingPending_ = false;
-    watchdog_->start();
     PlayerControl& pc = PlayerControlOf(ed);
-    pc.SetPlayer(player_, true);
+    pc.SetPlayer(Player, true);
     // The working copy takes the information line when it is asked for; the
     // state tick hands the reload over.
     if (const Action* osd = ed.Actions.Find(QStringLiteral("Action_ShowOSD")); osd && osd->Checked)
         pc.LoadOSD(true);
     stateTimer_->start();
     Q_EMIT PlayerOpened();
-    if (PlayHere)
+    if (playHere_)
         pc.SubTitleBrowListBoxDblClick();
-    return true;
+    std::vector<Then> pending;
+    pending.swap(afterOpen_);
+    for (const Then& t : pending)
+        if (t.Context)
+            t.Run();
 }
 
-void PlayTab::watchdog()
+bool PlayTab::AskRestart()
 {
-    if (!player_ || closing_ || pingPending_)
-        return;
-    pingPending_ = true;
-    // One answer per ping; a ping that fails while the player is being
-    // closed on request is no hang.
-    auto conn = std::make_shared<QMetaObject::Connection>();
-    *conn = connect(player_, &PlayerBackend::AliveChecked, this, [this, conn](bool Alive) {
-        disconnect(*conn);
-        pingPending_ = false;
-        if (Alive || closing_ || !player_)
-            return;
-        player_->Terminate();
-        MPCClose(true);
-        Editor& ed = ed_;
-        if (MsgBox(panes_.Window, InterfaceText(QStringLiteral("错误")), MB_ICONERROR | MB_YESNO,
-                   InterfaceText(QStringLiteral("MPC-HC 意外终止！要重新播放吗?")), IDNO) == IDYES)
-            PlayMediaFile(ed.PlayMedia.FullFileName, true);
-    });
-    player_->CheckAlive(3000);
+    return MsgBox(panes_.Window, InterfaceText(QStringLiteral("错误")), MB_ICONERROR | MB_YESNO,
+                  InterfaceText(QStringLiteral("MPC-HC 意外终止！要重新播放吗?")), IDNO) == IDYES;
 }
 
-void PlayTab::playerEnded()
+void PlayTab::PlayAgain()
 {
-    // The player went away by itself (not while closing on request).
-    if (!closing_ && !starting_)
-        MPCClose(true);
+    PlayMediaFile(ed_.PlayMedia.FullFileName, true);
+}
+
+void PlayTab::stopShowing()
+{
+    stateTimer_->stop();
+    playThisTimer_->stop();
+    PlayerControl& pc = PlayerControlOf(ed_);
+    pc.SetPlayer(nullptr);
+    if (timePanel_)
+        timePanel_->setText(pc.ClearPlayTime());
 }
 
 void PlayTab::MPCClose(bool Terminate)
 {
-    watchdog_->stop();
-    stateTimer_->stop();
-    playThisTimer_->stop();
-    {
-        PlayerControl& pc = PlayerControlOf(ed_);
-        pc.SetPlayer(nullptr);
-        if (timePanel_)
-            timePanel_->setText(pc.ClearPlayTime());
-    }
-    if (!player_ || closing_)
-        return;
-    Q_EMIT PlayerClosing();
-    closing_ = true;
-    Editor& ed = ed_;
-    if (Action* play = ed.Actions.Find(QStringLiteral("Action_Play")))
-        play->Enabled = false;
-    if (!Terminate && player_->ProcessId() != 0) {
-        bool ended = false;
-        QEventLoop wait;
-        connect(player_, &PlayerBackend::Finished, &wait, [&] { ended = true; wait.quit(); });
-        QTimer::singleShot(5000, &wait, &QEventLoop::quit);
-        if (player_->SendCommand(ExitID))
-            wait.exec();
-        if (!ended && player_->ProcessId() != 0)
-            player_->Terminate();
-    } else if (player_->ProcessId() != 0) {
-        player_->Terminate();
-    }
-    player_->disconnect(this);
-    player_->deleteLater();
-    player_ = nullptr;
-    hideTab();
-    if (Action* play = ed.Actions.Find(QStringLiteral("Action_Play")))
-        play->Enabled = true;
-    closing_ = false;
+    stopShowing();
+    session_->Close(Terminate);
 }
 
-bool PlayTab::OpenPreviewFilm()
+void PlayTab::closing()
 {
-    return OpenMediaFile(QStringLiteral("PREVIEW"), false) && PlayerWindowOpen();
+    // Also when the session closes by itself (the player went away or hung).
+    stopShowing();
+    afterOpen_.clear();
+    Q_EMIT PlayerClosing();
+    if (Action* play = ed_.Actions.Find(QStringLiteral("Action_Play")))
+        play->Enabled = false;
+}
+
+void PlayTab::closed()
+{
+    hideTab();
+    if (Action* play = ed_.Actions.Find(QStringLiteral("Action_Play")))
+        play->Enabled = true;
+    if (afterClose_) {
+        const std::function<void()> open = std::move(afterClose_);
+        afterClose_ = nullptr;
+        open();
+    }
+}
+
+void PlayTab::showTab()
+{
+    QTabWidget* pages = panes_.Pages;
+    QWidget* tab = panes_.PlayPage;
+    if (pages && tab) {
+        pages->setTabVisible(pages->indexOf(tab), true);
+        pages->setCurrentWidget(tab);
+    }
+}
+
+bool PlayTab::OpenPreviewFilm(QObject* Context, std::function<void()> Then)
+{
+    if (Starting() || !OpenMediaFile(QStringLiteral("PREVIEW"), false))
+        return false;
+    if (Starting())
+        AfterOpen(Context, std::move(Then));
+    return PlayerWindowOpen();
 }
 
 void PlayTab::hideTab()
@@ -390,14 +386,8 @@ PlayTab* InstallPlayTab(Editor& ed, const PlayerPanes& Panes)
     const auto rule = [e](Action& A) { MediaOpenActionUpdate(*e, A); };
     ed.Actions.Bind(QStringLiteral("Action_Play"), [tab] { tab->OpenMediaFile(QString(), false); }, rule);
     ed.Actions.Bind(QStringLiteral("Action_PlayHere"), [tab] { tab->OpenMediaFile(QString(), true); }, rule);
-    ed.Actions.Bind(QStringLiteral("Action_LoadVideo"), [tab] {
-        tab->MPCClose(false);
-        tab->OpenMediaFile(QStringLiteral("*.*"), false);
-    }, rule);
-    ed.Actions.Bind(QStringLiteral("Action_LoadDVDBD"), [tab] {
-        tab->MPCClose(false);
-        tab->OpenMediaFile(kDiscMarker, false);
-    }, rule);
+    ed.Actions.Bind(QStringLiteral("Action_LoadVideo"), [tab] { tab->CloseAndOpen(QStringLiteral("*.*")); }, rule);
+    ed.Actions.Bind(QStringLiteral("Action_LoadDVDBD"), [tab] { tab->CloseAndOpen(kDiscMarker); }, rule);
     ed.Actions.Bind(QStringLiteral("Action_Preview"), [tab] {
         if (!tab->PlayerWindowOpen())
             tab->OpenMediaFile(QStringLiteral("PREVIEW"), true);

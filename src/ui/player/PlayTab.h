@@ -1,7 +1,8 @@
 // The film player in the main window's play tab: finding the film of the
 // document, starting mpv with the working copy as its subtitles, drawn into
-// a native window inside the tab's video panel, the watchdog that ends a
-// player that stops answering, and closing it again.
+// a native window inside the tab's video panel, and showing the playback's
+// state. The lifecycle itself (the wait for the film, the watchdog, the
+// restart question, closing) is the PlayerSession's.
 #pragma once
 
 #include <QLabel>
@@ -12,15 +13,17 @@
 #include "player/MediaFileSearch.h"
 #include "ui/common/PreviewPlayer.h"
 #include "ui/player/PlayerPanes.h"
+#include "player/PlayerSession.h"
 
 #include <functional>
+#include <vector>
 
 class Editor;
 class MpvPlayer;
 class QTimer;
 class QWidget;
 
-class PlayTab : public QObject, public PreviewPlayer {
+class PlayTab : public QObject, public PreviewPlayer, private PlayerSessionHost {
     Q_OBJECT
 public:
     // Plays Ed's films in Panes (owned by Panes.Window).
@@ -29,26 +32,38 @@ public:
 
     // A film is open in the player (the editor's "player window").
     bool PlayerWindowOpen() const;
-    // Toggles playback: closes a running player (true), or finds the media
-    // ("" the film named like the document, "*.*" always ask, "DVD_BD" ask
-    // for a disc folder, kPreviewMarker the document's film or else the
-    // preview video, or a file name) and plays it.
+    // Toggles playback: closes a running player (true; one that is closing
+    // already is left to it), or finds the media ("" the film named like the
+    // document, "*.*" always ask, "DVD_BD" ask for a disc folder,
+    // kPreviewMarker the document's film or else the preview video, or a file
+    // name) and starts playing it (PlayMediaFile's result).
     bool OpenMediaFile(const QString& MediaFileName, bool PlayHere);
-    // Starts the player on FileName and embeds it; true once the film is open.
+    // Closes the player, then (once it has gone) OpenMediaFile(MediaFileName).
+    void CloseAndOpen(const QString& MediaFileName);
+    // Starts the player on FileName and embeds it; true when it started.
+    // The film opens later (PlayerOpened) or fails with its message.
     bool PlayMediaFile(const QString& FileName, bool PlayHere);
     // Ends the playback; with Terminate the process is not asked to exit
-    // first (it has gone or was ended).
+    // first (it has gone or was ended). Without, it is closing until the
+    // process ends.
     void MPCClose(bool Terminate);
     // The document's film or else the preview video, not played from the
     // current entry (the style editor's preview).
-    bool OpenPreviewFilm() override;
+    bool OpenPreviewFilm(QObject* Context, std::function<void()> Then) override;
+    // A start is under way (the film is not open yet).
+    bool Starting() const;
+    // Runs Then (while Context lives) once the film of the start under way
+    // opens; dropped when it fails or the playback closes first.
+    void AfterOpen(QObject* Context, std::function<void()> Then);
 
     // The dialogs that choose a film or a disc folder (title, filter, folder)
     // -> chosen path, "" when cancelled. Tests replace them.
     std::function<QString(const QString&, const QString&, const QString&)> ChooseFile;
     std::function<QString(const QString&, const QString&)> ChooseFolder;
 
-    MpvPlayer* Player() const { return player_; }
+    // The player while the film is open, else nullptr.
+    MpvPlayer* Player() const;
+    PlayerSession& Session() { return *session_; }
     // The native window mpv draws into (null while no player runs).
     QWidget* VideoWindow() const { return video_; }
     // The time of the film, made in the status bar (null without one).
@@ -69,22 +84,34 @@ private:
     // The preview video; made with the default look when it is missing, and
     // when that fails the user names one. '' when there is none.
     QString PreviewFilm();
-    void watchdog();
     void stateTick();
-    void playerEnded();
     void hideTab();
+    void showTab();
+    void opened(PlayerBackend* Player);
+    void closing();
+    void closed();
+    // Stops showing the playback's state.
+    void stopShowing();
+
+    PlayerBackend* NewPlayer(QObject* Parent) override;
+    bool AskRestart() override;
+    void PlayAgain() override;
 
     Editor& ed_;
     const PlayerPanes panes_;
     QPointer<QLabel> timePanel_;
-    MpvPlayer* player_ = nullptr;
+    PlayerSession* session_ = nullptr;
     QPointer<QWidget> video_;
-    QTimer* watchdog_ = nullptr;
     QTimer* stateTimer_ = nullptr;    // position, tracing, hand-over (50 ms)
     QTimer* playThisTimer_ = nullptr; // pause at the end of a play-this (50 ms)
-    bool starting_ = false;
-    bool closing_ = false;
-    bool pingPending_ = false;
+    bool playHere_ = false;
+    struct Then {
+        QPointer<QObject> Context;
+        std::function<void()> Run;
+    };
+    std::vector<Then> afterOpen_;
+    // The open that waits for the last player to exit (CloseAndOpen).
+    std::function<void()> afterClose_;
 };
 
 // Binds the play commands of Ed to a PlayTab owned by Panes.Window and

@@ -1021,7 +1021,9 @@ void InstallStyleEditor(Editor& ed, DialogHost& Host, EntryPanes& Panes, Preview
             host->SetToolWindow(dlg);
             // Without a player the preview opens the document's film, else the
             // preview video.
-            dlg->Preview().OpenPreviewVideo = [player] { return player->OpenPreviewFilm(); };
+            dlg->Preview().OpenPreviewVideo = [player, dlg] {
+                return player->OpenPreviewFilm(dlg, [dlg] { dlg->Preview().PlayThisEntry(); });
+            };
             // While the styles are edited the text pane only shows the
             // entry, and the list does not follow the film.
             QPointer<QTextEdit> pane = panes->EntryTextEditor();

@@ -1,0 +1,178 @@
+#include "player/PlayerSession.h"
+
+#include "core/FileRoutines.h"
+#include "core/MsgBox.h"
+
+#include <QTimer>
+
+namespace {
+
+const QString kProgramCaption = QStringLiteral("Lumetra");
+
+} // namespace
+
+PlayerSession::PlayerSession(PlayerSessionHost& Host, QObject* MessageOwner, QObject* Parent)
+    : QObject(Parent), host_(Host), messageOwner_(MessageOwner)
+{
+    openTimer_ = new QTimer(this);
+    openTimer_->setSingleShot(true);
+    connect(openTimer_, &QTimer::timeout, this, &PlayerSession::failStart);
+    watchdog_ = new QTimer(this);
+    connect(watchdog_, &QTimer::timeout, this, &PlayerSession::watchdogTick);
+    exitTimer_ = new QTimer(this);
+    exitTimer_->setSingleShot(true);
+    connect(exitTimer_, &QTimer::timeout, this, [this] {
+        // It did not exit when told.
+        release(true);
+        finishClose();
+    });
+}
+
+PlayerSession::~PlayerSession()
+{
+    // A player still running ends with the window.
+    if (player_)
+        player_->Terminate();
+}
+
+PlayerBackend* PlayerSession::Player() const
+{
+    return state_ == State::Running ? player_.data() : nullptr;
+}
+
+bool PlayerSession::Running() const
+{
+    return state_ == State::Running && player_ && player_->Running();
+}
+
+bool PlayerSession::Start(const PlayerStartInfo& Params, const QString& FilmName)
+{
+    if (state_ != State::Idle)
+        return false;
+    PlayerBackend* p = host_.NewPlayer(this);
+    if (!p || !p->Start(Params)) {
+        if (p)
+            p->deleteLater();
+        Q_EMIT StartFailed();
+        MsgBox(messageOwner_, kProgramCaption, MB_ICONERROR, InterfaceText(QStringLiteral("运行MPC失败！ ")));
+        return false;
+    }
+    player_ = p;
+    filmName_ = FilmName;
+    state_ = State::Starting;
+    connect(p, &PlayerBackend::Opened, this, &PlayerSession::opened);
+    connect(p, &PlayerBackend::OpenFailed, this, &PlayerSession::failStart);
+    connect(p, &PlayerBackend::AliveChecked, this, &PlayerSession::aliveChecked);
+    connect(p, &PlayerBackend::Finished, this, &PlayerSession::finished);
+    // The player gives up on its own open wait; this is the last resort.
+    openTimer_->start(Params.OpenWaitMs + Times.OpenSlackMs);
+    return true;
+}
+
+void PlayerSession::opened()
+{
+    if (state_ != State::Starting)
+        return;
+    openTimer_->stop();
+    state_ = State::Running;
+    player_->SendCommand(DoNothing);
+    pingPending_ = false;
+    watchdog_->start(Times.WatchdogMs);
+    Q_EMIT Opened(player_);
+}
+
+void PlayerSession::failStart()
+{
+    if (state_ != State::Starting)
+        return;
+    openTimer_->stop();
+    release(true);
+    state_ = State::Idle;
+    Q_EMIT StartFailed();
+    MsgBox(messageOwner_, kProgramCaption, MB_ICONERROR,
+           ShortenPath(filmName_) + InterfaceText(QStringLiteral(" 播放失败！ ")));
+}
+
+void PlayerSession::watchdogTick()
+{
+    if (state_ != State::Running || pingPending_)
+        return;
+    // One answer per ping.
+    pingPending_ = true;
+    player_->CheckAlive(Times.AnswerMs);
+}
+
+void PlayerSession::aliveChecked(bool Alive)
+{
+    if (!pingPending_)
+        return;
+    pingPending_ = false;
+    // A ping that fails while the player is being closed on request is no
+    // hang.
+    if (Alive || state_ != State::Running)
+        return;
+    player_->Terminate();
+    Close(true);
+    if (host_.AskRestart())
+        host_.PlayAgain();
+}
+
+void PlayerSession::finished()
+{
+    switch (state_) {
+    case State::Starting:
+        failStart();
+        break;
+    case State::Running:
+        // It went away by itself.
+        Close(true);
+        break;
+    case State::Closing:
+        release(false);
+        finishClose();
+        break;
+    case State::Idle:
+        break;
+    }
+}
+
+void PlayerSession::Close(bool Terminate)
+{
+    if (state_ == State::Idle || state_ == State::Closing || announcing_)
+        return;
+    openTimer_->stop();
+    watchdog_->stop();
+    pingPending_ = false;
+    // The window lets go of the player; it is still there meanwhile.
+    announcing_ = true;
+    Q_EMIT Closing();
+    announcing_ = false;
+    if (state_ == State::Running && !Terminate && player_ && player_->ProcessId() != 0) {
+        state_ = State::Closing;
+        // It ends within the exit wait, or is ended then.
+        if (player_->SendCommand(ExitID)) {
+            exitTimer_->start(Times.ExitMs);
+            return;
+        }
+    }
+    release(true);
+    finishClose();
+}
+
+void PlayerSession::release(bool Terminate)
+{
+    if (!player_)
+        return;
+    player_->disconnect(this);
+    if (Terminate && player_->ProcessId() != 0)
+        player_->Terminate();
+    player_->deleteLater();
+    player_ = nullptr;
+}
+
+void PlayerSession::finishClose()
+{
+    exitTimer_->stop();
+    state_ = State::Idle;
+    Q_EMIT Closed();
+}

@@ -1,0 +1,101 @@
+// One playback from start to close, as a state machine driven by the
+// player's signals and its own timers (the window's event loop never waits
+// inside it): start the player, wait for the film to open, the film that
+// fails to open, the watchdog that ends a player that stops answering and
+// the question whether to play again, and closing it (asked to exit,
+// ended when it does not within the exit wait).
+//
+// The window embeds the video and shows the state; it makes the player for
+// each start and answers the restart question (PlayerSessionHost).
+#pragma once
+
+#include "player/PlayerBackend.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QTimer;
+
+// What the session needs from the window.
+class PlayerSessionHost {
+public:
+    virtual ~PlayerSessionHost() = default;
+    // A new player for one start, owned by Parent.
+    virtual PlayerBackend* NewPlayer(QObject* Parent) = 0;
+    // The player stopped answering and was ended: play the film again?
+    virtual bool AskRestart() = 0;
+    // The answer was yes: start the same film again.
+    virtual void PlayAgain() = 0;
+};
+
+class PlayerSession : public QObject {
+    Q_OBJECT
+public:
+    enum class State {
+        Idle,     // no player
+        Starting, // the process runs, the film is not open yet
+        Running,  // the film is open (the editor's "player window")
+        Closing,  // told to exit, waiting for the process to end
+    };
+
+    // The waits, in milliseconds; tests shorten them.
+    struct Waits {
+        int WatchdogMs = 1000; // between two liveness checks
+        int AnswerMs = 3000;   // a liveness check without an answer: hung
+        int ExitMs = 5000;     // told to exit, then ended
+        int OpenSlackMs = 1000; // past the player's own open wait
+    };
+
+    // Messages show over MessageOwner.
+    PlayerSession(PlayerSessionHost& Host, QObject* MessageOwner, QObject* Parent);
+    ~PlayerSession() override;
+
+    State state() const { return state_; }
+    // The player while the film is open, else nullptr.
+    PlayerBackend* Player() const;
+    bool Running() const;
+
+    // Starts a player on Params; FilmName names the film in the failure
+    // message. False (after the message) when the player could not start or
+    // a playback is under way; otherwise Opened or StartFailed follows.
+    bool Start(const PlayerStartInfo& Params, const QString& FilmName);
+    // Ends the playback: asked to exit, or with Terminate ended at once (it
+    // hung or is gone). A start under way is ended at once.
+    void Close(bool Terminate);
+
+    Waits Times;
+
+Q_SIGNALS:
+    // The film opened: the player takes commands.
+    void Opened(PlayerBackend* Player);
+    // The start failed (the player is gone); the message follows.
+    void StartFailed();
+    // The playback (or the start under way) is about to close; the player
+    // is still there.
+    void Closing();
+    // The playback ended (Idle again).
+    void Closed();
+
+private:
+    void opened();
+    void openFailed();
+    void watchdogTick();
+    void aliveChecked(bool Alive);
+    void finished();
+    void failStart();
+    // Lets the player go: ended unless it has ended already.
+    void release(bool Terminate);
+    void finishClose();
+
+    PlayerSessionHost& host_;
+    QObject* messageOwner_;
+    State state_ = State::Idle;
+    QPointer<PlayerBackend> player_;
+    QString filmName_;
+    QTimer* openTimer_ = nullptr;
+    QTimer* watchdog_ = nullptr;
+    QTimer* exitTimer_ = nullptr;
+    bool pingPending_ = false;
+    bool announcing_ = false; // Closing is being emitted
+};
