@@ -436,6 +436,33 @@ TEST_F(StylePreviewFormTest, APickOnTheVideoFillsTheMarginsAppliesAndFocusesTheE
     form->MarginLEdit->selectAll();
     QTest::keyClicks(form->MarginLEdit, "40");
     EXPECT_EQ(pick.ModifyCoor.X, 40.0f);
+
+    // With the option cleared a pick waits, and is taken when it is checked.
+    form->AutoMarginCheckBox->setChecked(false);
+    Pick(300, 600);
+    EXPECT_TRUE(pick.VideoCoor.Enabled);
+    EXPECT_EQ(pick.ModifyCoor.X, 40.0f);
+    form->AutoMarginCheckBox->setChecked(true);
+    EXPECT_FALSE(pick.VideoCoor.Enabled);
+    EXPECT_EQ(form->MarginLEdit->text(), "300");
+
+    // The player is taken away while its window still closes: the option hides.
+    PlayerControlOf(ed).SetPlayer(nullptr);
+    EXPECT_TRUE(form->AutoMarginCheckBox->isHidden());
+    form->CancelButton->click();
+}
+
+// The undo buttons follow steps the main window records while the editor is open.
+TEST_F(StylePreviewFormTest, TheUndoButtonsFollowStepsMadeOutsideTheEditor)
+{
+    EXPECT_FALSE(form->UndoButton->isEnabled());
+    EXPECT_EQ(form->CancelButton->text(), QString::fromUtf8("取消(&C)"));
+    ed.UndoCommand("Outside", kUndoSnapshot, UndoItemKind::Snapshot);
+    EXPECT_TRUE(form->UndoButton->isEnabled());
+    EXPECT_TRUE(form->UndoButton->toolTip().contains("Outside"));
+    EXPECT_EQ(form->CancelButton->text(), QString::fromUtf8("关闭(&C)"));
+    ed.Undo.InitUndoState();
+    EXPECT_FALSE(form->UndoButton->isEnabled());
     form->CancelButton->click();
 }
 
