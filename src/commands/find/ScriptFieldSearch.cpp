@@ -238,6 +238,50 @@ void ReportSearch(Editor& Ed, const TSearchScriptParams& Params, const TSearchSc
     }
 }
 
+// Selects the entries in scope that meet the criteria, lists them in
+// SearchList, makes the first current and replaces their fields, counted
+// into Result. True when the document changed.
+bool SelectAndReplace(Editor& Ed, const TSearchScriptParams& Params, const SearchScopeInfo& Scope,
+                      ProgressDisplay* Progress, TSearchScriptResult& Result)
+{
+    Document& doc = Ed.Doc;
+    EntrySelection& sel = doc.Selection;
+    EntryListLock lock(sel);
+    const int keep = sel.ItemIndex();
+    doc.SearchList.clear();
+    if (Progress)
+        Progress->ShowProgressBar();
+    const int n = doc.ScriptDialogList().size();
+    int shown = 0;
+    int first = -1;
+    bool recorded = false;
+    for (int i = 0; i < n; ++i) {
+        const int percent = int(qint64(i) * 100 / n);
+        if (Progress && percent > shown) {
+            shown = percent;
+            Progress->SetPosition(percent);
+        }
+        if (Scope.InSelected && !sel.Selected(i))
+            continue;
+        sel.SetSelected(i, false);
+        const EntryMatch m = MatchEntry(Params, doc.ScriptDialogList()[i], doc.Items()[i]);
+        if (!m.Found)
+            continue;
+        int partner = i;
+        if (!Is3dLine(doc, partner, Ed.Batch()).Is3D)
+            partner = i;
+        const EntryEdit entry{doc.ScriptDialogList()[i], doc.Items()[i],
+                              partner != i ? doc.Items()[partner] : QString()};
+        StoreEntryEdit(Ed, i, partner, ReplaceFields(Params, m, entry, partner != i, Result.Counts), recorded);
+        sel.SetSelected(i, true);
+        doc.SearchList.append(QString::number(i));
+        if (first < 0)
+            first = i;
+    }
+    sel.SetItemIndex(first >= 0 ? first : keep);
+    return recorded;
+}
+
 } // namespace
 
 TSearchScriptResult SearchScriptRun(Editor& Ed, const TSearchScriptParams& Params, const QString& Caption)
@@ -249,50 +293,13 @@ TSearchScriptResult SearchScriptRun(Editor& Ed, const TSearchScriptParams& Param
         result.Found = -1;
         return result;
     }
-    Document& doc = Ed.Doc;
-    EntrySelection& sel = doc.Selection;
     const SearchScopeInfo scope = SearchScope(Ed);
     ProgressDisplay* progress = Ed.Host().Progress();
-    bool recorded = false;
-    {
-        EntryListLock lock(sel);
-        const int keep = sel.ItemIndex();
-        doc.SearchList.clear();
-        if (progress)
-            progress->ShowProgressBar();
-        const int n = doc.ScriptDialogList().size();
-        int shown = 0;
-        int first = -1;
-        for (int i = 0; i < n; ++i) {
-            const int percent = int(qint64(i) * 100 / n);
-            if (progress && percent > shown) {
-                shown = percent;
-                progress->SetPosition(percent);
-            }
-            if (scope.InSelected && !sel.Selected(i))
-                continue;
-            sel.SetSelected(i, false);
-            const EntryMatch m = MatchEntry(Params, doc.ScriptDialogList()[i], doc.Items()[i]);
-            if (!m.Found)
-                continue;
-            int partner = i;
-            if (!Is3dLine(doc, partner, Ed.Batch()).Is3D)
-                partner = i;
-            const EntryEdit entry{doc.ScriptDialogList()[i], doc.Items()[i],
-                                  partner != i ? doc.Items()[partner] : QString()};
-            StoreEntryEdit(Ed, i, partner, ReplaceFields(Params, m, entry, partner != i, result.Counts), recorded);
-            sel.SetSelected(i, true);
-            doc.SearchList.append(QString::number(i));
-            if (first < 0)
-                first = i;
-        }
-        sel.SetItemIndex(first >= 0 ? first : keep);
-    }
-    if (recorded)
-        doc.ModifySaved = false;
-    result.Found = sel.SelCount();
+    if (SelectAndReplace(Ed, Params, scope, progress, result))
+        Ed.Doc.ModifySaved = false;
+    result.Found = Ed.Doc.Selection.SelCount();
     ReportSearch(Ed, Params, result, scope, Caption);
-    doc.RequestCurrentEntryRefresh();
+    Ed.Doc.RequestCurrentEntryRefresh();
     if (progress)
         progress->HideProgressBar();
     return result;

@@ -659,7 +659,27 @@ void TStyleEditForm::connectStyleCommands()
         const bool state = ctl_->UseEnFontNameClick(Checked);
         UseEnFontNameCheckBox->setChecked(state);
     });
+    connectNaming();
+    connect(UndoButton, &QPushButton::clicked, this, [this] { ctl_->Undo(); });
+    connect(RedoButton, &QPushButton::clicked, this, [this] { ctl_->Redo(); });
+    connect(AppllyButton, &QPushButton::clicked, this, [this] { preview_->AppllyButtonClick(); });
+    connect(DisplayButton, &QPushButton::clicked, this, [this] { preview_->DisplayButtonClick(); });
+    connect(PlaythisCheckBox, &QCheckBox::toggled, this, [this](bool Checked) { preview_->PlayThis = Checked; });
+    connect(OkButton, &QPushButton::clicked, this, [this] {
+        if (naming_)
+            return nameConfirmed();
+        ctl_->Ok();
+        close();
+    });
+    connect(CancelButton, &QPushButton::clicked, this, [this] {
+        ctl_->Cancel();
+        close();
+    });
+    connectLibrary();
+}
 
+void TStyleEditForm::connectNaming()
+{
     // Naming in two phases: AddButton confirms, DeleteButton cancels.
     connect(StyleNameEdit, &QLineEdit::textChanged, this,
             [this](const QString& Text) { AddButton->setEnabled(!Text.trimmed().isEmpty()); });
@@ -681,21 +701,10 @@ void TStyleEditForm::connectStyleCommands()
         if (ctl_->Delete())
             preview_->PlayThisEntry();
     });
-    connect(UndoButton, &QPushButton::clicked, this, [this] { ctl_->Undo(); });
-    connect(RedoButton, &QPushButton::clicked, this, [this] { ctl_->Redo(); });
-    connect(AppllyButton, &QPushButton::clicked, this, [this] { preview_->AppllyButtonClick(); });
-    connect(DisplayButton, &QPushButton::clicked, this, [this] { preview_->DisplayButtonClick(); });
-    connect(PlaythisCheckBox, &QCheckBox::toggled, this, [this](bool Checked) { preview_->PlayThis = Checked; });
-    connect(OkButton, &QPushButton::clicked, this, [this] {
-        if (naming_)
-            return nameConfirmed();
-        ctl_->Ok();
-        close();
-    });
-    connect(CancelButton, &QPushButton::clicked, this, [this] {
-        ctl_->Cancel();
-        close();
-    });
+}
+
+void TStyleEditForm::connectLibrary()
+{
     connect(SaveUserButton, &QPushButton::clicked, this, [this] { syncUserStyles(ctl_->PutIntoLibrary()); });
     connect(DeleteUserButton, &QPushButton::clicked, this, [this] {
         ctl_->DeleteFromLibrary(UserStyleComboBox->currentText());

@@ -160,6 +160,9 @@ private:
     void installInputFilters();
     void connectValueFields();
     void connectStyleCommands();
+    void connectNaming();
+    // The user style library's buttons.
+    void connectLibrary();
     // The controller, the undo stacks, the player and the video overlay.
     void connectLogic();
     void refresh();
