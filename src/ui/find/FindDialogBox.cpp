@@ -203,6 +203,17 @@ void TFindDialogBoxForm::connectControls()
     findNextKey_->setContext(Qt::WindowShortcut);
     connect(findNextKey_, &QShortcut::activated, this, &TFindDialogBoxForm::FindButtonClick);
     connect(FindComboBox, &QComboBox::editTextChanged, this, [this] { findComboBoxChange(); });
+    connectOptions();
+    connect(FindButton, &QPushButton::clicked, this, &TFindDialogBoxForm::FindButtonClick);
+    connect(ReplaceButton, &QPushButton::clicked, this, &TFindDialogBoxForm::ReplaceButtonClick);
+    connect(ReplaceAllButton, &QPushButton::clicked, this, &TFindDialogBoxForm::ReplaceAllButtonClick);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::close);
+    connect(RegFromButton, &QPushButton::clicked, this, &TFindDialogBoxForm::RegFromButtonClick);
+    connect(RegToButton, &QPushButton::clicked, this, &TFindDialogBoxForm::RegToButtonClick);
+}
+
+void TFindDialogBoxForm::connectOptions()
+{
     connect(CaseCheckBox, &QCheckBox::toggled, this, [this](bool On) {
         if (ed_ && !syncing_)
             ed_->Find.FindMode.MatchCase = On;
@@ -247,12 +258,6 @@ void TFindDialogBoxForm::connectControls()
         }
         idleUpdate();
     });
-    connect(FindButton, &QPushButton::clicked, this, &TFindDialogBoxForm::FindButtonClick);
-    connect(ReplaceButton, &QPushButton::clicked, this, &TFindDialogBoxForm::ReplaceButtonClick);
-    connect(ReplaceAllButton, &QPushButton::clicked, this, &TFindDialogBoxForm::ReplaceAllButtonClick);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::close);
-    connect(RegFromButton, &QPushButton::clicked, this, &TFindDialogBoxForm::RegFromButtonClick);
-    connect(RegToButton, &QPushButton::clicked, this, &TFindDialogBoxForm::RegToButtonClick);
 }
 
 TFindDialogBoxForm::~TFindDialogBoxForm()
