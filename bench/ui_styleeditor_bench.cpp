@@ -1,7 +1,7 @@
 // Opens the style editor in the main window over a 100,000-entry ASS script
 // and prints the time of each step a user takes: opening the editor,
 // choosing a style whose only entry is far from the current one (the list
-// moves there), a turn of the editor's poll, Apply of a changed size, lending
+// moves there), 110 ms of idle time, Apply of a changed size, lending
 // an unused style by Apply, undo from the editor, and OK (the lent entry put
 // back). Runs offscreen unless QT_QPA_PLATFORM says otherwise.
 //   ui_styleeditor_bench [entry count]
@@ -106,7 +106,7 @@ int main(int argc, char** argv)
         QApplication::processEvents();
     });
     std::printf("  current entry now %d\n", ed.Doc.Selection.ItemIndex());
-    Time("110 ms of the open editor (its poll included)", [&] {
+    Time("110 ms of the open editor, idle", [&] {
         QEventLoop loop;
         QTimer::singleShot(110, &loop, &QEventLoop::quit);
         loop.exec();

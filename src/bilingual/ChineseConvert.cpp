@@ -99,6 +99,7 @@ private:
         Kind kind;
         int first, last;  // rows [first, last)
     };
+    class WildcardPass;
 
     void ApplyDirect(Tokens& T, const Row& R) const;
     void ApplyHeld(Tokens& T, int First, int Last, std::vector<Span>& Spans) const;
@@ -270,91 +271,68 @@ void PhraseTable::ApplyHeld(Tokens& T, int First, int Last, std::vector<Span>& S
     PutPlaceholders(T, owner, ends);
 }
 
-void PhraseTable::ApplyWildcard(Tokens& T, int RowIndex, std::vector<Span>& Spans) const
-{
-    const Row& row = FRows[size_t(RowIndex)];
-    const int n = int(T.size());
-    const int lenA = int(row.la.size()), lenB = int(row.lb.size());
-    auto occurrences = [&](const Tokens& pat) {
-        std::vector<int> occ;
-        for (auto it = std::search(T.begin(), T.end(), pat.begin(), pat.end()); it != T.end();
-             it = std::search(it + 1, T.end(), pat.begin(), pat.end()))
-            occ.push_back(int(it - T.begin()));
-        return occ;
-    };
-    const std::vector<int> occA = occurrences(row.la), occB = occurrences(row.lb);
-    if (occA.empty() || occB.empty())
-        return;
+// One wildcard row's pass over the tokens: where its two halves occur, the
+// places it has taken so far (the outermost span holding each token) and
+// the spans it adds.
+class PhraseTable::WildcardPass {
+public:
+    WildcardPass(const PhraseTable& Table, Tokens& T, int RowIndex, std::vector<Span>& Spans)
+        : table_(Table)
+        , row_(Table.FRows[size_t(RowIndex)])
+        , rowIndex_(RowIndex)
+        , t_(T)
+        , spans_(Spans)
+        , n_(int(T.size()))
+        , lenA_(int(row_.la.size()))
+        , lenB_(int(row_.lb.size()))
+        , occA_(occurrences(row_.la))
+        , occB_(occurrences(row_.lb))
+    {
+    }
 
-    // Places taken by this row: the outermost span holding each token.
-    std::vector<int> owner;
-    std::vector<std::pair<int, int>> extent;  // span id -> [start, end) in T
-    auto isFree = [&](int p, int len) {
-        if (owner.empty())
-            return true;
-        for (int k = p; k < p + len; ++k)
-            if (owner[size_t(k)] >= 0)
-                return false;
-        return true;
-    };
-    size_t ia = 0, ib = 0;  // every occurrence before these is taken
-    auto firstFree = [&](const std::vector<int>& occ, size_t& cursor, int len) {
-        while (cursor < occ.size() && !isFree(occ[cursor], len))
-            ++cursor;
-        return cursor < occ.size() ? occ[cursor] : -1;
-    };
-    auto freeFrom = [&](const std::vector<int>& occ, int from, int len) {
-        for (auto it = std::lower_bound(occ.begin(), occ.end(), from); it != occ.end(); ++it)
-            if (isFree(*it, len))
-                return *it;
-        return -1;
-    };
-    auto take = [&](int start, int end, const Tokens& gap, int key) {
-        if (owner.empty())
-            owner.assign(size_t(n), -1);
-        const int id = int(Spans.size());
-        Spans.push_back({RowIndex, true, gap, key});
-        extent.resize(Spans.size(), {0, 0});
-        extent[size_t(id)] = {start, end};
-        for (int k = start; k < end; ++k)
-            owner[size_t(k)] = id;
-    };
+    bool BothHalvesOccur() const { return !occA_.empty() && !occB_.empty(); }
 
-    for (;;) {
-        const int fa = firstFree(occA, ia, lenA);
-        const int fb = firstFree(occB, ib, lenB);
+    // The next pair of free halves, LA at Start and LB at End; false when
+    // there is none.
+    bool NextPair(int& Start, int& End)
+    {
+        const int fa = firstFree(occA_, ia_, lenA_);
+        const int fb = firstFree(occB_, ib_, lenB_);
         if (fa < 0 || fb < 0)
-            break;
-        int start = -1, end = -1;  // LA at start, LB at end
+            return false;
+        Start = -1;
+        End = -1;
         if (fa < fb) {
-            end = fb;
-            for (size_t k = size_t(std::upper_bound(occA.begin(), occA.end(), fb - lenA) - occA.begin());
-                 k-- > ia;)
-                if (isFree(occA[k], lenA)) {
-                    start = occA[k];
+            End = fb;
+            for (size_t k = size_t(std::upper_bound(occA_.begin(), occA_.end(), fb - lenA_) - occA_.begin());
+                 k-- > ia_;)
+                if (isFree(occA_[k], lenA_)) {
+                    Start = occA_[k];
                     break;
                 }
         } else {
-            start = fa;
-            end = freeFrom(occB, fa + lenA, lenB);
+            Start = fa;
+            End = freeFrom(occB_, fa + lenA_, lenB_);
         }
-        if (start < 0 || end < 0)
-            break;
+        return Start >= 0 && End >= 0;
+    }
 
-        // The gap as it stands: its length in bytes and its plain text.
-        Tokens gap;
+    // The gap between the halves as it stands; false when it is longer
+    // than kMaxGapBytes or its plain text holds punctuation.
+    bool ReadGap(int Start, int End, Tokens& Gap) const
+    {
         QByteArray plain;
         int bytes = 0;
-        for (int k = start + lenA; k < end && bytes <= kMaxGapBytes;) {
-            const int id = owner.empty() ? -1 : owner[size_t(k)];
+        for (int k = Start + lenA_; k < End && bytes <= kMaxGapBytes;) {
+            const int id = ownerAt(k);
             if (id >= 0) {
-                gap.push_back(-(id + 1));
+                Gap.push_back(-(id + 1));
                 bytes += kPlaceholderBytes;
-                k = extent[size_t(id)].second;
+                k = extent_[size_t(id)].second;
                 continue;
             }
-            const int tok = T[size_t(k)];
-            gap.push_back(tok);
+            const int tok = t_[size_t(k)];
+            Gap.push_back(tok);
             if (tok < 0) {
                 bytes += kPlaceholderBytes;
             } else {
@@ -364,51 +342,143 @@ void PhraseTable::ApplyWildcard(Tokens& T, int RowIndex, std::vector<Span>& Span
             ++k;
         }
         if (bytes > kMaxGapBytes)
-            break;
-        const QString half = ToHalfWidth(AnsiToUnicode(plain, FCodePage));
-        if (std::any_of(half.begin(), half.end(), IsAsciiPunctuation))
-            break;
+            return false;
+        const QString half = ToHalfWidth(AnsiToUnicode(plain, table_.FCodePage));
+        return std::none_of(half.begin(), half.end(), IsAsciiPunctuation);
+    }
 
-        // Every free occurrence of LA + gap + LB, from left to right; a
-        // placeholder in the gap matches every placeholder that stands for
-        // the same text. All of them share one key, as they would share one
-        // placeholder.
-        const int matchEnd = end + lenB;
-        Tokens whole(row.la);
-        whole.insert(whole.end(), gap.begin(), gap.end());
-        whole.insert(whole.end(), row.lb.begin(), row.lb.end());
-        // Where an occurrence of whole at P ends in T, -1 when there is none.
-        auto occurrenceEnd = [&](int p) {
-            int q = p;
-            for (const int want : whole) {
-                if (q >= n)
-                    return -1;
-                const int id = owner.empty() ? -1 : owner[size_t(q)];
-                const int have = id >= 0 ? -(id + 1) : T[size_t(q)];
-                if (!SameToken(have, want, Spans))
-                    return -1;
-                q = id >= 0 ? extent[size_t(id)].second : q + 1;
-            }
-            return q;
-        };
-        const int key = int(FRows.size()) + int(Spans.size());
-        for (size_t k = ia; k < occA.size(); ++k) {
-            const int p = occA[k];
-            if (p != start && !isFree(p, lenA))
+    // Takes every free occurrence of LA + Gap + LB, from left to right; a
+    // placeholder in the gap matches every placeholder that stands for the
+    // same text. All of them share one key, as they would share one
+    // placeholder. Where the pair at Start, End ends.
+    int TakeMatches(int Start, int End, const Tokens& Gap)
+    {
+        const int matchEnd = End + lenB_;
+        Tokens whole(row_.la);
+        whole.insert(whole.end(), Gap.begin(), Gap.end());
+        whole.insert(whole.end(), row_.lb.begin(), row_.lb.end());
+        const int key = int(table_.FRows.size()) + int(spans_.size());
+        for (size_t k = ia_; k < occA_.size(); ++k) {
+            const int p = occA_[k];
+            if (p != Start && !isFree(p, lenA_))
                 continue;
-            const int q = p == start ? matchEnd : occurrenceEnd(p);
-            if (q >= 0 && isFree(q - lenB, lenB))
-                take(p, q, gap, key);
+            const int q = p == Start ? matchEnd : occurrenceEnd(p, whole);
+            if (q >= 0 && isFree(q - lenB_, lenB_))
+                take(p, q, Gap, key);
         }
-        if (freeFrom(occA, matchEnd, lenA) < 0 || freeFrom(occB, matchEnd, lenB) < 0)
+        return matchEnd;
+    }
+
+    // Both halves still occur free from From on.
+    bool FreeFrom(int From) const
+    {
+        return freeFrom(occA_, From, lenA_) >= 0 && freeFrom(occB_, From, lenB_) >= 0;
+    }
+
+    // The taken places become their placeholders.
+    void Finish()
+    {
+        if (owner_.empty())
+            return;
+        std::vector<int> ends(extent_.size());
+        for (size_t id = 0; id < extent_.size(); ++id)
+            ends[id] = extent_[id].second;
+        PutPlaceholders(t_, owner_, ends);
+    }
+
+private:
+    std::vector<int> occurrences(const Tokens& Pattern) const
+    {
+        std::vector<int> occ;
+        for (auto it = std::search(t_.begin(), t_.end(), Pattern.begin(), Pattern.end()); it != t_.end();
+             it = std::search(it + 1, t_.end(), Pattern.begin(), Pattern.end()))
+            occ.push_back(int(it - t_.begin()));
+        return occ;
+    }
+
+    int ownerAt(int P) const { return owner_.empty() ? -1 : owner_[size_t(P)]; }
+
+    bool isFree(int P, int Len) const
+    {
+        if (owner_.empty())
+            return true;
+        for (int k = P; k < P + Len; ++k)
+            if (owner_[size_t(k)] >= 0)
+                return false;
+        return true;
+    }
+
+    // The first free occurrence from Cursor on, which moves past the taken ones.
+    int firstFree(const std::vector<int>& Occ, size_t& Cursor, int Len) const
+    {
+        while (Cursor < Occ.size() && !isFree(Occ[Cursor], Len))
+            ++Cursor;
+        return Cursor < Occ.size() ? Occ[Cursor] : -1;
+    }
+
+    int freeFrom(const std::vector<int>& Occ, int From, int Len) const
+    {
+        for (auto it = std::lower_bound(Occ.begin(), Occ.end(), From); it != Occ.end(); ++it)
+            if (isFree(*it, Len))
+                return *it;
+        return -1;
+    }
+
+    // Where an occurrence of Whole at P ends in the tokens, -1 when there is none.
+    int occurrenceEnd(int P, const Tokens& Whole) const
+    {
+        int q = P;
+        for (const int want : Whole) {
+            if (q >= n_)
+                return -1;
+            const int id = ownerAt(q);
+            const int have = id >= 0 ? -(id + 1) : t_[size_t(q)];
+            if (!SameToken(have, want, spans_))
+                return -1;
+            q = id >= 0 ? extent_[size_t(id)].second : q + 1;
+        }
+        return q;
+    }
+
+    void take(int Start, int End, const Tokens& Gap, int Key)
+    {
+        if (owner_.empty())
+            owner_.assign(size_t(n_), -1);
+        const int id = int(spans_.size());
+        spans_.push_back({rowIndex_, true, Gap, Key});
+        extent_.resize(spans_.size(), {0, 0});
+        extent_[size_t(id)] = {Start, End};
+        for (int k = Start; k < End; ++k)
+            owner_[size_t(k)] = id;
+    }
+
+    const PhraseTable& table_;
+    const Row& row_;
+    const int rowIndex_;
+    Tokens& t_;
+    std::vector<Span>& spans_;
+    const int n_;
+    const int lenA_, lenB_;
+    const std::vector<int> occA_, occB_;
+    std::vector<int> owner_;
+    std::vector<std::pair<int, int>> extent_;  // span id -> [start, end) in the tokens
+    size_t ia_ = 0, ib_ = 0;  // every occurrence before these is taken
+};
+
+void PhraseTable::ApplyWildcard(Tokens& T, int RowIndex, std::vector<Span>& Spans) const
+{
+    WildcardPass pass(*this, T, RowIndex, Spans);
+    if (!pass.BothHalvesOccur())
+        return;
+    int start = -1, end = -1;
+    while (pass.NextPair(start, end)) {
+        Tokens gap;
+        if (!pass.ReadGap(start, end, gap))
+            break;
+        if (!pass.FreeFrom(pass.TakeMatches(start, end, gap)))
             break;
     }
-    if (owner.empty())
-        return;
-    std::vector<int> ends(extent.size());
-    for (size_t id = 0; id < extent.size(); ++id)
-        ends[id] = extent[id].second;
-    PutPlaceholders(T, owner, ends);
+    pass.Finish();
 }
 
 bool PhraseTable::SameToken(int A, int B, const std::vector<Span>& Spans)

@@ -141,6 +141,7 @@ void UndoEngine::UndoCommand(const QString& ExecText, const QString& SubTitleTex
     PartRedoStackList.clear();
     CanRedo = true;
     doc_.ModifySaved = false;
+    Q_EMIT StacksChanged();
 }
 
 void UndoEngine::putValue(UndoItemKind Kind, const QString& Value, bool PushOld, const QString& Base)
@@ -293,6 +294,7 @@ bool UndoEngine::UndoExecute()
         if (present.isEmpty())
             return false;
         RedoStackList.prepend(present);
+        Q_EMIT StacksChanged();
     }
     bool restored = false;
     // The extra record under a single-item step goes in the same click.
@@ -307,8 +309,10 @@ bool UndoEngine::UndoExecute()
         moveTop(UndoStackList, RedoStackList);
         restored = true;
     }
-    if (restored)
+    if (restored) {
         doc_.ModifySaved = false;
+        Q_EMIT StacksChanged();
+    }
     return restored;
 }
 
@@ -327,6 +331,7 @@ bool UndoEngine::RedoExecute()
         PartRedoStackList.removeFirst();
     moveTop(RedoStackList, UndoStackList);
     doc_.ModifySaved = false;
+    Q_EMIT StacksChanged();
     return true;
 }
 
@@ -369,6 +374,7 @@ void UndoEngine::InitUndoState()
     UndoStackList.clear();
     RedoStackList.clear();
     PartRedoStackList.clear();
+    Q_EMIT StacksChanged();
 }
 
 void UndoEngine::SaveUndoState()
@@ -420,4 +426,5 @@ void UndoEngine::LoadUndoState()
     RedoStackList = redo;
     PartRedoStackList = partRedo;
     UndoStackList = undo;
+    Q_EMIT StacksChanged();
 }

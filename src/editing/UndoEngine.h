@@ -8,6 +8,7 @@
 #include "editing/UndoRecord.h"
 
 #include <QDateTime>
+#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -23,7 +24,8 @@ QString DelParentheses(const QString& Str);
 // of core/FileDetect.h reads it back).
 QString ListText(const QStringList& List);
 
-class UndoEngine {
+class UndoEngine : public QObject {
+    Q_OBJECT
 public:
     explicit UndoEngine(Document& Doc);
 
@@ -75,6 +77,11 @@ public:
     bool RedoEnabled(bool ToolWindowOpen) const;
     QString UndoHint(bool ToolWindowOpen) const;
     QString RedoHint(bool ToolWindowOpen) const;
+
+Q_SIGNALS:
+    // The undo or redo stack changed (a record made, undone, redone, the
+    // stacks cleared or brought back): what shows their state follows.
+    void StacksChanged();
 
 private:
     void deleteSnapshotFiles(const QString& Record);

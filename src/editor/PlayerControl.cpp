@@ -46,8 +46,10 @@ void PlayerControl::SetPlayer(PlayerBackend* Player, bool Loaded)
     playThis_ = false;
     ReLoadSubTitles = false;
     SubTitleLoaded = Loaded;
-    if (!player_)
+    if (!player_) {
+        Q_EMIT PlayerChanged();
         return;
+    }
     unanswered_ = 0;
     stale_ = 0;
     connect(player_, &PlayerBackend::PlayStateReported, this, [this](quint32 State, qint64 Ms) {
@@ -62,6 +64,7 @@ void PlayerControl::SetPlayer(PlayerBackend* Player, bool Loaded)
     });
     connect(player_, &PlayerBackend::MediaInfoReported, this, &PlayerControl::mediaInfo);
     askState();
+    Q_EMIT PlayerChanged();
 }
 
 void PlayerControl::askState()

@@ -106,6 +106,8 @@ public:
 Q_SIGNALS:
     // Tracing or a skip made Index the current entry: the views load it.
     void EntryShown(int Index);
+    // A player was attached or taken away (SetPlayer): Player() tells which.
+    void PlayerChanged();
 
 private:
     // Sets what a command just did to the play state; reports asked for

@@ -198,148 +198,221 @@ void SetKind(TFileProperties& r, int Kind)
     r = GetFileProperties(TFilePropertieName::Subtitles, r);
 }
 
+// Decodes the bytes in r's encoding into Text; a file without a mark that
+// detection finds to be Unicode is read again in that encoding. False when
+// the bytes do not decode.
+bool DecodeText(TFileProperties& r, const QByteArray& bytes, FileText& Text)
+{
+    bool ok = false;
+    Text.Text = LoadText(bytes, r.Encoding, &ok);
+    if (!ok)
+        return false;
+    Text.CodePage = EncodingCodePage(r.Encoding);
+    if (r.Encoding != 0)
+        return true;
+    const TLangCodePage cp = DetectCP(bytes);
+    if (cp.FamilyCodePage != kUnicodeFamily)
+        return true;
+    if (cp.CodePage == 1200) {
+        SetEncoding(r, 1);
+    } else if (cp.CodePage == 1201) {
+        SetEncoding(r, 2);
+    } else if (cp.CodePage == 65001) {
+        SetEncoding(r, 4);
+        r.CodePage = 65001;
+    }
+    // The lines were read as ANSI: read them again in the encoding
+    // found, or a file without byte-order mark counts no entries.
+    if (r.Encoding != 0) {
+        Text.Text = LoadText(bytes, r.Encoding, &ok);
+        Text.CodePage = EncodingCodePage(r.Encoding);
+    }
+    return true;
+}
+
+// The count of each kind of line in a text, and (Sampling: an 8-bit text)
+// the sample of its bytes that its code page is guessed from: the first
+// CheckCount entries of each kind.
+class LineCensus {
+public:
+    LineCensus(const QByteArray& Bytes, bool Sampling, int CheckCount)
+        : lines8_(Bytes), sampling_(Sampling), checkCount_(CheckCount)
+    {
+    }
+
+    // The next line of the text.
+    void Take(QStringView View)
+    {
+        ++Lines;
+        const QByteArray l8 = sampling_ ? lines8_.Next() : QByteArray();
+        const bool isTime = CheckTimeLine(View);
+        if (isTime)
+            endSpan();
+        else if (inSpan_)
+            sample_ += SamplePiece(l8);
+        if (IsBlankLine(View))
+            return;
+        // A time line is no LRC line, keyword or dialogue.
+        if (isTime)
+            return timeLine();
+        lrcLine(View, l8);
+        // Every keyword and "dialogue:" has a colon or a bracket.
+        if (!View.contains(u':') && !View.contains(u'['))
+            return;
+        const QString line = View.toString();
+        const QString lowerTrimmed = TrimCtl(AsciiLower(line));
+        keywordLine(line, lowerTrimmed);
+        dialogueLine(lowerTrimmed, l8);
+    }
+
+    // The sample, once every line is taken.
+    QByteArray Sample()
+    {
+        endSpan();
+        return sample_;
+    }
+
+    int Lines = 0, TimeLines = 0, LrcLines = 0, Keywords = 0, Dialogues = 0;
+    bool Ass = false;
+
+private:
+    // The lines after a sampled time line, up to the next time line, go
+    // into the sample when the time line is met; what the lines themselves
+    // add follows them.
+    void add(const QByteArray& Piece) { (inSpan_ ? spanRest_ : sample_) += Piece; }
+    void endSpan()
+    {
+        sample_ += spanRest_;
+        spanRest_.clear();
+        inSpan_ = false;
+    }
+
+    void timeLine()
+    {
+        ++TimeLines;
+        inSpan_ = sampling_ && TimeLines < checkCount_;
+    }
+
+    // "[mm:ss.xx]text": the text after the tag is sampled.
+    void lrcLine(QStringView View, const QByteArray& L8)
+    {
+        if (!TrimCtl(View).startsWith(u'[') || !CheckLrcLine(View.toString(), true).IsLrc)
+            return;
+        ++LrcLines;
+        if (sampling_ && LrcLines < checkCount_) {
+            const qsizetype close = L8.indexOf(']');
+            if (close >= 0)
+                add(SamplePiece(L8.mid(close + 1)));
+        }
+    }
+
+    // "ScriptType:", "[V4+ Styles]" and "[Events]" of SSA/ASS scripts.
+    void keywordLine(const QString& Line, const QString& LowerTrimmed)
+    {
+        const QString compact = AsciiLower(DelSpaces(Line));
+        if (compact.contains(QLatin1String("scripttype:"))) {
+            const qsizetype colon = Line.indexOf(u':');
+            Ass = TrimCtl(AsciiLower(Line.mid(colon + 1))) == QLatin1String("v4.00+");
+            ++Keywords;
+        }
+        if (compact == QLatin1String("[v4+styles]")) {
+            Ass = true;
+            ++Keywords;
+        }
+        if (LowerTrimmed == QLatin1String("[events]"))
+            ++Keywords;
+    }
+
+    // "Dialogue:": the text after the ninth comma is sampled.
+    void dialogueLine(const QString& LowerTrimmed, const QByteArray& L8)
+    {
+        if (!LowerTrimmed.startsWith(QLatin1String("dialogue:")))
+            return;
+        ++Dialogues;
+        if (sampling_ && Dialogues < checkCount_)
+            add(SamplePiece(AfterNthComma(L8, 9)));
+    }
+
+    ByteLines lines8_;
+    const bool sampling_;
+    const int checkCount_;
+    QByteArray sample_;
+    bool inSpan_ = false;
+    QByteArray spanRest_;
+};
+
+// The kind the counts give: LRC, then time lines, then SSA/ASS win.
+void SetKindFromCensus(TFileProperties& r, const LineCensus& C)
+{
+    r.SubTitleLines = C.Lines;
+    if (C.LrcLines > 0) {
+        SetKind(r, 4);
+        r.SubTitleLines = C.LrcLines;
+    }
+    if (C.TimeLines > 0) {
+        SetKind(r, 1);
+        r.SubTitleLines = C.TimeLines;
+    }
+    if (C.Keywords + C.Dialogues > 2) {
+        r.SubTitleLines = C.Dialogues;
+        SetKind(r, C.Ass ? 3 : 2);
+    }
+}
+
+// Plain text has none of the lines a census samples: its own first
+// CheckCount non-blank lines are the sample.
+QByteArray PlainTextSample(const QByteArray& bytes, int LineCount, int CheckCount)
+{
+    QByteArray sample;
+    ByteLines text8(bytes);
+    for (int taken = 0, k = 0; k < LineCount && taken < CheckCount; ++k) {
+        const QByteArray l8 = text8.Next();
+        if (!l8.trimmed().isEmpty()) {
+            sample += SamplePiece(l8);
+            ++taken;
+        }
+    }
+    return sample;
+}
+
+// The code page of an 8-bit text: the one the user once chose for this
+// file, else the guess from Sample when it is sure, else the ANSI one.
+void ChooseCodePage(TFileProperties& r, QByteArray Sample, const QString& FileName, const QStringList& OpenFileList)
+{
+    r.CodePage = GetAnsiCodePage();
+    Sample.replace(" ", "");
+    const TLangCodePage cp = DetectCP(Sample);
+    if (cp.CodePage == cp.FamilyCodePage)
+        r.CodePage = cp.CodePage;
+    for (const QString& entry : OpenFileList) {
+        if (GetStrItem(entry, QStringLiteral("*"), 0) != FileName)
+            continue;
+        bool isNumber = false;
+        const int chosen = GetStrItem(entry, QStringLiteral("*"), 1).toInt(&isNumber);
+        r.CodePage = isNumber ? chosen : 0;
+        break;
+    }
+}
+
 // Steps from loading the lines on; may throw, which the caller turns into -1.
 // The decoded text goes to Text.
 void ScanLines(TFileProperties& r, const QString& FileName, const QByteArray& bytes,
                int CheckCount, const QStringList& OpenFileList, FileText& Text)
 {
-    bool ok = false;
-    Text.Text = LoadText(bytes, r.Encoding, &ok);
-    if (!ok) {
+    if (!DecodeText(r, bytes, Text)) {
         r.Subtitles = kUnreadableFile;
         return;
     }
-    Text.CodePage = EncodingCodePage(r.Encoding);
-    if (r.Encoding == 0) {
-        const TLangCodePage cp = DetectCP(bytes);
-        if (cp.FamilyCodePage == kUnicodeFamily) {
-            if (cp.CodePage == 1200) {
-                SetEncoding(r, 1);
-            } else if (cp.CodePage == 1201) {
-                SetEncoding(r, 2);
-            } else if (cp.CodePage == 65001) {
-                SetEncoding(r, 4);
-                r.CodePage = 65001;
-            }
-            // The lines were read as ANSI: read them again in the encoding
-            // found, or a file without byte-order mark counts no entries.
-            if (r.Encoding != 0) {
-                Text.Text = LoadText(bytes, r.Encoding, &ok);
-                Text.CodePage = EncodingCodePage(r.Encoding);
-            }
-        }
-    }
-
     const bool sampling = r.Encoding == 0;
-    int lineCount = 0, timeLines = 0, lrcLines = 0, keywords = 0, dialogues = 0;
-    bool ass = false;
-    QByteArray sample;
-    ByteLines lines8(bytes);
-    // The lines after a sampled time line, up to the next time line, go into
-    // the sample when the time line is met; what the lines themselves add
-    // follows them.
-    bool inSpan = false;
-    QByteArray spanRest;
-    auto add = [&](const QByteArray& Piece) { (inSpan ? spanRest : sample) += Piece; };
-
-    ForEachTextLine(Text.Text, [&](QStringView view) {
-        ++lineCount;
-        const QByteArray l8 = sampling ? lines8.Next() : QByteArray();
-        const bool isTime = CheckTimeLine(view);
-        if (isTime) {
-            sample += spanRest;
-            spanRest.clear();
-            inSpan = false;
-        } else if (inSpan) {
-            sample += SamplePiece(l8);
-        }
-        if (IsBlankLine(view))
-            return;
-        if (isTime) {
-            ++timeLines;
-            inSpan = sampling && timeLines < CheckCount;
-            // A time line is no LRC line, keyword or dialogue.
-            return;
-        }
-        const QStringView trimmed = TrimCtl(view);
-        if (trimmed.startsWith(u'[')) {
-            const QString line = view.toString();
-            if (CheckLrcLine(line, true).IsLrc) {
-                ++lrcLines;
-                if (sampling && lrcLines < CheckCount) {
-                    const qsizetype close = l8.indexOf(']');
-                    if (close >= 0)
-                        add(SamplePiece(l8.mid(close + 1)));
-                }
-            }
-        }
-        // Every keyword and "dialogue:" has a colon or a bracket.
-        if (!view.contains(u':') && !view.contains(u'['))
-            return;
-        const QString line = view.toString();
-        const QString compact = AsciiLower(DelSpaces(line));
-        if (compact.contains(QLatin1String("scripttype:"))) {
-            const qsizetype colon = line.indexOf(u':');
-            ass = TrimCtl(AsciiLower(line.mid(colon + 1))) == QLatin1String("v4.00+");
-            ++keywords;
-        }
-        if (compact == QLatin1String("[v4+styles]")) {
-            ass = true;
-            ++keywords;
-        }
-        const QString lowerTrimmed = TrimCtl(AsciiLower(line));
-        if (lowerTrimmed == QLatin1String("[events]"))
-            ++keywords;
-        if (lowerTrimmed.startsWith(QLatin1String("dialogue:"))) {
-            ++dialogues;
-            if (sampling && dialogues < CheckCount)
-                add(SamplePiece(AfterNthComma(l8, 9)));
-        }
-    });
-    sample += spanRest;
-
-    r.SubTitleLines = lineCount;
-    if (lrcLines > 0) {
-        SetKind(r, 4);
-        r.SubTitleLines = lrcLines;
-    }
-    if (timeLines > 0) {
-        SetKind(r, 1);
-        r.SubTitleLines = timeLines;
-    }
-    if (keywords + dialogues > 2) {
-        r.SubTitleLines = dialogues;
-        SetKind(r, ass ? 3 : 2);
-    }
-
-    // Plain text has none of the lines sampled above: its own lines are.
-    if (sampling && timeLines == 0 && lrcLines == 0 && keywords + dialogues <= 2) {
-        ByteLines text8(bytes);
-        for (int taken = 0, k = 0; k < lineCount && taken < CheckCount; ++k) {
-            const QByteArray l8 = text8.Next();
-            if (!l8.trimmed().isEmpty()) {
-                sample += SamplePiece(l8);
-                ++taken;
-            }
-        }
-    }
-
-    if (r.Encoding == 0) {
-        r.CodePage = GetAnsiCodePage();
-        sample.replace(" ", "");
-        const TLangCodePage cp = DetectCP(sample);
-        if (cp.CodePage == cp.FamilyCodePage)
-            r.CodePage = cp.CodePage;
-        // The code page the user once chose for this file wins over the guess.
-        for (const QString& entry : OpenFileList) {
-            if (GetStrItem(entry, QStringLiteral("*"), 0) != FileName)
-                continue;
-            bool isNumber = false;
-            const int chosen = GetStrItem(entry, QStringLiteral("*"), 1).toInt(&isNumber);
-            r.CodePage = isNumber ? chosen : 0;
-            break;
-        }
-    }
+    LineCensus census(bytes, sampling, CheckCount);
+    ForEachTextLine(Text.Text, [&census](QStringView View) { census.Take(View); });
+    QByteArray sample = census.Sample();
+    SetKindFromCensus(r, census);
+    if (!sampling)
+        return;
+    if (census.TimeLines == 0 && census.LrcLines == 0 && census.Keywords + census.Dialogues <= 2)
+        sample += PlainTextSample(bytes, census.Lines, CheckCount);
+    ChooseCodePage(r, sample, FileName, OpenFileList);
 }
 
 }  // namespace

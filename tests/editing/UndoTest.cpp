@@ -14,9 +14,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -435,6 +437,36 @@ TEST_F(UndoTest, RestoreBringsBackSelectionAndEditorCaret)
     EXPECT_EQ(ed->Undo.EditSelStart, 3);
     EXPECT_EQ(ed->Undo.EditSelLength, 2);
     EXPECT_TRUE(doc().SearchList.isEmpty());
+}
+
+// What shows the stacks (the style editor's buttons) hears of every change
+// of them, and of nothing else.
+TEST_F(UndoTest, EveryChangeOfTheStacksIsSignalled)
+{
+    QSignalSpy changed(&ed->Undo, &UndoEngine::StacksChanged);
+    const struct {
+        const char* step;
+        std::function<void()> run;
+        bool signalled;
+    } steps[] = {
+        {"record", [&] { ed->UndoCommand("一", kUndoSnapshot, UndoItemKind::Snapshot); }, true},
+        {"record while batch", [&] {
+             ed->SetBatch(true);
+             ed->UndoCommand("二", kUndoSnapshot, UndoItemKind::Snapshot);
+             ed->SetBatch(false);
+         }, false},
+        {"undo", [&] { Action_UndoExecute(*ed); }, true},
+        {"undo with nothing left", [&] { Action_UndoExecute(*ed); }, false},
+        {"redo", [&] { Action_RedoExecute(*ed); }, true},
+        {"park", [&] { ed->Undo.SaveUndoState(); }, false},
+        {"bring back", [&] { ed->Undo.LoadUndoState(); }, true},
+        {"clear", [&] { ed->Undo.InitUndoState(); }, true},
+    };
+    for (const auto& s : steps) {
+        changed.clear();
+        s.run();
+        EXPECT_EQ(!changed.isEmpty(), s.signalled) << s.step;
+    }
 }
 
 TEST_F(UndoTest, ParkedStacksComeBackAndOneUndoRevertsTheRest)

@@ -119,7 +119,7 @@ TEST(StylePreview, AChangedStyleLentToTheEntryShowsOnTheFilmUntilTheEditorCloses
     editor->FontsizeComboBox->setCurrentText(QStringLiteral("48"));
     QTest::mouseClick(editor->AppllyButton, Qt::LeftButton);
     EXPECT_FALSE(form.PlayerWindowOpen());
-    QTest::qWait(150); // one poll: the lent entry uses the style now
+    // The lent entry uses the style now.
     ASSERT_TRUE(editor->DisplayButton->isEnabled());
 
     // The preview opens the film and shows the entry in the changed style.

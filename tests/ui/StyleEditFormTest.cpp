@@ -22,6 +22,7 @@
 #include "editor/Editor.h"
 #include "shell/Composition.h"
 #include "editor/PlayerControl.h"
+#include "commands/player/VideoOverlay.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -388,14 +389,37 @@ protected:
         form->show();
         QApplication::processEvents();
     }
-    void TearDown() override { delete form.data(); }
-    // One turn of the editor's 100 ms poll.
-    void Poll() { QTest::qWait(160); }
+    void TearDown() override
+    {
+        delete form.data();
+        PlayerControlOf(ed).SetPlayer(nullptr);
+    }
+    // A long press on the video ends at script point (X, Y), as the overlay
+    // ends it: the point waits for the tool and is the overlay's anchor.
+    void Pick(float X, float Y)
+    {
+        TVideoPick& pick = PlayerControlOf(ed).Pick;
+        pick.VideoCoor.X = X;
+        pick.VideoCoor.Y = Y;
+        pick.VideoCoor.Enabled = true;
+        pick.ModifyCoor = pick.VideoCoor;
+        Q_EMIT VideoOverlayOf(ed).PointPicked();
+    }
+    // A film opens in the stand-in player.
+    void OpenPlayer()
+    {
+        player.Film.LengthMs = 60000;
+        ASSERT_TRUE(testsupport::WriteBytes(tmp.filePath("film.mkv"), "film"));
+        ASSERT_TRUE(player.OpenPaused(tmp.filePath("film.mkv")));
+        host.PlayerOpen = true;
+        PlayerControlOf(ed).SetPlayer(&player);
+    }
 
     QTemporaryDir tmp, config;
     RegistryFolderScope store{config.path()};
     testsupport::ScriptedHost host;
     ComposedEditor ed{tmp.path()};
+    testsupport::FakePlayer player;
     QPointer<TStyleEditForm> form;
 };
 
@@ -415,7 +439,6 @@ TEST_F(StylePreviewFormTest, AnUnusedStyleIsLentOnOkAndTheEntryComesBackAtClose)
     form->NameListComboBox->setCurrentIndex(spare);
     Q_EMIT form->NameListComboBox->activated(spare);
     ASSERT_EQ(selected.count(), 1);
-    Poll();
     EXPECT_EQ(ed.Doc.Selection.ItemIndex(), 1) << "the list stays";
     EXPECT_EQ(form->StyleChangedRadioGroup->title(),
               QString::fromUtf8(" 样式名未被使用,按“应用修改”可暂借本条字幕以下部分预览效果 "));
@@ -435,33 +458,29 @@ TEST_F(StylePreviewFormTest, AnUnusedStyleIsLentOnOkAndTheEntryComesBackAtClose)
 TEST_F(StylePreviewFormTest, APickOnTheVideoFillsTheMarginsAppliesAndFocusesTheEdit)
 {
     TVideoPick& pick = PlayerControlOf(ed).Pick;
-    pick.VideoCoor.X = 100;
-    pick.VideoCoor.Y = 650;
-    pick.VideoCoor.Enabled = true;
-    // Without a player the option is hidden and the pick waits.
-    Poll();
-    EXPECT_TRUE(form->AutoMarginCheckBox->isHidden());
-    EXPECT_TRUE(pick.VideoCoor.Enabled);
-    EXPECT_EQ(form->MarginLEdit->text(), "10");
     // The anchor of the shown bottom-centre style reaches the overlay.
     EXPECT_EQ(pick.ModifyCoor.X, 640.0f);
     EXPECT_EQ(pick.ModifyCoor.Y, 710.0f);
     EXPECT_TRUE(pick.ModifyCoor.LineY);
+    // Without a player the option is hidden and the pick waits; the
+    // overlay gets the style's anchor back.
+    Pick(100, 650);
+    EXPECT_TRUE(form->AutoMarginCheckBox->isHidden());
+    EXPECT_TRUE(pick.VideoCoor.Enabled);
+    EXPECT_EQ(form->MarginLEdit->text(), "10");
+    EXPECT_EQ(pick.ModifyCoor.X, 640.0f);
+    EXPECT_EQ(pick.ModifyCoor.Y, 710.0f);
 
-    // Bottom-left, then the player opens: the pick is taken at the next poll.
+    // Bottom-left, then the player opens: the option shows.
     form->AlignmenTRadioGroup->button(2)->click();
     pick.VideoCoor.Enabled = false;
-    host.PlayerOpen = true;
-    Poll();
+    OpenPlayer();
     EXPECT_FALSE(form->AutoMarginCheckBox->isHidden());
     EXPECT_TRUE(form->AutoMarginCheckBox->isChecked());
     EXPECT_EQ(pick.ModifyCoor.X, 10.0f);
     EXPECT_FALSE(pick.ModifyCoor.LineY);
     const int steps = ed.Undo.UndoStackList.size();
-    pick.VideoCoor.X = 100;
-    pick.VideoCoor.Y = 650;
-    pick.VideoCoor.Enabled = true;
-    Poll();
+    Pick(100, 650);
     EXPECT_FALSE(pick.VideoCoor.Enabled);
     EXPECT_EQ(form->MarginLEdit->text(), "100");
     EXPECT_EQ(form->MarginREdit->text(), "10");
@@ -476,19 +495,41 @@ TEST_F(StylePreviewFormTest, APickOnTheVideoFillsTheMarginsAppliesAndFocusesTheE
     form->MarginLEdit->selectAll();
     QTest::keyClicks(form->MarginLEdit, "40");
     EXPECT_EQ(pick.ModifyCoor.X, 40.0f);
+
+    // With the option cleared a pick waits, and is taken when it is checked.
+    form->AutoMarginCheckBox->setChecked(false);
+    Pick(300, 600);
+    EXPECT_TRUE(pick.VideoCoor.Enabled);
+    EXPECT_EQ(pick.ModifyCoor.X, 40.0f);
+    form->AutoMarginCheckBox->setChecked(true);
+    EXPECT_FALSE(pick.VideoCoor.Enabled);
+    EXPECT_EQ(form->MarginLEdit->text(), "300");
+
+    // The player is taken away while its window still closes: the option hides.
+    PlayerControlOf(ed).SetPlayer(nullptr);
+    EXPECT_TRUE(form->AutoMarginCheckBox->isHidden());
+    form->CancelButton->click();
+}
+
+// The undo buttons follow steps the main window records while the editor is open.
+TEST_F(StylePreviewFormTest, TheUndoButtonsFollowStepsMadeOutsideTheEditor)
+{
+    EXPECT_FALSE(form->UndoButton->isEnabled());
+    EXPECT_EQ(form->CancelButton->text(), QString::fromUtf8("取消(&C)"));
+    ed.UndoCommand("Outside", kUndoSnapshot, UndoItemKind::Snapshot);
+    EXPECT_TRUE(form->UndoButton->isEnabled());
+    EXPECT_TRUE(form->UndoButton->toolTip().contains("Outside"));
+    EXPECT_EQ(form->CancelButton->text(), QString::fromUtf8("关闭(&C)"));
+    ed.Undo.InitUndoState();
+    EXPECT_FALSE(form->UndoButton->isEnabled());
     form->CancelButton->click();
 }
 
 // A style added or deleted in the editor shows on the film at once.
 TEST_F(StylePreviewFormTest, ACreatedOrDeletedStyleShowsTheEntryOnTheFilm)
 {
-    testsupport::FakePlayer player;
-    player.Film.LengthMs = 60000;
-    ASSERT_TRUE(testsupport::WriteBytes(tmp.filePath("film.mkv"), "film"));
-    ASSERT_TRUE(player.OpenPaused(tmp.filePath("film.mkv")));
-    host.PlayerOpen = true;
-    PlayerControlOf(ed).SetPlayer(&player);
-    auto seeks = [&player] {
+    OpenPlayer();
+    auto seeks = [this] {
         int n = 0;
         for (const auto& c : player.Commands)
             n += c.first == SeekToID;
@@ -507,7 +548,6 @@ TEST_F(StylePreviewFormTest, ACreatedOrDeletedStyleShowsTheEntryOnTheFilm)
     EXPECT_LT(form->NameListComboBox->findText("Fresh"), 0);
     EXPECT_GT(seeks(), before) << "and after the deletion";
     form->CancelButton->click();
-    PlayerControlOf(ed).SetPlayer(nullptr);
 }
 
 }  // namespace

@@ -109,6 +109,181 @@ QString SearchScriptRefusal(const TSearchScriptParams& Params)
     return QString();
 }
 
+namespace {
+
+// How one entry meets the criteria.
+struct EntryMatch {
+    bool Found = false;
+    std::array<bool, kDialogGridColumns> Replace{}; // fields to replace
+    bool StyleField = false; // the Style field itself matched
+    bool StyleReset = false; // the text resets to the sought style
+};
+
+EntryMatch MatchEntry(const TSearchScriptParams& Params, const QString& Line, const QString& Text)
+{
+    EntryMatch m;
+    int checked = 0, matched = 0;
+    for (int c = 0; c < kDialogGridColumns; ++c) {
+        const TFieldCriterion& f = Params.Fields[c];
+        if (!f.Check)
+            continue;
+        ++checked;
+        const QString field = GetScriptDialogFiled(Line, DialogGridField(C(c)));
+        bool match = false;
+        bool differs = f.Search != f.ReplaceWith;
+        switch (C(c)) {
+        case C::Style:
+            m.StyleField = field == f.Search;
+            m.StyleReset = !f.Search.isEmpty() && Text.contains(ResetPattern(f.Search));
+            match = m.StyleField || m.StyleReset;
+            break;
+        case C::Effect:
+            match = !f.Search.isEmpty() && field.toLower().contains(f.Search.toLower());
+            break;
+        case C::Layer:
+        case C::Name:
+            match = field == f.Search;
+            break;
+        default: // margins compare as numbers
+            match = ZeroPad(field, 4) == ZeroPad(f.Search, 4);
+            differs = ZeroPad(f.Search, 4) != ZeroPad(f.ReplaceWith, 4);
+            break;
+        }
+        if (match)
+            ++matched;
+        // Only a field that matched its own condition is replaced.
+        m.Replace[c] = f.Replace && differs && match;
+    }
+    m.Found = checked > 0 && (Params.AllFields ? matched == checked : matched > 0);
+    return m;
+}
+
+// An entry's prefix and text after the replacements (PartnerText: the other
+// line of a 3D pair, '' without one).
+struct EntryEdit {
+    QString Line;
+    QString Text;
+    QString PartnerText;
+};
+
+// The replacements of a found entry, counted per field into Counts.
+EntryEdit ReplaceFields(const TSearchScriptParams& Params, const EntryMatch& M, EntryEdit E, bool HasPartner,
+                        std::array<int, kDialogGridColumns>& Counts)
+{
+    for (int c = 0; c < kDialogGridColumns; ++c) {
+        if (!M.Replace[c])
+            continue;
+        const TFieldCriterion& f = Params.Fields[c];
+        const int fieldNo = DialogGridField(C(c));
+        if (C(c) == C::Style) {
+            if (M.StyleField)
+                E.Line = SetScriptDialogFiled(E.Line, f.ReplaceWith, fieldNo);
+            if (M.StyleReset) {
+                E.Text = ReplaceResets(E.Text, f.Search, f.ReplaceWith);
+                if (HasPartner)
+                    E.PartnerText = ReplaceResets(E.PartnerText, f.Search, f.ReplaceWith);
+            }
+        } else {
+            E.Line = SetScriptDialogFiled(E.Line, IsMargin(C(c)) ? ZeroPad(f.ReplaceWith, 4) : f.ReplaceWith, fieldNo);
+        }
+        ++Counts[c];
+    }
+    return E;
+}
+
+// Writes the edit of entry I (and of its 3D partner, when Partner differs);
+// the undo step goes before the first change of the run (Recorded).
+void StoreEntryEdit(Editor& Ed, int I, int Partner, const EntryEdit& E, bool& Recorded)
+{
+    Document& doc = Ed.Doc;
+    const QString line = doc.ScriptDialogList()[I];
+    const QString text = doc.Items()[I];
+    const bool hasPartner = Partner != I;
+    const bool changes = E.Line != line || E.Text != text ||
+                         (hasPartner && (E.Line != doc.ScriptDialogList()[Partner] ||
+                                         E.PartnerText != doc.Items()[Partner]));
+    if (changes && !Recorded) {
+        Ed.UndoCommand(QStringLiteral("替换对话行字段"), kUndoSnapshot, UndoItemKind::Snapshot);
+        Recorded = true;
+    }
+    if (E.Line != line) {
+        doc.SetScriptDialog(I, E.Line);
+        if (hasPartner)
+            doc.SetScriptDialog(Partner, E.Line);
+    }
+    if (E.Text != text)
+        doc.SetItem(I, E.Text);
+    if (hasPartner && E.PartnerText != doc.Items()[Partner])
+        doc.SetItem(Partner, E.PartnerText);
+}
+
+// The result box: how many entries were found, and what was replaced.
+void ReportSearch(Editor& Ed, const TSearchScriptParams& Params, const TSearchScriptResult& Result,
+                  const SearchScopeInfo& Scope, const QString& Caption)
+{
+    Document& doc = Ed.Doc;
+    const bool ass = doc.SubTitleFileProperties.Subtitles == 3;
+    const QString foundStr = SearchScriptFoundStr(Params, ass);
+    if (Result.Found > 0) {
+        doc.SearchTitle = InterfaceText(QStringLiteral("找到符合指定条件的字幕"));
+        MsgBox(Scope.Owner, Caption, MB_ICONINFORMATION,
+               Scope.SearchRangeStr + QStringLiteral("中共找到 ") + QString::number(Result.Found) +
+                   QStringLiteral(" 条") + foundStr + QStringLiteral(" 的字幕！") +
+                   SearchScriptReplacedStr(Params, Result, ass),
+               IDYES);
+    } else {
+        doc.SearchTitle.clear();
+        MsgBox(Scope.Owner, Caption, MB_ICONINFORMATION,
+               Scope.SearchRangeStr + QStringLiteral("中没有找到 ") + foundStr + QStringLiteral(" 的字幕！"), IDYES);
+    }
+}
+
+// Selects the entries in scope that meet the criteria, lists them in
+// SearchList, makes the first current and replaces their fields, counted
+// into Result. True when the document changed.
+bool SelectAndReplace(Editor& Ed, const TSearchScriptParams& Params, const SearchScopeInfo& Scope,
+                      ProgressDisplay* Progress, TSearchScriptResult& Result)
+{
+    Document& doc = Ed.Doc;
+    EntrySelection& sel = doc.Selection;
+    EntryListLock lock(sel);
+    const int keep = sel.ItemIndex();
+    doc.SearchList.clear();
+    if (Progress)
+        Progress->ShowProgressBar();
+    const int n = doc.ScriptDialogList().size();
+    int shown = 0;
+    int first = -1;
+    bool recorded = false;
+    for (int i = 0; i < n; ++i) {
+        const int percent = int(qint64(i) * 100 / n);
+        if (Progress && percent > shown) {
+            shown = percent;
+            Progress->SetPosition(percent);
+        }
+        if (Scope.InSelected && !sel.Selected(i))
+            continue;
+        sel.SetSelected(i, false);
+        const EntryMatch m = MatchEntry(Params, doc.ScriptDialogList()[i], doc.Items()[i]);
+        if (!m.Found)
+            continue;
+        int partner = i;
+        if (!Is3dLine(doc, partner, Ed.Batch()).Is3D)
+            partner = i;
+        const EntryEdit entry{doc.ScriptDialogList()[i], doc.Items()[i],
+                              partner != i ? doc.Items()[partner] : QString()};
+        StoreEntryEdit(Ed, i, partner, ReplaceFields(Params, m, entry, partner != i, Result.Counts), recorded);
+        sel.SetSelected(i, true);
+        doc.SearchList.append(QString::number(i));
+        if (first < 0)
+            first = i;
+    }
+    sel.SetItemIndex(first >= 0 ? first : keep);
+    return recorded;
+}
+
+} // namespace
+
 TSearchScriptResult SearchScriptRun(Editor& Ed, const TSearchScriptParams& Params, const QString& Caption)
 {
     TSearchScriptResult result;
@@ -118,138 +293,13 @@ TSearchScriptResult SearchScriptRun(Editor& Ed, const TSearchScriptParams& Param
         result.Found = -1;
         return result;
     }
-    Document& doc = Ed.Doc;
-    EntrySelection& sel = doc.Selection;
-    const bool ass = doc.SubTitleFileProperties.Subtitles == 3;
     const SearchScopeInfo scope = SearchScope(Ed);
     ProgressDisplay* progress = Ed.Host().Progress();
-    bool recorded = false;
-    {
-        EntryListLock lock(sel);
-        const int keep = sel.ItemIndex();
-        doc.SearchList.clear();
-        if (progress)
-            progress->ShowProgressBar();
-        const int n = doc.ScriptDialogList().size();
-        int shown = 0;
-        int first = -1;
-        for (int i = 0; i < n; ++i) {
-            const int percent = int(qint64(i) * 100 / n);
-            if (progress && percent > shown) {
-                shown = percent;
-                progress->SetPosition(percent);
-            }
-            if (scope.InSelected && !sel.Selected(i))
-                continue;
-            sel.SetSelected(i, false);
-
-            const QString line = doc.ScriptDialogList()[i];
-            const QString text = doc.Items()[i];
-            std::array<bool, kDialogGridColumns> match{};
-            std::array<bool, kDialogGridColumns> replace{};
-            bool styleField = false, styleReset = false;
-            int checked = 0, matched = 0;
-            for (int c = 0; c < kDialogGridColumns; ++c) {
-                const TFieldCriterion& f = Params.Fields[c];
-                if (!f.Check)
-                    continue;
-                ++checked;
-                const QString field = GetScriptDialogFiled(line, DialogGridField(C(c)));
-                bool differs = f.Search != f.ReplaceWith;
-                switch (C(c)) {
-                case C::Style:
-                    styleField = field == f.Search;
-                    styleReset = !f.Search.isEmpty() && text.contains(ResetPattern(f.Search));
-                    match[c] = styleField || styleReset;
-                    break;
-                case C::Effect:
-                    match[c] = !f.Search.isEmpty() && field.toLower().contains(f.Search.toLower());
-                    break;
-                case C::Layer:
-                case C::Name:
-                    match[c] = field == f.Search;
-                    break;
-                default: // margins compare as numbers
-                    match[c] = ZeroPad(field, 4) == ZeroPad(f.Search, 4);
-                    differs = ZeroPad(f.Search, 4) != ZeroPad(f.ReplaceWith, 4);
-                    break;
-                }
-                if (match[c])
-                    ++matched;
-                // Only a field that matched its own condition is replaced.
-                replace[c] = f.Replace && differs && match[c];
-            }
-            const bool found = checked > 0 && (Params.AllFields ? matched == checked : matched > 0);
-            if (!found)
-                continue;
-
-            int partner = i;
-            if (!Is3dLine(doc, partner, Ed.Batch()).Is3D)
-                partner = i;
-            QString newLine = line;
-            QString newText = text;
-            QString partnerText = partner != i ? doc.Items()[partner] : QString();
-            for (int c = 0; c < kDialogGridColumns; ++c) {
-                if (!replace[c])
-                    continue;
-                const TFieldCriterion& f = Params.Fields[c];
-                const int fieldNo = DialogGridField(C(c));
-                if (C(c) == C::Style) {
-                    if (styleField)
-                        newLine = SetScriptDialogFiled(newLine, f.ReplaceWith, fieldNo);
-                    if (styleReset) {
-                        newText = ReplaceResets(newText, f.Search, f.ReplaceWith);
-                        if (partner != i)
-                            partnerText = ReplaceResets(partnerText, f.Search, f.ReplaceWith);
-                    }
-                } else {
-                    newLine = SetScriptDialogFiled(newLine, IsMargin(C(c)) ? ZeroPad(f.ReplaceWith, 4) : f.ReplaceWith,
-                                                   fieldNo);
-                }
-                ++result.Counts[c];
-            }
-            const bool changes = newLine != line || newText != text ||
-                                 (partner != i && (newLine != doc.ScriptDialogList()[partner] ||
-                                                   partnerText != doc.Items()[partner]));
-            if (changes && !recorded) {
-                Ed.UndoCommand(QStringLiteral("替换对话行字段"), kUndoSnapshot, UndoItemKind::Snapshot);
-                recorded = true;
-            }
-            if (newLine != line) {
-                doc.SetScriptDialog(i, newLine);
-                if (partner != i)
-                    doc.SetScriptDialog(partner, newLine);
-            }
-            if (newText != text)
-                doc.SetItem(i, newText);
-            if (partner != i && partnerText != doc.Items()[partner])
-                doc.SetItem(partner, partnerText);
-
-            sel.SetSelected(i, true);
-            doc.SearchList.append(QString::number(i));
-            if (first < 0)
-                first = i;
-        }
-        sel.SetItemIndex(first >= 0 ? first : keep);
-    }
-    if (recorded)
-        doc.ModifySaved = false;
-
-    const QString foundStr = SearchScriptFoundStr(Params, ass);
-    result.Found = sel.SelCount();
-    if (result.Found > 0) {
-        doc.SearchTitle = InterfaceText(QStringLiteral("找到符合指定条件的字幕"));
-        MsgBox(scope.Owner, Caption, MB_ICONINFORMATION,
-               scope.SearchRangeStr + QStringLiteral("中共找到 ") + QString::number(result.Found) +
-                   QStringLiteral(" 条") + foundStr + QStringLiteral(" 的字幕！") +
-                   SearchScriptReplacedStr(Params, result, ass),
-               IDYES);
-    } else {
-        doc.SearchTitle.clear();
-        MsgBox(scope.Owner, Caption, MB_ICONINFORMATION,
-               scope.SearchRangeStr + QStringLiteral("中没有找到 ") + foundStr + QStringLiteral(" 的字幕！"), IDYES);
-    }
-    doc.RequestCurrentEntryRefresh();
+    if (SelectAndReplace(Ed, Params, scope, progress, result))
+        Ed.Doc.ModifySaved = false;
+    result.Found = Ed.Doc.Selection.SelCount();
+    ReportSearch(Ed, Params, result, scope, Caption);
+    Ed.Doc.RequestCurrentEntryRefresh();
     if (progress)
         progress->HideProgressBar();
     return result;

@@ -86,7 +86,19 @@ TFindDialogBoxForm::TFindDialogBoxForm(Editor& Ed, QWidget* Parent)
     setObjectName(QStringLiteral("FindDialogBoxForm"));
     setModal(false);
     setWindowTitle(T("查找"));
+    createControls();
+    arrangeControls();
+    loadStoredOptions();
+    connectControls();
+    new ClientAreaDrag(this);
+    idle_ = new QTimer(this);
+    idle_->setInterval(200);
+    connect(idle_, &QTimer::timeout, this, &TFindDialogBoxForm::idleUpdate);
+    pullFromEngine();
+}
 
+void TFindDialogBoxForm::createControls()
+{
     FindLabel = new QLabel(T("查找内容:"), this);
     FindLabel->setObjectName(QStringLiteral("FindLabel"));
     FindComboBox = HistoryBox(this, "FindComboBox");
@@ -123,8 +135,11 @@ TFindDialogBoxForm::TFindDialogBoxForm(Editor& Ed, QWidget* Parent)
     ReplaceAllButton->setObjectName(QStringLiteral("ReplaceAllButton"));
     CancelButton = new QPushButton(T("取消"), this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
+}
 
-    // Layout: the two text rows, options and direction below, buttons right.
+void TFindDialogBoxForm::arrangeControls()
+{
+    // The two text rows, options and direction below, buttons right.
     auto* texts = new QGridLayout;
     texts->addWidget(FindLabel, 0, 0);
     texts->addWidget(FindComboBox, 0, 1);
@@ -161,9 +176,12 @@ TFindDialogBoxForm::TFindDialogBoxForm(Editor& Ed, QWidget* Parent)
     layout->addLayout(left, 1);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+}
 
+void TFindDialogBoxForm::loadStoredOptions()
+{
     // The stored options and histories.
-    FindEngine& f = Ed.Find;
+    FindEngine& f = ed_->Find;
     f.LoadParams();
     f.DialogOwner = this;
     syncing_ = true;
@@ -174,14 +192,28 @@ TFindDialogBoxForm::TFindDialogBoxForm(Editor& Ed, QWidget* Parent)
     RegToButton->setVisible(f.FindMode.Wildcard);
 
     // The find-next button borrows the key of the find-again command.
-    AddFindNextKeyToCaption(Ed.Actions);
-    if (const Action* next = Ed.Actions.Find(kFindNext))
+    AddFindNextKeyToCaption(ed_->Actions);
+    if (const Action* next = ed_->Actions.Find(kFindNext))
         FindButton->setText(InterfaceText(next->Caption));
+}
+
+void TFindDialogBoxForm::connectControls()
+{
     findNextKey_ = new QShortcut(this);
     findNextKey_->setContext(Qt::WindowShortcut);
     connect(findNextKey_, &QShortcut::activated, this, &TFindDialogBoxForm::FindButtonClick);
-
     connect(FindComboBox, &QComboBox::editTextChanged, this, [this] { findComboBoxChange(); });
+    connectOptions();
+    connect(FindButton, &QPushButton::clicked, this, &TFindDialogBoxForm::FindButtonClick);
+    connect(ReplaceButton, &QPushButton::clicked, this, &TFindDialogBoxForm::ReplaceButtonClick);
+    connect(ReplaceAllButton, &QPushButton::clicked, this, &TFindDialogBoxForm::ReplaceAllButtonClick);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::close);
+    connect(RegFromButton, &QPushButton::clicked, this, &TFindDialogBoxForm::RegFromButtonClick);
+    connect(RegToButton, &QPushButton::clicked, this, &TFindDialogBoxForm::RegToButtonClick);
+}
+
+void TFindDialogBoxForm::connectOptions()
+{
     connect(CaseCheckBox, &QCheckBox::toggled, this, [this](bool On) {
         if (ed_ && !syncing_)
             ed_->Find.FindMode.MatchCase = On;
@@ -226,18 +258,6 @@ TFindDialogBoxForm::TFindDialogBoxForm(Editor& Ed, QWidget* Parent)
         }
         idleUpdate();
     });
-    connect(FindButton, &QPushButton::clicked, this, &TFindDialogBoxForm::FindButtonClick);
-    connect(ReplaceButton, &QPushButton::clicked, this, &TFindDialogBoxForm::ReplaceButtonClick);
-    connect(ReplaceAllButton, &QPushButton::clicked, this, &TFindDialogBoxForm::ReplaceAllButtonClick);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::close);
-    connect(RegFromButton, &QPushButton::clicked, this, &TFindDialogBoxForm::RegFromButtonClick);
-    connect(RegToButton, &QPushButton::clicked, this, &TFindDialogBoxForm::RegToButtonClick);
-
-    new ClientAreaDrag(this);
-    idle_ = new QTimer(this);
-    idle_->setInterval(200);
-    connect(idle_, &QTimer::timeout, this, &TFindDialogBoxForm::idleUpdate);
-    pullFromEngine();
 }
 
 TFindDialogBoxForm::~TFindDialogBoxForm()

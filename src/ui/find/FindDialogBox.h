@@ -79,6 +79,13 @@ protected:
     void hideEvent(QHideEvent* Event) override;
 
 private:
+    void createControls();
+    void arrangeControls();
+    // The stored options and histories, and the find-next key's caption.
+    void loadStoredOptions();
+    void connectControls();
+    // The option boxes and the direction go into the find engine.
+    void connectOptions();
     void layOut(bool Find, const QString& EditorSelection);
     void run(const QString& Name);
     // The controls into the engine before a step, and its state back after.

@@ -5,9 +5,11 @@
 #include "core/TextItems.h"
 #include "platform/FontEnumerator.h"
 #include "editor/ActionTable.h"
+#include "commands/player/VideoOverlay.h"
 #include "commands/script/AnnexCommands.h"
 #include "commands/script/ColorPick.h"
 #include "editor/Editor.h"
+#include "editor/PlayerControl.h"
 #include "commands/script/UserStyleFiles.h"
 #include "commands/script/UserStyles.h"
 #include "ui/common/DialogHost.h"
@@ -312,6 +314,23 @@ const char* const kStylesCaption = " 风格样式[Styles] ";
 const char* const kAppliesCaption = " 样式名应用于 ";
 const char* const kUnusedCaption = " 样式名未被使用,按“应用修改”可暂借本条字幕以下部分预览效果 ";
 
+// A short number field of the style groups.
+QLineEdit* numberEdit(QLineEdit*& E, QWidget* Parent)
+{
+    E = new QLineEdit(Parent);
+    E->setMaximumWidth(70);
+    return E;
+}
+
+// A transparency field, 0..Max in steps of 5.
+QSpinBox* alphaSpin(QSpinBox*& S, QWidget* Parent, int Max)
+{
+    S = new QSpinBox(Parent);
+    S->setRange(0, Max);
+    S->setSingleStep(5);
+    return S;
+}
+
 }  // namespace
 
 TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent), ed_(Ed)
@@ -328,7 +347,30 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
     // The preview plugs in before the first pass shows a style.
     ctl_ = std::make_unique<StyleEditController>(Ed, [this](StyleEditController& C) { preview_->Plug(C); });
     auto* top = new QVBoxLayout(this);
+    top->addWidget(buildStylesGroup());
+    top->addWidget(buildFontGroup());
+    top->addWidget(buildDecorationGroup());
+    top->addWidget(buildPositionGroup());
+    top->addWidget(buildLibraryGroup());
+    top->addLayout(buildButtonRow());
+    setLaidOutTabOrder();
+    installInputFilters();
+    connectValueFields();
+    connectStyleCommands();
+    connectLogic();
+    ConvertInterfaceTexts(this);
+    // For SSA the shadow colour also colours the border.
+    if (!ctl_->IsAss())
+        BackColourLabel->setText(InterfaceText(T("边框及")) + BackColourLabel->text());
+    syncUserStyles(QString());
+    refresh();
+    NameListComboBox->setFocus();
+    // The current entry plays (or shows its first frame) as the editor opens.
+    preview_->PlayThisEntry();
+}
 
+QGroupBox* TStyleEditForm::buildStylesGroup()
+{
     FontStylesGroupBox = new QGroupBox(T(kStylesCaption), this);
     FontStylesGroupBox->setObjectName(QStringLiteral("FontStylesGroupBox"));
     auto* nl = new QGridLayout(FontStylesGroupBox);
@@ -356,8 +398,11 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
         rl->addWidget(b);
     }
     nl->addWidget(StyleChangedRadioGroup, 1, 0, 1, 5);
-    top->addWidget(FontStylesGroupBox);
+    return FontStylesGroupBox;
+}
 
+QGroupBox* TStyleEditForm::buildFontGroup()
+{
     FonTGroupBox = new QGroupBox(T(" 字体 "), this);
     FonTGroupBox->setObjectName(QStringLiteral("FonTGroupBox"));
     FonTGroupBox->setToolTip(T("双击打开Windows字体对话框"));
@@ -400,23 +445,15 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
     fl->addWidget(UnderlineCheckBox, 2, 2);
     fl->addWidget(StrikeOuTCheckBox, 2, 3);
     fl->addWidget(UseEnFontNameCheckBox, 2, 4, 1, 2);
-    top->addWidget(FonTGroupBox);
+    return FonTGroupBox;
+}
 
+QGroupBox* TStyleEditForm::buildDecorationGroup()
+{
     SideBoxGroupBox = new QGroupBox(T(" 修饰 "), this);
     SideBoxGroupBox->setObjectName(QStringLiteral("SideBoxGroupBox"));
     QGroupBox* side = SideBoxGroupBox;
     auto* sl = new QGridLayout(side);
-    auto edit = [](QLineEdit*& E, QWidget* P) {
-        E = new QLineEdit(P);
-        E->setMaximumWidth(70);
-        return E;
-    };
-    auto spin = [side](QSpinBox*& S, int Max) {
-        S = new QSpinBox(side);
-        S->setRange(0, Max);
-        S->setSingleStep(5);
-        return S;
-    };
     BorderStyleComboBox = new QComboBox(side);
     BorderStyleComboBox->addItems({T("轮廓+下阴影"), T("透明盒")});
     SecondaryColourPanel = new QPushButton(side);
@@ -428,17 +465,17 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
         QLabel* label;
         QWidget* w;
     } rows[] = {
-        {new QLabel(T("边框宽度: "), side), edit(OutlineWidthEdit, side)},
-        {new QLabel(T("阴影距离: "), side), edit(ShadowEdit, side)},
-        {new QLabel(T("字符间距: "), side), edit(SpacingEdit, side)},
+        {new QLabel(T("边框宽度: "), side), numberEdit(OutlineWidthEdit, side)},
+        {new QLabel(T("阴影距离: "), side), numberEdit(ShadowEdit, side)},
+        {new QLabel(T("字符间距: "), side), numberEdit(SpacingEdit, side)},
         {new QLabel(T("样式: "), side), BorderStyleComboBox},
-        {new QLabel(T("横向缩放: "), side), edit(ScaleXEdit, side)},
-        {new QLabel(T("纵向缩放: "), side), edit(ScaleYEdit, side)},
-        {new QLabel(T("总透明度: "), side), spin(AlphaLevel, 255)},
-        {new QLabel(T("主体透明度: "), side), spin(PrimaryAlpha, 255)},
-        {new QLabel(T("次要透明度: "), side), spin(SecondaryAlpha, 255)},
-        {new QLabel(T("边框透明度: "), side), spin(OutlineAlpha, 255)},
-        {new QLabel(T("阴影透明度: "), side), spin(ShadowAlpha, 255)},
+        {new QLabel(T("横向缩放: "), side), numberEdit(ScaleXEdit, side)},
+        {new QLabel(T("纵向缩放: "), side), numberEdit(ScaleYEdit, side)},
+        {new QLabel(T("总透明度: "), side), alphaSpin(AlphaLevel, side, 255)},
+        {new QLabel(T("主体透明度: "), side), alphaSpin(PrimaryAlpha, side, 255)},
+        {new QLabel(T("次要透明度: "), side), alphaSpin(SecondaryAlpha, side, 255)},
+        {new QLabel(T("边框透明度: "), side), alphaSpin(OutlineAlpha, side, 255)},
+        {new QLabel(T("阴影透明度: "), side), alphaSpin(ShadowAlpha, side, 255)},
         {new QLabel(T("次要颜色: "), side), SecondaryColourPanel},
         {OutlineColorLabel, OutlineColorPanel},
         {BackColourLabel, BackColourPanel},
@@ -449,26 +486,29 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
         sl->addWidget(r.w, i / 2, (i % 2) * 2 + 1);
         ++i;
     }
-    top->addWidget(side);
+    return side;
+}
 
+QGroupBox* TStyleEditForm::buildPositionGroup()
+{
     SideGroupBox = new QGroupBox(
         T(" 位置　(当前字幕分辨率:%1x%2)").arg(ctl_->PlayResX()).arg(ctl_->PlayResY()), this);
     SideGroupBox->setObjectName(QStringLiteral("SideGroupBox"));
     auto* pl = new QGridLayout(SideGroupBox);
     pl->addWidget(new QLabel(T("左边距: "), SideGroupBox), 0, 0);
-    pl->addWidget(edit(MarginLEdit, SideGroupBox), 0, 1);
+    pl->addWidget(numberEdit(MarginLEdit, SideGroupBox), 0, 1);
     pl->addWidget(new QLabel(T("右边距: "), SideGroupBox), 1, 0);
-    pl->addWidget(edit(MarginREdit, SideGroupBox), 1, 1);
+    pl->addWidget(numberEdit(MarginREdit, SideGroupBox), 1, 1);
     pl->addWidget(new QLabel(T("纵边距: "), SideGroupBox), 2, 0);
-    pl->addWidget(edit(MarginVEdit, SideGroupBox), 2, 1);
+    pl->addWidget(numberEdit(MarginVEdit, SideGroupBox), 2, 1);
     pl->addWidget(new QLabel(T("旋转角度: "), SideGroupBox), 3, 0);
     AngleEdit = new QSpinBox(SideGroupBox);
     AngleEdit->setRange(0, 360);
     pl->addWidget(AngleEdit, 3, 1);
     AutoMarginCheckBox = new QCheckBox(T("长按鼠标从视频画面中获取"), SideGroupBox);
     AutoMarginCheckBox->setChecked(true);
-    // Shown only while the player window is open (see poll).
-    AutoMarginCheckBox->setVisible(ed_.Host().PlayerWindowOpen());
+    // Shown only while the player window is open (see playerChanged).
+    AutoMarginCheckBox->setVisible(playerShown());
     AlignmentGroupBox = new QGroupBox(T(" 对齐方式 "), SideGroupBox);
     AlignmentGroupBox->setObjectName(QStringLiteral("AlignmenTRadioGroup"));
     auto* al = new QGridLayout(AlignmentGroupBox);
@@ -480,8 +520,11 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
     }
     pl->addWidget(AlignmentGroupBox, 0, 2, 3, 1);
     pl->addWidget(AutoMarginCheckBox, 3, 2);
-    top->addWidget(SideGroupBox);
+    return SideGroupBox;
+}
 
+QGroupBox* TStyleEditForm::buildLibraryGroup()
+{
     UserStyleGroupBox = new QGroupBox(T(" 自定义样式库 "), this);
     UserStyleGroupBox->setObjectName(QStringLiteral("UserStyleGroupBox"));
     auto* ll = new QHBoxLayout(UserStyleGroupBox);
@@ -499,8 +542,11 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
     ll->addWidget(SaveUserButton);
     ll->addWidget(DeleteUserButton);
     ll->addWidget(UseButton);
-    top->addWidget(UserStyleGroupBox);
+    return UserStyleGroupBox;
+}
 
+QHBoxLayout* TStyleEditForm::buildButtonRow()
+{
     auto* buttons = new QHBoxLayout;
     UndoButton = new QPushButton(T("撤销(&U)"), this);
     RedoButton = new QPushButton(T("重复(&R)"), this);
@@ -518,31 +564,35 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
     buttons->addStretch(1);
     for (QPushButton* b : {AppllyButton, OkButton, CancelButton})
         buttons->addWidget(b);
-    top->addLayout(buttons);
     // Enter is OK, Esc is Cancel; no other button takes Enter.
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
     OkButton->setDefault(true);
+    return buttons;
+}
 
+void TStyleEditForm::setLaidOutTabOrder()
+{
     // Tab goes through the controls as they are laid out.
-    {
-        QList<QWidget*> order{NameListComboBox, StyleNameEdit, AddButton, DeleteButton, ReNameButton};
-        for (QAbstractButton* b : StyleChangedRadioButtons->buttons())
-            order << b;
-        order << FontNameComboBox << PrimaryColourPanel << FontsizeComboBox << CharsetComboBox << BoldCheckBox
-              << ItalicCheckBox << UnderlineCheckBox << StrikeOuTCheckBox << UseEnFontNameCheckBox << OutlineWidthEdit
-              << ShadowEdit << SpacingEdit << BorderStyleComboBox << ScaleXEdit << ScaleYEdit << AlphaLevel
-              << PrimaryAlpha << SecondaryAlpha << OutlineAlpha << ShadowAlpha << SecondaryColourPanel
-              << OutlineColorPanel << BackColourPanel << MarginLEdit << MarginREdit << MarginVEdit << AngleEdit;
-        for (QAbstractButton* b : AlignmenTRadioGroup->buttons())
-            order << b;
-        order << AutoMarginCheckBox << UserStyleComboBox << SaveUserButton << DeleteUserButton << UseButton
-              << UndoButton << RedoButton << PlaythisCheckBox << DisplayButton
-              << AppllyButton << OkButton << CancelButton;
-        for (int k = 1; k < order.size(); ++k)
-            setTabOrder(order[k - 1], order[k]);
-    }
+    QList<QWidget*> order{NameListComboBox, StyleNameEdit, AddButton, DeleteButton, ReNameButton};
+    for (QAbstractButton* b : StyleChangedRadioButtons->buttons())
+        order << b;
+    order << FontNameComboBox << PrimaryColourPanel << FontsizeComboBox << CharsetComboBox << BoldCheckBox
+          << ItalicCheckBox << UnderlineCheckBox << StrikeOuTCheckBox << UseEnFontNameCheckBox << OutlineWidthEdit
+          << ShadowEdit << SpacingEdit << BorderStyleComboBox << ScaleXEdit << ScaleYEdit << AlphaLevel
+          << PrimaryAlpha << SecondaryAlpha << OutlineAlpha << ShadowAlpha << SecondaryColourPanel
+          << OutlineColorPanel << BackColourPanel << MarginLEdit << MarginREdit << MarginVEdit << AngleEdit;
+    for (QAbstractButton* b : AlignmenTRadioGroup->buttons())
+        order << b;
+    order << AutoMarginCheckBox << UserStyleComboBox << SaveUserButton << DeleteUserButton << UseButton
+          << UndoButton << RedoButton << PlaythisCheckBox << DisplayButton
+          << AppllyButton << OkButton << CancelButton;
+    for (int k = 1; k < order.size(); ++k)
+        setTabOrder(order[k - 1], order[k]);
+}
 
+void TStyleEditForm::installInputFilters()
+{
     // Number fields take only digits, "." and Backspace.
     for (QWidget* w : std::initializer_list<QWidget*>{FontsizeComboBox->lineEdit(), OutlineWidthEdit, ShadowEdit,
                                                       SpacingEdit, ScaleXEdit, ScaleYEdit, MarginLEdit, MarginREdit,
@@ -554,7 +604,10 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
         g->installEventFilter(this);
     for (QLabel* l : findChildren<QLabel*>())
         l->installEventFilter(this);
+}
 
+void TStyleEditForm::connectValueFields()
+{
     // Values into the controller.
     for (QLineEdit* e : {OutlineWidthEdit, ShadowEdit, SpacingEdit, ScaleXEdit, ScaleYEdit, MarginLEdit, MarginREdit,
                          MarginVEdit}) {
@@ -563,7 +616,7 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
                 e->setText(QStringLiteral("100"));
             edited();
             if (e == MarginLEdit || e == MarginREdit || e == MarginVEdit)
-                preview_->MarginChanged(MarginLEdit->text(), MarginREdit->text(), MarginVEdit->text());
+                showAnchor();
         });
     }
     for (QSpinBox* sp : {AlphaLevel, PrimaryAlpha, SecondaryAlpha, OutlineAlpha, ShadowAlpha, AngleEdit})
@@ -586,6 +639,12 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
     connect(AlignmenTRadioGroup, &QButtonGroup::idClicked, this, [this] { edited(); });
     for (QPushButton* pnl : {PrimaryColourPanel, SecondaryColourPanel, OutlineColorPanel, BackColourPanel})
         connect(pnl, &QPushButton::clicked, this, [this, pnl] { pickColour(pnl); });
+    // A pick that waited for the option is taken when it is checked.
+    connect(AutoMarginCheckBox, &QCheckBox::toggled, this, [this] { takePick(); });
+}
+
+void TStyleEditForm::connectStyleCommands()
+{
     connect(NameListComboBox, &QComboBox::activated, this, [this](int Index) {
         if (filling_)
             return;
@@ -601,7 +660,27 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
         const bool state = ctl_->UseEnFontNameClick(Checked);
         UseEnFontNameCheckBox->setChecked(state);
     });
+    connectNaming();
+    connect(UndoButton, &QPushButton::clicked, this, [this] { ctl_->Undo(); });
+    connect(RedoButton, &QPushButton::clicked, this, [this] { ctl_->Redo(); });
+    connect(AppllyButton, &QPushButton::clicked, this, [this] { preview_->AppllyButtonClick(); });
+    connect(DisplayButton, &QPushButton::clicked, this, [this] { preview_->DisplayButtonClick(); });
+    connect(PlaythisCheckBox, &QCheckBox::toggled, this, [this](bool Checked) { preview_->PlayThis = Checked; });
+    connect(OkButton, &QPushButton::clicked, this, [this] {
+        if (naming_)
+            return nameConfirmed();
+        ctl_->Ok();
+        close();
+    });
+    connect(CancelButton, &QPushButton::clicked, this, [this] {
+        ctl_->Cancel();
+        close();
+    });
+    connectLibrary();
+}
 
+void TStyleEditForm::connectNaming()
+{
     // Naming in two phases: AddButton confirms, DeleteButton cancels.
     connect(StyleNameEdit, &QLineEdit::textChanged, this,
             [this](const QString& Text) { AddButton->setEnabled(!Text.trimmed().isEmpty()); });
@@ -623,21 +702,10 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
         if (ctl_->Delete())
             preview_->PlayThisEntry();
     });
-    connect(UndoButton, &QPushButton::clicked, this, [this] { ctl_->Undo(); });
-    connect(RedoButton, &QPushButton::clicked, this, [this] { ctl_->Redo(); });
-    connect(AppllyButton, &QPushButton::clicked, this, [this] { preview_->AppllyButtonClick(); });
-    connect(DisplayButton, &QPushButton::clicked, this, [this] { preview_->DisplayButtonClick(); });
-    connect(PlaythisCheckBox, &QCheckBox::toggled, this, [this](bool Checked) { preview_->PlayThis = Checked; });
-    connect(OkButton, &QPushButton::clicked, this, [this] {
-        if (naming_)
-            return nameConfirmed();
-        ctl_->Ok();
-        close();
-    });
-    connect(CancelButton, &QPushButton::clicked, this, [this] {
-        ctl_->Cancel();
-        close();
-    });
+}
+
+void TStyleEditForm::connectLibrary()
+{
     connect(SaveUserButton, &QPushButton::clicked, this, [this] { syncUserStyles(ctl_->PutIntoLibrary()); });
     connect(DeleteUserButton, &QPushButton::clicked, this, [this] {
         ctl_->DeleteFromLibrary(UserStyleComboBox->currentText());
@@ -647,29 +715,22 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
         if (ctl_->UseFromLibrary(UserStyleComboBox->currentText()))
             preview_->PlayThisEntry();
     });
+}
 
+void TStyleEditForm::connectLogic()
+{
     ctl_->StateChanged = [this] { refresh(); };
     // The buttons follow the undo stacks, which the main window changes too.
-    auto* poll = new QTimer(this);
-    poll->setInterval(100);
-    connect(poll, &QTimer::timeout, this, &TStyleEditForm::poll);
-    poll->start();
+    connect(&ed_.Undo, &UndoEngine::StacksChanged, this, &TStyleEditForm::refreshButtons);
+    connect(&PlayerControlOf(ed_), &PlayerControl::PlayerChanged, this, &TStyleEditForm::playerChanged);
+    connect(&VideoOverlayOf(ed_), &VideoOverlay::PointPicked, this, &TStyleEditForm::takePick);
     // A window that outlives the editor (closing the main window) must not
     // reach it any more.
-    connect(&Ed.Actions, &QObject::destroyed, this, [this] {
+    connect(&ed_.Actions, &QObject::destroyed, this, [this] {
         ctl_->StateChanged = nullptr;
         ctl_->Forget();
         preview_->Forget();
     });
-    ConvertInterfaceTexts(this);
-    // For SSA the shadow colour also colours the border.
-    if (!ctl_->IsAss())
-        BackColourLabel->setText(InterfaceText(T("边框及")) + BackColourLabel->text());
-    syncUserStyles(QString());
-    refresh();
-    NameListComboBox->setFocus();
-    // The current entry plays (or shows its first frame) as the editor opens.
-    preview_->PlayThisEntry();
 }
 
 TStyleEditForm::~TStyleEditForm()
@@ -971,6 +1032,7 @@ void TStyleEditForm::refresh()
         w->setEnabled(ass);
     OutlineColorLabel->setVisible(ass);
     OutlineColorPanel->setVisible(ass);
+    showAnchor();
     refreshButtons();
 }
 
@@ -990,22 +1052,39 @@ void TStyleEditForm::refreshButtons()
     StyleChangedRadioGroup->setEnabled(!ctl_->StyleNoUse());
 }
 
-void TStyleEditForm::poll()
+bool TStyleEditForm::playerShown() const
+{
+    // A player being closed is taken away before its window goes.
+    return PlayerControlOf(ed_).Player() && ed_.Host().PlayerWindowOpen();
+}
+
+void TStyleEditForm::playerChanged()
 {
     if (ctl_->Closed())
         return;
+    AutoMarginCheckBox->setVisible(playerShown());
+    takePick();
+}
+
+void TStyleEditForm::showAnchor()
+{
     preview_->MarginChanged(MarginLEdit->text(), MarginREdit->text(), MarginVEdit->text());
-    refreshButtons();
-    const bool playerOpen = ed_.Host().PlayerWindowOpen();
-    AutoMarginCheckBox->setVisible(playerOpen);
+}
+
+void TStyleEditForm::takePick()
+{
+    if (ctl_->Closed())
+        return;
     // Typed values are the shown style's already; a pick applies at once.
-    if (const std::optional<MarginEdit> focus = preview_->ScreenToPos(playerOpen && AutoMarginCheckBox->isChecked())) {
+    if (const std::optional<MarginEdit> focus = preview_->ScreenToPos(playerShown() && AutoMarginCheckBox->isChecked())) {
         QLineEdit* edit = *focus == MarginEdit::MarginL   ? MarginLEdit
                           : *focus == MarginEdit::MarginR ? MarginREdit
                                                           : MarginVEdit;
         edit->setFocus();
-        preview_->MarginChanged(MarginLEdit->text(), MarginREdit->text(), MarginVEdit->text());
     }
+    // The overlay took the picked point as the anchor: the style's own
+    // anchor goes back, with the picked margins when they were taken.
+    showAnchor();
 }
 
 void InstallStyleEditor(Editor& ed, DialogHost& Host, EntryPanes& Panes, PreviewPlayer& Player)

@@ -15,6 +15,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -151,11 +152,32 @@ protected:
     void mouseMoveEvent(QMouseEvent* Event) override;
 
 private:
+    QGroupBox* buildStylesGroup();
+    QGroupBox* buildFontGroup();
+    QGroupBox* buildDecorationGroup();
+    QGroupBox* buildPositionGroup();
+    QGroupBox* buildLibraryGroup();
+    QHBoxLayout* buildButtonRow();
+    void setLaidOutTabOrder();
+    void installInputFilters();
+    void connectValueFields();
+    void connectStyleCommands();
+    void connectNaming();
+    // The user style library's buttons.
+    void connectLibrary();
+    // The controller, the undo stacks, the player and the video overlay.
+    void connectLogic();
     void refresh();
     void refreshButtons();
-    // Every 100 ms: the style's anchor point to the overlay, the buttons,
-    // and a point picked on the video into the margins.
-    void poll();
+    // A player window is open (not one being closed).
+    bool playerShown() const;
+    // A player came or went: the pick option shows with it.
+    void playerChanged();
+    // The shown style's anchor point to the video overlay.
+    void showAnchor();
+    // A point picked on the video becomes the margins when the option
+    // shows and is checked.
+    void takePick();
     void edited();
     void syncUserStyles(const QString& Select);
     void pickColour(QPushButton* Panel);

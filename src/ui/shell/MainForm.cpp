@@ -282,7 +282,33 @@ void TMainForm::InitControls()
     auto* userLayout = new QVBoxLayout(UserPanel);
     userLayout->setContentsMargins(4, 4, 4, 0);
     setCentralWidget(UserPanel);
+    userLayout->addWidget(initTimeCheckPanel());
+    // The entry list and the lower pages with the splitter between them.
+    MainSplitter = new QSplitter(Qt::Vertical, UserPanel);
+    MainSplitter->setObjectName(QStringLiteral("MainSplitter"));
+    MainSplitter->setHandleWidth(5);
+    MainSplitter->setChildrenCollapsible(false);
+    MainSplitter->addWidget(initEntryList());
+    PageControl = new QTabWidget(MainSplitter);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    PageControl->addTab(initEditorPage(), T("本条文本编辑"));
+    PageControl->addTab(initPlayPage(), T("影片播放"));
+    PageControl->setTabVisible(1, false);
+    connect(PageControl, &QTabWidget::currentChanged, this, [this](int Index) {
+        if (Index == 1)
+            playTabShown_ = true;
+    });
+    MainSplitter->addWidget(PageControl);
+    MainSplitter->setStretchFactor(0, 1);
+    connect(MainSplitter, &QSplitter::splitterMoved, this, [this] { layout_->MainSplitterMoved(); });
+    userLayout->addWidget(MainSplitter, 1);
+    initStatusBar();
+    MainFormResize();
+    connectContextMenus();
+}
 
+QWidget* TMainForm::initTimeCheckPanel()
+{
     // The time calibration panel along the top.
     TimeCheckPanel = new QWidget(UserPanel);
     TimeCheckPanel->setObjectName(QStringLiteral("TimeCheckPanel"));
@@ -309,13 +335,11 @@ void TMainForm::InitControls()
     DialogGroupBox->setEnabled(false);
     DialogGroupBox->setMinimumWidth(380);
     timeRow->addWidget(DialogGroupBox, 1);
-    userLayout->addWidget(TimeCheckPanel);
+    return TimeCheckPanel;
+}
 
-    // The entry list and the lower pages with the splitter between them.
-    MainSplitter = new QSplitter(Qt::Vertical, UserPanel);
-    MainSplitter->setObjectName(QStringLiteral("MainSplitter"));
-    MainSplitter->setHandleWidth(5);
-    MainSplitter->setChildrenCollapsible(false);
+QWidget* TMainForm::initEntryList()
+{
     auto* listPane = new EntryListPane(editor(), MainSplitter);
     TextViewGroupBox = listPane;
     SubTitleBrowListBox = listPane->SubTitleBrowListBox();
@@ -323,10 +347,11 @@ void TMainForm::InitControls()
     QFont listFont = SubTitleBrowListBox->font();
     listFont.setFamily(ChineseFontFamily());
     SubTitleBrowListBox->setFont(listFont);
-    MainSplitter->addWidget(TextViewGroupBox);
+    return TextViewGroupBox;
+}
 
-    PageControl = new QTabWidget(MainSplitter);
-    PageControl->setObjectName(QStringLiteral("PageControl"));
+QWidget* TMainForm::initEditorPage()
+{
     EditorTabSheet = new QWidget(PageControl);
     EditorTabSheet->setObjectName(QStringLiteral("EditorTabSheet"));
     auto* editorLayout = new QVBoxLayout(EditorTabSheet);
@@ -344,8 +369,11 @@ void TMainForm::InitControls()
     SubTitleRichEdit->setFont(editFont);
     editorPane_->RegisterActions();
     editorLayout->addWidget(SubTitlePanel);
-    PageControl->addTab(EditorTabSheet, T("本条文本编辑"));
+    return EditorTabSheet;
+}
 
+QWidget* TMainForm::initPlayPage()
+{
     PlayTabSheet = new QWidget(PageControl);
     PlayTabSheet->setObjectName(QStringLiteral("PlayTabSheet"));
     auto* playLayout = new QVBoxLayout(PlayTabSheet);
@@ -377,17 +405,11 @@ void TMainForm::InitControls()
             editor().Settings.LastW.MovieEditorSplitterY = EditorPanel->height();
     });
     playLayout->addWidget(MovieEditorSplitter);
-    PageControl->addTab(PlayTabSheet, T("影片播放"));
-    PageControl->setTabVisible(1, false);
-    connect(PageControl, &QTabWidget::currentChanged, this, [this](int Index) {
-        if (Index == 1)
-            playTabShown_ = true;
-    });
-    MainSplitter->addWidget(PageControl);
-    MainSplitter->setStretchFactor(0, 1);
-    connect(MainSplitter, &QSplitter::splitterMoved, this, [this] { layout_->MainSplitterMoved(); });
-    userLayout->addWidget(MainSplitter, 1);
+    return PlayTabSheet;
+}
 
+void TMainForm::initStatusBar()
+{
     // The status bar: a spacer, the explanation, the progress bar, the
     // modified state and the insert state.
     auto* bar = new QStatusBar(this);
@@ -411,8 +433,10 @@ void TMainForm::InitControls()
     ProgressBar->hide();
     progressLayout->addWidget(ProgressBar);
     setStatusBar(bar);
-    MainFormResize();
+}
 
+void TMainForm::connectContextMenus()
+{
     connect(SubTitleBrowListBox, &QWidget::customContextMenuRequested, this, [this](const QPoint& P) {
         if (QMenu* m = menus_.value(QStringLiteral("BrowAdvPopupMenu")))
             m->popup(SubTitleBrowListBox->viewport()->mapToGlobal(P));

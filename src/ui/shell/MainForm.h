@@ -145,6 +145,13 @@ protected:
 
 private:
     void InitControls();
+    // The parts InitControls lays out, top to bottom.
+    QWidget* initTimeCheckPanel();
+    QWidget* initEntryList();
+    QWidget* initEditorPage();
+    QWidget* initPlayPage();
+    void initStatusBar();
+    void connectContextMenus();
     void BuildActions();
     void BuildMenus();
     QMenu* BuildMenu(const MenuRecord& Record, QWidget* Parent);
