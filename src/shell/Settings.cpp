@@ -21,33 +21,33 @@ const QString kWindowStyleKey = QStringLiteral("Software\\Lumetra\\WindowStyle")
 // them, in the order they are written ("hScrollBar" is read apart).
 struct CheckOption {
     const char* Value;
-    const char* Action;
+    ActionId Action;
     bool Default;
 };
 const CheckOption kSettingsChecks[] = {
-    {"TraceTime", "Action_TraceTime", true},
-    {"StatusBarHint", "Action_StatusBarHint", false},
-    {"ShowTimeSTring", "Action_ShowTimeString", false},
-    {"StatusBar", "Action_ViewStatusBar", true},
-    {"ShowNumber", "Action_ViewLineNum", true},
-    {"ShowTimes", "Action_ViewTimes", true},
-    {"ShowTabLine", "Action_ViewListLines", true},
-    {"ShowCommand", "Action_ViewScriptCmd", true},
-    {"ViewOverlap", "Action_ViewOverlap", true},
-    {"ShowNullTime", "Action_ViewNullTime", true},
-    {"IgnoreFullWidth", "Action_IgnoreFullWidth", true},
-    {"IndexBold", "Action_IndexBold", true},
-    {"hScrollBar", "Action_Scroll", true},
-    {"LockFloatToolBar", "Action_LockFloatToolBar", true},
+    {"TraceTime", ActionId::Action_TraceTime, true},
+    {"StatusBarHint", ActionId::Action_StatusBarHint, false},
+    {"ShowTimeSTring", ActionId::Action_ShowTimeString, false},
+    {"StatusBar", ActionId::Action_ViewStatusBar, true},
+    {"ShowNumber", ActionId::Action_ViewLineNum, true},
+    {"ShowTimes", ActionId::Action_ViewTimes, true},
+    {"ShowTabLine", ActionId::Action_ViewListLines, true},
+    {"ShowCommand", ActionId::Action_ViewScriptCmd, true},
+    {"ViewOverlap", ActionId::Action_ViewOverlap, true},
+    {"ShowNullTime", ActionId::Action_ViewNullTime, true},
+    {"IgnoreFullWidth", ActionId::Action_IgnoreFullWidth, true},
+    {"IndexBold", ActionId::Action_IndexBold, true},
+    {"hScrollBar", ActionId::Action_Scroll, true},
+    {"LockFloatToolBar", ActionId::Action_LockFloatToolBar, true},
 };
 const CheckOption kLayoutChecks[] = {
-    {"SplitterV", "Action_SplitterV", false},
-    {"MovieEditor", "Action_MovieEditor", true},
+    {"SplitterV", ActionId::Action_SplitterV, false},
+    {"MovieEditor", ActionId::Action_MovieEditor, true},
 };
 const CheckOption kPlayerChecks[] = {
-    {"ShowOSD", "Action_ShowOSD", true},
-    {"GotoPlay", "Action_GotoPlay", true},
-    {"DisableInternalSubtitles", "Action_DisableInternalSubtitles", true},
+    {"ShowOSD", ActionId::Action_ShowOSD, true},
+    {"GotoPlay", ActionId::Action_GotoPlay, true},
+    {"DisableInternalSubtitles", ActionId::Action_DisableInternalSubtitles, true},
 };
 
 QString L(const char* S)
@@ -77,12 +77,12 @@ void ReadCheck(Editor& Ed, const QString& Key, const CheckOption& C)
         // The stored state goes in inverted and the command turns it round,
         // refreshing the entry views; if it cannot run, the mark is set
         // directly.
-        Ed.Actions.SetChecked(L(C.Action), !value);
-        if (!Ed.Actions.Execute(L(C.Action)))
-            Ed.Actions.SetChecked(L(C.Action), value);
+        Ed.Actions.SetChecked(C.Action, !value);
+        if (!Ed.Actions.Execute(C.Action))
+            Ed.Actions.SetChecked(C.Action, value);
         return;
     }
-    Ed.Actions.SetChecked(L(C.Action), value);
+    Ed.Actions.SetChecked(C.Action, value);
 }
 
 void ReadFont(const QString& Key, FontSetting& Font, int DefaultSize, const QString& DefaultName)
@@ -246,7 +246,7 @@ void WriteSettings(const Editor& Ed)
         reg.WriteString(QStringLiteral("Version"), GetBuildInfo().Version);
         i("Language", S.Language);
         for (const CheckOption& c : kSettingsChecks)
-            b(c.Value, Ed.Actions.IsChecked(L(c.Action)));
+            b(c.Value, Ed.Actions.IsChecked(c.Action));
         i("Alignment", AlignmentSetting(Ed));
         i("Top", S.LastW.Top);
         i("Left", S.LastW.Left);
@@ -258,7 +258,7 @@ void WriteSettings(const Editor& Ed)
         i("VideoFormHeight", S.VideoFormRect.height());
         b("VideoFormShow", S.VideoFormShow);
         for (const CheckOption& c : kLayoutChecks)
-            b(c.Value, Ed.Actions.IsChecked(L(c.Action)));
+            b(c.Value, Ed.Actions.IsChecked(c.Action));
         i("DefaultPlayResX", S.DefaultPlayResX);
         i("DefaultPlayResY", S.DefaultPlayResY);
         i("SplitterX", S.LastW.SplitterX);
@@ -314,7 +314,7 @@ void WriteSettings(const Editor& Ed)
         reg.WriteInteger(QStringLiteral("DefaultPreviewColor"), S.DefaultPreview.Color);
         reg.WriteString(QStringLiteral("DefaultPreviewFps"), S.DefaultPreview.Fps);
         for (const CheckOption& c : kPlayerChecks)
-            reg.WriteBool(L(c.Value), Ed.Actions.IsChecked(L(c.Action)));
+            reg.WriteBool(L(c.Value), Ed.Actions.IsChecked(c.Action));
     }
 
     if (reg.OpenKey(kWindowStyleKey, true)) {
@@ -340,25 +340,26 @@ bool DeleteAllSettings()
 
 void ApplyAlignmentSetting(Editor& Ed, int Alignment)
 {
-    static const char* const names[] = {"Action_EditorCenter", "Action_EditorLeft", "Action_EditorRight"};
+    static const ActionId names[] = {ActionId::Action_EditorCenter, ActionId::Action_EditorLeft,
+                                     ActionId::Action_EditorRight};
     if (Alignment < 0 || Alignment > 2)
         return;
     // The command checks its own action and unchecks the other two (and
     // aligns the editor's text); until it exists the marks are set here.
-    if (Ed.Actions.Execute(L(names[Alignment])))
+    if (Ed.Actions.Execute(names[Alignment]))
         return;
     for (int i = 0; i < 3; ++i)
-        Ed.Actions.SetChecked(L(names[i]), i == Alignment);
+        Ed.Actions.SetChecked(names[i], i == Alignment);
 }
 
 int AlignmentSetting(const Editor& Ed)
 {
     int value = -1;
-    if (Ed.Actions.IsChecked(L("Action_EditorCenter")))
+    if (Ed.Actions.IsChecked(ActionId::Action_EditorCenter))
         value = 0;
-    if (Ed.Actions.IsChecked(L("Action_EditorLeft")))
+    if (Ed.Actions.IsChecked(ActionId::Action_EditorLeft))
         value = 1;
-    if (Ed.Actions.IsChecked(L("Action_EditorRight")))
+    if (Ed.Actions.IsChecked(ActionId::Action_EditorRight))
         value = 2;
     return value;
 }
