@@ -2,6 +2,7 @@
 
 #include "core/Document.h"
 #include "editor/Editor.h"
+#include "editor/PlayerControl.h"
 #include "editor/TimeCommands.h"
 #include "ui/shell/EntryEditorPane.h"
 #include "ui/shell/EntryListView.h"
@@ -27,6 +28,9 @@ EntryViewRefresh::EntryViewRefresh(Editor& Ed, EntryListView* List, EntryEditorP
                     [this] { pane_->Action_EditAppllyExecute(); });
     }
     connect(&ed_.Doc, &Document::CurrentEntryRefreshRequested, this,
+            &EntryViewRefresh::SubTitleBrowListBoxClick);
+    // Tracing or a skip made another entry current: the panes load it.
+    connect(&PlayerControlOf(ed_), &PlayerControl::EntryShown, this,
             &EntryViewRefresh::SubTitleBrowListBoxClick);
     connect(&ed_, &Editor::UndoRestored, this, [this] {
         SubTitleBrowListBoxClick();

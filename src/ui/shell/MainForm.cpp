@@ -901,6 +901,13 @@ bool TMainForm::OtherPageShown() const
     return PageControl->currentIndex() != 0;
 }
 
+bool TMainForm::EntryEditorModified() const
+{
+    // Typed text not yet applied counts as a change: Save is offered, and
+    // the General list's pre-step applies it before the file is written.
+    return editorPane_ && editorPane_->HasPendingEdit();
+}
+
 // ---- progress -----------------------------------------------------------------------
 
 void TMainForm::ShowProgressBar()
