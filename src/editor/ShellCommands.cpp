@@ -1,5 +1,6 @@
 #include "editor/ShellCommands.h"
 
+#include "core/ChineseText.h"
 #include "core/EditLock.h"
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
@@ -226,4 +227,13 @@ void RegisterShellCommands(Editor& Ed)
         if (Action* a = Ed.Actions.Find(ActionId::Action_ViewStatusBar))
             a->Checked = !a->Checked;
     });
+    // The Chinese-text tests read the option from core, which cannot see the
+    // table: the check mark is handed down when it turns and at every update
+    // (the settings set it directly).
+    t.Bind(ActionId::Action_IgnoreFullWidth, [&Ed] {
+        if (Action* a = Ed.Actions.Find(ActionId::Action_IgnoreFullWidth)) {
+            a->Checked = !a->Checked;
+            SetIgnoreFullWidth(a->Checked);
+        }
+    }, [](Action& A) { SetIgnoreFullWidth(A.Checked); });
 }

@@ -11,12 +11,15 @@
 #include "core/TimeCode.h"
 #include "platform/Registry.h"
 #include "editor/Editor.h"
+#include "editor/FileCommands.h"
 #include "editor/PlayerControl.h"
 #include "ui/shell/FileCommandsUi.h"
 #include "ui/shell/SourceViewForm.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QColorDialog>
+#include <QFontDialog>
 #include <QGroupBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -145,6 +148,52 @@ TEST_F(MainFormWiringTest, TheSourceViewColoursOverrideCodes)
     EXPECT_NE(colourAt(code), colourAt(plain)) << "the override code is coloured apart from the text";
     EXPECT_EQ(colourAt(code + 3), colourAt(code));
     view->close();
+}
+
+TEST_F(MainFormWiringTest, ACodePageThatLacksAnEntrysTextSelectsItInTheEditor)
+{
+    ASSERT_TRUE(testsupport::WriteBytes(fixture, "1\r\n00:00:01,000 --> 00:00:03,500\r\nplain\r\n\r\n"
+                                                 "2\r\n00:00:04,000 --> 00:00:06,000\r\nsay \xe4\xbd\xa0\xe5\xa5\xbd now\r\n"));
+    auto w = Start({QStringLiteral("lumetra"), fixture});
+    ScriptedMsgBox boxes({IDOK});
+    EXPECT_FALSE(CodePageItemClick(w->editor(), 1252)); // Latin has no Chinese
+    Settle();
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(w->editor().Doc.Selection.ItemIndex(), 1);
+    EXPECT_EQ(EntryEdit(*w)->textCursor().selectedText(), U("你好"));
+}
+
+TEST_F(MainFormWiringTest, ThePopupMenusPickTheFontsAndColoursOfThePanes)
+{
+    auto w = Start({QStringLiteral("lumetra"), fixture});
+    Editor& ed = w->editor();
+    auto* list = w->findChild<QWidget*>(QStringLiteral("SubTitleBrowListBox"));
+    testsupport::WhenModal([](QWidget* Dialog) {
+        auto* colours = qobject_cast<QColorDialog*>(Dialog);
+        ASSERT_NE(colours, nullptr);
+        colours->setCurrentColor(QColor(0x11, 0x22, 0x33));
+        colours->accept();
+    });
+    w->action(QStringLiteral("Action_ViewBackColor"))->trigger();
+    EXPECT_EQ(ed.Settings.ViewBackColor, 0x332211);
+    EXPECT_EQ(list->palette().color(QPalette::Base), QColor(0x11, 0x22, 0x33));
+
+    testsupport::WhenModal([](QWidget* Dialog) {
+        auto* fonts = qobject_cast<QFontDialog*>(Dialog);
+        ASSERT_NE(fonts, nullptr);
+        QFont f = fonts->currentFont();
+        f.setPointSize(21);
+        fonts->setCurrentFont(f);
+        fonts->accept();
+    });
+    w->action(QStringLiteral("Action_EditFont"))->trigger();
+    EXPECT_EQ(ed.Settings.EditFont.Size, 21);
+    EXPECT_EQ(EntryEdit(*w)->font().pointSize(), 21);
+
+    // Cancel keeps the setting.
+    testsupport::WhenModal([](QWidget* Dialog) { qobject_cast<QDialog*>(Dialog)->reject(); });
+    w->action(QStringLiteral("Action_TabLineColor"))->trigger();
+    EXPECT_EQ(ed.Settings.TabLineColor, 0x808080);
 }
 
 } // namespace

@@ -53,6 +53,7 @@
 #include "ui/shell/FileCommandsUi.h"
 #include "ui/shell/FocusCues.h"
 #include "ui/shell/OptionsCommand.h"
+#include "ui/shell/PaneLookCommands.h"
 #include "ui/common/SettingLook.h"
 #include "ui/common/ShortCutKeys.h"
 #include "ui/shell/WindowLook.h"
@@ -189,6 +190,7 @@ TMainForm::TMainForm(QWidget* parent)
     SetOpenFileItem();
     fileHost_ = InstallFileCommandsUi(*this);
     InstallOptionsCommand(*this);
+    InstallPaneLookCommands(*this);
     InstallCommandHints(*this);
     InstallFocusCues(*this);
     UpdateShortCuts();
@@ -214,6 +216,8 @@ TMainForm::TMainForm(QWidget* parent)
     idleTimer_->setInterval(200);
     connect(idleTimer_, &QTimer::timeout, this, &TMainForm::IdlePass);
     idleTimer_->start();
+    // The play tab gives way to a full-screen film at once, not at the next tick.
+    connect(&VideoWindowsOf(ed), &VideoWindows::StateChanged, this, &TMainForm::IdlePass);
     IdlePass();
 }
 
