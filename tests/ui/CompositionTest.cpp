@@ -1,12 +1,13 @@
 // The program as it is put together: the main window built the way main()
 // builds it, every action record with its execute function (a menu item that
 // does nothing is a fault, unless its command is not built yet and is listed
-// here), and every signal that the logic sends towards the window with a
-// receiver (a signal nobody hears is a fault too).
+// here), every signal that the logic sends towards the window with a
+// receiver (a signal nobody hears is a fault too), and every dialog the
+// commands ask the window for installed.
 #include "ui/shell/MainForm.h"
 
 #include "common/TestSupport.h"
-#include "common/WidgetSupport.h"
+#include "common/MainFormSupport.h"
 #include "core/Document.h"
 #include "core/EntrySelection.h"
 #include "platform/Registry.h"
@@ -60,15 +61,7 @@ const QStringList kNotBuiltYet = {
 
 class CompositionTest : public ::testing::Test {
 protected:
-    std::unique_ptr<TMainForm> Start()
-    {
-        auto w = std::make_unique<TMainForm>();
-        w->show();
-        testsupport::Settle();
-        w->FormShow({QStringLiteral("lumetra")});
-        testsupport::Settle();
-        return w;
-    }
+    static std::unique_ptr<TMainForm> Start() { return testsupport::StartMainForm({QStringLiteral("lumetra")}); }
 
     QTemporaryDir config;
     RegistryFolderScope store{config.path()};
@@ -138,6 +131,30 @@ TEST_F(CompositionTest, EverySignalOfTheLogicHasAReceiver)
             if (!notBuiltYet.contains(s))
                 unheard << s;
     EXPECT_TRUE(unheard.isEmpty()) << "signals nobody receives: " << unheard.join(u' ').toStdString();
+}
+
+TEST_F(CompositionTest, EveryDialogTheCommandsAskForIsInstalled)
+{
+    // Without its dialog a command runs as if the user cancelled it.
+    auto w = Start();
+    Editor& ed = w->editor();
+    const struct {
+        const char* Name;
+        bool Installed;
+    } hooks[] = {
+        {"AnnexTools::Dialog", bool(AnnexToolsOf(ed).Dialog)},
+        {"ScriptEditTools::Dialog", bool(ScriptEditToolsOf(ed).Dialog)},
+        {"TemplateTools::Dialog", bool(TemplateToolsOf(ed).Dialog)},
+        {"TemplateTools::OpenFile", bool(TemplateToolsOf(ed).OpenFile)},
+        {"TemplateTools::SaveFile", bool(TemplateToolsOf(ed).SaveFile)},
+        {"PartFileTools::ExcludeDialog", bool(PartFileToolsOf(ed).ExcludeDialog)},
+        {"RetimeTools::ChangeShowTimeDialog", bool(RetimeToolsOf(ed).ChangeShowTimeDialog)},
+        {"RetimeTools::FpsDialog", bool(RetimeToolsOf(ed).FpsDialog)},
+        {"TimelineTools::ShowLongDialog", bool(TimelineToolsOf(ed).ShowLongDialog)},
+        {"TimelineTools::MergeOverDialog", bool(TimelineToolsOf(ed).MergeOverDialog)},
+    };
+    for (const auto& h : hooks)
+        EXPECT_TRUE(h.Installed) << h.Name;
 }
 
 } // namespace

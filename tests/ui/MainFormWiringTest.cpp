@@ -6,7 +6,7 @@
 
 #include "common/FakePlayer.h"
 #include "common/TestSupport.h"
-#include "common/WidgetSupport.h"
+#include "common/MainFormSupport.h"
 #include "core/MsgBox.h"
 #include "core/TimeCode.h"
 #include "platform/Registry.h"
@@ -48,14 +48,9 @@ protected:
                                                      "2\r\n00:00:04,000 --> 00:00:06,000\r\nsecond\r\n\r\n"
                                                      "3\r\n00:00:07,000 --> 00:00:09,000\r\nthird\r\n"));
     }
-    std::unique_ptr<TMainForm> Start(const QStringList& Arguments)
+    static std::unique_ptr<TMainForm> Start(const QStringList& Arguments)
     {
-        auto w = std::make_unique<TMainForm>();
-        w->show();
-        Settle();
-        w->FormShow(Arguments);
-        Settle();
-        return w;
+        return testsupport::StartMainForm(Arguments);
     }
     static QTextEdit* EntryEdit(TMainForm& W) { return W.findChild<QTextEdit*>(QStringLiteral("SubTitleRichEdit")); }
 
