@@ -205,7 +205,7 @@ void PlayerControl::SkipEntry(int Direction)
 QString PlayerControl::ClearPlayTime() const
 {
     return ed_.Actions.IsChecked(ActionId::Action_ShowTimeString) ? QStringLiteral("00:00:00,000 / 00:00:00,000")
-                                            : QStringLiteral("00:00:00 / 00:00:00");
+                                                                  : QStringLiteral("00:00:00 / 00:00:00");
 }
 
 PlayerControl::VideoState PlayerControl::GetVideoStateTimerTimer(int ScreenScale, int TrackMax)
@@ -436,7 +436,9 @@ void RegisterPlayerCommands(Editor& Ed)
                 A.ImageIndex = A.Checked ? kImagePlay : kImagePause;
             };
         } else if (name == ActionId::Action_NextSubTitle || name == ActionId::Action_LastSubTitle) {
-            update = [c, ed](Action& A) { A.Enabled = c->Runs() && !ed->Actions.IsChecked(ActionId::Action_DisableInternalSubtitles); };
+            update = [c, ed](Action& A) {
+                A.Enabled = c->Runs() && !ed->Actions.IsChecked(ActionId::Action_DisableInternalSubtitles);
+            };
         } else if (name == ActionId::Action_NextARPreset) {
             update = [c](Action& A) {
                 A.Enabled = c->Runs() && NextARPresetID != 0;
@@ -483,7 +485,8 @@ void RegisterPlayerCommands(Editor& Ed)
         A.Hint = InterfaceText(A.Checked ? QStringLiteral("关闭本条与播放时刻同步") : QStringLiteral("打开本条与播放时刻同步"));
     });
     Ed.Actions.Bind(ActionId::Action_GotoPlay, [ed] { Toggle(*ed, ActionId::Action_GotoPlay); });
-    Ed.Actions.Bind(ActionId::Action_DisableInternalSubtitles, [ed] { Toggle(*ed, ActionId::Action_DisableInternalSubtitles); });
+    Ed.Actions.Bind(ActionId::Action_DisableInternalSubtitles,
+                    [ed] { Toggle(*ed, ActionId::Action_DisableInternalSubtitles); });
     Ed.Actions.Bind(ActionId::Action_ShowOSD, [c, ed] {
         Toggle(*ed, ActionId::Action_ShowOSD);
         c->LoadOSD(ed->Actions.IsChecked(ActionId::Action_ShowOSD));

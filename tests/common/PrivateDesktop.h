@@ -12,7 +12,6 @@
 
 namespace testsupport {
 
-// Points the XDG variables at a temporary desktop for one test.
 class PrivateDesktop {
 public:
     PrivateDesktop()
