@@ -134,12 +134,13 @@ bool ApplyAssociationChoices(Editor& Ed, const std::array<bool, 4>& Ticked)
     Ed.Associations.Clear();
     const QList<AssociationType>& types = AssociationTypes();
     for (int i = 0; i < 4; ++i) {
-        // The execute function itself: the action's own update would first
-        // set the mark from the desktop again.
+        // Run on the record as set here: the action's own update would
+        // first set the mark from the desktop again. A failure is reported
+        // where a command starts.
         Action* a = Ed.Actions.Find(types.at(i).ActionName);
-        if (a && a->OnExecute) {
+        if (a && a->Bound()) {
             a->Checked = !Ticked[i];
-            a->OnExecute();
+            Ed.Actions.Execute(a->Name, false);
         }
     }
     const bool ok = ApplyAssociations(Ed);
