@@ -4,6 +4,8 @@
 // the batch runner and the shortcut pages read the same records.
 #pragma once
 
+#include "editor/ActionIds.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -40,6 +42,7 @@ struct Action {
     // it is shown, but cannot be chosen.
     bool Bound() const { return bool(OnExecute); }
     bool Available() const { return Enabled && Bound(); }
+    bool Is(ActionId Id) const { return Name == ActionName(Id); }
 };
 
 class ActionTable : public QObject {
@@ -63,6 +66,13 @@ public:
     bool Bind(const QString& Name, std::function<void()> OnExecute,
               std::function<void(Action&)> OnUpdate = {});
     QList<Action*> Actions() const;
+    // The same by id, for the records of the main window.
+    Action* Find(ActionId Id) { return Find(ActionName(Id)); }
+    const Action* Find(ActionId Id) const { return Find(ActionName(Id)); }
+    bool Bind(ActionId Id, std::function<void()> OnExecute, std::function<void(Action&)> OnUpdate = {})
+    {
+        return Bind(ActionName(Id), std::move(OnExecute), std::move(OnUpdate));
+    }
 
     // What a command asks of another action's record. A missing record reads
     // as unchecked and with empty texts; setting the check of a missing
@@ -74,6 +84,11 @@ public:
     QString CaptionOf(const QString& Name) const;
     QString HintOf(const QString& Name) const;
     QString ShortCutOf(const QString& Name) const;
+    bool IsChecked(ActionId Id) const { return IsChecked(ActionName(Id)); }
+    void SetChecked(ActionId Id, bool Checked) { SetChecked(ActionName(Id), Checked); }
+    QString CaptionOf(ActionId Id) const { return CaptionOf(ActionName(Id)); }
+    QString HintOf(ActionId Id) const { return HintOf(ActionName(Id)); }
+    QString ShortCutOf(ActionId Id) const { return ShortCutOf(ActionName(Id)); }
 
     // The one place a command starts: brings the record up to date, runs it
     // when enabled, and reports a failure of the program's own kinds (or any
@@ -87,6 +102,8 @@ public:
     // Brings one record / every record up to date; reports changed states.
     void Update(const QString& Name);
     void UpdateAll();
+    bool Execute(ActionId Id, bool UpdateFirst = true) { return Execute(ActionName(Id), UpdateFirst); }
+    void Update(ActionId Id) { Update(ActionName(Id)); }
 
 Q_SIGNALS:
     // Enabled, Checked, Visible, Caption or Hint of Name changed.

@@ -23,21 +23,21 @@ bool StartsCode(const QString& Segment)
 EntryListOptions ReadEntryListOptions(const ActionTable& Actions, EntryListOptions Base)
 {
     const struct {
-        const char* Name;
+        ActionId Id;
         bool EntryListOptions::*Field;
     } checks[] = {
-        {"Action_ViewLineNum", &EntryListOptions::ViewLineNum},
-        {"Action_ViewTimes", &EntryListOptions::ViewTimes},
-        {"Action_ViewNullTime", &EntryListOptions::ViewNullTime},
-        {"Action_ViewOverlap", &EntryListOptions::ViewOverlap},
-        {"Action_ViewScriptCmd", &EntryListOptions::ViewScriptCmd},
-        {"Action_IndexBold", &EntryListOptions::IndexBold},
-        {"Action_ViewListLines", &EntryListOptions::ViewListLines},
-        {"Action_Scroll", &EntryListOptions::Scroll},
-        {"Action_StatusBarHint", &EntryListOptions::StatusBarHint},
+        {ActionId::Action_ViewLineNum, &EntryListOptions::ViewLineNum},
+        {ActionId::Action_ViewTimes, &EntryListOptions::ViewTimes},
+        {ActionId::Action_ViewNullTime, &EntryListOptions::ViewNullTime},
+        {ActionId::Action_ViewOverlap, &EntryListOptions::ViewOverlap},
+        {ActionId::Action_ViewScriptCmd, &EntryListOptions::ViewScriptCmd},
+        {ActionId::Action_IndexBold, &EntryListOptions::IndexBold},
+        {ActionId::Action_ViewListLines, &EntryListOptions::ViewListLines},
+        {ActionId::Action_Scroll, &EntryListOptions::Scroll},
+        {ActionId::Action_StatusBarHint, &EntryListOptions::StatusBarHint},
     };
     for (const auto& c : checks) {
-        if (const Action* a = Actions.Find(QLatin1String(c.Name)))
+        if (const Action* a = Actions.Find(c.Id))
             Base.*c.Field = a->Checked;
     }
     return Base;

@@ -348,12 +348,12 @@ void RegisterFileCommands(Editor& Ed)
 {
     // The three line-break output modes: one checked at a time.
     static const struct {
-        const char* Name;
+        ActionId Id;
         int CrID;
-    } modes[] = {{"Action_HardCr", 0}, {"Action_SoftCr", 1}, {"Action_HardBar", 2}};
+    } modes[] = {{ActionId::Action_HardCr, 0}, {ActionId::Action_SoftCr, 1}, {ActionId::Action_HardBar, 2}};
     for (const auto& m : modes) {
         const int id = m.CrID;
-        Ed.Actions.Bind(QString::fromLatin1(m.Name), [&Ed, id] { CrSubClick(Ed, id); },
+        Ed.Actions.Bind(m.Id, [&Ed, id] { CrSubClick(Ed, id); },
                         [&Ed, id](Action& A) { A.Checked = Ed.Doc.CRType == id; });
     }
 }

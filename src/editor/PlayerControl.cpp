@@ -59,7 +59,7 @@ void PlayerControl::SetPlayer(PlayerBackend* Player, bool Loaded)
             return;
         }
         Position.Observe(State, Ms);
-        if (Action* pause = ed_.Actions.Find(QStringLiteral("Action_Pause")))
+        if (Action* pause = ed_.Actions.Find(ActionId::Action_Pause))
             pause->Checked = State == kPlayStatePaused;
     });
     connect(player_, &PlayerBackend::MediaInfoReported, this, &PlayerControl::mediaInfo);
@@ -77,7 +77,7 @@ void PlayerControl::observeLocal(quint32 State, qint64 PositionMs)
 {
     Position.Observe(State, PositionMs);
     stale_ = unanswered_;
-    if (Action* pause = ed_.Actions.Find(QStringLiteral("Action_Pause")))
+    if (Action* pause = ed_.Actions.Find(ActionId::Action_Pause))
         pause->Checked = State == kPlayStatePaused;
 }
 
@@ -119,7 +119,7 @@ void PlayerControl::MPCGoToTime(const QString& TimeStr, int SkipTime)
         return;
     }
     quint32 state = Position.State();
-    if (Position.Paused() && ed_.Actions.IsChecked(QStringLiteral("Action_GotoPlay")) && player_->SendCommand(PlayID))
+    if (Position.Paused() && ed_.Actions.IsChecked(ActionId::Action_GotoPlay) && player_->SendCommand(PlayID))
         state = kPlayStatePlaying;
     const qint64 ms = TimeStrToMs(IncTimeStr(TimeStr, SkipTime));
     if (player_->SendCommand(SeekToID, ms))
@@ -171,7 +171,7 @@ void PlayerControl::SubTitleBrowListBoxDblClick()
     const int current = doc.Selection.ItemIndex();
     if (!Runs() || current < 0 || current >= doc.Count())
         return;
-    Action* trace = ed_.Actions.Find(QStringLiteral("Action_TraceTime"));
+    Action* trace = ed_.Actions.Find(ActionId::Action_TraceTime);
     const bool enabled = trace && trace->Enabled;
     if (trace)
         trace->Enabled = false;
@@ -207,8 +207,8 @@ void PlayerControl::SkipEntry(int Direction)
 
 QString PlayerControl::ClearPlayTime() const
 {
-    return ed_.Actions.IsChecked(QStringLiteral("Action_ShowTimeString")) ? QStringLiteral("00:00:00,000 / 00:00:00,000")
-                                            : QStringLiteral("00:00:00 / 00:00:00");
+    return ed_.Actions.IsChecked(ActionId::Action_ShowTimeString) ? QStringLiteral("00:00:00,000 / 00:00:00,000")
+                                                                  : QStringLiteral("00:00:00 / 00:00:00");
 }
 
 PlayerControl::VideoState PlayerControl::GetVideoStateTimerTimer(int ScreenScale, int TrackMax)
@@ -219,7 +219,7 @@ PlayerControl::VideoState PlayerControl::GetVideoStateTimerTimer(int ScreenScale
     v.Valid = true;
     const QString pos = TimeString();
     const QString stop = ed_.PlayMedia.StopTimeStr;
-    if (ed_.Actions.IsChecked(QStringLiteral("Action_ShowTimeString"))) {
+    if (ed_.Actions.IsChecked(ActionId::Action_ShowTimeString)) {
         v.PanelWidth = ScreenScale * 180 / 100;
         v.PanelText = pos + QStringLiteral(" / ") + stop;
     } else {
@@ -228,7 +228,7 @@ PlayerControl::VideoState PlayerControl::GetVideoStateTimerTimer(int ScreenScale
     }
     if (Position.Paused())
         return v;
-    const Action* trace = ed_.Actions.Find(QStringLiteral("Action_TraceTime"));
+    const Action* trace = ed_.Actions.Find(ActionId::Action_TraceTime);
     if (trace && trace->Checked && trace->Enabled && !ModifyShow) {
         const int index = TraceEntryIndex(ed_.Doc.TimeList(), pos);
         if (index >= 0 && index != TraceTag) {
@@ -326,7 +326,7 @@ void PlayerControl::IdleHandOver(bool EndFieldEditing)
     if (EndFieldEditing)
         return;
     if (!ed_.Doc.ModifySaved) {
-        ReSaveModifiedFile(ed_.Actions.IsChecked(QStringLiteral("Action_ShowOSD")));
+        ReSaveModifiedFile(ed_.Actions.IsChecked(ActionId::Action_ShowOSD));
         ReLoadSubTitles = true;
     }
     if (ReLoadSubTitles) {
@@ -351,45 +351,45 @@ QString PlayerTimeString(Editor& Ed, int DelayMs)
 const QList<PlayerActionRule>& PlayerActionRules()
 {
     static const QList<PlayerActionRule> rules = {
-        {"Action_Pause", PlayPauseID, true},
-        {"Action_Skip", IncreaseRate, true},
-        {"Action_Back", DecreaseRate, true},
-        {"Action_FrameStep", FrameStepID, true},
-        {"Action_FrameStepBackup", FrameStepBackupID, true},
-        {"Action_VolUp", VolumeUpID, true},
-        {"Action_VolDown", VolumeDownID, true},
-        {"Action_NextAudio", NextAudioID, true},
-        {"Action_NextSubTitle", NextSubTitleID, true},
-        {"Action_LastSubTitle", LastSubTitleID, true},
-        {"Action_EnableSubtitles", EnableSubtitlesID, true},
-        {"Action_NextARPreset", NextARPresetID, true},
-        {"Action_ResetColor", ResetColorID, false},
-        {"Action_LoadSubTitle", 0, true},
-        {"Action_goBack", 0, true},
-        {"Action_goSkip", 0, true},
-        {"Action_SkipLast", 0, true},
-        {"Action_SkipNext", 0, true},
-        {"Action_ShowTime", 0, true},
-        {"Action_HideTime", 0, true},
-        {"Action_TraceTime", 0, false},
-        {"Action_GotoPlay", 0, false},
-        {"Action_ShowOSD", 0, false},
-        {"Action_DisableInternalSubtitles", 0, false},
-        {"Action_ASSDraw3", 0, false},
+        {ActionId::Action_Pause, PlayPauseID, true},
+        {ActionId::Action_Skip, IncreaseRate, true},
+        {ActionId::Action_Back, DecreaseRate, true},
+        {ActionId::Action_FrameStep, FrameStepID, true},
+        {ActionId::Action_FrameStepBackup, FrameStepBackupID, true},
+        {ActionId::Action_VolUp, VolumeUpID, true},
+        {ActionId::Action_VolDown, VolumeDownID, true},
+        {ActionId::Action_NextAudio, NextAudioID, true},
+        {ActionId::Action_NextSubTitle, NextSubTitleID, true},
+        {ActionId::Action_LastSubTitle, LastSubTitleID, true},
+        {ActionId::Action_EnableSubtitles, EnableSubtitlesID, true},
+        {ActionId::Action_NextARPreset, NextARPresetID, true},
+        {ActionId::Action_ResetColor, ResetColorID, false},
+        {ActionId::Action_LoadSubTitle, 0, true},
+        {ActionId::Action_goBack, 0, true},
+        {ActionId::Action_goSkip, 0, true},
+        {ActionId::Action_SkipLast, 0, true},
+        {ActionId::Action_SkipNext, 0, true},
+        {ActionId::Action_ShowTime, 0, true},
+        {ActionId::Action_HideTime, 0, true},
+        {ActionId::Action_TraceTime, 0, false},
+        {ActionId::Action_GotoPlay, 0, false},
+        {ActionId::Action_ShowOSD, 0, false},
+        {ActionId::Action_DisableInternalSubtitles, 0, false},
+        {ActionId::Action_ASSDraw3, 0, false},
         // The player has no options dialog and no built-in filters to
         // switch: these stay hidden.
-        {"Action_MPCOptions", 0, false},
-        {"Action_DisableInternalFilters", 0, false},
-        {"Action_EnableInternalFilters", 0, false},
+        {ActionId::Action_MPCOptions, 0, false},
+        {ActionId::Action_DisableInternalFilters, 0, false},
+        {ActionId::Action_EnableInternalFilters, 0, false},
     };
     return rules;
 }
 
 namespace {
 
-void Toggle(Editor& Ed, const char* Name)
+void Toggle(Editor& Ed, ActionId Id)
 {
-    if (Action* a = Ed.Actions.Find(QString::fromLatin1(Name)))
+    if (Action* a = Ed.Actions.Find(Id))
         a->Checked = !a->Checked;
 }
 
@@ -400,7 +400,7 @@ void MediaOpenActionUpdate(Editor& Ed, Action& A)
 {
     const bool runs = PlayerControlOf(Ed).Runs();
     const bool menu = Ed.Host().VideoAdvMenuEnabled();
-    if (A.Name == QLatin1String("Action_Play")) {
+    if (A.Is(ActionId::Action_Play)) {
         A.Enabled = menu;
         A.Caption = InterfaceText(runs ? QStringLiteral("关闭播放窗口(&C)") : QStringLiteral("播放关联影片(&M)"));
         A.Hint = A.Caption.left(A.Caption.indexOf(u'('));
@@ -416,7 +416,7 @@ void RegisterPlayerCommands(Editor& Ed)
     Editor* ed = &Ed;
     PlayerControl* c = &pc;
     for (const PlayerActionRule& rule : PlayerActionRules()) {
-        const QString name = QString::fromLatin1(rule.Name);
+        const ActionId name = rule.Id;
         const quint32 id = rule.CommandId;
         if (id == 0)
             continue;
@@ -426,7 +426,7 @@ void RegisterPlayerCommands(Editor& Ed)
                 c->Player()->SendCommand(id);
         };
         std::function<void(Action&)> update = [c, needsPlayer](Action& A) { A.Enabled = !needsPlayer || c->Runs(); };
-        if (name == QLatin1String("Action_Pause")) {
+        if (name == ActionId::Action_Pause) {
             run = [c] {
                 if (c->Runs() && c->Player()->SendCommand(PlayPauseID))
                     c->CommandChangedState(c->Position.Paused() ? kPlayStatePlaying : kPlayStatePaused,
@@ -438,14 +438,16 @@ void RegisterPlayerCommands(Editor& Ed)
                 A.Hint = InterfaceText(A.Checked ? QStringLiteral("继续播放") : QStringLiteral("暂停播放"));
                 A.ImageIndex = A.Checked ? kImagePlay : kImagePause;
             };
-        } else if (name == QLatin1String("Action_NextSubTitle") || name == QLatin1String("Action_LastSubTitle")) {
-            update = [c, ed](Action& A) { A.Enabled = c->Runs() && !ed->Actions.IsChecked(QStringLiteral("Action_DisableInternalSubtitles")); };
-        } else if (name == QLatin1String("Action_NextARPreset")) {
+        } else if (name == ActionId::Action_NextSubTitle || name == ActionId::Action_LastSubTitle) {
+            update = [c, ed](Action& A) {
+                A.Enabled = c->Runs() && !ed->Actions.IsChecked(ActionId::Action_DisableInternalSubtitles);
+            };
+        } else if (name == ActionId::Action_NextARPreset) {
             update = [c](Action& A) {
                 A.Enabled = c->Runs() && NextARPresetID != 0;
                 A.Hint = A.Caption;
             };
-        } else if (name == QLatin1String("Action_ResetColor")) {
+        } else if (name == ActionId::Action_ResetColor) {
             run = [c] {
                 c->MouseWheeCtrl = 0;
                 if (c->Runs())
@@ -456,43 +458,44 @@ void RegisterPlayerCommands(Editor& Ed)
         Ed.Actions.Bind(name, run, update);
     }
     auto runs = [c](Action& A) { A.Enabled = c->Runs(); };
-    Ed.Actions.Bind(QStringLiteral("Action_LoadSubTitle"), [c] { c->LoadSubTitle(); }, runs);
-    Ed.Actions.Bind(QStringLiteral("Action_goBack"), [c, ed] { c->MPCGoToTime(c->TimeString(), -ed->Settings.BackStep); },
+    Ed.Actions.Bind(ActionId::Action_LoadSubTitle, [c] { c->LoadSubTitle(); }, runs);
+    Ed.Actions.Bind(ActionId::Action_goBack, [c, ed] { c->MPCGoToTime(c->TimeString(), -ed->Settings.BackStep); },
                     [c, ed](Action& A) {
                         A.Enabled = c->Runs();
                         A.Caption = InterfaceText(QStringLiteral("快退 ") + QString::number(ed->Settings.BackStep) +
                                                   QStringLiteral(" 毫秒"));
                         A.Hint = A.Caption;
                     });
-    Ed.Actions.Bind(QStringLiteral("Action_goSkip"), [c, ed] { c->MPCGoToTime(c->TimeString(), ed->Settings.SkipStep); },
+    Ed.Actions.Bind(ActionId::Action_goSkip, [c, ed] { c->MPCGoToTime(c->TimeString(), ed->Settings.SkipStep); },
                     [c, ed](Action& A) {
                         A.Enabled = c->Runs();
                         A.Caption = InterfaceText(QStringLiteral("快进 ") + QString::number(ed->Settings.SkipStep) +
                                                   QStringLiteral(" 毫秒"));
                         A.Hint = A.Caption;
                     });
-    Ed.Actions.Bind(QStringLiteral("Action_SkipLast"), [c] { c->SkipEntry(-1); }, runs);
-    Ed.Actions.Bind(QStringLiteral("Action_SkipNext"), [c] { c->SkipEntry(1); }, runs);
-    Ed.Actions.Bind(QStringLiteral("Action_ShowTime"), [ed] {
+    Ed.Actions.Bind(ActionId::Action_SkipLast, [c] { c->SkipEntry(-1); }, runs);
+    Ed.Actions.Bind(ActionId::Action_SkipNext, [c] { c->SkipEntry(1); }, runs);
+    Ed.Actions.Bind(ActionId::Action_ShowTime, [ed] {
         if (SetFromMaskEdit(*ed) && ed->TimeCheck.ToMaskEditEnabled())
             ed->TimeCheck.RequestFieldFocus(true);
     }, runs);
-    Ed.Actions.Bind(QStringLiteral("Action_HideTime"), [ed] {
+    Ed.Actions.Bind(ActionId::Action_HideTime, [ed] {
         if (SetToMaskEdit(*ed) && ed->TimeCheck.Scope == TimeCheckScope::ThisOne && ed->TimeCheck.AutoExecCheck &&
             AutoExecCheckEnabled(*ed))
             ed->TimeCheck.RequestFieldFocus(false);
     }, [c, ed](Action& A) { A.Enabled = c->Runs() && ed->TimeCheck.ToMaskEditEnabled(); });
-    Ed.Actions.Bind(QStringLiteral("Action_TraceTime"), [ed] { Toggle(*ed, "Action_TraceTime"); }, [](Action& A) {
+    Ed.Actions.Bind(ActionId::Action_TraceTime, [ed] { Toggle(*ed, ActionId::Action_TraceTime); }, [](Action& A) {
         A.Hint = InterfaceText(A.Checked ? QStringLiteral("关闭本条与播放时刻同步") : QStringLiteral("打开本条与播放时刻同步"));
     });
-    Ed.Actions.Bind(QStringLiteral("Action_GotoPlay"), [ed] { Toggle(*ed, "Action_GotoPlay"); });
-    Ed.Actions.Bind(QStringLiteral("Action_DisableInternalSubtitles"), [ed] { Toggle(*ed, "Action_DisableInternalSubtitles"); });
-    Ed.Actions.Bind(QStringLiteral("Action_ShowOSD"), [c, ed] {
-        Toggle(*ed, "Action_ShowOSD");
-        c->LoadOSD(ed->Actions.IsChecked(QStringLiteral("Action_ShowOSD")));
+    Ed.Actions.Bind(ActionId::Action_GotoPlay, [ed] { Toggle(*ed, ActionId::Action_GotoPlay); });
+    Ed.Actions.Bind(ActionId::Action_DisableInternalSubtitles,
+                    [ed] { Toggle(*ed, ActionId::Action_DisableInternalSubtitles); });
+    Ed.Actions.Bind(ActionId::Action_ShowOSD, [c, ed] {
+        Toggle(*ed, ActionId::Action_ShowOSD);
+        c->LoadOSD(ed->Actions.IsChecked(ActionId::Action_ShowOSD));
     });
     // The drawing tool: an outside program named by a setting.
-    Ed.Actions.Bind(QStringLiteral("Action_ASSDraw3"), [ed] {
+    Ed.Actions.Bind(ActionId::Action_ASSDraw3, [ed] {
         const QString program = ed->Paths.ASSDraw3Exe;
         if (program.isEmpty() || !QProcess::startDetached(program, {}))
             MsgBox(ed->Host().MessageOwner(), QStringLiteral("Lumetra"), MB_ICONERROR,
@@ -504,10 +507,11 @@ void RegisterPlayerCommands(Editor& Ed)
     // No player runs yet.
     for (const PlayerActionRule& rule : PlayerActionRules())
         if (rule.NeedsPlayer)
-            if (Action* a = Ed.Actions.Find(QString::fromLatin1(rule.Name)))
+            if (Action* a = Ed.Actions.Find(rule.Id))
                 a->Enabled = false;
-    for (const char* hidden : {"Action_MPCOptions", "Action_DisableInternalFilters", "Action_EnableInternalFilters"}) {
-        if (Action* a = Ed.Actions.Find(QString::fromLatin1(hidden))) {
+    for (ActionId hidden : {ActionId::Action_MPCOptions, ActionId::Action_DisableInternalFilters,
+                            ActionId::Action_EnableInternalFilters}) {
+        if (Action* a = Ed.Actions.Find(hidden)) {
             a->Visible = false;
             a->Enabled = false;
         }

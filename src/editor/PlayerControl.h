@@ -11,6 +11,7 @@
 #pragma once
 
 #include "core/VideoPick.h"
+#include "editor/ActionIds.h"
 #include "player/PlayPosition.h"
 #include "player/PlayerBackend.h"
 
@@ -136,7 +137,7 @@ QString PlayerTimeString(Editor& Ed, int DelayMs = 0);
 // enabled and visible. Kept as data so the window, the tests and the
 // shortcut pages agree.
 struct PlayerActionRule {
-    const char* Name;
+    ActionId Id;
     quint32 CommandId;      // sent with the action; 0: the action does more
     bool NeedsPlayer;       // enabled only while a player runs
 };

@@ -1,5 +1,6 @@
 #include "editor/ShellCommands.h"
 
+#include "core/ChineseText.h"
 #include "core/EditLock.h"
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
@@ -22,8 +23,8 @@ QString WindowCaption(const QString& FileName)
 
 bool SaveEnabled(Editor& Ed)
 {
-    Ed.Actions.Update(QStringLiteral("Action_Save"));
-    const Action* save = Ed.Actions.Find(QStringLiteral("Action_Save"));
+    Ed.Actions.Update(ActionId::Action_Save);
+    const Action* save = Ed.Actions.Find(ActionId::Action_Save);
     return save && save->Enabled;
 }
 
@@ -82,7 +83,7 @@ int NewFile(Editor& Ed, const QString& MsgBoxCaption, const TFileProperties& New
         UnregisterOpenedFile(oldFile);
     doc.ModifyFileName = Ed.ModifyName(doc.SourceFileName);
     Ed.Caption = WindowCaption(NewDocumentBaseName());
-    Ed.Actions.Execute(QStringLiteral("Action_ThisSubtext"));
+    Ed.Actions.Execute(ActionId::Action_ThisSubtext);
 
     const int kind = NewFileProperties.Subtitles;
     TScriptHead scriptHead = GetDefaultScriptHead(kind == 2 ? kSsaScriptType : kAssScriptType, kind,
@@ -203,26 +204,36 @@ void Action_SaveUpdate(const Editor& Ed, Action& A)
 void RegisterShellCommands(Editor& Ed)
 {
     ActionTable& t = Ed.Actions;
-    static const char* const kinds[] = {"Action_NewSrt", "Action_NewSsa", "Action_NewAss", "Action_NewLrc"};
+    static const ActionId kinds[] = {ActionId::Action_NewSrt, ActionId::Action_NewSsa, ActionId::Action_NewAss,
+                                     ActionId::Action_NewLrc};
     for (int k = 0; k < 4; ++k) {
         const int kind = k + 1;
-        t.Bind(QString::fromLatin1(kinds[k]), [&Ed, kind] { NewDocumentOfKind(Ed, kind); });
+        t.Bind(kinds[k], [&Ed, kind] { NewDocumentOfKind(Ed, kind); });
     }
-    t.Bind(QStringLiteral("Action_NewDef"), [&Ed] { Action_NewDefExecute(Ed); }, [&Ed](Action& A) {
+    t.Bind(ActionId::Action_NewDef, [&Ed] { Action_NewDefExecute(Ed); }, [&Ed](Action& A) {
         A.Enabled = Ed.DoNotClose == 0;
         const int type = Ed.Settings.DefaultType;
         if (type >= 0 && type <= 3)
-            if (const Action* source = Ed.Actions.Find(QString::fromLatin1(kinds[type])))
+            if (const Action* source = Ed.Actions.Find(kinds[type]))
                 A.Hint = source->Hint;
     });
-    t.Bind(QStringLiteral("Action_Save"), [&Ed] { SaveModifyFile(Ed, true); },
+    t.Bind(ActionId::Action_Save, [&Ed] { SaveModifyFile(Ed, true); },
            [&Ed](Action& A) { Action_SaveUpdate(Ed, A); });
-    t.Bind(QStringLiteral("Action_SaveAs"),
+    t.Bind(ActionId::Action_SaveAs,
            [&Ed] { SaveAsNew(Ed, QStringLiteral("另存为"), Ed.Doc.SubTitleFileProperties); },
            [&Ed](Action& A) { A.Enabled = Ed.DoNotClose == 0; });
-    t.Bind(QStringLiteral("Action_Exit"), [&Ed] { Ed.Host().CloseMainWindow(); });
-    t.Bind(QStringLiteral("Action_ViewStatusBar"), [&Ed] {
-        if (Action* a = Ed.Actions.Find(QStringLiteral("Action_ViewStatusBar")))
+    t.Bind(ActionId::Action_Exit, [&Ed] { Ed.Host().CloseMainWindow(); });
+    t.Bind(ActionId::Action_ViewStatusBar, [&Ed] {
+        if (Action* a = Ed.Actions.Find(ActionId::Action_ViewStatusBar))
             a->Checked = !a->Checked;
     });
+    // The Chinese-text tests read the option from core, which cannot see the
+    // table: the check mark is handed down when it turns and at every update
+    // (the settings set it directly).
+    t.Bind(ActionId::Action_IgnoreFullWidth, [&Ed] {
+        if (Action* a = Ed.Actions.Find(ActionId::Action_IgnoreFullWidth)) {
+            a->Checked = !a->Checked;
+            SetIgnoreFullWidth(a->Checked);
+        }
+    }, [](Action& A) { SetIgnoreFullWidth(A.Checked); });
 }

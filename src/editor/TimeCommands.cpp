@@ -34,7 +34,7 @@ void SetScope(Editor& Ed, TimeCheckScope Scope)
 {
     Ed.TimeCheck.Scope = Scope;
     // Tracing the film follows the list in the shifting scopes only.
-    if (Action* trace = Ed.Actions.Find(QStringLiteral("Action_TraceTime")))
+    if (Action* trace = Ed.Actions.Find(ActionId::Action_TraceTime))
         trace->Enabled = Scope != TimeCheckScope::ThisOne;
     Ed.TimeCheck.NotifyChanged();
 }
@@ -185,7 +185,7 @@ void Action_ExecCheckExecute(Editor& Ed)
         if (index < doc.Count() - 1)
             sel.SetItemIndex(index + 1);
         else
-            Ed.Actions.Execute(QStringLiteral("Action_Append"), false);
+            Ed.Actions.Execute(ActionId::Action_Append, false);
         sel.SetSelected(sel.ItemIndex(), true);
         break;
     }
@@ -227,7 +227,7 @@ bool AutoExecCheckEnabled(const Editor& Ed)
 
 bool LockShowTimeEnabled(const Editor& Ed)
 {
-    const Action* timesInput = Ed.Actions.Find(QStringLiteral("Action_TimesInput"));
+    const Action* timesInput = Ed.Actions.Find(ActionId::Action_TimesInput);
     return Ed.TimeCheck.Scope == TimeCheckScope::ThisOne && timesInput && timesInput->Available();
 }
 
@@ -282,37 +282,37 @@ void Action_DecHideTimeExecute(Editor& Ed)
 void RegisterTimeCommands(Editor& Ed)
 {
     ActionTable& t = Ed.Actions;
-    t.Bind(QStringLiteral("Action_ExecCheck"), [&Ed] { Action_ExecCheckExecute(Ed); },
+    t.Bind(ActionId::Action_ExecCheck, [&Ed] { Action_ExecCheckExecute(Ed); },
            [&Ed](Action& A) { Action_ExecCheckUpdate(Ed, A); });
     const struct {
-        const char* Name;
+        ActionId Id;
         TimeCheckScope Scope;
     } scopes[] = {
-        {"Action_SubsequentSubtext", TimeCheckScope::Subsequent},
-        {"Action_AllSubtext", TimeCheckScope::All},
-        {"Action_SelectSubtext", TimeCheckScope::Selected},
-        {"Action_ThisSubtext", TimeCheckScope::ThisOne},
+        {ActionId::Action_SubsequentSubtext, TimeCheckScope::Subsequent},
+        {ActionId::Action_AllSubtext, TimeCheckScope::All},
+        {ActionId::Action_SelectSubtext, TimeCheckScope::Selected},
+        {ActionId::Action_ThisSubtext, TimeCheckScope::ThisOne},
     };
     for (const auto& s : scopes) {
         const TimeCheckScope scope = s.Scope;
-        t.Bind(QString::fromLatin1(s.Name), [&Ed, scope] { SetScope(Ed, scope); },
+        t.Bind(s.Id, [&Ed, scope] { SetScope(Ed, scope); },
                [&Ed, scope](Action& A) { ScopeUpdate(Ed, A, scope); });
     }
-    t.Bind(QStringLiteral("Action_AutoExecCheck"), [&Ed] { Action_AutoExecCheckExecute(Ed); },
+    t.Bind(ActionId::Action_AutoExecCheck, [&Ed] { Action_AutoExecCheckExecute(Ed); },
            [&Ed](Action& A) { Action_AutoExecCheckUpdate(Ed, A); });
-    t.Bind(QStringLiteral("Action_LockShowTime"), [&Ed] { Action_LockShowTimeExecute(Ed); },
+    t.Bind(ActionId::Action_LockShowTime, [&Ed] { Action_LockShowTimeExecute(Ed); },
            [&Ed](Action& A) { Action_LockShowTimeUpdate(Ed, A); });
 
-    t.Bind(QStringLiteral("Action_IncShowTime"), [&Ed] { Action_IncShowTimeExecute(Ed); },
+    t.Bind(ActionId::Action_IncShowTime, [&Ed] { Action_IncShowTimeExecute(Ed); },
            [&Ed](Action& A) { A.Hint = StepHint("显示时间框增加 ", Ed.Settings.TimeStep); });
-    t.Bind(QStringLiteral("Action_DecShowTime"), [&Ed] { Action_DecShowTimeExecute(Ed); },
+    t.Bind(ActionId::Action_DecShowTime, [&Ed] { Action_DecShowTimeExecute(Ed); },
            [&Ed](Action& A) { A.Hint = StepHint("显示时间框减少 ", Ed.Settings.TimeStep); });
-    t.Bind(QStringLiteral("Action_IncHideTime"), [&Ed] { Action_IncHideTimeExecute(Ed); },
+    t.Bind(ActionId::Action_IncHideTime, [&Ed] { Action_IncHideTimeExecute(Ed); },
            [&Ed](Action& A) {
                A.Enabled = Ed.TimeCheck.ToMaskEditEnabled();
                A.Hint = StepHint("消隐时间框增加 ", Ed.Settings.TimeStep);
            });
-    t.Bind(QStringLiteral("Action_DecHideTime"), [&Ed] { Action_DecHideTimeExecute(Ed); },
+    t.Bind(ActionId::Action_DecHideTime, [&Ed] { Action_DecHideTimeExecute(Ed); },
            [&Ed](Action& A) {
                A.Enabled = Ed.TimeCheck.ToMaskEditEnabled();
                A.Hint = StepHint("消隐时间框减少 ", Ed.Settings.TimeStep);

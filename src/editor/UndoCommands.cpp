@@ -42,8 +42,8 @@ void Action_RedoUpdate(const Editor& Ed, Action& A)
 void RegisterUndoCommands(Editor& Ed)
 {
     ActionTable& t = Ed.Actions;
-    t.Bind(QStringLiteral("Action_Undo"), [&Ed] { Action_UndoExecute(Ed); },
+    t.Bind(ActionId::Action_Undo, [&Ed] { Action_UndoExecute(Ed); },
            [&Ed](Action& A) { Action_UndoUpdate(Ed, A); });
-    t.Bind(QStringLiteral("Action_Redo"), [&Ed] { Action_RedoExecute(Ed); },
+    t.Bind(ActionId::Action_Redo, [&Ed] { Action_RedoExecute(Ed); },
            [&Ed](Action& A) { Action_RedoUpdate(Ed, A); });
 }

@@ -33,15 +33,15 @@ const QList<AssociationType>& AssociationTypes()
 {
     static const QList<AssociationType> types = {
         {QStringLiteral(".srt"), QStringLiteral("Lumetra_Srt"), QStringLiteral("SubRip"), QStringLiteral("srt"),
-         QStringLiteral("Action_SrtAssociated"), QStringLiteral("application/x-subrip"), QString()},
+         ActionName(ActionId::Action_SrtAssociated), QStringLiteral("application/x-subrip"), QString()},
         {QStringLiteral(".ssa"), QStringLiteral("Lumetra_Ssa"), QStringLiteral("SubStation Alpha"),
-         QStringLiteral("ssa"), QStringLiteral("Action_SsaAssociated"), QStringLiteral("text/x-ssa"), QString()},
+         QStringLiteral("ssa"), ActionName(ActionId::Action_SsaAssociated), QStringLiteral("text/x-ssa"), QString()},
         // The desktop gives .ssa and .ass one type; ours tells them apart.
         {QStringLiteral(".ass"), QStringLiteral("Lumetra_Ass"), QStringLiteral("Advanced SubStation Alpha"),
-         QStringLiteral("ass"), QStringLiteral("Action_AssAssociated"), QStringLiteral("text/x-ass"),
+         QStringLiteral("ass"), ActionName(ActionId::Action_AssAssociated), QStringLiteral("text/x-ass"),
          QStringLiteral("text/x-ssa")},
         {QStringLiteral(".lrc"), QStringLiteral("Lumetra_Lrc"), QStringLiteral("Lyric SubTitle"),
-         QStringLiteral("lrc"), QStringLiteral("Action_LrcAssociated"), QStringLiteral("text/x-lrc"),
+         QStringLiteral("lrc"), ActionName(ActionId::Action_LrcAssociated), QStringLiteral("text/x-lrc"),
          QStringLiteral("text/plain")},
     };
     return types;
@@ -134,12 +134,13 @@ bool ApplyAssociationChoices(Editor& Ed, const std::array<bool, 4>& Ticked)
     Ed.Associations.Clear();
     const QList<AssociationType>& types = AssociationTypes();
     for (int i = 0; i < 4; ++i) {
-        // The execute function itself: the action's own update would first
-        // set the mark from the desktop again.
+        // Run on the record as set here: the action's own update would
+        // first set the mark from the desktop again. A failure is reported
+        // where a command starts.
         Action* a = Ed.Actions.Find(types.at(i).ActionName);
-        if (a && a->OnExecute) {
+        if (a && a->Bound()) {
             a->Checked = !Ticked[i];
-            a->OnExecute();
+            Ed.Actions.Execute(a->Name, false);
         }
     }
     const bool ok = ApplyAssociations(Ed);

@@ -9,7 +9,7 @@
 
 namespace {
 
-bool Enabled(Editor& Ed, const QString& Name)
+bool Enabled(Editor& Ed, ActionId Name)
 {
     Ed.Actions.Update(Name);
     const Action* a = Ed.Actions.Find(Name);
@@ -24,7 +24,7 @@ IdleView MainActionListUpdate(Editor& Ed, bool FirstPageShown, bool InsState)
     Ed.Actions.UpdateAll();
     v.FileMenuEnabled = Ed.DoNotClose == 0;
     v.PlayTabVisible = Ed.Host().PlayerWindowOpen();
-    v.ModifiedPanel = Enabled(Ed, QStringLiteral("Action_Save")) ? QStringLiteral(" 已修改")
+    v.ModifiedPanel = Enabled(Ed, ActionId::Action_Save) ? QStringLiteral(" 已修改")
                                                                   : QStringLiteral(" 未修改");
     if (FirstPageShown) {
         v.InsertPanelSet = true;
@@ -48,7 +48,7 @@ bool FormCloseQuery(Editor& Ed)
     }
     Q_EMIT Ed.PendingEditApplyRequested();
     Document& doc = Ed.Doc;
-    if (!Enabled(Ed, QStringLiteral("Action_Save")) || doc.SourceFileName.isEmpty())
+    if (!Enabled(Ed, ActionId::Action_Save) || doc.SourceFileName.isEmpty())
         return true;
     const int answer = MsgBox(Ed.Host().MessageOwner(), QStringLiteral("退出"), MB_YESNOCANCEL | MB_ICONQUESTION,
                               QStringLiteral("文件 \"") + ShortenPath(doc.SourceFileName) +
@@ -63,9 +63,9 @@ bool FormCloseQuery(Editor& Ed)
     return SaveObjectFile(Ed, doc.SourceFileName, doc.SubTitleFileProperties, false).Saved;
 }
 
-void MainActionListExecute(Editor& Ed, const QString& ActionName)
+void MainActionListExecute(Editor& Ed, const QString& Name)
 {
-    if (ActionName == QLatin1String("Action_Undo") || ActionName == QLatin1String("Action_Redo"))
+    if (Name == ActionName(ActionId::Action_Undo) || Name == ActionName(ActionId::Action_Redo))
         return;
     if (Ed.DoNotClose == 0)
         Q_EMIT Ed.PendingEditApplyRequested();

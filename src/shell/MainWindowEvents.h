@@ -30,4 +30,4 @@ bool FormCloseQuery(Editor& Ed);
 
 // Before a command of the General list runs (not Undo or Redo, and only
 // while no tool window is open) a pending text edit goes into the document.
-void MainActionListExecute(Editor& Ed, const QString& ActionName);
+void MainActionListExecute(Editor& Ed, const QString& Name);

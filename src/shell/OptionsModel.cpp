@@ -1,5 +1,6 @@
 #include "shell/OptionsModel.h"
 
+#include "shell/FileAssociations.h"
 #include "shell/WindowStyles.h"
 
 #include "core/CodePages.h"
@@ -15,8 +16,8 @@
 
 namespace {
 
-const char* const kAssociationActions[4] = {"Action_SrtAssociated", "Action_SsaAssociated",
-                                            "Action_AssAssociated", "Action_LrcAssociated"};
+const ActionId kAssociationActions[4] = {ActionId::Action_SrtAssociated, ActionId::Action_SsaAssociated,
+                                         ActionId::Action_AssAssociated, ActionId::Action_LrcAssociated};
 // The bits of the four boxes in the association snapshot.
 const int kAssociationBits[4] = {0x0F00, 0x00F0, 0x000F, 0xF000};
 
@@ -183,7 +184,7 @@ OptionsModel::OptionsModel(Editor& Ed, OptionsServices Services)
     , services_(std::move(Services))
 {
     // The player-window command's row shows its name, not its changing caption.
-    if (Action* a = ed_.Actions.Find(QStringLiteral("Action_MovieWindow")))
+    if (Action* a = ed_.Actions.Find(ActionId::Action_MovieWindow))
         a->Hint = InterfaceText(QStringLiteral("下一个播放窗口"));
     LoadAssociations();
     Load();
@@ -201,7 +202,7 @@ OptionsModel::~OptionsModel() = default;
 void OptionsModel::LoadAssociations()
 {
     for (int i = 0; i < 4; ++i) {
-        const QString name = QLatin1String(kAssociationActions[i]);
+        const ActionId name = kAssociationActions[i];
         ed_.Actions.Update(name);
         Values.Associated[i] = ed_.Actions.IsChecked(name);
     }
@@ -422,16 +423,9 @@ void OptionsModel::Apply()
     ProgramSettings& s = ed_.Settings;
 
     // The associations: each command turns its check mark round again, so
-    // that it equals the box, and associates or releases its extension.
-    for (int i = 0; i < 4; ++i) {
-        Action* a = ed_.Actions.Find(QLatin1String(kAssociationActions[i]));
-        if (!a || !a->Bound())
-            continue;
-        a->Checked = !v.Associated[i];
-        ed_.Actions.Execute(a->Name, false);
-    }
-    if (services_.CommitAssociations)
-        services_.CommitAssociations();
+    // that it equals the box, and associates or releases its extension;
+    // what they queued is written into the desktop's associations.
+    ApplyAssociationChoices(ed_, {v.Associated[0], v.Associated[1], v.Associated[2], v.Associated[3]});
     LoadAssociations();
 
     TakeValues(ed_, v, Taken::Apply);
@@ -471,7 +465,7 @@ bool OptionsModel::ResetAll(QObject* Owner)
     ed_.Settings.ReBuildDefault = answer == IDOK;
     if (!ed_.Settings.ReBuildDefault)
         return false;
-    if (Action* a = ed_.Actions.Find(QStringLiteral("Action_Option")))
+    if (Action* a = ed_.Actions.Find(ActionId::Action_Option))
         a->Enabled = false;
     return true;
 }
@@ -492,6 +486,6 @@ void Action_OptionUpdate(const Editor& Ed, Action& A)
 void RegisterOptionsCommands(Editor& Ed)
 {
     ActionTable& t = Ed.Actions;
-    t.Bind(QStringLiteral("Action_Option"), {}, [&Ed](Action& A) { Action_OptionUpdate(Ed, A); });
+    t.Bind(ActionId::Action_Option, {}, [&Ed](Action& A) { Action_OptionUpdate(Ed, A); });
     // The status-bar hint and overlap switches are view commands (ViewCommands.cpp).
 }

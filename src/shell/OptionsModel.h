@@ -146,9 +146,6 @@ struct OptionsServices {
     // Makes the blank preview video FileName; false when it failed (the
     // warning has been shown).
     std::function<bool(const QString& FileName, const TPreViewVideo& Video)> MakePreviewMovie;
-    // After the four association commands ran: writes what they gathered
-    // into the system's associations.
-    std::function<void()> CommitAssociations;
 };
 
 class OptionsModel {

@@ -55,10 +55,10 @@ ProgramSession::ProgramSession()
     SetPaths();
 
     Installed = InstalledByInstaller();
-    if (Action* uninstall = editor_->Actions.Find(QStringLiteral("Action_Uninstall")))
+    if (Action* uninstall = editor_->Actions.Find(ActionId::Action_Uninstall))
         uninstall->Visible = !Installed;
-    editor_->Actions.Bind(QStringLiteral("Action_Uninstall"), [this] { Action_UninstallExecute(*editor_, Uninstall); });
-    if (Action* draw = editor_->Actions.Find(QStringLiteral("Action_ASSDraw3")))
+    editor_->Actions.Bind(ActionId::Action_Uninstall, [this] { Action_UninstallExecute(*editor_, Uninstall); });
+    if (Action* draw = editor_->Actions.Find(ActionId::Action_ASSDraw3))
         draw->Visible = QFileInfo::exists(editor_->Paths.ASSDraw3Exe);
 
     // The blank preview video: its own properties when it was made before.

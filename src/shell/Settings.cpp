@@ -220,25 +220,26 @@ bool DeleteAllSettings()
 
 void ApplyAlignmentSetting(Editor& Ed, int Alignment)
 {
-    static const char* const names[] = {"Action_EditorCenter", "Action_EditorLeft", "Action_EditorRight"};
+    static const ActionId names[] = {ActionId::Action_EditorCenter, ActionId::Action_EditorLeft,
+                                     ActionId::Action_EditorRight};
     if (Alignment < 0 || Alignment > 2)
         return;
     // The command checks its own action and unchecks the other two (and
     // aligns the editor's text); until it exists the marks are set here.
-    if (Ed.Actions.Execute(L(names[Alignment])))
+    if (Ed.Actions.Execute(names[Alignment]))
         return;
     for (int i = 0; i < 3; ++i)
-        Ed.Actions.SetChecked(L(names[i]), i == Alignment);
+        Ed.Actions.SetChecked(names[i], i == Alignment);
 }
 
 int AlignmentSetting(const Editor& Ed)
 {
     int value = -1;
-    if (Ed.Actions.IsChecked(L("Action_EditorCenter")))
+    if (Ed.Actions.IsChecked(ActionId::Action_EditorCenter))
         value = 0;
-    if (Ed.Actions.IsChecked(L("Action_EditorLeft")))
+    if (Ed.Actions.IsChecked(ActionId::Action_EditorLeft))
         value = 1;
-    if (Ed.Actions.IsChecked(L("Action_EditorRight")))
+    if (Ed.Actions.IsChecked(ActionId::Action_EditorRight))
         value = 2;
     return value;
 }

@@ -66,9 +66,9 @@ void ShortCutPage::Fill()
             continue;
         actions_.append(a);
         QString description = a->Hint;
-        if (a->Name == QLatin1String("Action_Undo"))
+        if (a->Is(ActionId::Action_Undo))
             description = InterfaceText(QStringLiteral("撤销"));
-        else if (a->Name == QLatin1String("Action_Redo"))
+        else if (a->Is(ActionId::Action_Redo))
             description = InterfaceText(QStringLiteral("恢复"));
         rows_.append({a->Name, description, GetShortCutKeyText(a->ShortCut)});
     }

@@ -164,8 +164,8 @@ void LoadShortCutSets(ActionTable& Table)
             if (earlier->ShortCut.isEmpty())
                 continue;
             if (list == ActionList::General &&
-                (earlier->Name == QLatin1String("Action_ShowTime") ||
-                 earlier->Name == QLatin1String("Action_HideTime")))
+                (earlier->Is(ActionId::Action_ShowTime) ||
+                 earlier->Is(ActionId::Action_HideTime)))
                 continue;
             for (int j = i + 1; j < actions.size(); ++j)
                 if (actions.at(j)->ShortCut == earlier->ShortCut)
@@ -238,12 +238,12 @@ QStringList GlobalShorCutList(const ActionTable& Table)
 
 QString ShowTimeShortCut(const ActionTable& Table)
 {
-    return ShortCutOf(Table, QStringLiteral("Action_ShowTime"));
+    return ShortCutOf(Table, ActionName(ActionId::Action_ShowTime));
 }
 
 QString HideTimeShortCut(const ActionTable& Table)
 {
-    return ShortCutOf(Table, QStringLiteral("Action_HideTime"));
+    return ShortCutOf(Table, ActionName(ActionId::Action_HideTime));
 }
 
 FocusCueSet FocusCues(const FocusState& S)

@@ -144,7 +144,7 @@ UpdateCheck::~UpdateCheck()
 void UpdateCheck::Bind()
 {
     ed_.Actions.Bind(
-        QStringLiteral("Action_CheckUpdate"), [this] { Action_CheckUpdateExecute(); },
+        ActionId::Action_CheckUpdate, [this] { Action_CheckUpdateExecute(); },
         [this](Action& A) { Action_CheckUpdateUpdate(A); });
 }
 
@@ -168,7 +168,7 @@ void UpdateCheck::Action_CheckUpdateExecute()
     SaveSelProxyChoice(choice);
 
     chkVerRuning_ = 1;
-    ed_.Actions.Update(QStringLiteral("Action_CheckUpdate"));
+    ed_.Actions.Update(ActionId::Action_CheckUpdate);
     QPointer<UpdateCheck> self(this);
     services_.Fetch(Proxy_URL + Addresses.Primary, [self](bool Ok, const QByteArray& Body) {
         if (self && !self->dead_)
@@ -226,7 +226,7 @@ void UpdateCheck::report(const QString& Line)
 void UpdateCheck::end()
 {
     chkVerRuning_ = 0;
-    ed_.Actions.Update(QStringLiteral("Action_CheckUpdate"));
+    ed_.Actions.Update(ActionId::Action_CheckUpdate);
     Q_EMIT Finished();
 }
 

@@ -8,6 +8,7 @@
 #include "shell/StalePlayer.h"
 
 #include "common/TestSupport.h"
+#include "core/ChineseText.h"
 #include "core/EditLock.h"
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
@@ -242,6 +243,26 @@ TEST_F(ShellCommandsTest, AnOpenToolWindowRefusesClosingWithoutAQuestion)
 }
 
 // ---- first show -------------------------------------------------------------------
+
+TEST_F(ShellCommandsTest, TheFullWidthOptionReachesTheChineseTextTests)
+{
+    // A foreign line with full-width punctuation counts as Chinese only
+    // while the option is off.
+    const QString line = U("Hello，world！");
+    const bool before = ed->Actions.IsChecked(ActionId::Action_IgnoreFullWidth);
+    for (bool expected : {!before, before}) {
+        ASSERT_TRUE(ed->Actions.Execute(ActionId::Action_IgnoreFullWidth));
+        EXPECT_EQ(ed->Actions.IsChecked(ActionId::Action_IgnoreFullWidth), expected);
+        EXPECT_EQ(IsChineseText(line), !expected);
+    }
+    // The settings set the mark directly: the next update hands it down.
+    ed->Actions.SetChecked(ActionId::Action_IgnoreFullWidth, false);
+    ed->Actions.UpdateAll();
+    EXPECT_TRUE(IsChineseText(line));
+    ed->Actions.SetChecked(ActionId::Action_IgnoreFullWidth, true);
+    ed->Actions.UpdateAll();
+    EXPECT_FALSE(IsChineseText(line));
+}
 
 TEST(ProgramSessionShow, CommandLineFileOrANewDocument)
 {

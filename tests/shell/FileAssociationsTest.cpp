@@ -5,6 +5,7 @@
 // program's settings, associations and data files.
 #include "shell/FileAssociations.h"
 
+#include "common/PrivateDesktop.h"
 #include "common/TestSupport.h"
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
@@ -26,6 +27,7 @@
 
 #include <memory>
 
+using testsupport::PrivateDesktop;
 using testsupport::ReadBytes;
 using testsupport::ScriptedMsgBox;
 using testsupport::WriteBytes;
@@ -36,40 +38,6 @@ QString U(const char* s)
 {
     return QString::fromUtf8(s);
 }
-
-// Points the XDG variables at a temporary desktop for one test.
-class PrivateDesktop {
-public:
-    PrivateDesktop()
-    {
-        for (const char* name : kNames) {
-            saved_.append(qgetenv(name));
-            had_.append(qEnvironmentVariableIsSet(name));
-        }
-        qputenv("XDG_DATA_HOME", QFile::encodeName(Path("data")));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(Path("config")));
-        qputenv("XDG_DATA_DIRS", QFile::encodeName(Path("system")));
-        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(Path("etc")));
-        qunsetenv("XDG_CURRENT_DESKTOP");
-    }
-    ~PrivateDesktop()
-    {
-        for (int i = 0; i < int(std::size(kNames)); ++i) {
-            if (had_.at(i))
-                qputenv(kNames[i], saved_.at(i));
-            else
-                qunsetenv(kNames[i]);
-        }
-    }
-    QString Path(const char* Relative) const { return dir_.path() + u'/' + QLatin1String(Relative); }
-
-private:
-    static constexpr const char* kNames[] = {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS",
-                                             "XDG_CURRENT_DESKTOP"};
-    QTemporaryDir dir_;
-    QList<QByteArray> saved_;
-    QList<bool> had_;
-};
 
 // Application hosts that answer the close request.
 class ClosingHost : public EditorHost {

@@ -192,7 +192,6 @@ TEST_F(OptionsModelTest, AssociationBoxesRunTheirCommandsOnApply)
     // A stand-in for the association commands: the "system" association
     // follows what the command last did.
     bool srtOwned = false;
-    int commits = 0;
     QStringList done;
     ed.Actions.Bind(
         QStringLiteral("Action_SrtAssociated"),
@@ -203,9 +202,7 @@ TEST_F(OptionsModelTest, AssociationBoxesRunTheirCommandsOnApply)
             srtOwned = a->Checked;
         },
         [&](Action& A) { A.Checked = srtOwned; });
-    OptionsServices services;
-    services.CommitAssociations = [&] { ++commits; };
-    OptionsModel m(ed, services);
+    OptionsModel m(ed);
     EXPECT_FALSE(m.Values.Associated[0]);
 
     // Ticking and unticking: Apply stays enabled, and Apply changes nothing.
@@ -228,7 +225,6 @@ TEST_F(OptionsModelTest, AssociationBoxesRunTheirCommandsOnApply)
     EXPECT_TRUE(srtOwned);
     EXPECT_TRUE(m.Values.Associated[0]);
     EXPECT_FALSE(m.AssociatedChange());
-    EXPECT_EQ(commits, 2);
     // Unbound association commands keep their marks.
     EXPECT_FALSE(ed.Actions.Find(QStringLiteral("Action_LrcAssociated"))->Checked);
 }

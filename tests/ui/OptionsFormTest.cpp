@@ -6,6 +6,7 @@
 #include "ui/shell/MainForm.h"
 #include "ui/shell/OptionsForm.h"
 
+#include "common/PrivateDesktop.h"
 #include "common/TestSupport.h"
 #include "common/WidgetSupport.h"
 #include "core/MsgBox.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -285,6 +287,29 @@ TEST_F(OptionsFormTest, TheStatusBarExplainsWhatTheMouseRestsOn)
     Settle();
     hintWindow = w->findChild<QLabel*>(QStringLiteral("HintWindow"));
     EXPECT_TRUE(!hintWindow || !hintWindow->isVisible());
+}
+
+TEST_F(OptionsFormTest, ApplyWritesTheTickedAssociationsIntoTheDesktop)
+{
+    testsupport::PrivateDesktop desktop;
+    auto w = Start();
+    Editor& ed = w->editor();
+    const QString srt = desktop.Path("data/applications/Lumetra_Srt.desktop");
+    ScriptedMsgBox boxes;
+    WithDialog(*w, [&](TOptionsForm& f) {
+        ASSERT_FALSE(f.AssociatedCheckBox[0]->isChecked());
+        f.AssociatedCheckBox[0]->click();
+        f.ApplyButton->click();
+        EXPECT_TRUE(QFileInfo::exists(srt));
+        EXPECT_TRUE(f.AssociatedCheckBox[0]->isChecked());
+        // Untick again in the same dialog: the earlier choice does not come back.
+        f.AssociatedCheckBox[0]->click();
+        f.ApplyButton->click();
+        EXPECT_FALSE(QFileInfo::exists(srt));
+    });
+    EXPECT_TRUE(boxes.shown().empty()); // no other program opened .srt
+    ed.Actions.Update(ActionId::Action_SrtAssociated);
+    EXPECT_FALSE(ed.Actions.IsChecked(ActionId::Action_SrtAssociated));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/Document.h"
 #include "editor/Editor.h"
+#include "editor/PlayerControl.h"
 #include "editor/TimeCommands.h"
 #include "ui/shell/EntryEditorPane.h"
 #include "ui/shell/EntryListView.h"
@@ -27,6 +28,18 @@ EntryViewRefresh::EntryViewRefresh(Editor& Ed, EntryListView* List, EntryEditorP
                     [this] { pane_->Action_EditAppllyExecute(); });
     }
     connect(&ed_.Doc, &Document::CurrentEntryRefreshRequested, this,
+            &EntryViewRefresh::SubTitleBrowListBoxClick);
+    // A save or a code-page choice found characters the code page lacks:
+    // the entry is current (and loaded) by now, the editor selects them.
+    connect(&ed_, &Editor::TextPlaceRequested, this, [this](int, const QString& Run) {
+        if (!pane_ || Run.isEmpty())
+            return;
+        const qsizetype at = pane_->SubTitleRichEdit()->EditorText().indexOf(Run);
+        if (at >= 0)
+            pane_->SubTitleRichEdit()->SetSelection({int(at), int(Run.size())});
+    });
+    // Tracing or a skip made another entry current: the panes load it.
+    connect(&PlayerControlOf(ed_), &PlayerControl::EntryShown, this,
             &EntryViewRefresh::SubTitleBrowListBoxClick);
     connect(&ed_, &Editor::UndoRestored, this, [this] {
         SubTitleBrowListBoxClick();

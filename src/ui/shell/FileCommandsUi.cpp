@@ -7,6 +7,9 @@
 #include "commands/file/FileMenuCommands.h"
 #include "shell/ProgramSession.h"
 #include "editor/RecentFiles.h"
+#include "script/TagFolding.h"
+#include "ui/common/EditorFormat.h"
+#include "ui/common/SettingLook.h"
 #include "ui/common/SubtitleFileDialog.h"
 #include "ui/common/DialogFrame.h"
 #include "ui/shell/MainForm.h"
@@ -71,6 +74,12 @@ FileCommandsUi::FileCommandsUi(TMainForm& Form)
 {
     setObjectName(QStringLiteral("FileCommandsUi"));
     Editor& ed = Form.editor();
+    // The source view colours override codes as the entry editor does; it
+    // shows the file as written, so codes are never folded there.
+    SourceColouring = [&ed](QTextEdit* Edit, int First, int Last) {
+        FoldList folds;
+        FormatEditorCmd(Edit, First, Last, true, SettingColor(ed.Settings.EditScriptColor, Qt::red), folds);
+    };
 
     // The recent files: the File menu's items, a pop-up menu with the same
     // items and the tool bar button that pops it up.

@@ -41,7 +41,7 @@ public:
     // Runs a dialog modally and returns its result; tests replace it.
     std::function<int(QDialog& Dialog)> RunDialog;
     // Colours the override codes of the source view (the editor pane's
-    // colouring); none: the view shows plain text.
+    // colouring); tests may replace it.
     std::function<void(class QTextEdit* Edit, int First, int Last)> SourceColouring;
 
     QMenu* ReOpenAdvPopupMenu = nullptr;

@@ -54,6 +54,7 @@
 #include "ui/shell/FileCommandsUi.h"
 #include "ui/shell/FocusCues.h"
 #include "ui/shell/OptionsCommand.h"
+#include "ui/shell/PaneLookCommands.h"
 #include "ui/common/SettingLook.h"
 #include "ui/common/ShortCutKeys.h"
 #include "ui/shell/WindowLook.h"
@@ -190,6 +191,7 @@ TMainForm::TMainForm(QWidget* parent)
     SetOpenFileItem();
     fileHost_ = InstallFileCommandsUi(*this);
     InstallOptionsCommand(*this);
+    InstallPaneLookCommands(*this);
     InstallCommandHints(*this);
     InstallFocusCues(*this);
     UpdateShortCuts();
@@ -220,6 +222,8 @@ TMainForm::TMainForm(QWidget* parent)
     idleTimer_->setInterval(200);
     connect(idleTimer_, &QTimer::timeout, this, &TMainForm::IdlePass);
     idleTimer_->start();
+    // The play tab gives way to a full-screen film at once, not at the next tick.
+    connect(&VideoWindowsOf(ed), &VideoWindows::StateChanged, this, &TMainForm::IdlePass);
     IdlePass();
 }
 
@@ -929,6 +933,13 @@ void TMainForm::FormMouseEnter()
 bool TMainForm::OtherPageShown() const
 {
     return PageControl->currentIndex() != 0;
+}
+
+bool TMainForm::EntryEditorModified() const
+{
+    // Typed text not yet applied counts as a change: Save is offered, and
+    // the General list's pre-step applies it before the file is written.
+    return editorPane_ && editorPane_->HasPendingEdit();
 }
 
 // ---- progress -----------------------------------------------------------------------

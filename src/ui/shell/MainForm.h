@@ -121,6 +121,7 @@ public:
     bool ToolWindowExists(quintptr Handle) const override;
     void FlashToolWindow(quintptr Handle) override;
     bool OtherPageShown() const override;
+    bool EntryEditorModified() const override;
     void OpenHelpFile(const QString& FileName) override;
     bool AddTimeDialog(AddTimeQuery& Query) override;
     bool InputTimeDialog(TwoTimeQuery& Query) override;

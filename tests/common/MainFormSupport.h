@@ -1,0 +1,24 @@
+// The main window as main() starts it, for the window tests: made, shown,
+// then its first show with the command line Arguments.
+#pragma once
+
+#include "common/WidgetSupport.h"
+#include "ui/shell/MainForm.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace testsupport {
+
+inline std::unique_ptr<TMainForm> StartMainForm(const QStringList& Arguments)
+{
+    auto w = std::make_unique<TMainForm>();
+    w->show();
+    Settle();
+    w->FormShow(Arguments);
+    Settle();
+    return w;
+}
+
+} // namespace testsupport

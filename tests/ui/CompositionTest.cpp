@@ -1,0 +1,162 @@
+// The program as it is put together: the main window built the way main()
+// builds it, every action record with its execute function (a menu item that
+// does nothing is a fault, unless its command is not built yet and is listed
+// here), every signal that the logic sends towards the window with a
+// receiver (a signal nobody hears is a fault too), and every dialog the
+// commands ask the window for installed.
+#include "ui/shell/MainForm.h"
+
+#include "common/TestSupport.h"
+#include "common/MainFormSupport.h"
+#include "core/Document.h"
+#include "core/EntrySelection.h"
+#include "platform/Registry.h"
+#include "editor/Editor.h"
+#include "editor/PlayerControl.h"
+#include "editor/TimeCalibration.h"
+#include "commands/player/VideoOverlay.h"
+#include "commands/player/VideoWindows.h"
+#include "commands/script/AnnexCommands.h"
+#include "commands/script/ScriptEditCommand.h"
+#include "commands/script/TemplateCommands.h"
+#include "commands/time/PartFiles.h"
+#include "commands/time/RetimeCommands.h"
+#include "commands/time/TimelineChecks.h"
+
+#include <QMetaMethod>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Actions without a command, each for its reason. An action that gets its
+// command must leave this list (the test fails while it is still listed).
+const QStringList kNotBuiltYet = {
+    // Bilingual subtitles and Chinese conversion: not built yet.
+    "Action_S2T", "Action_T2S", "Action_CnMarks", "Action_Half2Full", "Action_Full2Half",
+    "Action_SepDblLang", "Action_MerDblLang", "Action_SetCnUp", "Action_SetEnUp", "Action_SwapLanguage",
+    "Action_ClearSelCn", "Action_ClearSelEn", "Action_ClearOnlyCn", "Action_ClearOnlyEn",
+    "Action_CheckDoubleLanguage", "Action_AutoBilingual", "Action_ManualBilingul",
+    // Effects: the override-tag editor (also behind moving the selection,
+    // deleting codes and the LRC preview codes), karaoke and 3D: not built yet.
+    "Action_ModifyCmd", "Action_MoveSel", "Action_DelScriptCmd", "Action_LrcScriTagsCode",
+    "Action_KalaOk", "Action_KalaOKSecStyle", "Action_KalaOkStyle", "Action_KalaOKSecTime",
+    "Action_KalaOKCountDown", "Action_EditCountDown", "Action_DelCountDown", "Action_KalaOKSwitchUpDown",
+    "Action_KalaOkCancel", "Action_3DSub", "Action_2DSub",
+    // Recording times and playing a line run in the karaoke form.
+    "Action_TimesInput", "Action_PlayLine",
+    // Batch processing: not built yet.
+    "Action_Batch", "Action_BatchReplace",
+    // Outside-tool exports and DV time codes: their commands are not built
+    // yet (the player side they need is).
+    "Action_Spp2Pgs", "Action_PngSubTitle", "Action_HardSubTitle", "Action_DVTimeSubtitle",
+    // The player has no options dialog and no built-in filters: hidden.
+    "Action_MPCOptions", "Action_EnableInternalFilters", "Action_DisableInternalFilters",
+    // A hint of the entry editor, in no menu: nothing to run.
+    "Action_EditPrompt",
+};
+
+class CompositionTest : public ::testing::Test {
+protected:
+    static std::unique_ptr<TMainForm> Start() { return testsupport::StartMainForm({QStringLiteral("lumetra")}); }
+
+    QTemporaryDir config;
+    RegistryFolderScope store{config.path()};
+};
+
+TEST_F(CompositionTest, EveryActionOfTheWindowRunsACommand)
+{
+    auto w = Start();
+    QStringList unbound;
+    for (const Action* a : w->editor().Actions.Actions())
+        if (!a->Bound())
+            unbound << a->Name;
+    QStringList unexpected, built;
+    for (const QString& name : unbound)
+        if (!kNotBuiltYet.contains(name))
+            unexpected << name;
+    for (const QString& name : kNotBuiltYet)
+        if (!unbound.contains(name))
+            built << name;
+    EXPECT_TRUE(unexpected.isEmpty()) << "actions that do nothing: " << unexpected.join(u' ').toStdString();
+    EXPECT_TRUE(built.isEmpty()) << "listed as not built, but bound: " << built.join(u' ').toStdString();
+}
+
+// QObject::isSignalConnected for any object (it is protected: reached
+// through a member pointer named in a derived class).
+struct SignalProbe : QObject {
+    static bool Connected(const QObject* Object, const QMetaMethod& Signal)
+    {
+        return (Object->*(&SignalProbe::isSignalConnected))(Signal);
+    }
+};
+
+// The signals an object declares itself (its classes below QObject), each
+// as "Class::signal".
+QStringList UnheardSignals(const QObject* Object)
+{
+    QStringList r;
+    const QMetaObject* mo = Object->metaObject();
+    for (int i = QObject::staticMetaObject.methodCount(); i < mo->methodCount(); ++i) {
+        const QMetaMethod m = mo->method(i);
+        if (m.methodType() == QMetaMethod::Signal && !SignalProbe::Connected(Object, m))
+            r << QString::fromLatin1(mo->className()) + QStringLiteral("::") + QString::fromLatin1(m.name());
+    }
+    return r;
+}
+
+TEST_F(CompositionTest, EverySignalOfTheLogicHasAReceiver)
+{
+    auto w = Start();
+    Editor& ed = w->editor();
+    const QList<const QObject*> senders = {
+        &ed, &ed.Doc, &ed.Doc.Selection, &ed.Actions, &ed.TimeCheck, &PlayerControlOf(ed),
+        &VideoWindowsOf(ed), &VideoOverlayOf(ed), &TimelineToolsOf(ed), &RetimeToolsOf(ed),
+        &PartFileToolsOf(ed), &AnnexToolsOf(ed), &ScriptEditToolsOf(ed), &TemplateToolsOf(ed),
+    };
+    // Signals nobody needs to hear yet, each for its reason.
+    const QStringList notBuiltYet = {
+        // Heard by the style editor while it is open (its pick option).
+        "PlayerControl::PlayerChanged",
+        // A point picked on the film waits for the override-tag editor (effects).
+        "VideoOverlay::PointPicked",
+        // The document-wide lists are read by every refresh of the current
+        // entry; no view keeps a copy to bring up to date.
+        "Document::DocumentListChanged",
+    };
+    QStringList unheard;
+    for (const QObject* o : senders)
+        for (const QString& s : UnheardSignals(o))
+            if (!notBuiltYet.contains(s))
+                unheard << s;
+    EXPECT_TRUE(unheard.isEmpty()) << "signals nobody receives: " << unheard.join(u' ').toStdString();
+}
+
+TEST_F(CompositionTest, EveryDialogTheCommandsAskForIsInstalled)
+{
+    // Without its dialog a command runs as if the user cancelled it.
+    auto w = Start();
+    Editor& ed = w->editor();
+    const struct {
+        const char* Name;
+        bool Installed;
+    } hooks[] = {
+        {"AnnexTools::Dialog", bool(AnnexToolsOf(ed).Dialog)},
+        {"ScriptEditTools::Dialog", bool(ScriptEditToolsOf(ed).Dialog)},
+        {"TemplateTools::Dialog", bool(TemplateToolsOf(ed).Dialog)},
+        {"TemplateTools::OpenFile", bool(TemplateToolsOf(ed).OpenFile)},
+        {"TemplateTools::SaveFile", bool(TemplateToolsOf(ed).SaveFile)},
+        {"PartFileTools::ExcludeDialog", bool(PartFileToolsOf(ed).ExcludeDialog)},
+        {"RetimeTools::ChangeShowTimeDialog", bool(RetimeToolsOf(ed).ChangeShowTimeDialog)},
+        {"RetimeTools::FpsDialog", bool(RetimeToolsOf(ed).FpsDialog)},
+        {"TimelineTools::ShowLongDialog", bool(TimelineToolsOf(ed).ShowLongDialog)},
+        {"TimelineTools::MergeOverDialog", bool(TimelineToolsOf(ed).MergeOverDialog)},
+    };
+    for (const auto& h : hooks)
+        EXPECT_TRUE(h.Installed) << h.Name;
+}
+
+} // namespace
