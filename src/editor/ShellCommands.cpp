@@ -10,6 +10,7 @@
 #include "editor/Editor.h"
 #include "editor/FileCommands.h"
 #include "editor/RecentFiles.h"
+#include "editor/FileCommandHost.h"
 #include "editor/ShellHost.h"
 
 #include <QFile>
@@ -25,11 +26,6 @@ bool SaveEnabled(Editor& Ed)
     Ed.Actions.Update(QStringLiteral("Action_Save"));
     const Action* save = Ed.Actions.Find(QStringLiteral("Action_Save"));
     return save && save->Enabled;
-}
-
-ShellHost* ShellHostOf(const Editor& Ed)
-{
-    return dynamic_cast<ShellHost*>(&Ed.Host());
 }
 
 QString NewDocumentBaseName()
@@ -153,10 +149,9 @@ bool SaveModifyFile(Editor& Ed, bool SaveSourceFile)
 
 bool SaveAsNew(Editor& Ed, const QString& Title, const TFileProperties& FileProperties)
 {
-    ShellHost* host = ShellHostOf(Ed);
     TFileProperties fp = FileProperties;
     QString name;
-    if (!host || !host->SaveDialogInit(InterfaceText(Title), fp, name) || name.isEmpty())
+    if (!Ed.Files().SaveDialogInit(InterfaceText(Title), fp, name) || name.isEmpty())
         return false;
     Document& doc = Ed.Doc;
     const WindowHandle holder = RegisterOpenedFile(name);
@@ -195,8 +190,7 @@ bool SaveAsNew(Editor& Ed, const QString& Title, const TFileProperties& FileProp
 
 void Action_SaveUpdate(const Editor& Ed, Action& A)
 {
-    const ShellHost* host = ShellHostOf(Ed);
-    const bool changed = !Ed.Doc.ModifySaved || !Ed.Doc.SourceSaved || (host && host->EntryEditorModified());
+    const bool changed = !Ed.Doc.ModifySaved || !Ed.Doc.SourceSaved || Ed.Shell().EntryEditorModified();
     A.Enabled = changed && Ed.DoNotClose == 0;
 }
 

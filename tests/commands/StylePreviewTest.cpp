@@ -44,7 +44,7 @@ protected:
         ASSERT_TRUE(tmp.isValid());
         ASSERT_TRUE(QDir().mkpath(tmp.filePath(QStringLiteral("work"))));
         ed = std::make_unique<ComposedEditor>(tmp.filePath(QStringLiteral("work")));
-        ed->SetHost(&host);
+        ed->SetHosts(testsupport::HostsOf(host));
         const QString source = tmp.filePath(QStringLiteral("lend.ass"));
         ASSERT_TRUE(testsupport::WriteBytes(
             source, testsupport::ReadBytes(testsupport::FixturePath(QStringLiteral("style_lending.ass")))));

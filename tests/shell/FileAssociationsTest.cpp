@@ -5,6 +5,7 @@
 // program's settings, associations and data files.
 #include "shell/FileAssociations.h"
 
+#include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
@@ -227,7 +228,7 @@ TEST_F(FileAssociationsTest, MalformedDesktopIdsAreNotFollowed)
 TEST_F(FileAssociationsTest, UninstallIsAskedAndCancelLeavesEverything)
 {
     ClosingHost host;
-    ed->SetHost(&host);
+    ed->SetHosts(testsupport::HostsOf(host));
     struct Case {
         int answer;
         bool uninstall;
@@ -243,7 +244,7 @@ TEST_F(FileAssociationsTest, UninstallIsAskedAndCancelLeavesEverything)
         EXPECT_EQ(uninstall, c.uninstall);
         EXPECT_EQ(host.Closes, c.uninstall ? 1 : 0);
     }
-    ed->SetHost(nullptr);
+    ed->SetHosts({});
 }
 
 TEST_F(FileAssociationsTest, RemovingUserDataTouchesOnlyThisProgramsFiles)

@@ -55,7 +55,7 @@ TEST(StyleEditForm, ChangingTheFontSizeAndOkIsOneStep)
     RegistryFolderScope store{config.path()};
     testsupport::ScriptedHost host;
     ComposedEditor ed(tmp.path());
-    ed.SetHost(&host);
+    ed.SetHosts(testsupport::HostsOf(host));
     TFileProperties p;
     p.Subtitles = 3;
     ed.Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);
@@ -155,7 +155,7 @@ class StyleEditFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ed.SetHost(&host);
+        ed.SetHosts(testsupport::HostsOf(host));
         TFileProperties p;
         p.Subtitles = 3;
         ed.Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);
@@ -286,7 +286,7 @@ TEST(StyleEditForm, SsaShowsTheShadowColourAsBorderAndShadow)
     RegistryFolderScope store{config.path()};
     testsupport::ScriptedHost host;
     ComposedEditor ed(tmp.path());
-    ed.SetHost(&host);
+    ed.SetHosts(testsupport::HostsOf(host));
     TFileProperties p;
     p.Subtitles = 2;
     ed.Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);
@@ -314,7 +314,7 @@ class StylePreviewFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ed.SetHost(&host);
+        ed.SetHosts(testsupport::HostsOf(host));
         TFileProperties p;
         p.Subtitles = 3;
         ed.Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);

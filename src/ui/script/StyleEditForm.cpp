@@ -8,7 +8,6 @@
 #include "commands/script/AnnexCommands.h"
 #include "commands/script/ColorPick.h"
 #include "editor/Editor.h"
-#include "commands/script/UserStyleFiles.h"
 #include "commands/script/UserStyles.h"
 #include "ui/common/WindowRoutinesUi.h"
 #include "ui/player/PlayTab.h"
@@ -1042,15 +1041,4 @@ void InstallStyleEditor(TMainForm& Form)
             dlg->show();
         },
         [&ed](Action& A) { Action_ScriptCmdUpdate(ed, A); });
-    QWidget* parent = &Form;
-    SetStyleFileChooser([parent](bool Save) {
-        const QString filter = InterfaceText(T("自定义样式(")) + QStringLiteral("*.style)");
-        if (Save) {
-            QString name = QFileDialog::getSaveFileName(parent, InterfaceText(T("导出自定义样式")), QString(), filter);
-            if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty())
-                name += QStringLiteral(".style");
-            return name;
-        }
-        return QFileDialog::getOpenFileName(parent, InterfaceText(T("导入自定义样式")), QString(), filter);
-    });
 }

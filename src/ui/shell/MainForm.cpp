@@ -14,6 +14,7 @@
 #include "ui/time/RetimeForms.h"
 #include "ui/script/ScriptHeadForms.h"
 #include "ui/time/TimelineForms.h"
+#include "ui/time/TimeToolWindows.h"
 #include "ui/time/TimeCheckGroupBox.h"
 #include "ui/player/PlayTab.h"
 #include "ui/player/VideoMaskForm.h"
@@ -132,7 +133,6 @@ TMainForm::TMainForm(QWidget* parent)
 {
     setObjectName(QStringLiteral("MainForm"));
     Editor& ed = editor();
-    ed.SetHost(this);
     SetOwnMainWindowHandle(WindowHandle(winId()));
     // The window's font: 12 pixels high.
     QFont windowFont = font();
@@ -188,24 +188,28 @@ TMainForm::TMainForm(QWidget* parent)
     connect(qApp, &QApplication::focusChanged, this, &TMainForm::UpdateShortCuts);
     SetOpenFileItem();
     fileHost_ = InstallFileCommandsUi(*this);
+    timeTools_ = std::make_unique<TimeToolWindows>(this);
+    scriptTools_ = std::make_unique<ScriptToolWindows>(this, ed);
+    searchTools_ = std::make_unique<MixConfirmWindows>(this);
+    ed.SetHosts({.Window = this,
+                 .Shell = this,
+                 .Files = fileHost_,
+                 .TimeTools = timeTools_.get(),
+                 .ScriptTools = scriptTools_.get(),
+                 .SearchTools = searchTools_.get()});
     InstallOptionsCommand(*this);
     InstallCommandHints(*this);
     InstallFocusCues(*this);
     UpdateShortCuts();
 
     InstallShellTools(*this);
-    InstallTimelineForms(*this);
     InstallFindDialog(*this);
     InstallPlayerTools(*this);
     playTab_ = InstallPlayTab(*this);
     InstallVideoMask(*this);
     InstallVideoWindows(*this, *playTab_);
-    InstallRetimeForms(*this);
-    InstallScriptHeadForms(*this);
-    InstallExcludeForm(*this);
     InstallDialogFieldsPanel(*this);
     InstallStyleEditor(*this);
-    InstallMixConfirmForm(this);
     // The update check runs as if chosen when it is due.
     if (session_->UpdateCheckDue)
         ed.Actions.Execute(QStringLiteral("Action_CheckUpdate"));
@@ -223,7 +227,7 @@ TMainForm::~TMainForm()
     disconnect(qApp, nullptr, this, nullptr);
     StoreWindowState();
     session_->FormDestroy();
-    editor().SetHost(nullptr);
+    editor().SetHosts({});
     // The panes work on the editor: they go before the session that owns it.
     delete takeCentralWidget();
 }
@@ -831,11 +835,6 @@ void TMainForm::InsertOpenFileItem()
 void TMainForm::CloseMainWindow()
 {
     QTimer::singleShot(0, this, [this] { close(); });
-}
-
-FileCommandHost* TMainForm::FileHost()
-{
-    return fileHost_;
 }
 
 bool TMainForm::ToolWindowExists(quintptr Handle) const

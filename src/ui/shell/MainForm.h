@@ -6,6 +6,7 @@
 // pass, asks before closing and writes the settings when it is destroyed.
 #pragma once
 
+#include "core/EditorHost.h"
 #include "core/Progress.h"
 #include "editor/ActionTable.h"
 #include "editor/ShellHost.h"
@@ -19,6 +20,7 @@
 
 class Editor;
 class EntryEditorPane;
+class FileCommandHost;
 class EntryListView;
 class EntryTextEdit;
 class EntryViewRefresh;
@@ -45,8 +47,11 @@ class WindowPel;
 struct MenuRecord;
 
 class PlayTab;
+class MixConfirmWindows;
+class ScriptToolWindows;
+class TimeToolWindows;
 
-class TMainForm : public QMainWindow, public ShellHost, public ProgressDisplay {
+class TMainForm : public QMainWindow, public EditorHost, public ShellHost, public ProgressDisplay {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* parent = nullptr);
@@ -98,7 +103,6 @@ public:
     void NewSrtDocument() override;
     void InsertOpenFileItem() override;
     void CloseMainWindow() override;
-    FileCommandHost* FileHost() override;
     bool ToolWindowExists(quintptr Handle) const override;
     void FlashToolWindow(quintptr Handle) override;
     bool OtherPageShown() const override;
@@ -155,6 +159,10 @@ private:
     MainLayout* layout_ = nullptr;
     QPointer<QWidget> toolWindow_;
     FileCommandHost* fileHost_ = nullptr;
+    // The dialogs the commands ask for, handed to the editor with the window.
+    std::unique_ptr<TimeToolWindows> timeTools_;
+    std::unique_ptr<ScriptToolWindows> scriptTools_;
+    std::unique_ptr<MixConfirmWindows> searchTools_;
     PlayTab* playTab_ = nullptr;
     QTimer* idleTimer_ = nullptr;
     bool playTabShown_ = false;

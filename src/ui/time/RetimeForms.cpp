@@ -3,7 +3,6 @@
 #include "core/MsgBox.h"
 #include "core/TextItems.h"
 #include "shell/OptionsModel.h"
-#include "ui/shell/MainForm.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -158,16 +157,4 @@ bool TFpsForm::Execute(QWidget* Parent, ChangeFpsParams& Params, bool SetDefault
     Params.FromFps = form.FromFps;
     Params.ToFps = form.ToFps;
     return ok;
-}
-
-void InstallRetimeForms(TMainForm& Form)
-{
-    RetimeTools& tools = RetimeToolsOf(Form.editor());
-    QWidget* parent = &Form;
-    tools.ChangeShowTimeDialog = [parent](ChangeShowTimeParams& Params, bool SetDefaults) {
-        return TChangShowTimesForm::Execute(parent, Params, SetDefaults);
-    };
-    tools.FpsDialog = [parent](ChangeFpsParams& Params, bool SetDefaults) {
-        return TFpsForm::Execute(parent, Params, SetDefaults);
-    };
 }

@@ -56,5 +56,3 @@ public:
     // Reads both combo texts into FromFps and ToFps.
     void FormClose();
 };
-
-void InstallRetimeForms(TMainForm& Form);

@@ -4,7 +4,6 @@
 #include "core/TimeCode.h"
 #include "editor/Editor.h"
 #include "ui/common/MaskedTimeEdit.h"
-#include "ui/shell/MainForm.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -156,14 +155,4 @@ bool TMergeOverForm::Execute(QWidget* Parent, MergeOverParams& Params, bool SetD
     Params.ScriptRadio = form.ScriptButtons->checkedId();
     Params.TextRadio = form.TextButtons->checkedId();
     return form.Ret == 1 && !SetDefaults;
-}
-
-void InstallTimelineForms(TMainForm& Form)
-{
-    TimelineTools& tools = TimelineToolsOf(Form.editor());
-    QWidget* parent = &Form;
-    tools.ShowLongDialog = [parent](ShowLongQuery& Query) { return TShowLongForm::Execute(parent, Query); };
-    tools.MergeOverDialog = [parent](MergeOverParams& Params, bool SetDefaults) {
-        return TMergeOverForm::Execute(parent, Params, SetDefaults);
-    };
 }

@@ -58,6 +58,3 @@ public:
     QPushButton* OkButton;
     QPushButton* CancelButton;
 };
-
-// Hands both dialogs to the commands of Form's editor.
-void InstallTimelineForms(TMainForm& Form);

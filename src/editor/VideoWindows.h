@@ -72,10 +72,3 @@ private:
     Editor& ed_;
     VideoWindowHost* host_ = nullptr;
 };
-
-// The video windows of Ed, made with the editor.
-VideoWindows& VideoWindowsOf(Editor& Ed);
-
-// Binds the window commands (next window, floating, embed, full screen,
-// leave full screen, track panel) with their visibility rules.
-void RegisterVideoWindowCommands(Editor& Ed);
