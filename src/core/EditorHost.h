@@ -76,6 +76,9 @@ public:
     virtual bool PlayerWindowOpen() const { return false; }
     virtual bool VideoAdvMenuEnabled() const { return false; }
     virtual bool PlayMediaFile(const QString& FileName) { return false; }
+    // Opens the style preview's film (the document's film, else the preview
+    // video); true when a player runs then.
+    virtual bool OpenPreviewVideo() { return false; }
     // The play command (closes an open player).
     virtual void PlayExecute() {}
 

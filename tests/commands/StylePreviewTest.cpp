@@ -284,7 +284,7 @@ TEST_F(StylePreviewTest, ThePreviewButtonOpensThePreviewFilmOnlyWithoutAPlayer)
 {
     Open();
     int opened = 0;
-    preview->OpenPreviewVideo = [&] {
+    host.OnOpenPreviewVideo = [&] {
         ++opened;
         // A second press while the film opens changes nothing.
         preview->DisplayButtonClick();

@@ -61,6 +61,8 @@ public:
             OnForceForegroundWindow(Wnd);
     }
     bool PlayerWindowOpen() const override { return PlayerOpen; }
+    std::function<bool()> OnOpenPreviewVideo;
+    bool OpenPreviewVideo() override { return OnOpenPreviewVideo && OnOpenPreviewVideo(); }
 
     // ---- the time tools ----
     std::function<bool(ChangeShowTimeParams&, bool SetDefaults)> OnChangeShowTimeDialog;

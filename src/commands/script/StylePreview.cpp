@@ -84,9 +84,9 @@ void StylePreview::DisplayButtonClick()
     // must not start (or close) it again.
     if (opening_)
         return;
-    if (!ed_.Host().PlayerWindowOpen() && OpenPreviewVideo) {
+    if (!ed_.Host().PlayerWindowOpen()) {
         opening_ = true;
-        OpenPreviewVideo();
+        ed_.Host().OpenPreviewVideo();
         opening_ = false;
     }
     PlayThisEntry();

@@ -14,7 +14,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,10 +35,6 @@ public:
 
     // "预览时播放本条字幕视频": play the entry rather than show its first frame.
     bool PlayThis = false;
-    // Opens the preview film (the document's film, else the preview video);
-    // true when a player runs then. Set by the window.
-    std::function<bool()> OpenPreviewVideo;
-
     // What the last choice of a style found (caption of the part group,
     // rename allowed, the style unused).
     const StyleLineChoice& Choice() const { return choice_; }

@@ -10,7 +10,6 @@
 #include "editor/Editor.h"
 #include "commands/script/UserStyles.h"
 #include "ui/common/WindowRoutinesUi.h"
-#include "ui/player/PlayTab.h"
 #include "ui/shell/MainForm.h"
 #include "ui/common/SettingLook.h"
 
@@ -1015,12 +1014,6 @@ void InstallStyleEditor(TMainForm& Form)
         [form, &ed] {
             auto* dlg = new TStyleEditForm(ed, form);
             form->SetToolWindow(dlg);
-            // Without a player the preview opens the document's film, else the
-            // preview video.
-            dlg->Preview().OpenPreviewVideo = [form] {
-                PlayTab* tab = form->playTab();
-                return tab && tab->OpenMediaFile(QStringLiteral("PREVIEW"), false) && form->PlayerWindowOpen();
-            };
             // While the styles are edited the text pane only shows the
             // entry, and the list does not follow the film.
             QPointer<QTextEdit> pane = form->findChild<QTextEdit*>(QStringLiteral("SubTitleRichEdit"));

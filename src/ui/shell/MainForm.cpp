@@ -965,6 +965,13 @@ bool TMainForm::PlayerWindowOpen() const
     return playTab_ && playTab_->PlayerWindowOpen();
 }
 
+bool TMainForm::OpenPreviewVideo()
+{
+    // Without a player the preview opens the document's film, else the
+    // preview video.
+    return playTab_ && playTab_->OpenMediaFile(QStringLiteral("PREVIEW"), false) && PlayerWindowOpen();
+}
+
 bool TMainForm::PlayMediaFile(const QString& FileName)
 {
     return playTab_ && playTab_->PlayMediaFile(FileName, false);

@@ -112,6 +112,7 @@ public:
     bool SetDelayDialog(SetDelayQuery& Query) override;
     bool EntryListFocused() const override;
     bool PlayerWindowOpen() const override;
+    bool OpenPreviewVideo() override;
     bool PlayMediaFile(const QString& FileName) override;
     void PlayExecute() override;
     PlayTab* playTab() const { return playTab_; }
