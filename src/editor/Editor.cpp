@@ -33,7 +33,6 @@ Editor::Editor(const QString& TempDir, QObject* parent)
     , find_(std::make_unique<FindEngine>(Doc, *this))
     , Find(*find_)
 {
-    SetHosts({});
     Undo.TempDir = TempDir;
     Undo.InitUndoState();
     // Bilingual partners come with the commands that own them.
@@ -41,6 +40,7 @@ Editor::Editor(const QString& TempDir, QObject* parent)
     player_ = std::make_unique<PlayerControl>(*this);
     overlay_ = std::make_unique<VideoOverlay>(*this);
     windows_ = std::make_unique<VideoWindows>(*this);
+    SetHosts({});
 }
 
 Editor::~Editor()
@@ -61,6 +61,8 @@ void Editor::SetHosts(const EditorHosts& Hosts)
     hosts_.TimeTools = Headless(Hosts.TimeTools);
     hosts_.ScriptTools = Headless(Hosts.ScriptTools);
     hosts_.SearchTools = Headless(Hosts.SearchTools);
+    hosts_.VideoWindows = Hosts.VideoWindows;
+    windows_->SetHost(Hosts.VideoWindows);
     // Messages of the commands are centred over the window.
     Actions.SetMessageOwner(hosts_.Window->MessageOwner());
 }

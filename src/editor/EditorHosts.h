@@ -9,6 +9,7 @@ class ScriptToolHost;
 class SearchToolHost;
 class ShellHost;
 class TimeToolHost;
+class VideoWindowHost;
 
 struct EditorHosts {
     EditorHost* Window = nullptr;         // time input, focus, player state, progress (core/EditorHost.h)
@@ -17,4 +18,7 @@ struct EditorHosts {
     TimeToolHost* TimeTools = nullptr;    // retime, timeline and part-file dialogs (editor/TimeToolHost.h)
     ScriptToolHost* ScriptTools = nullptr; // script head, template, attachment and style-file dialogs
     SearchToolHost* SearchTools = nullptr; // questions of the content searches (editor/SearchToolHost.h)
+    // The floating and full-screen film windows (editor/VideoWindows.h);
+    // none: the window commands do nothing.
+    VideoWindowHost* VideoWindows = nullptr;
 };

@@ -71,8 +71,9 @@ protected:
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("tmp"))));
         ed = std::make_unique<ComposedEditor>(dir.filePath(QStringLiteral("tmp")));
-        ed->SetHosts(testsupport::HostsOf(host));
-        VideoWindowsOf(*ed).SetHost(&windows);
+        EditorHosts hosts = testsupport::HostsOf(host);
+        hosts.VideoWindows = &windows;
+        ed->SetHosts(hosts);
         ASSERT_TRUE(testsupport::WriteBytes(dir.filePath(QStringLiteral("a.mkv")), "film"));
     }
     void TearDown() override

@@ -387,7 +387,6 @@ VideoWindowsUi* InstallVideoWindows(TMainForm& Form, PlayTab& Tab)
             if (QAction* q = Form.action(a->Name))
                 ui->Floating()->addAction(q);
     VideoWindows& w = VideoWindowsOf(ed);
-    w.SetHost(ui);
     QObject::connect(&Tab, &PlayTab::PlayerOpened, ui, [&ed, &w] {
         if (ed.Settings.VideoFormShow)
             w.ShowVideoPlayForm();

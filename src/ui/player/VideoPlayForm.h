@@ -80,5 +80,6 @@ private:
 };
 
 // Builds the floating window, the track panel's bar and time text, and
-// connects the states to the play tab. Call once, after InstallPlayTab.
+// connects the states to the play tab. Call once, after InstallPlayTab; the
+// editor takes the windows with its hosts.
 VideoWindowsUi* InstallVideoWindows(TMainForm& Form, PlayTab& Tab);

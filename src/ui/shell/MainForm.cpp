@@ -188,15 +188,7 @@ TMainForm::TMainForm(QWidget* parent)
     connect(qApp, &QApplication::focusChanged, this, &TMainForm::UpdateShortCuts);
     SetOpenFileItem();
     fileHost_ = InstallFileCommandsUi(*this);
-    timeTools_ = std::make_unique<TimeToolWindows>(this);
-    scriptTools_ = std::make_unique<ScriptToolWindows>(this, ed);
-    searchTools_ = std::make_unique<MixConfirmWindows>(this);
-    ed.SetHosts({.Window = this,
-                 .Shell = this,
-                 .Files = fileHost_,
-                 .TimeTools = timeTools_.get(),
-                 .ScriptTools = scriptTools_.get(),
-                 .SearchTools = searchTools_.get()});
+
     InstallOptionsCommand(*this);
     InstallCommandHints(*this);
     InstallFocusCues(*this);
@@ -207,9 +199,19 @@ TMainForm::TMainForm(QWidget* parent)
     InstallPlayerTools(*this);
     playTab_ = InstallPlayTab(*this);
     InstallVideoMask(*this);
-    InstallVideoWindows(*this, *playTab_);
+    VideoWindowHost* videoWindows = InstallVideoWindows(*this, *playTab_);
     InstallDialogFieldsPanel(*this);
     InstallStyleEditor(*this);
+    timeTools_ = std::make_unique<TimeToolWindows>(this);
+    scriptTools_ = std::make_unique<ScriptToolWindows>(this, ed);
+    searchTools_ = std::make_unique<MixConfirmWindows>(this);
+    ed.SetHosts({.Window = this,
+                 .Shell = this,
+                 .Files = fileHost_,
+                 .TimeTools = timeTools_.get(),
+                 .ScriptTools = scriptTools_.get(),
+                 .SearchTools = searchTools_.get(),
+                 .VideoWindows = videoWindows});
     // The update check runs as if chosen when it is due.
     if (session_->UpdateCheckDue)
         ed.Actions.Execute(QStringLiteral("Action_CheckUpdate"));
