@@ -3,6 +3,7 @@
 // under its one undo step, and one find pass over the whole list. Prints the
 // time of each and the replacements made.
 #include "core/TimeCode.h"
+#include "editing/FindEngine.h"
 #include "editor/Editor.h"
 #include "shell/Composition.h"
 

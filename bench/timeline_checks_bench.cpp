@@ -4,6 +4,7 @@
 #include "core/MsgBox.h"
 #include "core/TimeCode.h"
 #include "editor/Editor.h"
+#include "editor/TimeToolHost.h"
 #include "shell/Composition.h"
 #include "commands/time/TimelineChecks.h"
 
@@ -42,10 +43,15 @@ int main(int argc, char** argv)
     }
     ed.Doc.SetEntries(texts, times, dialogs);
     ed.Doc.Selection.SetItemIndex(count / 2);
-    TimelineToolsOf(ed).ShowLongDialog = [](ShowLongQuery& q) {
-        q.SetTime = 1000;
-        return true;
-    };
+    // The condition dialog answers 1000 ms.
+    struct ThresholdDialog : TimeToolHost {
+        bool ShowLongDialog(ShowLongQuery& q) override
+        {
+            q.SetTime = 1000;
+            return true;
+        }
+    } dialog;
+    ed.SetHosts({.TimeTools = &dialog});
 
     auto run = [&](const char* name, const std::function<void()>& f) {
         QElapsedTimer t;

@@ -1,8 +1,8 @@
 // The state that decides how a batchable command runs: run by the user,
 // recorded into a command list, given the defaults of one step, or run as a
 // step of a batch. The editor owns one; the runner, the command-list editor
-// and the commands read and set it. "The batch runs" itself is the one
-// program-wide flag BatchMode (core/MsgBox.h).
+// and the commands read and set it. Whether the batch runs is set only
+// through the editor (Editor::SetBatch), which also silences message boxes.
 #pragma once
 
 #include <QString>
@@ -21,7 +21,11 @@ enum class BatchCommandMode {
     Interactive, // show the dialog, store its values, work on OK
 };
 
+class Editor;
+
 struct BatchContext {
+    // True while a batch runs its steps (Editor::SetBatch sets it).
+    bool Running() const { return running_; }
     // Suffix of the value names of the current step: empty or "[n]".
     QString ActionNumber;
     // The parameters the last recorded step left (see BatchParams.h).
@@ -41,11 +45,15 @@ struct BatchContext {
     bool BatchChecked = false;
     // Lines the silent message boxes of the current step logged.
     QStringList MsgBoxList;
+
+private:
+    friend class Editor;
+    bool running_ = false;
 };
 
 // The mode a parameter command runs in now: record while SaveBatchCmd is
-// set, set defaults while the sender is Option, batch while BatchMode is
-// on, else interactive.
+// set, set defaults while the sender is Option, batch while the batch
+// runs, else interactive.
 BatchCommandMode CommandMode(const BatchContext& C);
 
 // The state a check option ("■") takes when its command runs: the step's

@@ -76,6 +76,11 @@ public:
     virtual bool PlayerWindowOpen() const { return false; }
     virtual bool VideoAdvMenuEnabled() const { return false; }
     virtual bool PlayMediaFile(const QString& FileName) { return false; }
+    // Starts the style preview's film (the document's film, else the preview
+    // video); true when a player starts or runs then. The film opens later.
+    virtual bool OpenPreviewVideo() { return false; }
+    // A player is starting (its film is not open yet).
+    virtual bool PlayerStarting() const { return false; }
     // The play command (closes an open player).
     virtual void PlayExecute() {}
 

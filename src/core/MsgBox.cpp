@@ -6,11 +6,14 @@
 #include <QEventLoop>
 #include <QTimer>
 
-bool BatchMode = false;
-
 namespace {
 
-QStringList* g_msgBoxList = nullptr;
+// The open silent scopes, the last opened last.
+QList<SilentMsgBoxes*>& SilentScopes()
+{
+    static QList<SilentMsgBoxes*> scopes;
+    return scopes;
+}
 MsgBoxHandler g_handler;
 InterfaceTextConverter g_converter;
 ModalPlacementHook g_placement;
@@ -44,14 +47,14 @@ int SilentAnswer(int flags, int silentResult, bool* writeAnswer)
     }
 }
 
-int BatchAnswer(int flags, const QString& text, int silentResult)
+int BatchAnswer(QStringList* log, int flags, const QString& text, int silentResult)
 {
     bool writeAnswer = true;
     const int answer = SilentAnswer(flags, silentResult, &writeAnswer);
-    if (g_msgBoxList) {
-        g_msgBoxList->append(InterfaceText(QStringLiteral("信息：") + text, true));
+    if (log) {
+        log->append(InterfaceText(QStringLiteral("信息：") + text, true));
         if (writeAnswer)
-            g_msgBoxList->append(InterfaceText(
+            log->append(InterfaceText(
                 QStringLiteral("执行：") + InterfaceText(ButtonName(answer), true), true));
     }
     return answer;
@@ -62,8 +65,8 @@ int BatchAnswer(int flags, const QString& text, int silentResult)
 int MsgBox(QObject* Owner, const QString& Caption, int Flags, const QString& Text,
            int SilentResult)
 {
-    if (BatchMode)
-        return BatchAnswer(Flags, Text, SilentResult);
+    if (!SilentScopes().isEmpty())
+        return BatchAnswer(SilentScopes().last()->log_, Flags, Text, SilentResult);
     if (!g_handler) { // headless use: answer as a batch would, without logging
         bool writeAnswer = true;
         return SilentAnswer(Flags, SilentResult, &writeAnswer);
@@ -73,8 +76,20 @@ int MsgBox(QObject* Owner, const QString& Caption, int Flags, const QString& Tex
                      InterfaceText(Text, true));
 }
 
-void SetMsgBoxList(QStringList* list) { g_msgBoxList = list; }
-QStringList* GetMsgBoxList() { return g_msgBoxList; }
+SilentMsgBoxes::SilentMsgBoxes(QStringList* Log) : log_(Log)
+{
+    SilentScopes().append(this);
+}
+
+SilentMsgBoxes::~SilentMsgBoxes()
+{
+    SilentScopes().removeOne(this);
+}
+
+bool MsgBoxesSilent()
+{
+    return !SilentScopes().isEmpty();
+}
 
 MsgBoxHandler SetMsgBoxHandler(MsgBoxHandler handler)
 {

@@ -1,6 +1,7 @@
 // Every question and notice to the user goes through MsgBox. The window layer
 // installs the handler that really shows a box; tests install a scripted one;
-// in batch mode nothing is shown and the box is answered and logged here.
+// while a batch runs (a SilentMsgBoxes scope is open) nothing is shown and
+// the box is answered and logged here.
 #pragma once
 
 #include <QRect>
@@ -39,18 +40,28 @@ enum MsgBoxResult : int {
     IDNO = 7,
 };
 
-// Shows a box over Owner (may be null) and returns the button id. In batch
-// mode returns the silent answer adapted to the button set and logs the box.
+// Shows a box over Owner (may be null) and returns the button id. While
+// boxes are silent returns the silent answer adapted to the button set and
+// logs the box.
 int MsgBox(QObject* Owner, const QString& Caption, int Flags, const QString& Text,
            int SilentResult = IDYES);
 
-// True while a batch runs its steps: boxes are answered silently.
-extern bool BatchMode;
+// While one lives, boxes show nothing and answer silently; each is logged
+// in Log (when not null) of the scope opened last. The editor opens one for
+// the time its batch runs (Editor::SetBatch), logging into its own list.
+class SilentMsgBoxes {
+public:
+    explicit SilentMsgBoxes(QStringList* Log);
+    ~SilentMsgBoxes();
+    SilentMsgBoxes(const SilentMsgBoxes&) = delete;
+    SilentMsgBoxes& operator=(const SilentMsgBoxes&) = delete;
 
-// The batch log of message boxes; the editor owns the list and registers it.
-// Boxes answered in batch mode are appended here when a list is registered.
-void SetMsgBoxList(QStringList* list);
-QStringList* GetMsgBoxList();
+private:
+    QStringList* log_;
+    friend int MsgBox(QObject*, const QString&, int, const QString&, int);
+};
+// True while a SilentMsgBoxes scope is open.
+bool MsgBoxesSilent();
 
 // The window layer shows the box: (owner, caption, flags incl. MB_TOPMOST, text)
 // -> button id. Caption and text arrive already in the interface language.

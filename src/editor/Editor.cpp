@@ -4,16 +4,26 @@
 
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
+#include "editing/FindEngine.h"
+#include "editor/FileCommandHost.h"
+#include "editor/PlayerControl.h"
+#include "editor/ScriptToolHost.h"
+#include "editor/SearchToolHost.h"
+#include "editor/ShellHost.h"
+#include "editor/TimeToolHost.h"
+#include "editor/VideoOverlay.h"
+#include "editor/VideoWindows.h"
 
 #include <QFileInfo>
 
 namespace {
 
-// The window-less editor's host: every question answered no.
-EditorHost& HeadlessHost()
+// The window-less editor's hosts: every question answered no.
+template <class Host>
+Host* Headless(Host* Given)
 {
-    static EditorHost host;
-    return host;
+    static Host headless;
+    return Given ? Given : &headless;
 }
 
 } // namespace
@@ -22,38 +32,52 @@ Editor::Editor(const QString& TempDir, QObject* parent)
     : QObject(parent)
     , Undo(Doc)
     , Actions(this)
-    , host_(&HeadlessHost())
+    , find_(std::make_unique<FindEngine>(Doc, *this))
+    , Find(*find_)
 {
     ResetOptions(*this);
     Undo.TempDir = TempDir;
     Undo.InitUndoState();
     // Bilingual partners come with the commands that own them.
     ScriptServices = ScriptStyleServices();
-    SetMsgBoxList(&BatchCtx.MsgBoxList);
+    player_ = std::make_unique<PlayerControl>(*this);
+    overlay_ = std::make_unique<VideoOverlay>(*this);
+    windows_ = std::make_unique<VideoWindows>(*this);
+    SetHosts({});
 }
 
 Editor::~Editor()
 {
-    if (GetMsgBoxList() == &BatchCtx.MsgBoxList)
-        SetMsgBoxList(nullptr);
+    // The parts work on the editor: they go while it is whole.
+    windows_.reset();
+    overlay_.reset();
+    player_.reset();
+    silent_.reset();
     Undo.InitUndoState();
 }
 
-void Editor::SetHost(EditorHost* Host)
+void Editor::SetHosts(const EditorHosts& Hosts)
 {
-    host_ = Host ? Host : &HeadlessHost();
+    given_ = Hosts;
+    hosts_.Window = Headless(Hosts.Window);
+    hosts_.Shell = Headless(Hosts.Shell);
+    hosts_.Files = Headless(Hosts.Files);
+    hosts_.TimeTools = Headless(Hosts.TimeTools);
+    hosts_.ScriptTools = Headless(Hosts.ScriptTools);
+    hosts_.SearchTools = Headless(Hosts.SearchTools);
+    hosts_.VideoWindows = Hosts.VideoWindows;
+    windows_->SetHost(Hosts.VideoWindows);
     // Messages of the commands are centred over the window.
-    Actions.SetMessageOwner(host_->MessageOwner());
-}
-
-bool Editor::Batch() const
-{
-    return BatchMode;
+    Actions.SetMessageOwner(hosts_.Window->MessageOwner());
 }
 
 void Editor::SetBatch(bool On)
 {
-    BatchMode = On;
+    BatchCtx.running_ = On;
+    if (!On)
+        silent_.reset();
+    else if (!silent_)
+        silent_ = std::make_unique<SilentMsgBoxes>(&BatchCtx.MsgBoxList);
 }
 
 void Editor::UndoCommand(const QString& ExecText, const QString& SubTitleText, UndoItemKind Kind)

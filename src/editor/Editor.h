@@ -1,25 +1,34 @@
 // The main window's state without a window: the document, the undo stacks,
-// the options the commands read, the action table and the window it reports
-// to. Commands live beside their subsystems and act on it; the window shows
-// it and turns user input into the same calls.
+// the options the commands read, the action table, the parts the command
+// areas share (each an owned member below) and the hosts it reports to.
+// Commands live beside their subsystems and act on it; the window shows it
+// and turns user input into the same calls.
 #pragma once
 
 #include "batch/BatchContext.h"
 #include "core/Document.h"
 #include "core/EditorHost.h"
 #include "core/UndoRecorder.h"
-#include "editing/FindEngine.h"
 #include "editing/UndoEngine.h"
 #include "formats/ScriptServices.h"
 #include "player/MediaProperties.h"
 #include "editor/ActionTable.h"
 #include "editor/AssociationQueue.h"
+#include "editor/EditorHosts.h"
 #include "editor/TimeCalibration.h"
 #include "editor/Settings.h"
 
 #include <QObject>
 #include <QString>
 #include <QtGlobal>
+
+#include <memory>
+
+class FindEngine;
+class PlayerControl;
+class SilentMsgBoxes;
+class VideoOverlay;
+class VideoWindows;
 
 // Values some entries carry only for a while (a style previewed on them):
 // neither a file nor an undo record may keep them. Hide puts the real values
@@ -43,18 +52,28 @@ public:
     UndoEngine Undo;
     ActionTable Actions;
 
-    // The window this editor reports to; never null (headless: answers no).
-    EditorHost& Host() const { return *host_; }
-    // Host nullptr goes back to the headless one. The host outlives the editor.
-    void SetHost(EditorHost* Host);
+    // The window this editor reports to, one interface per concern; never
+    // null (headless: every dialog cancelled, every question answered no).
+    EditorHost& Host() const { return *hosts_.Window; }
+    ShellHost& Shell() const { return *hosts_.Shell; }
+    FileCommandHost& Files() const { return *hosts_.Files; }
+    TimeToolHost& TimeTools() const { return *hosts_.TimeTools; }
+    ScriptToolHost& ScriptTools() const { return *hosts_.ScriptTools; }
+    SearchToolHost& SearchTools() const { return *hosts_.SearchTools; }
+    // Hands the hosts over once (the composition root; tests their fakes);
+    // a null one keeps its headless answers. The hosts outlive the editor,
+    // or are taken back by SetHosts({}).
+    void SetHosts(const EditorHosts& Hosts);
+    // The hosts as handed over (null where the headless answers stand).
+    const EditorHosts& GivenHosts() const { return given_; }
 
     // True while a batch runs its steps: no undo step is recorded and no
-    // question is asked (message boxes answer by themselves).
-    bool Batch() const;
+    // question is asked (message boxes answer by themselves and are logged
+    // in BatchCtx.MsgBoxList).
+    bool Batch() const { return BatchCtx.Running(); }
     void SetBatch(bool On);
     // How batchable commands run now: record, set a step's defaults, a step
-    // of a run, or by the user (batch/BatchContext.h). Its MsgBoxList takes
-    // the lines of silent message boxes while this editor lives.
+    // of a run, or by the user (batch/BatchContext.h).
     BatchContext BatchCtx;
     // The open modeless tool window, 0 when none.
     quintptr DoNotClose = 0;
@@ -134,7 +153,11 @@ Q_SIGNALS:
     void OptionsApplied(bool WindowStyleChanged);
 
 private:
-    EditorHost* host_;
+    EditorHosts hosts_;
+    EditorHosts given_;
+    // Message boxes answer silently while the batch runs.
+    std::unique_ptr<SilentMsgBoxes> silent_;
+    std::unique_ptr<FindEngine> find_;
 
 public:
     // The time calibration panel: its fields, scope and toggles.
@@ -142,10 +165,34 @@ public:
     // File-type changes the association actions queue for the options dialog's Apply.
     AssociationQueue Associations;
     // Find and replace: the find dialog's texts, options and the state of its pass.
-    FindEngine Find{Doc, *this};
+    FindEngine& Find;
     // The properties of the film the player plays (read at its start).
     TMediaProperties PlayMedia;
+    // The thresholds of the last completed duration and interval checks,
+    // kept for the run of the program.
+    struct CheckThresholds {
+        int Duration = 0;
+        int Interval = 0;
+    } Thresholds;
+
+    // The player side: the running player, position, tracing, the working
+    // copy's hand-over (editor/PlayerControl.h).
+    PlayerControl& Player() const { return *player_; }
+    // The mouse logic of the overlay over the film (editor/VideoOverlay.h).
+    VideoOverlay& Overlay() const { return *overlay_; }
+    // Where the film is shown: embedded, floating, full screen (editor/VideoWindows.h).
+    VideoWindows& Windows() const { return *windows_; }
+
+private:
+    std::unique_ptr<PlayerControl> player_;
+    std::unique_ptr<VideoOverlay> overlay_;
+    std::unique_ptr<VideoWindows> windows_;
 };
+
+// Accessors the players' code has always used.
+inline PlayerControl& PlayerControlOf(Editor& Ed) { return Ed.Player(); }
+inline VideoOverlay& VideoOverlayOf(Editor& Ed) { return Ed.Overlay(); }
+inline VideoWindows& VideoWindowsOf(Editor& Ed) { return Ed.Windows(); }
 
 // The real entry values in the document for the lifetime of this guard (when
 // On and a tool holds temporary ones).

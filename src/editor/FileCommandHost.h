@@ -11,8 +11,6 @@
 #include <QString>
 #include <QStringList>
 
-class Editor;
-
 // The three ways the open dialog is shown. Only the encoding mode shows the
 // row that chooses the ANSI code page of the file to open.
 enum class OpenDialogMode { Encoding, SingleFile, MultiFile };
@@ -57,6 +55,3 @@ public:
     // window of its own titled Caption; the main window stays usable.
     virtual void ShowSourceView(const QString& Caption, const QString& FileName) {}
 };
-
-// The editor's file-command host, nullptr without a window that has one.
-FileCommandHost* FileHostOf(const Editor& Ed);

@@ -29,7 +29,7 @@ const QString kOsdBlock = QStringLiteral(
 
 } // namespace
 
-PlayerControl::PlayerControl(Editor& Ed) : QObject(&Ed), ed_(Ed)
+PlayerControl::PlayerControl(Editor& Ed) : ed_(Ed)
 {
     setObjectName(QStringLiteral("PlayerControl"));
     Clock = [] { return QDeadlineTimer::current().deadline(); };
@@ -333,13 +333,6 @@ void PlayerControl::IdleHandOver(bool EndFieldEditing)
         ReLoadSubTitles = false;
         player_->SendCommand(ReLoadSubTitlesID);
     }
-}
-
-PlayerControl& PlayerControlOf(Editor& Ed)
-{
-    if (auto* c = Ed.findChild<PlayerControl*>(QStringLiteral("PlayerControl"), Qt::FindDirectChildrenOnly))
-        return *c;
-    return *new PlayerControl(Ed);
 }
 
 QString PlayerTimeString(Editor& Ed, int DelayMs)

@@ -127,9 +127,6 @@ private:
     int stale_ = 0;      // of those, asked before the last local change
 };
 
-// The player side of Ed, made with the editor.
-PlayerControl& PlayerControlOf(Editor& Ed);
-
 // The player position less DelayMs as a time string ('' without a player).
 QString PlayerTimeString(Editor& Ed, int DelayMs = 0);
 

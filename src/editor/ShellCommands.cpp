@@ -11,6 +11,7 @@
 #include "editor/Editor.h"
 #include "editor/FileCommands.h"
 #include "editor/RecentFiles.h"
+#include "editor/FileCommandHost.h"
 #include "editor/ShellHost.h"
 
 #include <QFile>
@@ -26,11 +27,6 @@ bool SaveEnabled(Editor& Ed)
     Ed.Actions.Update(ActionId::Action_Save);
     const Action* save = Ed.Actions.Find(ActionId::Action_Save);
     return save && save->Enabled;
-}
-
-ShellHost* ShellHostOf(const Editor& Ed)
-{
-    return dynamic_cast<ShellHost*>(&Ed.Host());
 }
 
 QString NewDocumentBaseName()
@@ -154,10 +150,9 @@ bool SaveModifyFile(Editor& Ed, bool SaveSourceFile)
 
 bool SaveAsNew(Editor& Ed, const QString& Title, const TFileProperties& FileProperties)
 {
-    ShellHost* host = ShellHostOf(Ed);
     TFileProperties fp = FileProperties;
     QString name;
-    if (!host || !host->SaveDialogInit(InterfaceText(Title), fp, name) || name.isEmpty())
+    if (!Ed.Files().SaveDialogInit(InterfaceText(Title), fp, name) || name.isEmpty())
         return false;
     Document& doc = Ed.Doc;
     const WindowHandle holder = RegisterOpenedFile(name);
@@ -196,8 +191,7 @@ bool SaveAsNew(Editor& Ed, const QString& Title, const TFileProperties& FileProp
 
 void Action_SaveUpdate(const Editor& Ed, Action& A)
 {
-    const ShellHost* host = ShellHostOf(Ed);
-    const bool changed = !Ed.Doc.ModifySaved || !Ed.Doc.SourceSaved || (host && host->EntryEditorModified());
+    const bool changed = !Ed.Doc.ModifySaved || !Ed.Doc.SourceSaved || Ed.Shell().EntryEditorModified();
     A.Enabled = changed && Ed.DoNotClose == 0;
 }
 

@@ -5,7 +5,7 @@
 #include "commands/file/FileMenuCommands.h"
 #include "commands/find/ContentSearches.h"
 #include "commands/find/FindCommands.h"
-#include "commands/player/VideoWindows.h"
+#include "commands/player/VideoWindowCommands.h"
 #include "commands/script/AnnexCommands.h"
 #include "commands/script/EffectiveStyleServices.h"
 #include "commands/script/ScriptEditCommand.h"

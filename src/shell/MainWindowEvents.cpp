@@ -35,14 +35,14 @@ IdleView MainActionListUpdate(Editor& Ed, bool FirstPageShown, bool InsState)
 
 bool FormCloseQuery(Editor& Ed)
 {
-    ShellHost* host = ShellHostOf(Ed);
-    if (Ed.DoNotClose != 0 && host && host->ToolWindowExists(Ed.DoNotClose)) {
-        host->FlashToolWindow(Ed.DoNotClose);
+    ShellHost& host = Ed.Shell();
+    if (Ed.DoNotClose != 0 && host.ToolWindowExists(Ed.DoNotClose)) {
+        host.FlashToolWindow(Ed.DoNotClose);
         return false;
     }
     if (Ed.Host().PlayerWindowOpen())
         Ed.Host().PlayExecute();
-    if (host && host->OtherPageShown()) {
+    if (host.OtherPageShown()) {
         Q_EMIT Ed.FirstPageRequested();
         Delay(500);
     }

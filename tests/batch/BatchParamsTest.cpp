@@ -4,6 +4,7 @@
 #include "batch/BatchContext.h"
 #include "batch/BatchParams.h"
 #include "core/MsgBox.h"
+#include "editor/Editor.h"
 #include "platform/Registry.h"
 
 #include "common/TestSupport.h"
@@ -220,12 +221,12 @@ TEST(BatchContextTest, ModesAreTestedInOrder)
         {false, BatchSender::None, false, BatchCommandMode::Interactive},
     };
     for (const Case& c : cases) {
-        BatchContext ctx;
+        Editor ed;
+        BatchContext& ctx = ed.BatchCtx;
         ctx.SaveBatchCmd = c.save;
         ctx.ActionSender = c.sender;
-        BatchMode = c.batch;
+        ed.SetBatch(c.batch);
         EXPECT_EQ(CommandMode(ctx), c.mode) << c.save << int(c.sender) << c.batch;
-        BatchMode = false;
     }
 }
 
@@ -233,15 +234,16 @@ TEST(BatchContextTest, ModesAreTestedInOrder)
 // mark in a run, whatever its state before.
 TEST(BatchContextTest, CheckOptionsToggleOrTakeTheStepsMark)
 {
-    BatchContext ctx;
+    Editor ed;
+    BatchContext& ctx = ed.BatchCtx;
     for (bool current : {false, true}) {
         EXPECT_EQ(CheckOptionState(ctx, current), !current);
-        BatchMode = true;
+        ed.SetBatch(true);
         for (bool mark : {false, true}) {
             ctx.BatchChecked = mark;
             EXPECT_EQ(CheckOptionState(ctx, current), mark);
         }
-        BatchMode = false;
+        ed.SetBatch(false);
     }
 }
 

@@ -38,7 +38,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(tmp.filePath(QStringLiteral("w"))));
         ASSERT_TRUE(QDir().mkpath(tmp.filePath(QStringLiteral("r"))));
         ed = std::make_unique<ComposedEditor>(tmp.filePath(QStringLiteral("w")));
-        ed->SetHost(&host);
+        ed->SetHosts(testsupport::HostsOf(host));
         TFileProperties p;
         p.Subtitles = 3;
         p.Encoding = 3;

@@ -63,7 +63,7 @@ protected:
     {
         ASSERT_TRUE(tmp.isValid());
         ed = std::make_unique<ComposedEditor>(tmp.path());
-        ed->SetHost(&host);
+        ed->SetHosts(testsupport::HostsOf(host));
         doc().SubTitleFileProperties.Subtitles = 1;
         Load({QStringLiteral("a"), QStringLiteral("b")});
 

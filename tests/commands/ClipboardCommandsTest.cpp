@@ -97,8 +97,8 @@ protected:
     {
         source = std::make_unique<ComposedEditor>(tempA.path());
         target = std::make_unique<ComposedEditor>(tempB.path());
-        source->SetHost(&hostA);
-        target->SetHost(&hostB);
+        source->SetHosts(testsupport::HostsOf(hostA));
+        target->SetHosts(testsupport::HostsOf(hostB));
         services.Install(*target);
         // Source: Default (20) and Sign at 384 x 288.
         Fill(*source, Head(384, 288, {StyleLine("Default", 20), StyleLine("Sign", 30)}),

@@ -51,7 +51,7 @@ protected:
     {
         ASSERT_TRUE(tmp.isValid());
         ed = std::make_unique<ComposedEditor>(tmp.path());
-        ed->SetHost(&host);
+        ed->SetHosts(testsupport::HostsOf(host));
         TFileProperties p;
         p.Subtitles = 3;
         ed->Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);
@@ -66,7 +66,6 @@ protected:
     }
     void TearDown() override
     {
-        SetMixConfirmHandler({});
         ed.reset();
     }
     QList<int> Selected() const { return ed->Doc.Selection.SelectedIndexes(); }
@@ -93,14 +92,14 @@ TEST_F(ContentSearchesTest, MixedEntriesSplitWithTheConfirmation)
     ScriptedMsgBox boxes({IDYES, IDOK});
     QStringList shown;
     int call = 0;
-    SetMixConfirmHandler([&](QString& Lines) {
+    host.OnMixConfirm = [&](QString& Lines) {
         shown << Lines;
         if (call++ == 0) {
             Lines = QStringLiteral("你好\n世界\nHello world\n"); // edited to three lines
             return int(mcYes);
         }
         return int(mcNo);
-    });
+    };
     const auto after = ExpectReversible(*ed, [&] { EXPECT_EQ(Action_SearchMixExecute(*ed), 1); });
     EXPECT_EQ(shown, QStringList({"你好世界\nHello world", "再见\nBye"}));
     EXPECT_EQ(after.Items[0], QStringLiteral("你好\\N世界\\NHello world"));
@@ -115,10 +114,10 @@ TEST_F(ContentSearchesTest, YesToAllConvertsTheRestWithoutAsking)
 {
     ScriptedMsgBox boxes({IDYES, IDOK});
     int calls = 0;
-    SetMixConfirmHandler([&](QString&) {
+    host.OnMixConfirm = [&](QString&) {
         ++calls;
         return int(mcYesToAll);
-    });
+    };
     const auto after = ExpectReversible(*ed, [&] { EXPECT_EQ(Action_SearchMixExecute(*ed), 2); });
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(after.Items[5], QStringLiteral("再见\\NBye"));

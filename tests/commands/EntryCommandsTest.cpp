@@ -37,7 +37,7 @@ protected:
     {
         ASSERT_TRUE(tmp.isValid());
         ed = std::make_unique<ComposedEditor>(tmp.path());
-        ed->SetHost(&host);
+        ed->SetHosts(testsupport::HostsOf(host));
         doc().SubTitleFileProperties.Subtitles = 1; // SRT: 384 x 288
     }
     void TearDown() override { ed.reset(); }

@@ -57,7 +57,7 @@ protected:
     void SetUp() override
     {
         ed = std::make_unique<ComposedEditor>(temp.path());
-        ed->SetHost(&host);
+        ed->SetHosts(testsupport::HostsOf(host));
         NewDocumentOfKind(*ed, 1);
     }
     void TearDown() override

@@ -40,7 +40,7 @@ protected:
         ASSERT_TRUE(tmp.isValid());
         ed = std::make_unique<ComposedEditor>(tmp.path() + QStringLiteral("/temp"));
         QDir().mkpath(tmp.path() + QStringLiteral("/temp"));
-        ed->SetHost(&host);
+        ed->SetHosts(testsupport::HostsOf(host));
     }
     void TearDown() override { ed.reset(); }
     QString Path(const QString& Name) const { return tmp.path() + QLatin1Char('/') + Name; }
@@ -117,7 +117,7 @@ TEST_F(PartFilesTest, SplitIntoThreePartsAndJoinBack)
         // the film again.
         if (cut) {
             ComposedEditor joined(tmp.path() + QStringLiteral("/temp"));
-            joined.SetHost(&host);
+            joined.SetHosts(testsupport::HostsOf(host));
             ScriptedMsgBox box({IDOK, IDOK, IDOK});
             QStringList files;
             for (const QString& n : names)
@@ -140,7 +140,7 @@ TEST_F(PartFilesTest, JoinDropsEntriesPastThePartAndMergesTheSeam)
     EXPECT_EQ(ed->Doc.TimeList(), (QStringList{L(1000, 2000), L(58000, 61000), L(65000, 66000)}));
     // A part that cannot be read stops the join with the parts read so far.
     ComposedEditor other(tmp.path() + QStringLiteral("/temp"));
-    other.SetHost(&host);
+    other.SetHosts(testsupport::HostsOf(host));
     ScriptedMsgBox box2({IDOK, IDOK, IDOK});
     EXPECT_EQ(JoinParts(other, Parts({a, Path("missing.srt")}, {60000}), false), 1);
 }
@@ -149,7 +149,7 @@ TEST_F(PartFilesTest, FailedWriteIsReportedAsFailure)
 {
     Open(WriteSrt(QStringLiteral("film.srt"), kFilm));
     const QStringList names = {Path("q-001"), Path("no/such/folder/q-002"), Path("q-003")};
-    PartFileToolsOf(*ed).ExcludeDialog = [&](ExcludeQuery& q) {
+    host.OnExcludeDialog = [&](ExcludeQuery& q) {
         EXPECT_EQ(q.Parts.size(), 2);
         EXPECT_EQ(q.Parts[0].SubFile, Path("film-001"));
         q.Parts = Parts(names, {60000, 60000});

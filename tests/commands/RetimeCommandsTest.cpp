@@ -39,7 +39,7 @@ protected:
     {
         ASSERT_TRUE(tmp.isValid());
         ed = std::make_unique<ComposedEditor>(tmp.path());
-        ed->SetHost(&host);
+        ed->SetHosts(testsupport::HostsOf(host));
     }
     void TearDown() override
     {
@@ -191,7 +191,7 @@ TEST_F(RetimeCommandsTest, DurationChange)
     for (const Case& c : cases) {
         Load({c.before, L(5000, 6000)});
         Select({0});
-        RetimeToolsOf(*ed).ChangeShowTimeDialog = [&c](ChangeShowTimeParams& p, bool) {
+        host.OnChangeShowTimeDialog = [&c](ChangeShowTimeParams& p, bool) {
             p.Method = c.method;
             p.Duration = c.d;
             p.ShowTime = c.sh;
@@ -303,7 +303,7 @@ TEST_F(RetimeCommandsTest, FrameRateChange)
     };
     for (const Case& c : cases) {
         Load({L(c.ms, c.ms)});
-        RetimeToolsOf(*ed).FpsDialog = [&c](ChangeFpsParams& p, bool) {
+        host.OnFpsDialog = [&c](ChangeFpsParams& p, bool) {
             p.FromFps = c.from;
             p.ToFps = c.to;
             return true;
@@ -332,7 +332,7 @@ TEST_F(RetimeCommandsTest, FrameRateTextsAndRefusals)
     EXPECT_FALSE(ChangeFps(*ed, 30000, 23976, QStringLiteral("x"), &error));
     EXPECT_EQ(doc().TimeList(), before);
     // Equal rates from the dialog end the command silently.
-    RetimeToolsOf(*ed).FpsDialog = [](ChangeFpsParams& p, bool) {
+    host.OnFpsDialog = [](ChangeFpsParams& p, bool) {
         p.FromFps = p.ToFps = 25000;
         return true;
     };

@@ -47,7 +47,7 @@ protected:
     {
         ASSERT_TRUE(tmp.isValid());
         ed = std::make_unique<ComposedEditor>(tmp.path());
-        ed->SetHost(&host);
+        ed->SetHosts(testsupport::HostsOf(host));
         TFileProperties p;
         p.Subtitles = 3;
         ed->Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);
@@ -65,7 +65,7 @@ protected:
     // The dialog answers OK after Change edits the values it was given.
     void Answer(bool Ok, std::function<void(ScriptEditParams&)> Change = {})
     {
-        ScriptEditToolsOf(*ed).Dialog = [this, Ok, Change](ScriptEditParams& P, const QString& Caption, bool) {
+        host.OnScriptEditDialog = [this, Ok, Change](ScriptEditParams& P, const QString& Caption, bool) {
             shownCaption = Caption;
             shown = P;
             if (Change)

@@ -46,7 +46,7 @@ protected:
     {
         ASSERT_TRUE(tmp.isValid());
         ed = std::make_unique<ComposedEditor>(tmp.path());
-        ed->SetHost(&host);
+        ed->SetHosts(testsupport::HostsOf(host));
         TFileProperties p;
         p.Subtitles = 3;
         ed->Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);

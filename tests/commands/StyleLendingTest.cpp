@@ -354,7 +354,7 @@ TEST_F(StyleLendingTest, ASaveWritesTheRealStylesWhileTheWorkingCopyShowsTheLent
 TEST_F(StyleLendingTest, CopiedEntriesCarryTheirRealStyles)
 {
     testsupport::ScriptedFileHost host;
-    ed->SetHost(&host);
+    ed->SetHosts(testsupport::HostsOf(host));
     StyleLending lend(*ed);
     Current(0);
     lend.Lend(QStringLiteral("Preview"), 0);
@@ -366,7 +366,7 @@ TEST_F(StyleLendingTest, CopiedEntriesCarryTheirRealStyles)
     EXPECT_EQ(copied.Entries[0].Dialog, before.ScriptDialogList[0]);
     EXPECT_EQ(testsupport::CaptureState(ed->Doc), lent) << "the preview stays on the entry";
     lend.RestoreFromBorrowList();
-    ed->SetHost(nullptr);
+    ed->SetHosts({});
 }
 
 TEST(MarginPickTest, APickSetsTheMarginsOfTheAlignmentAndTheFocus)

@@ -44,7 +44,7 @@ protected:
         ASSERT_TRUE(tmp.isValid());
         ASSERT_TRUE(QDir().mkpath(tmp.filePath(QStringLiteral("work"))));
         ed = std::make_unique<ComposedEditor>(tmp.filePath(QStringLiteral("work")));
-        ed->SetHost(&host);
+        ed->SetHosts(testsupport::HostsOf(host));
         const QString source = tmp.filePath(QStringLiteral("lend.ass"));
         ASSERT_TRUE(testsupport::WriteBytes(
             source, testsupport::ReadBytes(testsupport::FixturePath(QStringLiteral("style_lending.ass")))));
@@ -284,7 +284,7 @@ TEST_F(StylePreviewTest, ThePreviewButtonOpensThePreviewFilmOnlyWithoutAPlayer)
 {
     Open();
     int opened = 0;
-    preview->OpenPreviewVideo = [&] {
+    host.OnOpenPreviewVideo = [&] {
         ++opened;
         // A second press while the film opens changes nothing.
         preview->DisplayButtonClick();
@@ -305,6 +305,29 @@ TEST_F(StylePreviewTest, ThePreviewButtonOpensThePreviewFilmOnlyWithoutAPlayer)
     Recolour(0x00FF00);
     preview->AppllyButtonClick();
     EXPECT_TRUE(Commands().contains(PlayID));
+    ctl->Cancel();
+}
+
+TEST_F(StylePreviewTest, AFilmThatOpensLaterPlaysTheEntryOnceOpen)
+{
+    Open();
+    int opened = 0;
+    // The player starts; its film opens after the press has returned.
+    host.OnOpenPreviewVideo = [&] {
+        ++opened;
+        return true;
+    };
+    preview->DisplayButtonClick();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(Commands().isEmpty());
+    StartPlayer();
+    preview->PlayerChanged();
+    ASSERT_FALSE(Commands().isEmpty());
+    EXPECT_EQ(Commands().last(), PauseID) << "the entry's first frame shows";
+    // Only the press that started the film plays the entry.
+    player.Commands.clear();
+    preview->PlayerChanged();
+    EXPECT_TRUE(Commands().isEmpty());
     ctl->Cancel();
 }
 

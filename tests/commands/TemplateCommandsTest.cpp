@@ -55,7 +55,7 @@ protected:
     {
         ASSERT_TRUE(tmp.isValid());
         ed = std::make_unique<ComposedEditor>(tmp.path());
-        ed->SetHost(&host);
+        ed->SetHosts(testsupport::HostsOf(host));
         ed->Paths.TemplateFileName = tmp.filePath(QStringLiteral("StyleTemplate.template"));
     }
     void Load(int Kind, const QStringList& HeadList, const QStringList& Texts, QStringList Dialogs = {})
@@ -91,7 +91,7 @@ TEST_F(TemplateCommandsTest, MadeFromOneDocumentAndAppliedToAnother)
     const QStringList modelHead = Head(1920, 1080, {"Default", "CN", "EN"});
     Load(3, modelHead, {"样本"});
     TemplateDialogState shown;
-    TemplateToolsOf(*ed).Dialog = [&](TemplateDialogState& S) {
+    host.OnTemplateDialog = [&](TemplateDialogState& S) {
         shown = S;
         S.Choices = {QStringLiteral("CN"), QStringLiteral("EN"), false, QStringLiteral("1"), QStringLiteral("2")};
         S.Lines = WithChoices(S.Lines, S.Choices);
@@ -174,7 +174,7 @@ TEST_F(TemplateCommandsTest, ImportChecksTheHeader)
         {"no header", QStringLiteral("[Script Info]"), false},
     };
     const QString file = tmp.filePath(QStringLiteral("in.template"));
-    TemplateToolsOf(*ed).OpenFile = [&](const QString&, const QString&) { return file; };
+    host.OnOpenTemplateFile = [&](const QString&, const QString&) { return file; };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(ed->Paths.TemplateFileName);

@@ -88,7 +88,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("tmp"))));
         ed = std::make_unique<ComposedEditor>(dir.filePath(QStringLiteral("tmp")));
-        ed->SetHost(&host);
+        ed->SetHosts(testsupport::HostsOf(host));
         ASSERT_TRUE(ed->Doc.SetEntries({QStringLiteral("one"), QStringLiteral("two")},
                                        {QStringLiteral("00:00:10,000 --> 00:00:12,000"),
                                         QStringLiteral("00:00:20,000 --> 00:00:25,000")},

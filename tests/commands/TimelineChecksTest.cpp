@@ -40,7 +40,7 @@ protected:
     {
         ASSERT_TRUE(tmp.isValid());
         ed = std::make_unique<ComposedEditor>(tmp.path());
-        ed->SetHost(&host);
+        ed->SetHosts(testsupport::HostsOf(host));
     }
     void TearDown() override
     {
@@ -66,7 +66,7 @@ protected:
     // The threshold dialog answers with Rule and Ms (or cancels).
     void AnswerShowLong(bool Ok, ThresholdRule Rule = ThresholdRule::AtMost, int Ms = 0)
     {
-        TimelineToolsOf(*ed).ShowLongDialog = [=, this](ShowLongQuery& q) {
+        host.OnShowLongDialog = [=, this](ShowLongQuery& q) {
             seenThreshold = q.SetTime;
             q.Rule = Rule;
             q.SetTime = Ms;
@@ -312,7 +312,7 @@ TEST_F(TimelineChecksTest, MergeRulesFieldsAndOrder)
         p.TimerRadio = c.timer;
         p.ScriptRadio = c.script;
         p.TextRadio = c.text;
-        TimelineToolsOf(*ed).MergeOverDialog = [p](MergeOverParams& shown, bool) {
+        host.OnMergeOverDialog = [p](MergeOverParams& shown, bool) {
             shown = p;
             return true;
         };
@@ -346,7 +346,7 @@ TEST_F(TimelineChecksTest, MergeEdgeCases)
 
     // Nothing overlaps: the document stays and the box says so.
     Load({L(1000, 2000), L(2000, 3000)});
-    TimelineToolsOf(*ed).MergeOverDialog = [](MergeOverParams& shown, bool) {
+    host.OnMergeOverDialog = [](MergeOverParams& shown, bool) {
         shown.TimerRadio = 3;
         return true;
     };

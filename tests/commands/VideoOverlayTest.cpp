@@ -7,7 +7,7 @@
 #include "editor/Editor.h"
 #include "shell/Composition.h"
 #include "editor/PlayerControl.h"
-#include "commands/player/VideoOverlay.h"
+#include "editor/VideoOverlay.h"
 
 #include "common/FakePlayer.h"
 #include "common/ScriptedHost.h"
@@ -110,7 +110,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("tmp"))));
         ed = std::make_unique<ComposedEditor>(dir.filePath(QStringLiteral("tmp")));
-        ed->SetHost(&host);
+        ed->SetHosts(testsupport::HostsOf(host));
         TFileProperties fp;
         fp.Subtitles = 3;
         fp.Encoding = 4;

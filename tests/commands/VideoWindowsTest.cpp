@@ -11,7 +11,7 @@
 #include "commands/player/PlayTrackSeek.h"
 #include "editor/PlayerControl.h"
 #include "editor/Settings.h"
-#include "commands/player/VideoWindows.h"
+#include "editor/VideoWindows.h"
 
 #include "common/FakePlayer.h"
 #include "common/ScriptedHost.h"
@@ -71,8 +71,9 @@ protected:
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("tmp"))));
         ed = std::make_unique<ComposedEditor>(dir.filePath(QStringLiteral("tmp")));
-        ed->SetHost(&host);
-        VideoWindowsOf(*ed).SetHost(&windows);
+        EditorHosts hosts = testsupport::HostsOf(host);
+        hosts.VideoWindows = &windows;
+        ed->SetHosts(hosts);
         ASSERT_TRUE(testsupport::WriteBytes(dir.filePath(QStringLiteral("a.mkv")), "film"));
     }
     void TearDown() override

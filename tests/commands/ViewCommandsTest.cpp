@@ -9,6 +9,7 @@
 #include "editor/ShellHost.h"
 #include "commands/view/ViewCommands.h"
 
+#include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
 #include "core/RegistryRoutines.h"
 
@@ -109,7 +110,7 @@ TEST_F(ViewCommandsTest, HelpNeedsItsFileAndIsShownByTheWindow)
     QTemporaryDir dir;
     ComposedEditor ed;
     HelpHost host;
-    ed.SetHost(&host);
+    ed.SetHosts(testsupport::HostsOf(host));
     ed.Paths.HelpFileName = dir.filePath(QStringLiteral("Lumetra.html"));
     ed.Actions.Update(QStringLiteral("Action_Help"));
     EXPECT_FALSE(ed.Actions.Find(QStringLiteral("Action_Help"))->Enabled);
@@ -119,7 +120,7 @@ TEST_F(ViewCommandsTest, HelpNeedsItsFileAndIsShownByTheWindow)
     ASSERT_TRUE(testsupport::WriteBytes(ed.Paths.HelpFileName, "<html></html>"));
     EXPECT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Help")));
     EXPECT_EQ(host.Opened, QStringList{ed.Paths.HelpFileName});
-    ed.SetHost(nullptr);
+    ed.SetHosts({});
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // the time dialog and the source view are recorded.
 #pragma once
 
+#include "common/ScriptedHost.h"
 #include "editor/FileCommandHost.h"
 #include "editor/ShellHost.h"
 
@@ -12,10 +13,9 @@
 
 namespace testsupport {
 
-class ScriptedFileHost : public ShellHost, public FileCommandHost {
+class ScriptedFileHost : public ScriptedHost, public ShellHost, public FileCommandHost {
 public:
-    // ---- ShellHost ----
-    FileCommandHost* FileHost() override { return this; }
+    // ---- EditorHost ----
     bool AddTimeDialog(AddTimeQuery& Query) override
     {
         ++AddTimeDialogs;

@@ -1,15 +1,44 @@
 // A window stand-in for commands under test: each answer is a function the
-// test sets; an unset one answers as the headless host does.
+// test sets; an unset one answers as the headless host does. It stands for
+// every dialog the commands ask the window for (time input, the time, script
+// and search tools); HostsOf hands a fake's interfaces to an editor.
 #pragma once
 
 #include "core/EditorHost.h"
 #include "core/Progress.h"
+#include "editor/EditorHosts.h"
+#include "editor/FileCommandHost.h"
+#include "editor/ScriptToolHost.h"
+#include "editor/SearchToolHost.h"
+#include "editor/ShellHost.h"
+#include "editor/TimeToolHost.h"
 
 #include <functional>
+#include <type_traits>
 
 namespace testsupport {
 
-class ScriptedHost : public EditorHost {
+// The interfaces Fake implements, as the editor takes them.
+template <class Fake>
+EditorHosts HostsOf(Fake& F)
+{
+    EditorHosts h;
+    if constexpr (std::is_base_of_v<EditorHost, Fake>)
+        h.Window = &F;
+    if constexpr (std::is_base_of_v<ShellHost, Fake>)
+        h.Shell = &F;
+    if constexpr (std::is_base_of_v<FileCommandHost, Fake>)
+        h.Files = &F;
+    if constexpr (std::is_base_of_v<TimeToolHost, Fake>)
+        h.TimeTools = &F;
+    if constexpr (std::is_base_of_v<ScriptToolHost, Fake>)
+        h.ScriptTools = &F;
+    if constexpr (std::is_base_of_v<SearchToolHost, Fake>)
+        h.SearchTools = &F;
+    return h;
+}
+
+class ScriptedHost : public EditorHost, public TimeToolHost, public ScriptToolHost, public SearchToolHost {
 public:
     ProgressDisplay* ProgressBar = nullptr;
     std::function<bool(AddTimeQuery&)> OnAddTimeDialog;
@@ -32,6 +61,55 @@ public:
             OnForceForegroundWindow(Wnd);
     }
     bool PlayerWindowOpen() const override { return PlayerOpen; }
+    std::function<bool()> OnOpenPreviewVideo;
+    bool OpenPreviewVideo() override { return OnOpenPreviewVideo && OnOpenPreviewVideo(); }
+
+    // ---- the time tools ----
+    std::function<bool(ChangeShowTimeParams&, bool SetDefaults)> OnChangeShowTimeDialog;
+    std::function<bool(ChangeFpsParams&, bool SetDefaults)> OnFpsDialog;
+    std::function<bool(ShowLongQuery&)> OnShowLongDialog;
+    std::function<bool(MergeOverParams&, bool SetDefaults)> OnMergeOverDialog;
+    std::function<bool(ExcludeQuery&)> OnExcludeDialog;
+    bool ChangeShowTimeDialog(ChangeShowTimeParams& P, bool D) override
+    {
+        return OnChangeShowTimeDialog && OnChangeShowTimeDialog(P, D);
+    }
+    bool FpsDialog(ChangeFpsParams& P, bool D) override { return OnFpsDialog && OnFpsDialog(P, D); }
+    bool ShowLongDialog(ShowLongQuery& Q) override { return OnShowLongDialog && OnShowLongDialog(Q); }
+    bool MergeOverDialog(MergeOverParams& P, bool D) override { return OnMergeOverDialog && OnMergeOverDialog(P, D); }
+    bool ExcludeDialog(ExcludeQuery& Q) override { return OnExcludeDialog && OnExcludeDialog(Q); }
+
+    // ---- the script tools ----
+    std::function<bool(ScriptEditParams&, const QString& Caption, bool SetDefaults)> OnScriptEditDialog;
+    std::function<bool(TemplateDialogState&)> OnTemplateDialog;
+    std::function<QString(const QString& Title, const QString& Filter)> OnOpenTemplateFile;
+    std::function<QString(const QString& Title, const QString& Filter)> OnSaveTemplateFile;
+    std::function<void(AnnexSession&)> OnAnnexDialog;
+    std::function<QString(bool Save)> OnChooseStyleFile;
+    bool ScriptEditDialog(ScriptEditParams& P, const QString& Caption, bool D) override
+    {
+        return OnScriptEditDialog && OnScriptEditDialog(P, Caption, D);
+    }
+    bool TemplateDialog(TemplateDialogState& S) override { return OnTemplateDialog && OnTemplateDialog(S); }
+    QString OpenTemplateFile(const QString& T, const QString& F) override
+    {
+        return OnOpenTemplateFile ? OnOpenTemplateFile(T, F) : QString();
+    }
+    QString SaveTemplateFile(const QString& T, const QString& F) override
+    {
+        return OnSaveTemplateFile ? OnSaveTemplateFile(T, F) : QString();
+    }
+    void AnnexDialog(AnnexSession& S) override
+    {
+        if (OnAnnexDialog)
+            OnAnnexDialog(S);
+    }
+    QString ChooseStyleFile(bool Save) override { return OnChooseStyleFile ? OnChooseStyleFile(Save) : QString(); }
+
+    // ---- the search tools ----
+    std::function<int(QString& Lines)> OnMixConfirm;
+    bool AsksMixSplit() const override { return bool(OnMixConfirm); }
+    int MixConfirm(QString& Lines) override { return OnMixConfirm(Lines); }
 };
 
 } // namespace testsupport

@@ -34,7 +34,6 @@ public:
 private:
     void OnTestStart(const ::testing::TestInfo&) override
     {
-        BatchMode = false;
         store_ = std::make_unique<RegistryFolderScope>(home_ + QStringLiteral("/settings-") + QString::number(++count_));
     }
     void OnTestEnd(const ::testing::TestInfo&) override { store_.reset(); }

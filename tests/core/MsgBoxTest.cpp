@@ -33,11 +33,11 @@ TEST_P(MsgBoxBatch, AnswersAndLogs)
 {
     const BatchCase& c = GetParam();
     QStringList log;
-    SetMsgBoxList(&log);
-    BatchMode = true;
-    const int answer = MsgBox(nullptr, QStringLiteral("提示"), c.flags, QStringLiteral("文本"), c.silent);
-    BatchMode = false;
-    SetMsgBoxList(nullptr);
+    const int answer = [&] {
+        const SilentMsgBoxes silent(&log);
+        return MsgBox(nullptr, QStringLiteral("提示"), c.flags, QStringLiteral("文本"), c.silent);
+    }();
+    EXPECT_FALSE(MsgBoxesSilent());
     EXPECT_EQ(answer, c.expected);
     EXPECT_EQ(log, c.log);
 }
@@ -88,11 +88,10 @@ TEST(MsgBoxBatchTraditional, LogLinesAndButtonNamesAreConverted)
     auto converter = std::make_shared<TraditionalConverter>();
     SetInterfaceTextConverter([converter](const QString& t, bool b) { return (*converter)(t, b); });
     QStringList log;
-    SetMsgBoxList(&log);
-    BatchMode = true;
-    const int answer = MsgBox(nullptr, QStringLiteral("提示"), MB_OKCANCEL, QStringLiteral("文档"), IDYES);
-    BatchMode = false;
-    SetMsgBoxList(nullptr);
+    const int answer = [&] {
+        const SilentMsgBoxes silent(&log);
+        return MsgBox(nullptr, QStringLiteral("提示"), MB_OKCANCEL, QStringLiteral("文档"), IDYES);
+    }();
     SetInterfaceTextConverter(nullptr);
     EXPECT_EQ(answer, IDOK);
     EXPECT_EQ(log, (QStringList{QStringLiteral("信息：文檔"), QStringLiteral("執行：確定")}));
@@ -123,9 +122,10 @@ TEST(MsgBoxInteractive, HandlerGetsConvertedTextsOnTopAfterPlacement)
 TEST(MsgBoxInteractive, BatchModeShowsNothingEvenWithAHandler)
 {
     testsupport::ScriptedMsgBox boxes({IDNO});
-    BatchMode = true;
-    const int answer = MsgBox(nullptr, QStringLiteral("提示"), MB_YESNO, QStringLiteral("继续？"));
-    BatchMode = false;
+    const int answer = [] {
+        const SilentMsgBoxes silent(nullptr);
+        return MsgBox(nullptr, QStringLiteral("提示"), MB_YESNO, QStringLiteral("继续？"));
+    }();
     EXPECT_EQ(answer, IDYES);
     EXPECT_TRUE(boxes.shown().empty());
 }

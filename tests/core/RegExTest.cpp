@@ -117,16 +117,15 @@ TEST(RegEx, BadPatternInBatchOnlyLogs)
 {
     testsupport::ScriptedMsgBox boxes;
     QStringList log;
-    SetMsgBoxList(&log);
-    BatchMode = true;
     QString message;
-    try {
-        RegExReplace(QStringLiteral("a"), QStringLiteral("[a"), QStringLiteral("b"));
-    } catch (const RegExError& e) {
-        message = e.Message();
+    {
+        const SilentMsgBoxes silent(&log);
+        try {
+            RegExReplace(QStringLiteral("a"), QStringLiteral("[a"), QStringLiteral("b"));
+        } catch (const RegExError& e) {
+            message = e.Message();
+        }
     }
-    BatchMode = false;
-    SetMsgBoxList(nullptr);
     EXPECT_FALSE(message.isEmpty());
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(log, QStringList{QStringLiteral("信息：") + message}); // an error notice: no answer line

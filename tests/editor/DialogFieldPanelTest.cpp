@@ -43,7 +43,7 @@ protected:
     {
         ASSERT_TRUE(tmp.isValid());
         ed = std::make_unique<ComposedEditor>(tmp.path());
-        ed->SetHost(&host);
+        ed->SetHosts(testsupport::HostsOf(host));
         SetKind(3);
         ed->Doc.SetScriptHeadList(kHead);
     }

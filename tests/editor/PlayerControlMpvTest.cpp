@@ -38,7 +38,7 @@ TEST(PlayerControlMpv, SeekToTheSecondEntryLandsThereAndAnEditIsHandedOver)
 
     testsupport::ScriptedHost host;
     ComposedEditor ed(dir.filePath(QStringLiteral("tmp")));
-    ed.SetHost(&host);
+    ed.SetHosts(testsupport::HostsOf(host));
     TFileProperties fp;
     fp.Subtitles = 1;
     fp.Encoding = 4;

@@ -44,7 +44,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("tmp"))));
         ed = std::make_unique<ComposedEditor>(dir.filePath(QStringLiteral("tmp")));
-        ed->SetHost(&host);
+        ed->SetHosts(testsupport::HostsOf(host));
         TFileProperties fp;
         fp.Subtitles = 1;
         fp.Encoding = 4;
@@ -397,7 +397,7 @@ TEST_F(PlayerControlTest, FilmOpeningCommandsFollowThePlayerAndTheFilmMenu)
         bool Menu = true;
         bool VideoAdvMenuEnabled() const override { return Menu; }
     } menuHost;
-    ed->SetHost(&menuHost);
+    ed->SetHosts(testsupport::HostsOf(menuHost));
     auto state = [&](const char* Name) {
         Action a;
         a.Name = QString::fromLatin1(Name);
@@ -419,7 +419,7 @@ TEST_F(PlayerControlTest, FilmOpeningCommandsFollowThePlayerAndTheFilmMenu)
         EXPECT_FALSE(state(name).Enabled) << name;
     menuHost.Menu = false;
     EXPECT_FALSE(state("Action_Play").Enabled);
-    ed->SetHost(&host);
+    ed->SetHosts(testsupport::HostsOf(host));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "editor/ShellHost.h"
 #include "shell/StalePlayer.h"
 
+#include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
 #include "core/ChineseText.h"
 #include "core/EditLock.h"
@@ -44,7 +45,7 @@ const QByteArray kTwoEntries = "1\r\n00:00:01,000 --> 00:00:02,000\r\nOne\r\n\r\
                                "2\r\n00:00:03,000 --> 00:00:04,000\r\nTwo\r\n";
 
 // The window as the shell's commands see it.
-class ScriptedShellHost : public ShellHost {
+class ScriptedShellHost : public ShellHost, public FileCommandHost {
 public:
     QString SaveAsName; // '' cancels the save dialog
     int SaveDialogs = 0;
@@ -67,7 +68,7 @@ protected:
     void SetUp() override
     {
         ed = std::make_unique<ComposedEditor>(temp.path());
-        ed->SetHost(&host);
+        ed->SetHosts(testsupport::HostsOf(host));
     }
     void TearDown() override
     {

@@ -9,7 +9,7 @@
 #include "editor/Editor.h"
 #include "editor/FileCommands.h"
 #include "editor/PlayerControl.h"
-#include "commands/player/VideoOverlay.h"
+#include "editor/VideoOverlay.h"
 #include "ui/player/PlayTab.h"
 #include "ui/player/VideoMaskForm.h"
 #include "ui/shell/MainForm.h"

@@ -10,7 +10,7 @@
 #include "commands/player/PlayTrackSeek.h"
 #include "editor/PlayerControl.h"
 #include "editor/Settings.h"
-#include "commands/player/VideoWindows.h"
+#include "editor/VideoWindows.h"
 #include "ui/player/PlayTab.h"
 #include "ui/player/PlayTrackBar.h"
 #include "ui/player/VideoPlayForm.h"

@@ -125,11 +125,11 @@ TEST_F(ExplanationTest, TemplatesAreFilledWhenLookedUp)
 
     // The play command says what it does now.
     testsupport::ScriptedHost host;
-    ed.SetHost(&host);
+    ed.SetHosts(testsupport::HostsOf(host));
     EXPECT_TRUE(Explain(HintOf("Action_Play")).startsWith(U("【命令】播放与正在编辑的字幕文件名相同")));
     host.PlayerOpen = true;
     EXPECT_EQ(Explain(HintOf("Action_Play")), U("【命令】关闭影片播放窗口"));
-    ed.SetHost(nullptr);
+    ed.SetHosts({});
 
     // The time fields carry the keys and steps of the moment, the back step first.
     LoadShortCutSets(ed.Actions);

@@ -6,6 +6,7 @@
 #include "shell/FileAssociations.h"
 
 #include "common/PrivateDesktop.h"
+#include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
@@ -195,7 +196,7 @@ TEST_F(FileAssociationsTest, MalformedDesktopIdsAreNotFollowed)
 TEST_F(FileAssociationsTest, UninstallIsAskedAndCancelLeavesEverything)
 {
     ClosingHost host;
-    ed->SetHost(&host);
+    ed->SetHosts(testsupport::HostsOf(host));
     struct Case {
         int answer;
         bool uninstall;
@@ -211,7 +212,7 @@ TEST_F(FileAssociationsTest, UninstallIsAskedAndCancelLeavesEverything)
         EXPECT_EQ(uninstall, c.uninstall);
         EXPECT_EQ(host.Closes, c.uninstall ? 1 : 0);
     }
-    ed->SetHost(nullptr);
+    ed->SetHosts({});
 }
 
 TEST_F(FileAssociationsTest, RemovingUserDataTouchesOnlyThisProgramsFiles)

@@ -14,8 +14,9 @@
 #include "editor/Editor.h"
 #include "editor/PlayerControl.h"
 #include "editor/TimeCalibration.h"
-#include "commands/player/VideoOverlay.h"
-#include "commands/player/VideoWindows.h"
+#include "editor/EditorHosts.h"
+#include "editor/VideoOverlay.h"
+#include "editor/VideoWindows.h"
 #include "commands/script/AnnexCommands.h"
 #include "commands/script/ScriptEditCommand.h"
 #include "commands/script/TemplateCommands.h"
@@ -114,13 +115,14 @@ TEST_F(CompositionTest, EverySignalOfTheLogicHasAReceiver)
     Editor& ed = w->editor();
     const QList<const QObject*> senders = {
         &ed, &ed.Doc, &ed.Doc.Selection, &ed.Actions, &ed.TimeCheck, &PlayerControlOf(ed),
-        &VideoWindowsOf(ed), &VideoOverlayOf(ed), &TimelineToolsOf(ed), &RetimeToolsOf(ed),
-        &PartFileToolsOf(ed), &AnnexToolsOf(ed), &ScriptEditToolsOf(ed), &TemplateToolsOf(ed),
+        &VideoWindowsOf(ed), &VideoOverlayOf(ed), &ed.Undo,
     };
     // Signals nobody needs to hear yet, each for its reason.
     const QStringList notBuiltYet = {
-        // Heard by the style editor while it is open (its pick option).
+        // Heard by the style editor while it is open (its pick option, its
+        // undo buttons).
         "PlayerControl::PlayerChanged",
+        "UndoEngine::StacksChanged",
         // A point picked on the film waits for the override-tag editor (effects).
         "VideoOverlay::PointPicked",
         // The document-wide lists are read by every refresh of the current
@@ -135,28 +137,23 @@ TEST_F(CompositionTest, EverySignalOfTheLogicHasAReceiver)
     EXPECT_TRUE(unheard.isEmpty()) << "signals nobody receives: " << unheard.join(u' ').toStdString();
 }
 
-TEST_F(CompositionTest, EveryDialogTheCommandsAskForIsInstalled)
+TEST_F(CompositionTest, EveryHostOfTheEditorIsTheWindows)
 {
-    // Without its dialog a command runs as if the user cancelled it.
+    // A concern left headless runs its commands as if the user cancelled
+    // every dialog and answered no to every question.
     auto w = Start();
-    Editor& ed = w->editor();
+    const EditorHosts& h = w->editor().GivenHosts();
     const struct {
         const char* Name;
-        bool Installed;
-    } hooks[] = {
-        {"AnnexTools::Dialog", bool(AnnexToolsOf(ed).Dialog)},
-        {"ScriptEditTools::Dialog", bool(ScriptEditToolsOf(ed).Dialog)},
-        {"TemplateTools::Dialog", bool(TemplateToolsOf(ed).Dialog)},
-        {"TemplateTools::OpenFile", bool(TemplateToolsOf(ed).OpenFile)},
-        {"TemplateTools::SaveFile", bool(TemplateToolsOf(ed).SaveFile)},
-        {"PartFileTools::ExcludeDialog", bool(PartFileToolsOf(ed).ExcludeDialog)},
-        {"RetimeTools::ChangeShowTimeDialog", bool(RetimeToolsOf(ed).ChangeShowTimeDialog)},
-        {"RetimeTools::FpsDialog", bool(RetimeToolsOf(ed).FpsDialog)},
-        {"TimelineTools::ShowLongDialog", bool(TimelineToolsOf(ed).ShowLongDialog)},
-        {"TimelineTools::MergeOverDialog", bool(TimelineToolsOf(ed).MergeOverDialog)},
+        const void* Host;
+    } hosts[] = {
+        {"Window", h.Window},           {"Shell", h.Shell},
+        {"Files", h.Files},             {"TimeTools", h.TimeTools},
+        {"ScriptTools", h.ScriptTools}, {"SearchTools", h.SearchTools},
+        {"VideoWindows", h.VideoWindows},
     };
-    for (const auto& h : hooks)
-        EXPECT_TRUE(h.Installed) << h.Name;
+    for (const auto& x : hosts)
+        EXPECT_NE(x.Host, nullptr) << x.Name;
 }
 
 } // namespace

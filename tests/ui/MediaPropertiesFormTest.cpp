@@ -102,7 +102,7 @@ TEST(MediaPropertiesForm, TheCommandRunsWhileThePlayerRuns)
 {
     ComposedEditor ed;
     testsupport::ScriptedHost host;
-    ed.SetHost(&host);
+    ed.SetHosts(testsupport::HostsOf(host));
     QWidget parent;
     BindMediaPropertiesCommand(ed, &parent);
     ed.PlayMedia.FileName = QStringLiteral("film.mkv");
@@ -124,7 +124,7 @@ TEST(MediaPropertiesForm, TheCommandRunsWhileThePlayerRuns)
     });
     EXPECT_TRUE(ed.Actions.Execute(name));
     EXPECT_EQ(shown, QStringLiteral("film.mkv"));
-    ed.SetHost(nullptr);
+    ed.SetHosts({});
 }
 
 TEST(MediaPropertiesForm, TheMainWindowBindsTheCommand)

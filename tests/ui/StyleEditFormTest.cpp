@@ -7,7 +7,6 @@
 #include "ui/script/StyleEditForm.h"
 #include "ui/common/DialogHost.h"
 #include "ui/common/EntryPanes.h"
-#include "ui/common/PreviewPlayer.h"
 #include "ui/shell/MainForm.h"
 
 #include "common/FakePlayer.h"
@@ -22,7 +21,7 @@
 #include "editor/Editor.h"
 #include "shell/Composition.h"
 #include "editor/PlayerControl.h"
-#include "commands/player/VideoOverlay.h"
+#include "editor/VideoOverlay.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -60,7 +59,7 @@ TEST(StyleEditForm, ChangingTheFontSizeAndOkIsOneStep)
     RegistryFolderScope store{config.path()};
     testsupport::ScriptedHost host;
     ComposedEditor ed(tmp.path());
-    ed.SetHost(&host);
+    ed.SetHosts(testsupport::HostsOf(host));
     TFileProperties p;
     p.Subtitles = 3;
     ed.Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);
@@ -157,33 +156,33 @@ TEST(StyleEditForm, OpenedOnAScriptFileTheFontSizeIsTypedAndApplied)
 }
 
 // All the style editor reads of a main window: where it opens, the tool
-// slot, the text pane, and a player that only counts the films asked for.
-class StandInWindow : public DialogHost, public EntryPanes, public PreviewPlayer {
+// slot and the text pane.
+class StandInWindow : public DialogHost, public EntryPanes {
 public:
     QWidget window;
     QTextEdit pane{&window};
     QWidget* tool = nullptr;
-    int previews = 0;
 
     QWidget* DialogParent() override { return &window; }
     void SetToolWindow(QWidget* Window) override { tool = Window; }
     QAbstractItemView* EntryList() const override { return nullptr; }
     QTextEdit* EntryTextEditor() const override { return const_cast<QTextEdit*>(&pane); }
     QString SelectedEntryText() const override { return QString(); }
-    bool OpenPreviewFilm(QObject*, std::function<void()>) override
-    {
-        ++previews;
-        return false;
-    }
 };
 
 TEST(StyleEditForm, OverAStandInWindowItHoldsTheToolSlotLocksThePaneAndAsksForAFilm)
 {
     QTemporaryDir tmp, config;
     RegistryFolderScope store{config.path()};
+    // A player that only counts the films asked for.
     testsupport::ScriptedHost host;
+    int previews = 0;
+    host.OnOpenPreviewVideo = [&previews] {
+        ++previews;
+        return false;
+    };
     ComposedEditor ed(tmp.path());
-    ed.SetHost(&host);
+    ed.SetHosts(testsupport::HostsOf(host));
     TFileProperties p;
     p.Subtitles = 3;
     ed.Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);
@@ -193,7 +192,7 @@ TEST(StyleEditForm, OverAStandInWindowItHoldsTheToolSlotLocksThePaneAndAsksForAF
     ed.Doc.Selection.SetItemIndex(0);
 
     StandInWindow w;
-    InstallStyleEditor(ed, w, w, w);
+    InstallStyleEditor(ed, w, w);
     ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_ScriptCmd")));
     QPointer<TStyleEditForm> form = qobject_cast<TStyleEditForm*>(w.tool);
     ASSERT_TRUE(form);
@@ -202,20 +201,20 @@ TEST(StyleEditForm, OverAStandInWindowItHoldsTheToolSlotLocksThePaneAndAsksForAF
     // No film is open: the preview asks the player for one.
     ASSERT_TRUE(form->DisplayButton->isEnabled());
     form->DisplayButton->click();
-    EXPECT_EQ(w.previews, 1);
+    EXPECT_EQ(previews, 1);
     form->close();
     Settle();
     EXPECT_FALSE(form);
     EXPECT_EQ(w.tool, nullptr);
     EXPECT_FALSE(w.pane.isReadOnly());
-    ed.SetHost(nullptr);
+    ed.SetHosts({});
 }
 
 class StyleEditFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ed.SetHost(&host);
+        ed.SetHosts(testsupport::HostsOf(host));
         TFileProperties p;
         p.Subtitles = 3;
         ed.Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);
@@ -346,7 +345,7 @@ TEST(StyleEditForm, SsaShowsTheShadowColourAsBorderAndShadow)
     RegistryFolderScope store{config.path()};
     testsupport::ScriptedHost host;
     ComposedEditor ed(tmp.path());
-    ed.SetHost(&host);
+    ed.SetHosts(testsupport::HostsOf(host));
     TFileProperties p;
     p.Subtitles = 2;
     ed.Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);
@@ -374,7 +373,7 @@ class StylePreviewFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ed.SetHost(&host);
+        ed.SetHosts(testsupport::HostsOf(host));
         TFileProperties p;
         p.Subtitles = 3;
         ed.Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);

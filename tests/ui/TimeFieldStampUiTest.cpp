@@ -67,7 +67,7 @@ protected:
     {
         ASSERT_TRUE(tmp.isValid());
         ed = std::make_unique<ComposedEditor>(tmp.path());
-        ed->SetHost(&host);
+        ed->SetHosts(testsupport::HostsOf(host));
         ASSERT_TRUE(ed->Doc.SetEntries({"a", "b"},
                                        {QStringLiteral("00:00:01,000 --> 00:00:02,000"),
                                         QStringLiteral("00:00:03,000 --> 00:00:04,500")},

@@ -30,9 +30,8 @@ void ReportUnreadable(Editor& Ed)
 // The payload from the clipboard; false when there is none or it does not read.
 bool ReadPayload(Editor& Ed, ClipboardContent& Payload)
 {
-    FileCommandHost* host = FileHostOf(Ed);
     QByteArray bytes;
-    if (!host || !host->ClipboardPayload(bytes))
+    if (!Ed.Files().ClipboardPayload(bytes))
         return false;
     if (!ParseClipboardData(DecodeClipboardData(bytes), Payload))
         return false;
@@ -73,8 +72,7 @@ bool CopyToClipboard(Editor& Ed)
         const TemporaryValuesHidden real(Ed);
         bytes = EncodeClipboardData(MakeClipboardData(doc, Ed.UseEnFontName, Ed.Batch()));
     }
-    FileCommandHost* host = FileHostOf(Ed);
-    if (!host || !host->SetClipboardPayload(bytes))
+    if (!Ed.Files().SetClipboardPayload(bytes))
         throw ClipboardError(QStringLiteral("剪贴板写入出错！"));
     return true;
 }
@@ -164,8 +162,7 @@ void RegisterClipboardCommands(Editor& Ed)
     ActionTable& t = Ed.Actions;
     const auto selection = [&Ed](Action& A) { A.Enabled = Ed.Doc.Selection.SelCount() > 0; };
     const auto clipboard = [&Ed](Action& A) {
-        const FileCommandHost* host = FileHostOf(Ed);
-        A.Enabled = host && host->ClipboardHasPayload();
+        A.Enabled = Ed.Files().ClipboardHasPayload();
     };
     t.Bind(QStringLiteral("Action_Copy"), [&Ed] { CopyToClipboard(Ed); }, selection);
     t.Bind(QStringLiteral("Action_Cut"), [&Ed] { CutToClipboard(Ed); }, selection);

@@ -13,7 +13,6 @@
 #include "editor/FileCommands.h"
 #include "editor/RecentFiles.h"
 #include "editor/ShellCommands.h"
-#include "editor/ShellHost.h"
 
 #include <QFile>
 
@@ -36,11 +35,10 @@ void MarkOpened(Editor& Ed)
 bool RunOpenDialog(Editor& Ed, const QString& Title, const QString& Filter, OpenDialogMode Mode,
                    OpenDialogQuery& Query)
 {
-    FileCommandHost* host = FileHostOf(Ed);
     Query.Title = InterfaceText(Title);
     Query.Filter = InterfaceText(Filter);
     Query.Mode = Mode;
-    return host && host->OpenDialogExecute(Query) && !Query.FileName.isEmpty();
+    return Ed.Files().OpenDialogExecute(Query) && !Query.FileName.isEmpty();
 }
 
 // Entry 0 current and the only one selected.
@@ -52,12 +50,6 @@ void SelectFirstEntry(Document& Doc)
 }
 
 } // namespace
-
-FileCommandHost* FileHostOf(const Editor& Ed)
-{
-    ShellHost* shell = ShellHostOf(Ed);
-    return shell ? shell->FileHost() : nullptr;
-}
 
 QString SubtitleOpenFilter()
 {
@@ -136,10 +128,9 @@ bool Action_SaveToExecute(Editor& Ed)
     // Only the selected entries are copied: with none there is nothing to do.
     if (doc.Count() == 0 || selected.isEmpty() || selected.first() >= doc.Count())
         return false;
-    ShellHost* shell = ShellHostOf(Ed);
     TFileProperties copy = doc.SubTitleFileProperties;
     QString name;
-    if (!shell || !shell->SaveDialogInit(InterfaceText(QStringLiteral("复制到")), copy, name) || name.isEmpty())
+    if (!Ed.Files().SaveDialogInit(InterfaceText(QStringLiteral("复制到")), copy, name) || name.isEmpty())
         return false;
     AddTimeQuery query;
     query.Caption = InterfaceText(QStringLiteral("复制字幕"));
@@ -223,8 +214,7 @@ bool OnOpenFileItemsClick(Editor& Ed, int Index)
     DeleteWorkingCopy(Ed);
     // The list may change while the file is read.
     const QString path = RecentFilePath(Ed.OpenFileList.at(Index));
-    if (FileCommandHost* host = FileHostOf(Ed))
-        host->SetOpenDialogFile(path);
+    Ed.Files().SetOpenDialogFile(path);
     const bool opened = OpenFileCommand(Ed, path, 0, omOpen, -1);
     if (opened) {
         MarkOpened(Ed);
@@ -250,8 +240,7 @@ void Action_ShowSubtitleFileExecute(Editor& Ed)
     Ed.ViewEditingFile = false;
     doc.SourceSaved = sourceSaved;
     doc.ModifySaved = modifySaved;
-    if (FileCommandHost* host = FileHostOf(Ed))
-        host->ShowSourceView(Ed.Actions.CaptionOf(QStringLiteral("Action_ShowSubtitleFile")), doc.ModifyFileName);
+    Ed.Files().ShowSourceView(Ed.Actions.CaptionOf(QStringLiteral("Action_ShowSubtitleFile")), doc.ModifyFileName);
 }
 
 void DashLineOptionClick(Editor& Ed, bool LeftAlign)

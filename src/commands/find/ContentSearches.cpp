@@ -16,26 +16,12 @@
 #include "editor/DialogFieldPanel.h"
 #include "editor/DoubleLanguageStatus.h"
 #include "editor/Editor.h"
+#include "editor/SearchToolHost.h"
 #include "commands/find/FindCommands.h"
 
 #include <QRegularExpression>
 
 #include <optional>
-
-namespace {
-
-MixConfirmHandler& MixHandler()
-{
-    static MixConfirmHandler handler;
-    return handler;
-}
-
-} // namespace
-
-void SetMixConfirmHandler(MixConfirmHandler Handler)
-{
-    MixHandler() = std::move(Handler);
-}
 
 int Action_SearchMixExecute(Editor& Ed)
 {
@@ -75,14 +61,14 @@ int Action_SearchMixExecute(Editor& Ed)
                 first = k;
             if (convert) {
                 bool skip = false;
-                if (!yesToAll && !cancel && MixHandler()) {
+                if (!yesToAll && !cancel && Ed.SearchTools().AsksMixSplit()) {
                     QString lines = split;
                     lines.replace(QRegularExpression(QStringLiteral("\\\\n"),
                                                      QRegularExpression::CaseInsensitiveOption),
                                   QStringLiteral("\n"));
                     sel.SetItemIndex(k);
                     doc.RequestCurrentEntryRefresh();
-                    const int res = MixHandler()(lines);
+                    const int res = Ed.SearchTools().MixConfirm(lines);
                     split = lines.trimmed();
                     split.replace(QStringLiteral("\r\n"), QStringLiteral("\\N"));
                     split.replace(QLatin1Char('\n'), QStringLiteral("\\N"));

@@ -7,17 +7,12 @@
 
 #include <QString>
 
-#include <functional>
-
 class Editor;
 
 // Answers of the split confirmation.
 enum MixConfirmResult { mcYes = 6, mcNo = 7, mcYesToAll = 1, mcCancel = 2 };
-// Shows the proposed split Lines (one line per "\n") for editing; Lines takes
-// the edited text. Returns a MixConfirmResult.
-using MixConfirmHandler = std::function<int(QString& Lines)>;
-// The window installs its dialog; without one every split is taken as proposed.
-void SetMixConfirmHandler(MixConfirmHandler Handler);
+// The confirmation is the editor's SearchTools().MixConfirm
+// (editor/SearchToolHost.h); headless, every split is taken as proposed.
 
 // Mixed-language entries. Returns the number of entries converted.
 int Action_SearchMixExecute(Editor& Ed);

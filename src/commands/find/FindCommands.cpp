@@ -3,6 +3,7 @@
 #include "core/ChineseText.h"
 #include "core/EntryText.h"
 #include "core/MsgBox.h"
+#include "editing/FindEngine.h"
 #include "core/Progress.h"
 #include "core/TextItems.h"
 #include "core/TimeCode.h"

@@ -8,6 +8,7 @@
 #include "script/Attachments.h"
 #include "script/FontNameTable.h"
 #include "editor/Editor.h"
+#include "editor/ScriptToolHost.h"
 
 #include <QDir>
 #include <QFile>
@@ -226,26 +227,14 @@ void AnnexSession::Close(bool BatchChecked)
         ed_.BatchAnnexList = SplitTextLines(SectionText(ed_.Doc.FontsList()) + SectionText(ed_.Doc.GraphicsList()));
 }
 
-AnnexTools& AnnexToolsOf(Editor& Ed)
-{
-    auto* t = Ed.findChild<AnnexTools*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!t)
-        t = new AnnexTools(&Ed);
-    return *t;
-}
-
 void Action_AnnexExecute(Editor& Ed)
 {
-    AnnexTools& tools = AnnexToolsOf(Ed);
     Ed.BatchAnnexList.clear();
-    if (!tools.Dialog)
-        return;
     AnnexSession session(Ed);
-    tools.Dialog(session);
+    Ed.ScriptTools().AnnexDialog(session);
 }
 
 void RegisterAnnexCommands(Editor& Ed)
 {
-    AnnexToolsOf(Ed);
     Ed.Actions.Bind(QStringLiteral("Action_Annex"), [&Ed] { Action_AnnexExecute(Ed); });
 }

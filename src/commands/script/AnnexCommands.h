@@ -4,11 +4,8 @@
 // changes of one opening of the dialog form one undo step.
 #pragma once
 
-#include <QObject>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 class Editor;
 
@@ -54,14 +51,7 @@ private:
     bool changed_ = false;
 };
 
-// The dialog, installed by the window: shown modally on the session.
-class AnnexTools : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-    std::function<void(AnnexSession& Session)> Dialog;
-};
-AnnexTools& AnnexToolsOf(Editor& Ed);
+// The dialog is the editor's ScriptTools().AnnexDialog (editor/ScriptToolHost.h).
 
 void Action_AnnexExecute(Editor& Ed);
 void RegisterAnnexCommands(Editor& Ed);

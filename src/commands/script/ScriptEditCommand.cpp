@@ -4,6 +4,7 @@
 #include "core/TextItems.h"
 #include "script/ScriptScaling.h"
 #include "editor/Editor.h"
+#include "editor/ScriptToolHost.h"
 
 QList<ParamField<ScriptEditParams>> ScriptEditParams::Fields()
 {
@@ -125,17 +126,9 @@ QString ScriptEditMessage(const ScriptEditParams& P, int ScaledEntries)
            QStringLiteral("，且按设定各项参数完成当前字幕文件脚本编辑！") + extra;
 }
 
-ScriptEditTools& ScriptEditToolsOf(Editor& Ed)
-{
-    auto* t = Ed.findChild<ScriptEditTools*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!t)
-        t = new ScriptEditTools(&Ed);
-    return *t;
-}
-
 void Action_ScriptEditExecute(Editor& Ed)
 {
-    ScriptEditTools& tools = ScriptEditToolsOf(Ed);
+    ScriptToolHost& tools = Ed.ScriptTools();
     BatchContext& c = Ed.BatchCtx;
     const BatchCommandMode mode = CommandMode(c);
     const QString hint = Ed.Actions.HintOf(QStringLiteral("Action_ScriptEdit"));
@@ -154,7 +147,7 @@ void Action_ScriptEditExecute(Editor& Ed)
     case BatchCommandMode::SetDefaults: {
         const quintptr saved = Ed.DoNotClose;
         Ed.DoNotClose = 1;
-        const bool ok = tools.Dialog && tools.Dialog(params, caption, true);
+        const bool ok = tools.ScriptEditDialog(params, caption, true);
         Ed.DoNotClose = saved;
         if (!ok)
             return;
@@ -170,7 +163,7 @@ void Action_ScriptEditExecute(Editor& Ed)
     case BatchCommandMode::Interactive: {
         const quintptr saved = Ed.DoNotClose;
         Ed.DoNotClose = 1;
-        const bool ok = tools.Dialog && tools.Dialog(params, caption, false);
+        const bool ok = tools.ScriptEditDialog(params, caption, false);
         Ed.DoNotClose = saved;
         if (!ok)
             return;
@@ -191,7 +184,6 @@ void Action_ScriptEditExecute(Editor& Ed)
 
 void RegisterScriptEditCommands(Editor& Ed)
 {
-    ScriptEditToolsOf(Ed);
     Ed.Actions.Bind(
         QStringLiteral("Action_ScriptEdit"), [&Ed] { Action_ScriptEditExecute(Ed); },
         [&Ed](Action& A) {

@@ -7,10 +7,7 @@
 #include "batch/BatchParams.h"
 #include "script/ScriptHead.h"
 
-#include <QObject>
 #include <QString>
-
-#include <functional>
 
 class Editor;
 
@@ -58,15 +55,7 @@ ScriptEditOutcome ApplyScriptEdit(Editor& Ed, const ScriptEditParams& P, const Q
 // The message after a change.
 QString ScriptEditMessage(const ScriptEditParams& P, int ScaledEntries);
 
-// The dialog, installed by the window; without it every dialog is cancelled.
-// SetDefaults: the dialog sets a batch step's defaults.
-class ScriptEditTools : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-    std::function<bool(ScriptEditParams& Params, const QString& Caption, bool SetDefaults)> Dialog;
-};
-ScriptEditTools& ScriptEditToolsOf(Editor& Ed);
+// The dialog is the editor's ScriptTools().ScriptEditDialog (editor/ScriptToolHost.h).
 
 // True when the document is SSA (2) or ASS (3).
 bool IsScriptDocument(const Editor& Ed);

@@ -82,14 +82,27 @@ void StylePreview::DisplayButtonClick()
         return;
     // The film opens while the window keeps running: a second press then
     // must not start (or close) it again.
-    if (opening_)
+    if (opening_ || ed_.Host().PlayerStarting())
         return;
-    if (!ed_.Host().PlayerWindowOpen() && OpenPreviewVideo) {
+    if (!ed_.Host().PlayerWindowOpen()) {
+        // Choosing the film may show a dialog.
         opening_ = true;
-        OpenPreviewVideo();
+        waitingForFilm_ = ed_.Host().OpenPreviewVideo();
         opening_ = false;
+        // The entry plays once the film is open (PlayerChanged).
+        if (!ed_.Host().PlayerWindowOpen())
+            return;
+        waitingForFilm_ = false;
     }
     PlayThisEntry();
+}
+
+void StylePreview::PlayerChanged()
+{
+    const bool waiting = waitingForFilm_;
+    waitingForFilm_ = false;
+    if (waiting && lending_ && ed_.Host().PlayerWindowOpen())
+        PlayThisEntry();
 }
 
 void StylePreview::AppllyButtonClick()

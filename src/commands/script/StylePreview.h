@@ -14,7 +14,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,10 +35,6 @@ public:
 
     // "预览时播放本条字幕视频": play the entry rather than show its first frame.
     bool PlayThis = false;
-    // Opens the preview film (the document's film, else the preview video);
-    // true when a player runs then. Set by the window.
-    std::function<bool()> OpenPreviewVideo;
-
     // What the last choice of a style found (caption of the part group,
     // rename allowed, the style unused).
     const StyleLineChoice& Choice() const { return choice_; }
@@ -65,6 +60,9 @@ public:
     // The editor is going away with its document: the lending ends without
     // putting anything back, and nothing is touched any more.
     void Forget();
+    // A player came or went: a film the preview button started plays the
+    // entry once it is open.
+    void PlayerChanged();
 
 private:
     bool gotoStyleLine(const QString& Name);
@@ -75,4 +73,6 @@ private:
     std::unique_ptr<StyleLending> lending_;
     StyleLineChoice choice_;
     bool opening_ = false;
+    // The preview button started the film, which is not open yet.
+    bool waitingForFilm_ = false;
 };

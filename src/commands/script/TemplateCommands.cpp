@@ -16,6 +16,7 @@
 #include "script/ScriptStyles.h"
 #include "script/TextPosition.h"
 #include "editor/Editor.h"
+#include "editor/ScriptToolHost.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -237,14 +238,6 @@ bool ApplyTemplate(Editor& Ed, const QStringList& TemplateLines, const QString& 
     return true;
 }
 
-TemplateTools& TemplateToolsOf(Editor& Ed)
-{
-    auto* t = Ed.findChild<TemplateTools*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!t)
-        t = new TemplateTools(&Ed);
-    return *t;
-}
-
 TemplateDialogState TemplateStateOfLines(const QStringList& Lines)
 {
     TemplateDialogState s;
@@ -290,8 +283,7 @@ bool IsAss(const Editor& Ed)
 // Shows the dialog on State and saves its lines as the current template on OK.
 bool RunTemplateDialog(Editor& Ed, TemplateDialogState& State)
 {
-    TemplateTools& tools = TemplateToolsOf(Ed);
-    if (!tools.Dialog || !tools.Dialog(State))
+    if (!Ed.ScriptTools().TemplateDialog(State))
         return false;
     QString error;
     if (!WriteTemplateFile(Ed.Paths.TemplateFileName, State.Lines, error)) {
@@ -378,11 +370,9 @@ void Action_LoadTemplateExecute(Editor& Ed)
 {
     if (Ed.Batch())
         return;
-    TemplateTools& tools = TemplateToolsOf(Ed);
     const QString title = QStringLiteral("导入ASS模板");
     const QString file =
-        tools.OpenFile ? tools.OpenFile(InterfaceText(title), QStringLiteral("ASS模板文件(*.template)|*.template"))
-                       : QString();
+        Ed.ScriptTools().OpenTemplateFile(InterfaceText(title), QStringLiteral("ASS模板文件(*.template)|*.template"));
     if (file.isEmpty())
         return;
     QStringList lines;
@@ -404,11 +394,9 @@ void Action_LoadTemplateExecute(Editor& Ed)
 
 void Action_SaveAsTemplateExecute(Editor& Ed)
 {
-    TemplateTools& tools = TemplateToolsOf(Ed);
-    const QString file = tools.SaveFile ? tools.SaveFile(InterfaceText(QStringLiteral("导出 ASS 模板")),
-                                                         InterfaceText(QStringLiteral("ASS模板(")) +
-                                                             QStringLiteral("*.template)|*.template"))
-                                        : QString();
+    const QString file = Ed.ScriptTools().SaveTemplateFile(
+        InterfaceText(QStringLiteral("导出 ASS 模板")),
+        InterfaceText(QStringLiteral("ASS模板(")) + QStringLiteral("*.template)|*.template"));
     if (file.isEmpty())
         return;
     QFile f(Ed.Paths.TemplateFileName);
@@ -452,7 +440,6 @@ void Action_ApplyTemplateExecute(Editor& Ed)
 
 void RegisterTemplateCommands(Editor& Ed)
 {
-    TemplateToolsOf(Ed);
     ActionTable& t = Ed.Actions;
     t.Bind(QStringLiteral("Action_MakeTemplate"), [&Ed] { Action_MakeTemplateExecute(Ed); });
     t.Bind(QStringLiteral("Action_ViewTemplate"), [&Ed] { Action_ViewTemplateExecute(Ed); });

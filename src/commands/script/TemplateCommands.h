@@ -5,11 +5,8 @@
 // language, override codes deleted or rescaled) as one undo step.
 #pragma once
 
-#include <QObject>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 class Editor;
 
@@ -63,8 +60,8 @@ TemplatedEntry ApplyTemplateToEntry(const QString& Dialog, const QString& Text, 
 // the document untouched when the choices cannot be read.
 bool ApplyTemplate(Editor& Ed, const QStringList& TemplateLines, const QString& UndoTitle, QString& Error);
 
-// What the template commands ask of the window; without them every dialog
-// is cancelled.
+// What the template dialog shows and returns; the dialog and the file
+// choosers are the editor's ScriptTools() (editor/ScriptToolHost.h).
 struct TemplateDialogState {
     QString Caption;
     QString Title;           // the text above the template
@@ -72,18 +69,6 @@ struct TemplateDialogState {
     QStringList StyleNames;  // the items of both style lists
     TemplateChoices Choices;
 };
-class TemplateTools : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-    // The template dialog; true on OK (State.Lines then hold what to save).
-    std::function<bool(TemplateDialogState& State)> Dialog;
-    // Open / save dialogs: the chosen file, '' when cancelled.
-    std::function<QString(const QString& Title, const QString& Filter)> OpenFile;
-    std::function<QString(const QString& Title, const QString& Filter)> SaveFile;
-};
-TemplateTools& TemplateToolsOf(Editor& Ed);
-
 // The dialog's state for a template file's lines: style names and the
 // choices read from line 2 (styles not in the template, layers outside 0 to
 // 9 and an unreadable delete item fall back to the first style, "0", no).

@@ -10,7 +10,7 @@
 #include "platform/Registry.h"
 #include "editor/ActionTable.h"
 #include "editor/Editor.h"
-#include "commands/script/UserStyleFiles.h"
+#include "editor/ScriptToolHost.h"
 
 #include <QCollator>
 #include <QFile>
@@ -34,12 +34,6 @@ QString beforeFirstComma(const QString& Line)
 {
     const qsizetype p = Line.indexOf(QLatin1Char(','));
     return p < 0 ? Line : Line.left(p);
-}
-
-StyleFileChooser& chooser()
-{
-    static StyleFileChooser c;
-    return c;
 }
 
 }  // namespace
@@ -158,11 +152,6 @@ QString StyleImportReport(const StyleImport& Result)
     return text;
 }
 
-void SetStyleFileChooser(StyleFileChooser Chooser)
-{
-    chooser() = std::move(Chooser);
-}
-
 bool SaveStylesUpdate(Editor& Ed)
 {
     (void)Ed;
@@ -220,13 +209,13 @@ void RegisterUserStyleCommands(Editor& Ed)
     Ed.Actions.Bind(
         QStringLiteral("Action_SaveStyles"),
         [&Ed] {
-            const QString name = chooser() ? chooser()(true) : QString();
+            const QString name = Ed.ScriptTools().ChooseStyleFile(true);
             if (!name.isEmpty())
                 SaveStylesToFile(Ed, name);
         },
         [&Ed](Action& A) { A.Enabled = SaveStylesUpdate(Ed); });
     Ed.Actions.Bind(QStringLiteral("Action_LoadStyles"), [&Ed] {
-        const QString name = chooser() ? chooser()(false) : QString();
+        const QString name = Ed.ScriptTools().ChooseStyleFile(false);
         if (!name.isEmpty())
             LoadStylesFromFile(Ed, name);
     });

@@ -9,6 +9,7 @@
 #include "platform/ProgramError.h"
 #include "editor/Editor.h"
 #include "editor/FileCommands.h"
+#include "editor/TimeToolHost.h"
 #include "editor/ShellCommands.h"
 #include "commands/time/TimelineChecks.h"
 
@@ -112,14 +113,6 @@ PartTableState PartTableReadiness(const QList<FilmPart>& Parts, bool IsExclude, 
         QStringLiteral(" (") + word + (s.Ready ? QStringLiteral("条件已经具备)") : QStringLiteral("条件尚未具备)"));
     s.OkText = s.Ready ? QStringLiteral("开始") + word : QStringLiteral("确定(&O)");
     return s;
-}
-
-PartFileTools& PartFileToolsOf(Editor& Ed)
-{
-    auto* t = Ed.findChild<PartFileTools*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!t)
-        t = new PartFileTools(&Ed);
-    return *t;
 }
 
 QString DefaultPartName(const QString& FileName, int N)
@@ -311,7 +304,6 @@ int JoinParts(Editor& Ed, const QList<FilmPart>& Parts, bool AutoEncoding)
 
 void Action_ExcludeExecute(Editor& Ed)
 {
-    PartFileTools& tools = PartFileToolsOf(Ed);
     Document& doc = Ed.Doc;
     ExcludeQuery q;
     q.IsExclude = true;
@@ -323,7 +315,7 @@ void Action_ExcludeExecute(Editor& Ed)
         q.Parts.append(p);
     }
     q.Parts.last().Length = kLastPartLength;
-    if (!tools.ExcludeDialog || !tools.ExcludeDialog(q))
+    if (!Ed.TimeTools().ExcludeDialog(q))
         return;
     const SplitResult r = SplitByParts(Ed, q.Parts, q.FileProperties, q.Cut);
     doc.RequestCurrentEntryRefresh();
@@ -343,7 +335,6 @@ void Action_ExcludeExecute(Editor& Ed)
 
 void Action_JoinExecute(Editor& Ed)
 {
-    PartFileTools& tools = PartFileToolsOf(Ed);
     int encoding = Ed.Settings.DefaultEncodeIndex;
     const TFileProperties props = InitFileProperties(1, Ed.Settings.EnableDefaultEncode, encoding);
     if (NewFile(Ed, QStringLiteral("合并字幕文件操作需要新建一个字幕文件"), props) == IDCANCEL)
@@ -353,7 +344,7 @@ void Action_JoinExecute(Editor& Ed)
     for (int n = 1; n <= 2; ++n)
         q.Parts.append(FilmPart{});
     q.Parts.last().Length = kLastPartLength;
-    if (!tools.ExcludeDialog || !tools.ExcludeDialog(q))
+    if (!Ed.TimeTools().ExcludeDialog(q))
         return;
     const int read = JoinParts(Ed, q.Parts, q.AutoEncoding);
     Document& doc = Ed.Doc;
@@ -369,7 +360,6 @@ void Action_JoinExecute(Editor& Ed)
 
 void RegisterPartFileCommands(Editor& Ed)
 {
-    PartFileToolsOf(Ed);
     ActionTable& t = Ed.Actions;
     t.Bind(QStringLiteral("Action_Exclude"), [&Ed] { Action_ExcludeExecute(Ed); },
            [&Ed](Action& A) { A.Enabled = !Ed.IsBlankDocument(); });

@@ -6,7 +6,6 @@
 #include "core/FileProperties.h"
 
 #include <QList>
-#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -35,14 +34,7 @@ struct ExcludeQuery {
     bool AutoEncoding = true;
 };
 
-// The dialog, installed by the window; without it the command is cancelled.
-class PartFileTools : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-    std::function<bool(ExcludeQuery& Query)> ExcludeDialog;
-};
-PartFileTools& PartFileToolsOf(Editor& Ed);
+// The dialog is the editor's TimeTools().ExcludeDialog (editor/TimeToolHost.h).
 
 // Path without its extension (the folder kept): "/x/film.mkv" -> "/x/film".
 QString WithoutExtension(const QString& Path);

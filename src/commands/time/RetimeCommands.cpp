@@ -8,6 +8,7 @@
 #include "editing/SyncTimeLine.h"
 #include "editing/TimeDialogs.h"
 #include "editor/Editor.h"
+#include "editor/TimeToolHost.h"
 #include "editor/FileCommands.h"
 #include "commands/time/TimelineChecks.h"
 
@@ -99,14 +100,6 @@ bool BreakStoredLine(const QString& Line, const QString& Measured, int Cut, QStr
 }
 
 } // namespace
-
-RetimeTools& RetimeToolsOf(Editor& Ed)
-{
-    auto* t = Ed.findChild<RetimeTools*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!t)
-        t = new RetimeTools(&Ed);
-    return *t;
-}
 
 // ---- Overlong lines ----
 
@@ -267,11 +260,11 @@ QString ChangeShowTimes(Editor& Ed, const ChangeShowTimeParams& Params)
 
 void Action_ChangeShowTimeExecute(Editor& Ed)
 {
-    RetimeTools& tools = RetimeToolsOf(Ed);
+    TimeToolHost& tools = Ed.TimeTools();
     ChangeShowTimeParams params;
     const bool work =
         RunParameterCommand(Ed.BatchCtx, params, [&tools](ChangeShowTimeParams& p, bool SetDefaults) {
-            return tools.ChangeShowTimeDialog && tools.ChangeShowTimeDialog(p, SetDefaults) && !SetDefaults;
+            return tools.ChangeShowTimeDialog(p, SetDefaults) && !SetDefaults;
         });
     if (!work) {
         Ed.Doc.RequestCurrentEntryRefresh();
@@ -438,12 +431,12 @@ bool ChangeFps(Editor& Ed, int FromFps, int ToFps, const QString& UndoTitle, QSt
 
 void Action_ChangeFpsExecute(Editor& Ed)
 {
-    RetimeTools& tools = RetimeToolsOf(Ed);
+    TimeToolHost& tools = Ed.TimeTools();
     const QString hint = Ed.Actions.HintOf(QStringLiteral("Action_ChangeFps"));
     ChangeFpsParams params;
     const bool batch = CommandMode(Ed.BatchCtx) == BatchCommandMode::Batch;
     const bool work = RunParameterCommand(Ed.BatchCtx, params, [&tools](ChangeFpsParams& p, bool SetDefaults) {
-        return tools.FpsDialog && tools.FpsDialog(p, SetDefaults) && !SetDefaults;
+        return tools.FpsDialog(p, SetDefaults) && !SetDefaults;
     });
     if (!work || (!batch && params.FromFps == params.ToFps))
         return;
@@ -461,7 +454,6 @@ void Action_ChangeFpsExecute(Editor& Ed)
 
 void RegisterRetimeCommands(Editor& Ed)
 {
-    RetimeToolsOf(Ed);
     ActionTable& t = Ed.Actions;
     t.Bind(QStringLiteral("Action_SearchTooLong"), [&Ed] { Action_SearchTooLongExecute(Ed); });
     t.Bind(QStringLiteral("Action_ChangeShowTime"), [&Ed] { Action_ChangeShowTimeExecute(Ed); },

@@ -7,11 +7,8 @@
 
 #include "batch/BatchParams.h"
 
-#include <QObject>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 class Editor;
 
@@ -53,17 +50,7 @@ struct ChangeFpsParams : BatchParams<ChangeFpsParams> {
     }
 };
 
-// The dialogs of these commands, installed by the window; without them every
-// dialog is cancelled. SetDefaults: the dialog sets a batch step's defaults
-// and its OK must not report OK.
-class RetimeTools : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-    std::function<bool(ChangeShowTimeParams& Params, bool SetDefaults)> ChangeShowTimeDialog;
-    std::function<bool(ChangeFpsParams& Params, bool SetDefaults)> FpsDialog;
-};
-RetimeTools& RetimeToolsOf(Editor& Ed);
+// The dialogs of these commands are the editor's TimeTools() (editor/TimeToolHost.h).
 
 // ---- Overlong lines ----
 // The text an entry is measured on: tags stripped, the line-break output

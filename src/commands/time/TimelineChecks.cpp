@@ -10,6 +10,7 @@
 #include "editing/TimelineCheck.h"
 #include "editing/WholeListSearch.h"
 #include "editor/Editor.h"
+#include "editor/TimeToolHost.h"
 
 #include <algorithm>
 
@@ -102,14 +103,6 @@ MergeOverParams MergeOverParams::Chosen() const
     return r;
 }
 
-TimelineTools& TimelineToolsOf(Editor& Ed)
-{
-    auto* t = Ed.findChild<TimelineTools*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!t)
-        t = new TimelineTools(&Ed);
-    return *t;
-}
-
 QString CheckRangeStr(Editor& Ed)
 {
     return InterfaceText(FindInSelected(Ed) ? QStringLiteral("所选") : QStringLiteral("全文"));
@@ -117,20 +110,19 @@ QString CheckRangeStr(Editor& Ed)
 
 void CheckThreshold(Editor& Ed, bool Duration)
 {
-    TimelineTools& tools = TimelineToolsOf(Ed);
     Document& doc = Ed.Doc;
     ShowLongQuery q;
-    q.SetTime = Duration ? tools.DurationThreshold : tools.IntervalThreshold;
+    q.SetTime = Duration ? Ed.Thresholds.Duration : Ed.Thresholds.Interval;
     q.GroupCaption = InterfaceText(Duration ? QStringLiteral(" 字幕持续时间 ")
                                             : QStringLiteral(" 相邻两条字幕间隔 "));
     q.Rule = Duration ? ThresholdRule::AtMost : ThresholdRule::AtLeast;
-    if (!tools.ShowLongDialog || !tools.ShowLongDialog(q)) {
+    if (!Ed.TimeTools().ShowLongDialog(q)) {
         doc.RequestCurrentEntryRefresh();
         return;
     }
     const QString msg = ShowLongMsg(q);
     const int t = q.SetTime;
-    (Duration ? tools.DurationThreshold : tools.IntervalThreshold) = t;
+    (Duration ? Ed.Thresholds.Duration : Ed.Thresholds.Interval) = t;
 
     SearchScopeInfo scope;
     scope.InSelected = FindInSelected(Ed);
@@ -447,11 +439,11 @@ void Action_MergeOverExecute(Editor& Ed)
 {
     if (TooFew(Ed, Ed.Doc.Count()))
         return;
-    TimelineTools& tools = TimelineToolsOf(Ed);
+    TimeToolHost& tools = Ed.TimeTools();
     MergeOverParams params;
     const bool work = RunParameterCommand(Ed.BatchCtx, params, [&tools](MergeOverParams& p, bool SetDefaults) {
         p = p.Chosen();
-        return tools.MergeOverDialog && tools.MergeOverDialog(p, SetDefaults) && !SetDefaults;
+        return tools.MergeOverDialog(p, SetDefaults) && !SetDefaults;
     });
     if (!work)
         return;
@@ -466,7 +458,6 @@ void Action_MergeOverExecute(Editor& Ed)
 
 void RegisterTimelineCommands(Editor& Ed)
 {
-    TimelineToolsOf(Ed);
     ActionTable& t = Ed.Actions;
     t.Bind(QStringLiteral("Action_CheckZero"), [&Ed] { CheckThreshold(Ed, true); });
     t.Bind(QStringLiteral("Action_Checkinterval"), [&Ed] { CheckThreshold(Ed, false); });

@@ -7,10 +7,7 @@
 
 #include "batch/BatchParams.h"
 
-#include <QObject>
 #include <QString>
-
-#include <functional>
 
 class Editor;
 
@@ -59,22 +56,9 @@ struct MergeOverParams : BatchParams<MergeOverParams> {
     MergeOverParams Chosen() const;
 };
 
-// The dialogs of these commands and the thresholds of the last completed
-// duration and interval checks (kept for the run of the program). One per
-// editor; the window installs the dialogs, without them every dialog is
-// cancelled.
-class TimelineTools : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-    // True after OK; Query returns the threshold and the rule.
-    std::function<bool(ShowLongQuery& Query)> ShowLongDialog;
-    // Shows Params; true after OK (never while SetDefaults).
-    std::function<bool(MergeOverParams& Params, bool SetDefaults)> MergeOverDialog;
-    int DurationThreshold = 0;
-    int IntervalThreshold = 0;
-};
-TimelineTools& TimelineToolsOf(Editor& Ed);
+// The dialogs of these commands are the editor's TimeTools()
+// (editor/TimeToolHost.h); the thresholds of the last checks are its
+// Thresholds.
 
 // The scope phrase in front of the check messages: "所选" while
 // Action_FindInSelected is checked, else "全文".

@@ -60,8 +60,7 @@ void RegisterViewCommands(Editor& Ed)
     t.Bind(
         L("Action_Help"),
         [&Ed] {
-            if (ShellHost* host = ShellHostOf(Ed))
-                host->OpenHelpFile(Ed.Paths.HelpFileName);
+            Ed.Shell().OpenHelpFile(Ed.Paths.HelpFileName);
         },
         [&Ed](Action& A) { A.Enabled = QFileInfo::exists(Ed.Paths.HelpFileName); });
 }

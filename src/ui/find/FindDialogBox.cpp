@@ -1,6 +1,7 @@
 #include "ui/find/FindDialogBox.h"
 
 #include "core/MsgBox.h"
+#include "editing/FindEngine.h"
 #include "editing/RegexPieces.h"
 #include "platform/ProgramError.h"
 #include "editor/Editor.h"

@@ -1,6 +1,7 @@
 #include "ui/find/FindTools.h"
 
 #include "core/MsgBox.h"
+#include "editing/FindEngine.h"
 #include "editor/Editor.h"
 #include "commands/find/FindCommands.h"
 #include "ui/common/DialogHost.h"

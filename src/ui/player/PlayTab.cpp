@@ -354,15 +354,6 @@ void PlayTab::showTab()
     }
 }
 
-bool PlayTab::OpenPreviewFilm(QObject* Context, std::function<void()> Then)
-{
-    if (Starting() || !OpenMediaFile(QStringLiteral("PREVIEW"), false))
-        return false;
-    if (Starting())
-        AfterOpen(Context, std::move(Then));
-    return PlayerWindowOpen();
-}
-
 void PlayTab::hideTab()
 {
     if (video_) {

@@ -11,7 +11,6 @@
 #include <QString>
 
 #include "player/MediaFileSearch.h"
-#include "ui/common/PreviewPlayer.h"
 #include "ui/player/PlayerPanes.h"
 #include "player/PlayerSession.h"
 
@@ -23,7 +22,7 @@ class MpvPlayer;
 class QTimer;
 class QWidget;
 
-class PlayTab : public QObject, public PreviewPlayer, private PlayerSessionHost {
+class PlayTab : public QObject, private PlayerSessionHost {
     Q_OBJECT
 public:
     // Plays Ed's films in Panes (owned by Panes.Window).
@@ -47,9 +46,6 @@ public:
     // first (it has gone or was ended). Without, it is closing until the
     // process ends.
     void MPCClose(bool Terminate);
-    // The document's film or else the preview video, not played from the
-    // current entry (the style editor's preview).
-    bool OpenPreviewFilm(QObject* Context, std::function<void()> Then) override;
     // A start is under way (the film is not open yet).
     bool Starting() const;
     // Runs Then (while Context lives) once the film of the start under way

@@ -4,7 +4,7 @@
 #include "player/PlayerBackend.h"
 #include "editor/Editor.h"
 #include "editor/PlayerControl.h"
-#include "commands/player/VideoOverlay.h"
+#include "editor/VideoOverlay.h"
 #include "ui/player/PlayTab.h"
 
 #include <QApplication>

@@ -382,7 +382,6 @@ VideoWindowsUi* InstallVideoWindows(Editor& ed, const PlayerPanes& Panes, PlayTa
             if (QAction* q = Commands.action(a->Name))
                 ui->Floating()->addAction(q);
     VideoWindows& w = VideoWindowsOf(ed);
-    w.SetHost(ui);
     QObject::connect(&Tab, &PlayTab::PlayerOpened, ui, [&ed, &w] {
         if (ed.Settings.VideoFormShow)
             w.ShowVideoPlayForm();

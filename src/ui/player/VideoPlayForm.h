@@ -6,7 +6,7 @@
 #pragma once
 
 #include "editor/Editor.h"
-#include "commands/player/VideoWindows.h"
+#include "editor/VideoWindows.h"
 #include "ui/player/PlayerPanes.h"
 
 #include <QPointer>

@@ -34,15 +34,11 @@ TMixConfirmForm::TMixConfirmForm(QWidget* Parent) : DialogForm(Parent)
     layout->addLayout(row);
 }
 
-void InstallMixConfirmForm(QWidget* Parent)
+int MixConfirmWindows::MixConfirm(QString& Lines)
 {
-    QPointer<QWidget> parent = Parent;
-    SetMixConfirmHandler([parent](QString& Lines) {
-        TMixConfirmForm form(parent);
-        form.MixSubRichEdit->setPlainText(Lines);
-        form.exec();
-        Lines = form.MixSubRichEdit->toPlainText();
-        return form.Res;
-    });
-    QObject::connect(Parent, &QObject::destroyed, [] { SetMixConfirmHandler({}); });
+    TMixConfirmForm form(parent_);
+    form.MixSubRichEdit->setPlainText(Lines);
+    form.exec();
+    Lines = form.MixSubRichEdit->toPlainText();
+    return form.Res;
 }

@@ -2,6 +2,7 @@
 // edited; yes, no, yes to all, cancel.
 #pragma once
 
+#include "editor/SearchToolHost.h"
 #include "ui/common/DialogFrame.h"
 
 class QPlainTextEdit;
@@ -15,5 +16,13 @@ public:
     int Res = 2;
 };
 
-// Makes the content searches ask through this dialog over Parent.
-void InstallMixConfirmForm(QWidget* Parent);
+// The content searches ask through this dialog over Parent.
+class MixConfirmWindows : public SearchToolHost {
+public:
+    explicit MixConfirmWindows(QWidget* Parent) : parent_(Parent) {}
+    bool AsksMixSplit() const override { return true; }
+    int MixConfirm(QString& Lines) override;
+
+private:
+    QWidget* parent_;
+};

@@ -6,7 +6,6 @@
 #include "editor/Editor.h"
 #include "commands/file/FileDialogChoices.h"
 #include "shell/OptionsModel.h"
-#include "ui/common/DialogHost.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -373,26 +372,45 @@ void TAnnexForm::AnnexChanged()
     DeleteButton->setEnabled(selectedRow() >= 0);
 }
 
-void InstallScriptHeadForms(Editor& ed, DialogHost& Host)
+bool ScriptToolWindows::ScriptEditDialog(ScriptEditParams& Params, const QString& Caption, bool)
 {
-    QWidget* parent = Host.DialogParent();
-    ScriptEditToolsOf(ed).Dialog = [parent, &ed](ScriptEditParams& P, const QString& Caption, bool) {
-        return TScriptEdiTForm::Execute(parent, ed, P, Caption);
-    };
-    TemplateTools& t = TemplateToolsOf(ed);
-    t.Dialog = [parent](TemplateDialogState& S) { return TSaveTemplateForm::Execute(parent, S); };
-    t.OpenFile = [parent](const QString& Title, const QString& Filter) {
-        return QFileDialog::getOpenFileName(parent, Title, QString(), QtFilter(Filter));
-    };
-    t.SaveFile = [parent](const QString& Title, const QString& Filter) {
-        QString f = QFileDialog::getSaveFileName(parent, Title, QString(), QtFilter(Filter));
-        if (!f.isEmpty() && QFileInfo(f).suffix().isEmpty())
-            f += QStringLiteral(".template");
-        return f;
-    };
-    AnnexToolsOf(ed).Dialog = [parent, &ed](AnnexSession& S) {
-        TAnnexForm f(parent, ed, S);
-        f.exec();
-        S.Close(f.BatchCheckBox->isChecked());
-    };
+    return TScriptEdiTForm::Execute(parent_, ed_, Params, Caption);
+}
+
+bool ScriptToolWindows::TemplateDialog(TemplateDialogState& State)
+{
+    return TSaveTemplateForm::Execute(parent_, State);
+}
+
+QString ScriptToolWindows::OpenTemplateFile(const QString& Title, const QString& Filter)
+{
+    return QFileDialog::getOpenFileName(parent_, Title, QString(), QtFilter(Filter));
+}
+
+QString ScriptToolWindows::SaveTemplateFile(const QString& Title, const QString& Filter)
+{
+    QString f = QFileDialog::getSaveFileName(parent_, Title, QString(), QtFilter(Filter));
+    if (!f.isEmpty() && QFileInfo(f).suffix().isEmpty())
+        f += QStringLiteral(".template");
+    return f;
+}
+
+void ScriptToolWindows::AnnexDialog(AnnexSession& Session)
+{
+    TAnnexForm f(parent_, ed_, Session);
+    f.exec();
+    Session.Close(f.BatchCheckBox->isChecked());
+}
+
+QString ScriptToolWindows::ChooseStyleFile(bool Save)
+{
+    const QString filter = InterfaceText(QStringLiteral("自定义样式(")) + QStringLiteral("*.style)");
+    if (Save) {
+        QString name = QFileDialog::getSaveFileName(parent_, InterfaceText(QStringLiteral("导出自定义样式")), QString(),
+                                                    filter);
+        if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty())
+            name += QStringLiteral(".style");
+        return name;
+    }
+    return QFileDialog::getOpenFileName(parent_, InterfaceText(QStringLiteral("导入自定义样式")), QString(), filter);
 }

@@ -6,6 +6,7 @@
 #include "commands/script/AnnexCommands.h"
 #include "commands/script/ScriptEditCommand.h"
 #include "commands/script/TemplateCommands.h"
+#include "editor/ScriptToolHost.h"
 #include "ui/common/DialogFrame.h"
 
 class QCheckBox;
@@ -97,4 +98,18 @@ private:
     AnnexSession& session_;
 };
 
-void InstallScriptHeadForms(Editor& Ed, DialogHost& Host);
+// The script commands' dialogs over Parent, for Ed's commands.
+class ScriptToolWindows : public ScriptToolHost {
+public:
+    ScriptToolWindows(QWidget* Parent, Editor& Ed) : parent_(Parent), ed_(Ed) {}
+    bool ScriptEditDialog(ScriptEditParams& Params, const QString& Caption, bool SetDefaults) override;
+    bool TemplateDialog(TemplateDialogState& State) override;
+    QString OpenTemplateFile(const QString& Title, const QString& Filter) override;
+    QString SaveTemplateFile(const QString& Title, const QString& Filter) override;
+    void AnnexDialog(AnnexSession& Session) override;
+    QString ChooseStyleFile(bool Save) override;
+
+private:
+    QWidget* parent_;
+    Editor& ed_;
+};

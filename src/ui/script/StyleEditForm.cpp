@@ -5,16 +5,14 @@
 #include "core/TextItems.h"
 #include "platform/FontEnumerator.h"
 #include "editor/ActionTable.h"
-#include "commands/player/VideoOverlay.h"
+#include "editor/VideoOverlay.h"
 #include "commands/script/AnnexCommands.h"
 #include "commands/script/ColorPick.h"
 #include "editor/Editor.h"
 #include "editor/PlayerControl.h"
-#include "commands/script/UserStyleFiles.h"
 #include "commands/script/UserStyles.h"
 #include "ui/common/DialogHost.h"
 #include "ui/common/EntryPanes.h"
-#include "ui/common/PreviewPlayer.h"
 #include "ui/common/WindowRoutinesUi.h"
 #include "ui/common/SettingLook.h"
 
@@ -1063,6 +1061,8 @@ void TStyleEditForm::playerChanged()
     if (ctl_->Closed())
         return;
     AutoMarginCheckBox->setVisible(playerShown());
+    // A film opened for the preview plays the entry now.
+    preview_->PlayerChanged();
     takePick();
 }
 
@@ -1087,22 +1087,16 @@ void TStyleEditForm::takePick()
     showAnchor();
 }
 
-void InstallStyleEditor(Editor& ed, DialogHost& Host, EntryPanes& Panes, PreviewPlayer& Player)
+void InstallStyleEditor(Editor& ed, DialogHost& Host, EntryPanes& Panes)
 {
     DialogHost* host = &Host;
     EntryPanes* panes = &Panes;
-    PreviewPlayer* player = &Player;
     ed.Actions.Bind(
         QStringLiteral("Action_ScriptCmd"),
-        [host, panes, player, &ed] {
+        [host, panes, &ed] {
             QWidget* form = host->DialogParent();
             auto* dlg = new TStyleEditForm(ed, form);
             host->SetToolWindow(dlg);
-            // Without a player the preview opens the document's film, else the
-            // preview video.
-            dlg->Preview().OpenPreviewVideo = [player, dlg] {
-                return player->OpenPreviewFilm(dlg, [dlg] { dlg->Preview().PlayThisEntry(); });
-            };
             // While the styles are edited the text pane only shows the
             // entry, and the list does not follow the film.
             QPointer<QTextEdit> pane = panes->EntryTextEditor();
@@ -1123,15 +1117,4 @@ void InstallStyleEditor(Editor& ed, DialogHost& Host, EntryPanes& Panes, Preview
             dlg->show();
         },
         [&ed](Action& A) { Action_ScriptCmdUpdate(ed, A); });
-    QWidget* parent = Host.DialogParent();
-    SetStyleFileChooser([parent](bool Save) {
-        const QString filter = InterfaceText(T("自定义样式(")) + QStringLiteral("*.style)");
-        if (Save) {
-            QString name = QFileDialog::getSaveFileName(parent, InterfaceText(T("导出自定义样式")), QString(), filter);
-            if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty())
-                name += QStringLiteral(".style");
-            return name;
-        }
-        return QFileDialog::getOpenFileName(parent, InterfaceText(T("导入自定义样式")), QString(), filter);
-    });
 }

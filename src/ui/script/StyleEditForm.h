@@ -23,7 +23,6 @@ class QSpinBox;
 class QTimer;
 class DialogHost;
 class EntryPanes;
-class PreviewPlayer;
 
 // "颜色": a colour from a screen pixel, six hex digits or the colour dialog.
 class TfrmGetColor : public QDialog {
@@ -200,4 +199,4 @@ private:
 // Binds Ed's "Action_ScriptCmd" and the ".style" file dialogs to Host's
 // window. While the editor is open the text pane of Panes is read-only;
 // its preview opens a film in Player.
-void InstallStyleEditor(Editor& Ed, DialogHost& Host, EntryPanes& Panes, PreviewPlayer& Player);
+void InstallStyleEditor(Editor& Ed, DialogHost& Host, EntryPanes& Panes);

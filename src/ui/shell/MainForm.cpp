@@ -14,6 +14,7 @@
 #include "ui/time/RetimeForms.h"
 #include "ui/script/ScriptHeadForms.h"
 #include "ui/time/TimelineForms.h"
+#include "ui/time/TimeToolWindows.h"
 #include "ui/time/TimeCheckGroupBox.h"
 #include "ui/player/PlayTab.h"
 #include "ui/player/PlayerPanes.h"
@@ -134,7 +135,6 @@ TMainForm::TMainForm(QWidget* parent)
 {
     setObjectName(QStringLiteral("MainForm"));
     Editor& ed = editor();
-    ed.SetHost(this);
     SetOwnMainWindowHandle(WindowHandle(winId()));
     // The window's font: 12 pixels high.
     QFont windowFont = font();
@@ -190,6 +190,7 @@ TMainForm::TMainForm(QWidget* parent)
     connect(qApp, &QApplication::focusChanged, this, &TMainForm::UpdateShortCuts);
     SetOpenFileItem();
     fileHost_ = InstallFileCommandsUi(*this);
+
     InstallOptionsCommand(*this);
     InstallPaneLookCommands(*this);
     InstallCommandHints(*this);
@@ -198,22 +199,27 @@ TMainForm::TMainForm(QWidget* parent)
 
     InstallShellTools(*this);
     // The ui areas' tools get what they read of the window.
-    InstallTimelineForms(ed, *this);
     InstallFindDialog(ed, *this, *this, *this);
     InstallPlayerTools(ed, *this);
     const PlayerPanes panes = playerPanes();
     playTab_ = InstallPlayTab(ed, panes);
     InstallVideoMask(ed, panes, *playTab_);
-    InstallVideoWindows(ed, panes, *playTab_, *this);
-    InstallRetimeForms(ed, *this);
-    InstallScriptHeadForms(ed, *this);
-    InstallExcludeForm(ed, *this);
+    VideoWindowHost* videoWindows = InstallVideoWindows(ed, panes, *playTab_, *this);
     // Every refresh of the current entry closes the field editor first.
     if (DialogFieldsPanel* fields = InstallDialogFieldsPanel(
             ed, *this, *this, DialogGroupBox, findChild<QTableWidget*>(QStringLiteral("DialogStringGrid"))))
         refresh_->DialogStringGridTopLeftChanged = [fields] { fields->DialogStringGridTopLeftChanged(); };
-    InstallStyleEditor(ed, *this, *this, *playTab_);
-    InstallMixConfirmForm(this);
+    InstallStyleEditor(ed, *this, *this);
+    timeTools_ = std::make_unique<TimeToolWindows>(this);
+    scriptTools_ = std::make_unique<ScriptToolWindows>(this, ed);
+    searchTools_ = std::make_unique<MixConfirmWindows>(this);
+    ed.SetHosts({.Window = this,
+                 .Shell = this,
+                 .Files = fileHost_,
+                 .TimeTools = timeTools_.get(),
+                 .ScriptTools = scriptTools_.get(),
+                 .SearchTools = searchTools_.get(),
+                 .VideoWindows = videoWindows});
     // The update check runs as if chosen when it is due.
     if (session_->UpdateCheckDue)
         ed.Actions.Execute(QStringLiteral("Action_CheckUpdate"));
@@ -233,7 +239,7 @@ TMainForm::~TMainForm()
     disconnect(qApp, nullptr, this, nullptr);
     StoreWindowState();
     session_->FormDestroy();
-    editor().SetHost(nullptr);
+    editor().SetHosts({});
     // The panes work on the editor: they go before the session that owns it.
     delete takeCentralWidget();
 }
@@ -867,11 +873,6 @@ void TMainForm::CloseMainWindow()
     QTimer::singleShot(0, this, [this] { close(); });
 }
 
-FileCommandHost* TMainForm::FileHost()
-{
-    return fileHost_;
-}
-
 bool TMainForm::ToolWindowExists(quintptr Handle) const
 {
     return toolWindow_ && quintptr(toolWindow_.data()) == Handle;
@@ -1044,6 +1045,18 @@ PlayerPanes TMainForm::playerPanes()
 bool TMainForm::PlayerWindowOpen() const
 {
     return playTab_ && playTab_->PlayerWindowOpen();
+}
+
+bool TMainForm::OpenPreviewVideo()
+{
+    // Without a player the preview opens the document's film, else the
+    // preview video; the film opens later.
+    return playTab_ && playTab_->OpenMediaFile(QStringLiteral("PREVIEW"), false);
+}
+
+bool TMainForm::PlayerStarting() const
+{
+    return playTab_ && playTab_->Starting();
 }
 
 bool TMainForm::PlayMediaFile(const QString& FileName)

@@ -6,6 +6,7 @@
 // pass, asks before closing and writes the settings when it is destroyed.
 #pragma once
 
+#include "core/EditorHost.h"
 #include "core/Progress.h"
 #include "editor/ActionTable.h"
 #include "editor/ShellHost.h"
@@ -22,6 +23,7 @@
 
 class Editor;
 class EntryEditorPane;
+class FileCommandHost;
 class EntryListView;
 class EntryTextEdit;
 class EntryViewRefresh;
@@ -50,8 +52,12 @@ struct MenuRecord;
 
 class PlayTab;
 struct PlayerPanes;
+class MixConfirmWindows;
+class ScriptToolWindows;
+class TimeToolWindows;
 
 class TMainForm : public QMainWindow,
+                  public EditorHost,
                   public ShellHost,
                   public ProgressDisplay,
                   public DialogHost,
@@ -117,7 +123,6 @@ public:
     void NewSrtDocument() override;
     void InsertOpenFileItem() override;
     void CloseMainWindow() override;
-    FileCommandHost* FileHost() override;
     bool ToolWindowExists(quintptr Handle) const override;
     void FlashToolWindow(quintptr Handle) override;
     bool OtherPageShown() const override;
@@ -128,6 +133,8 @@ public:
     bool SetDelayDialog(SetDelayQuery& Query) override;
     bool EntryListFocused() const override;
     bool PlayerWindowOpen() const override;
+    bool OpenPreviewVideo() override;
+    bool PlayerStarting() const override;
     bool PlayMediaFile(const QString& FileName) override;
     void PlayExecute() override;
     PlayTab* playTab() const { return playTab_; }
@@ -184,6 +191,10 @@ private:
     MainLayout* layout_ = nullptr;
     QPointer<QWidget> toolWindow_;
     FileCommandHost* fileHost_ = nullptr;
+    // The dialogs the commands ask for, handed to the editor with the window.
+    std::unique_ptr<TimeToolWindows> timeTools_;
+    std::unique_ptr<ScriptToolWindows> scriptTools_;
+    std::unique_ptr<MixConfirmWindows> searchTools_;
     PlayTab* playTab_ = nullptr;
     QTimer* idleTimer_ = nullptr;
     bool playTabShown_ = false;

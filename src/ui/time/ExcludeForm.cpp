@@ -4,7 +4,6 @@
 #include "core/TimeCode.h"
 #include "player/MediaProperties.h"
 #include "editor/Editor.h"
-#include "ui/common/DialogHost.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -331,12 +330,4 @@ bool TExcludeForm::Execute(QWidget* Parent, ExcludeQuery& Query)
     Query.Cut = form.CutCheckBox->isChecked();
     Query.AutoEncoding = form.AutoEncodingCheckBox->isChecked();
     return true;
-}
-
-void InstallExcludeForm(Editor& Ed, DialogHost& Host)
-{
-    QWidget* parent = Host.DialogParent();
-    PartFileToolsOf(Ed).ExcludeDialog = [parent](ExcludeQuery& Query) {
-        return TExcludeForm::Execute(parent, Query);
-    };
 }

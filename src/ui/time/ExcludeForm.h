@@ -55,5 +55,3 @@ private:
     void SetCell(int Row, int Col, const QString& Text, bool Editable = false);
     QString Cell(int Row, int Col) const;
 };
-
-void InstallExcludeForm(Editor& Ed, DialogHost& Host);

@@ -3,7 +3,6 @@
 #include "core/MsgBox.h"
 #include "core/TextItems.h"
 #include "shell/OptionsModel.h"
-#include "ui/common/DialogHost.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -158,16 +157,4 @@ bool TFpsForm::Execute(QWidget* Parent, ChangeFpsParams& Params, bool SetDefault
     Params.FromFps = form.FromFps;
     Params.ToFps = form.ToFps;
     return ok;
-}
-
-void InstallRetimeForms(Editor& Ed, DialogHost& Host)
-{
-    RetimeTools& tools = RetimeToolsOf(Ed);
-    QWidget* parent = Host.DialogParent();
-    tools.ChangeShowTimeDialog = [parent](ChangeShowTimeParams& Params, bool SetDefaults) {
-        return TChangShowTimesForm::Execute(parent, Params, SetDefaults);
-    };
-    tools.FpsDialog = [parent](ChangeFpsParams& Params, bool SetDefaults) {
-        return TFpsForm::Execute(parent, Params, SetDefaults);
-    };
 }

@@ -57,5 +57,3 @@ public:
     // Reads both combo texts into FromFps and ToFps.
     void FormClose();
 };
-
-void InstallRetimeForms(Editor& Ed, DialogHost& Host);

@@ -157,13 +157,3 @@ bool TMergeOverForm::Execute(QWidget* Parent, MergeOverParams& Params, bool SetD
     Params.TextRadio = form.TextButtons->checkedId();
     return form.Ret == 1 && !SetDefaults;
 }
-
-void InstallTimelineForms(Editor& Ed, DialogHost& Host)
-{
-    TimelineTools& tools = TimelineToolsOf(Ed);
-    QWidget* parent = Host.DialogParent();
-    tools.ShowLongDialog = [parent](ShowLongQuery& Query) { return TShowLongForm::Execute(parent, Query); };
-    tools.MergeOverDialog = [parent](MergeOverParams& Params, bool SetDefaults) {
-        return TMergeOverForm::Execute(parent, Params, SetDefaults);
-    };
-}

@@ -59,6 +59,3 @@ public:
     QPushButton* OkButton;
     QPushButton* CancelButton;
 };
-
-// Hands both dialogs, opening over Host's window, to the commands of Ed.
-void InstallTimelineForms(Editor& Ed, DialogHost& Host);

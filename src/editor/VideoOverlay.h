@@ -135,9 +135,6 @@ private:
     bool colorKey_ = false;
 };
 
-// The overlay logic of Ed, made with the first call.
-VideoOverlay& VideoOverlayOf(Editor& Ed);
-
 // The coordinate hint of script point P for a W x H script: " x, y" and,
 // in the right half, "; 右边距" with the right margin, in the lower half
 // "; 底边距" with the bottom margin, with a space at each end.

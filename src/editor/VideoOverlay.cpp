@@ -1,4 +1,4 @@
-#include "commands/player/VideoOverlay.h"
+#include "editor/VideoOverlay.h"
 
 #include "core/MsgBox.h"
 #include "core/TimeCode.h"
@@ -35,7 +35,7 @@ QString Box(const QRect& R, const QString& Colour, int Border = 0, const QString
 
 } // namespace
 
-VideoOverlay::VideoOverlay(Editor& Ed) : QObject(&Ed), ed_(Ed)
+VideoOverlay::VideoOverlay(Editor& Ed) : ed_(Ed)
 {
     setObjectName(QStringLiteral("VideoOverlay"));
     Clock = [] { return QDeadlineTimer::current().deadline(); };
@@ -342,13 +342,6 @@ QString VideoOverlay::OsdPicture() const
         lines += HintPanel(HintRect, HintText);
     lines.removeAll(QString());
     return lines.join(u'\n');
-}
-
-VideoOverlay& VideoOverlayOf(Editor& Ed)
-{
-    if (auto* o = Ed.findChild<VideoOverlay*>(QStringLiteral("VideoOverlay"), Qt::FindDirectChildrenOnly))
-        return *o;
-    return *new VideoOverlay(Ed);
 }
 
 QString CoordinateHintText(QPoint P, int W, int H)

@@ -35,8 +35,8 @@ class VideoWindows : public QObject {
 public:
     explicit VideoWindows(Editor& Ed);
 
-    // The windows (nullptr: none, every command does nothing).
-    void SetHost(VideoWindowHost* Host) { host_ = Host; }
+    // The windows (nullptr: none, every command does nothing); handed over
+    // with the editor's hosts (Editor::SetHosts).
     VideoWindowHost* Host() const { return host_; }
 
     // 0 embedded, 1 floating, 2 full screen with the track panel, 3 full
@@ -68,14 +68,9 @@ Q_SIGNALS:
     void StateChanged(int FullScreen);
 
 private:
+    friend class Editor;
+    void SetHost(VideoWindowHost* Host) { host_ = Host; }
 
     Editor& ed_;
     VideoWindowHost* host_ = nullptr;
 };
-
-// The video windows of Ed, made with the editor.
-VideoWindows& VideoWindowsOf(Editor& Ed);
-
-// Binds the window commands (next window, floating, embed, full screen,
-// leave full screen, track panel) with their visibility rules.
-void RegisterVideoWindowCommands(Editor& Ed);

@@ -1,11 +1,11 @@
-#include "commands/player/VideoWindows.h"
+#include "editor/VideoWindows.h"
 
 #include "core/MsgBox.h"
 #include "editor/Editor.h"
 #include "editor/PlayerControl.h"
 #include "editor/Settings.h"
 
-VideoWindows::VideoWindows(Editor& Ed) : QObject(&Ed), ed_(Ed)
+VideoWindows::VideoWindows(Editor& Ed) : ed_(Ed)
 {
     setObjectName(QStringLiteral("VideoWindows"));
 }
@@ -98,51 +98,4 @@ QString VideoWindows::MovieWindowCaption() const
 {
     static const char* const captions[] = {"切换到悬浮窗", "切换到全屏窗口", "切换到全屏画面", "嵌入到主窗口"};
     return InterfaceText(QString::fromUtf8(captions[qBound(0, FullScreen, 3)]));
-}
-
-VideoWindows& VideoWindowsOf(Editor& Ed)
-{
-    if (auto* w = Ed.findChild<VideoWindows*>(QStringLiteral("VideoWindows"), Qt::FindDirectChildrenOnly))
-        return *w;
-    return *new VideoWindows(Ed);
-}
-
-void RegisterVideoWindowCommands(Editor& Ed)
-{
-    VideoWindows* w = &VideoWindowsOf(Ed);
-    PlayerControl* pc = &PlayerControlOf(Ed);
-    auto floating = [w] { return w->Host() && w->Host()->FloatingShown(); };
-    auto maximised = [w, floating] { return floating() && (w->FullScreen == 2 || w->FullScreen == 3); };
-    Ed.Actions.Bind(QStringLiteral("Action_MovieWindow"), [w, pc] {
-        if (pc->Runs())
-            w->VideoWindow();
-    }, [w, pc](Action& A) {
-        A.Enabled = pc->Runs();
-        A.Caption = w->MovieWindowCaption();
-        A.Hint = A.Caption;
-    });
-    Ed.Actions.Bind(QStringLiteral("Action_NewScreen"), [w] { w->ShowVideoPlayForm(); },
-                    [pc, floating](Action& A) { A.Visible = pc->Runs() && !floating(); });
-    Ed.Actions.Bind(QStringLiteral("Action_BackMainForm"), [w, pc] {
-        if (pc->Runs())
-            w->CloseVideoPlayForm();
-    }, [floating](Action& A) { A.Visible = floating(); });
-    Ed.Actions.Bind(QStringLiteral("Action_FullScreen"), [w] { w->MaxVideoPlayForm(true); },
-                    [pc, maximised](Action& A) { A.Visible = pc->Runs() && !maximised(); });
-    Ed.Actions.Bind(QStringLiteral("Action_ExitFullScr"), [w] { w->MaxVideoPlayForm(false); },
-                    [maximised](Action& A) { A.Visible = maximised(); });
-    // Only full screen has the choice: the embedded and floating windows
-    // always show their track panel.
-    Ed.Actions.Bind(QStringLiteral("Action_ShowPlayTrack"), [w, ed = &Ed, maximised] {
-        if (!maximised())
-            return;
-        Action* a = ed->Actions.Find(QStringLiteral("Action_ShowPlayTrack"));
-        a->Checked = !a->Checked;
-        w->ShowPlayTrackPanel(a->Checked);
-        w->SetFullScreen(a->Checked ? 2 : 3);
-    }, [w, maximised](Action& A) {
-        A.Visible = maximised();
-        if (w->Host())
-            A.Checked = w->Host()->TrackPanelShown();
-    });
 }

@@ -1,0 +1,24 @@
+// The window's side of an editor, one small interface per concern. The
+// composition root hands them to the editor once; a null pointer keeps the
+// headless answer of that concern (dialogs cancelled, questions answered no).
+#pragma once
+
+class EditorHost;
+class FileCommandHost;
+class ScriptToolHost;
+class SearchToolHost;
+class ShellHost;
+class TimeToolHost;
+class VideoWindowHost;
+
+struct EditorHosts {
+    EditorHost* Window = nullptr;         // time input, focus, player state, progress (core/EditorHost.h)
+    ShellHost* Shell = nullptr;           // tool window, pages, help (editor/ShellHost.h)
+    FileCommandHost* Files = nullptr;     // open/save dialogs, clipboard, source view (editor/FileCommandHost.h)
+    TimeToolHost* TimeTools = nullptr;    // retime, timeline and part-file dialogs (editor/TimeToolHost.h)
+    ScriptToolHost* ScriptTools = nullptr; // script head, template, attachment and style-file dialogs
+    SearchToolHost* SearchTools = nullptr; // questions of the content searches (editor/SearchToolHost.h)
+    // The floating and full-screen film windows (editor/VideoWindows.h);
+    // none: the window commands do nothing.
+    VideoWindowHost* VideoWindows = nullptr;
+};

@@ -1,0 +1,29 @@
+// The dialogs of the script commands: the script head editor, templates,
+// attachments and the style-library files. The main window implements them;
+// the headless answers cancel every dialog and choose no file.
+#pragma once
+
+#include <QString>
+
+class AnnexSession;
+struct ScriptEditParams;
+struct TemplateDialogState;
+
+class ScriptToolHost {
+public:
+    virtual ~ScriptToolHost() = default;
+
+    // The "[Script Info]" editor titled Caption; true after OK (SetDefaults:
+    // it sets a batch step's defaults).
+    virtual bool ScriptEditDialog(ScriptEditParams& Params, const QString& Caption, bool SetDefaults) { return false; }
+    // The template dialog; true on OK (State.Lines then hold what to save).
+    virtual bool TemplateDialog(TemplateDialogState& State) { return false; }
+    // The open and save dialogs of template files: the chosen file, '' when cancelled.
+    virtual QString OpenTemplateFile(const QString& Title, const QString& Filter) { return QString(); }
+    virtual QString SaveTemplateFile(const QString& Title, const QString& Filter) { return QString(); }
+    // The attachments dialog, shown modally on Session.
+    virtual void AnnexDialog(AnnexSession& Session) {}
+    // The save (Save) or open dialog of ".style" files: the chosen file, ''
+    // when cancelled.
+    virtual QString ChooseStyleFile(bool Save) { return QString(); }
+};

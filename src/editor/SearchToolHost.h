@@ -1,0 +1,17 @@
+// The questions of the content searches. The main window implements them;
+// headless, every proposed split is taken as it is without asking.
+#pragma once
+
+#include <QString>
+
+class SearchToolHost {
+public:
+    virtual ~SearchToolHost() = default;
+
+    // Whether each split of a mixed-language entry is shown for confirmation.
+    virtual bool AsksMixSplit() const { return false; }
+    // Shows the proposed split Lines (one line per "\n") for editing; Lines
+    // takes the edited text. Returns a MixConfirmResult
+    // (commands/find/ContentSearches.h).
+    virtual int MixConfirm(QString& Lines) { return 6; }
+};

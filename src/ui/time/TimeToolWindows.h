@@ -1,0 +1,20 @@
+// The retiming, timeline and part-file dialogs over the main window, as the
+// time commands ask for them.
+#pragma once
+
+#include "editor/TimeToolHost.h"
+
+class QWidget;
+
+class TimeToolWindows : public TimeToolHost {
+public:
+    explicit TimeToolWindows(QWidget* Parent) : parent_(Parent) {}
+    bool ChangeShowTimeDialog(ChangeShowTimeParams& Params, bool SetDefaults) override;
+    bool FpsDialog(ChangeFpsParams& Params, bool SetDefaults) override;
+    bool ShowLongDialog(ShowLongQuery& Query) override;
+    bool MergeOverDialog(MergeOverParams& Params, bool SetDefaults) override;
+    bool ExcludeDialog(ExcludeQuery& Query) override;
+
+private:
+    QWidget* parent_;
+};
