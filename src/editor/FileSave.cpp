@@ -8,8 +8,8 @@
 #include "formats/FileDetect.h"
 #include "core/FileRoutines.h"
 #include "formats/LrcWriter.h"
+#include "formats/ScriptWriter.h"
 #include "core/MsgBox.h"
-#include "editor/ScriptWriter.h"
 #include "formats/SubtitleWriter.h"
 #include "core/TextFile.h"
 #include "core/TimeCode.h"
@@ -67,6 +67,49 @@ void CrSubClick(Editor& Ed, int CrID)
     Doc.ModifySaved = Doc.ModifySaved && CrID == Doc.CRType;
     Doc.CRType = CrID;
     Doc.RequestCurrentEntryRefresh();
+}
+
+bool PrepareScriptHead(Editor& Ed, const QString& FileName, int Subtitles, TScriptHead& Head)
+{
+    Document& Doc = Ed.Doc;
+    const HeadComments comments{Doc.MusicBeat, Doc.ManualBilingual};
+    try {
+        Head = GetScriptStyleRecord(Doc.ScriptHeadList(), 0, Doc.SubTitleFileProperties.Subtitles, Ed.Batch());
+        Head.ScriptType = Subtitles == 2 ? kSsaScriptType : kAssScriptType;
+        QStringList headList = Doc.ScriptHeadList();
+        if (headList.isEmpty())
+            CreateScriptHead(headList, Head, comments);
+        FormatScriptHead(headList, Head, Ed.UseEnFontName, comments);
+        Doc.SetScriptHeadList(headList);
+    } catch (const StyleConvertError& e) {
+        MsgBox(Ed.Host().MessageOwner(), kSaveErrorCaption, MB_ICONERROR,
+               ShortenPath(FileName) + QLatin1Char(':') + e.Message(), IDYES);
+        return false;
+    }
+    return true;
+}
+
+ScriptWriterOptions ScriptWriterOptionsOf(const Editor& Ed, const QString& FileName, int Subtitles,
+                                          const TScriptHead& Head, bool SelectOnly)
+{
+    ScriptWriterOptions o;
+    o.Subtitles = Subtitles;
+    o.SelectOnly = SelectOnly;
+    o.Head = Head;
+    o.SaveCheckStyle = Ed.SaveCheckStyle;
+    if (Ed.Batch() && Ed.BatchAnnex) {
+        o.Attachments = Ed.BatchAnnexList;
+    } else if (FileName == Ed.Doc.ModifyFileName && !Ed.ViewEditingFile) {
+        // The player's working copy needs the fonts only.
+        o.Graphics = false;
+    } else if (Ed.SaveCheckAnnex && !Ed.ViewEditingFile) {
+        o.Fonts = false;
+        o.Graphics = false;
+    }
+    o.MergeDialog = Ed.Action_MergeDialogChecked;
+    o.LeftAlign = Ed.Action_LeftAlignChecked;
+    o.Services = Ed.ScriptServices;
+    return o;
 }
 
 namespace {
@@ -166,8 +209,13 @@ bool BuildFileLines(Editor& Ed, const QString& SrtFileName, TFileProperties& Fil
         return true;
     }
     case 2:
-    case 3:
-        return BuildScriptLines(Ed, SrtFileName, FileProperties, SelectOnly, Lines);
+    case 3: {
+        TScriptHead head;
+        if (!PrepareScriptHead(Ed, SrtFileName, FileProperties.Subtitles, head))
+            return false;
+        Lines = BuildScriptLines(Doc, ScriptWriterOptionsOf(Ed, SrtFileName, FileProperties.Subtitles, head, SelectOnly));
+        return true;
+    }
     default:
         return false;
     }

@@ -3,7 +3,7 @@
 #include "core/FileProperties.h"
 #include "core/MsgBox.h"
 #include "formats/ScriptReader.h"
-#include "editor/ScriptWriter.h"
+#include "formats/ScriptWriter.h"
 #include "script/Attachments.h"
 #include "script/DialogFields.h"
 #include "script/ScriptHead.h"
@@ -174,7 +174,8 @@ TEST(ScriptFileTest, SsaAndAssConvertIntoEachOther)
     EXPECT_EQ(again.Doc.ScriptDialogList(), read.dialogs);
 }
 
-// The lines BuildScriptLines gives a small document.
+// The lines an ASS save of a small document writes: its head prepared and
+// the writer's options taken from the editor.
 struct Layout {
     QTemporaryDir dir;
     ComposedEditor ed{dir.path()};
@@ -196,10 +197,9 @@ struct Layout {
     }
     QStringList Lines(const QString& Name)
     {
-        QStringList lines;
-        TFileProperties fp = Props(3, 3);
-        EXPECT_TRUE(BuildScriptLines(ed, Name, fp, false, lines));
-        return lines;
+        TScriptHead head;
+        EXPECT_TRUE(PrepareScriptHead(ed, Name, 3, head));
+        return BuildScriptLines(ed.Doc, ScriptWriterOptionsOf(ed, Name, 3, head, false));
     }
 };
 
@@ -254,6 +254,35 @@ TEST(ScriptFileTest, EventsFollowTheHeadOtherEventsComeFirst)
     EXPECT_EQ(lines.mid(events + 2, 2),
               QStringList({U("Comment: 0,0:00:09.00,0:00:10.00,Default,,0,0,0,,late note"),
                            U("Dialogue: 0,0:00:05.00,0:00:06.00,Default,,0000,0000,0000,,b")}));
+}
+
+// The document change a script save makes: the head is put in normal form
+// for the file's kind (made when empty) and stays in that kind afterwards.
+TEST(ScriptFileTest, SavingPutsTheDocumentsHeadInTheFilesKind)
+{
+    const struct {
+        const char* name;
+        bool emptyHead;
+        int kind;
+        const char* type;
+    } cases[] = {
+        {"ASS as SSA", false, 2, "v4.00"},
+        {"ASS as ASS", false, 3, "v4.00+"},
+        {"no head as ASS", true, 3, "v4.00+"},
+    };
+    for (const auto& c : cases) {
+        Layout l(false, false);
+        if (c.emptyHead)
+            l.ed.Doc.SetScriptHeadList({});
+        const QString file = l.dir.filePath(QStringLiteral("saved"));
+        TFileProperties fp = Props(c.kind, 3);
+        ASSERT_TRUE(SaveObjectFile(l.ed, file, fp, false).Saved) << c.name;
+        const QStringList head = l.ed.Doc.ScriptHeadList();
+        EXPECT_EQ(GetScriptStyleRecord(head, 0).ScriptType.toStdString(), c.type) << c.name;
+        EXPECT_TRUE(head.contains(U("ScriptType: ") + U(c.type))) << c.name;
+        EXPECT_TRUE(QString::fromUtf8(testsupport::ReadBytes(file)).contains(U("\r\nScriptType: ") + U(c.type) + U("\r\n")))
+            << c.name;
+    }
 }
 
 TEST(ScriptFileTest, UnusedStylesAreLeftOutOfTheFileOnly)

@@ -1,7 +1,7 @@
 // Dialogue prefixes as written, their times, and the removal of unused
 // styles from a head copy.
 #include "core/Document.h"
-#include "editor/ScriptWriter.h"
+#include "formats/ScriptWriter.h"
 #include "core/TextItems.h"
 #include "core/TimeCode.h"
 #include "script/DialogFields.h"
