@@ -69,13 +69,13 @@ void CrSubClick(Editor& Ed, int CrID)
     Doc.RequestCurrentEntryRefresh();
 }
 
-bool PrepareScriptHead(Editor& Ed, const QString& FileName, int Subtitles, TScriptHead& Head)
+bool PrepareScriptHead(Editor& Ed, const QString& FileName, SubtitleKind Subtitles, TScriptHead& Head)
 {
     Document& Doc = Ed.Doc;
     const HeadComments comments{Doc.MusicBeat, Doc.ManualBilingual};
     try {
         Head = GetScriptStyleRecord(Doc.ScriptHeadList(), 0, Doc.SubTitleFileProperties.Subtitles, Ed.Batch());
-        Head.ScriptType = Subtitles == 2 ? kSsaScriptType : kAssScriptType;
+        Head.ScriptType = Subtitles == SubtitleKind::Ssa ? kSsaScriptType : kAssScriptType;
         QStringList headList = Doc.ScriptHeadList();
         if (headList.isEmpty())
             CreateScriptHead(headList, Head, comments);
@@ -89,7 +89,7 @@ bool PrepareScriptHead(Editor& Ed, const QString& FileName, int Subtitles, TScri
     return true;
 }
 
-ScriptWriterOptions ScriptWriterOptionsOf(const Editor& Ed, const QString& FileName, int Subtitles,
+ScriptWriterOptions ScriptWriterOptionsOf(const Editor& Ed, const QString& FileName, SubtitleKind Subtitles,
                                           const TScriptHead& Head, bool SelectOnly)
 {
     ScriptWriterOptions o;
@@ -149,14 +149,14 @@ bool BuildFileLines(Editor& Ed, const QString& SrtFileName, TFileProperties& Fil
 {
     Document& Doc = Ed.Doc;
     const bool workingCopy = SrtFileName == Doc.ModifyFileName;
-    const int kind = Doc.SubTitleFileProperties.Subtitles;
+    const SubtitleKind kind = Doc.SubTitleFileProperties.Subtitles;
     const QList<int> entries = EntriesToWrite(Doc, SelectOnly);
     switch (FileProperties.Subtitles) {
-    case 5:
+    case SubtitleKind::Text:
         for (int i : entries)
             Lines << TextFileLine(Doc.Items().at(i), Doc.CRType, Ed.OutTextCmd);
         return true;
-    case 1: {
+    case SubtitleKind::Srt: {
         const TScriptHead head = GetScriptStyleRecord(Doc.ScriptHeadList(), 0, kind, Ed.Batch());
         const float xScale = 384.0f / float(head.PlayResX);
         const float yScale = 288.0f / float(head.PlayResY);
@@ -186,7 +186,7 @@ bool BuildFileLines(Editor& Ed, const QString& SrtFileName, TFileProperties& Fil
         Lines = BuildSrtLines(srt);
         return true;
     }
-    case 4: {
+    case SubtitleKind::Lrc: {
         QList<LrcEntry> lrc;
         for (int i : entries) {
             const QString timeLine = Doc.WrittenTimeLine(i);
@@ -208,8 +208,8 @@ bool BuildFileLines(Editor& Ed, const QString& SrtFileName, TFileProperties& Fil
         Doc.Selection.BrowBoxEndUpdate();
         return true;
     }
-    case 2:
-    case 3: {
+    case SubtitleKind::Ssa:
+    case SubtitleKind::Ass: {
         TScriptHead head;
         if (!PrepareScriptHead(Ed, SrtFileName, FileProperties.Subtitles, head))
             return false;
@@ -225,11 +225,11 @@ bool BuildFileLines(Editor& Ed, const QString& SrtFileName, TFileProperties& Fil
 // page lacks is shown and the user asked: OK writes UTF-8 instead, Cancel
 // nothing (false).
 bool ChooseEncoding(Editor& Ed, const QStringList& Lines, bool WorkingCopy, TFileProperties& FileProperties,
-                    int& Encoding, TSaveFileState& State)
+                    TextEncoding& Encoding, TSaveFileState& State)
 {
     Document& Doc = Ed.Doc;
-    Encoding = WorkingCopy ? 3 : FileProperties.Encoding;
-    if (Encoding != 0)
+    Encoding = WorkingCopy ? TextEncoding::Utf8Bom : FileProperties.Encoding;
+    if (Encoding != TextEncoding::Ansi)
         return true;
     if (FileProperties.CodePage == 0)
         FileProperties.CodePage = GetAnsiCodePage();
@@ -263,14 +263,14 @@ bool ChooseEncoding(Editor& Ed, const QStringList& Lines, bool WorkingCopy, TFil
         IDYES);
     if (answer != IDOK)
         return false;
-    FileProperties.Encoding = 4;
+    FileProperties.Encoding = TextEncoding::Utf8;
     FileProperties = GetFileProperties(TFilePropertieName::Encoding, FileProperties);
-    Encoding = 4;
+    Encoding = TextEncoding::Utf8;
     return true;
 }
 
 // Step 4: the bytes on disk; a failure is reported.
-bool WriteLines(Editor& Ed, const QString& SrtFileName, const QStringList& Lines, int Encoding, int CodePage)
+bool WriteLines(Editor& Ed, const QString& SrtFileName, const QStringList& Lines, TextEncoding Encoding, int CodePage)
 {
     QString error;
     const WriteResult written = WriteSubtitleLines(SrtFileName, Lines, Encoding, CodePage, error);
@@ -320,14 +320,14 @@ TSaveFileState SaveObjectFile(Editor& Ed, const QString& SrtFileName, TFilePrope
     // A file gets the real values of entries a tool previews something on;
     // the player's working copy shows the preview.
     const TemporaryValuesHidden real(Ed, SrtFileName != Doc.ModifyFileName);
-    const int kind = Doc.SubTitleFileProperties.Subtitles;
+    const SubtitleKind kind = Doc.SubTitleFileProperties.Subtitles;
     if (!SelectOnly)
         Doc.SecTimeList = Doc.TimeList();
     QStringList lines;
     Rewritten changed;
     if (!BuildFileLines(Ed, SrtFileName, FileProperties, SelectOnly, lines, changed))
         return state;
-    int encoding = 0;
+    TextEncoding encoding = TextEncoding::Ansi;
     if (!ChooseEncoding(Ed, lines, SrtFileName == Doc.ModifyFileName, FileProperties, encoding, state))
         return state;
     state.Saved = WriteLines(Ed, SrtFileName, lines, encoding, FileProperties.CodePage);

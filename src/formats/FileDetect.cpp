@@ -186,13 +186,13 @@ private:
     qsizetype at_ = 0;
 };
 
-void SetEncoding(TFileProperties& r, int Encoding)
+void SetEncoding(TFileProperties& r, TextEncoding Encoding)
 {
     r.Encoding = Encoding;
     r.EncodingName = GetFileProperties(TFilePropertieName::Encoding, r).EncodingName;
 }
 
-void SetKind(TFileProperties& r, int Kind)
+void SetKind(TFileProperties& r, SubtitleKind Kind)
 {
     r.Subtitles = Kind;
     r = GetFileProperties(TFilePropertieName::Subtitles, r);
@@ -206,31 +206,31 @@ void ScanLines(TFileProperties& r, const QString& FileName, const QByteArray& by
     bool ok = false;
     Text.Text = LoadText(bytes, r.Encoding, &ok);
     if (!ok) {
-        r.Subtitles = kUnreadableFile;
+        r.Subtitles = SubtitleKind::Unreadable;
         return;
     }
     Text.CodePage = EncodingCodePage(r.Encoding);
-    if (r.Encoding == 0) {
+    if (r.Encoding == TextEncoding::Ansi) {
         const TLangCodePage cp = DetectCP(bytes);
         if (cp.FamilyCodePage == kUnicodeFamily) {
             if (cp.CodePage == 1200) {
-                SetEncoding(r, 1);
+                SetEncoding(r, TextEncoding::Utf16Le);
             } else if (cp.CodePage == 1201) {
-                SetEncoding(r, 2);
+                SetEncoding(r, TextEncoding::Utf16Be);
             } else if (cp.CodePage == 65001) {
-                SetEncoding(r, 4);
+                SetEncoding(r, TextEncoding::Utf8);
                 r.CodePage = 65001;
             }
             // The lines were read as ANSI: read them again in the encoding
             // found, or a file without byte-order mark counts no entries.
-            if (r.Encoding != 0) {
+            if (r.Encoding != TextEncoding::Ansi) {
                 Text.Text = LoadText(bytes, r.Encoding, &ok);
                 Text.CodePage = EncodingCodePage(r.Encoding);
             }
         }
     }
 
-    const bool sampling = r.Encoding == 0;
+    const bool sampling = r.Encoding == TextEncoding::Ansi;
     int lineCount = 0, timeLines = 0, lrcLines = 0, keywords = 0, dialogues = 0;
     bool ass = false;
     QByteArray sample;
@@ -300,16 +300,16 @@ void ScanLines(TFileProperties& r, const QString& FileName, const QByteArray& by
 
     r.SubTitleLines = lineCount;
     if (lrcLines > 0) {
-        SetKind(r, 4);
+        SetKind(r, SubtitleKind::Lrc);
         r.SubTitleLines = lrcLines;
     }
     if (timeLines > 0) {
-        SetKind(r, 1);
+        SetKind(r, SubtitleKind::Srt);
         r.SubTitleLines = timeLines;
     }
     if (keywords + dialogues > 2) {
         r.SubTitleLines = dialogues;
-        SetKind(r, ass ? 3 : 2);
+        SetKind(r, ass ? SubtitleKind::Ass : SubtitleKind::Ssa);
     }
 
     // Plain text has none of the lines sampled above: its own lines are.
@@ -324,7 +324,7 @@ void ScanLines(TFileProperties& r, const QString& FileName, const QByteArray& by
         }
     }
 
-    if (r.Encoding == 0) {
+    if (r.Encoding == TextEncoding::Ansi) {
         r.CodePage = GetAnsiCodePage();
         sample.replace(" ", "");
         const TLangCodePage cp = DetectCP(sample);
@@ -348,8 +348,8 @@ TFileProperties CheckOpenFile(const QString& FileName, int CheckCount,
                               const QStringList& OpenFileList, FileText* Text)
 {
     TFileProperties r;
-    r.Subtitles = kMissingFile;
-    SetEncoding(r, 0);
+    r.Subtitles = SubtitleKind::MissingFile;
+    SetEncoding(r, TextEncoding::Ansi);
     r.CodePage = 0;
     r.SubTitleLines = 0;
     FileText unused;
@@ -359,7 +359,7 @@ TFileProperties CheckOpenFile(const QString& FileName, int CheckCount,
     const QFileInfo info(FileName);  // follows symbolic links
     if (!info.exists() || info.isDir())
         return r;
-    r.Subtitles = kNotSubtitleFile;
+    r.Subtitles = SubtitleKind::NotSubtitleFile;
     // A pipe or device is no subtitle, and reading one could block for ever.
     if (!info.isFile())
         return r;
@@ -367,7 +367,7 @@ TFileProperties CheckOpenFile(const QString& FileName, int CheckCount,
         return r;
     const TFileProperties media = [&] {
         TFileProperties m = r;
-        m.Subtitles = kMediaFile;
+        m.Subtitles = SubtitleKind::MediaFile;
         return m;
     }();
 
@@ -394,15 +394,16 @@ TFileProperties CheckOpenFile(const QString& FileName, int CheckCount,
         return media;
 
     // A byte-order mark decides; else text that reads as UTF-8 is UTF-8.
-    if (const int marked = EncodingOfMark(bytes, IsUTF8(bytes) ? 4 : 0); marked != 0)
+    if (const TextEncoding marked = EncodingOfMark(bytes, IsUTF8(bytes) ? TextEncoding::Utf8 : TextEncoding::Ansi);
+        marked != TextEncoding::Ansi)
         SetEncoding(r, marked);
 
     try {
         ScanLines(r, FileName, bytes, CheckCount, OpenFileList, text);
     } catch (...) {
-        r.Subtitles = kUnreadableFile;
+        r.Subtitles = SubtitleKind::Unreadable;
     }
-    if ((r.Subtitles < 1 || r.Subtitles > 4) && isMedia()) {
+    if (!IsTimedKind(r.Subtitles) && isMedia()) {
         text = FileText();
         return media;
     }
@@ -480,16 +481,16 @@ int StrCodePage(QString& S, int CodePage)
     return int(unfit.first() + 1);
 }
 
-TFileProperties InitFileProperties(int SubTitle, bool EnableDefaultEncode, int& DefaultEncodeIndex,
+TFileProperties InitFileProperties(SubtitleKind SubTitle, bool EnableDefaultEncode, int& DefaultEncodeIndex,
                                    const TFileProperties& Base)
 {
     if (!EnableDefaultEncode)
-        DefaultEncodeIndex = 4;
+        DefaultEncodeIndex = int(TextEncoding::Utf8);
     TFileProperties r = Base;
-    r.Encoding = DefaultEncodeIndex;
+    r.Encoding = TextEncoding(DefaultEncodeIndex);
     r = GetFileProperties(TFilePropertieName::Encoding, r);
-    r.CodePage = r.Encoding == 0 ? GetAnsiCodePage() : 0;
-    if (SubTitle >= 1 && SubTitle <= 4) {
+    r.CodePage = r.Encoding == TextEncoding::Ansi ? GetAnsiCodePage() : 0;
+    if (IsTimedKind(SubTitle)) {
         r.Subtitles = SubTitle;
         r = GetFileProperties(TFilePropertieName::Subtitles, r);
     }

@@ -44,7 +44,7 @@ namespace {
 
 // The fields of a prefix with Name and Effect trimmed and the first field in
 // the form of Subtitles (see RestoreDialog).
-QStringList PrefixFieldsOf(const QString& Dialog, int Subtitles)
+QStringList PrefixFieldsOf(const QString& Dialog, SubtitleKind Subtitles)
 {
     // The prefix is split once and its fields set one after the other, as
     // GetScriptDialogFiled and SetScriptDialogFiled would set them on the
@@ -65,10 +65,10 @@ QStringList PrefixFieldsOf(const QString& Dialog, int Subtitles)
     readBack();
     trimField(dfEffect);
     readBack();
-    if (Subtitles == 2) {
+    if (Subtitles == SubtitleKind::Ssa) {
         fields[dfLayer] = QStringLiteral("Marked=") + KeepDigits(fields.at(dfLayer).trimmed());
         readBack();
-    } else if (Subtitles == 3) {
+    } else if (Subtitles == SubtitleKind::Ass) {
         for (QString& field : fields)
             field.remove(QStringLiteral("Marked="));
         readBack();
@@ -78,13 +78,13 @@ QStringList PrefixFieldsOf(const QString& Dialog, int Subtitles)
 
 } // namespace
 
-QString RestoreDialog(const Document& Doc, int Index, int Subtitles)
+QString RestoreDialog(const Document& Doc, int Index, SubtitleKind Subtitles)
 {
     // Entries mostly share one prefix: what comes before and after the two
     // times is worked out once for it.
     struct Parts {
         QString Dialog;
-        int Subtitles = 0;
+        SubtitleKind Subtitles = SubtitleKind::None;
         QStringList Fields;
         bool Plain = false; // no field at either end begins or ends with a blank
         QString Head;
@@ -162,7 +162,7 @@ void CheckScriptHead(const Document& Doc, QStringList& List)
 
 QStringList BuildScriptLines(const Document& Doc, const ScriptWriterOptions& Options)
 {
-    const int kind = Options.Subtitles;
+    const SubtitleKind kind = Options.Subtitles;
     QStringList copy = Doc.ScriptHeadList();
     if (Options.SaveCheckStyle)
         CheckScriptHead(Doc, copy);

@@ -1,4 +1,4 @@
-// The lines of SSA (kind 2) and ASS (kind 3) files as they are written: the
+// The lines of SSA and ASS files as they are written: the
 // document's head, the attachment sections, the events header, the other
 // events and one "Dialogue:" line per entry.
 #pragma once
@@ -15,8 +15,8 @@
 class Document;
 
 struct ScriptWriterOptions {
-    // The kind of the file: 2 SSA or 3 ASS.
-    int Subtitles = 3;
+    // The kind of the file: SSA or ASS.
+    SubtitleKind Subtitles = SubtitleKind::Ass;
     // Only the selected entries are written.
     bool SelectOnly = false;
     // The head the entries are laid out against (the left-aligned layout).
@@ -42,10 +42,10 @@ struct ScriptWriterOptions {
 // Doc.WrittenTimeLine, their texts in Doc's line-break output mode.
 QStringList BuildScriptLines(const Document& Doc, const ScriptWriterOptions& Options);
 
-// The "Dialogue:" prefix of entry Index for Subtitles (2 SSA: the first field
-// "Marked=" and its digits; 3 ASS: no "Marked="), its times taken from
+// The "Dialogue:" prefix of entry Index for Subtitles (SSA: the first field
+// "Marked=" and its digits; ASS: no "Marked="), its times taken from
 // Doc.SecTimeList as "h:mm:ss.cc" (hours of two digits from 10 hours on).
-QString RestoreDialog(const Document& Doc, int Index, int Subtitles);
+QString RestoreDialog(const Document& Doc, int Index, SubtitleKind Subtitles);
 
 // A time string "hh:mm:ss,zzz" in the form of a "Dialogue:" line, cut (not
 // rounded) to hundredths.

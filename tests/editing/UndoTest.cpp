@@ -32,8 +32,8 @@ using testsupport::DocumentState;
 TFileProperties Props(int kind, int encoding)
 {
     TFileProperties fp;
-    fp.Subtitles = kind;
-    fp.Encoding = encoding;
+    fp.Subtitles = SubtitleKind(kind);
+    fp.Encoding = TextEncoding(encoding);
     fp = GetFileProperties(TFilePropertieName::Subtitles, fp);
     return GetFileProperties(TFilePropertieName::Encoding, fp);
 }

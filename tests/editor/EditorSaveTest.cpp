@@ -47,8 +47,8 @@ QString TL(int startMs, int endMs)
 TFileProperties Props(int kind, int encoding, int codePage = 0)
 {
     TFileProperties fp;
-    fp.Subtitles = kind;
-    fp.Encoding = encoding;
+    fp.Subtitles = SubtitleKind(kind);
+    fp.Encoding = TextEncoding(encoding);
     fp.CodePage = codePage;
     fp = GetFileProperties(TFilePropertieName::Subtitles, fp);
     return GetFileProperties(TFilePropertieName::Encoding, fp);
@@ -240,7 +240,7 @@ TEST_F(EditorSaveTest, UnmappableCharacterCancelWritesNothing)
     ScriptedMsgBox boxes({IDCANCEL});
     EXPECT_EQ(SaveObjectFile(ed, name, fp, false), (TSaveFileState{true, false}));
     EXPECT_EQ(ReadBytes(name), QByteArray("old file"));
-    EXPECT_EQ(fp.Encoding, 0);
+    EXPECT_EQ(fp.Encoding, TextEncoding::Ansi);
     EXPECT_NE(ed.Doc.SubTitleFileProperties, fp);
 
     ASSERT_EQ(boxes.shown().size(), 1u);
@@ -264,7 +264,7 @@ TEST_F(EditorSaveTest, UnmappableCharacterOkWritesUtf8)
     ScriptedMsgBox boxes({IDOK});
     EXPECT_EQ(SaveObjectFile(ed, name, fp, false), (TSaveFileState{true, true}));
     EXPECT_EQ(ReadBytes(name), QByteArray("x\xE4\xB8\xADy\r\n"));
-    EXPECT_EQ(fp.Encoding, 4);
+    EXPECT_EQ(fp.Encoding, TextEncoding::Utf8);
     EXPECT_EQ(fp.EncodingName, QStringLiteral("UTF-8"));
     EXPECT_EQ(fp.CodePage, 1252);
 }

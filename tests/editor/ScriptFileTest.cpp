@@ -71,8 +71,8 @@ QByteArray FixtureAss()
 TFileProperties Props(int Kind, int Encoding)
 {
     TFileProperties fp;
-    fp.Subtitles = Kind;
-    fp.Encoding = Encoding;
+    fp.Subtitles = SubtitleKind(Kind);
+    fp.Encoding = TextEncoding(Encoding);
     fp = GetFileProperties(TFilePropertieName::Subtitles, fp);
     return GetFileProperties(TFilePropertieName::Encoding, fp);
 }
@@ -182,7 +182,7 @@ struct Layout {
     Layout(bool Fonts, bool Others)
     {
         QStringList head;
-        CreateScriptHead(head, GetDefaultScriptHead(kAssScriptType, 3, 384, 288), HeadComments());
+        CreateScriptHead(head, GetDefaultScriptHead(kAssScriptType, SubtitleKind::Ass, 384, 288), HeadComments());
         ed.Doc.SetScriptHeadList(head);
         ed.Doc.SubTitleFileProperties = Props(3, 3);
         ed.Doc.SetEntries({U("b"), U("a")}, {U("00:00:05,000 --> 00:00:06,000"), U("00:00:01,000 --> 00:00:02,000")},
@@ -198,8 +198,8 @@ struct Layout {
     QStringList Lines(const QString& Name)
     {
         TScriptHead head;
-        EXPECT_TRUE(PrepareScriptHead(ed, Name, 3, head));
-        return BuildScriptLines(ed.Doc, ScriptWriterOptionsOf(ed, Name, 3, head, false));
+        EXPECT_TRUE(PrepareScriptHead(ed, Name, SubtitleKind::Ass, head));
+        return BuildScriptLines(ed.Doc, ScriptWriterOptionsOf(ed, Name, SubtitleKind::Ass, head, false));
     }
 };
 

@@ -37,7 +37,7 @@ TEST(ScriptWriterTest, RestoreDialogTakesTheWrittenTimesAndTheKindsFirstField)
         ASSERT_TRUE(doc.InsertEntry(0, QStringLiteral("text"), QStringLiteral("00:00:00,000 --> 00:00:00,000"),
                                     QString::fromUtf8(c.prefix)));
         doc.SecTimeList = QStringList({QString::fromUtf8(c.timeLine)});
-        EXPECT_EQ(RestoreDialog(doc, 0, c.kind).toStdString(), c.written) << c.prefix << " " << c.kind;
+        EXPECT_EQ(RestoreDialog(doc, 0, SubtitleKind(c.kind)).toStdString(), c.written) << c.prefix << " " << c.kind;
     }
 }
 
@@ -80,7 +80,7 @@ TEST(ScriptWriterTest, RestoreDialogEqualsSettingTheFieldsOneByOne)
             for (int i = 0; i < 2; ++i)
                 ASSERT_TRUE(doc.InsertEntry(i, QStringLiteral("t"), timeLine, dialog));
             for (int i = 0; i < 2; ++i)
-                EXPECT_EQ(RestoreDialog(doc, i, kind), stepByStep(dialog, timeLine, kind)) << prefix << " " << kind;
+                EXPECT_EQ(RestoreDialog(doc, i, SubtitleKind(kind)), stepByStep(dialog, timeLine, kind)) << prefix << " " << kind;
         }
     }
 }

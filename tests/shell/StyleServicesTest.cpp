@@ -31,8 +31,8 @@ QString U(const char* s)
 TFileProperties Props(int Kind, int Encoding)
 {
     TFileProperties fp;
-    fp.Subtitles = Kind;
-    fp.Encoding = Encoding;
+    fp.Subtitles = SubtitleKind(Kind);
+    fp.Encoding = TextEncoding(Encoding);
     fp = GetFileProperties(TFilePropertieName::Subtitles, fp);
     return GetFileProperties(TFilePropertieName::Encoding, fp);
 }

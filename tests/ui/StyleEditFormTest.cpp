@@ -57,7 +57,7 @@ TEST(StyleEditForm, ChangingTheFontSizeAndOkIsOneStep)
     ComposedEditor ed(tmp.path());
     ed.SetHost(&host);
     TFileProperties p;
-    p.Subtitles = 3;
+    p.Subtitles = SubtitleKind::Ass;
     ed.Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);
     ed.Doc.SetScriptHeadList(kHead);
     const QString t = MsToTimeStr(0) + kTimeLineArrow + MsToTimeStr(900);
@@ -157,7 +157,7 @@ protected:
     {
         ed.SetHost(&host);
         TFileProperties p;
-        p.Subtitles = 3;
+        p.Subtitles = SubtitleKind::Ass;
         ed.Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);
         ed.Doc.SetScriptHeadList(kHead);
         const QString t = MsToTimeStr(0) + kTimeLineArrow + MsToTimeStr(900);
@@ -288,7 +288,7 @@ TEST(StyleEditForm, SsaShowsTheShadowColourAsBorderAndShadow)
     ComposedEditor ed(tmp.path());
     ed.SetHost(&host);
     TFileProperties p;
-    p.Subtitles = 2;
+    p.Subtitles = SubtitleKind::Ssa;
     ed.Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);
     ed.Doc.SetScriptHeadList({"[Script Info]", "ScriptType: v4.00", "", "[V4 Styles]",
                               "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, TertiaryColour, "
@@ -316,7 +316,7 @@ protected:
     {
         ed.SetHost(&host);
         TFileProperties p;
-        p.Subtitles = 3;
+        p.Subtitles = SubtitleKind::Ass;
         ed.Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);
         ed.Doc.SetScriptHeadList(
             kHead + QStringList{"Style: Spare,Arial,30,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,"

@@ -120,7 +120,7 @@ TSearchScriptResult SearchScriptRun(Editor& Ed, const TSearchScriptParams& Param
     }
     Document& doc = Ed.Doc;
     EntrySelection& sel = doc.Selection;
-    const bool ass = doc.SubTitleFileProperties.Subtitles == 3;
+    const bool ass = doc.SubTitleFileProperties.Subtitles == SubtitleKind::Ass;
     const SearchScopeInfo scope = SearchScope(Ed);
     ProgressDisplay* progress = Ed.Host().Progress();
     bool recorded = false;
