@@ -11,9 +11,8 @@
 #include <QString>
 #include <QStringList>
 
-// The bytes of Lines, each followed by CR LF, in Encoding (0 ANSI in
-// CodePage, 0 meaning the ANSI code page setting; 1 UTF-16 LE; 2 UTF-16 BE;
-// 3 UTF-8 with mark; 4 UTF-8) with its byte-order mark. False (and no bytes)
+// The bytes of Lines, each followed by CR LF, in Encoding (ANSI in CodePage,
+// 0 meaning the ANSI code page setting) with its byte-order mark. False (and no bytes)
 // for an unknown encoding or an ANSI code page without a converter; a
 // character the code page lacks is written as "?" (callers check first).
 bool EncodeSubtitleLines(const QStringList& Lines, TextEncoding Encoding, int CodePage, QByteArray& Bytes);
@@ -35,8 +34,7 @@ WriteResult WriteSubtitleText(const QString& FileName, QStringView Text, TextEnc
 // the old file is then untouched.
 bool WriteFileReplacing(const QString& FileName, const QByteArray& Bytes, QString& Error);
 
-// The code page of Encoding (an Encoding code as below): 1200, 1201, 65001
-// or the ANSI code page setting.
+// The code page of Encoding: 1200, 1201, 65001 or the ANSI code page setting.
 int EncodingCodePage(TextEncoding Encoding);
 // The text of file bytes decoded in Encoding as LoadTextLines decodes them,
 // before it is split into lines: in EncodingCodePage(Encoding), a leading
@@ -64,12 +62,12 @@ void ForEachTextLine(QStringView Text, F&& Line)
         Line(Text.mid(start));
 }
 
-// The encoding a byte-order mark at the start of Bytes names (1 UTF-16 LE,
-// 2 UTF-16 BE, 3 UTF-8 with mark), Default without one.
+// The encoding a byte-order mark at the start of Bytes names (UTF-16 LE or
+// BE, UTF-8 with mark), Default without one.
 TextEncoding EncodingOfMark(const QByteArray& Bytes, TextEncoding Default);
 
-// Text lines of file bytes decoded in Encoding (0 the ANSI code page, 1
-// UTF-16 LE, 2 UTF-16 BE, 3 or 4 UTF-8); a leading byte-order mark of that
+// Text lines of file bytes decoded in Encoding (ANSI: the ANSI code page
+// setting); a leading byte-order mark of that
 // encoding is dropped. Lines end at CR LF, CR or LF; a final line break adds
 // no empty line. *Ok is false (and the list empty) when the ANSI code page
 // has no converter.
