@@ -68,11 +68,11 @@ QByteArray FixtureAss()
     return text.toUtf8();
 }
 
-TFileProperties Props(int Kind, int Encoding)
+TFileProperties Props(SubtitleKind Kind, TextEncoding Encoding)
 {
     TFileProperties fp;
-    fp.Subtitles = SubtitleKind(Kind);
-    fp.Encoding = TextEncoding(Encoding);
+    fp.Subtitles = Kind;
+    fp.Encoding = Encoding;
     fp = GetFileProperties(TFilePropertieName::Subtitles, fp);
     return GetFileProperties(TFilePropertieName::Encoding, fp);
 }
@@ -125,7 +125,7 @@ TEST(ScriptFileTest, AssRoundTripKeepsEveryList)
     EXPECT_EQ(GetScriptStyleRecord(read.head, 0).Style.StyleCount, 2);
 
     const QString written = dir.filePath(QStringLiteral("written.ass"));
-    TFileProperties fp = Props(3, 3);
+    TFileProperties fp = Props(SubtitleKind::Ass, TextEncoding::Utf8Bom);
     ASSERT_TRUE(SaveObjectFile(first, written, fp, false).Saved);
     ExpectSame(Lists(first.Doc), read);
 
@@ -135,7 +135,7 @@ TEST(ScriptFileTest, AssRoundTripKeepsEveryList)
 
     // Writing what was read back gives the same bytes again.
     const QString again = dir.filePath(QStringLiteral("again.ass"));
-    fp = Props(3, 3);
+    fp = Props(SubtitleKind::Ass, TextEncoding::Utf8Bom);
     ASSERT_TRUE(SaveObjectFile(second, again, fp, false).Saved);
     EXPECT_EQ(testsupport::ReadBytes(again), testsupport::ReadBytes(written));
     EXPECT_TRUE(boxes.shown().empty());
@@ -152,7 +152,7 @@ TEST(ScriptFileTest, SsaAndAssConvertIntoEachOther)
     const Lists read(ed.Doc);
 
     const QString ssa = dir.filePath(QStringLiteral("as.ssa"));
-    TFileProperties fp = Props(2, 3);
+    TFileProperties fp = Props(SubtitleKind::Ssa, TextEncoding::Utf8Bom);
     ASSERT_TRUE(SaveObjectFile(ed, ssa, fp, false).Saved);
     const QString text = QString::fromUtf8(testsupport::ReadBytes(ssa));
     EXPECT_TRUE(text.contains(U("\r\n[V4 Styles]\r\n") + kSsaStyleFormatLine + U("\r\n")));
@@ -167,7 +167,7 @@ TEST(ScriptFileTest, SsaAndAssConvertIntoEachOther)
     EXPECT_EQ(back.Doc.FontsList(), read.fonts);
     EXPECT_EQ(GetScriptStyleRecord(back.Doc.ScriptHeadList(), 0).ScriptType, kSsaScriptType);
     const QString ass = dir.filePath(QStringLiteral("back.ass"));
-    fp = Props(3, 3);
+    fp = Props(SubtitleKind::Ass, TextEncoding::Utf8Bom);
     ASSERT_TRUE(SaveObjectFile(back, ass, fp, false).Saved);
     ComposedEditor again(dir.path());
     ASSERT_TRUE(OpenSourceFile(again, ass, 0, 0, -1));
@@ -184,7 +184,7 @@ struct Layout {
         QStringList head;
         CreateScriptHead(head, GetDefaultScriptHead(kAssScriptType, SubtitleKind::Ass, 384, 288), HeadComments());
         ed.Doc.SetScriptHeadList(head);
-        ed.Doc.SubTitleFileProperties = Props(3, 3);
+        ed.Doc.SubTitleFileProperties = Props(SubtitleKind::Ass, TextEncoding::Utf8Bom);
         ed.Doc.SetEntries({U("b"), U("a")}, {U("00:00:05,000 --> 00:00:06,000"), U("00:00:01,000 --> 00:00:02,000")},
                           {kAssDefaultDialog, kAssDefaultDialog});
         ed.Doc.SecTimeList = ed.Doc.TimeList();
@@ -263,19 +263,19 @@ TEST(ScriptFileTest, SavingPutsTheDocumentsHeadInTheFilesKind)
     const struct {
         const char* name;
         bool emptyHead;
-        int kind;
+        SubtitleKind kind;
         const char* type;
     } cases[] = {
-        {"ASS as SSA", false, 2, "v4.00"},
-        {"ASS as ASS", false, 3, "v4.00+"},
-        {"no head as ASS", true, 3, "v4.00+"},
+        {"ASS as SSA", false, SubtitleKind::Ssa, "v4.00"},
+        {"ASS as ASS", false, SubtitleKind::Ass, "v4.00+"},
+        {"no head as ASS", true, SubtitleKind::Ass, "v4.00+"},
     };
     for (const auto& c : cases) {
         Layout l(false, false);
         if (c.emptyHead)
             l.ed.Doc.SetScriptHeadList({});
         const QString file = l.dir.filePath(QStringLiteral("saved"));
-        TFileProperties fp = Props(c.kind, 3);
+        TFileProperties fp = Props(c.kind, TextEncoding::Utf8Bom);
         ASSERT_TRUE(SaveObjectFile(l.ed, file, fp, false).Saved) << c.name;
         const QStringList head = l.ed.Doc.ScriptHeadList();
         EXPECT_EQ(GetScriptStyleRecord(head, 0).ScriptType.toStdString(), c.type) << c.name;
