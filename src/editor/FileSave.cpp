@@ -210,10 +210,13 @@ bool BuildFileLines(Editor& Ed, const QString& SrtFileName, TFileProperties& Fil
     }
     case SubtitleKind::Ssa:
     case SubtitleKind::Ass: {
+        // The writer takes the head as the document holds it: it is put in
+        // the file's kind first, in the document itself.
         TScriptHead head;
         if (!PrepareScriptHead(Ed, SrtFileName, FileProperties.Subtitles, head))
             return false;
-        Lines = BuildScriptLines(Doc, ScriptWriterOptionsOf(Ed, SrtFileName, FileProperties.Subtitles, head, SelectOnly));
+        Lines = BuildScriptLines(
+            Doc, ScriptWriterOptionsOf(Ed, SrtFileName, FileProperties.Subtitles, head, SelectOnly));
         return true;
     }
     default:
@@ -334,8 +337,9 @@ TSaveFileState SaveObjectFile(Editor& Ed, const QString& SrtFileName, TFilePrope
     if (state.Saved)
         RecordSaved(Ed, SrtFileName, FileProperties, SelectOnly, changed);
 
-    // The head is kept in its normal form (of the kind the document had)
-    // whatever became of the file.
+    // Whatever became of the file, the head is normalised again: it keeps
+    // the script type a script save gave it, its font names go back to the
+    // system's language.
     try {
         QStringList headList = Doc.ScriptHeadList();
         FormatScriptHead(headList, GetScriptStyleRecord(headList, 0, kind, Ed.Batch()), 0,
