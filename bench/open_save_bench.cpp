@@ -119,7 +119,7 @@ int ChildOpen(const QString& Srt, const QString& Ass, const QString& Work)
     qint64 saveMs = 0;
     if (opened) {
         TFileProperties fp = ed.Doc.SubTitleFileProperties;
-        fp.Subtitles = 3;
+        fp.Subtitles = SubtitleKind::Ass;
         fp = GetFileProperties(TFilePropertieName::Subtitles, fp);
         t.restart();
         const TSaveFileState state = SaveObjectFile(ed, Ass, fp, false);

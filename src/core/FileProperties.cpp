@@ -5,17 +5,17 @@
 namespace {
 
 struct KindName {
-    int code;
+    SubtitleKind code;
     const char* name;
     const char* ext;
 };
 
 constexpr std::array<KindName, 5> kKinds{{
-    {1, "SubRip(SRT)", "*.srt"},
-    {2, "SubStation Alpha(SSA)", "*.ssa"},
-    {3, "Advanced SubStation Alpha(ASS)", "*.ass"},
-    {4, "Lyric SubTitle(LRC)", "*.lrc"},
-    {5, "Text", "*.txt"},
+    {SubtitleKind::Srt, "SubRip(SRT)", "*.srt"},
+    {SubtitleKind::Ssa, "SubStation Alpha(SSA)", "*.ssa"},
+    {SubtitleKind::Ass, "Advanced SubStation Alpha(ASS)", "*.ass"},
+    {SubtitleKind::Lrc, "Lyric SubTitle(LRC)", "*.lrc"},
+    {SubtitleKind::Text, "Text", "*.txt"},
 }};
 
 constexpr std::array<const char*, 5> kEncodings{{"ANSI", "UTF-16 LE", "UTF-16 BE", "UTF-8 BOM", "UTF-8"}};
@@ -43,13 +43,13 @@ TFileProperties GetFileProperties(TFilePropertieName PropertiesName, TFileProper
         }
         break;
     case TFilePropertieName::Encoding:
-        if (fp.Encoding >= 0 && fp.Encoding < int(kEncodings.size()))
-            fp.EncodingName = QString::fromLatin1(kEncodings[fp.Encoding]);
+        if (const int e = int(fp.Encoding); e >= 0 && e < int(kEncodings.size()))
+            fp.EncodingName = QString::fromLatin1(kEncodings[e]);
         break;
     case TFilePropertieName::EncodingName:
         for (int i = 0; i < int(kEncodings.size()); ++i) {
             if (fp.EncodingName == QLatin1String(kEncodings[i]))
-                fp.Encoding = i;
+                fp.Encoding = TextEncoding(i);
         }
         break;
     }

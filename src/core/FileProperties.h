@@ -4,12 +4,46 @@
 
 #include <QString>
 
+// The kind of a subtitle file. The numbers are the ones stored (settings,
+// recent-file lists, the clipboard, batch parameters) and never change;
+// detection adds the codes from NotSubtitleFile on.
+enum class SubtitleKind : int {
+    None = 0,
+    Srt = 1,
+    Ssa = 2,
+    Ass = 3,
+    Lrc = 4,
+    Text = 5,
+    NotSubtitleFile = 253,
+    MediaFile = 254,
+    MissingFile = 255,
+    Unreadable = -1,
+};
+
+// The text encoding of a file, by its stored number.
+enum class TextEncoding : int {
+    Ansi = 0,
+    Utf16Le = 1,
+    Utf16Be = 2,
+    Utf8Bom = 3, // UTF-8 with byte-order mark
+    Utf8 = 4,
+};
+
+// SSA or ASS: the kinds with a script head and "Dialogue:" lines.
+constexpr bool IsScriptKind(SubtitleKind Kind)
+{
+    return Kind == SubtitleKind::Ssa || Kind == SubtitleKind::Ass;
+}
+
+// SRT, SSA, ASS or LRC: the kinds detection finds and a new document takes.
+constexpr bool IsTimedKind(SubtitleKind Kind)
+{
+    return Kind == SubtitleKind::Srt || IsScriptKind(Kind) || Kind == SubtitleKind::Lrc;
+}
+
 struct TFileProperties {
-    // 1 SRT, 2 SSA, 3 ASS, 4 LRC, 5 plain text; detection also gives 253 (no
-    // subtitle file), 254 (media file), 255 (missing file) and -1 (unreadable).
-    int Subtitles = 0;
-    // 0 ANSI, 1 UTF-16 LE, 2 UTF-16 BE, 3 UTF-8 with byte-order mark, 4 UTF-8.
-    int Encoding = 0;
+    SubtitleKind Subtitles = SubtitleKind::None;
+    TextEncoding Encoding = TextEncoding::Ansi;
     int CodePage = 0;
     int SubTitleLines = 0;
     QString SubtitleName; // "SubRip(SRT)" ...

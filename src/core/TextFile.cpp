@@ -67,7 +67,7 @@ QList<Text> SplitLines(const Text& S)
 // the joined text, as its converter reports unmappable characters. False for
 // an unknown encoding or a code page without a converter (nothing handed out).
 template <class ForEachLine, class Sink>
-bool EncodeLines(ForEachLine ForEach, int Encoding, int CodePage, Sink Out)
+bool EncodeLines(ForEachLine ForEach, TextEncoding Encoding, int CodePage, Sink Out)
 {
     static const QString crlf = QStringLiteral("\r\n");
     constexpr qsizetype kPieceChars = 32 * 1024;
@@ -86,7 +86,7 @@ bool EncodeLines(ForEachLine ForEach, int Encoding, int CodePage, Sink Out)
         Flush();
     };
     switch (Encoding) {
-    case 0: {
+    case TextEncoding::Ansi: {
         QString text;
         ForEach([&](QStringView Line) {
             text += Line;
@@ -97,18 +97,18 @@ bool EncodeLines(ForEachLine ForEach, int Encoding, int CodePage, Sink Out)
         Out(bytes);
         return true;
     }
-    case 1:
-    case 2:
-        Out(QByteArray(Encoding == 1 ? "\xFF\xFE" : "\xFE\xFF", 2));
+    case TextEncoding::Utf16Le:
+    case TextEncoding::Utf16Be:
+        Out(QByteArray(Encoding == TextEncoding::Utf16Le ? "\xFF\xFE" : "\xFE\xFF", 2));
         gather([&] {
             bytes.resize(0);
-            AppendUtf16(bytes, piece, Encoding == 2);
+            AppendUtf16(bytes, piece, Encoding == TextEncoding::Utf16Be);
             Out(bytes);
         });
         return true;
-    case 3:
-    case 4:
-        if (Encoding == 3)
+    case TextEncoding::Utf8Bom:
+    case TextEncoding::Utf8:
+        if (Encoding == TextEncoding::Utf8Bom)
             Out(QByteArray("\xEF\xBB\xBF", 3));
         gather([&] { Out(QStringView(piece).toUtf8()); });
         return true;
@@ -131,7 +131,7 @@ auto LinesOf(QStringView Text)
 }
 
 template <class ForEachLine>
-bool EncodeAll(ForEachLine ForEach, int Encoding, int CodePage, QByteArray& Bytes)
+bool EncodeAll(ForEachLine ForEach, TextEncoding Encoding, int CodePage, QByteArray& Bytes)
 {
     Bytes.clear();
     const bool ok = EncodeLines(ForEach, Encoding, CodePage, [&](const QByteArray& Piece) { Bytes += Piece; });
@@ -143,15 +143,15 @@ bool EncodeAll(ForEachLine ForEach, int Encoding, int CodePage, QByteArray& Byte
 }
 
 template <class ForEachLine>
-WriteResult WriteLines(const QString& FileName, ForEachLine ForEach, int Encoding, int CodePage, QString& Error)
+WriteResult WriteLines(const QString& FileName, ForEachLine ForEach, TextEncoding Encoding, int CodePage, QString& Error)
 {
-    if (Encoding == 0) {
+    if (Encoding == TextEncoding::Ansi) {
         QByteArray bytes;
         if (!EncodeAll(ForEach, Encoding, CodePage, bytes))
             return WriteResult::NotEncoded;
         return WriteFileReplacing(FileName, bytes, Error) ? WriteResult::Written : WriteResult::NotWritten;
     }
-    if (Encoding < 0 || Encoding > 4)
+    if (int(Encoding) < 0 || int(Encoding) > int(TextEncoding::Utf8))
         return WriteResult::NotEncoded;
     QSaveFile file(FileName);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -177,23 +177,23 @@ WriteResult WriteLines(const QString& FileName, ForEachLine ForEach, int Encodin
 
 } // namespace
 
-bool EncodeSubtitleLines(const QStringList& Lines, int Encoding, int CodePage, QByteArray& Bytes)
+bool EncodeSubtitleLines(const QStringList& Lines, TextEncoding Encoding, int CodePage, QByteArray& Bytes)
 {
     return EncodeAll(LinesOf(Lines), Encoding, CodePage, Bytes);
 }
 
-bool EncodeSubtitleText(QStringView Text, int Encoding, int CodePage, QByteArray& Bytes)
+bool EncodeSubtitleText(QStringView Text, TextEncoding Encoding, int CodePage, QByteArray& Bytes)
 {
     return EncodeAll(LinesOf(Text), Encoding, CodePage, Bytes);
 }
 
-WriteResult WriteSubtitleLines(const QString& FileName, const QStringList& Lines, int Encoding, int CodePage,
+WriteResult WriteSubtitleLines(const QString& FileName, const QStringList& Lines, TextEncoding Encoding, int CodePage,
                                 QString& Error)
 {
     return WriteLines(FileName, LinesOf(Lines), Encoding, CodePage, Error);
 }
 
-WriteResult WriteSubtitleText(const QString& FileName, QStringView Text, int Encoding, int CodePage,
+WriteResult WriteSubtitleText(const QString& FileName, QStringView Text, TextEncoding Encoding, int CodePage,
                                QString& Error)
 {
     return WriteLines(FileName, LinesOf(Text), Encoding, CodePage, Error);
@@ -218,18 +218,18 @@ bool WriteFileReplacing(const QString& FileName, const QByteArray& Bytes, QStrin
     return true;
 }
 
-int EncodingCodePage(int Encoding)
+int EncodingCodePage(TextEncoding Encoding)
 {
     switch (Encoding) {
-    case 1: return 1200;
-    case 2: return 1201;
-    case 3:
-    case 4: return 65001;
+    case TextEncoding::Utf16Le: return 1200;
+    case TextEncoding::Utf16Be: return 1201;
+    case TextEncoding::Utf8Bom:
+    case TextEncoding::Utf8: return 65001;
     default: return GetAnsiCodePage();
     }
 }
 
-QString LoadText(const QByteArray& Bytes, int Encoding, bool* Ok)
+QString LoadText(const QByteArray& Bytes, TextEncoding Encoding, bool* Ok)
 {
     const int cp = EncodingCodePage(Encoding);
     if (!CodePageConverter::IsSupported(cp)) {
@@ -241,10 +241,10 @@ QString LoadText(const QByteArray& Bytes, int Encoding, bool* Ok)
         *Ok = true;
     QByteArray mark;
     switch (Encoding) {
-    case 1: mark = "\xFF\xFE"; break;
-    case 2: mark = "\xFE\xFF"; break;
-    case 3:
-    case 4: mark = "\xEF\xBB\xBF"; break;
+    case TextEncoding::Utf16Le: mark = "\xFF\xFE"; break;
+    case TextEncoding::Utf16Be: mark = "\xFE\xFF"; break;
+    case TextEncoding::Utf8Bom:
+    case TextEncoding::Utf8: mark = "\xEF\xBB\xBF"; break;
     default: break;
     }
     if (mark.isEmpty() || !Bytes.startsWith(mark))
@@ -255,18 +255,18 @@ QString LoadText(const QByteArray& Bytes, int Encoding, bool* Ok)
     return CodePageConverter::Decode(body, cp);
 }
 
-int EncodingOfMark(const QByteArray& Bytes, int Default)
+TextEncoding EncodingOfMark(const QByteArray& Bytes, TextEncoding Default)
 {
     if (Bytes.startsWith("\xFF\xFE"))
-        return 1;
+        return TextEncoding::Utf16Le;
     if (Bytes.startsWith("\xFE\xFF"))
-        return 2;
+        return TextEncoding::Utf16Be;
     if (Bytes.startsWith("\xEF\xBB\xBF"))
-        return 3;
+        return TextEncoding::Utf8Bom;
     return Default;
 }
 
-QStringList LoadTextLines(const QByteArray& Bytes, int Encoding, bool* Ok)
+QStringList LoadTextLines(const QByteArray& Bytes, TextEncoding Encoding, bool* Ok)
 {
     bool ok = false;
     const QString text = LoadText(Bytes, Encoding, &ok);

@@ -4,28 +4,29 @@
 // with a complete new one.
 #pragma once
 
+#include "core/FileProperties.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-// The bytes of Lines, each followed by CR LF, in Encoding (0 ANSI in
-// CodePage, 0 meaning the ANSI code page setting; 1 UTF-16 LE; 2 UTF-16 BE;
-// 3 UTF-8 with mark; 4 UTF-8) with its byte-order mark. False (and no bytes)
+// The bytes of Lines, each followed by CR LF, in Encoding (ANSI in CodePage,
+// 0 meaning the ANSI code page setting) with its byte-order mark. False (and no bytes)
 // for an unknown encoding or an ANSI code page without a converter; a
 // character the code page lacks is written as "?" (callers check first).
-bool EncodeSubtitleLines(const QStringList& Lines, int Encoding, int CodePage, QByteArray& Bytes);
+bool EncodeSubtitleLines(const QStringList& Lines, TextEncoding Encoding, int CodePage, QByteArray& Bytes);
 // The same for the lines of Text (split by the rule of SplitTextLines).
-bool EncodeSubtitleText(QStringView Text, int Encoding, int CodePage, QByteArray& Bytes);
+bool EncodeSubtitleText(QStringView Text, TextEncoding Encoding, int CodePage, QByteArray& Bytes);
 
 // Writes Lines (or the lines of Text) to FileName as EncodeSubtitleLines
 // encodes them and WriteFileReplacing writes them, a piece at a time for the
 // Unicode encodings. NotEncoded (nothing written) where EncodeSubtitleLines
 // fails; NotWritten with the reason in Error where the write fails.
 enum class WriteResult { Written, NotEncoded, NotWritten };
-WriteResult WriteSubtitleLines(const QString& FileName, const QStringList& Lines, int Encoding, int CodePage,
+WriteResult WriteSubtitleLines(const QString& FileName, const QStringList& Lines, TextEncoding Encoding, int CodePage,
                                 QString& Error);
-WriteResult WriteSubtitleText(const QString& FileName, QStringView Text, int Encoding, int CodePage,
+WriteResult WriteSubtitleText(const QString& FileName, QStringView Text, TextEncoding Encoding, int CodePage,
                                QString& Error);
 
 // Writes Bytes to FileName through a file beside it that replaces the old
@@ -33,14 +34,13 @@ WriteResult WriteSubtitleText(const QString& FileName, QStringView Text, int Enc
 // the old file is then untouched.
 bool WriteFileReplacing(const QString& FileName, const QByteArray& Bytes, QString& Error);
 
-// The code page of Encoding (an Encoding code as below): 1200, 1201, 65001
-// or the ANSI code page setting.
-int EncodingCodePage(int Encoding);
+// The code page of Encoding: 1200, 1201, 65001 or the ANSI code page setting.
+int EncodingCodePage(TextEncoding Encoding);
 // The text of file bytes decoded in Encoding as LoadTextLines decodes them,
 // before it is split into lines: in EncodingCodePage(Encoding), a leading
 // byte-order mark of that encoding dropped. '' with *Ok false when the ANSI
 // code page has no converter.
-QString LoadText(const QByteArray& Bytes, int Encoding, bool* Ok = nullptr);
+QString LoadText(const QByteArray& Bytes, TextEncoding Encoding, bool* Ok = nullptr);
 
 // Calls Line(QStringView) for every line of Text by the rule of
 // SplitTextLines, without copying the lines.
@@ -62,16 +62,16 @@ void ForEachTextLine(QStringView Text, F&& Line)
         Line(Text.mid(start));
 }
 
-// The encoding a byte-order mark at the start of Bytes names (1 UTF-16 LE,
-// 2 UTF-16 BE, 3 UTF-8 with mark), Default without one.
-int EncodingOfMark(const QByteArray& Bytes, int Default);
+// The encoding a byte-order mark at the start of Bytes names (UTF-16 LE or
+// BE, UTF-8 with mark), Default without one.
+TextEncoding EncodingOfMark(const QByteArray& Bytes, TextEncoding Default);
 
-// Text lines of file bytes decoded in Encoding (0 the ANSI code page, 1
-// UTF-16 LE, 2 UTF-16 BE, 3 or 4 UTF-8); a leading byte-order mark of that
+// Text lines of file bytes decoded in Encoding (ANSI: the ANSI code page
+// setting); a leading byte-order mark of that
 // encoding is dropped. Lines end at CR LF, CR or LF; a final line break adds
 // no empty line. *Ok is false (and the list empty) when the ANSI code page
 // has no converter.
-QStringList LoadTextLines(const QByteArray& Bytes, int Encoding, bool* Ok = nullptr);
+QStringList LoadTextLines(const QByteArray& Bytes, TextEncoding Encoding, bool* Ok = nullptr);
 // Text split into lines by the same rule.
 QStringList SplitTextLines(const QString& Text);
 QList<QByteArray> SplitTextLines(const QByteArray& Bytes);

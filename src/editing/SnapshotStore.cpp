@@ -103,7 +103,7 @@ void SnapshotStore::Delete(const QString& Dir, const QString& Base) const
 bool WriteUndoLines(const QString& Path, const QStringList& Lines, QString& Error)
 {
     QByteArray bytes;
-    return EncodeSubtitleLines(Lines, 3, 0, bytes) && WriteFileReplacing(Path, bytes, Error);
+    return EncodeSubtitleLines(Lines, TextEncoding::Utf8Bom, 0, bytes) && WriteFileReplacing(Path, bytes, Error);
 }
 
 bool ReadUndoLines(const QString& Path, QStringList& Lines, QString& Error)

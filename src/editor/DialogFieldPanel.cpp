@@ -45,8 +45,7 @@ int DialogGridField(DialogGridColumn Column)
 
 bool DialogGroupEnabled(const Document& Doc)
 {
-    const int kind = Doc.SubTitleFileProperties.Subtitles;
-    return kind == 2 || kind == 3;
+    return IsScriptKind(Doc.SubTitleFileProperties.Subtitles);
 }
 
 QString DialogGroupCaption(const Document& Doc)
@@ -66,7 +65,7 @@ QString DialogGridHeader(DialogGridColumn Column, const Document& Doc)
         u"风格样式\\NStyle", u"字幕层次\\NLayer", u"左边距\\NMarginL", u"右边距\\NMarginR",
         u"纵边距\\NMarginV", u"角色名\\NName", u"字幕滚动效果\\NEffect",
     };
-    if (Column == DialogGridColumn::Layer && Doc.SubTitleFileProperties.Subtitles != 3)
+    if (Column == DialogGridColumn::Layer && Doc.SubTitleFileProperties.Subtitles != SubtitleKind::Ass)
         return InterfaceText(QStringLiteral("标记\\NMarked"));
     return InterfaceText(QString::fromUtf16(headers[int(Column)]));
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/FileProperties.h"
+#include "formats/ScriptWriter.h"
 #include "formats/SubtitleWriter.h"
 
 #include <QString>
@@ -29,16 +30,29 @@ void AddObjectFile(Editor& Ed, const QString& FileName, int CodePage);
 // Caption of the messages and title of the undo step of a read.
 QString OpenModeTitle(int OpenMode);
 // Copies a subtitle file as UTF-8 with byte-order mark, decoded with the
-// document's code page (UTF-8 for encoding 4, else by byte-order mark).
+// document's code page (UTF-8 for UTF-8 without mark, else by byte-order mark).
 bool CopyToUTF8BOM(const Editor& Ed, const QString& SourceFile, const QString& ObjectFile);
 
 // Writes the document (only the selected entries when SelectOnly) to
 // SrtFileName in the kind and encoding of FileProperties; the only writer of
 // subtitle files. May change FileProperties (CodePage 0 becomes the ANSI code
-// page; Encoding 4 when the user takes UTF-8 for characters the code page
+// page; Encoding UTF-8 when the user takes UTF-8 for characters the code page
 // lacks). The old file is replaced only by a complete new one.
 TSaveFileState SaveObjectFile(Editor& Ed, const QString& SrtFileName, TFileProperties& FileProperties,
                               bool SelectOnly);
+// The two steps of an SSA or ASS save (kind Subtitles) around the writer.
+// PrepareScriptHead is the document change such a save makes: the document's
+// head is put in normal form for the file's kind (made when it is empty,
+// font names as UseEnFontName says) and Head is its record; SaveObjectFile
+// formats the head back to the document's own kind after writing. False when
+// a style line does not read: the user has been told, nothing changed.
+bool PrepareScriptHead(Editor& Ed, const QString& FileName, SubtitleKind Subtitles, TScriptHead& Head);
+// The writer's options for a save to FileName, from the editor's settings:
+// the attachment sections (a batch run's own; the fonts only in the player's
+// working copy; none when attachments are left out, unless the file is to
+// be shown as text), unused styles, the dash and left-aligned layouts.
+ScriptWriterOptions ScriptWriterOptionsOf(const Editor& Ed, const QString& FileName, SubtitleKind Subtitles,
+                                          const TScriptHead& Head, bool SelectOnly);
 // One entry text with the document's line-break output mode applied.
 QString SetSoftCr(const Editor& Ed, const QString& SubTitleStr, bool MergeDialog);
 // Sets the line-break output mode (0 hard, 1 soft, 2 blank); a change marks

@@ -107,16 +107,16 @@ bool ClaimFile(Editor& Ed, ReadScope& Scope, const QString& FileName, int OpenMo
 }
 
 // Step 2: what detection found decides whether the file is read at all (a
-// media file goes to the player). Kind becomes the reader's kind (5: plain
+// media file goes to the player). Kind becomes the reader's kind (plain
 // text read as texts).
 bool AcceptKind(Editor& Ed, const QString& FileName, int OpenMode, const TFileProperties& Props,
-                int& Kind)
+                SubtitleKind& Kind)
 {
     QObject* owner = Ed.Host().MessageOwner();
     const QString title = OpenModeTitle(OpenMode);
     Kind = Props.Subtitles;
     switch (Kind) {
-    case kMediaFile:
+    case SubtitleKind::MediaFile:
         if (Ed.Host().PlayerWindowOpen())
             return false;
         if (OpenMode == omBilingual) {
@@ -131,13 +131,13 @@ bool AcceptKind(Editor& Ed, const QString& FileName, int OpenMode, const TFilePr
                    QStringLiteral("需安装 Build for Lumetra 9.1 后才能播放影片!"));
         }
         return false;
-    case kMissingFile:
+    case SubtitleKind::MissingFile:
         MsgBox(owner, title, MB_ICONERROR,
                QStringLiteral("文件 ") + QuotedPath(FileName) + QStringLiteral(" 不存在!"));
         return false;
-    case kNotSubtitleFile:
+    case SubtitleKind::NotSubtitleFile:
         if (OpenMode == omText) {
-            Kind = 5;
+            Kind = SubtitleKind::Text;
             return true;
         }
         MsgBox(owner, title, MB_ICONERROR,
@@ -145,10 +145,10 @@ bool AcceptKind(Editor& Ed, const QString& FileName, int OpenMode, const TFilePr
         if (Ed.IsBlankDocument())
             Ed.Host().NewSrtDocument();
         return false;
-    case 1:
-    case 2:
-    case 3:
-    case 4:
+    case SubtitleKind::Srt:
+    case SubtitleKind::Ssa:
+    case SubtitleKind::Ass:
+    case SubtitleKind::Lrc:
         return true;
     default:
         MsgBox(owner, title, MB_ICONERROR,
@@ -167,7 +167,7 @@ struct ReadText {
     int Expected = 0; // entries detection counted
 };
 
-ReadText DecodeFile(FileText& File, int Kind, int CodePage, int Encoding)
+ReadText DecodeFile(FileText& File, SubtitleKind Kind, int CodePage, TextEncoding Encoding)
 {
     ReadText r;
     r.CodePage = SubtitleCodePage(File.Bytes, CodePage, Encoding);
@@ -179,7 +179,7 @@ ReadText DecodeFile(FileText& File, int Kind, int CodePage, int Encoding)
         File.Text.clear();
         r.Text = LoadSubtitleText(File.Bytes, CodePage, Encoding);
     }
-    if (Kind != 1)
+    if (Kind != SubtitleKind::Srt)
         r.Lines = SplitTextLines(r.Text);
     return r;
 }
@@ -213,9 +213,9 @@ void PrepareScratch(const Editor& Ed, Document& Scratch, const QString& FileName
 // Step 5: the parser of Kind puts the file's entries into Scratch, merged by
 // OpenMode. False when a script could not be read (reported).
 bool ReadInto(const Editor& Ed, Document& Scratch, const QString& FileName, const ReadText& File,
-              int Kind, int OpenMode, int mill, int OldCount)
+              SubtitleKind Kind, int OpenMode, int mill, int OldCount)
 {
-    if (OpenMode == omOpen && (Kind == 1 || Kind == 4 || Kind == 5)) {
+    if (OpenMode == omOpen && !IsScriptKind(Kind)) {
         QStringList head = Scratch.ScriptHeadList();
         CreateScriptHead(head, GetDefaultScriptHead(kSsaScriptType, Kind, 384, 288),
                          HeadComments{Scratch.MusicBeat, Scratch.ManualBilingual});
@@ -223,11 +223,11 @@ bool ReadInto(const Editor& Ed, Document& Scratch, const QString& FileName, cons
     }
     const QString dialog = DefaultScriptDialog(Scratch);
     const QStringList& Lines = File.Lines;
-    if (Kind == 1) {
+    if (Kind == SubtitleKind::Srt) {
         PutSrtText(Scratch, File.Text, OpenMode, dialog, File.Expected);
-    } else if (Kind == 5) {
+    } else if (Kind == SubtitleKind::Text) {
         PutEntries(Scratch, ParseTextLines(Lines), OpenMode, dialog);
-    } else if (Kind == 4) {
+    } else if (Kind == SubtitleKind::Lrc) {
         QStringList tags = Scratch.LrcIDtagsList();
         const QList<SubEntry> entries = ParseLrcLines(Lines, Ed.LrcBlankLine, tags);
         Scratch.SetLrcIDtagsList(tags);
@@ -260,7 +260,7 @@ bool ReadInto(const Editor& Ed, Document& Scratch, const QString& FileName, cons
     // neither edited nor written.
     if (Scratch.Count() == 0)
         Scratch.InsertEntry(0, QString(), kBlankTimeLine, DefaultScriptDialog(Scratch));
-    if (OpenMode == omAppend && Kind != 4) {
+    if (OpenMode == omAppend && Kind != SubtitleKind::Lrc) {
         for (int k = OldCount; k < Scratch.Count(); ++k) {
             const QString t = SafeTimeLine(Scratch.TimeList()[k]);
             Scratch.SetTimeLine(k, IncTimeLine(t, mill));
@@ -363,7 +363,7 @@ namespace {
 bool WriteUTF8BOMCopy(const QString& Text, const QString& ObjectFile)
 {
     QString error;
-    return WriteSubtitleText(ObjectFile, Text, 3, 0, error) == WriteResult::Written;
+    return WriteSubtitleText(ObjectFile, Text, TextEncoding::Utf8Bom, 0, error) == WriteResult::Written;
 }
 
 } // namespace
@@ -379,7 +379,7 @@ bool CopyToUTF8BOM(const Editor& Ed, const QString& SourceFile, const QString& O
     const TFileProperties& fp = Ed.Doc.SubTitleFileProperties;
     QString text;
     try {
-        text = LoadSubtitleText(bytes, fp.Encoding == 4 ? 0 : fp.CodePage, fp.Encoding);
+        text = LoadSubtitleText(bytes, fp.Encoding == TextEncoding::Utf8 ? 0 : fp.CodePage, fp.Encoding);
     } catch (const SubtitleReadError&) {
         return false;
     }
@@ -400,7 +400,7 @@ void WriteWorkingCopy(const Editor& Ed, const QString& FileName, const QByteArra
     const QString& copy = Ed.Doc.ModifyFileName;
     if (copy.isEmpty())
         return;
-    if (SubtitleCodePage(Head, fp.Encoding == 4 ? 0 : fp.CodePage, fp.Encoding) != TextCodePage)
+    if (SubtitleCodePage(Head, fp.Encoding == TextEncoding::Utf8 ? 0 : fp.CodePage, fp.Encoding) != TextCodePage)
         CopyToUTF8BOM(Ed, FileName, copy);
     else
         WriteUTF8BOMCopy(Text, copy);
@@ -438,7 +438,7 @@ bool OpenSourceFile(Editor& Ed, const QString& FileName, int mill, int OpenMode,
     scope.Position(60);
     if (OpenCodePage == -1)
         OpenCodePage = props.CodePage;
-    int kind = 0;
+    SubtitleKind kind = SubtitleKind::None;
     if (!AcceptKind(Ed, FileName, OpenMode, props, kind))
         return false;
 

@@ -8,8 +8,8 @@
 #include "formats/FileDetect.h"
 #include "core/FileRoutines.h"
 #include "formats/LrcWriter.h"
+#include "formats/ScriptWriter.h"
 #include "core/MsgBox.h"
-#include "editor/ScriptWriter.h"
 #include "formats/SubtitleWriter.h"
 #include "core/TextFile.h"
 #include "core/TimeCode.h"
@@ -69,6 +69,49 @@ void CrSubClick(Editor& Ed, int CrID)
     Doc.RequestCurrentEntryRefresh();
 }
 
+bool PrepareScriptHead(Editor& Ed, const QString& FileName, SubtitleKind Subtitles, TScriptHead& Head)
+{
+    Document& Doc = Ed.Doc;
+    const HeadComments comments{Doc.MusicBeat, Doc.ManualBilingual};
+    try {
+        Head = GetScriptStyleRecord(Doc.ScriptHeadList(), 0, Doc.SubTitleFileProperties.Subtitles, Ed.Batch());
+        Head.ScriptType = Subtitles == SubtitleKind::Ssa ? kSsaScriptType : kAssScriptType;
+        QStringList headList = Doc.ScriptHeadList();
+        if (headList.isEmpty())
+            CreateScriptHead(headList, Head, comments);
+        FormatScriptHead(headList, Head, Ed.UseEnFontName, comments);
+        Doc.SetScriptHeadList(headList);
+    } catch (const StyleConvertError& e) {
+        MsgBox(Ed.Host().MessageOwner(), kSaveErrorCaption, MB_ICONERROR,
+               ShortenPath(FileName) + QLatin1Char(':') + e.Message(), IDYES);
+        return false;
+    }
+    return true;
+}
+
+ScriptWriterOptions ScriptWriterOptionsOf(const Editor& Ed, const QString& FileName, SubtitleKind Subtitles,
+                                          const TScriptHead& Head, bool SelectOnly)
+{
+    ScriptWriterOptions o;
+    o.Subtitles = Subtitles;
+    o.SelectOnly = SelectOnly;
+    o.Head = Head;
+    o.SaveCheckStyle = Ed.SaveCheckStyle;
+    if (Ed.Batch() && Ed.BatchAnnex) {
+        o.Attachments = Ed.BatchAnnexList;
+    } else if (FileName == Ed.Doc.ModifyFileName && !Ed.ViewEditingFile) {
+        // The player's working copy needs the fonts only.
+        o.Graphics = false;
+    } else if (Ed.SaveCheckAnnex && !Ed.ViewEditingFile) {
+        o.Fonts = false;
+        o.Graphics = false;
+    }
+    o.MergeDialog = Ed.Action_MergeDialogChecked;
+    o.LeftAlign = Ed.Action_LeftAlignChecked;
+    o.Services = Ed.ScriptServices;
+    return o;
+}
+
 namespace {
 
 // Step 1: an existing file that is read-only or in use is not replaced.
@@ -106,14 +149,14 @@ bool BuildFileLines(Editor& Ed, const QString& SrtFileName, TFileProperties& Fil
 {
     Document& Doc = Ed.Doc;
     const bool workingCopy = SrtFileName == Doc.ModifyFileName;
-    const int kind = Doc.SubTitleFileProperties.Subtitles;
+    const SubtitleKind kind = Doc.SubTitleFileProperties.Subtitles;
     const QList<int> entries = EntriesToWrite(Doc, SelectOnly);
     switch (FileProperties.Subtitles) {
-    case 5:
+    case SubtitleKind::Text:
         for (int i : entries)
             Lines << TextFileLine(Doc.Items().at(i), Doc.CRType, Ed.OutTextCmd);
         return true;
-    case 1: {
+    case SubtitleKind::Srt: {
         const TScriptHead head = GetScriptStyleRecord(Doc.ScriptHeadList(), 0, kind, Ed.Batch());
         const float xScale = 384.0f / float(head.PlayResX);
         const float yScale = 288.0f / float(head.PlayResY);
@@ -143,7 +186,7 @@ bool BuildFileLines(Editor& Ed, const QString& SrtFileName, TFileProperties& Fil
         Lines = BuildSrtLines(srt);
         return true;
     }
-    case 4: {
+    case SubtitleKind::Lrc: {
         QList<LrcEntry> lrc;
         for (int i : entries) {
             const QString timeLine = Doc.WrittenTimeLine(i);
@@ -165,9 +208,17 @@ bool BuildFileLines(Editor& Ed, const QString& SrtFileName, TFileProperties& Fil
         Doc.Selection.BrowBoxEndUpdate();
         return true;
     }
-    case 2:
-    case 3:
-        return BuildScriptLines(Ed, SrtFileName, FileProperties, SelectOnly, Lines);
+    case SubtitleKind::Ssa:
+    case SubtitleKind::Ass: {
+        // The writer takes the head as the document holds it: it is put in
+        // the file's kind first, in the document itself.
+        TScriptHead head;
+        if (!PrepareScriptHead(Ed, SrtFileName, FileProperties.Subtitles, head))
+            return false;
+        Lines = BuildScriptLines(
+            Doc, ScriptWriterOptionsOf(Ed, SrtFileName, FileProperties.Subtitles, head, SelectOnly));
+        return true;
+    }
     default:
         return false;
     }
@@ -177,11 +228,11 @@ bool BuildFileLines(Editor& Ed, const QString& SrtFileName, TFileProperties& Fil
 // page lacks is shown and the user asked: OK writes UTF-8 instead, Cancel
 // nothing (false).
 bool ChooseEncoding(Editor& Ed, const QStringList& Lines, bool WorkingCopy, TFileProperties& FileProperties,
-                    int& Encoding, TSaveFileState& State)
+                    TextEncoding& Encoding, TSaveFileState& State)
 {
     Document& Doc = Ed.Doc;
-    Encoding = WorkingCopy ? 3 : FileProperties.Encoding;
-    if (Encoding != 0)
+    Encoding = WorkingCopy ? TextEncoding::Utf8Bom : FileProperties.Encoding;
+    if (Encoding != TextEncoding::Ansi)
         return true;
     if (FileProperties.CodePage == 0)
         FileProperties.CodePage = GetAnsiCodePage();
@@ -215,14 +266,14 @@ bool ChooseEncoding(Editor& Ed, const QStringList& Lines, bool WorkingCopy, TFil
         IDYES);
     if (answer != IDOK)
         return false;
-    FileProperties.Encoding = 4;
+    FileProperties.Encoding = TextEncoding::Utf8;
     FileProperties = GetFileProperties(TFilePropertieName::Encoding, FileProperties);
-    Encoding = 4;
+    Encoding = TextEncoding::Utf8;
     return true;
 }
 
 // Step 4: the bytes on disk; a failure is reported.
-bool WriteLines(Editor& Ed, const QString& SrtFileName, const QStringList& Lines, int Encoding, int CodePage)
+bool WriteLines(Editor& Ed, const QString& SrtFileName, const QStringList& Lines, TextEncoding Encoding, int CodePage)
 {
     QString error;
     const WriteResult written = WriteSubtitleLines(SrtFileName, Lines, Encoding, CodePage, error);
@@ -272,22 +323,23 @@ TSaveFileState SaveObjectFile(Editor& Ed, const QString& SrtFileName, TFilePrope
     // A file gets the real values of entries a tool previews something on;
     // the player's working copy shows the preview.
     const TemporaryValuesHidden real(Ed, SrtFileName != Doc.ModifyFileName);
-    const int kind = Doc.SubTitleFileProperties.Subtitles;
+    const SubtitleKind kind = Doc.SubTitleFileProperties.Subtitles;
     if (!SelectOnly)
         Doc.SecTimeList = Doc.TimeList();
     QStringList lines;
     Rewritten changed;
     if (!BuildFileLines(Ed, SrtFileName, FileProperties, SelectOnly, lines, changed))
         return state;
-    int encoding = 0;
+    TextEncoding encoding = TextEncoding::Ansi;
     if (!ChooseEncoding(Ed, lines, SrtFileName == Doc.ModifyFileName, FileProperties, encoding, state))
         return state;
     state.Saved = WriteLines(Ed, SrtFileName, lines, encoding, FileProperties.CodePage);
     if (state.Saved)
         RecordSaved(Ed, SrtFileName, FileProperties, SelectOnly, changed);
 
-    // The head is kept in its normal form (of the kind the document had)
-    // whatever became of the file.
+    // Whatever became of the file, the head is normalised again: it keeps
+    // the script type a script save gave it, its font names go back to the
+    // system's language.
     try {
         QStringList headList = Doc.ScriptHeadList();
         FormatScriptHead(headList, GetScriptStyleRecord(headList, 0, kind, Ed.Batch()), 0,

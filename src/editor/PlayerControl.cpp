@@ -284,7 +284,7 @@ bool PlayerControl::ReSaveModifiedFile(bool ShowOSD)
         const QSignalBlocker quietSelection(&doc.Selection);
         const int count = doc.Count();
         const QString stop = ed_.PlayMedia.StopTimeStr.isEmpty() ? kBlankTime : ed_.PlayMedia.StopTimeStr;
-        const bool ssa = doc.SubTitleFileProperties.Subtitles == 2;
+        const bool ssa = doc.SubTitleFileProperties.Subtitles == SubtitleKind::Ssa;
         doc.InsertEntry(count, GetOSD(), kBlankTime + kTimeLineArrow + stop,
                         GetDefaultScriptDialog(doc.ScriptHeadList(), ssa));
         saved = SaveModifyFile(ed_, false);
@@ -494,8 +494,7 @@ void RegisterPlayerCommands(Editor& Ed)
             MsgBox(ed->Host().MessageOwner(), QStringLiteral("Lumetra"), MB_ICONERROR,
                    InterfaceText(QStringLiteral("不能运行绘图程序: ")) + ShortenPath(program));
     }, [ed](Action& A) {
-        const int kind = ed->Doc.SubTitleFileProperties.Subtitles;
-        A.Enabled = !ed->Paths.ASSDraw3Exe.isEmpty() && (kind == 2 || kind == 3);
+        A.Enabled = !ed->Paths.ASSDraw3Exe.isEmpty() && IsScriptKind(ed->Doc.SubTitleFileProperties.Subtitles);
     });
     // No player runs yet.
     for (const PlayerActionRule& rule : PlayerActionRules())

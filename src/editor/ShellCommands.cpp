@@ -81,8 +81,8 @@ int NewFile(Editor& Ed, const QString& MsgBoxCaption, const TFileProperties& New
     Ed.Caption = WindowCaption(NewDocumentBaseName());
     Ed.Actions.Execute(ActionId::Action_ThisSubtext);
 
-    const int kind = NewFileProperties.Subtitles;
-    TScriptHead scriptHead = GetDefaultScriptHead(kind == 2 ? kSsaScriptType : kAssScriptType, kind,
+    const SubtitleKind kind = NewFileProperties.Subtitles;
+    TScriptHead scriptHead = GetDefaultScriptHead(kind == SubtitleKind::Ssa ? kSsaScriptType : kAssScriptType, kind,
                                                   Ed.Settings.DefaultPlayResX, Ed.Settings.DefaultPlayResY);
     // The default style is made for 384 x 288; it is scaled to the head's
     // resolution by the style services.
@@ -108,7 +108,7 @@ int NewFile(Editor& Ed, const QString& MsgBoxCaption, const TFileProperties& New
     return answer;
 }
 
-int NewDocumentOfKind(Editor& Ed, int Kind)
+int NewDocumentOfKind(Editor& Ed, SubtitleKind Kind)
 {
     return NewFile(Ed, QStringLiteral("新建字幕文件"),
                    InitFileProperties(Kind, Ed.Settings.EnableDefaultEncode, Ed.Settings.DefaultEncodeIndex));
@@ -119,7 +119,8 @@ int Action_NewDefExecute(Editor& Ed)
     const int type = Ed.Settings.DefaultType;
     if (type < 0 || type > 3)
         return IDNO;
-    return NewDocumentOfKind(Ed, type + 1);
+    // The setting counts the kinds from 0.
+    return NewDocumentOfKind(Ed, SubtitleKind(type + 1));
 }
 
 bool SaveModifyFile(Editor& Ed, bool SaveSourceFile)
@@ -129,9 +130,9 @@ bool SaveModifyFile(Editor& Ed, bool SaveSourceFile)
         return SaveAsNew(Ed, QStringLiteral("保存"), doc.SubTitleFileProperties);
     const TFileProperties kept = doc.SubTitleFileProperties;
     TFileProperties props = kept;
-    if (props.Subtitles == 4 && !Ed.ViewEditingFile) {
+    if (props.Subtitles == SubtitleKind::Lrc && !Ed.ViewEditingFile) {
         // The player is given an SRT working copy of an LRC document.
-        props.Subtitles = 1;
+        props.Subtitles = SubtitleKind::Srt;
         props = GetFileProperties(TFilePropertieName::Subtitles, props);
         Ed.LrcToSrt = true;
     }
@@ -172,7 +173,7 @@ bool SaveAsNew(Editor& Ed, const QString& Title, const TFileProperties& FileProp
     }
     if (Ed.Host().PlayerWindowOpen())
         Ed.Host().PlayExecute();
-    if (FileProperties.Subtitles == 5)
+    if (FileProperties.Subtitles == SubtitleKind::Text)
         return true;
     if (doc.SourceFileName != name)
         UnregisterOpenedFile(doc.SourceFileName);
@@ -198,17 +199,22 @@ void Action_SaveUpdate(const Editor& Ed, Action& A)
 void RegisterShellCommands(Editor& Ed)
 {
     ActionTable& t = Ed.Actions;
-    static const ActionId kinds[] = {ActionId::Action_NewSrt, ActionId::Action_NewSsa, ActionId::Action_NewAss,
-                                     ActionId::Action_NewLrc};
-    for (int k = 0; k < 4; ++k) {
-        const int kind = k + 1;
-        t.Bind(kinds[k], [&Ed, kind] { NewDocumentOfKind(Ed, kind); });
+    static const struct {
+        ActionId Id;
+        SubtitleKind Kind;
+    } kinds[] = {{ActionId::Action_NewSrt, SubtitleKind::Srt},
+                 {ActionId::Action_NewSsa, SubtitleKind::Ssa},
+                 {ActionId::Action_NewAss, SubtitleKind::Ass},
+                 {ActionId::Action_NewLrc, SubtitleKind::Lrc}};
+    for (const auto& k : kinds) {
+        const SubtitleKind kind = k.Kind;
+        t.Bind(k.Id, [&Ed, kind] { NewDocumentOfKind(Ed, kind); });
     }
     t.Bind(ActionId::Action_NewDef, [&Ed] { Action_NewDefExecute(Ed); }, [&Ed](Action& A) {
         A.Enabled = Ed.DoNotClose == 0;
         const int type = Ed.Settings.DefaultType;
         if (type >= 0 && type <= 3)
-            if (const Action* source = Ed.Actions.Find(kinds[type]))
+            if (const Action* source = Ed.Actions.Find(kinds[type].Id))
                 A.Hint = source->Hint;
     });
     t.Bind(ActionId::Action_Save, [&Ed] { SaveModifyFile(Ed, true); },

@@ -28,9 +28,9 @@ bool SaveEnabled(Editor& Ed);
 // does not complete, returns IDCANCEL and leaves the document alone; else
 // the answer (IDYES, IDNO), IDNO when nobody was asked.
 int NewFile(Editor& Ed, const QString& MsgBoxCaption, const TFileProperties& NewFileProperties);
-// The new-document command of kind 1..4 (SRT, SSA, ASS, LRC) in the default
+// The new-document command of kind SRT, SSA, ASS or LRC in the default
 // encoding.
-int NewDocumentOfKind(Editor& Ed, int Kind);
+int NewDocumentOfKind(Editor& Ed, SubtitleKind Kind);
 // The new-document command of the default kind (DefaultType 0..3); another
 // value does nothing (returns IDNO).
 int Action_NewDefExecute(Editor& Ed);

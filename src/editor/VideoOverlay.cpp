@@ -51,10 +51,10 @@ TVideoPick& VideoOverlay::pick() const
     return pc().Pick;
 }
 
-QRect VideoOverlay::VideoRectFor(QSize Client, int SubType, int FilmW, int FilmH)
+QRect VideoOverlay::VideoRectFor(QSize Client, SubtitleKind SubType, int FilmW, int FilmH)
 {
     QRect r(0, 0, Client.width(), Client.height());
-    if ((SubType != 2 && SubType != 3) || FilmW <= 0 || FilmH <= 0)
+    if (!IsScriptKind(SubType) || FilmW <= 0 || FilmH <= 0)
         return r;
     const qint64 ow = Client.width(), oh = Client.height(), vw = FilmW, vh = FilmH;
     if (oh * vw < vh * ow) {

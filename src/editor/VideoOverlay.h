@@ -33,7 +33,7 @@ public:
     // documents (SubType 2, 3) with a film of FilmW x FilmH the film's shape,
     // centred (integer maths); for other kinds, or without a film size, the
     // whole client area.
-    static QRect VideoRectFor(QSize Client, int SubType, int FilmW, int FilmH);
+    static QRect VideoRectFor(QSize Client, SubtitleKind SubType, int FilmW, int FilmH);
     // Client point P to script pixels over R for a W x H script:
     // (x - R.Left + 1) * W div R.Width, likewise y; an empty side counts 1.
     static QPoint ClientToPlayRes(QPoint P, QRect R, int W, int H);
@@ -100,7 +100,7 @@ public:
 
     // State of the overlay.
     qint64 DownTime = 0;
-    int SubType = 0;
+    SubtitleKind SubType = SubtitleKind::None;
     bool SignX = true;
     bool SignY = true;
     bool Pause = false;

@@ -5,24 +5,17 @@
 #include "script/ScriptHead.h"
 #include "script/Style.h"
 
-namespace {
-
-// UTF-16 LE, the encoding code of the text-file routines.
-constexpr int kUtf16Le = 1;
-
-} // namespace
-
 QByteArray EncodeClipboardData(const QStringList& DataList)
 {
     QByteArray bytes;
-    if (!EncodeSubtitleLines(DataList, kUtf16Le, 0, bytes))
+    if (!EncodeSubtitleLines(DataList, TextEncoding::Utf16Le, 0, bytes))
         return {};
     return bytes;
 }
 
 QStringList DecodeClipboardData(const QByteArray& Bytes)
 {
-    return LoadTextLines(Bytes, kUtf16Le);
+    return LoadTextLines(Bytes, TextEncoding::Utf16Le);
 }
 
 QStringList MakeClipboardData(const Document& Doc, int FontLcid, bool Batch)
@@ -38,7 +31,7 @@ QStringList MakeClipboardData(const Document& Doc, int FontLcid, bool Batch)
         texts += Doc.Items().value(i);
     }
     const QStringList& head = Doc.ScriptHeadList();
-    const int kind = Doc.SubTitleFileProperties.Subtitles;
+    const SubtitleKind kind = Doc.SubTitleFileProperties.Subtitles;
     const int styleCount = GetScriptStyleRecord(head, 0, kind, Batch).Style.StyleCount;
     int used = 0;
     for (int k = 0; k < styleCount; ++k) {

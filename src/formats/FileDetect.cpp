@@ -186,13 +186,13 @@ private:
     qsizetype at_ = 0;
 };
 
-void SetEncoding(TFileProperties& r, int Encoding)
+void SetEncoding(TFileProperties& r, TextEncoding Encoding)
 {
     r.Encoding = Encoding;
     r.EncodingName = GetFileProperties(TFilePropertieName::Encoding, r).EncodingName;
 }
 
-void SetKind(TFileProperties& r, int Kind)
+void SetKind(TFileProperties& r, SubtitleKind Kind)
 {
     r.Subtitles = Kind;
     r = GetFileProperties(TFilePropertieName::Subtitles, r);
@@ -208,22 +208,22 @@ bool DecodeText(TFileProperties& r, const QByteArray& bytes, FileText& Text)
     if (!ok)
         return false;
     Text.CodePage = EncodingCodePage(r.Encoding);
-    if (r.Encoding != 0)
+    if (r.Encoding != TextEncoding::Ansi)
         return true;
     const TLangCodePage cp = DetectCP(bytes);
     if (cp.FamilyCodePage != kUnicodeFamily)
         return true;
     if (cp.CodePage == 1200) {
-        SetEncoding(r, 1);
+        SetEncoding(r, TextEncoding::Utf16Le);
     } else if (cp.CodePage == 1201) {
-        SetEncoding(r, 2);
+        SetEncoding(r, TextEncoding::Utf16Be);
     } else if (cp.CodePage == 65001) {
-        SetEncoding(r, 4);
+        SetEncoding(r, TextEncoding::Utf8);
         r.CodePage = 65001;
     }
     // The lines were read as ANSI: read them again in the encoding
     // found, or a file without byte-order mark counts no entries.
-    if (r.Encoding != 0) {
+    if (r.Encoding != TextEncoding::Ansi) {
         Text.Text = LoadText(bytes, r.Encoding, &ok);
         Text.CodePage = EncodingCodePage(r.Encoding);
     }
@@ -346,16 +346,16 @@ void SetKindFromCensus(TFileProperties& r, const LineCensus& C)
 {
     r.SubTitleLines = C.Lines;
     if (C.LrcLines > 0) {
-        SetKind(r, 4);
+        SetKind(r, SubtitleKind::Lrc);
         r.SubTitleLines = C.LrcLines;
     }
     if (C.TimeLines > 0) {
-        SetKind(r, 1);
+        SetKind(r, SubtitleKind::Srt);
         r.SubTitleLines = C.TimeLines;
     }
     if (C.Keywords + C.Dialogues > 2) {
         r.SubTitleLines = C.Dialogues;
-        SetKind(r, C.Ass ? 3 : 2);
+        SetKind(r, C.Ass ? SubtitleKind::Ass : SubtitleKind::Ssa);
     }
 }
 
@@ -400,10 +400,10 @@ void ScanLines(TFileProperties& r, const QString& FileName, const QByteArray& by
                int CheckCount, const QStringList& OpenFileList, FileText& Text)
 {
     if (!DecodeText(r, bytes, Text)) {
-        r.Subtitles = kUnreadableFile;
+        r.Subtitles = SubtitleKind::Unreadable;
         return;
     }
-    const bool sampling = r.Encoding == 0;
+    const bool sampling = r.Encoding == TextEncoding::Ansi;
     LineCensus census(bytes, sampling, CheckCount);
     ForEachTextLine(Text.Text, [&census](QStringView View) { census.Take(View); });
     QByteArray sample = census.Sample();
@@ -421,8 +421,8 @@ TFileProperties CheckOpenFile(const QString& FileName, int CheckCount,
                               const QStringList& OpenFileList, FileText* Text)
 {
     TFileProperties r;
-    r.Subtitles = kMissingFile;
-    SetEncoding(r, 0);
+    r.Subtitles = SubtitleKind::MissingFile;
+    SetEncoding(r, TextEncoding::Ansi);
     r.CodePage = 0;
     r.SubTitleLines = 0;
     FileText unused;
@@ -432,7 +432,7 @@ TFileProperties CheckOpenFile(const QString& FileName, int CheckCount,
     const QFileInfo info(FileName);  // follows symbolic links
     if (!info.exists() || info.isDir())
         return r;
-    r.Subtitles = kNotSubtitleFile;
+    r.Subtitles = SubtitleKind::NotSubtitleFile;
     // A pipe or device is no subtitle, and reading one could block for ever.
     if (!info.isFile())
         return r;
@@ -440,7 +440,7 @@ TFileProperties CheckOpenFile(const QString& FileName, int CheckCount,
         return r;
     const TFileProperties media = [&] {
         TFileProperties m = r;
-        m.Subtitles = kMediaFile;
+        m.Subtitles = SubtitleKind::MediaFile;
         return m;
     }();
 
@@ -467,15 +467,16 @@ TFileProperties CheckOpenFile(const QString& FileName, int CheckCount,
         return media;
 
     // A byte-order mark decides; else text that reads as UTF-8 is UTF-8.
-    if (const int marked = EncodingOfMark(bytes, IsUTF8(bytes) ? 4 : 0); marked != 0)
+    if (const TextEncoding marked = EncodingOfMark(bytes, IsUTF8(bytes) ? TextEncoding::Utf8 : TextEncoding::Ansi);
+        marked != TextEncoding::Ansi)
         SetEncoding(r, marked);
 
     try {
         ScanLines(r, FileName, bytes, CheckCount, OpenFileList, text);
     } catch (...) {
-        r.Subtitles = kUnreadableFile;
+        r.Subtitles = SubtitleKind::Unreadable;
     }
-    if ((r.Subtitles < 1 || r.Subtitles > 4) && isMedia()) {
+    if (!IsTimedKind(r.Subtitles) && isMedia()) {
         text = FileText();
         return media;
     }
@@ -553,16 +554,16 @@ int StrCodePage(QString& S, int CodePage)
     return int(unfit.first() + 1);
 }
 
-TFileProperties InitFileProperties(int SubTitle, bool EnableDefaultEncode, int& DefaultEncodeIndex,
+TFileProperties InitFileProperties(SubtitleKind SubTitle, bool EnableDefaultEncode, int& DefaultEncodeIndex,
                                    const TFileProperties& Base)
 {
     if (!EnableDefaultEncode)
-        DefaultEncodeIndex = 4;
+        DefaultEncodeIndex = int(TextEncoding::Utf8);
     TFileProperties r = Base;
-    r.Encoding = DefaultEncodeIndex;
+    r.Encoding = TextEncoding(DefaultEncodeIndex);
     r = GetFileProperties(TFilePropertieName::Encoding, r);
-    r.CodePage = r.Encoding == 0 ? GetAnsiCodePage() : 0;
-    if (SubTitle >= 1 && SubTitle <= 4) {
+    r.CodePage = r.Encoding == TextEncoding::Ansi ? GetAnsiCodePage() : 0;
+    if (IsTimedKind(SubTitle)) {
         r.Subtitles = SubTitle;
         r = GetFileProperties(TFilePropertieName::Subtitles, r);
     }

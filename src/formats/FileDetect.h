@@ -16,12 +16,6 @@
 
 #include <stdexcept>
 
-// Detection codes of TFileProperties::Subtitles beside the kinds 1..5.
-inline constexpr int kNotSubtitleFile = 253;
-inline constexpr int kMediaFile = 254;
-inline constexpr int kMissingFile = 255;
-inline constexpr int kUnreadableFile = -1;
-
 // Subtitle lines sampled per kind for the code-page guess, by default.
 inline constexpr int kDefaultCheckCount = 125;
 
@@ -86,11 +80,11 @@ TLangCodePage DetectCP(const QByteArray& p);
 // unfit characters that directly follow it. "\N" counts as one character.
 int StrCodePage(QString& S, int CodePage);
 
-// The properties of a new document of kind SubTitle (1..4) in the default
-// encoding DefaultEncodeIndex (an Encoding code), which becomes 4 when
-// EnableDefaultEncode is false. Another SubTitle keeps Base's kind fields;
+// The properties of a new document of kind SubTitle (SRT, SSA, ASS, LRC) in
+// the default encoding DefaultEncodeIndex (the setting: an Encoding number),
+// which becomes UTF-8 when EnableDefaultEncode is false. Another SubTitle keeps Base's kind fields;
 // SubTitleLines is Base's.
-TFileProperties InitFileProperties(int SubTitle, bool EnableDefaultEncode, int& DefaultEncodeIndex,
+TFileProperties InitFileProperties(SubtitleKind SubTitle, bool EnableDefaultEncode, int& DefaultEncodeIndex,
                                    const TFileProperties& Base = {});
 
 // Can the line be an SRT time line: an arrow "-->", 15 characters or more,

@@ -128,19 +128,19 @@ int SwapRB(int Color)
     return ((Color & 0xFF) << 16) | (Color & 0xFF00) | ((Color >> 16) & 0xFF);
 }
 
-int ScriptKindOfLines(const QStringList& Lines)
+SubtitleKind ScriptKindOfLines(const QStringList& Lines)
 {
     for (const QString& line : Lines) {
         const QString compact = DelSpaces(line).toLower();
         if (compact == QLatin1String("[v4+styles]"))
-            return 3;
+            return SubtitleKind::Ass;
         if (compact.startsWith(QLatin1String("scripttype:")))
-            return compact.mid(11) == QLatin1String("v4.00+") ? 3 : 2;
+            return compact.mid(11) == QLatin1String("v4.00+") ? SubtitleKind::Ass : SubtitleKind::Ssa;
     }
-    return 2;
+    return SubtitleKind::Ssa;
 }
 
-QString RebuildStyleLine(const QString& StyleLine, const QString& FormatLine, int Kind)
+QString RebuildStyleLine(const QString& StyleLine, const QString& FormatLine, SubtitleKind Kind)
 {
     const QString body = StyleLine.mid(StyleLine.indexOf(QLatin1Char(':')) + 1);
     QStringList fields;
@@ -148,7 +148,7 @@ QString RebuildStyleLine(const QString& StyleLine, const QString& FormatLine, in
         const QString def = QString::fromLatin1(Default);
         fields << (Column >= 0 ? FieldOrDefault(GetStrItem(body, kComma, Column), def) : def);
     };
-    if (Kind == 2) {
+    if (Kind == SubtitleKind::Ssa) {
         const TSsaStyleFormat f = GetSsaStyleFormat(FormatLine);
         for (const StyleColumn& c : kSsaColumns)
             take(f.*(c.Ssa), c.Default);
@@ -176,7 +176,7 @@ struct ScriptSections {
 };
 
 // Step 1: every line of the file into its section.
-ScriptSections SplitScriptSections(const QStringList& Lines, int kind)
+ScriptSections SplitScriptSections(const QStringList& Lines, SubtitleKind kind)
 {
     ScriptSections S;
     bool inInfo = false, inStyles = false, inEvents = false, inFonts = false, inGraphics = false;
@@ -254,20 +254,20 @@ ScriptSections SplitScriptSections(const QStringList& Lines, int kind)
 
 // Step 2: the document's head in its normal form (made when an opened file
 // has none), and the column order of the events.
-TDialogFormat SetScriptHead(Document& Doc, QStringList headList, int kind, int mode, bool Batch)
+TDialogFormat SetScriptHead(Document& Doc, QStringList headList, SubtitleKind kind, int mode, bool Batch)
 {
     TDialogFormat dialogFormat = GetDialogFormat(headList);
     // Without an events Format line every column would read as absent and
     // every text and time would be lost: such a script has the standard order.
     if (dialogFormat == TDialogFormat())
         dialogFormat = kSystemDialogFormat;
-    const int docKind = Doc.SubTitleFileProperties.Subtitles;
+    const SubtitleKind docKind = Doc.SubTitleFileProperties.Subtitles;
     try {
         if (mode == omOpen && headList.isEmpty()) {
             // A script without head or events header still gets one, so
             // that it can be written again.
             CreateScriptHead(headList,
-                             GetDefaultScriptHead(kind == 2 ? kSsaScriptType : kAssScriptType, docKind, 384, 288),
+                             GetDefaultScriptHead(kind == SubtitleKind::Ssa ? kSsaScriptType : kAssScriptType, docKind, 384, 288),
                              HeadComments{Doc.MusicBeat, Doc.ManualBilingual});
         }
         FormatScriptHead(headList, GetScriptStyleRecord(headList, 0, docKind, Batch), 0,
@@ -309,7 +309,7 @@ bool PutScriptEvents(Document& Doc, const QStringList& dialogs, const TDialogFor
 void AddScriptStyles(Document& Doc, const QStringList& fileStyles, const ScriptReadContext& Context)
 {
     const int mode = Context.OpenMode;
-    const int docKind = Doc.SubTitleFileProperties.Subtitles;
+    const SubtitleKind docKind = Doc.SubTitleFileProperties.Subtitles;
     const DocumentServices& services = Context.Services;
     if ((mode == omBilingual || mode == omAppend) && services.InsertScriptStyleRecord) {
         for (qsizetype i = fileStyles.size() - 1; i >= 0; --i) {
@@ -339,7 +339,7 @@ void AddScriptStyles(Document& Doc, const QStringList& fileStyles, const ScriptR
 
 bool ReadScriptFile(Document& Doc, const QStringList& Lines, const ScriptReadContext& Context)
 {
-    const int kind = Context.Kind == 2 || Context.Kind == 3 ? Context.Kind : ScriptKindOfLines(Lines);
+    const SubtitleKind kind = IsScriptKind(Context.Kind) ? Context.Kind : ScriptKindOfLines(Lines);
     const int mode = Context.OpenMode;
     const bool takeAnnex = Context.OpenCheckAnnex && !Context.Batch;
 

@@ -2,6 +2,7 @@
 // the document, called by the file reader once the file is decoded.
 #pragma once
 
+#include "core/FileProperties.h"
 #include "formats/ScriptServices.h"
 
 #include <QString>
@@ -16,8 +17,8 @@ struct ScriptReadContext {
     bool OpenCheckStyle = true;
     bool OpenCheckAnnex = true;
     bool Batch = false;
-    // The file's kind: 2 SSA, 3 ASS; 0 takes it from the file's own lines.
-    int Kind = 0;
+    // The file's kind: SSA or ASS; another takes it from the file's own lines.
+    SubtitleKind Kind = SubtitleKind::None;
     // Where attached fonts and pictures are decoded (the per-instance
     // temporary folder); none are decoded without one.
     QString TempDir;
@@ -33,15 +34,15 @@ struct ScriptReadContext {
 // SubtitleReadError for a style line whose values do not read.
 bool ReadScriptFile(Document& Doc, const QStringList& Lines, const ScriptReadContext& Context);
 
-// The kind of a script's lines: 3 (ASS) when its script type is "v4.00+" or
-// it has a "[V4+ Styles]" section, else 2 (SSA).
-int ScriptKindOfLines(const QStringList& Lines);
+// The kind of a script's lines: ASS when its script type is "v4.00+" or it
+// has a "[V4+ Styles]" section, else SSA.
+SubtitleKind ScriptKindOfLines(const QStringList& Lines);
 
 // A "Style:" line of the file rebuilt into the program's columns for Kind
-// (2: 18 SSA columns, 3: 23 ASS columns) from the columns its styles Format
+// (SSA: 18 columns, ASS: 23 columns) from the columns its styles Format
 // line names; a column the line does not name, or leaves empty, gets its
 // default.
-QString RebuildStyleLine(const QString& StyleLine, const QString& FormatLine, int Kind);
+QString RebuildStyleLine(const QString& StyleLine, const QString& FormatLine, SubtitleKind Kind);
 
 // S trimmed, or Default when that is empty.
 QString FieldOrDefault(const QString& S, const QString& Default);

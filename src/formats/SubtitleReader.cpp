@@ -121,9 +121,9 @@ QString SafeTimeLine(const QString& Raw)
 namespace {
 
 // The encoding LoadSubtitleText reads Bytes in when no code page is given.
-int SubtitleEncoding(const QByteArray& Bytes, int Encoding)
+TextEncoding SubtitleEncoding(const QByteArray& Bytes, TextEncoding Encoding)
 {
-    return Encoding == 4 ? 4 : EncodingOfMark(Bytes, 0);
+    return Encoding == TextEncoding::Utf8 ? Encoding : EncodingOfMark(Bytes, TextEncoding::Ansi);
 }
 
 // SRT entries from the lines ForEach hands out (QStringView each), each
@@ -188,12 +188,12 @@ void ParseSrt(ForEachLine ForEach, EmitEntry Emit)
 
 } // namespace
 
-int SubtitleCodePage(const QByteArray& Bytes, int CodePage, int Encoding)
+int SubtitleCodePage(const QByteArray& Bytes, int CodePage, TextEncoding Encoding)
 {
     return CodePage != 0 ? CodePage : EncodingCodePage(SubtitleEncoding(Bytes, Encoding));
 }
 
-QString LoadSubtitleText(const QByteArray& Bytes, int CodePage, int Encoding)
+QString LoadSubtitleText(const QByteArray& Bytes, int CodePage, TextEncoding Encoding)
 {
     QString text;
     if (CodePage != 0) {
@@ -211,7 +211,7 @@ QString LoadSubtitleText(const QByteArray& Bytes, int CodePage, int Encoding)
     return text;
 }
 
-QStringList LoadSubtitleLines(const QByteArray& Bytes, int CodePage, int Encoding)
+QStringList LoadSubtitleLines(const QByteArray& Bytes, int CodePage, TextEncoding Encoding)
 {
     return SplitTextLines(LoadSubtitleText(Bytes, CodePage, Encoding));
 }

@@ -4,6 +4,7 @@
 // conversion between enhanced-LRC word times and karaoke tags.
 #pragma once
 
+#include "core/FileProperties.h"
 #include "platform/ProgramError.h"
 
 #include <QByteArray>
@@ -45,14 +46,14 @@ struct SubEntry {
 QString SafeTimeLine(const QString& Raw);
 
 // The text lines of a file's bytes: with CodePage when it is not 0; else as
-// UTF-8 when Encoding is 4; else by the byte-order mark, or the ANSI code
+// UTF-8 when Encoding is UTF-8 (no mark); else by the byte-order mark, or the ANSI code
 // page without one. Throws SubtitleReadError when the code page has no
 // converter.
-QStringList LoadSubtitleLines(const QByteArray& Bytes, int CodePage, int Encoding);
+QStringList LoadSubtitleLines(const QByteArray& Bytes, int CodePage, TextEncoding Encoding);
 // The text that LoadSubtitleLines splits into lines (byte-order marks inside
 // it removed), and the code page it decodes Bytes with.
-QString LoadSubtitleText(const QByteArray& Bytes, int CodePage, int Encoding);
-int SubtitleCodePage(const QByteArray& Bytes, int CodePage, int Encoding);
+QString LoadSubtitleText(const QByteArray& Bytes, int CodePage, TextEncoding Encoding);
+int SubtitleCodePage(const QByteArray& Bytes, int CodePage, TextEncoding Encoding);
 
 // SRT: blank lines dropped, an index line dropped when a time line follows
 // it, text before the first time line ignored; every time line starts an

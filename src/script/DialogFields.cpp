@@ -57,7 +57,7 @@ QString GetDefaultScriptDialog(const QStringList& HeadList, bool IsSsa)
 
 QString DefaultScriptDialog(const Document& Doc)
 {
-    return GetDefaultScriptDialog(Doc.ScriptHeadList(), Doc.SubTitleFileProperties.Subtitles == 2);
+    return GetDefaultScriptDialog(Doc.ScriptHeadList(), Doc.SubTitleFileProperties.Subtitles == SubtitleKind::Ssa);
 }
 
 QString FormatScriptDialog(const QString& ScriptDialog, const TDialogFormat& DialogFormat)

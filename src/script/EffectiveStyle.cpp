@@ -175,8 +175,8 @@ TStyle ApplyViewTags(const TStyle& Base, const QString& ViewCmdStr, bool Transfo
 TStyle GetViewBaseStyle(const ViewState& State, const QString& ResetStyle, int Index)
 {
     const Document* doc = State.Doc;
-    const int kind = doc ? doc->SubTitleFileProperties.Subtitles : 0;
-    if (kind != 2 && kind != 3)
+    const SubtitleKind kind = doc ? doc->SubTitleFileProperties.Subtitles : SubtitleKind::None;
+    if (!IsScriptKind(kind))
         return DefaultStyle();
     const QStringList& head = doc->ScriptHeadList();
     QString name = ResetStyle;
@@ -298,8 +298,8 @@ TScriptStr GetSubtitleCmdStr(const ViewState& State, const QString& SubTitle, co
             part = dl.IsChinese ? chinese : other;
     }
     TScriptStr r;
-    const int kind = doc ? doc->SubTitleFileProperties.Subtitles : 0;
-    if (kind == 2 || kind == 3)
+    const SubtitleKind kind = doc ? doc->SubTitleFileProperties.Subtitles : SubtitleKind::None;
+    if (IsScriptKind(kind))
         r.ActiveStyleName = GetResetStyle(part);
     r.ScriptStr = GetViewCmdStr(GetSubTitleView(State, part, -1), DefStyle, FontLcid);
     return r;

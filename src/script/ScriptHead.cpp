@@ -91,7 +91,7 @@ QStringList FormatLineColumns(const QString& FormatLine)
     return columns;
 }
 
-TScriptHead GetScriptStyleRecord(const QStringList& HeadList, int Index, int SubtitleKind,
+TScriptHead GetScriptStyleRecord(const QStringList& HeadList, int Index, SubtitleKind Kind,
                                  bool Batch)
 {
     TScriptHead head;
@@ -160,7 +160,7 @@ TScriptHead GetScriptStyleRecord(const QStringList& HeadList, int Index, int Sub
         head.PlayResX = kStandardPlayResX;
     if (head.PlayResY <= 0)
         head.PlayResY = kStandardPlayResY;
-    if ((SubtitleKind == 1 || SubtitleKind == 4) && !Batch) {
+    if ((Kind == SubtitleKind::Srt || Kind == SubtitleKind::Lrc) && !Batch) {
         head.PlayResX = kStandardPlayResX;
         head.PlayResY = kStandardPlayResY;
     }
@@ -292,7 +292,7 @@ void FormatScriptHead(QStringList& HeadList, const TScriptHead& ScriptHead, int 
     HeadList = result;
 }
 
-TScriptHead GetDefaultScriptHead(const QString& SType, int DocumentKind, int DefaultPlayResX,
+TScriptHead GetDefaultScriptHead(const QString& SType, SubtitleKind DocumentKind, int DefaultPlayResX,
                                  int DefaultPlayResY, int ScreenCharset, const TScriptHead& Base)
 {
     TScriptHead head = Base;
@@ -303,7 +303,7 @@ TScriptHead GetDefaultScriptHead(const QString& SType, int DocumentKind, int Def
     head.Collisions = true;
     head.ScaledBorderAndShadow = false;
     head.ScriptType = SType;
-    if (DocumentKind == 2 || DocumentKind == 3) {
+    if (IsScriptKind(DocumentKind)) {
         // Settings hold what the user typed: keep them within what a read head allows.
         head.PlayResX = DefaultPlayResX < kMinPlayResX ? kStandardPlayResX : DefaultPlayResX;
         head.PlayResY = DefaultPlayResY < kMinPlayResY ? kStandardPlayResY : DefaultPlayResY;

@@ -3,6 +3,7 @@
 // Routines work on the head list passed in (the document's ScriptHeadList).
 #pragma once
 
+#include "core/FileProperties.h"
 #include "platform/ProgramError.h"
 
 #include "script/Style.h"
@@ -64,10 +65,10 @@ bool SplitHeadLine(const QString& Line, QString& Key, QString& Value);
 QStringList FormatLineColumns(const QString& FormatLine);
 
 // The head with the Index-th style (0-based; clamped to the last; negative:
-// none). SubtitleKind is the document kind (1 SRT ... 5 text): SRT and LRC
+// none). Kind is the document kind: SRT and LRC
 // outside a batch run read as 384 x 288. The resolution is never below
 // 320 x 240.
-TScriptHead GetScriptStyleRecord(const QStringList& HeadList, int Index, int SubtitleKind = 3,
+TScriptHead GetScriptStyleRecord(const QStringList& HeadList, int Index, SubtitleKind Kind = SubtitleKind::Ass,
                                  bool Batch = false);
 
 // Writes ScriptHead.Style over the Index-th style line, then rewrites the head
@@ -99,9 +100,9 @@ QString ResolutionText(int X, int Y);
 bool ResolutionKeyAccepted(const QString& Current, QChar C);
 
 // Head of a new script of SType. DocumentKind is the open document's kind: for
-// SSA/ASS (2, 3) the resolution is DefaultPlayResX x DefaultPlayResY (clamped
+// SSA/ASS the resolution is DefaultPlayResX x DefaultPlayResY (clamped
 // to at least 320 x 240), else 384 x 288. ScreenCharset is the style's charset.
-TScriptHead GetDefaultScriptHead(const QString& SType, int DocumentKind, int DefaultPlayResX,
+TScriptHead GetDefaultScriptHead(const QString& SType, SubtitleKind DocumentKind, int DefaultPlayResX,
                                  int DefaultPlayResY, int ScreenCharset = 1,
                                  const TScriptHead& Base = TScriptHead());
 

@@ -42,11 +42,12 @@ QString DefaultEncodingName(const Editor& Ed)
 {
     if (!Ed.Settings.EnableDefaultEncode)
         return QStringLiteral("UTF-8");
-    switch (Ed.Settings.DefaultEncodeIndex) {
-    case 0: return InterfaceText(GetCodePageName(GetAnsiCodePage()), true);
-    case 1: return QStringLiteral("UTF-16 LE");
-    case 2: return QStringLiteral("UTF-16 BE");
-    case 3: return QStringLiteral("UTF-8 BOM");
+    // The setting holds the encoding's number.
+    switch (TextEncoding(Ed.Settings.DefaultEncodeIndex)) {
+    case TextEncoding::Ansi: return InterfaceText(GetCodePageName(GetAnsiCodePage()), true);
+    case TextEncoding::Utf16Le: return QStringLiteral("UTF-16 LE");
+    case TextEncoding::Utf16Be: return QStringLiteral("UTF-16 BE");
+    case TextEncoding::Utf8Bom: return QStringLiteral("UTF-8 BOM");
     default: return QStringLiteral("UTF-8");
     }
 }

@@ -40,12 +40,12 @@ protected:
         ed = std::make_unique<ComposedEditor>(tmp.filePath(QStringLiteral("w")));
         ed->SetHosts(testsupport::HostsOf(host));
         TFileProperties p;
-        p.Subtitles = 3;
-        p.Encoding = 3;
+        p.Subtitles = SubtitleKind::Ass;
+        p.Encoding = TextEncoding::Utf8Bom;
         p = GetFileProperties(TFilePropertieName::Subtitles, p);
         ed->Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Encoding, p);
         QStringList head{kFormatHeadMarker};
-        CreateScriptHead(head, GetDefaultScriptHead(kAssScriptType, 3, 1920, 1080), HeadComments());
+        CreateScriptHead(head, GetDefaultScriptHead(kAssScriptType, SubtitleKind::Ass, 1920, 1080), HeadComments());
         ed->Doc.SetScriptHeadList(head);
         ASSERT_TRUE(ed->Doc.SetEntries({"甲"}, {MsToTimeStr(0) + kTimeLineArrow + MsToTimeStr(900)},
                                        {"Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,"}));

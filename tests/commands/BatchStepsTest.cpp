@@ -64,7 +64,7 @@ protected:
         ASSERT_TRUE(tmp.isValid());
         ed = std::make_unique<ComposedEditor>(tmp.path());
         ed->SetHosts(testsupport::HostsOf(host));
-        doc().SubTitleFileProperties.Subtitles = 1;
+        doc().SubTitleFileProperties.Subtitles = SubtitleKind::Srt;
         Load({QStringLiteral("a"), QStringLiteral("b")});
 
         // The stand-in: its parameters through the protocol, then one undo

@@ -116,7 +116,7 @@ protected:
     };
     static void Fill(Editor& Ed, const QStringList& HeadLines, const QList<Entry>& Entries)
     {
-        Ed.Doc.SubTitleFileProperties.Subtitles = 3;
+        Ed.Doc.SubTitleFileProperties.Subtitles = SubtitleKind::Ass;
         Ed.Doc.SetScriptHeadList(HeadLines);
         for (int i = 0; i < Entries.size(); ++i)
             Ed.Doc.InsertEntry(i, Entries[i].Text, Entries[i].TimeLine, Entries[i].Dialog);

@@ -53,7 +53,7 @@ protected:
         ed = std::make_unique<ComposedEditor>(tmp.path());
         ed->SetHosts(testsupport::HostsOf(host));
         TFileProperties p;
-        p.Subtitles = 3;
+        p.Subtitles = SubtitleKind::Ass;
         ed->Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);
         ed->Doc.SetScriptHeadList(kHead);
         // 0 mixed, 1 single-entry bilingual, 2 Chinese only, 3+4 a double-entry

@@ -35,7 +35,7 @@ protected:
     {
         ASSERT_TRUE(tmp.isValid());
         ed = std::make_unique<ComposedEditor>(tmp.path());
-        ed->Doc.SubTitleFileProperties.Subtitles = 1; // SRT: 384 x 288
+        ed->Doc.SubTitleFileProperties.Subtitles = SubtitleKind::Srt; // SRT: 384 x 288
     }
     void Load(const QStringList& Texts, const QStringList& Times, const QStringList& Dialogs)
     {

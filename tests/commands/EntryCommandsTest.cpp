@@ -38,7 +38,7 @@ protected:
         ASSERT_TRUE(tmp.isValid());
         ed = std::make_unique<ComposedEditor>(tmp.path());
         ed->SetHosts(testsupport::HostsOf(host));
-        doc().SubTitleFileProperties.Subtitles = 1; // SRT: 384 x 288
+        doc().SubTitleFileProperties.Subtitles = SubtitleKind::Srt; // SRT: 384 x 288
     }
     void TearDown() override { ed.reset(); }
 

@@ -23,8 +23,8 @@ QString U(const char* s)
 TFileProperties Srt(int Encoding, int CodePage)
 {
     TFileProperties p;
-    p.Subtitles = 1;
-    p.Encoding = Encoding;
+    p.Subtitles = SubtitleKind::Srt;
+    p.Encoding = TextEncoding(Encoding);
     p.CodePage = CodePage;
     p = GetFileProperties(TFilePropertieName::Encoding, p);
     return GetFileProperties(TFilePropertieName::Subtitles, p);
@@ -47,9 +47,9 @@ TEST(SaveDialogChoices, SaveAsOfAnSrtStartsFromItsKindAndEncodingAndTakesTheChos
     // The user takes ASS and the ANSI item.
     SaveEncodingSelect(props, s.EncodingItems.at(0));
     const TFileProperties r = SaveDialogResult(props, s.Filters.at(2).Description);
-    EXPECT_EQ(r.Subtitles, 3);
+    EXPECT_EQ(r.Subtitles, SubtitleKind::Ass);
     EXPECT_EQ(r.ExtName, QStringLiteral("*.ass"));
-    EXPECT_EQ(r.Encoding, 0);
+    EXPECT_EQ(r.Encoding, TextEncoding::Ansi);
     EXPECT_EQ(r.EncodingName, QStringLiteral("ANSI"));
     EXPECT_EQ(r.CodePage, 936);
     EXPECT_EQ(SaveFileNameWithExt(QStringLiteral("/films/b"), s.Filters.at(2)), QStringLiteral("/films/b.ass"));
@@ -62,7 +62,7 @@ TEST(SaveDialogChoices, DefaultEncodingTextExportAndSuggestedNames)
     TFileProperties props = Srt(0, 936);
     SaveDialogSetup s = MakeSaveDialogSetup(U("另存为"), props, QString(), U("新字幕文件.srt"), true, 3);
     EXPECT_EQ(s.EncodingIndex, 3);
-    EXPECT_EQ(props.Encoding, 3);
+    EXPECT_EQ(props.Encoding, TextEncoding::Utf8Bom);
     EXPECT_EQ(s.FileName, U("新字幕文件"));
     // The text export offers only text.
     TFileProperties text = Srt(4, 0);
@@ -102,15 +102,15 @@ TEST(OpenDialogChoices, FiltersAndTheRowForSelectedFiles)
     EXPECT_TRUE(row.ComboVisible);
     EXPECT_EQ(row.Label, U("编码: ANSI-"));
     EXPECT_EQ(row.CodePage, 936);
-    EXPECT_TRUE(PreviewText(gbk, 0, 936).contains(text));
-    EXPECT_FALSE(PreviewText(gbk, 0, 950).contains(text));
+    EXPECT_TRUE(PreviewText(gbk, TextEncoding::Ansi, 936).contains(text));
+    EXPECT_FALSE(PreviewText(gbk, TextEncoding::Ansi, 950).contains(text));
     // The recent list remembers a code page chosen earlier.
     row = OpenRowForFile(gbk, 125, {gbk + QStringLiteral("*950*ANSI*SubRip(SRT)")});
     EXPECT_EQ(row.CodePage, 950);
 
     row = OpenRowForFile(dir.filePath(QStringLiteral("missing.srt")), 125, {});
     EXPECT_FALSE(row.RowVisible);
-    EXPECT_EQ(PreviewText(dir.filePath(QStringLiteral("missing.srt")), 0, 936), QString());
+    EXPECT_EQ(PreviewText(dir.filePath(QStringLiteral("missing.srt")), TextEncoding::Ansi, 936), QString());
     EXPECT_EQ(OpenRowCodePage(U("繁體中文 Big5\t$03B6")), 950);
     EXPECT_EQ(OpenRowCodePage(QStringLiteral("broken")), GetAnsiCodePage());
 }

@@ -58,7 +58,7 @@ protected:
     {
         ed = std::make_unique<ComposedEditor>(temp.path());
         ed->SetHosts(testsupport::HostsOf(host));
-        NewDocumentOfKind(*ed, 1);
+        NewDocumentOfKind(*ed, SubtitleKind::Srt);
     }
     void TearDown() override
     {
@@ -123,7 +123,7 @@ TEST_F(FileMenuCommandsTest, NewOnAnUnsavedDocumentFollowsTheAnswer)
         ASSERT_TRUE(OpenSourceFile(*ed, srt, 0, omOpen, -1));
         Change();
         ScriptedMsgBox boxes({c.Answer});
-        EXPECT_EQ(NewDocumentOfKind(*ed, 3), c.Result) << c.Answer;
+        EXPECT_EQ(NewDocumentOfKind(*ed, SubtitleKind::Ass), c.Result) << c.Answer;
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(boxes.shown()[0].caption, U("新建字幕文件"));
         EXPECT_EQ(boxes.shown()[0].flags & 0xFF, MB_YESNOCANCEL | MB_ICONQUESTION);
@@ -136,7 +136,7 @@ TEST_F(FileMenuCommandsTest, NewOnAnUnsavedDocumentFollowsTheAnswer)
     // nothing is dropped.
     Change();
     ScriptedMsgBox boxes({IDYES});
-    EXPECT_EQ(NewDocumentOfKind(*ed, 1), IDCANCEL);
+    EXPECT_EQ(NewDocumentOfKind(*ed, SubtitleKind::Srt), IDCANCEL);
     EXPECT_EQ(host.SaveTitles.value(0), U("保存"));
     EXPECT_EQ(ed->Doc.Items().value(0), QStringLiteral("changed"));
 }
@@ -426,7 +426,7 @@ TEST_F(FileMenuCommandsTest, TextExportAsksAboutCodesOnlyWhenThereAreAny)
     // The document stays with its file.
     EXPECT_EQ(ed->Doc.SourceFileName, base);
     EXPECT_EQ(ed->Caption, caption);
-    EXPECT_EQ(ed->Doc.SubTitleFileProperties.Subtitles, 1);
+    EXPECT_EQ(ed->Doc.SubTitleFileProperties.Subtitles, SubtitleKind::Srt);
     {
         ScriptedMsgBox boxes({IDYES});
         ASSERT_TRUE(ed->Actions.Execute(QStringLiteral("Action_SaveText")));
@@ -465,7 +465,7 @@ TEST_F(FileMenuCommandsTest, DashLineOptionsAreOfferedForScriptDocumentsOnly)
     } cases[] = {{1, false}, {2, true}, {3, true}, {4, false}};
     ScriptedMsgBox boxes({IDNO, IDNO, IDNO, IDNO});
     for (const auto& c : cases) {
-        NewDocumentOfKind(*ed, c.Kind);
+        NewDocumentOfKind(*ed, SubtitleKind(c.Kind));
         EXPECT_EQ(Enabled("Action_LeftAlign"), c.Enabled) << "kind " << c.Kind;
         EXPECT_EQ(Enabled("Action_MergeDialog"), c.Enabled) << "kind " << c.Kind;
         // A disabled option cannot be chosen.
@@ -478,7 +478,7 @@ TEST_F(FileMenuCommandsTest, DashLineOptionsExcludeEachOther)
 {
     {
         ScriptedMsgBox boxes({IDNO});
-        NewDocumentOfKind(*ed, 3);
+        NewDocumentOfKind(*ed, SubtitleKind::Ass);
     }
     EXPECT_TRUE(Enabled("Action_LeftAlign"));
     ASSERT_TRUE(ed->Actions.Execute(QStringLiteral("Action_LeftAlign")));
@@ -492,7 +492,7 @@ TEST_F(FileMenuCommandsTest, DashLineOptionsExcludeEachOther)
     // Only while the dialogue-line box takes input; New clears both.
     ed->Action_MergeDialogChecked = true;
     ScriptedMsgBox boxes({IDNO});
-    NewDocumentOfKind(*ed, 1);
+    NewDocumentOfKind(*ed, SubtitleKind::Srt);
     EXPECT_FALSE(ed->Action_MergeDialogChecked);
     EXPECT_FALSE(Enabled("Action_MergeDialog"));
 }

@@ -379,7 +379,7 @@ TEST_F(FindCommandsTest, OpeningTheDialogStartsAfreshAndTakesThe3dPartners)
     // Entries 1 and 2 are the two halves of one 3D line; 3 is flat.
     const QString t = QStringLiteral("00:00:01,000 --> 00:00:02,000");
     const QString u = QStringLiteral("00:00:03,000 --> 00:00:04,000");
-    doc().SubTitleFileProperties.Subtitles = 1;
+    doc().SubTitleFileProperties.Subtitles = SubtitleKind::Srt;
     ASSERT_TRUE(doc().SetEntries({"Flat", "{\\fscx50\\pos(96,250)}Hi", "{\\fscx50\\pos(288,250)}Hi", "Also flat"},
                                  {u, t, t, u}, QStringList(4, kPrefix)));
     Action* inSelected = ed->Actions.Find(QStringLiteral("Action_FindInSelected"));

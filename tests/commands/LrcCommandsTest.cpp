@@ -85,7 +85,7 @@ protected:
         ASSERT_TRUE(tmp.isValid());
         ed = std::make_unique<ComposedEditor>(tmp.path());
         Document& doc = ed->Doc;
-        doc.SubTitleFileProperties.Subtitles = 4;
+        doc.SubTitleFileProperties.Subtitles = SubtitleKind::Lrc;
         ASSERT_TRUE(doc.SetEntries({U("第一句")}, {MsToTimeStr(1000) + kTimeLineArrow + MsToTimeStr(2000)},
                                    {QString()}));
         doc.SetLrcIDtagsList({U("[ar:Singer]"), U("[re: Lumetra 9.1]"), U("[own:x]")});
@@ -108,7 +108,7 @@ TEST_F(LrcCommandsTest, OkIsOneUndoStep)
 TEST_F(LrcCommandsTest, TheLrcCommandsServeOnlyLrcDocuments)
 {
     for (int kind = 1; kind <= 5; ++kind) {
-        ed->Doc.SubTitleFileProperties.Subtitles = kind;
+        ed->Doc.SubTitleFileProperties.Subtitles = SubtitleKind(kind);
         Action a;
         Action_LrcIDtagsUpdate(*ed, a);
         EXPECT_EQ(a.Enabled, kind == 4) << kind;

@@ -49,7 +49,7 @@ protected:
         ed = std::make_unique<ComposedEditor>(tmp.path());
         ed->SetHosts(testsupport::HostsOf(host));
         TFileProperties p;
-        p.Subtitles = 3;
+        p.Subtitles = SubtitleKind::Ass;
         ed->Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);
         ed->Doc.SetScriptHeadList(kHead);
         ASSERT_TRUE(ed->Doc.SetEntries({"{\\pos(100,100)}甲", "乙"}, {Line(0), Line(1000)},

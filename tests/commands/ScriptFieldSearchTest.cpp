@@ -44,7 +44,7 @@ protected:
         ed = std::make_unique<ComposedEditor>(tmp.path());
         ed->SetHosts(testsupport::HostsOf(host));
         TFileProperties p;
-        p.Subtitles = 3;
+        p.Subtitles = SubtitleKind::Ass;
         ed->Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);
         // 0: Default/1/Tom  1: Default/0/Ann  2: Alt/1 with \rDefault  3: Alt/0/Tom MarginV 20
         // 4: Alt with \rDefaultX (another style)
@@ -157,7 +157,7 @@ TEST_F(ScriptFieldSearchTest, NoStepWhenNothingChangesAndCommasAreRefused)
     EXPECT_EQ(ed->Doc.ScriptDialogList(), before);
     EXPECT_EQ(boxes.shown().back().flags & MB_ICONWARNING, MB_ICONWARNING);
 
-    ed->Doc.SubTitleFileProperties.Subtitles = 2;
+    ed->Doc.SubTitleFileProperties.Subtitles = SubtitleKind::Ssa;
     TSearchScriptParams layer;
     layer[C::Layer] = {true, "1", true, "2"};
     TSearchScriptResult r;

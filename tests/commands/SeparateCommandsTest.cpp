@@ -36,7 +36,7 @@ protected:
     {
         ASSERT_TRUE(tmp.isValid());
         ed = std::make_unique<ComposedEditor>(tmp.path());
-        doc().SubTitleFileProperties.Subtitles = 3;
+        doc().SubTitleFileProperties.Subtitles = SubtitleKind::Ass;
         ASSERT_TRUE(doc().SetEntries({QStringLiteral("前"), QStringLiteral("Hello world"), QStringLiteral("后")},
                                      {Line(1000, 9000), Line(10000, 12200), Line(13000, 14000)},
                                      {kPlain, kSign, kPlain}));

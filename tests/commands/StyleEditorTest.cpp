@@ -48,7 +48,7 @@ protected:
         ed = std::make_unique<ComposedEditor>(tmp.path());
         ed->SetHosts(testsupport::HostsOf(host));
         TFileProperties p;
-        p.Subtitles = 3;
+        p.Subtitles = SubtitleKind::Ass;
         ed->Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);
         ed->Doc.SetScriptHeadList(kHead);
         const QString t = MsToTimeStr(0) + kTimeLineArrow + MsToTimeStr(900);
@@ -320,7 +320,7 @@ TEST_F(StyleEditorTest, ClearingEnglishFontNamesAsksForAnAnsiDocument)
         bool expectChecked;
     } cases[] = {{0, IDNO, true}, {0, IDYES, false}, {1, 0, false}};
     for (const Case& k : cases) {
-        ed->Doc.SubTitleFileProperties.Encoding = k.encoding;
+        ed->Doc.SubTitleFileProperties.Encoding = TextEncoding(k.encoding);
         ed->UseEnFontName = 1033;
         StyleEditController c(*ed);
         testsupport::ScriptedMsgBox box(k.answer ? std::vector<int>{k.answer} : std::vector<int>{});
@@ -463,7 +463,7 @@ TEST(StyleEditorCommand, OfferedForScriptsWithoutAToolWindow)
         {4, 0, false, "ASS 样式编辑(&M)..."}, {5, 0, false, "ASS 样式编辑(&M)..."},
     };
     for (const auto& c : cases) {
-        ed.Doc.SubTitleFileProperties.Subtitles = c.kind;
+        ed.Doc.SubTitleFileProperties.Subtitles = SubtitleKind(c.kind);
         ed.DoNotClose = c.tool;
         Action a;
         Action_ScriptCmdUpdate(ed, a);

@@ -61,7 +61,7 @@ protected:
     void Load(int Kind, const QStringList& HeadList, const QStringList& Texts, QStringList Dialogs = {})
     {
         TFileProperties p;
-        p.Subtitles = Kind;
+        p.Subtitles = SubtitleKind(Kind);
         ed->Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);
         ed->Doc.SetScriptHeadList(HeadList);
         QStringList times;
@@ -144,7 +144,7 @@ TEST_F(TemplateCommandsTest, SsaDocumentBecomesAssAndUndoBringsItBack)
     ExpectReversible(*ed, [&] { Action_ApplyTemplateExecute(*ed); });
     ASSERT_EQ(boxes.shown().size(), 2u);
     EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("当前字幕文件将从 SSA 格式被转换为 ASS 格式, 且")));
-    EXPECT_EQ(ed->Doc.SubTitleFileProperties.Subtitles, 3);
+    EXPECT_EQ(ed->Doc.SubTitleFileProperties.Subtitles, SubtitleKind::Ass);
     EXPECT_EQ(ed->Doc.Items(), QStringList({"中文", "Text"}));
     EXPECT_EQ(GetScriptDialogFiled(ed->Doc.ScriptDialogList()[0], 0), QStringLiteral("0"));
     EXPECT_EQ(GetScriptDialogFiled(ed->Doc.ScriptDialogList()[1], 3), QStringLiteral("EN"));

@@ -66,7 +66,7 @@ TEST(VideoOverlayMapping, PictureRectangleAndScriptPoint)
     };
     for (const MappingCase& c : cases) {
         SCOPED_TRACE(c.What);
-        const QRect r = VideoOverlay::VideoRectFor(c.Overlay, c.SubType, c.Film.width(), c.Film.height());
+        const QRect r = VideoOverlay::VideoRectFor(c.Overlay, SubtitleKind(c.SubType), c.Film.width(), c.Film.height());
         EXPECT_EQ(r, c.Rect);
         EXPECT_EQ(VideoOverlay::ClientToPlayRes(c.Press, r, c.Script.width(), c.Script.height()), c.Picked);
     }
@@ -112,8 +112,8 @@ protected:
         ed = std::make_unique<ComposedEditor>(dir.filePath(QStringLiteral("tmp")));
         ed->SetHosts(testsupport::HostsOf(host));
         TFileProperties fp;
-        fp.Subtitles = 3;
-        fp.Encoding = 4;
+        fp.Subtitles = SubtitleKind::Ass;
+        fp.Encoding = TextEncoding::Utf8;
         fp = GetFileProperties(TFilePropertieName::Subtitles, fp);
         ed->Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Encoding, fp);
         ed->Doc.SetScriptHeadList({QStringLiteral("[Script Info]"), QStringLiteral("PlayResX: 1920"),

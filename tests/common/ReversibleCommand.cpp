@@ -24,7 +24,7 @@ void PrintTo(const DocumentState& S, std::ostream* os)
     list("FontsList", S.FontsList);
     list("GraphicsList", S.GraphicsList);
     const TFileProperties& fp = S.SubTitleFileProperties;
-    *os << "\n  SubTitleFileProperties: {" << fp.Subtitles << ", " << fp.Encoding << ", " << fp.CodePage
+    *os << "\n  SubTitleFileProperties: {" << int(fp.Subtitles) << ", " << int(fp.Encoding) << ", " << fp.CodePage
         << ", " << fp.SubTitleLines << ", " << fp.SubtitleName.toStdString() << ", "
         << fp.EncodingName.toStdString() << ", " << fp.ExtName.toStdString() << "}";
 }

@@ -64,7 +64,7 @@ public:
     {
         SaveTitles << Title;
         if (SaveAsKind != 0) {
-            Props.Subtitles = SaveAsKind;
+            Props.Subtitles = SubtitleKind(SaveAsKind);
             Props = GetFileProperties(TFilePropertieName::Subtitles, Props);
         }
         FileName = SaveAsName;

@@ -1,6 +1,8 @@
 // Small helpers shared by the test programs.
 #pragma once
 
+#include "core/FileProperties.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -14,6 +16,15 @@
 inline void PrintTo(const QString& S, std::ostream* os)
 {
     *os << '"' << S.toStdString() << '"';
+}
+// File kinds and encodings print as their stored numbers.
+inline void PrintTo(SubtitleKind K, std::ostream* os)
+{
+    *os << int(K);
+}
+inline void PrintTo(TextEncoding E, std::ostream* os)
+{
+    *os << int(E);
 }
 
 namespace testsupport {

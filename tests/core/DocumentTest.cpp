@@ -258,16 +258,16 @@ TEST(FileProperties, CompletedFromKeyField)
     fp.SubtitleName = QStringLiteral("Lyric SubTitle(LRC)");
     fp.CodePage = 936;
     fp = GetFileProperties(TFilePropertieName::SubtitleName, fp);
-    EXPECT_EQ(fp.Subtitles, 4);
+    EXPECT_EQ(fp.Subtitles, SubtitleKind::Lrc);
     EXPECT_EQ(fp.ExtName, QStringLiteral("*.lrc"));
     EXPECT_EQ(fp.CodePage, 936);
 
-    fp.Encoding = 3;
+    fp.Encoding = TextEncoding::Utf8Bom;
     fp = GetFileProperties(TFilePropertieName::Encoding, fp);
     EXPECT_EQ(fp.EncodingName, QStringLiteral("UTF-8 BOM"));
     fp.EncodingName = QStringLiteral("UTF-16 BE");
-    EXPECT_EQ(GetFileProperties(TFilePropertieName::EncodingName, fp).Encoding, 2);
-    fp.Subtitles = 3;
+    EXPECT_EQ(GetFileProperties(TFilePropertieName::EncodingName, fp).Encoding, TextEncoding::Utf16Be);
+    fp.Subtitles = SubtitleKind::Ass;
     EXPECT_EQ(GetFileProperties(TFilePropertieName::Subtitles, fp).SubtitleName,
               QStringLiteral("Advanced SubStation Alpha(ASS)"));
 

@@ -31,7 +31,7 @@ const QString kC = QStringLiteral("00:00:03,000 --> 00:00:04,000");
 using testsupport::CaptureState;
 using testsupport::DocumentState;
 
-TFileProperties Props(int kind, int encoding)
+TFileProperties Props(SubtitleKind kind, TextEncoding encoding)
 {
     TFileProperties fp;
     fp.Subtitles = kind;
@@ -52,7 +52,7 @@ protected:
         doc().SetLrcIDtagsList(QStringList{"[ar:歌手]"});
         doc().SetFontsList(QStringList{"fontname: a.ttf", "AAAA"});
         doc().SetAnnexList(QStringList{"a.ttf\t1KiB\t[Fonts]\tA"});
-        doc().SubTitleFileProperties = Props(1, 4);
+        doc().SubTitleFileProperties = Props(SubtitleKind::Srt, TextEncoding::Utf8);
         doc().Selection.SetItemIndex(0);
     }
     void TearDown() override { ed.reset(); }
@@ -118,7 +118,7 @@ TEST_F(UndoTest, EditsOfEveryKindGoBackAndForthToIdenticalLists)
     doc().DeleteEntry(1);
     doc().SetScriptHeadList(doc().ScriptHeadList() + QStringList{"ScriptType: v4.00+"});
     doc().SetLrcIDtagsList(QStringList{"[ti:标题]"});
-    doc().SubTitleFileProperties = Props(3, 3);
+    doc().SubTitleFileProperties = Props(SubtitleKind::Ass, TextEncoding::Utf8Bom);
     doc().SetAnnexList({});
     s.push_back(CaptureState(doc()));
 
@@ -250,7 +250,7 @@ TEST_F(UndoTest, UnreadableSnapshotLeavesTheDocumentAsItWas)
         const QString base = snapshotFiles().first().section('.', 0, 0);
         doc().DeleteEntry(0);
         doc().SetScriptHeadList(QStringList{"[Script Info]", "Title: changed"});
-        doc().SubTitleFileProperties = Props(3, 0);
+        doc().SubTitleFileProperties = Props(SubtitleKind::Ass, TextEncoding::Ansi);
         damage.apply(tmp.path(), base);
         const DocumentState changed = CaptureState(doc());
 

@@ -51,7 +51,7 @@ protected:
     void SetKind(int Kind)
     {
         TFileProperties p;
-        p.Subtitles = Kind;
+        p.Subtitles = SubtitleKind(Kind);
         ed->Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);
     }
     void Load(int Count)

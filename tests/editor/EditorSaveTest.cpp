@@ -44,7 +44,7 @@ QString TL(int startMs, int endMs)
     return t(startMs) + QStringLiteral(" --> ") + t(endMs);
 }
 
-TFileProperties Props(int kind, int encoding, int codePage = 0)
+TFileProperties Props(SubtitleKind kind, TextEncoding encoding, int codePage = 0)
 {
     TFileProperties fp;
     fp.Subtitles = kind;
@@ -63,7 +63,7 @@ protected:
         ed.Doc.SourceFileName = path(QStringLiteral("source.srt"));
         ed.Doc.ModifyFileName = path(QStringLiteral("tmp/source.srt"));
         ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("tmp"))));
-        ed.Doc.SubTitleFileProperties = Props(1, 4);
+        ed.Doc.SubTitleFileProperties = Props(SubtitleKind::Srt, TextEncoding::Utf8);
     }
 
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -88,7 +88,7 @@ const char* const kSrtUtf8 = "1\r\n00:00:01,000 --> 00:00:03,500\r\n中文\r\nB\
 
 struct EncodingCase {
     const char* name;
-    int encoding;
+    TextEncoding encoding;
     int codePage;
     QByteArray mark;
     QByteArray head; // the bytes of "1" CR LF
@@ -101,7 +101,7 @@ TEST_P(EncodingSaveTest, SrtBytes)
     const EncodingCase& c = GetParam();
     setEntries(kTexts, kTimes);
     const QString name = path(QStringLiteral("out.srt"));
-    TFileProperties fp = Props(1, c.encoding, c.codePage);
+    TFileProperties fp = Props(SubtitleKind::Srt, c.encoding, c.codePage);
     ScriptedMsgBox boxes;
     EXPECT_EQ(SaveObjectFile(ed, name, fp, false), (TSaveFileState{false, true}));
     EXPECT_TRUE(boxes.shown().empty());
@@ -111,14 +111,14 @@ TEST_P(EncodingSaveTest, SrtBytes)
     const QString text = QString::fromUtf8(kSrtUtf8);
     QByteArray body;
     switch (c.encoding) {
-    case 0:
+    case TextEncoding::Ansi:
         body = QByteArray("1\r\n00:00:01,000 --> 00:00:03,500\r\n\xD6\xD0\xCE\xC4\r\nB\r\n\r\n"
                           "2\r\n00:00:04,000 --> 00:00:05,000\r\n\r\n");
         break;
-    case 1:
+    case TextEncoding::Utf16Le:
         body = QStringEncoder(QStringEncoder::Utf16LE).encode(text);
         break;
-    case 2:
+    case TextEncoding::Utf16Be:
         body = QStringEncoder(QStringEncoder::Utf16BE).encode(text);
         break;
     default:
@@ -131,11 +131,11 @@ TEST_P(EncodingSaveTest, SrtBytes)
 
 INSTANTIATE_TEST_SUITE_P(
     FiveEncodings, EncodingSaveTest,
-    ::testing::Values(EncodingCase{"AnsiGbk", 0, 936, QByteArray(), QByteArray("1\r\n")},
-                      EncodingCase{"Utf16LE", 1, 0, QByteArray("\xFF\xFE"), QByteArray("1\0\r\0\n\0", 6)},
-                      EncodingCase{"Utf16BE", 2, 0, QByteArray("\xFE\xFF"), QByteArray("\0" "1\0\r\0\n", 6)},
-                      EncodingCase{"Utf8Bom", 3, 0, QByteArray("\xEF\xBB\xBF"), QByteArray("1\r\n")},
-                      EncodingCase{"Utf8", 4, 0, QByteArray(), QByteArray("1\r\n")}),
+    ::testing::Values(EncodingCase{"AnsiGbk", TextEncoding::Ansi, 936, QByteArray(), QByteArray("1\r\n")},
+                      EncodingCase{"Utf16LE", TextEncoding::Utf16Le, 0, QByteArray("\xFF\xFE"), QByteArray("1\0\r\0\n\0", 6)},
+                      EncodingCase{"Utf16BE", TextEncoding::Utf16Be, 0, QByteArray("\xFE\xFF"), QByteArray("\0" "1\0\r\0\n", 6)},
+                      EncodingCase{"Utf8Bom", TextEncoding::Utf8Bom, 0, QByteArray("\xEF\xBB\xBF"), QByteArray("1\r\n")},
+                      EncodingCase{"Utf8", TextEncoding::Utf8, 0, QByteArray(), QByteArray("1\r\n")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorSaveTest, SelectedEntriesNumberedWithoutGapsAndCallerTimes)
@@ -153,7 +153,7 @@ TEST_F(EditorSaveTest, SelectedEntriesNumberedWithoutGapsAndCallerTimes)
     for (int i = 0; i < 10; ++i)
         ed.Doc.SecTimeList << TL(60000 + i * 2000, 60000 + i * 2000 + 1000);
     const QString name = path(QStringLiteral("part.srt"));
-    TFileProperties fp = Props(1, 4);
+    TFileProperties fp = Props(SubtitleKind::Srt, TextEncoding::Utf8);
     EXPECT_TRUE(SaveObjectFile(ed, name, fp, true).Saved);
     EXPECT_EQ(QString::fromUtf8(ReadBytes(name)),
               QStringLiteral("1\r\n00:01:04,000 --> 00:01:05,000\r\nt3\r\n\r\n"
@@ -165,7 +165,7 @@ TEST_F(EditorSaveTest, WholeSaveWritesCurrentTimes)
 {
     setEntries({U("a")}, {TL(1000, 2000)});
     ed.Doc.SecTimeList = QStringList{TL(9000, 9500)};
-    TFileProperties fp = Props(1, 4);
+    TFileProperties fp = Props(SubtitleKind::Srt, TextEncoding::Utf8);
     ASSERT_TRUE(SaveObjectFile(ed, path(QStringLiteral("w.srt")), fp, false).Saved);
     EXPECT_EQ(QString::fromUtf8(ReadBytes(path(QStringLiteral("w.srt")))),
               QStringLiteral("1\r\n00:00:01,000 --> 00:00:02,000\r\na\r\n"));
@@ -173,7 +173,7 @@ TEST_F(EditorSaveTest, WholeSaveWritesCurrentTimes)
 
 struct ModeCase {
     const char* name;
-    int kind;
+    SubtitleKind kind;
     int mode;
     const char* expected;
 };
@@ -187,7 +187,7 @@ TEST_P(LineBreakModeSaveTest, BilingualEntry)
                {TL(1000, 2000), TL(3000, 4000)});
     CrSubClick(ed, c.mode);
     const QString name = path(QStringLiteral("modes.out"));
-    TFileProperties fp = Props(c.kind, 4);
+    TFileProperties fp = Props(c.kind, TextEncoding::Utf8);
     ASSERT_TRUE(SaveObjectFile(ed, name, fp, false).Saved);
     EXPECT_EQ(QString::fromUtf8(ReadBytes(name)), U(c.expected));
 }
@@ -195,18 +195,18 @@ TEST_P(LineBreakModeSaveTest, BilingualEntry)
 INSTANTIATE_TEST_SUITE_P(
     SrtAndText, LineBreakModeSaveTest,
     ::testing::Values(
-        ModeCase{"SrtHard", 1, 0,
+        ModeCase{"SrtHard", SubtitleKind::Srt, 0,
                  "1\r\n00:00:01,000 --> 00:00:02,000\r\n中文一\r\n中文二\r\nEnglish one\r\nEnglish two\r\n\r\n"
                  "2\r\n00:00:03,000 --> 00:00:04,000\r\n-你好\r\n-再见\r\n"},
-        ModeCase{"SrtSoft", 1, 1,
+        ModeCase{"SrtSoft", SubtitleKind::Srt, 1,
                  "1\r\n00:00:01,000 --> 00:00:02,000\r\n中文一\\n中文二\r\nEnglish one\\nEnglish two\r\n\r\n"
                  "2\r\n00:00:03,000 --> 00:00:04,000\r\n-你好\r\n-再见\r\n"},
-        ModeCase{"SrtSpace", 1, 2,
+        ModeCase{"SrtSpace", SubtitleKind::Srt, 2,
                  "1\r\n00:00:01,000 --> 00:00:02,000\r\n中文一 中文二\r\nEnglish one English two\r\n\r\n"
                  "2\r\n00:00:03,000 --> 00:00:04,000\r\n-你好\r\n-再见\r\n"},
-        ModeCase{"TextHard", 5, 0, "中文一\\N中文二\\NEnglish one\\NEnglish two\r\n-你好\\N-再见\r\n"},
-        ModeCase{"TextSoft", 5, 1, "中文一\\n中文二\\NEnglish one\\nEnglish two\r\n-你好\\N-再见\r\n"},
-        ModeCase{"TextSpace", 5, 2, "中文一 中文二 English one English two\r\n-你好 -再见\r\n"}),
+        ModeCase{"TextHard", SubtitleKind::Text, 0, "中文一\\N中文二\\NEnglish one\\NEnglish two\r\n-你好\\N-再见\r\n"},
+        ModeCase{"TextSoft", SubtitleKind::Text, 1, "中文一\\n中文二\\NEnglish one\\nEnglish two\r\n-你好\\N-再见\r\n"},
+        ModeCase{"TextSpace", SubtitleKind::Text, 2, "中文一 中文二 English one English two\r\n-你好 -再见\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorSaveTest, ModeChangeMarksWorkingCopyOutOfDate)
@@ -233,14 +233,14 @@ TEST_F(EditorSaveTest, UnmappableCharacterCancelWritesNothing)
     const QString name = path(QStringLiteral("latin.srt"));
     ASSERT_TRUE(WriteBytes(name, "old file"));
     ed.OpenFileList = QStringList{name + QStringLiteral("*1252*ANSI*SubRip(SRT)")};
-    TFileProperties fp = Props(1, 0, 1252);
+    TFileProperties fp = Props(SubtitleKind::Srt, TextEncoding::Ansi, 1252);
     QStringList places;
     QObject::connect(&ed, &Editor::TextPlaceRequested,
                      [&places](int Index, const QString& Run) { places << QString::number(Index) + Run; });
     ScriptedMsgBox boxes({IDCANCEL});
     EXPECT_EQ(SaveObjectFile(ed, name, fp, false), (TSaveFileState{true, false}));
     EXPECT_EQ(ReadBytes(name), QByteArray("old file"));
-    EXPECT_EQ(fp.Encoding, 0);
+    EXPECT_EQ(fp.Encoding, TextEncoding::Ansi);
     EXPECT_NE(ed.Doc.SubTitleFileProperties, fp);
 
     ASSERT_EQ(boxes.shown().size(), 1u);
@@ -260,11 +260,11 @@ TEST_F(EditorSaveTest, UnmappableCharacterOkWritesUtf8)
 {
     setEntries({U("x中y")}, {TL(0, 1000)});
     const QString name = path(QStringLiteral("latin.txt"));
-    TFileProperties fp = Props(5, 0, 1252);
+    TFileProperties fp = Props(SubtitleKind::Text, TextEncoding::Ansi, 1252);
     ScriptedMsgBox boxes({IDOK});
     EXPECT_EQ(SaveObjectFile(ed, name, fp, false), (TSaveFileState{true, true}));
     EXPECT_EQ(ReadBytes(name), QByteArray("x\xE4\xB8\xADy\r\n"));
-    EXPECT_EQ(fp.Encoding, 4);
+    EXPECT_EQ(fp.Encoding, TextEncoding::Utf8);
     EXPECT_EQ(fp.EncodingName, QStringLiteral("UTF-8"));
     EXPECT_EQ(fp.CodePage, 1252);
 }
@@ -272,7 +272,7 @@ TEST_F(EditorSaveTest, UnmappableCharacterOkWritesUtf8)
 TEST_F(EditorSaveTest, AnsiCodePageZeroBecomesTheSystemPage)
 {
     setEntries({U("中文")}, {TL(0, 1000)});
-    TFileProperties fp = Props(5, 0, 0);
+    TFileProperties fp = Props(SubtitleKind::Text, TextEncoding::Ansi, 0);
     ScriptedMsgBox boxes;
     ASSERT_TRUE(SaveObjectFile(ed, path(QStringLiteral("gbk.txt")), fp, false).Saved);
     EXPECT_TRUE(boxes.shown().empty());
@@ -284,8 +284,8 @@ TEST_F(EditorSaveTest, AnsiCodePageZeroBecomesTheSystemPage)
 TEST_F(EditorSaveTest, WorkingCopyIsAlwaysUtf8WithMarkAndAsksNothing)
 {
     setEntries({U("中")}, {TL(0, 1000)});
-    for (int encoding : {0, 2}) {
-        TFileProperties fp = Props(1, encoding, 1252);
+    for (TextEncoding encoding : {TextEncoding::Ansi, TextEncoding::Utf16Be}) {
+        TFileProperties fp = Props(SubtitleKind::Srt, encoding, 1252);
         ScriptedMsgBox boxes({IDCANCEL});
         ASSERT_EQ(SaveObjectFile(ed, ed.Doc.ModifyFileName, fp, false), (TSaveFileState{false, true}));
         EXPECT_TRUE(boxes.shown().empty());
@@ -298,7 +298,7 @@ TEST_F(EditorSaveTest, WorkingCopyIsAlwaysUtf8WithMarkAndAsksNothing)
 
 TEST_F(EditorSaveTest, EmptyDocumentWritesNothing)
 {
-    TFileProperties fp = Props(1, 4);
+    TFileProperties fp = Props(SubtitleKind::Srt, TextEncoding::Utf8);
     ScriptedMsgBox boxes;
     EXPECT_EQ(SaveObjectFile(ed, path(QStringLiteral("none.srt")), fp, false), TSaveFileState{});
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("none.srt"))));
@@ -313,7 +313,7 @@ TEST_F(EditorSaveTest, ReadOnlyTargetIsRefused)
     QFile::setPermissions(name, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     ed.OpenFileList = QStringList{name + QStringLiteral("*0*UTF-8*SubRip(SRT)")};
     const QStringList recent = ed.OpenFileList;
-    TFileProperties fp = Props(1, 4);
+    TFileProperties fp = Props(SubtitleKind::Srt, TextEncoding::Utf8);
     ScriptedMsgBox boxes;
     EXPECT_EQ(SaveObjectFile(ed, name, fp, false), TSaveFileState{});
     EXPECT_EQ(ReadBytes(name), QByteArray("keep"));
@@ -336,7 +336,7 @@ TEST_F(EditorSaveTest, FailedWriteIsReportedAndKeepsOldFile)
     struct Case {
         QString name;
         TFileProperties fp;
-    } cases[] = {{missing, Props(1, 4)}, {existing, Props(1, 0, 12345)}};
+    } cases[] = {{missing, Props(SubtitleKind::Srt, TextEncoding::Utf8)}, {existing, Props(SubtitleKind::Srt, TextEncoding::Ansi, 12345)}};
     for (auto& c : cases) {
         ScriptedMsgBox boxes;
         EXPECT_EQ(SaveObjectFile(ed, c.name, c.fp, false), TSaveFileState{});
@@ -362,7 +362,7 @@ TEST_F(EditorSaveTest, SrtToAnotherFileStripsTagsOnlyAfterAWholeSave)
     // The copy of selected entries leaves the document as it is.
     ed.Doc.Selection.SetSelected(0, true);
     ed.Doc.Selection.SetSelected(1, true);
-    TFileProperties fp = Props(1, 4);
+    TFileProperties fp = Props(SubtitleKind::Srt, TextEncoding::Utf8);
     ASSERT_TRUE(SaveObjectFile(ed, path(QStringLiteral("copy.srt")), fp, true).Saved);
     EXPECT_EQ(QString::fromUtf8(ReadBytes(path(QStringLiteral("copy.srt")))), expected);
     EXPECT_EQ(ed.Doc.Items(), texts);
@@ -380,7 +380,7 @@ TEST_F(EditorSaveTest, LrcWorkingCopyAsSrtCarriesPreviewCode)
     setEntries({U("la")}, {TL(0, 1000)});
     ed.LrcToSrt = true;
     ed.LrcTagsCode = U("{\\an5}");
-    TFileProperties fp = Props(1, 4);
+    TFileProperties fp = Props(SubtitleKind::Srt, TextEncoding::Utf8);
     ASSERT_TRUE(SaveObjectFile(ed, ed.Doc.ModifyFileName, fp, false).Saved);
     EXPECT_EQ(ReadBytes(ed.Doc.ModifyFileName),
               QByteArray("\xEF\xBB\xBF" "1\r\n00:00:00,000 --> 00:00:01,000\r\n{\\an5}la\r\n"));
@@ -394,7 +394,7 @@ TEST_F(EditorSaveTest, LrcSetsReTagAndSelectsEntriesLeftOut)
     ed.Doc.SetLrcIDtagsList(QStringList{U("[ti: Song]"), U("[re: other]")});
     ed.Doc.Selection.SetSelected(0, true);
     const QString name = path(QStringLiteral("song.lrc"));
-    TFileProperties fp = Props(4, 3);
+    TFileProperties fp = Props(SubtitleKind::Lrc, TextEncoding::Utf8Bom);
     ASSERT_TRUE(SaveObjectFile(ed, name, fp, false).Saved);
     EXPECT_EQ(ReadBytes(name),
               QByteArray("\xEF\xBB\xBF[ti: Song]\r\n[re: Lumetra 9.1]\r\n[00:01.00]a\r\n[00:05.00]b\r\n"));
@@ -409,7 +409,7 @@ TEST_F(EditorSaveTest, RecentFileEntryAndDocumentPropertiesFollowTheSave)
     ed.OpenFileList = QStringList{name + QStringLiteral("*936*ANSI*SubRip(SRT)"), U("/x/old.srt*0*UTF-8*SubRip(SRT)")};
     int menu = 0;
     QObject::connect(&ed, &Editor::OpenFileListChanged, [&menu] { ++menu; });
-    TFileProperties fp = Props(1, 1);
+    TFileProperties fp = Props(SubtitleKind::Srt, TextEncoding::Utf16Le);
     ASSERT_TRUE(SaveObjectFile(ed, name, fp, false).Saved);
     EXPECT_EQ(ed.OpenFileList.first(), name + QStringLiteral("*0*UTF-16 LE*SubRip(SRT)"));
     EXPECT_EQ(menu, 1);
@@ -421,7 +421,7 @@ TEST_F(EditorSaveTest, RecentFileEntryAndDocumentPropertiesFollowTheSave)
     // A batch run leaves the list and the document's properties alone.
     ed.SetBatch(true);
     const TFileProperties before = ed.Doc.SubTitleFileProperties;
-    TFileProperties fp2 = Props(1, 4);
+    TFileProperties fp2 = Props(SubtitleKind::Srt, TextEncoding::Utf8);
     ASSERT_TRUE(SaveObjectFile(ed, name, fp2, false).Saved);
     EXPECT_EQ(ed.Doc.SubTitleFileProperties, before);
     EXPECT_EQ(ed.OpenFileList.first(), name + QStringLiteral("*0*UTF-16 LE*SubRip(SRT)"));

@@ -40,8 +40,8 @@ TEST(PlayerControlMpv, SeekToTheSecondEntryLandsThereAndAnEditIsHandedOver)
     ComposedEditor ed(dir.filePath(QStringLiteral("tmp")));
     ed.SetHosts(testsupport::HostsOf(host));
     TFileProperties fp;
-    fp.Subtitles = 1;
-    fp.Encoding = 4;
+    fp.Subtitles = SubtitleKind::Srt;
+    fp.Encoding = TextEncoding::Utf8;
     fp = GetFileProperties(TFilePropertieName::Subtitles, fp);
     ed.Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Encoding, fp);
     ed.Doc.ModifyFileName = dir.filePath(QStringLiteral("tmp/clip.srt"));

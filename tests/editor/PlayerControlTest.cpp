@@ -46,8 +46,8 @@ protected:
         ed = std::make_unique<ComposedEditor>(dir.filePath(QStringLiteral("tmp")));
         ed->SetHosts(testsupport::HostsOf(host));
         TFileProperties fp;
-        fp.Subtitles = 1;
-        fp.Encoding = 4;
+        fp.Subtitles = SubtitleKind::Srt;
+        fp.Encoding = TextEncoding::Utf8;
         fp = GetFileProperties(TFilePropertieName::Subtitles, fp);
         ed->Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Encoding, fp);
         ed->Doc.SourceFileName = dir.filePath(QStringLiteral("a.srt"));
@@ -295,7 +295,7 @@ TEST_F(PlayerControlTest, OsdTextScalesWithTheScript)
     ed->PlayMedia.PlayResX = 1920;
     ed->PlayMedia.PlayResY = 1080;
     ed->PlayMedia.Fps = 25;
-    ed->Doc.SubTitleFileProperties.Subtitles = 3;
+    ed->Doc.SubTitleFileProperties.Subtitles = SubtitleKind::Ass;
     ed->Doc.SetScriptHeadList({QStringLiteral("[Script Info]"), QStringLiteral("PlayResX: 1920"),
                                QStringLiteral("PlayResY: 1080"), QStringLiteral("[V4+ Styles]"),
                                QStringLiteral("Format: Name, Fontname, Fontsize"),

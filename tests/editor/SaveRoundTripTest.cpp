@@ -65,8 +65,8 @@ TEST_P(SaveRoundTripTest, ReadsBackTheSameLists)
         dialogs << kPrefix;
     ASSERT_TRUE(writer.Doc.SetEntries(f.texts, f.times, dialogs));
     TFileProperties fp;
-    fp.Subtitles = kind;
-    fp.Encoding = encoding;
+    fp.Subtitles = SubtitleKind(kind);
+    fp.Encoding = TextEncoding(encoding);
     fp.CodePage = encoding == 0 ? 936 : 0;
     fp = GetFileProperties(TFilePropertieName::Subtitles, fp);
     fp = GetFileProperties(TFilePropertieName::Encoding, fp);
@@ -82,8 +82,8 @@ TEST_P(SaveRoundTripTest, ReadsBackTheSameLists)
         ASSERT_TRUE(OpenSourceFile(reader, name, 0, 4, -1));
     } else {
         ASSERT_TRUE(OpenSourceFile(reader, name, 0, 0, -1));
-        EXPECT_EQ(reader.Doc.SubTitleFileProperties.Subtitles, kind);
-        EXPECT_EQ(reader.Doc.SubTitleFileProperties.Encoding, encoding);
+        EXPECT_EQ(reader.Doc.SubTitleFileProperties.Subtitles, SubtitleKind(kind));
+        EXPECT_EQ(reader.Doc.SubTitleFileProperties.Encoding, TextEncoding(encoding));
     }
     EXPECT_EQ(reader.Doc.Items(), f.texts);
     EXPECT_EQ(reader.Doc.TimeList(), f.times);

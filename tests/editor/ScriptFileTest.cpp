@@ -3,7 +3,7 @@
 #include "core/FileProperties.h"
 #include "core/MsgBox.h"
 #include "formats/ScriptReader.h"
-#include "editor/ScriptWriter.h"
+#include "formats/ScriptWriter.h"
 #include "script/Attachments.h"
 #include "script/DialogFields.h"
 #include "script/ScriptHead.h"
@@ -68,7 +68,7 @@ QByteArray FixtureAss()
     return text.toUtf8();
 }
 
-TFileProperties Props(int Kind, int Encoding)
+TFileProperties Props(SubtitleKind Kind, TextEncoding Encoding)
 {
     TFileProperties fp;
     fp.Subtitles = Kind;
@@ -125,7 +125,7 @@ TEST(ScriptFileTest, AssRoundTripKeepsEveryList)
     EXPECT_EQ(GetScriptStyleRecord(read.head, 0).Style.StyleCount, 2);
 
     const QString written = dir.filePath(QStringLiteral("written.ass"));
-    TFileProperties fp = Props(3, 3);
+    TFileProperties fp = Props(SubtitleKind::Ass, TextEncoding::Utf8Bom);
     ASSERT_TRUE(SaveObjectFile(first, written, fp, false).Saved);
     ExpectSame(Lists(first.Doc), read);
 
@@ -135,7 +135,7 @@ TEST(ScriptFileTest, AssRoundTripKeepsEveryList)
 
     // Writing what was read back gives the same bytes again.
     const QString again = dir.filePath(QStringLiteral("again.ass"));
-    fp = Props(3, 3);
+    fp = Props(SubtitleKind::Ass, TextEncoding::Utf8Bom);
     ASSERT_TRUE(SaveObjectFile(second, again, fp, false).Saved);
     EXPECT_EQ(testsupport::ReadBytes(again), testsupport::ReadBytes(written));
     EXPECT_TRUE(boxes.shown().empty());
@@ -152,7 +152,7 @@ TEST(ScriptFileTest, SsaAndAssConvertIntoEachOther)
     const Lists read(ed.Doc);
 
     const QString ssa = dir.filePath(QStringLiteral("as.ssa"));
-    TFileProperties fp = Props(2, 3);
+    TFileProperties fp = Props(SubtitleKind::Ssa, TextEncoding::Utf8Bom);
     ASSERT_TRUE(SaveObjectFile(ed, ssa, fp, false).Saved);
     const QString text = QString::fromUtf8(testsupport::ReadBytes(ssa));
     EXPECT_TRUE(text.contains(U("\r\n[V4 Styles]\r\n") + kSsaStyleFormatLine + U("\r\n")));
@@ -167,23 +167,24 @@ TEST(ScriptFileTest, SsaAndAssConvertIntoEachOther)
     EXPECT_EQ(back.Doc.FontsList(), read.fonts);
     EXPECT_EQ(GetScriptStyleRecord(back.Doc.ScriptHeadList(), 0).ScriptType, kSsaScriptType);
     const QString ass = dir.filePath(QStringLiteral("back.ass"));
-    fp = Props(3, 3);
+    fp = Props(SubtitleKind::Ass, TextEncoding::Utf8Bom);
     ASSERT_TRUE(SaveObjectFile(back, ass, fp, false).Saved);
     ComposedEditor again(dir.path());
     ASSERT_TRUE(OpenSourceFile(again, ass, 0, 0, -1));
     EXPECT_EQ(again.Doc.ScriptDialogList(), read.dialogs);
 }
 
-// The lines BuildScriptLines gives a small document.
+// The lines an ASS save of a small document writes: its head prepared and
+// the writer's options taken from the editor.
 struct Layout {
     QTemporaryDir dir;
     ComposedEditor ed{dir.path()};
     Layout(bool Fonts, bool Others)
     {
         QStringList head;
-        CreateScriptHead(head, GetDefaultScriptHead(kAssScriptType, 3, 384, 288), HeadComments());
+        CreateScriptHead(head, GetDefaultScriptHead(kAssScriptType, SubtitleKind::Ass, 384, 288), HeadComments());
         ed.Doc.SetScriptHeadList(head);
-        ed.Doc.SubTitleFileProperties = Props(3, 3);
+        ed.Doc.SubTitleFileProperties = Props(SubtitleKind::Ass, TextEncoding::Utf8Bom);
         ed.Doc.SetEntries({U("b"), U("a")}, {U("00:00:05,000 --> 00:00:06,000"), U("00:00:01,000 --> 00:00:02,000")},
                           {kAssDefaultDialog, kAssDefaultDialog});
         ed.Doc.SecTimeList = ed.Doc.TimeList();
@@ -196,10 +197,9 @@ struct Layout {
     }
     QStringList Lines(const QString& Name)
     {
-        QStringList lines;
-        TFileProperties fp = Props(3, 3);
-        EXPECT_TRUE(BuildScriptLines(ed, Name, fp, false, lines));
-        return lines;
+        TScriptHead head;
+        EXPECT_TRUE(PrepareScriptHead(ed, Name, SubtitleKind::Ass, head));
+        return BuildScriptLines(ed.Doc, ScriptWriterOptionsOf(ed, Name, SubtitleKind::Ass, head, false));
     }
 };
 
@@ -254,6 +254,35 @@ TEST(ScriptFileTest, EventsFollowTheHeadOtherEventsComeFirst)
     EXPECT_EQ(lines.mid(events + 2, 2),
               QStringList({U("Comment: 0,0:00:09.00,0:00:10.00,Default,,0,0,0,,late note"),
                            U("Dialogue: 0,0:00:05.00,0:00:06.00,Default,,0000,0000,0000,,b")}));
+}
+
+// The document change a script save makes: the head is put in normal form
+// for the file's kind (made when empty) and stays in that kind afterwards.
+TEST(ScriptFileTest, SavingPutsTheDocumentsHeadInTheFilesKind)
+{
+    const struct {
+        const char* name;
+        bool emptyHead;
+        SubtitleKind kind;
+        const char* type;
+    } cases[] = {
+        {"ASS as SSA", false, SubtitleKind::Ssa, "v4.00"},
+        {"ASS as ASS", false, SubtitleKind::Ass, "v4.00+"},
+        {"no head as ASS", true, SubtitleKind::Ass, "v4.00+"},
+    };
+    for (const auto& c : cases) {
+        Layout l(false, false);
+        if (c.emptyHead)
+            l.ed.Doc.SetScriptHeadList({});
+        const QString file = l.dir.filePath(QStringLiteral("saved"));
+        TFileProperties fp = Props(c.kind, TextEncoding::Utf8Bom);
+        ASSERT_TRUE(SaveObjectFile(l.ed, file, fp, false).Saved) << c.name;
+        const QStringList head = l.ed.Doc.ScriptHeadList();
+        EXPECT_EQ(GetScriptStyleRecord(head, 0).ScriptType.toStdString(), c.type) << c.name;
+        EXPECT_TRUE(head.contains(U("ScriptType: ") + U(c.type))) << c.name;
+        EXPECT_TRUE(QString::fromUtf8(testsupport::ReadBytes(file)).contains(U("\r\nScriptType: ") + U(c.type) + U("\r\n")))
+            << c.name;
+    }
 }
 
 TEST(ScriptFileTest, UnusedStylesAreLeftOutOfTheFileOnly)

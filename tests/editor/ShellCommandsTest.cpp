@@ -137,7 +137,7 @@ TEST_F(ShellCommandsTest, NewAsksBeforeItDropsAChangedDocument)
 {
     const QString srt = Fixture("a.srt");
     ASSERT_TRUE(OpenSourceFile(*ed, srt, 0, 0, -1));
-    EXPECT_EQ(NewDocumentOfKind(*ed, 1), IDNO); // unchanged: nobody asked
+    EXPECT_EQ(NewDocumentOfKind(*ed, SubtitleKind::Srt), IDNO); // unchanged: nobody asked
     ASSERT_TRUE(OpenSourceFile(*ed, srt, 0, 0, -1));
     // The new document let go of the file: another open claims it again.
     EXPECT_EQ(OpenedFileHolder(srt), OwnMainWindowHandle());
@@ -145,7 +145,7 @@ TEST_F(ShellCommandsTest, NewAsksBeforeItDropsAChangedDocument)
     const QStringList before = ed->Doc.Items();
     {
         ScriptedMsgBox boxes({IDCANCEL});
-        EXPECT_EQ(NewDocumentOfKind(*ed, 1), IDCANCEL);
+        EXPECT_EQ(NewDocumentOfKind(*ed, SubtitleKind::Srt), IDCANCEL);
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(boxes.shown()[0].caption, U("新建字幕文件"));
         EXPECT_EQ(boxes.shown()[0].flags & 0xF, MB_YESNOCANCEL);
@@ -154,7 +154,7 @@ TEST_F(ShellCommandsTest, NewAsksBeforeItDropsAChangedDocument)
     }
     {
         ScriptedMsgBox boxes({IDYES});
-        EXPECT_EQ(NewDocumentOfKind(*ed, 3), IDYES);
+        EXPECT_EQ(NewDocumentOfKind(*ed, SubtitleKind::Ass), IDYES);
         EXPECT_TRUE(testsupport::ReadBytes(srt).contains("changed"));
         EXPECT_TRUE(ed->Doc.SourceFileName.endsWith(QLatin1String(".ass")));
     }
@@ -162,7 +162,7 @@ TEST_F(ShellCommandsTest, NewAsksBeforeItDropsAChangedDocument)
 
 TEST_F(ShellCommandsTest, SavingANewDocumentGoesThroughSaveAs)
 {
-    NewDocumentOfKind(*ed, 1);
+    NewDocumentOfKind(*ed, SubtitleKind::Srt);
     ed->Doc.SetItem(0, QStringLiteral("hello"));
     ed->Doc.ModifySaved = false;
     // Cancelled dialog: nothing written, the document stays new and changed.
@@ -209,7 +209,7 @@ TEST_F(ShellCommandsTest, CloseQuestion)
 
 TEST_F(ShellCommandsTest, CloseOfANewDocumentWhoseSaveAsIsCancelledStaysOpen)
 {
-    NewDocumentOfKind(*ed, 1);
+    NewDocumentOfKind(*ed, SubtitleKind::Srt);
     Change();
     ScriptedMsgBox boxes({IDYES});
     EXPECT_FALSE(FormCloseQuery(*ed));
@@ -218,7 +218,7 @@ TEST_F(ShellCommandsTest, CloseOfANewDocumentWhoseSaveAsIsCancelledStaysOpen)
 
 TEST_F(ShellCommandsTest, AnOpenToolWindowRefusesClosingWithoutAQuestion)
 {
-    NewDocumentOfKind(*ed, 1);
+    NewDocumentOfKind(*ed, SubtitleKind::Srt);
     Change();
     ed->DoNotClose = 42;
     host.ToolOpen = true;

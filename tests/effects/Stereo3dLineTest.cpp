@@ -41,7 +41,7 @@ TEST(Stereo3dLineTest, PartnerNeedsScaleTagSameTimeAndSamePlainText)
                    {t, t, t, QStringLiteral("00:00:05,000 --> 00:00:06,000"),
                     QStringLiteral("00:00:05,000 --> 00:00:06,000")},
                    QStringList(5, d));
-    doc.SubTitleFileProperties.Subtitles = 1; // 384 x 288
+    doc.SubTitleFileProperties.Subtitles = SubtitleKind::Srt; // 384 x 288
     int index = 0;
     const T3dSubtitle r = Is3dLine(doc, index);
     EXPECT_TRUE(r.Is3D);
@@ -58,7 +58,7 @@ TEST(Stereo3dLineTest, SelectingPartnersKeepsTheCurrentEntryAndNeedsA3dDocument)
     const QString u = QStringLiteral("00:00:03,000 --> 00:00:04,000");
     const QString d = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
     Document doc;
-    doc.SubTitleFileProperties.Subtitles = 1;
+    doc.SubTitleFileProperties.Subtitles = SubtitleKind::Srt;
     doc.SetEntries({"Flat", "{\\fscx50\\pos(96,250)}Hi", "{\\fscx50\\pos(288,250)}Hi"}, {u, t, t},
                    QStringList(3, d));
     EXPECT_TRUE(Is3DSubTitle(doc));

@@ -59,7 +59,7 @@ QByteArray Utf16LeLines(const QStringList& Lines)
 TEST(ClipboardFormat, TwoEntriesCarryTheirTwoStylesInReverseHeadOrder)
 {
     Document doc;
-    doc.SubTitleFileProperties.Subtitles = 3;
+    doc.SubTitleFileProperties.Subtitles = SubtitleKind::Ass;
     doc.SetScriptHeadList(kHead);
     doc.InsertEntry(0, U("第一行\\N second"), QStringLiteral("00:00:01,000 --> 00:00:02,500"), Prefix("Default"));
     doc.InsertEntry(1, U("不复制"), QStringLiteral("00:00:03,000 --> 00:00:04,000"), Prefix("Note"));
@@ -96,7 +96,7 @@ TEST(ClipboardFormat, TwoEntriesCarryTheirTwoStylesInReverseHeadOrder)
 TEST(ClipboardFormat, EntriesThatUseNoStyleOfTheHeadCarryNone)
 {
     Document doc;
-    doc.SubTitleFileProperties.Subtitles = 3;
+    doc.SubTitleFileProperties.Subtitles = SubtitleKind::Ass;
     doc.SetScriptHeadList(kHead);
     doc.InsertEntry(0, U("x"), QStringLiteral("00:00:01,000 --> 00:00:02,000"), Prefix("Elsewhere"));
     doc.Selection.SetSelected(0, true);

@@ -102,8 +102,8 @@ void ExpectDetected(const DetectCase& c, const QString& path)
     SetAnsiCodePage(c.ansiCodePage);
     const TFileProperties p = CheckOpenFile(path);
     SetAnsiCodePage(936);
-    EXPECT_EQ(p.Subtitles, c.kind) << c.name;
-    EXPECT_EQ(p.Encoding, c.encoding) << c.name;
+    EXPECT_EQ(int(p.Subtitles), c.kind) << c.name;
+    EXPECT_EQ(int(p.Encoding), c.encoding) << c.name;
     EXPECT_EQ(p.EncodingName, GetFileProperties(TFilePropertieName::Encoding, p).EncodingName)
         << c.name;
     EXPECT_EQ(p.CodePage, c.codePage) << c.name;
@@ -216,7 +216,7 @@ TEST_F(FileDetectTest, OverlongLineIsRefused)
     ASSERT_TRUE(WriteBytes(Path("longest.srt"), longest));
     FileText text;
     const TFileProperties p = CheckOpenFile(Path("longest.srt"), kDefaultCheckCount, {}, &text);
-    EXPECT_EQ(p.Subtitles, 1);
+    EXPECT_EQ(p.Subtitles, SubtitleKind::Srt);
     EXPECT_EQ(text.Bytes, longest);
 
     // Also when the line runs on without any line break, and with CR alone.
@@ -228,7 +228,7 @@ TEST_F(FileDetectTest, OverlongLineIsRefused)
     }
     const QByteArray crLines = QByteArray(kMaxLineBytes, 'a') + "\r" + QByteArray(kMaxLineBytes, 'b');
     ASSERT_TRUE(WriteBytes(Path("crlines.txt"), crLines));
-    EXPECT_EQ(CheckOpenFile(Path("crlines.txt")).Subtitles, kNotSubtitleFile);
+    EXPECT_EQ(CheckOpenFile(Path("crlines.txt")).Subtitles, SubtitleKind::NotSubtitleFile);
 }
 
 // Detection hands the read the bytes and their decoded text.
@@ -279,7 +279,7 @@ TEST_F(FileDetectTest, KindRulesAndSampleEdges)
         const QString path = dir_.filePath(QString::fromLatin1(c.name));
         ASSERT_TRUE(WriteBytes(path, c.bytes));
         const TFileProperties p = CheckOpenFile(path);
-        EXPECT_EQ(p.Subtitles, c.kind) << c.name;
+        EXPECT_EQ(int(p.Subtitles), c.kind) << c.name;
         EXPECT_EQ(p.SubTitleLines, c.entries) << c.name;
     }
 }
@@ -319,7 +319,7 @@ TEST_F(FileDetectTest, PlainTextInAnEightBitCodePageIsSampledByItsLines)
         const QString path = dir_.filePath(QString::fromLatin1(c.name));
         ASSERT_TRUE(WriteBytes(path, UnicodeToAnsi(QString::fromUtf8(c.text), c.codePage)));
         const TFileProperties p = CheckOpenFile(path);
-        EXPECT_EQ(p.Subtitles, kNotSubtitleFile) << c.name;
+        EXPECT_EQ(p.Subtitles, SubtitleKind::NotSubtitleFile) << c.name;
         EXPECT_EQ(p.CodePage, c.codePage) << c.name;
     }
 }
@@ -329,7 +329,7 @@ TEST_F(FileDetectTest, PipeIsNoSubtitleAndIsNotRead)
     // Nothing ever writes into the pipe: reading it would block for ever.
     const QString pipe = dir_.filePath(QStringLiteral("pipe.srt"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    EXPECT_EQ(CheckOpenFile(pipe).Subtitles, 253);
+    EXPECT_EQ(CheckOpenFile(pipe).Subtitles, SubtitleKind::NotSubtitleFile);
 }
 
 // Runs Work on a thread of its own that has given up the capabilities that
@@ -357,7 +357,7 @@ bool WithoutReadPrivilege(const std::function<void()>& Work)
 
 TEST_F(FileDetectTest, FolderIsMissingAndUnreadableFileThrows)
 {
-    EXPECT_EQ(CheckOpenFile(dir_.path()).Subtitles, 255);
+    EXPECT_EQ(CheckOpenFile(dir_.path()).Subtitles, SubtitleKind::MissingFile);
     const QString locked = dir_.filePath(QStringLiteral("locked.srt"));
     ASSERT_TRUE(WriteBytes(locked, "1\r\n"));
     ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::Permissions()));
@@ -546,25 +546,25 @@ TEST(FileDetectLines, StrCodePage)
 TEST(FileDetectLines, InitFileProperties)
 {
     int encodeIndex = 0;
-    TFileProperties p = InitFileProperties(1, true, encodeIndex);
-    EXPECT_EQ(p.Subtitles, 1);
+    TFileProperties p = InitFileProperties(SubtitleKind::Srt, true, encodeIndex);
+    EXPECT_EQ(p.Subtitles, SubtitleKind::Srt);
     EXPECT_EQ(p.ExtName, QStringLiteral("*.srt"));
     EXPECT_EQ(p.EncodingName, QStringLiteral("ANSI"));
     EXPECT_EQ(p.CodePage, 936);
 
-    p = InitFileProperties(4, false, encodeIndex);  // default encoding switched off: UTF-8
+    p = InitFileProperties(SubtitleKind::Lrc, false, encodeIndex);  // default encoding switched off: UTF-8
     EXPECT_EQ(encodeIndex, 4);
-    EXPECT_EQ(p.Encoding, 4);
+    EXPECT_EQ(p.Encoding, TextEncoding::Utf8);
     EXPECT_EQ(p.CodePage, 0);
     EXPECT_EQ(p.SubtitleName, QStringLiteral("Lyric SubTitle(LRC)"));
 
     TFileProperties base;
-    base.Subtitles = 3;
+    base.Subtitles = SubtitleKind::Ass;
     base.SubtitleName = QStringLiteral("Advanced SubStation Alpha(ASS)");
     base.SubTitleLines = 7;
     encodeIndex = 1;
-    p = InitFileProperties(9, true, encodeIndex, base);  // no kind given: base's kind stays
-    EXPECT_EQ(p.Subtitles, 3);
+    p = InitFileProperties(SubtitleKind::None, true, encodeIndex, base);  // no kind given: base's kind stays
+    EXPECT_EQ(p.Subtitles, SubtitleKind::Ass);
     EXPECT_EQ(p.SubtitleName, base.SubtitleName);
     EXPECT_EQ(p.SubTitleLines, 7);
     EXPECT_EQ(p.EncodingName, QStringLiteral("UTF-16 LE"));
@@ -573,14 +573,14 @@ TEST(FileDetectLines, InitFileProperties)
 TEST(FileDetectLines, LoadTextLinesSplitsAtEveryLineEnd)
 {
     bool ok = false;
-    EXPECT_EQ(LoadTextLines("a\r\nb\rc\nd\r\n\r\n", 4, &ok),
+    EXPECT_EQ(LoadTextLines("a\r\nb\rc\nd\r\n\r\n", TextEncoding::Utf8, &ok),
               (QStringList{"a", "b", "c", "d", ""}));
     EXPECT_TRUE(ok);
-    EXPECT_EQ(LoadTextLines("\xEF\xBB\xBF" "x\r\n", 3), QStringList{"x"});
-    EXPECT_EQ(LoadTextLines(QByteArray("\xFF\xFEx\0\r\0\n\0y\0", 10), 1),
+    EXPECT_EQ(LoadTextLines("\xEF\xBB\xBF" "x\r\n", TextEncoding::Utf8Bom), QStringList{"x"});
+    EXPECT_EQ(LoadTextLines(QByteArray("\xFF\xFEx\0\r\0\n\0y\0", 10), TextEncoding::Utf16Le),
               (QStringList{"x", "y"}));
-    EXPECT_EQ(LoadTextLines("\xD6\xD0\r\n", 0), QStringList{U("中")});
-    EXPECT_TRUE(LoadTextLines("", 0).isEmpty());
+    EXPECT_EQ(LoadTextLines("\xD6\xD0\r\n", TextEncoding::Ansi), QStringList{U("中")});
+    EXPECT_TRUE(LoadTextLines("", TextEncoding::Ansi).isEmpty());
 }
 
 TEST(BinaryTypeTest, MagicBytes)

@@ -30,7 +30,7 @@ struct Read {
     Document Doc;
     explicit Read(const QStringList& Lines, ScriptReadContext Context = ScriptReadContext())
     {
-        Doc.SubTitleFileProperties.Subtitles = Context.Kind ? Context.Kind : ScriptKindOfLines(Lines);
+        Doc.SubTitleFileProperties.Subtitles = Context.Kind != SubtitleKind::None ? Context.Kind : ScriptKindOfLines(Lines);
         Doc.Selection.BrowBoxBeginUpdate();
         EXPECT_TRUE(ReadScriptFile(Doc, Lines, Context));
         EXPECT_TRUE(Doc.AssignSubTitleTextList());
@@ -62,7 +62,7 @@ TEST(RebuildStyleLineTest, ColumnsComeInTheProgramsOrderWithDefaults)
          "Style: Default,Calibri,18,&H00FFFFFF,&H0000FFFF,&H00000000,&H80000000,1,0,0,0,100,100,0,0,1,2,3,2,20,20,20,1"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(RebuildStyleLine(QString::fromUtf8(c.line), QString::fromUtf8(c.format), c.kind),
+        EXPECT_EQ(RebuildStyleLine(QString::fromUtf8(c.line), QString::fromUtf8(c.format), SubtitleKind(c.kind)),
                   QString::fromUtf8(c.rebuilt))
             << c.name;
 }
@@ -246,7 +246,7 @@ TEST(ScriptReaderTest, AttachmentsNeverReplaceTheProgramsOwnTemporaryFiles)
         ASSERT_TRUE(testsupport::WriteBytes(ownPath, QByteArray("keep me")));
 
         Document doc;
-        doc.SubTitleFileProperties.Subtitles = 3;
+        doc.SubTitleFileProperties.Subtitles = SubtitleKind::Ass;
         doc.ModifyFileName = QDir(temp).filePath(QStringLiteral("doc.ass"));
         ScriptReadContext context;
         context.TempDir = temp;
@@ -291,8 +291,8 @@ TEST(ScriptReaderTest, AttachmentsAreLeftOutWhenNotWanted)
 TEST(ScriptReaderTest, AppendAddsTheFilesStylesNotItsHead)
 {
     Document doc;
-    { QStringList h; CreateScriptHead(h, GetDefaultScriptHead(kAssScriptType, 3, 384, 288), HeadComments()); doc.SetScriptHeadList(h); }
-    doc.SubTitleFileProperties.Subtitles = 3;
+    { QStringList h; CreateScriptHead(h, GetDefaultScriptHead(kAssScriptType, SubtitleKind::Ass, 384, 288), HeadComments()); doc.SetScriptHeadList(h); }
+    doc.SubTitleFileProperties.Subtitles = SubtitleKind::Ass;
     ASSERT_TRUE(doc.InsertEntry(0, QStringLiteral("old"), QStringLiteral("00:00:01,000 --> 00:00:02,000"),
                                 kAssDefaultDialog));
     const QStringList headBefore = doc.ScriptHeadList();
@@ -363,8 +363,8 @@ TEST(ScriptReaderTest, UndefinedStylesGetTheDefaultStyleUnderTheirName)
 TEST(ScriptReaderTest, LoadingTimeLinesFillsExistingEntriesAndAddsBlankOnes)
 {
     Document doc;
-    { QStringList h; CreateScriptHead(h, GetDefaultScriptHead(kAssScriptType, 3, 384, 288), HeadComments()); doc.SetScriptHeadList(h); }
-    doc.SubTitleFileProperties.Subtitles = 3;
+    { QStringList h; CreateScriptHead(h, GetDefaultScriptHead(kAssScriptType, SubtitleKind::Ass, 384, 288), HeadComments()); doc.SetScriptHeadList(h); }
+    doc.SubTitleFileProperties.Subtitles = SubtitleKind::Ass;
     ASSERT_TRUE(doc.InsertEntry(0, QStringLiteral("kept"), QStringLiteral("00:00:00,000 --> 00:00:00,000"),
                                 kAssDefaultDialog));
     ScriptReadContext context;
@@ -423,9 +423,9 @@ TEST(ScriptReaderFuzzTest, RandomInputKeepsTheTimeLineForm)
                 text += pieces[int(rng.bounded(pieces.size()))];
         }
         Document doc;
-        doc.SubTitleFileProperties.Subtitles = 3;
+        doc.SubTitleFileProperties.Subtitles = SubtitleKind::Ass;
         ScriptReadContext context;
-        context.Kind = 3;
+        context.Kind = SubtitleKind::Ass;
         try {
             ReadScriptFile(doc, text.split(QLatin1Char('\n')), context);
         } catch (const SubtitleReadError&) {

@@ -63,7 +63,8 @@ TEST(SrtParserTest, StrayByteOrderMarksAreRemovedWhenDecoding)
     QByteArray utf16("\xFF\xFE");
     utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
     QByteArray utf8 = "\xEF\xBB\xBF" + text.toUtf8();
-    const std::pair<QByteArray, int> files[] = {{utf16, 1}, {utf8, 3}, {text.toUtf8(), 4}};
+    const std::pair<QByteArray, TextEncoding> files[] = {
+        {utf16, TextEncoding::Utf16Le}, {utf8, TextEncoding::Utf8Bom}, {text.toUtf8(), TextEncoding::Utf8}};
     for (const auto& [bytes, encoding] : files) {
         const QStringList lines = LoadSubtitleLines(bytes, 0, encoding);
         for (const QString& l : lines)
@@ -88,8 +89,8 @@ TEST(SrtParserTest, TextAndLinesGiveTheSameEntries)
     };
     for (const char* file : files) {
         const QByteArray bytes(file);
-        const QString text = LoadSubtitleText(bytes, 0, 4);
-        const QList<SubEntry> fromLines = ParseSrtLines(LoadSubtitleLines(bytes, 0, 4));
+        const QString text = LoadSubtitleText(bytes, 0, TextEncoding::Utf8);
+        const QList<SubEntry> fromLines = ParseSrtLines(LoadSubtitleLines(bytes, 0, TextEncoding::Utf8));
         EXPECT_EQ(ParseSrtText(text), fromLines) << file;
     }
     const struct {
@@ -128,9 +129,9 @@ TEST(SrtParserTest, StripTagsCutsWhatThePatternsCut)
 
 TEST(SrtParserTest, DecodingWithAnUnknownCodePageFails)
 {
-    EXPECT_THROW(LoadSubtitleLines("abc", 12345, 0), SubtitleReadError);
+    EXPECT_THROW(LoadSubtitleLines("abc", 12345, TextEncoding::Ansi), SubtitleReadError);
     // GBK bytes read with the code page given.
-    const QStringList lines = LoadSubtitleLines(QByteArray("\xC4\xE3\xBA\xC3"), 936, 0);
+    const QStringList lines = LoadSubtitleLines(QByteArray("\xC4\xE3\xBA\xC3"), 936, TextEncoding::Ansi);
     EXPECT_EQ(lines, QStringList{QStringLiteral("你好")});
 }
 

@@ -152,30 +152,31 @@ TEST(EncodeSubtitleLinesTest, MarksAndLineEnds)
 {
     const QStringList lines{U("1"), U("中")};
     struct Case {
-        int encoding;
+        TextEncoding encoding;
         int codePage;
         QByteArray expected;
     };
+    using enum TextEncoding;
     const Case cases[] = {
-        {0, 936, QByteArray("1\r\n\xD6\xD0\r\n")},
-        {0, 950, QByteArray("1\r\n\xA4\xA4\r\n")},
-        {1, 0, QByteArray("\xFF\xFE" "1\0\r\0\n\0\x2D\x4E\r\0\n\0", 14)},
-        {2, 0, QByteArray("\xFE\xFF\0" "1\0\r\0\n\x4E\x2D\0\r\0\n", 14)},
-        {3, 0, QByteArray("\xEF\xBB\xBF" "1\r\n\xE4\xB8\xAD\r\n")},
-        {4, 0, QByteArray("1\r\n\xE4\xB8\xAD\r\n")},
+        {Ansi, 936, QByteArray("1\r\n\xD6\xD0\r\n")},
+        {Ansi, 950, QByteArray("1\r\n\xA4\xA4\r\n")},
+        {Utf16Le, 0, QByteArray("\xFF\xFE" "1\0\r\0\n\0\x2D\x4E\r\0\n\0", 14)},
+        {Utf16Be, 0, QByteArray("\xFE\xFF\0" "1\0\r\0\n\x4E\x2D\0\r\0\n", 14)},
+        {Utf8Bom, 0, QByteArray("\xEF\xBB\xBF" "1\r\n\xE4\xB8\xAD\r\n")},
+        {Utf8, 0, QByteArray("1\r\n\xE4\xB8\xAD\r\n")},
     };
     for (const Case& c : cases) {
         QByteArray bytes;
-        EXPECT_TRUE(EncodeSubtitleLines(lines, c.encoding, c.codePage, bytes)) << c.encoding;
-        EXPECT_EQ(bytes.toHex(' '), c.expected.toHex(' ')) << c.encoding << " " << c.codePage;
+        EXPECT_TRUE(EncodeSubtitleLines(lines, c.encoding, c.codePage, bytes)) << int(c.encoding);
+        EXPECT_EQ(bytes.toHex(' '), c.expected.toHex(' ')) << int(c.encoding) << " " << c.codePage;
     }
     QByteArray bytes("x");
-    EXPECT_FALSE(EncodeSubtitleLines(lines, 5, 0, bytes));
+    EXPECT_FALSE(EncodeSubtitleLines(lines, TextEncoding(5), 0, bytes));
     EXPECT_TRUE(bytes.isEmpty());
     // A code page without a converter writes nothing rather than an empty file.
-    EXPECT_FALSE(EncodeSubtitleLines(lines, 0, 12345, bytes));
+    EXPECT_FALSE(EncodeSubtitleLines(lines, Ansi, 12345, bytes));
     // A U+0000 inside a line does not cut the rest of an ANSI file off.
-    EXPECT_TRUE(EncodeSubtitleLines({QStringLiteral("a") + QChar(0) + QStringLiteral("b")}, 0, 1252, bytes));
+    EXPECT_TRUE(EncodeSubtitleLines({QStringLiteral("a") + QChar(0) + QStringLiteral("b")}, Ansi, 1252, bytes));
     EXPECT_EQ(bytes, QByteArray("a\0b\r\n", 5));
 }
 

@@ -144,6 +144,6 @@ TEST(DialogFields, NewEntryPrefixTakesAStyleTheHeadHas)
     Document doc;
     doc.SetScriptHeadList(head(QStringLiteral("Default")));
     EXPECT_EQ(DefaultScriptDialog(doc), kAssDefaultDialog);
-    doc.SubTitleFileProperties.Subtitles = 2;
+    doc.SubTitleFileProperties.Subtitles = SubtitleKind::Ssa;
     EXPECT_EQ(DefaultScriptDialog(doc), kSsaDefaultDialog);
 }

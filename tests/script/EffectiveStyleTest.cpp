@@ -46,11 +46,11 @@ struct AssDoc {
     explicit AssDoc(const QStringList& Texts = {Q("x")}, int ResX = 384, int ResY = 288)
     {
         QStringList head{kFormatHeadMarker};
-        CreateScriptHead(head, GetDefaultScriptHead(kAssScriptType, 3, ResX, ResY), HeadComments());
+        CreateScriptHead(head, GetDefaultScriptHead(kAssScriptType, SubtitleKind::Ass, ResX, ResY), HeadComments());
         for (const TStyle& s : {MakeStyle(Q("Default"), 20), MakeStyle(Q("Alt"), 40, true)})
             head.insert(head.size() - 3, GetScriptStyleStr(s, kAssScriptType, 0));
         doc.SetScriptHeadList(head);
-        doc.SubTitleFileProperties.Subtitles = 3;
+        doc.SubTitleFileProperties.Subtitles = SubtitleKind::Ass;
         QStringList times, dialogs;
         for (int i = 0; i < Texts.size(); ++i) {
             times << Q("00:00:01,000 --> 00:00:03,500");
@@ -154,7 +154,7 @@ TEST_F(EffectiveStyleTest, TheBaseIsTheResetsStyleThenTheGridsOrTheEntrysThenASt
     EXPECT_EQ(GetSubTitleView(st, Q("{\\i1}"), -1).FontSize, 20);
 
     // SRT text starts from the player's default style.
-    a.doc.SubTitleFileProperties.Subtitles = 1;
+    a.doc.SubTitleFileProperties.Subtitles = SubtitleKind::Srt;
     EXPECT_EQ(GetSubTitleView(a.State(), Q("{\\rAlt}x"), 0).FontSize, DefaultStyle().FontSize);
 }
 
@@ -199,7 +199,7 @@ TEST_F(EffectiveStyleTest, AViewAndItsTagsAgainstTheSameBaseGoRoundTrip)
     AssDoc a;
     const TStyle def = DefaultStyle();
     const QString tags = Q("{\\fs30\\bord3\\pos(12,34)\\fscx150\\1c&H00FF00&\\i1}");
-    a.doc.SubTitleFileProperties.Subtitles = 1;
+    a.doc.SubTitleFileProperties.Subtitles = SubtitleKind::Srt;
     const TStyle v = GetSubTitleView(a.State(), tags, 0);
     EXPECT_EQ(GetSubTitleView(a.State(), GetViewCmdStr(v, def, 0), 0), v);
 }

@@ -133,8 +133,8 @@ TEST_F(ScriptHeadTest, StylesAreChosenByIndexAndSectionCount)
     EXPECT_EQ(GetScriptStyleRecord(odd, 0).Style.Name, DefaultStyle().Name);
 
     // SRT and LRC documents outside a batch run always read as 384 x 288.
-    EXPECT_EQ(GetScriptStyleRecord(head, 0, 1).PlayResX, 384);
-    EXPECT_EQ(GetScriptStyleRecord(head, 0, 4, true).PlayResX, 640);
+    EXPECT_EQ(GetScriptStyleRecord(head, 0, SubtitleKind::Srt).PlayResX, 384);
+    EXPECT_EQ(GetScriptStyleRecord(head, 0, SubtitleKind::Lrc, true).PlayResX, 640);
 }
 
 TEST_F(ScriptHeadTest, StyleLinesAreParsedByValueCount)
@@ -256,7 +256,7 @@ TEST_F(ScriptHeadTest, UnreadableStyleLineLeavesTheHeadAsItWas)
 
 TEST_F(ScriptHeadTest, CanonicalHeadWritesOneStyleUnlessAskedNot)
 {
-    TScriptHead h = GetDefaultScriptHead(kAssScriptType, 3, 1280, 720);
+    TScriptHead h = GetDefaultScriptHead(kAssScriptType, SubtitleKind::Ass, 1280, 720);
     QStringList list = {QStringLiteral("old line")};
     CreateScriptHead(list, h, HeadComments());
     EXPECT_EQ(list.filter(QRegularExpression(QStringLiteral("^Style: "))).size(), 1);
@@ -291,7 +291,7 @@ TEST_F(ScriptHeadTest, DefaultHeadClampsTheConfiguredResolution)
     const Case cases[] = {{3, 1920, 1080, 1920, 1080}, {2, 0, 0, 384, 288},
                           {3, 100, 1080, 384, 1080}, {1, 1920, 1080, 384, 288}};
     for (const Case& c : cases) {
-        const TScriptHead h = GetDefaultScriptHead(kSsaScriptType, c.kind, c.x, c.y, 134);
+        const TScriptHead h = GetDefaultScriptHead(kSsaScriptType, SubtitleKind(c.kind), c.x, c.y, 134);
         EXPECT_EQ(h.PlayResX, c.wantX);
         EXPECT_EQ(h.PlayResY, c.wantY);
         EXPECT_EQ(h.Style.Name, QStringLiteral("Default"));

@@ -27,7 +27,7 @@ const QString kSsaLine = Q("Style: Default,Arial,20,16777215,65535,0,0,-1,0,1,2,
 // An ASS head with ScaledBorderAndShadow set as given and the one style line.
 QStringList AssHead(bool ScaledBorder, const QString& StyleLine = kAssLine)
 {
-    TScriptHead h = GetDefaultScriptHead(kAssScriptType, 3, 384, 288);
+    TScriptHead h = GetDefaultScriptHead(kAssScriptType, SubtitleKind::Ass, 384, 288);
     h.ScaledBorderAndShadow = ScaledBorder;
     QStringList head{kFormatHeadMarker};
     CreateScriptHead(head, h, HeadComments());

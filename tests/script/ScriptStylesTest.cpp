@@ -32,7 +32,7 @@ TStyle MakeStyle(const QString& Name, int Colour = 0xFFFFFF)
 QStringList Head(const QList<TStyle>& Styles)
 {
     QStringList head{kFormatHeadMarker};
-    CreateScriptHead(head, GetDefaultScriptHead(kAssScriptType, 3, 384, 288), HeadComments());
+    CreateScriptHead(head, GetDefaultScriptHead(kAssScriptType, SubtitleKind::Ass, 384, 288), HeadComments());
     for (const TStyle& s : Styles)
         head.insert(head.size() - 3, GetScriptStyleStr(s, kAssScriptType, 0));
     return head;

@@ -28,7 +28,7 @@ QString U(const char* s)
     return QString::fromUtf8(s);
 }
 
-TFileProperties Props(int Kind, int Encoding)
+TFileProperties Props(SubtitleKind Kind, TextEncoding Encoding)
 {
     TFileProperties fp;
     fp.Subtitles = Kind;
@@ -105,7 +105,7 @@ TEST_F(StyleServicesTest, ADashLineSavedReadAndSavedAgainKeepsOneLayout)
                                 Script(kDefaultStyle, "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,-Where? -Here.\r\n"));
     ASSERT_TRUE(OpenSourceFile(ed, first, 0, 0, -1));
     ed.Action_LeftAlignChecked = true;
-    TFileProperties fp = Props(3, 4);
+    TFileProperties fp = Props(SubtitleKind::Ass, TextEncoding::Utf8);
     const QString b = dir.filePath(QStringLiteral("b.ass"));
     const QString c = dir.filePath(QStringLiteral("c.ass"));
     ASSERT_TRUE(SaveObjectFile(ed, b, fp, false).Saved);
@@ -114,7 +114,7 @@ TEST_F(StyleServicesTest, ADashLineSavedReadAndSavedAgainKeepsOneLayout)
     EXPECT_TRUE(written.contains(U("Default,,0217,0000,0000,,{\\a1}- Where?\\N- Here.\r\n"))) << written.toStdString();
     ASSERT_TRUE(OpenSourceFile(ed, b, 0, 0, -1));
     EXPECT_TRUE(ed.Action_LeftAlignChecked);
-    fp = Props(3, 4);
+    fp = Props(SubtitleKind::Ass, TextEncoding::Utf8);
     ASSERT_TRUE(SaveObjectFile(ed, c, fp, false).Saved);
     EXPECT_EQ(QString::fromUtf8(testsupport::ReadBytes(c)).split(U("\r\n")), QString::fromUtf8(testsupport::ReadBytes(b)).split(U("\r\n")));
     // Twice from the same document: no second "\a1".
@@ -130,7 +130,7 @@ TEST_F(StyleServicesTest, SrtCarriesTheEntrysStyleAsCodesAgainstThePlayersDefaul
                                       "Dialogue: 0,0:00:01.00,0:00:02.00,Big,,0,0,0,,a\r\n"));
     ASSERT_TRUE(OpenSourceFile(ed, path, 0, 0, -1));
     ed.EquivalentStyle = true;
-    TFileProperties fp = Props(1, 4);
+    TFileProperties fp = Props(SubtitleKind::Srt, TextEncoding::Utf8);
     const QString srt = dir.filePath(QStringLiteral("a.srt"));
     ASSERT_TRUE(SaveObjectFile(ed, srt, fp, false).Saved);
     const QString text = QString::fromUtf8(testsupport::ReadBytes(srt));
@@ -159,7 +159,7 @@ TEST_F(StyleServicesTest, ReadingGivesUndefinedNamesTheDefaultStyleAtTheScriptsR
 
     // Written and read again, the styles stay.
     const QString written = dir.filePath(QStringLiteral("b.ass"));
-    TFileProperties fp = Props(3, 4);
+    TFileProperties fp = Props(SubtitleKind::Ass, TextEncoding::Utf8);
     ASSERT_TRUE(SaveObjectFile(ed, written, fp, false).Saved);
     ComposedEditor again(dir.filePath(QStringLiteral("tmp2")));
     ASSERT_TRUE(OpenSourceFile(again, written, 0, 0, -1));
@@ -206,7 +206,7 @@ TEST_F(StyleServicesTest, SrtOfAScriptCarriesItsTagsIntoTheSrtResolution)
     // Written as the document's own SRT: tags are kept, in 384 x 288.
     ed.EquivalentStyle = false;
     ed.Doc.SourceFileName = dir.filePath(QStringLiteral("a.srt"));
-    TFileProperties fp = Props(1, 4);
+    TFileProperties fp = Props(SubtitleKind::Srt, TextEncoding::Utf8);
     ASSERT_TRUE(SaveObjectFile(ed, ed.Doc.SourceFileName, fp, false).Saved);
     EXPECT_EQ(QString::fromUtf8(testsupport::ReadBytes(ed.Doc.SourceFileName)),
               U("1\r\n00:00:01,000 --> 00:00:02,000\r\n{\\pos(192,144)\\fs20\\bord1}a\r\n\r\n"

@@ -50,7 +50,7 @@ TEST_F(DialogFieldsPanelTest, EditsAMarginInItsCell)
 {
     auto w = Start();
     Editor& ed = w->editor();
-    ASSERT_EQ(ed.Doc.SubTitleFileProperties.Subtitles, 3);
+    ASSERT_EQ(ed.Doc.SubTitleFileProperties.Subtitles, SubtitleKind::Ass);
     auto* panel = w->findChild<DialogFieldsPanel*>();
     ASSERT_NE(panel, nullptr);
     auto* box = w->findChild<QGroupBox*>(QStringLiteral("DialogGroupBox"));

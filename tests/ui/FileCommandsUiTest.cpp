@@ -135,8 +135,8 @@ TEST_F(FileCommandsUiTest, OpenDialogRowShowsTheEncodingOrTheCodePageWithAPrevie
 TEST_F(FileCommandsUiTest, SaveDialogAddsTheChosenKindsExtensionWhenAccepted)
 {
     TFileProperties props;
-    props.Subtitles = 1;
-    props.Encoding = 4;
+    props.Subtitles = SubtitleKind::Srt;
+    props.Encoding = TextEncoding::Utf8;
     props = GetFileProperties(TFilePropertieName::Encoding, props);
     const SaveDialogSetup setup = MakeSaveDialogSetup(U("另存为"), props, QString(), utf8, false, 0);
     SaveFileDialog d(nullptr, setup, props, files.path());
@@ -151,8 +151,8 @@ TEST_F(FileCommandsUiTest, SaveDialogAddsTheChosenKindsExtensionWhenAccepted)
     EXPECT_EQ(d.result(), int(QDialog::Accepted));
     EXPECT_EQ(d.ChosenFileName(), files.filePath(QStringLiteral("song.lrc")));
     const TFileProperties r = d.ChosenProperties();
-    EXPECT_EQ(r.Subtitles, 4);
-    EXPECT_EQ(r.Encoding, 2);
+    EXPECT_EQ(r.Subtitles, SubtitleKind::Lrc);
+    EXPECT_EQ(r.Encoding, TextEncoding::Utf16Be);
     EXPECT_EQ(r.EncodingName, QStringLiteral("UTF-16 BE"));
 }
 
@@ -194,8 +194,8 @@ TEST_F(FileCommandsUiTest, OpenAndSaveAsThroughTheWindowsDialogs)
     };
     w->action(QStringLiteral("Action_SaveAs"))->trigger();
     EXPECT_EQ(ed.Doc.SourceFileName, typed + QStringLiteral(".ass"));
-    EXPECT_EQ(ed.Doc.SubTitleFileProperties.Subtitles, 3);
-    EXPECT_EQ(ed.Doc.SubTitleFileProperties.Encoding, 0);
+    EXPECT_EQ(ed.Doc.SubTitleFileProperties.Subtitles, SubtitleKind::Ass);
+    EXPECT_EQ(ed.Doc.SubTitleFileProperties.Encoding, TextEncoding::Ansi);
     EXPECT_EQ(ed.Doc.SubTitleFileProperties.CodePage, 950);
     EXPECT_TRUE(testsupport::ReadBytes(typed + QStringLiteral(".ass")).contains("[Script Info]"));
 

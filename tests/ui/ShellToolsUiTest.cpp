@@ -132,10 +132,10 @@ TEST(ShellTools, TheMainWindowBindsItsTools)
     EXPECT_EQ(FormUpdateCheck(form)->ChkVerRuning(), 0);
     for (const char* name : {"Action_About", "Action_CheckUpdate", "Action_LrcIDtags"})
         EXPECT_TRUE(ed.Actions.Find(QLatin1String(name))->Bound()) << name;
-    ed.Doc.SubTitleFileProperties.Subtitles = 1;
+    ed.Doc.SubTitleFileProperties.Subtitles = SubtitleKind::Srt;
     ed.Actions.Update(U("Action_LrcIDtags"));
     EXPECT_FALSE(ed.Actions.Find(U("Action_LrcIDtags"))->Enabled);
-    ed.Doc.SubTitleFileProperties.Subtitles = 4;
+    ed.Doc.SubTitleFileProperties.Subtitles = SubtitleKind::Lrc;
     ed.Actions.Update(U("Action_LrcIDtags"));
     EXPECT_TRUE(ed.Actions.Find(U("Action_LrcIDtags"))->Enabled);
     EXPECT_FALSE(UpdateCheckWaiting(form));

@@ -61,7 +61,7 @@ TEST(StyleEditForm, ChangingTheFontSizeAndOkIsOneStep)
     ComposedEditor ed(tmp.path());
     ed.SetHosts(testsupport::HostsOf(host));
     TFileProperties p;
-    p.Subtitles = 3;
+    p.Subtitles = SubtitleKind::Ass;
     ed.Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);
     ed.Doc.SetScriptHeadList(kHead);
     const QString t = MsToTimeStr(0) + kTimeLineArrow + MsToTimeStr(900);
@@ -184,7 +184,7 @@ TEST(StyleEditForm, OverAStandInWindowItHoldsTheToolSlotLocksThePaneAndAsksForAF
     ComposedEditor ed(tmp.path());
     ed.SetHosts(testsupport::HostsOf(host));
     TFileProperties p;
-    p.Subtitles = 3;
+    p.Subtitles = SubtitleKind::Ass;
     ed.Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);
     ed.Doc.SetScriptHeadList(kHead);
     const QString t = MsToTimeStr(0) + kTimeLineArrow + MsToTimeStr(900);
@@ -216,7 +216,7 @@ protected:
     {
         ed.SetHosts(testsupport::HostsOf(host));
         TFileProperties p;
-        p.Subtitles = 3;
+        p.Subtitles = SubtitleKind::Ass;
         ed.Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);
         ed.Doc.SetScriptHeadList(kHead);
         const QString t = MsToTimeStr(0) + kTimeLineArrow + MsToTimeStr(900);
@@ -347,7 +347,7 @@ TEST(StyleEditForm, SsaShowsTheShadowColourAsBorderAndShadow)
     ComposedEditor ed(tmp.path());
     ed.SetHosts(testsupport::HostsOf(host));
     TFileProperties p;
-    p.Subtitles = 2;
+    p.Subtitles = SubtitleKind::Ssa;
     ed.Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);
     ed.Doc.SetScriptHeadList({"[Script Info]", "ScriptType: v4.00", "", "[V4 Styles]",
                               "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, TertiaryColour, "
@@ -375,7 +375,7 @@ protected:
     {
         ed.SetHosts(testsupport::HostsOf(host));
         TFileProperties p;
-        p.Subtitles = 3;
+        p.Subtitles = SubtitleKind::Ass;
         ed.Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);
         ed.Doc.SetScriptHeadList(
             kHead + QStringList{"Style: Spare,Arial,30,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,"

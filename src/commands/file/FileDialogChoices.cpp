@@ -141,14 +141,15 @@ OpenRowState OpenRowForFile(const QString& FileName, int CheckCount, const QStri
     try {
         fp = CheckOpenFile(FileName, CheckCount, OpenFileList);
     } catch (const std::exception&) {
-        fp.Subtitles = -1;
+        fp.Subtitles = SubtitleKind::Unreadable;
     }
     r.Encoding = fp.Encoding;
     r.CodePage = fp.CodePage;
-    if (fp.Subtitles == kMediaFile || fp.Subtitles == kMissingFile || fp.Subtitles == -1)
+    if (fp.Subtitles == SubtitleKind::MediaFile || fp.Subtitles == SubtitleKind::MissingFile
+        || fp.Subtitles == SubtitleKind::Unreadable)
         return r;
     r.RowVisible = true;
-    if (fp.Encoding != 0) {
+    if (fp.Encoding != TextEncoding::Ansi) {
         r.Label = OpenRowEncodingLabel(GetFileProperties(TFilePropertieName::Encoding, fp).EncodingName);
     } else {
         r.Label = OpenRowAnsiLabel();
@@ -163,16 +164,16 @@ int OpenRowCodePage(const QString& CodePageListLine)
     return cp != 0 ? cp : GetAnsiCodePage();
 }
 
-QString PreviewText(const QString& FileName, int Encoding, int CodePage, int MaxBytes)
+QString PreviewText(const QString& FileName, TextEncoding Encoding, int CodePage, int MaxBytes)
 {
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     QByteArray bytes = file.read(qMax(0, MaxBytes));
-    if (Encoding == 1 || Encoding == 2)
+    if (Encoding == TextEncoding::Utf16Le || Encoding == TextEncoding::Utf16Be)
         bytes.chop(bytes.size() % 2);
     QString text;
-    if (Encoding == 0) {
+    if (Encoding == TextEncoding::Ansi) {
         text = AnsiToUnicodeCP(bytes, CodePage);
     } else {
         bool ok = false;

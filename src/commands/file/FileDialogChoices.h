@@ -73,7 +73,7 @@ struct OpenRowState {
     bool RowVisible = false;   // hidden for media, missing and unreadable files
     bool ComboVisible = false; // only for an ANSI file
     QString Label;
-    int Encoding = 0;
+    TextEncoding Encoding = TextEncoding::Ansi;
     int CodePage = 0;          // detected (or remembered in the recent list)
 };
 // Detects FileName (entries sampled per kind: CheckCount; the recent-file
@@ -86,4 +86,4 @@ int OpenRowCodePage(const QString& CodePageListLine);
 
 // The beginning of FileName (at most MaxBytes) decoded in Encoding, an ANSI
 // file in CodePage: the text of the preview. '' when it cannot be read.
-QString PreviewText(const QString& FileName, int Encoding, int CodePage, int MaxBytes = 64 * 1024);
+QString PreviewText(const QString& FileName, TextEncoding Encoding, int CodePage, int MaxBytes = 64 * 1024);

@@ -189,13 +189,13 @@ void DropFiles(Editor& Ed, const QStringList& FileNames)
         props = CheckOpenFile(name, Ed.CheckCount, Ed.OpenFileList);
     } catch (const std::exception&) {
         // The reader meets the same failure and reports it.
-        props.Subtitles = -1;
+        props.Subtitles = SubtitleKind::Unreadable;
         props.CodePage = 0;
     }
-    if (props.Subtitles == kNotSubtitleFile) {
+    if (props.Subtitles == SubtitleKind::NotSubtitleFile) {
         MsgBox(Ed.Host().MessageOwner(), QStringLiteral("警告"), MB_ICONERROR,
                QuotedPath(name) + QStringLiteral(" 不是Lumetra能处理的字幕或视频文件!"), IDYES);
-    } else if (props.Subtitles == kMediaFile) {
+    } else if (props.Subtitles == SubtitleKind::MediaFile) {
         Ed.Host().PlayMediaFile(name);
     } else if (Ed.IsBlankDocument()) {
         OpenFileCommand(Ed, name, 0, omOpen, props.CodePage);

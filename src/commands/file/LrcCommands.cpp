@@ -5,7 +5,7 @@
 
 void Action_LrcIDtagsUpdate(const Editor& Ed, Action& A)
 {
-    A.Enabled = Ed.Doc.SubTitleFileProperties.Subtitles == 4;
+    A.Enabled = Ed.Doc.SubTitleFileProperties.Subtitles == SubtitleKind::Lrc;
 }
 
 LrcIDtagsFields LrcIDtagsDialogFields(const Editor& Ed)

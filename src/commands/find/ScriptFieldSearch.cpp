@@ -222,7 +222,7 @@ void ReportSearch(Editor& Ed, const TSearchScriptParams& Params, const TSearchSc
                   const SearchScopeInfo& Scope, const QString& Caption)
 {
     Document& doc = Ed.Doc;
-    const bool ass = doc.SubTitleFileProperties.Subtitles == 3;
+    const bool ass = doc.SubTitleFileProperties.Subtitles == SubtitleKind::Ass;
     const QString foundStr = SearchScriptFoundStr(Params, ass);
     if (Result.Found > 0) {
         doc.SearchTitle = InterfaceText(QStringLiteral("找到符合指定条件的字幕"));

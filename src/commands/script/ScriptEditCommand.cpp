@@ -69,7 +69,7 @@ void ScriptEditParams::LoadOver(const TScriptHead& Head, const QString& ActionNu
 
 namespace {
 
-int DocumentKind(const Editor& Ed)
+SubtitleKind DocumentKind(const Editor& Ed)
 {
     return Ed.Doc.SubTitleFileProperties.Subtitles;
 }
@@ -83,8 +83,7 @@ TScriptHead CurrentHead(const Editor& Ed)
 
 bool IsScriptDocument(const Editor& Ed)
 {
-    const int k = DocumentKind(Ed);
-    return k == 2 || k == 3;
+    return IsScriptKind(DocumentKind(Ed));
 }
 
 ScriptEditOutcome ApplyScriptEdit(Editor& Ed, const ScriptEditParams& P, const QString& UndoTitle)
@@ -187,12 +186,12 @@ void RegisterScriptEditCommands(Editor& Ed)
     Ed.Actions.Bind(
         QStringLiteral("Action_ScriptEdit"), [&Ed] { Action_ScriptEditExecute(Ed); },
         [&Ed](Action& A) {
-            const int k = Ed.Doc.SubTitleFileProperties.Subtitles;
-            A.Enabled = ((k == 2 || k == 3) && Ed.DoNotClose == 0) ||
+            const SubtitleKind k = Ed.Doc.SubTitleFileProperties.Subtitles;
+            A.Enabled = (IsScriptKind(k) && Ed.DoNotClose == 0) ||
                         Ed.BatchCtx.ActionSender == BatchSender::Option;
-            if (k == 2)
+            if (k == SubtitleKind::Ssa)
                 A.Caption = InterfaceText(QStringLiteral("SSA 脚本配置(&P)..."));
-            else if (k == 3)
+            else if (k == SubtitleKind::Ass)
                 A.Caption = InterfaceText(QStringLiteral("ASS 脚本配置(&P)..."));
         });
 }

@@ -72,7 +72,7 @@ StyleEditController::~StyleEditController()
 
 bool StyleEditController::IsAss() const
 {
-    return ed_.Doc.SubTitleFileProperties.Subtitles == 3;
+    return ed_.Doc.SubTitleFileProperties.Subtitles == SubtitleKind::Ass;
 }
 
 QString StyleEditController::ShownName() const
@@ -157,7 +157,7 @@ void StyleEditController::StyleChangedRadioGroupClick(int Index)
 
 bool StyleEditController::UseEnFontNameClick(bool Checked)
 {
-    if (!Checked && ed_.Doc.SubTitleFileProperties.Encoding == 0 &&
+    if (!Checked && ed_.Doc.SubTitleFileProperties.Encoding == TextEncoding::Ansi &&
         MsgBox(ed_.Host().MessageOwner(), InterfaceText(QStringLiteral("提示")),
                MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION,
                InterfaceText(QStringLiteral("　　在以 ANSI 编码保存的字幕文件中使用字体的中文名称，在一些播放器中可能无效，"
@@ -549,7 +549,7 @@ bool StyleEditController::UseFromLibrary(const QString& Name)
 
 void Action_ScriptCmdUpdate(const Editor& Ed, Action& A)
 {
-    const int kind = Ed.Doc.SubTitleFileProperties.Subtitles;
-    A.Enabled = (kind == 2 || kind == 3) && Ed.DoNotClose == 0;
-    A.Caption = InterfaceText(kind == 2 ? QStringLiteral("SSA 样式编辑(&M)...") : QStringLiteral("ASS 样式编辑(&M)..."));
+    const SubtitleKind kind = Ed.Doc.SubTitleFileProperties.Subtitles;
+    A.Enabled = IsScriptKind(kind) && Ed.DoNotClose == 0;
+    A.Caption = InterfaceText(kind == SubtitleKind::Ssa ? QStringLiteral("SSA 样式编辑(&M)...") : QStringLiteral("ASS 样式编辑(&M)..."));
 }

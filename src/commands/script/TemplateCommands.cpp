@@ -99,7 +99,7 @@ bool ReadTemplateFile(const QString& FileName, QStringList& Lines, QString& Erro
     }
     const QByteArray bytes = f.readAll();
     bool ok = true;
-    Lines = LoadTextLines(bytes, EncodingOfMark(bytes, 0), &ok);
+    Lines = LoadTextLines(bytes, EncodingOfMark(bytes, TextEncoding::Ansi), &ok);
     if (!ok) {
         Error = QStringLiteral("无法识别文件编码。");
         return false;
@@ -109,7 +109,7 @@ bool ReadTemplateFile(const QString& FileName, QStringList& Lines, QString& Erro
 
 bool WriteTemplateFile(const QString& FileName, const QStringList& Lines, QString& Error)
 {
-    return WriteSubtitleLines(FileName, Lines, 3, 65001, Error) == WriteResult::Written;
+    return WriteSubtitleLines(FileName, Lines, TextEncoding::Utf8Bom, 65001, Error) == WriteResult::Written;
 }
 
 bool IsTemplateHeader(const QStringList& Lines)
@@ -199,7 +199,7 @@ bool ApplyTemplate(Editor& Ed, const QStringList& TemplateLines, const QString& 
     const int current = doc.Selection.ItemIndex();
     doc.Selection.BrowBoxBeginUpdate();
     QStringList dialogs = doc.ScriptDialogList();
-    if (doc.SubTitleFileProperties.Subtitles == 2) {
+    if (doc.SubTitleFileProperties.Subtitles == SubtitleKind::Ssa) {
         static const QRegularExpression marked(QStringLiteral("Marked="),
                                                QRegularExpression::CaseInsensitiveOption);
         for (QString& d : dialogs)
@@ -277,7 +277,7 @@ bool TemplateExists(const Editor& Ed)
 
 bool IsAss(const Editor& Ed)
 {
-    return Ed.Doc.SubTitleFileProperties.Subtitles == 3;
+    return Ed.Doc.SubTitleFileProperties.Subtitles == SubtitleKind::Ass;
 }
 
 // Shows the dialog on State and saves its lines as the current template on OK.
@@ -447,7 +447,7 @@ void RegisterTemplateCommands(Editor& Ed)
     t.Bind(QStringLiteral("Action_SaveAsTemplate"), [&Ed] { Action_SaveAsTemplateExecute(Ed); });
     t.Bind(QStringLiteral("Action_ApplyTemplate"), [&Ed] { Action_ApplyTemplateExecute(Ed); },
            [&Ed](Action& A) {
-               A.Enabled = ((Ed.Doc.SubTitleFileProperties.Subtitles == 3 ||
+               A.Enabled = ((Ed.Doc.SubTitleFileProperties.Subtitles == SubtitleKind::Ass ||
                              (Ed.Batch() && !Ed.BatchCtx.OnlyBatchCmd)) &&
                             Ed.DoNotClose == 0) ||
                            Ed.BatchCtx.ActionSender == BatchSender::Option;

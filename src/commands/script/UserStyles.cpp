@@ -106,7 +106,7 @@ StyleImport ImportStyleFile(const QByteArray& FileBytes, const QStringList& Libr
 {
     StyleImport result;
     result.Library = Library;
-    const QStringList lines = LoadTextLines(FileBytes, EncodingOfMark(FileBytes, 0));
+    const QStringList lines = LoadTextLines(FileBytes, EncodingOfMark(FileBytes, TextEncoding::Ansi));
     if (lines.isEmpty() || !SameFileHeader(lines.first(), QString::fromLatin1(UserStylesHeader)))
         return result;
     result.HeaderOk = true;

@@ -336,7 +336,7 @@ void Action_ExcludeExecute(Editor& Ed)
 void Action_JoinExecute(Editor& Ed)
 {
     int encoding = Ed.Settings.DefaultEncodeIndex;
-    const TFileProperties props = InitFileProperties(1, Ed.Settings.EnableDefaultEncode, encoding);
+    const TFileProperties props = InitFileProperties(SubtitleKind::Srt, Ed.Settings.EnableDefaultEncode, encoding);
     if (NewFile(Ed, QStringLiteral("合并字幕文件操作需要新建一个字幕文件"), props) == IDCANCEL)
         return;
     ExcludeQuery q;

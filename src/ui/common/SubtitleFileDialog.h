@@ -56,7 +56,7 @@ private:
     bool encodingMode_ = false;
     int checkCount_ = 0;
     QStringList openFileList_;
-    int encoding_ = 0;
+    TextEncoding encoding_ = TextEncoding::Ansi;
     bool shown_ = false;
 };
 

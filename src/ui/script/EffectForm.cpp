@@ -138,7 +138,7 @@ void EffectCommand(Editor& ed, DialogHost& Host, WindowCommands& Commands, Dialo
     QWidget* owner = Host.DialogParent();
     const TScriptHead head =
         GetScriptStyleRecord(ed.Doc.ScriptHeadList(), 0, ed.Doc.SubTitleFileProperties.Subtitles, ed.Batch());
-    auto* w = new TEffecTForm(owner, head.PlayResY, ed.Doc.SubTitleFileProperties.Subtitles == 2);
+    auto* w = new TEffecTForm(owner, head.PlayResY, ed.Doc.SubTitleFileProperties.Subtitles == SubtitleKind::Ssa);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setModal(false);
     w->setWindowTitle(InterfaceText(ed.Doc.Selection.SelCount() > 1 ? QStringLiteral("所选各条字幕滚动效果(Effect)编辑")

@@ -31,7 +31,7 @@ QString LoadByMark(const QString& FileName)
     if (!f.open(QIODevice::ReadOnly))
         return QString();
     const QByteArray bytes = f.readAll();
-    return LoadTextLines(bytes, EncodingOfMark(bytes, 4)).join(u'\n');
+    return LoadTextLines(bytes, EncodingOfMark(bytes, TextEncoding::Utf8)).join(u'\n');
 }
 
 } // namespace

@@ -38,12 +38,12 @@ TExcludeForm::TExcludeForm(QWidget* Parent, const ExcludeQuery& Query)
     CodeLabel = new QLabel(QStringLiteral("编码: "), this);
     CodeComboBox = new QComboBox(this);
     CodeComboBox->addItems({"ANSI", "UTF-16 LE", "UTF-16 BE", "UTF-8 BOM", "UTF-8"});
-    CodeComboBox->setCurrentIndex(std::clamp(FileProperties.Encoding, 0, 4));
+    CodeComboBox->setCurrentIndex(std::clamp(int(FileProperties.Encoding), 0, 4));
     TypeLabel = new QLabel(QStringLiteral("保存类型: "), this);
     TypeComboBox = new QComboBox(this);
     TypeComboBox->addItems({"SubRip(SRT)", "SubStation Alpha(SSA)", "Advanced SubStation Alpha(ASS)",
                             "Lyric SubTitle(LRC)"});
-    TypeComboBox->setCurrentIndex(std::clamp(FileProperties.Subtitles - 1, 0, 3));
+    TypeComboBox->setCurrentIndex(std::clamp(int(FileProperties.Subtitles) - 1, 0, 3));
     CutCheckBox = new QCheckBox(QStringLiteral("切去分割后各段字幕文件多余部分"), this);
     AutoEncodingCheckBox = new QCheckBox(QStringLiteral("自动识别字幕文件编码"), this);
     AutoEncodingCheckBox->setChecked(true);
@@ -105,11 +105,12 @@ TExcludeForm::TExcludeForm(QWidget* Parent, const ExcludeQuery& Query)
         CheckOkButton();
     });
     connect(TypeComboBox, &QComboBox::currentIndexChanged, this, [this](int i) {
-        FileProperties.Subtitles = i + 1;
+        // The lines are the kinds from SRT on, in the order of their numbers.
+        FileProperties.Subtitles = SubtitleKind(i + 1);
         FileProperties = GetFileProperties(TFilePropertieName::Subtitles, FileProperties);
     });
     connect(CodeComboBox, &QComboBox::currentIndexChanged, this, [this](int i) {
-        FileProperties.Encoding = i;
+        FileProperties.Encoding = TextEncoding(i);
         FileProperties = GetFileProperties(TFilePropertieName::Encoding, FileProperties);
     });
     connect(OkButton, &QPushButton::clicked, this, &TExcludeForm::OkButtonClick);

@@ -1,17 +1,15 @@
-// Writing SSA and ASS files: the normalised head, the attachment sections,
-// the events header, the other events and one "Dialogue:" line per entry.
-#include "editor/ScriptWriter.h"
+// Writing SSA and ASS files: the head as the document holds it, the
+// attachment sections, the events header, the other events and one
+// "Dialogue:" line per entry.
+#include "formats/ScriptWriter.h"
 
-#include "core/FileRoutines.h"
-#include "core/MsgBox.h"
+#include "core/Document.h"
 #include "core/TextItems.h"
 #include "core/TimeCode.h"
+#include "formats/SubtitleWriter.h"
 #include "script/DashDialog.h"
 #include "script/DialogFields.h"
-#include "script/ScriptHead.h"
 #include "script/TextPosition.h"
-#include "editor/Editor.h"
-#include "editor/FileCommands.h"
 
 #include <QSet>
 
@@ -46,7 +44,7 @@ namespace {
 
 // The fields of a prefix with Name and Effect trimmed and the first field in
 // the form of Subtitles (see RestoreDialog).
-QStringList PrefixFieldsOf(const QString& Dialog, int Subtitles)
+QStringList PrefixFieldsOf(const QString& Dialog, SubtitleKind Subtitles)
 {
     // The prefix is split once and its fields set one after the other, as
     // GetScriptDialogFiled and SetScriptDialogFiled would set them on the
@@ -67,10 +65,10 @@ QStringList PrefixFieldsOf(const QString& Dialog, int Subtitles)
     readBack();
     trimField(dfEffect);
     readBack();
-    if (Subtitles == 2) {
+    if (Subtitles == SubtitleKind::Ssa) {
         fields[dfLayer] = QStringLiteral("Marked=") + KeepDigits(fields.at(dfLayer).trimmed());
         readBack();
-    } else if (Subtitles == 3) {
+    } else if (Subtitles == SubtitleKind::Ass) {
         for (QString& field : fields)
             field.remove(QStringLiteral("Marked="));
         readBack();
@@ -80,13 +78,13 @@ QStringList PrefixFieldsOf(const QString& Dialog, int Subtitles)
 
 } // namespace
 
-QString RestoreDialog(const Document& Doc, int Index, int Subtitles)
+QString RestoreDialog(const Document& Doc, int Index, SubtitleKind Subtitles)
 {
     // Entries mostly share one prefix: what comes before and after the two
     // times is worked out once for it.
     struct Parts {
         QString Dialog;
-        int Subtitles = 0;
+        SubtitleKind Subtitles = SubtitleKind::None;
         QStringList Fields;
         bool Plain = false; // no field at either end begins or ends with a blank
         QString Head;
@@ -162,87 +160,69 @@ void CheckScriptHead(const Document& Doc, QStringList& List)
     }
 }
 
-bool BuildScriptLines(Editor& Ed, const QString& FileName, TFileProperties& FileProperties,
-                      bool SelectOnly, QStringList& Lines)
+QStringList BuildScriptLines(const Document& Doc, const ScriptWriterOptions& Options)
 {
-    Lines.clear();
-    Document& Doc = Ed.Doc;
-    const int kind = FileProperties.Subtitles;
-    const HeadComments comments{Doc.MusicBeat, Doc.ManualBilingual};
-
-    TScriptHead head;
-    try {
-        head = GetScriptStyleRecord(Doc.ScriptHeadList(), 0, Doc.SubTitleFileProperties.Subtitles, Ed.Batch());
-        head.ScriptType = kind == 2 ? kSsaScriptType : kAssScriptType;
-        QStringList headList = Doc.ScriptHeadList();
-        if (headList.isEmpty())
-            CreateScriptHead(headList, head, comments);
-        FormatScriptHead(headList, head, Ed.UseEnFontName, comments);
-        Doc.SetScriptHeadList(headList);
-    } catch (const StyleConvertError& e) {
-        MsgBox(Ed.Host().MessageOwner(), QStringLiteral("文件保存错误"), MB_ICONERROR,
-               ShortenPath(FileName) + QLatin1Char(':') + e.Message(), IDYES);
-        return false;
-    }
-
+    const SubtitleKind kind = Options.Subtitles;
     QStringList copy = Doc.ScriptHeadList();
-    if (Ed.SaveCheckStyle)
+    if (Options.SaveCheckStyle)
         CheckScriptHead(Doc, copy);
     const QString eventsFormat = copy.takeLast();
     const QString eventsHeader = copy.takeLast();
-    Lines = copy;
+    QStringList lines = copy;
 
-    if (Ed.Batch() && Ed.BatchAnnex) {
-        Lines << Ed.BatchAnnexList;
-    } else if (FileName == Doc.ModifyFileName && !Ed.ViewEditingFile) {
-        Lines << Doc.FontsList();
-    } else if (!(Ed.SaveCheckAnnex && !Ed.ViewEditingFile)) {
-        Lines << Doc.FontsList() << Doc.GraphicsList();
+    if (Options.Attachments) {
+        lines << *Options.Attachments;
+    } else {
+        if (Options.Fonts)
+            lines << Doc.FontsList();
+        if (Options.Graphics)
+            lines << Doc.GraphicsList();
     }
-    Lines << eventsHeader << eventsFormat << TrimmedLines(Doc.OtherEventsList());
+    lines << eventsHeader << eventsFormat << TrimmedLines(Doc.OtherEventsList());
 
+    const DocumentServices& services = Options.Services;
     QList<int> written;
     QList<qsizetype> lineOf(Doc.Count(), -1);
-    Lines.reserve(Lines.size() + Doc.Count());
+    lines.reserve(lines.size() + Doc.Count());
     for (int i = 0; i < Doc.Count(); ++i) {
-        if (SelectOnly && !Doc.Selection.Selected(i))
+        if (Options.SelectOnly && !Doc.Selection.Selected(i))
             continue;
         QString prefix = RestoreDialog(Doc, i, kind);
-        QString text = SetSoftCr(Ed, Doc.Items().at(i), Ed.Action_MergeDialogChecked);
+        QString text = SetSoftCr(Doc.Items().at(i), Options.MergeDialog, Doc.CRType);
         int marginL = 0;
-        if (Ed.ScriptServices.CheckDialog && Ed.ScriptServices.CheckDialog(Doc, text, marginL, head, i))
+        if (services.CheckDialog && services.CheckDialog(Doc, text, marginL, Options.Head, i))
             prefix = SetScriptDialogFiled(prefix, ZeroPad(QString::number(marginL), 4), dfMarginL);
         written << i;
-        lineOf[i] = Lines.size();
+        lineOf[i] = lines.size();
         // Built to its size: a file's worth of these lines is held at once.
         QString line;
         line.reserve(prefix.size() + kComma.size() + text.size());
         line += prefix;
         line += kComma;
         line += text;
-        Lines << line;
+        lines << line;
     }
 
-    if (Ed.Action_LeftAlignChecked && Ed.ScriptServices.IsDoubleLanguageLineD) {
+    if (Options.LeftAlign && services.IsDoubleLanguageLineD) {
         auto marginOf = [&](qsizetype Line) {
-            return StrToIntRoundDef(GetScriptDialogFiled(LeftStrItems(Lines.at(Line), kComma, 8), dfMarginL), 0);
+            return StrToIntRoundDef(GetScriptDialogFiled(LeftStrItems(lines.at(Line), kComma, 8), dfMarginL), 0);
         };
         auto setMargin = [&](qsizetype Line, int Value) {
-            const QString& line = Lines.at(Line);
-            Lines[Line] = SetScriptDialogFiled(LeftStrItems(line, kComma, 8), ZeroPad(QString::number(Value), 4),
+            const QString& line = lines.at(Line);
+            lines[Line] = SetScriptDialogFiled(LeftStrItems(line, kComma, 8), ZeroPad(QString::number(Value), 4),
                                                dfMarginL)
                           + kComma + RightStrItems(line, kComma, 9);
         };
         for (int k : std::as_const(written)) {
-            if (!IsDialog(RightStrItems(Lines.at(lineOf[k]), kComma, 9)))
+            if (!IsDialog(RightStrItems(lines.at(lineOf[k]), kComma, 9)))
                 continue;
             int p = k;
-            if (!Ed.ScriptServices.IsDoubleLanguageLineD(Doc, p) || p <= k || p >= Doc.Count() || lineOf[p] < 0)
+            if (!services.IsDoubleLanguageLineD(Doc, p) || p <= k || p >= Doc.Count() || lineOf[p] < 0)
                 continue;
             const int m = qMin(marginOf(lineOf[k]), marginOf(lineOf[p]));
             setMargin(lineOf[k], m);
             setMargin(lineOf[p], m);
         }
     }
-    return true;
+    return lines;
 }

@@ -1,10 +1,11 @@
-// Dialogue prefixes as written, their times, and the removal of unused
-// styles from a head copy.
+// Dialogue prefixes as written, their times, the removal of unused styles
+// from a head copy, and the sections and entries the writer's options name.
 #include "core/Document.h"
-#include "editor/ScriptWriter.h"
+#include "formats/ScriptWriter.h"
 #include "core/TextItems.h"
 #include "core/TimeCode.h"
 #include "script/DialogFields.h"
+#include "script/ScriptHead.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ TEST(ScriptWriterTest, RestoreDialogTakesTheWrittenTimesAndTheKindsFirstField)
         ASSERT_TRUE(doc.InsertEntry(0, QStringLiteral("text"), QStringLiteral("00:00:00,000 --> 00:00:00,000"),
                                     QString::fromUtf8(c.prefix)));
         doc.SecTimeList = QStringList({QString::fromUtf8(c.timeLine)});
-        EXPECT_EQ(RestoreDialog(doc, 0, c.kind).toStdString(), c.written) << c.prefix << " " << c.kind;
+        EXPECT_EQ(RestoreDialog(doc, 0, SubtitleKind(c.kind)).toStdString(), c.written) << c.prefix << " " << c.kind;
     }
 }
 
@@ -80,7 +81,7 @@ TEST(ScriptWriterTest, RestoreDialogEqualsSettingTheFieldsOneByOne)
             for (int i = 0; i < 2; ++i)
                 ASSERT_TRUE(doc.InsertEntry(i, QStringLiteral("t"), timeLine, dialog));
             for (int i = 0; i < 2; ++i)
-                EXPECT_EQ(RestoreDialog(doc, i, kind), stepByStep(dialog, timeLine, kind)) << prefix << " " << kind;
+                EXPECT_EQ(RestoreDialog(doc, i, SubtitleKind(kind)), stepByStep(dialog, timeLine, kind)) << prefix << " " << kind;
         }
     }
 }
@@ -90,6 +91,58 @@ TEST(ScriptWriterTest, DialogTimesReadBackAsTheSameTimes)
     for (const char* t : {"00:00:00,000", "09:59:59,990", "10:00:00,000", "12:34:56,780", "23:59:59,990"}) {
         const QString time = QString::fromLatin1(t);
         EXPECT_EQ(NormalizeTimeStr(DialogTimeStr(time)), time) << t;
+    }
+}
+
+// The writer works from the document and its options alone: the attachment
+// sections and the entries written follow the options, and the document is
+// left as it was.
+TEST(ScriptWriterTest, SectionsAndEntriesFollowTheOptions)
+{
+    Document doc;
+    QStringList head;
+    CreateScriptHead(head, GetDefaultScriptHead(kAssScriptType, SubtitleKind::Ass, 384, 288), HeadComments());
+    doc.SetScriptHeadList(head);
+    doc.SetFontsList({QStringLiteral("[Fonts]"), QStringLiteral("fontname: f.ttf")});
+    doc.SetGraphicsList({QStringLiteral("[Graphics]"), QStringLiteral("filename: p.png")});
+    ASSERT_TRUE(doc.SetEntries({QStringLiteral("a"), QStringLiteral("b")},
+                               {QStringLiteral("00:00:01,000 --> 00:00:02,000"),
+                                QStringLiteral("00:00:03,000 --> 00:00:04,000")},
+                               {kAssDefaultDialog, kAssDefaultDialog}));
+    doc.Selection.SetSelected(1, true);
+    const struct {
+        const char* name;
+        bool fonts, graphics, given, selectOnly;
+        const char* sections;
+        const char* texts;
+    } cases[] = {
+        {"all", true, true, false, false, "[Fonts],[Graphics]", "a,b"},
+        {"fonts only", true, false, false, false, "[Fonts]", "a,b"},
+        {"none", false, false, false, false, "", "a,b"},
+        {"given in their place", true, true, true, false, "[Given]", "a,b"},
+        {"selected entries", true, true, false, true, "[Fonts],[Graphics]", "b"},
+    };
+    for (const auto& c : cases) {
+        ScriptWriterOptions o;
+        o.Fonts = c.fonts;
+        o.Graphics = c.graphics;
+        if (c.given)
+            o.Attachments = QStringList{QStringLiteral("[Given]")};
+        o.SelectOnly = c.selectOnly;
+        const QStringList before = doc.ScriptHeadList();
+        const QStringList lines = BuildScriptLines(doc, o);
+        EXPECT_EQ(doc.ScriptHeadList(), before) << c.name;
+        QStringList sections, texts;
+        const qsizetype events = lines.indexOf(QStringLiteral("[Events]"));
+        ASSERT_GT(events, 0) << c.name;
+        for (qsizetype i = lines.indexOf(QStringLiteral("[V4+ Styles]")) + 1; i < events; ++i) {
+            if (lines[i].startsWith(u'['))
+                sections << lines[i];
+        }
+        for (qsizetype i = events + 2; i < lines.size(); ++i)
+            texts << lines[i].section(u',', 9);
+        EXPECT_EQ(sections.join(u',').toStdString(), c.sections) << c.name;
+        EXPECT_EQ(texts.join(u',').toStdString(), c.texts) << c.name;
     }
 }
 

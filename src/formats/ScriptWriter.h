@@ -1,0 +1,56 @@
+// The lines of SSA and ASS files as they are written: the
+// document's head, the attachment sections, the events header, the other
+// events and one "Dialogue:" line per entry.
+#pragma once
+
+#include "core/FileProperties.h"
+#include "formats/ScriptServices.h"
+#include "script/ScriptHead.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class Document;
+
+struct ScriptWriterOptions {
+    // The kind of the file: SSA or ASS.
+    SubtitleKind Subtitles = SubtitleKind::Ass;
+    // Only the selected entries are written.
+    bool SelectOnly = false;
+    // The head the entries are laid out against (the left-aligned layout).
+    TScriptHead Head;
+    // Style lines no entry uses are left out.
+    bool SaveCheckStyle = false;
+    // The attachment sections after the styles: the document's [Fonts] and
+    // [Graphics], or, when Attachments is set, its lines in their place.
+    bool Fonts = true;
+    bool Graphics = true;
+    std::optional<QStringList> Attachments;
+    // A two-speaker text is joined by a soft break (see SetSoftCr).
+    bool MergeDialog = false;
+    // Bilingual pairs laid out left-aligned share the smaller left margin.
+    bool LeftAlign = false;
+    // CheckDialog and IsDoubleLanguageLineD are called; the rest is unused.
+    DocumentServices Services;
+};
+
+// The lines of the file of Doc. The head lines are Doc's ScriptHeadList as
+// they stand (the caller puts them in normal form for the kind first), its
+// last two lines the events header and format; the entries' times are
+// Doc.WrittenTimeLine, their texts in Doc's line-break output mode.
+QStringList BuildScriptLines(const Document& Doc, const ScriptWriterOptions& Options);
+
+// The "Dialogue:" prefix of entry Index for Subtitles (SSA: the first field
+// "Marked=" and its digits; ASS: no "Marked="), its times taken from
+// Doc.SecTimeList as "h:mm:ss.cc" (hours of two digits from 10 hours on).
+QString RestoreDialog(const Document& Doc, int Index, SubtitleKind Subtitles);
+
+// A time string "hh:mm:ss,zzz" in the form of a "Dialogue:" line, cut (not
+// rounded) to hundredths.
+QString DialogTimeStr(const QString& TimeStr);
+
+// Deletes from List every "Style:" line whose style no entry of Doc uses,
+// by its Style field or by a reset tag ("\r" + name + "}" or "\").
+void CheckScriptHead(const Document& Doc, QStringList& List);
