@@ -11,6 +11,7 @@
 #include "editor/Editor.h"
 #include "ui/script/StyleEditForm.h"
 #include "ui/shell/MainForm.h"
+#include "ui/shell/Program.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -82,7 +83,9 @@ int main(int argc, char** argv)
     if (!WriteAss(file, count))
         return 1;
 
-    TMainForm w;
+    const std::unique_ptr<TMainForm> wOwner = ComposeProgram(OutsideWorld{.MessageBoxes = true, .Network = false});
+
+    TMainForm& w = *wOwner;
     w.resize(1200, 800);
     w.show();
     QApplication::processEvents();

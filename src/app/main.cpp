@@ -1,10 +1,8 @@
 // Program entry: parses the command line, creates the application and the
 // main window, and runs the event loop until the main window closes.
 #include "BuildConfig.h"
-#include "ui/common/MsgBoxUi.h"
-#include "ui/common/TextMetricsUi.h"
 #include "ui/shell/MainForm.h"
-#include "ui/shell/UpdateCheckUi.h"
+#include "ui/shell/Program.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -24,12 +22,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Lumetra"));
     QCoreApplication::setApplicationVersion(QStringLiteral(LUMETRA_VERSION_STRING));
-    InstallMsgBoxUi();
-    InstallTextMetricsUi();
-    InstallUpdateCheckUi();
-
-    TMainForm mainForm;
-    mainForm.show();
-    QTimer::singleShot(0, &mainForm, [&mainForm] { mainForm.FormShow(QCoreApplication::arguments()); });
+    const std::unique_ptr<TMainForm> mainForm = ComposeProgram();
+    mainForm->show();
+    QTimer::singleShot(0, mainForm.get(), [&mainForm] { mainForm->FormShow(QCoreApplication::arguments()); });
     return app.exec();
 }

@@ -4,6 +4,7 @@
 
 #include "common/WidgetSupport.h"
 #include "ui/shell/MainForm.h"
+#include "ui/shell/Program.h"
 
 #include <QStringList>
 
@@ -13,7 +14,7 @@ namespace testsupport {
 
 inline std::unique_ptr<TMainForm> StartMainForm(const QStringList& Arguments)
 {
-    auto w = std::make_unique<TMainForm>();
+    auto w = ComposeProgram(testsupport::TestWorld());
     w->show();
     Settle();
     w->FormShow(Arguments);

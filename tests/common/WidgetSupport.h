@@ -1,6 +1,8 @@
 // Small helpers for the window tests (they need a QApplication).
 #pragma once
 
+#include "ui/shell/Program.h"
+
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
@@ -9,6 +11,15 @@
 #include <functional>
 
 namespace testsupport {
+
+// The window tests answer message boxes by script and stay off the network.
+inline OutsideWorld TestWorld()
+{
+    OutsideWorld w;
+    w.MessageBoxes = false;
+    w.Network = false;
+    return w;
+}
 
 // Lets queued work (idle passes, posted events) run.
 inline void Settle()

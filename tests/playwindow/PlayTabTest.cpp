@@ -16,6 +16,7 @@
 #include "shell/StalePlayer.h"
 #include "ui/player/PlayTab.h"
 #include "ui/shell/MainForm.h"
+#include "ui/shell/Program.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,7 +46,9 @@ TEST(PlayTab, PlaysTheDocumentsFilmEmbeddedAndClosesWithoutAProcessLeft)
     const QString srt = dir.filePath(QStringLiteral("clip.srt"));
     ASSERT_TRUE(testsupport::WriteBytes(srt, "1\r\n00:00:00,000 --> 00:00:09,000\r\nHELLO LUMETRA\r\n\r\n"));
 
-    TMainForm form;
+    const std::unique_ptr<TMainForm> formOwner = ComposeProgram(testsupport::TestWorld());
+
+    TMainForm& form = *formOwner;
     form.resize(1000, 760);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -130,7 +133,9 @@ TEST(PlayTab, AChosenFilmRenamesTheWorkingCopyAndAHungPlayerIsEnded)
     const QString notMedia = dir.filePath(QStringLiteral("notes.txt"));
     ASSERT_TRUE(testsupport::WriteBytes(notMedia, "just text\n"));
 
-    TMainForm form;
+    const std::unique_ptr<TMainForm> formOwner = ComposeProgram(testsupport::TestWorld());
+
+    TMainForm& form = *formOwner;
     form.resize(900, 700);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -200,7 +205,8 @@ TEST(PlayTab, ADoubleClickSeeksToTheEntryAndAnEditShowsAfterTheHandOver)
     const QString srt = dir.filePath(QStringLiteral("clip.srt"));
     ASSERT_TRUE(testsupport::WriteBytes(srt, "1\r\n00:00:00,000 --> 00:00:01,000\r\nONE\r\n\r\n"
                                              "2\r\n00:00:02,000 --> 00:00:09,000\r\nTWO\r\n\r\n"));
-    TMainForm form;
+    const std::unique_ptr<TMainForm> formOwner = ComposeProgram(testsupport::TestWorld());
+    TMainForm& form = *formOwner;
     form.resize(1000, 760);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));

@@ -32,10 +32,18 @@ int main(int argc, char** argv)
     if (!testsupport::UsePrivateHome(home))
         return 2;
 
-    // LUMETRA_TEST_DISPLAY (":N") picks another display number.
-    const QByteArray display = qEnvironmentVariableIsEmpty("LUMETRA_TEST_DISPLAY")
-                                   ? QByteArray(":87")
-                                   : qgetenv("LUMETRA_TEST_DISPLAY");
+    // LUMETRA_TEST_DISPLAY (":N") picks the display; otherwise the first
+    // free number from 87 on, so that two runs never share (and end) one
+    // server.
+    QByteArray display = qgetenv("LUMETRA_TEST_DISPLAY");
+    for (int n = 87; display.isEmpty() && n < 187; ++n) {
+        const QString number = QString::number(n);
+        if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X") + number) &&
+            !QFileInfo::exists(QStringLiteral("/tmp/.X") + number + QStringLiteral("-lock")))
+            display = ':' + number.toLatin1();
+    }
+    if (display.isEmpty())
+        display = ":87";
     const QString socket = QStringLiteral("/tmp/.X11-unix/X") + QString::fromLatin1(display.mid(1));
     QProcess xvfb;
     const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));

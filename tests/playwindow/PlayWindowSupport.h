@@ -2,6 +2,7 @@
 // the tests run on their own Xvfb).
 #pragma once
 
+#include "common/WidgetSupport.h"
 #include "ui/player/PlayTab.h"
 
 #include <QImage>

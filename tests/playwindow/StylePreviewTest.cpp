@@ -14,6 +14,7 @@
 #include "ui/player/PlayTab.h"
 #include "ui/script/StyleEditForm.h"
 #include "ui/shell/MainForm.h"
+#include "ui/shell/Program.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -82,7 +83,9 @@ TEST(StylePreview, AChangedStyleLentToTheEntryShowsOnTheFilmUntilTheEditorCloses
     const QString script = dir.filePath(QStringLiteral("film.ass"));
     ASSERT_TRUE(testsupport::WriteBytes(script, kScript));
 
-    TMainForm form;
+    const std::unique_ptr<TMainForm> formOwner = ComposeProgram(testsupport::TestWorld());
+
+    TMainForm& form = *formOwner;
     form.move(0, 0);
     form.resize(720, 760);
     form.show();
@@ -167,7 +170,8 @@ TEST(StylePreview, WithoutAFilmBesideTheScriptThePreviewVideoIsMadeOrAskedFor)
     QTemporaryDir dir;
     const QString script = dir.filePath(QStringLiteral("alone.ass"));
     ASSERT_TRUE(testsupport::WriteBytes(script, kScript));
-    TMainForm form;
+    const std::unique_ptr<TMainForm> formOwner = ComposeProgram(testsupport::TestWorld());
+    TMainForm& form = *formOwner;
     form.resize(720, 760);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));

@@ -13,6 +13,7 @@
 #include "ui/player/PlayTab.h"
 #include "ui/player/VideoMaskForm.h"
 #include "ui/shell/MainForm.h"
+#include "ui/shell/Program.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -113,7 +114,9 @@ TEST(VideoMask, PressAndHoldOnThePicturePicksTheScriptPoint)
              "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n"
              "Dialogue: 0,0:00:00.00,0:00:09.00,Default,,0,0,0,,PICK\r\n"));
 
-    TMainForm form;
+    const std::unique_ptr<TMainForm> formOwner = ComposeProgram(testsupport::TestWorld());
+
+    TMainForm& form = *formOwner;
     form.resize(1240, 790);
     form.move(0, 0);
     form.show();

@@ -15,6 +15,7 @@
 #include "ui/player/PlayTrackBar.h"
 #include "ui/player/VideoPlayForm.h"
 #include "ui/shell/MainForm.h"
+#include "ui/shell/Program.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -73,7 +74,9 @@ TEST(VideoWindows, TheFilmPlaysOnWhileItMovesBetweenItsWindows)
     const QString srt = dir.filePath(QStringLiteral("clip.srt"));
     ASSERT_TRUE(testsupport::WriteBytes(srt, "1\r\n00:00:00,000 --> 00:00:29,000\r\nHELLO LUMETRA\r\n\r\n"));
 
-    TMainForm form;
+    const std::unique_ptr<TMainForm> formOwner = ComposeProgram(testsupport::TestWorld());
+
+    TMainForm& form = *formOwner;
     form.setGeometry(20, 20, 1000, 700);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));

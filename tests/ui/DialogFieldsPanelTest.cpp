@@ -3,6 +3,7 @@
 // the spin box, typing and Enter write the field with undo), and the Effect
 // editor writing a rebuilt Effect text.
 #include "ui/shell/MainForm.h"
+#include "ui/shell/Program.h"
 
 #include "common/TestSupport.h"
 #include "common/WidgetSupport.h"
@@ -35,7 +36,7 @@ class DialogFieldsPanelTest : public ::testing::Test {
 protected:
     std::unique_ptr<TMainForm> Start()
     {
-        auto w = std::make_unique<TMainForm>();
+        auto w = ComposeProgram(testsupport::TestWorld());
         w->show();
         Settle();
         w->FormShow({QStringLiteral("lumetra"), testsupport::FixturePath(QStringLiteral("entry_panes.ass"))});

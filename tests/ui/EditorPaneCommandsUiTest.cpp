@@ -18,6 +18,7 @@
 #include "ui/shell/EntryTextEdit.h"
 #include "ui/shell/EntryViewRefresh.h"
 #include "ui/shell/MainForm.h"
+#include "ui/shell/Program.h"
 
 #include "common/TestSupport.h"
 #include "common/WidgetSupport.h"
@@ -377,7 +378,7 @@ TEST(EditorPaneCommandsMainForm, KeysOfTheEditorRunItsCommands)
     const QString fixture = files.filePath(QStringLiteral("two.srt"));
     ASSERT_TRUE(testsupport::WriteBytes(fixture, "1\r\n00:00:01,000 --> 00:00:03,000\r\n甲乙\r\n\r\n"
                                                  "2\r\n00:00:04,000 --> 00:00:06,000\r\n丙\r\n"));
-    auto w = std::make_unique<TMainForm>();
+    auto w = ComposeProgram(testsupport::TestWorld());
     w->show();
     QApplication::processEvents();
     w->FormShow({QStringLiteral("lumetra"), fixture});

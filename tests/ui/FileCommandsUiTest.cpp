@@ -16,6 +16,7 @@
 #include "editor/Editor.h"
 #include "ui/common/SubtitleFileDialog.h"
 #include "ui/shell/MainForm.h"
+#include "ui/shell/Program.h"
 #include "ui/shell/SourceViewForm.h"
 
 #include <QAction>
@@ -73,7 +74,7 @@ protected:
     }
     std::unique_ptr<TMainForm> Window()
     {
-        auto w = std::make_unique<TMainForm>();
+        auto w = ComposeProgram(testsupport::TestWorld());
         w->show();
         Settle();
         w->FormShow({QStringLiteral("lumetra")});

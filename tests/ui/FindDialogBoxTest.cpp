@@ -8,6 +8,7 @@
 #include "ui/find/RegularForm.h"
 #include "ui/shell/EntryTextEdit.h"
 #include "ui/shell/MainForm.h"
+#include "ui/shell/Program.h"
 
 #include "common/TestSupport.h"
 #include "common/WidgetSupport.h"
@@ -54,7 +55,7 @@ protected:
                                                      "2\r\n00:00:03,000 --> 00:00:04,000\r\nHello world\r\n\r\n"
                                                      "3\r\n00:00:05,000 --> 00:00:06,000\r\none\r\ntwo\r\n\r\n"
                                                      "4\r\n00:00:07,000 --> 00:00:08,000\r\nGood night\r\n"));
-        form = std::make_unique<TMainForm>();
+        form = ComposeProgram(testsupport::TestWorld());
         form->show();
         Settle();
         form->FormShow({QStringLiteral("lumetra"), fixture});

@@ -3,6 +3,7 @@
 // refusal while a tool window is open), the settings it leaves behind and
 // finds again, the dialog frame and the progress display.
 #include "ui/shell/MainForm.h"
+#include "ui/shell/Program.h"
 
 #include "common/TestSupport.h"
 #include "common/WidgetSupport.h"
@@ -62,7 +63,7 @@ protected:
     }
     std::unique_ptr<TMainForm> Start(const QStringList& Arguments)
     {
-        auto w = std::make_unique<TMainForm>();
+        auto w = ComposeProgram(testsupport::TestWorld());
         w->show();
         Settle();
         w->FormShow(Arguments);

@@ -5,6 +5,8 @@
 #include "ui/player/MediaPropertiesForm.h"
 #include "ui/common/WindowFocus.h"
 #include "ui/shell/MainForm.h"
+#include "common/WidgetSupport.h"
+#include "ui/shell/Program.h"
 
 #include "common/MediaClip.h"
 #include "common/ScriptedHost.h"
@@ -129,7 +131,8 @@ TEST(MediaPropertiesForm, TheCommandRunsWhileThePlayerRuns)
 
 TEST(MediaPropertiesForm, TheMainWindowBindsTheCommand)
 {
-    TMainForm form;
+    const std::unique_ptr<TMainForm> formOwner = ComposeProgram(testsupport::TestWorld());
+    TMainForm& form = *formOwner;
     const Action* a = form.editor().Actions.Find(QStringLiteral("Action_MideaProperties"));
     ASSERT_NE(a, nullptr);
     EXPECT_TRUE(a->Bound());

@@ -4,6 +4,7 @@
 // the reset deletes every setting, and the status bar explains what the
 // mouse points at.
 #include "ui/shell/MainForm.h"
+#include "ui/shell/Program.h"
 #include "ui/shell/OptionsForm.h"
 
 #include "common/PrivateDesktop.h"
@@ -57,7 +58,7 @@ class OptionsFormTest : public ::testing::Test {
 protected:
     std::unique_ptr<TMainForm> Start()
     {
-        auto w = std::make_unique<TMainForm>();
+        auto w = ComposeProgram(testsupport::TestWorld());
         w->show();
         Settle();
         w->FormShow({QStringLiteral("lumetra")});

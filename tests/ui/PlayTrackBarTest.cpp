@@ -8,6 +8,8 @@
 #include "editor/PlayerControl.h"
 #include "ui/player/PlayTrackBar.h"
 #include "ui/shell/MainForm.h"
+#include "common/WidgetSupport.h"
+#include "ui/shell/Program.h"
 
 #include "common/FakePlayer.h"
 #include "common/TestSupport.h"
@@ -38,7 +40,8 @@ TEST(PlayTrackBar, PressSeeksAtTheReleaseAndADragSeeksAsItGoes)
     RegistryFolderScope store{config.path()};
     QTemporaryDir files;
     ASSERT_TRUE(testsupport::WriteBytes(files.filePath(QStringLiteral("a.mkv")), "film"));
-    TMainForm form;
+    const std::unique_ptr<TMainForm> formOwner = ComposeProgram(testsupport::TestWorld());
+    TMainForm& form = *formOwner;
     form.resize(1000, 700);
     form.show();
     Editor& ed = form.editor();

@@ -10,6 +10,8 @@
 #include "editor/Editor.h"
 #include "editor/Settings.h"
 #include "ui/shell/MainForm.h"
+#include "common/WidgetSupport.h"
+#include "ui/shell/Program.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,7 +66,8 @@ TEST_F(PreviewVideoWindowTest, ChooserOffersMediaFilesAndRefusesWhatIsNoVideo)
 
 TEST_F(PreviewVideoWindowTest, EscapeCancelsTheMakingWhileTheWindowShowsProgress)
 {
-    TMainForm form;
+    const std::unique_ptr<TMainForm> formOwner = ComposeProgram(testsupport::TestWorld());
+    TMainForm& form = *formOwner;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     form.activateWindow();

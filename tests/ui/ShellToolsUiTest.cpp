@@ -5,6 +5,7 @@
 #include "ui/file/LrcIDtagsForm.h"
 #include "ui/shell/AboutBox.h"
 #include "ui/shell/MainForm.h"
+#include "ui/shell/Program.h"
 #include "ui/shell/SelProxyForm.h"
 #include "ui/shell/ShellTools.h"
 
@@ -126,7 +127,8 @@ TEST(AboutBox, TheGroupLineAndTheBlogShowOnlyWithAnAddress)
 
 TEST(ShellTools, TheMainWindowBindsItsTools)
 {
-    TMainForm form;
+    const std::unique_ptr<TMainForm> formOwner = ComposeProgram(testsupport::TestWorld());
+    TMainForm& form = *formOwner;
     Editor& ed = form.editor();
     ASSERT_NE(FormUpdateCheck(form), nullptr);
     EXPECT_EQ(FormUpdateCheck(form)->ChkVerRuning(), 0);

@@ -8,6 +8,7 @@
 #include "ui/common/DialogHost.h"
 #include "ui/common/EntryPanes.h"
 #include "ui/shell/MainForm.h"
+#include "ui/shell/Program.h"
 
 #include "common/FakePlayer.h"
 #include "common/ScriptedHost.h"
@@ -114,7 +115,8 @@ TEST(StyleEditForm, OpenedOnAScriptFileTheFontSizeIsTypedAndApplied)
     RegistryFolderScope store{config.path()};
     const QString file = files.filePath("entry_panes.ass");
     ASSERT_TRUE(QFile::copy(testsupport::FixturePath("entry_panes.ass"), file));
-    TMainForm w;
+    const std::unique_ptr<TMainForm> wOwner = ComposeProgram(testsupport::TestWorld());
+    TMainForm& w = *wOwner;
     w.show();
     Settle();
     w.FormShow({QStringLiteral("lumetra"), file});

@@ -4,6 +4,8 @@
 // window's pixels), and it lets go of a window it no longer lies over.
 #include "ui/player/VideoMaskForm.h"
 #include "ui/shell/MainForm.h"
+#include "common/WidgetSupport.h"
+#include "ui/shell/Program.h"
 
 #include "common/FakePlayer.h"
 #include "common/TestSupport.h"
@@ -39,7 +41,8 @@ TEST(VideoMaskForm, MouseOnTheVideoWindowReachesTheOverlay)
     const QString srt = dir.filePath(QStringLiteral("a.srt"));
     ASSERT_TRUE(testsupport::WriteBytes(srt, "1\r\n00:00:01,000 --> 00:00:02,000\r\none\r\n\r\n"
                                              "2\r\n00:00:03,000 --> 00:00:04,000\r\ntwo\r\n\r\n"));
-    TMainForm form;
+    const std::unique_ptr<TMainForm> formOwner = ComposeProgram(testsupport::TestWorld());
+    TMainForm& form = *formOwner;
     Editor& ed = form.editor();
     ASSERT_TRUE(OpenSourceFile(ed, srt, 0, 0, -1));
     ed.Doc.Selection.SetItemIndex(0);

@@ -3,6 +3,7 @@
 // the toolbars and their check items, the opacity pop-up and the fade, the
 // two pane layouts and the menus' opening.
 #include "ui/shell/MainForm.h"
+#include "ui/shell/Program.h"
 
 #include "common/TestSupport.h"
 #include "common/WidgetSupport.h"
@@ -56,7 +57,7 @@ class WindowLookTest : public ::testing::Test {
 protected:
     std::unique_ptr<TMainForm> Start()
     {
-        auto w = std::make_unique<TMainForm>();
+        auto w = ComposeProgram(testsupport::TestWorld());
         w->show();
         Settle();
         w->FormShow({QStringLiteral("lumetra")});

@@ -1,0 +1,16 @@
+#include "ui/shell/Program.h"
+
+#include "ui/common/MsgBoxUi.h"
+#include "ui/common/TextMetricsUi.h"
+#include "ui/shell/MainForm.h"
+#include "ui/shell/UpdateCheckUi.h"
+
+std::unique_ptr<TMainForm> ComposeProgram(const OutsideWorld& World)
+{
+    if (World.MessageBoxes)
+        InstallMsgBoxUi();
+    InstallTextMetricsUi();
+    if (World.Network)
+        InstallUpdateCheckUi();
+    return std::make_unique<TMainForm>();
+}

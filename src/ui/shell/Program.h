@@ -1,0 +1,22 @@
+// The one place where the program is put together: the services the window
+// provides to the logic (message boxes, text measured in screen fonts, the
+// update check's network), then the main window, which composes its editor
+// (every area's commands and the services of reading and writing) and hands
+// it its hosts. main() and the window tests both start the program here; a
+// test replaces only the outside world.
+#pragma once
+
+#include <memory>
+
+class TMainForm;
+
+// What of a run is not ours to test.
+struct OutsideWorld {
+    // Qt's message boxes answer the program's questions; false keeps the
+    // handler the caller installed (a scripted one).
+    bool MessageBoxes = true;
+    // The update check may reach the network.
+    bool Network = true;
+};
+
+std::unique_ptr<TMainForm> ComposeProgram(const OutsideWorld& World = {});
