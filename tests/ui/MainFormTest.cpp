@@ -3,6 +3,7 @@
 // refusal while a tool window is open), the settings it leaves behind and
 // finds again, the dialog frame and the progress display.
 #include "ui/shell/MainForm.h"
+#include "common/MainFormSupport.h"
 #include "ui/shell/Program.h"
 
 #include "common/TestSupport.h"
@@ -61,14 +62,9 @@ protected:
                                                      "2\r\n00:00:04,000 --> 00:00:06,000\r\nHello world\r\n\r\n"
                                                      "3\r\n00:00:07,000 --> 00:00:09,000\r\n第三条\r\n"));
     }
-    std::unique_ptr<TMainForm> Start(const QStringList& Arguments)
+    static std::unique_ptr<TMainForm> Start(const QStringList& Arguments)
     {
-        auto w = ComposeProgram(testsupport::TestWorld());
-        w->show();
-        Settle();
-        w->FormShow(Arguments);
-        Settle();
-        return w;
+        return testsupport::StartMainForm(Arguments);
     }
     template <class T>
     static T* Child(QWidget* W, const char* Name)

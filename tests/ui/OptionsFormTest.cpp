@@ -4,6 +4,7 @@
 // the reset deletes every setting, and the status bar explains what the
 // mouse points at.
 #include "ui/shell/MainForm.h"
+#include "common/MainFormSupport.h"
 #include "ui/shell/Program.h"
 #include "ui/shell/OptionsForm.h"
 
@@ -56,15 +57,7 @@ using testsupport::Settle;
 
 class OptionsFormTest : public ::testing::Test {
 protected:
-    std::unique_ptr<TMainForm> Start()
-    {
-        auto w = ComposeProgram(testsupport::TestWorld());
-        w->show();
-        Settle();
-        w->FormShow({QStringLiteral("lumetra")});
-        Settle();
-        return w;
-    }
+    static std::unique_ptr<TMainForm> Start() { return testsupport::StartMainForm({QStringLiteral("lumetra")}); }
     // Opens the dialog with "选项(&O)..." and runs Steps while it is open.
     static void WithDialog(TMainForm& W, const std::function<void(TOptionsForm&)>& Steps)
     {
