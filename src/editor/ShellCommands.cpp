@@ -158,6 +158,7 @@ bool SaveAsNew(Editor& Ed, const QString& Title, const TFileProperties& FileProp
     QString name;
     if (!host || !host->SaveDialogInit(InterfaceText(Title), fp, name) || name.isEmpty())
         return false;
+    name = FullFilePath(name);
     Document& doc = Ed.Doc;
     const WindowHandle holder = RegisterOpenedFile(name);
     if (holder != OwnMainWindowHandle()) {
