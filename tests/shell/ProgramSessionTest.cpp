@@ -102,7 +102,8 @@ TEST(ProgramSession, RelativeAndFullNamesOfOneFileShareTheEditLock)
         QStringList answer;
         while (answer.size() < 2 && (first.canReadLine() || first.waitForReadyRead(30000)))
             answer.append(QString::fromLocal8Bit(first.readLine()).trimmed());
-        ASSERT_EQ(answer, (QStringList{QStringLiteral("1"), canonical}));
+        ASSERT_EQ(answer.value(0), QStringLiteral("1"));
+        EXPECT_EQ(answer.value(1), canonical);
 
         // The second start, from the same folder.
         ASSERT_TRUE(QDir::setCurrent(files.path()));
