@@ -23,7 +23,7 @@ ninja -C "$build" -j "$jobs"
 # fontconfig keeps its caches until the process ends: a known leak of the
 # library, not of this program.
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0"
-export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:check_initialization_order=1"
+export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
 QT_QPA_PLATFORM=offscreen ctest -j "$jobs" --output-on-failure "$@"

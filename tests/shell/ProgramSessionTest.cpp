@@ -85,7 +85,12 @@ TEST(ProgramSession, RelativeAndFullNamesOfOneFileShareTheEditLock)
     const QString helperName = QFileInfo(QStringLiteral(LUMETRA_SESSION_START)).fileName();
     SetInstanceProgramNames({QFileInfo(QCoreApplication::applicationFilePath()).fileName(), helperName});
     SetOwnMainWindowHandle(1001);
-    const QString savedCurrent = QDir::currentPath();
+    // The working folder comes back however the test ends.
+    const std::unique_ptr<const QString, void (*)(const QString*)> savedCurrent(
+        new QString(QDir::currentPath()), [](const QString* Path) {
+            QDir::setCurrent(*Path);
+            delete Path;
+        });
 
     const struct {
         QString first;
@@ -120,7 +125,7 @@ TEST(ProgramSession, RelativeAndFullNamesOfOneFileShareTheEditLock)
             EXPECT_TRUE(host.closed);
             EXPECT_TRUE(session.editor().Doc.SourceFileName.isEmpty());
         }
-        QDir::setCurrent(savedCurrent);
+        QDir::setCurrent(*savedCurrent);
         EXPECT_EQ(OpenedFileHolder(canonical), WindowHandle(2002));
         first.closeWriteChannel();
         EXPECT_TRUE(first.waitForFinished(30000));
@@ -137,7 +142,7 @@ TEST(ProgramSession, RelativeAndFullNamesOfOneFileShareTheEditLock)
         EXPECT_EQ(RecentFilePath(session.editor().OpenFileList.first()), canonical);
         EXPECT_EQ(OpenedFileHolder(canonical), OwnMainWindowHandle());
     }
-    QDir::setCurrent(savedCurrent);
+    QDir::setCurrent(*savedCurrent);
     SetOwnMainWindowHandle(0);
     SetInstanceProgramNames(savedNames);
 }
