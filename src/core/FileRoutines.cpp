@@ -121,6 +121,16 @@ QString AddBackslash(const QString& S)
     return result;
 }
 
+QString FullFilePath(const QString& FileName)
+{
+    const QFileInfo info(FileName);
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : QDir(folder).filePath(info.fileName());
+}
+
 QString ExpandProgramPath(const QString& FileName)
 {
     const int slash = FileName.lastIndexOf(QLatin1Char('/'));

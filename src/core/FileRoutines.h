@@ -82,6 +82,11 @@ QString ShortenPath(const QString& Path);
 QString QuotedPath(const QString& Path);
 // Trimmed S with "/" appended unless it ends with one ("" gives "/").
 QString AddBackslash(const QString& S);
+// FileName as one spelling however it was named: absolute, without "." or
+// ".." parts, links resolved (those of its folder when the file does not
+// exist yet). The edit lock compares names exactly, so every name that
+// comes from outside goes through here first.
+QString FullFilePath(const QString& FileName);
 // Replaces "./" in the folder part of FileName by the program's folder.
 QString ExpandProgramPath(const QString& FileName);
 // FileName when free, else "name(1).ext", "name(2).ext" ... in its folder.

@@ -19,7 +19,7 @@ struct SnapshotFile {
 // Order of writing; reading follows the same set.
 constexpr SnapshotFile kSnapshotFiles[] = {
     {".Txt", false}, {".Tme", false}, {".Dig", false}, {".Had", false},
-    {".tag", false}, {".Font", true}, {".Grap", true},
+    {".tag", false}, {".Oth", false}, {".Font", true}, {".Grap", true},
 };
 
 QString SnapshotPath(const QString& Dir, const QString& Base, const char* Ext)

@@ -1,7 +1,7 @@
 // The files of undo snapshots in the temporary folder: a base name per
 // record, one file per list ("base.Txt", ".Tme", ".Dig", ".Had", ".tag",
-// ".Font", ".Grap"), written all or none and read all or none; and the
-// line files of the parked stacks.
+// ".Oth", ".Font", ".Grap"), written all or none and read all or none; and
+// the line files of the parked stacks.
 #pragma once
 
 #include "editing/UndoRecord.h"
@@ -12,9 +12,9 @@
 
 #include <array>
 
-// The seven lists of a snapshot, in file order: entry texts, time lines,
-// dialogue prefixes, script head, LRC ID tags, fonts, pictures.
-using SnapshotLists = std::array<QStringList, 7>;
+// The lists of a snapshot, in file order: entry texts, time lines, dialogue
+// prefixes, script head, LRC ID tags, other event lines, fonts, pictures.
+using SnapshotLists = std::array<QStringList, 8>;
 
 class SnapshotStore {
 public:

@@ -105,8 +105,8 @@ QString UndoEngine::DoKeep(const QString& ExecText, const QString& SubTitleText,
         fields[fKind] = KindLetter(Kind == UndoItemKind::Guess || Kind == UndoItemKind::Snapshot ? guessKind(SubTitleText) : Kind);
 
     const SnapshotLists lists = {doc_.Items(),          doc_.TimeList(),      doc_.ScriptDialogList(),
-                                 doc_.ScriptHeadList(), doc_.LrcIDtagsList(), doc_.FontsList(),
-                                 doc_.GraphicsList()};
+                                 doc_.ScriptHeadList(), doc_.LrcIDtagsList(), doc_.OtherEventsList(),
+                                 doc_.FontsList(),      doc_.GraphicsList()};
     QString error;
     if (!snapshots_.Write(TempDir, base, SnapshotOf(SubTitleText), lists, error)) {
         // A record without its files could not be restored: none is made.
@@ -213,10 +213,11 @@ bool UndoEngine::RestoreDo(const QString& DoStr, int UndoOrRedo)
             doc_.SetEntries(lists[0], lists[1], lists[2]);
             doc_.SetScriptHeadList(lists[3]);
             doc_.SetLrcIDtagsList(lists[4]);
+            doc_.SetOtherEventsList(lists[5]);
         }
         if (set.annex) {
-            doc_.SetFontsList(lists[5]);
-            doc_.SetGraphicsList(lists[6]);
+            doc_.SetFontsList(lists[6]);
+            doc_.SetGraphicsList(lists[7]);
         }
         for (const QString& item : selected.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             bool allDigits = true;

@@ -44,7 +44,7 @@ QString JoinRecordFields(const QStringList& Fields);
 
 // Which lists a snapshot payload covers.
 struct SnapshotSet {
-    bool entries = false; // texts, time lines, dialogue prefixes, head, tags
+    bool entries = false; // texts, time lines, dialogue prefixes, head, tags, other events
     bool annex = false;   // font and picture sections
 };
 SnapshotSet SnapshotOf(const QString& Payload);

@@ -155,6 +155,7 @@ bool SaveAsNew(Editor& Ed, const QString& Title, const TFileProperties& FileProp
     QString name;
     if (!Ed.Files().SaveDialogInit(InterfaceText(Title), fp, name) || name.isEmpty())
         return false;
+    name = FullFilePath(name);
     Document& doc = Ed.Doc;
     const WindowHandle holder = RegisterOpenedFile(name);
     if (holder != OwnMainWindowHandle()) {

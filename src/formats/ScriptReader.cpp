@@ -347,7 +347,8 @@ bool ReadScriptFile(Document& Doc, const QStringList& Lines, const ScriptReadCon
     Doc.MusicBeat = S.MusicBeat;
     if (S.HasManualBilingual)
         Doc.ManualBilingual = S.ManualBilingual;
-    Doc.SetOtherEventsList(S.OtherEvents);
+    // An appended file's comments follow the document's own, which stay.
+    Doc.SetOtherEventsList(mode == omAppend ? Doc.OtherEventsList() + S.OtherEvents : S.OtherEvents);
     if (takeAnnex) {
         Doc.SetFontsList(Doc.FontsList() + S.Fonts);
         Doc.SetGraphicsList(Doc.GraphicsList() + S.Graphics);

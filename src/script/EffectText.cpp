@@ -76,13 +76,19 @@ QString BuildEffectText(const TEffectParams& Params, bool IsSsa)
 
 void EffectEditModel::GetCmdStr(const QString& CmdStr)
 {
+    Effec = CmdStr;
     Params = ParseEffectText(CmdStr, bottomMax_);
     SetCmdStr();
 }
 
 void EffectEditModel::SetCmdStr()
 {
-    Effec = EditText;
     EditText = BuildEffectText(Params, isSsa_);
     StyleChanged = Effec.trimmed() != EditText.trimmed();
+}
+
+void EffectEditModel::Applied()
+{
+    Effec = EditText;
+    StyleChanged = false;
 }

@@ -30,7 +30,7 @@ TEffectParams ParseEffectText(const QString& CmdStr, int BottomMax);
 // is no number).
 QString BuildEffectText(const TEffectParams& Params, bool IsSsa);
 
-// The Effect editor's text and whether the last rebuild changed it.
+// The Effect editor's text and whether it differs from the entry's.
 class EffectEditModel {
 public:
     EffectEditModel(int BottomMax, bool IsSsa) : bottomMax_(BottomMax), isSsa_(IsSsa) {}
@@ -38,16 +38,20 @@ public:
     TEffectParams Params;
     // The text shown, rebuilt from Params by SetCmdStr.
     QString EditText;
-    // The text before the last rebuild.
+    // The entry's Effect text: the one read, or the one last applied.
     QString Effec;
-    // The last rebuild changed the text (trimmed texts compared).
+    // EditText differs from the entry's text (trimmed texts compared): a
+    // change that a later change took back as far as the previous rebuild
+    // is still a change.
     bool StyleChanged = false;
 
     int BottomMax() const { return bottomMax_; }
-    // Sets Params from an Effect text and rebuilds.
+    // Takes CmdStr as the entry's text, sets Params from it and rebuilds.
     void GetCmdStr(const QString& CmdStr);
     // Rebuilds EditText from Params and sets StyleChanged.
     void SetCmdStr();
+    // EditText went into the entry.
+    void Applied();
 
 private:
     int bottomMax_;

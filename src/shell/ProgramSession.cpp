@@ -159,10 +159,12 @@ bool ProgramSession::OpenCommandLineFile(const QStringList& Arguments)
 {
     if (Arguments.size() < 2)
         return false;
-    const QString fileName = Arguments.at(1).trimmed();
-    if (fileName.isEmpty())
+    const QString argument = Arguments.at(1).trimmed();
+    if (argument.isEmpty())
         return false;
-    const bool opened = OpenFileCommand(*editor_, fileName, 0, 0, -1);
+    // A name relative to the folder the program was started from would
+    // escape the edit lock and mean another file from any other folder.
+    const bool opened = OpenFileCommand(*editor_, FullFilePath(argument), 0, 0, -1);
     editor_->Undo.InitUndoState();
     return opened;
 }

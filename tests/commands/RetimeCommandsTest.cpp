@@ -264,6 +264,27 @@ TEST_F(RetimeCommandsTest, ScaleRefusals)
         ASSERT_EQ(box.shown().size(), 1u);
         EXPECT_EQ(box.shown()[0].text, QStringLiteral("所选区域的开始条与结束条显示时间相同，无法缩放。"));
     }
+    // An end at or before the begin: refused before anything changes.
+    Load({L(10000, 12000), L(20000, 22000), L(30000, 32000)});
+    for (const int endMs : {9684, 10000}) {
+        SCOPED_TRACE(endMs);
+        Select({0, 1, 2});
+        host.OnTwoTime = [endMs](TwoTimeQuery& q) {
+            q.EndTime = MsToTimeStr(endMs);
+            return true;
+        };
+        ScriptedMsgBox box({IDOK});
+        const QStringList before = doc().TimeList();
+        const qsizetype steps = ed->Undo.UndoStackList.size();
+        ed->Actions.Execute(QStringLiteral("Action_SelScaleChange"));
+        EXPECT_EQ(doc().TimeList(), before);
+        EXPECT_EQ(ed->Undo.UndoStackList.size(), steps);
+        ASSERT_EQ(box.shown().size(), 1u);
+        EXPECT_EQ(box.shown()[0].text, QStringLiteral("所选区域结束条的显示时间必须晚于开始条的显示时间，无法缩放。"));
+        EXPECT_FALSE(ScaleRun(*ed, 0, 2, MsToTimeStr(10000), MsToTimeStr(endMs)));
+        EXPECT_EQ(doc().TimeList(), before);
+    }
+    Load({L(10000, 12000), L(10000, 12000), L(10000, 13000), L(20000, 21000)});
     Select({0, 1});
     {
         ScriptedMsgBox box({IDOK});

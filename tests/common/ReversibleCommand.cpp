@@ -23,6 +23,7 @@ void PrintTo(const DocumentState& S, std::ostream* os)
     list("AnnexList", S.AnnexList);
     list("FontsList", S.FontsList);
     list("GraphicsList", S.GraphicsList);
+    list("OtherEventsList", S.OtherEventsList);
     const TFileProperties& fp = S.SubTitleFileProperties;
     *os << "\n  SubTitleFileProperties: {" << int(fp.Subtitles) << ", " << int(fp.Encoding) << ", " << fp.CodePage
         << ", " << fp.SubTitleLines << ", " << fp.SubtitleName.toStdString() << ", "
@@ -44,7 +45,8 @@ DocumentState CaptureState(const Document& Doc)
 {
     return {Doc.Items(),         Doc.TimeList(),      Doc.ScriptDialogList(),
             Doc.ScriptHeadList(), Doc.LrcIDtagsList(), Doc.AnnexList(),
-            Doc.FontsList(),      Doc.GraphicsList(),  Doc.SubTitleFileProperties};
+            Doc.FontsList(),      Doc.GraphicsList(),  Doc.OtherEventsList(),
+            Doc.SubTitleFileProperties};
 }
 
 DocumentState ExpectReversible(Editor& Ed, const std::function<void()>& Command)

@@ -24,6 +24,7 @@ struct DocumentState {
     QStringList AnnexList;
     QStringList FontsList;
     QStringList GraphicsList;
+    QStringList OtherEventsList;
     TFileProperties SubTitleFileProperties;
 
     bool operator==(const DocumentState&) const = default;

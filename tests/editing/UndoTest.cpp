@@ -209,7 +209,7 @@ TEST_F(UndoTest, SnapshotNamesStayUniqueWithinOneMillisecond)
     ed->UndoCommand("二", kUndoSnapshot, UndoItemKind::Snapshot);
     doc().DeleteEntry(0);
 
-    EXPECT_EQ(snapshotFiles().size(), 10);
+    EXPECT_EQ(snapshotFiles().size(), 12);
     Action_UndoExecute(*ed);
     EXPECT_EQ(CaptureState(doc()), s1);
     Action_UndoExecute(*ed);
@@ -223,7 +223,7 @@ TEST_F(UndoTest, SnapshotNamesStayUniqueWithinOneMillisecond)
     ASSERT_TRUE(other.Doc.SetEntries({"x"}, {kA}, {kPrefix}));
     const int before = snapshotFiles().size();
     other.UndoCommand("三", kUndoSnapshot, UndoItemKind::Snapshot);
-    EXPECT_EQ(snapshotFiles().size(), before + 5);
+    EXPECT_EQ(snapshotFiles().size(), before + 6);
     Action_UndoExecute(*ed);
     EXPECT_EQ(CaptureState(doc()), s0);
 }
@@ -341,13 +341,13 @@ TEST_F(UndoTest, SnapshotFilesGoWithTheirRecords)
     doc().DeleteEntry(0);
     ed->UndoCommand("二", kUndoSnapshot, UndoItemKind::Snapshot);
     doc().DeleteEntry(0);
-    EXPECT_EQ(snapshotFiles().size(), 10);
+    EXPECT_EQ(snapshotFiles().size(), 12);
     Action_UndoExecute(*ed); // adds the present state with its attachments
-    EXPECT_EQ(snapshotFiles().size(), 17);
+    EXPECT_EQ(snapshotFiles().size(), 20);
     // A new step discards the redo side and its files; being a single-item
-    // step on a snapshot step, it first keeps the present state (5 files).
+    // step on a snapshot step, it first keeps the present state (6 files).
     ed->UndoCommand("三", doc().Items()[0], UndoItemKind::EntryText);
-    EXPECT_EQ(snapshotFiles().size(), 10);
+    EXPECT_EQ(snapshotFiles().size(), 12);
     ed->Undo.InitUndoState();
     EXPECT_TRUE(snapshotFiles().isEmpty());
     EXPECT_FALSE(undoAction().Enabled);
@@ -481,7 +481,7 @@ TEST_F(UndoTest, ParkedStacksComeBackAndOneUndoRevertsTheRest)
     doc().DeleteEntry(2);
     ed->Undo.LoadUndoState();
     EXPECT_EQ(ed->Undo.UndoStackList.size(), 1);
-    EXPECT_EQ(snapshotFiles().size(), 5);
+    EXPECT_EQ(snapshotFiles().size(), 6);
     Action_UndoExecute(*ed);
     EXPECT_EQ(CaptureState(doc()), s0);
 }

@@ -88,4 +88,28 @@ TEST(EffectTextTest, ChangeFlagFollowsTheRebuiltText)
     EXPECT_FALSE(ssa.StyleChanged);
 }
 
+// A removed effect stays a change when a later control leaves the text as the
+// previous rebuild had it; after an apply the applied text is the entry's.
+TEST(EffectTextTest, ChangeFlagComparesWithTheEntrysText)
+{
+    EffectEditModel m(288, false);
+    m.GetCmdStr("Scroll up;40;250;25;10");
+    m.StyleChanged = false;
+    m.Params.Direction = EffectMove::None;
+    m.SetCmdStr();
+    EXPECT_TRUE(m.StyleChanged);
+    m.Params.Speed = QStringLiteral("26");
+    m.SetCmdStr();
+    EXPECT_EQ(m.EditText, QString());
+    EXPECT_TRUE(m.StyleChanged);
+    m.Applied();
+    EXPECT_FALSE(m.StyleChanged);
+    m.SetCmdStr();
+    EXPECT_FALSE(m.StyleChanged);
+    // Back to the text read at first: a change against the applied one.
+    m.Params = ParseEffectText("Scroll up;40;250;25;10", 288);
+    m.SetCmdStr();
+    EXPECT_TRUE(m.StyleChanged);
+}
+
 } // namespace

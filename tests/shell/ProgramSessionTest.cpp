@@ -6,11 +6,17 @@
 #include "core/EditLock.h"
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
+#include "core/ProcessRoutines.h"
 #include "platform/Registry.h"
 #include "editor/Editor.h"
+#include "editor/RecentFiles.h"
 
+#include "common/ScriptedHost.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -56,6 +62,89 @@ TEST(ProgramSession, FoldersTablesAndTheFileOfTheCommandLine)
     // Gone with the session: the temporary folder and the claim on the file.
     EXPECT_FALSE(QFileInfo::exists(temp));
     EXPECT_EQ(OpenedFileHolder(srt), WindowHandle(0));
+}
+
+// Two starts of the program on one file, one by a name relative to the folder
+// it was started from, one by the full name: the second is refused, whichever
+// comes first, and the document is known by its full name.
+TEST(ProgramSession, RelativeAndFullNamesOfOneFileShareTheEditLock)
+{
+    struct ClosingHost : testsupport::ScriptedHost {
+        bool closed = false;
+        void CloseMainWindow() override { closed = true; }
+    };
+    QTemporaryDir config;
+    RegistryFolderScope store(config.path());
+    QTemporaryDir files;
+    ASSERT_TRUE(QDir(files.path()).mkpath(QStringLiteral("fx")));
+    const QString full = files.filePath(QStringLiteral("fx/a.srt"));
+    ASSERT_TRUE(testsupport::WriteBytes(full, "1\r\n00:00:01,000 --> 00:00:02,000\r\nOne\r\n"));
+    const QString canonical = QFileInfo(full).canonicalFilePath();
+    const QString relative = QStringLiteral("fx/a.srt");
+    const QStringList savedNames = InstanceProgramNames();
+    const QString helperName = QFileInfo(QStringLiteral(LUMETRA_SESSION_START)).fileName();
+    SetInstanceProgramNames({QFileInfo(QCoreApplication::applicationFilePath()).fileName(), helperName});
+    SetOwnMainWindowHandle(1001);
+    // The working folder comes back however the test ends.
+    const std::unique_ptr<const QString, void (*)(const QString*)> savedCurrent(
+        new QString(QDir::currentPath()), [](const QString* Path) {
+            QDir::setCurrent(*Path);
+            delete Path;
+        });
+
+    const struct {
+        QString first;
+        QString second;
+    } cases[] = {{relative, full}, {full, relative}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first.toStdString());
+        // The first start: another running copy, started in the files' folder.
+        QProcess first;
+        first.setWorkingDirectory(files.path());
+        first.start(QStringLiteral(LUMETRA_SESSION_START),
+                    {config.path(), QStringLiteral("2002"), c.first, QFileInfo(QCoreApplication::applicationFilePath()).fileName()});
+        ASSERT_TRUE(first.waitForStarted());
+        QStringList answer;
+        while (answer.size() < 2 && (first.canReadLine() || first.waitForReadyRead(30000)))
+            answer.append(QString::fromLocal8Bit(first.readLine()).trimmed());
+        ASSERT_EQ(answer.value(0), QStringLiteral("1"));
+        EXPECT_EQ(answer.value(1), canonical);
+
+        // The second start, from the same folder.
+        ASSERT_TRUE(QDir::setCurrent(files.path()));
+        {
+            testsupport::ScriptedMsgBox box;
+            ClosingHost host;
+            ProgramSession session;
+            session.editor().SetHost(&host);
+            EXPECT_FALSE(session.OpenCommandLineFile({QStringLiteral("lumetra"), c.second}));
+            ASSERT_EQ(box.shown().size(), 1u);
+            EXPECT_EQ(box.shown()[0].caption, QStringLiteral("错误"));
+            EXPECT_EQ(box.shown()[0].text, QStringLiteral("不能打开字幕文件: \n") + canonical +
+                                               QStringLiteral("\n该文件正在被其它的 Lumetra 例程打开编辑。"));
+            EXPECT_TRUE(host.closed);
+            EXPECT_TRUE(session.editor().Doc.SourceFileName.isEmpty());
+        }
+        QDir::setCurrent(*savedCurrent);
+        EXPECT_EQ(OpenedFileHolder(canonical), WindowHandle(2002));
+        first.closeWriteChannel();
+        EXPECT_TRUE(first.waitForFinished(30000));
+    }
+
+    // Alone, a start by the relative name keeps the full name, and so does
+    // the list of recent files.
+    ASSERT_TRUE(QDir::setCurrent(files.path()));
+    {
+        ProgramSession session;
+        EXPECT_TRUE(session.OpenCommandLineFile({QStringLiteral("lumetra"), relative}));
+        EXPECT_EQ(session.editor().Doc.SourceFileName, canonical);
+        ASSERT_FALSE(session.editor().OpenFileList.isEmpty());
+        EXPECT_EQ(RecentFilePath(session.editor().OpenFileList.first()), canonical);
+        EXPECT_EQ(OpenedFileHolder(canonical), OwnMainWindowHandle());
+    }
+    QDir::setCurrent(*savedCurrent);
+    SetOwnMainWindowHandle(0);
+    SetInstanceProgramNames(savedNames);
 }
 
 TEST(ProgramSession, TraditionalSettingConvertsInterfaceTexts)

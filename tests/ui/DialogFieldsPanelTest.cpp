@@ -107,4 +107,32 @@ TEST_F(DialogFieldsPanelTest, TheEffectEditorWritesTheRebuiltText)
     ed.Doc.ModifySaved = true;
 }
 
+// Removing the effect and then touching another control: OK still writes
+// the removal.
+TEST_F(DialogFieldsPanelTest, TheEffectEditorKeepsARemovalAcrossLaterChanges)
+{
+    auto w = Start();
+    Editor& ed = w->editor();
+    ed.Doc.SetScriptDialog(1, SetScriptDialogFiled(ed.Doc.ScriptDialogList()[1],
+                                                   QStringLiteral("Scroll up;40;250;25;10"), dfEffect));
+    ed.Doc.Selection.SetItemIndex(1);
+    Settle();
+    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Effect")));
+    Settle();
+    auto* form = w->findChild<TEffecTForm*>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->EditEffecTEdit->text(), QStringLiteral("Scroll up;40;250;25;10"));
+    EXPECT_FALSE(form->AppllyButton->isEnabled());
+    form->MoveModeRadioGroup->button(0)->click(); // 不移动
+    EXPECT_TRUE(form->AppllyButton->isEnabled());
+    QTest::keyClick(form->SpeedAdvTrackBarDropDown, Qt::Key_Up); // the speed's ▲
+    EXPECT_EQ(form->SpeedAdvTrackBarDropDown->value(), 26);
+    EXPECT_EQ(form->EditEffecTEdit->text(), QString());
+    EXPECT_TRUE(form->AppllyButton->isEnabled());
+    form->OkButton->click();
+    Settle();
+    EXPECT_EQ(GetScriptDialogFiled(ed.Doc.ScriptDialogList()[1], dfEffect), QString());
+    ed.Doc.ModifySaved = true;
+}
+
 } // namespace

@@ -110,4 +110,29 @@ TEST_F(TimeCheckGroupBoxTest, TheLockIsOfferedWhereItWorks)
     EXPECT_FALSE(panel->KeepShowTimeCheckBox->isEnabled());
 }
 
+// Closing the panel with the focus in a time field: the field's exit, which
+// the focus move sends while the panel is being torn down, reaches no part
+// of the panel (it would run on a half-destroyed object).
+TEST_F(TimeCheckGroupBoxTest, ATimeFieldLeftWhileThePanelGoesReachesNothing)
+{
+    for (const char* name : {"FromMaskEdit", "ToMaskEdit"}) {
+        SCOPED_TRACE(name);
+        if (!panel) {
+            panel = std::make_unique<TimeCheckGroupBox>(*ed);
+            panel->show();
+            panel->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
+        }
+        auto* field = panel->findChild<MaskedTimeEdit*>(QString::fromLatin1(name));
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        int changes = 0;
+        QObject watcher;
+        QObject::connect(&ed->TimeCheck, &TimeCalibration::Changed, &watcher, [&changes] { ++changes; });
+        panel.reset();
+        EXPECT_EQ(changes, 0);
+    }
+}
+
 } // namespace

@@ -87,7 +87,7 @@ bool Action_OpenExecute(Editor& Ed)
     // The row chose its code page for another file than the one opened.
     const int codePage = query.FileName == query.SelectFileName ? query.SelecteCodePage : 0;
     DeleteWorkingCopy(Ed);
-    if (!OpenFileCommand(Ed, query.FileName, 0, 0, codePage))
+    if (!OpenFileCommand(Ed, FullFilePath(query.FileName), 0, 0, codePage))
         return false;
     InsertOpenFileItem(Ed);
     MarkOpened(Ed);
@@ -181,9 +181,9 @@ void DropFiles(Editor& Ed, const QStringList& FileNames)
 {
     if (FileNames.isEmpty())
         return;
-    const QString name = FileNames.first();
-    if (name.trimmed().isEmpty())
+    if (FileNames.first().trimmed().isEmpty())
         return;
+    const QString name = FullFilePath(FileNames.first());
     TFileProperties props;
     try {
         props = CheckOpenFile(name, Ed.CheckCount, Ed.OpenFileList);

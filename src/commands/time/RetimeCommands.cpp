@@ -317,7 +317,8 @@ bool ScaleRun(Editor& Ed, int S, int T, const QString& Begin, const QString& End
     // The shift first moves the run, so the span is what it will be then.
     const int shift = Begin != start(S) ? TimeStrDiff(Begin, start(S)) : 0;
     const qint64 L = qint64(TimeStrDiff(IncTimeStr(start(T), shift), IncTimeStr(start(S), shift)));
-    if (L <= 0)
+    // An end at or before the begin would turn the run's time lines inside out.
+    if (L <= 0 || TimeStrDiff(End, Begin) <= 0)
         return false;
     Ed.UndoCommand(Ed.Actions.CaptionOf(QStringLiteral("Action_SelScaleChange")), kUndoSnapshot, UndoItemKind::Snapshot);
     if (shift != 0)
@@ -380,6 +381,11 @@ void Action_SelScaleChangeExecute(Editor& Ed)
     const bool ok = Ed.Host().InputTimeDialog(q);
     if (trace)
         trace->Enabled = traceWas;
+    if (ok && TimeStrDiff(q.EndTime, q.BeginTime) <= 0) {
+        MsgBox(Owner(Ed), hint, MB_OK | MB_ICONWARNING,
+               QStringLiteral("所选区域结束条的显示时间必须晚于开始条的显示时间，无法缩放。"), IDYES);
+        return;
+    }
     if (ok && !ScaleRun(Ed, S, T, q.BeginTime, q.EndTime))
         MsgBox(Owner(Ed), hint, MB_OK | MB_ICONINFORMATION,
                QStringLiteral("所选区域的开始条与结束条显示时间相同，无法缩放。"), IDYES);

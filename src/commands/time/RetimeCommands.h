@@ -83,7 +83,8 @@ bool TimeListIsSorted(const QStringList& TimeList);
 // last index, or false.
 bool FindScaleRun(const Editor& Ed, int& S, int& T);
 // Rescales the run S..T so that entry S starts at Begin and entry T at End
-// (one undo step). False, with nothing changed, when the run has no span.
+// (one undo step). False, with nothing changed, when the run has no span or
+// End is not later than Begin.
 bool ScaleRun(Editor& Ed, int S, int T, const QString& Begin, const QString& End);
 void Action_SelScaleChangeExecute(Editor& Ed);
 

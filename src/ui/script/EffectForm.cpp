@@ -122,7 +122,6 @@ void TEffecTForm::SetCmdStr()
 {
     if (loading_)
         return;
-    Model.EditText = EditEffecTEdit->text();
     Model.Params.Direction = EffectMove(qMax(0, MoveModeRadioGroup->checkedId()));
     Model.Params.Top = QString::number(TopAdvTrackBarDropDown->value());
     Model.Params.Bottom = QString::number(BottomAdvTrackBarDropDown->value());
@@ -162,7 +161,7 @@ void EffectCommand(Editor& ed, DialogHost& Host, WindowCommands& Commands, Dialo
             return;
         Panel.EffecTEdit->setText(w->Model.EditText);
         ApplyDialogField(ed, DialogGridColumn::Effect, w->Model.EditText);
-        w->Model.StyleChanged = false;
+        w->Model.Applied();
         w->AppllyButton->setEnabled(false);
         ed.Doc.RequestCurrentEntryRefresh();
     });

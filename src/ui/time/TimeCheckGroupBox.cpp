@@ -136,6 +136,18 @@ TimeCheckGroupBox::TimeCheckGroupBox(Editor& Ed, QWidget* parent)
     UpdateView();
 }
 
+TimeCheckGroupBox::~TimeCheckGroupBox()
+{
+    // The fields outlive this part of the panel: deleting the focused one
+    // moves the focus and makes it report an exit, which must not reach the
+    // panel any more.
+    for (MaskedTimeEdit* field : {FromMaskEdit, ToMaskEdit})
+        field->disconnect(this);
+    // Nor may what such an exit changes redraw the half-destroyed panel.
+    ed_.TimeCheck.disconnect(this);
+    ed_.Actions.disconnect(this);
+}
+
 void TimeCheckGroupBox::SetStampKeys(const QKeySequence& ShowTimeShortCut, const QKeySequence& HideTimeShortCut)
 {
     showKey_ = ShowTimeShortCut;

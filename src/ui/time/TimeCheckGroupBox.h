@@ -22,6 +22,7 @@ class TimeCheckGroupBox : public QGroupBox {
     Q_OBJECT
 public:
     explicit TimeCheckGroupBox(Editor& Ed, QWidget* parent = nullptr);
+    ~TimeCheckGroupBox() override;
 
     // Runs a command of the panel by its action name ("Action_ExecCheck",
     // the scope and toggle actions). By default the editor's action table
