@@ -116,7 +116,7 @@ TEST(ProgramSession, RelativeAndFullNamesOfOneFileShareTheEditLock)
             testsupport::ScriptedMsgBox box;
             ClosingHost host;
             ProgramSession session;
-            session.editor().SetHost(&host);
+            session.editor().SetHosts(testsupport::HostsOf(host));
             EXPECT_FALSE(session.OpenCommandLineFile({QStringLiteral("lumetra"), c.second}));
             ASSERT_EQ(box.shown().size(), 1u);
             EXPECT_EQ(box.shown()[0].caption, QStringLiteral("错误"));
