@@ -42,6 +42,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 const QStringList kHead = {
@@ -92,11 +94,11 @@ TEST(StyleEditForm, AnglesOutsideATurnStayUnlessTheUserChangesThem)
 {
     struct Case {
         const char* angle;
-        int typed;  // -1: the angle is left alone
+        std::optional<int> typed;  // none: the font size is changed instead
         const char* written;
     };
     const Case cases[] = {
-        {"-10", -1, "-10"}, {"400", -1, "400"}, {"-725", -1, "-725"}, {"90", -1, "90"},
+        {"-10", {}, "-10"}, {"400", {}, "400"}, {"-725", {}, "-725"}, {"90", {}, "90"},
         {"-10", 45, "45"},  {"400", -30, "-30"}, {"0", 720, "720"},
     };
     for (const Case& c : cases) {
@@ -121,10 +123,10 @@ TEST(StyleEditForm, AnglesOutsideATurnStayUnlessTheUserChangesThem)
 
         auto* form = new TStyleEditForm(ed);
         form->show();
-        if (c.typed >= 0 || c.typed < -1) {
+        if (c.typed) {
             form->AngleEdit->setFocus();
             form->AngleEdit->selectAll();
-            QTest::keyClicks(form->AngleEdit, QString::number(c.typed));
+            QTest::keyClicks(form->AngleEdit, QString::number(*c.typed));
             QTest::keyClick(form->AngleEdit, Qt::Key_Tab);
         } else {
             form->FontsizeComboBox->setCurrentText("33");
