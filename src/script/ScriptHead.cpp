@@ -87,9 +87,8 @@ bool SameReading(const QStringList& A, const QStringList& B)
 // stays as written, one that reads otherwise takes the canonical line, and a
 // missing value is added only when its absence would read otherwise (the
 // script type always). Every other line stays in its place. Returns the
-// number of lines of the merged section (trailing blank lines dropped), which
-// replaces HeadList from Info on.
-int MergeScriptInfo(QStringList& HeadList, int Info, const QStringList& Canonical)
+// merged section without its trailing blank lines.
+QStringList MergeScriptInfo(const QStringList& HeadList, int Info, const QStringList& Canonical)
 {
     int end = Info + 1;
     while (end < HeadList.size() && !HeadList.at(end).trimmed().startsWith(QLatin1Char('[')))
@@ -97,7 +96,9 @@ int MergeScriptInfo(QStringList& HeadList, int Info, const QStringList& Canonica
     QStringList section = HeadList.mid(Info, end - Info);
     while (section.size() > 1 && section.last().trimmed().isEmpty())
         section.removeLast();
-    const HeadComments fresh;
+    // The comment lines of a new document, which a head need not hold.
+    QStringList freshHead;
+    CreateScriptHead(freshHead, TScriptHead(), HeadComments());
     QString key, value, own, ownValue;
     for (const QString& line : Canonical.mid(1)) {
         int at = -1;
@@ -111,8 +112,7 @@ int MergeScriptInfo(QStringList& HeadList, int Info, const QStringList& Canonica
                     at = i;
             if (at >= 0)
                 section[at] = line;
-            else if (line != *prefix + QLatin1Char(' ') +
-                                 (*prefix == kOwnComments[0] ? QString::number(fresh.MusicBeat) : fresh.ManualBilingual))
+            else if (!freshHead.contains(line))
                 section << line;
             continue;
         }
@@ -128,8 +128,7 @@ int MergeScriptInfo(QStringList& HeadList, int Info, const QStringList& Canonica
             section << line;
         }
     }
-    HeadList = HeadList.mid(0, Info) + section + HeadList.mid(end);
-    return int(section.size());
+    return section;
 }
 
 } // namespace
@@ -356,9 +355,8 @@ void FormatScriptHead(QStringList& HeadList, const TScriptHead& ScriptHead, int 
     const int info = HeadList.indexOf(QRegularExpression(QStringLiteral("^\\s*\\[script info\\]\\s*$"),
                                                          QRegularExpression::CaseInsensitiveOption));
     if (info >= 0 && (header < 0 || info < header)) {
-        const int end = int(result.indexOf(QRegularExpression(QStringLiteral("^\\[V4\\+? Styles\\]$"))));
-        const int kept = MergeScriptInfo(HeadList, info, result.mid(0, end));
-        result = HeadList.mid(info, kept) + QStringList{QString()} + result.mid(end);
+        const int styles = int(result.indexOf(QRegularExpression(QStringLiteral("^\\[V4\\+? Styles\\]$"))));
+        result = MergeScriptInfo(HeadList, info, result.mid(0, styles)) + QStringList{QString()} + result.mid(styles);
     }
     HeadList = result;
 }
