@@ -194,3 +194,12 @@ bool ReplaceOpenedFile(const QString& OldFileName, const QString& NewFileName,
         UnregisterOpenedFile(OldFileName);
     return true;
 }
+
+bool OpenedFilesHeld()
+{
+    LockedList list;
+    if (!list.ok())
+        return true; // unknown: keep the list
+    list.save();
+    return !list.entries.empty();
+}

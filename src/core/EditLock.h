@@ -33,6 +33,10 @@ void UnregisterOpenedFile(const QString& FileName);
 // cannot be told from this instance's). Claims nothing.
 WindowHandle OpenedFileHolder(const QString& FileName);
 
+// Drops the lines of ended instances; true when a live instance (this one
+// included) still holds a file.
+bool OpenedFilesHeld();
+
 // Moves this instance's claim from OldFileName to NewFileName: claims the new
 // file first and gives up the old one only when the claim succeeded, so a
 // refused open keeps the lock of the file still open. Holder gets the result

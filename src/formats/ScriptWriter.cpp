@@ -181,6 +181,17 @@ QStringList BuildScriptLines(const Document& Doc, const ScriptWriterOptions& Opt
     lines << eventsHeader << eventsFormat << TrimmedLines(Doc.OtherEventsList());
 
     const DocumentServices& services = Options.Services;
+    // A left-aligned bilingual pair is laid out together or not at all: both
+    // must be dash lines.
+    const bool pairs = Options.LeftAlign && services.IsDoubleLanguageLineD;
+    auto partnerOf = [&](int Index) {
+        int p = Index;
+        return services.IsDoubleLanguageLineD(Doc, p) && p != Index && p >= 0 && p < Doc.Count() ? p : -1;
+    };
+    auto pairIsDialog = [&](int Index) {
+        const int p = partnerOf(Index);
+        return p < 0 || IsDialog(SetSoftCr(Doc.Items().at(p), Options.MergeDialog, Doc.CRType));
+    };
     QList<int> written;
     QList<qsizetype> lineOf(Doc.Count(), -1);
     lines.reserve(lines.size() + Doc.Count());
@@ -190,7 +201,8 @@ QStringList BuildScriptLines(const Document& Doc, const ScriptWriterOptions& Opt
         QString prefix = RestoreDialog(Doc, i, kind);
         QString text = SetSoftCr(Doc.Items().at(i), Options.MergeDialog, Doc.CRType);
         int marginL = 0;
-        if (services.CheckDialog && services.CheckDialog(Doc, text, marginL, Options.Head, i))
+        if (services.CheckDialog && (!pairs || pairIsDialog(i)) &&
+            services.CheckDialog(Doc, text, marginL, Options.Head, i))
             prefix = SetScriptDialogFiled(prefix, ZeroPad(QString::number(marginL), 4), dfMarginL);
         written << i;
         lineOf[i] = lines.size();
@@ -203,7 +215,7 @@ QStringList BuildScriptLines(const Document& Doc, const ScriptWriterOptions& Opt
         lines << line;
     }
 
-    if (Options.LeftAlign && services.IsDoubleLanguageLineD) {
+    if (pairs) {
         auto marginOf = [&](qsizetype Line) {
             return StrToIntRoundDef(GetScriptDialogFiled(LeftStrItems(lines.at(Line), kComma, 8), dfMarginL), 0);
         };
@@ -216,8 +228,8 @@ QStringList BuildScriptLines(const Document& Doc, const ScriptWriterOptions& Opt
         for (int k : std::as_const(written)) {
             if (!IsDialog(RightStrItems(lines.at(lineOf[k]), kComma, 9)))
                 continue;
-            int p = k;
-            if (!services.IsDoubleLanguageLineD(Doc, p) || p <= k || p >= Doc.Count() || lineOf[p] < 0)
+            const int p = partnerOf(k);
+            if (p <= k || lineOf[p] < 0 || !IsDialog(RightStrItems(lines.at(lineOf[p]), kComma, 9)))
                 continue;
             const int m = qMin(marginOf(lineOf[k]), marginOf(lineOf[p]));
             setMargin(lineOf[k], m);

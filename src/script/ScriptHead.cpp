@@ -9,6 +9,9 @@
 #include "script/FontNameTable.h"
 #include "script/StyleValues.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -68,6 +71,64 @@ int WrittenCharset(const TStyle& Style)
             return Style.Charset;
     }
     return charsets.isEmpty() ? 1 : IdentToCharsetDef(charsets.first());
+}
+
+// Our own comment lines: rewritten in place, added only with a value
+// other than a new document's.
+const QString kOwnComments[] = {QStringLiteral(";MusicBeat:"), QStringLiteral(";ManualBilingual:")};
+
+bool SameReading(const QStringList& A, const QStringList& B)
+{
+    return GetScriptStyleRecord(A, -1) == GetScriptStyleRecord(B, -1);
+}
+
+// Merges the canonical "[Script Info]" lines Canonical into the section of
+// HeadList that starts at Info: a line that reads as its canonical value
+// stays as written, one that reads otherwise takes the canonical line, and a
+// missing value is added only when its absence would read otherwise (the
+// script type always). Every other line stays in its place. Returns the
+// merged section without its trailing blank lines.
+QStringList MergeScriptInfo(const QStringList& HeadList, int Info, const QStringList& Canonical)
+{
+    int end = Info + 1;
+    while (end < HeadList.size() && !HeadList.at(end).trimmed().startsWith(QLatin1Char('[')))
+        ++end;
+    QStringList section = HeadList.mid(Info, end - Info);
+    while (section.size() > 1 && section.last().trimmed().isEmpty())
+        section.removeLast();
+    // The comment lines of a new document, which a head need not hold.
+    QStringList freshHead;
+    CreateScriptHead(freshHead, TScriptHead(), HeadComments());
+    QString key, value, own, ownValue;
+    for (const QString& line : Canonical.mid(1)) {
+        int at = -1;
+        if (line.startsWith(QLatin1Char(';'))) {
+            const QString* prefix = std::find_if(std::begin(kOwnComments), std::end(kOwnComments),
+                                                 [&](const QString& P) { return line.startsWith(P); });
+            if (prefix == std::end(kOwnComments))
+                continue;
+            for (int i = 1; i < section.size() && at < 0; ++i)
+                if (section.at(i).startsWith(*prefix))
+                    at = i;
+            if (at >= 0)
+                section[at] = line;
+            else if (!freshHead.contains(line))
+                section << line;
+            continue;
+        }
+        if (!SplitHeadLine(line, key, value))
+            continue;
+        for (int i = 1; i < section.size() && at < 0; ++i)
+            if (SplitHeadLine(section.at(i), own, ownValue) && own == key)
+                at = i;
+        if (at >= 0) {
+            if (!SameReading({section.at(at)}, {line}))
+                section[at] = line;
+        } else if (key == QLatin1String("scripttype") || !SameReading({}, {line})) {
+            section << line;
+        }
+    }
+    return section;
 }
 
 } // namespace
@@ -289,6 +350,14 @@ void FormatScriptHead(QStringList& HeadList, const TScriptHead& ScriptHead, int 
     CreateScriptHead(result, head, Comments);
     for (int i = 0; i < styleLines.size(); ++i)
         result.insert(result.size() - 3, styleLines.at(i));
+    // The file's own "[Script Info]" stays as it was but for the values the
+    // record changes.
+    const int info = HeadList.indexOf(QRegularExpression(QStringLiteral("^\\s*\\[script info\\]\\s*$"),
+                                                         QRegularExpression::CaseInsensitiveOption));
+    if (info >= 0 && (header < 0 || info < header)) {
+        const int styles = int(result.indexOf(QRegularExpression(QStringLiteral("^\\[V4\\+? Styles\\]$"))));
+        result = MergeScriptInfo(HeadList, info, result.mid(0, styles)) + QStringList{QString()} + result.mid(styles);
+    }
     HeadList = result;
 }
 

@@ -9,6 +9,7 @@
 #include "core/RegistryRoutines.h"
 #include "core/TempFolder.h"
 #include "core/TimeCode.h"
+#include "editing/FindEngine.h"
 #include "player/MediaProperties.h"
 #include "player/OutsideTools.h"
 #include "player/PlayerDefaultStyle.h"
@@ -182,10 +183,15 @@ void ProgramSession::FormDestroy()
     if (!TempDir.isEmpty())
         QDir(TempDir).removeRecursively();
     ed.Settings.Language = language_->Language();
-    if (ed.Settings.ReBuildDefault)
+    if (ed.Settings.ReBuildDefault) {
         DeleteAllSettings();
-    else
+    } else {
         WriteSettings(ed);
+        // The find dialog's options and histories, which its engine holds
+        // (only once the dialog read them: never an empty history over them).
+        if (ed.Find.DialogOwner)
+            ed.Find.SaveParams();
+    }
     ed.Undo.InitUndoState();
     if (Uninstall)
         RemoveUserData(ed);

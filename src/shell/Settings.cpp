@@ -1,5 +1,6 @@
 #include "editor/Settings.h"
 
+#include "core/EditLock.h"
 #include "core/FileRoutines.h"
 #include "core/RegistryRoutines.h"
 #include "platform/Registry.h"
@@ -214,8 +215,23 @@ void WriteSettings(const Editor& Ed)
 
 bool DeleteAllSettings()
 {
+    // Other running copies' claims on their files stay: a reset must not
+    // let a second copy edit a file one of them has open.
+    static const QString kept = QStringLiteral("OpenFiles");
+    if (!OpenedFilesHeld())
+        return Registry().DeleteKey(kLumetraKey);
     Registry reg;
-    return reg.DeleteKey(kLumetraKey);
+    if (!reg.OpenKey(kLumetraKey, false))
+        return true;
+    bool ok = true;
+    for (const QString& value : reg.GetValueNames())
+        ok = reg.DeleteValue(value) && ok;
+    const QStringList keys = reg.GetKeyNames();
+    reg.CloseKey();
+    for (const QString& key : keys)
+        if (key.compare(kept, Qt::CaseInsensitive) != 0)
+            ok = reg.DeleteKey(kLumetraKey + key) && ok;
+    return ok;
 }
 
 void ApplyAlignmentSetting(Editor& Ed, int Alignment)

@@ -1,5 +1,6 @@
 // A document written in every kind and encoding reads back as the same
-// entry texts and time lines.
+// entry texts and time lines; a script opened and saved unchanged is the
+// same file.
 #include "core/FileProperties.h"
 #include "core/MsgBox.h"
 #include "editor/Editor.h"
@@ -7,6 +8,7 @@
 #include "editor/FileCommands.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -99,5 +101,30 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<int, int>>& Info)
 
 INSTANTIATE_TEST_SUITE_P(KindsAndEncodings, SaveRoundTripTest,
                          ::testing::Combine(::testing::Values(1, 4, 5), ::testing::Range(0, 5)), CaseName);
+
+// The head of a script keeps its comments, the values this program does
+// not know and the absence of those it does not need; a value changed
+// through the program is rewritten in its place.
+TEST(ScriptSaveRoundTrip, AnUnchangedAssScriptIsWrittenByteForByte)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("t"))));
+    testsupport::ScriptedMsgBox boxes;
+    const QString fixture = testsupport::FixturePath(QStringLiteral("head_kept.ass"));
+    const QString name = dir.filePath(QStringLiteral("a.ass"));
+    ASSERT_TRUE(QFile::copy(fixture, name));
+    ComposedEditor ed(dir.filePath(QStringLiteral("t")));
+    ASSERT_TRUE(OpenSourceFile(ed, name, 0, 0, -1));
+    ASSERT_TRUE(SaveObjectFile(ed, name, ed.Doc.SubTitleFileProperties, false).Saved);
+    EXPECT_EQ(testsupport::ReadBytes(name).toStdString(), testsupport::ReadBytes(fixture).toStdString());
+
+    QStringList head = ed.Doc.ScriptHeadList();
+    head.replaceInStrings(QStringLiteral("Title: Head kept"), QStringLiteral("Title: Renamed"));
+    ed.Doc.SetScriptHeadList(head);
+    ASSERT_TRUE(SaveObjectFile(ed, name, ed.Doc.SubTitleFileProperties, false).Saved);
+    EXPECT_EQ(testsupport::ReadBytes(name).toStdString(),
+              testsupport::ReadBytes(fixture).replace("Title: Head kept", "Title: Renamed").toStdString());
+    EXPECT_TRUE(boxes.shown().empty());
+}
 
 } // namespace

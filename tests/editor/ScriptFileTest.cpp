@@ -5,6 +5,7 @@
 #include "formats/ScriptReader.h"
 #include "formats/ScriptWriter.h"
 #include "script/Attachments.h"
+#include "script/DashDialog.h"
 #include "script/DialogFields.h"
 #include "script/ScriptHead.h"
 #include "editor/Editor.h"
@@ -322,6 +323,49 @@ TEST(ScriptFileTest, LeftAlignedBilingualPairsShareTheSmallerMargin)
     EXPECT_EQ(lines.mid(lines.size() - 2),
               QStringList({U("Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0025,0000,0000,,{\\a1}-你好\\N-再见"),
                            U("Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0025,0000,0000,,{\\a1}-Hello\\N-Bye")}));
+}
+
+// A pair is laid out together or not at all: a dash line whose partner is
+// no dash line keeps its place, and so does the partner.
+TEST(ScriptFileTest, ABilingualPairIsLaidOutOnlyWhenBothAreDashLines)
+{
+    struct Case {
+        const char* first;
+        const char* second;
+        const char* firstLine;
+        const char* secondLine;
+    };
+    const QString pfx = U("Dialogue: 0,0:00:01.00,0:00:02.00,Default,,");
+    const Case cases[] = {
+        {"- 你在哪里？- 我在这里。", "Where are you? I'm here.", "0010,0000,0000,,- 你在哪里？- 我在这里。",
+         "0020,0000,0000,,Where are you? I'm here."},
+        {"你在哪里？", "- Where are you?- Here.", "0010,0000,0000,,你在哪里？", "0020,0000,0000,,- Where are you?- Here."},
+        {"- 你在哪里？- 我在这里。", "- Where are you?- Here.", "0000,0000,0000,,{\\a1}- 你在哪里？- 我在这里。",
+         "0000,0000,0000,,{\\a1}- Where are you?- Here."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        Layout l(false, false);
+        l.ed.Doc.SetEntries({U(c.first), U(c.second)},
+                            {U("00:00:01,000 --> 00:00:02,000"), U("00:00:01,000 --> 00:00:02,000"),},
+                            {SetScriptDialogFiled(kAssDefaultDialog, U("0010"), dfMarginL),
+                             SetScriptDialogFiled(kAssDefaultDialog, U("0020"), dfMarginL)});
+        l.ed.Doc.SecTimeList = l.ed.Doc.TimeList();
+        l.ed.Action_LeftAlignChecked = true;
+        l.ed.ScriptServices.CheckDialog = [](const Document&, QString& Text, int& MarginL, const TScriptHead&, int) {
+            if (!IsDialog(Text))
+                return false;
+            Text = U("{\\a1}") + Text;
+            MarginL = 0;
+            return true;
+        };
+        l.ed.ScriptServices.IsDoubleLanguageLineD = [](const Document&, int& Index) {
+            Index = 1 - Index;
+            return true;
+        };
+        const QStringList lines = l.Lines(l.dir.filePath(QStringLiteral("a.ass")));
+        EXPECT_EQ(lines.mid(lines.size() - 2), QStringList({pfx + U(c.firstLine), pfx + U(c.secondLine)}));
+    }
 }
 
 } // namespace

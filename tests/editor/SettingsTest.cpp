@@ -10,9 +10,13 @@
 #include "shell/ShortCutSets.h"
 
 #include "common/TestSupport.h"
+#include "core/EditLock.h"
+#include "core/ProcessRoutines.h"
 #include "core/RegistryRoutines.h"
 #include "platform/Registry.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -225,6 +229,39 @@ TEST_F(SettingsTest, ResetDeletesEverySettingAndTheNextStartUsesTheDefaults)
     ComposedEditor next(temp.path());
     ReadSettings(next, WindowDefaults());
     EXPECT_EQ(next.Settings.TimeStep, 500);
+}
+
+// Another running copy's claims on its files outlive a reset; once no live
+// copy holds a file, nothing of the program is left in the store.
+TEST_F(SettingsTest, ResetKeepsTheEditLocksOfLiveCopiesOnly)
+{
+    const QStringList names = InstanceProgramNames();
+    SetInstanceProgramNames({QFileInfo(QCoreApplication::applicationFilePath()).fileName()});
+    const QString file = temp.filePath(QStringLiteral("a.srt"));
+    ComposedEditor ed(temp.path());
+    WriteSettings(ed);
+    ASSERT_EQ(RegisterOpenedFile(file), OwnMainWindowHandle());
+    {
+        // A line of a copy that ended goes with the reset.
+        Registry reg;
+        ASSERT_TRUE(reg.OpenKey(QStringLiteral("Software\\Lumetra\\OpenFiles"), true));
+        ASSERT_TRUE(reg.WriteString(QStringLiteral("EditingFiles"),
+                                    reg.ReadString(QStringLiteral("EditingFiles")) + QStringLiteral("/b.srt*7,999999\r\n")));
+    }
+    ASSERT_TRUE(DeleteAllSettings());
+    EXPECT_TRUE(ValueNames(kSettingsKey).isEmpty());
+    EXPECT_EQ(OpenedFileHolder(file), OwnMainWindowHandle());
+    EXPECT_FALSE(ValueNames(QStringLiteral("Software\\Lumetra\\OpenFiles")).isEmpty());
+    {
+        Registry reg;
+        ASSERT_TRUE(reg.OpenKeyReadOnly(QStringLiteral("Software\\Lumetra")));
+        EXPECT_EQ(reg.GetKeyNames(), QStringList{QStringLiteral("OpenFiles")});
+        EXPECT_TRUE(reg.GetValueNames().isEmpty());
+    }
+    UnregisterOpenedFile(file);
+    ASSERT_TRUE(DeleteAllSettings());
+    EXPECT_FALSE(Registry().KeyExists(QStringLiteral("Software\\Lumetra")));
+    SetInstanceProgramNames(names);
 }
 
 // The documented default of every stored value, key by key; "window" marks

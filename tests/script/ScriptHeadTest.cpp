@@ -230,7 +230,7 @@ TEST_F(ScriptHeadTest, SsaHeadNormalisedAsAssAndBack)
     EXPECT_TRUE(head.contains(QStringLiteral(";ManualBilingual: 0,1,2,3")));
     EXPECT_TRUE(head.contains(QStringLiteral("PlayResX: 640")));
     EXPECT_TRUE(head.contains(QStringLiteral("ScriptType: v4.00+")));
-    EXPECT_FALSE(head.contains(QStringLiteral("; a comment")));
+    EXPECT_TRUE(head.contains(QStringLiteral("; a comment")));
 
     // Back to SSA with names in the system's language.
     record = GetScriptStyleRecord(head, 0);

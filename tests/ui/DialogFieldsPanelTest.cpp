@@ -34,12 +34,12 @@ using testsupport::Settle;
 
 class DialogFieldsPanelTest : public ::testing::Test {
 protected:
-    std::unique_ptr<TMainForm> Start()
+    std::unique_ptr<TMainForm> Start(const QString& File = testsupport::FixturePath(QStringLiteral("entry_panes.ass")))
     {
         auto w = ComposeProgram(testsupport::TestWorld());
         w->show();
         Settle();
-        w->FormShow({QStringLiteral("lumetra"), testsupport::FixturePath(QStringLiteral("entry_panes.ass"))});
+        w->FormShow({QStringLiteral("lumetra"), File});
         Settle();
         return w;
     }
@@ -66,7 +66,7 @@ TEST_F(DialogFieldsPanelTest, EditsAMarginInItsCell)
     Settle();
     QSpinBox* margin = panel->MarginLAdvTrackBarDropDown;
     ASSERT_TRUE(margin->isVisible());
-    EXPECT_EQ(margin->maximum(), 384); // the script's PlayResX
+    EXPECT_EQ(DialogGridMaximum(DialogGridColumn::MarginL, ed), 384); // the script's PlayResX
     margin->setFocus();
     margin->selectAll();
     QTest::keyClicks(margin, QStringLiteral("25"));
@@ -78,6 +78,77 @@ TEST_F(DialogFieldsPanelTest, EditsAMarginInItsCell)
     EXPECT_EQ(ed.Undo.LastUndoTitle, QStringLiteral("改变本条左边距"));
     ASSERT_TRUE(ed.Undo.UndoExecute());
     EXPECT_EQ(GetScriptDialogFiled(ed.Doc.ScriptDialogList()[0], dfMarginL), QStringLiteral("0000"));
+    ed.Doc.ModifySaved = true;
+}
+
+// Values beyond the editors' ranges (a layer above 9, a margin above the
+// script resolution): looking at them writes nothing, typing one is refused
+// with a message and the field stays.
+TEST_F(DialogFieldsPanelTest, ValuesBeyondTheRangeAreShownKeptAndNotTypedIn)
+{
+    QTemporaryDir files;
+    const QString file = files.filePath(QStringLiteral("wide.ass"));
+    ASSERT_TRUE(testsupport::WriteBytes(file, "[Script Info]\nScriptType: v4.00+\nPlayResX: 384\nPlayResY: 288\n\n"
+                                              "[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, "
+                                              "MarginV, Effect, Text\n"
+                                              "Dialogue: 12,0:00:01.00,0:00:03.00,Default,,2000,0,0500,,Text\n"));
+    auto w = Start(file);
+    Editor& ed = w->editor();
+    ASSERT_EQ(ed.Doc.Count(), 1);
+    auto* panel = w->findChild<DialogFieldsPanel*>();
+    auto* grid = w->findChild<QTableWidget*>(QStringLiteral("DialogStringGrid"));
+    ASSERT_TRUE(panel && grid);
+    panel->CheckDialogStatus();
+    const QString line = ed.Doc.ScriptDialogList()[0];
+    const auto clickCell = [&](int Col) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, Col)).center());
+        Settle();
+    };
+    struct Field {
+        int col;
+        QSpinBox* editor;
+        int shown;
+    };
+    const Field fields[] = {{1, panel->LayerAdvTrackBarDropDown, 12},
+                            {2, panel->MarginLAdvTrackBarDropDown, 2000},
+                            {4, panel->MarginVAdvTrackBarDropDown, 500}};
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.col);
+        clickCell(f.col);
+        ASSERT_TRUE(f.editor->isVisible());
+        EXPECT_EQ(f.editor->value(), f.shown);
+        f.editor->setFocus();
+        f.editor->clearFocus(); // leaving it applies it
+        Settle();
+        EXPECT_FALSE(f.editor->isVisible());
+        EXPECT_EQ(ed.Doc.ScriptDialogList()[0], line);
+    }
+    EXPECT_TRUE(ed.Undo.UndoStackList.isEmpty());
+
+    // Typed beyond the range: a message, the field unchanged.
+    const std::pair<const Field*, const char*> typed[] = {{&fields[0], "15"}, {&fields[1], "385"}, {&fields[2], "289"}};
+    for (const auto& [f, text] : typed) {
+        SCOPED_TRACE(text);
+        testsupport::ScriptedMsgBox boxes;
+        clickCell(f->col);
+        f->editor->setFocus();
+        f->editor->selectAll();
+        QTest::keyClicks(f->editor, QLatin1String(text));
+        QTest::keyClick(f->editor, Qt::Key_Return);
+        Settle();
+        EXPECT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(ed.Doc.ScriptDialogList()[0], line);
+    }
+    EXPECT_TRUE(ed.Undo.UndoStackList.isEmpty());
+
+    // In range, the typed value is written.
+    clickCell(1);
+    panel->LayerAdvTrackBarDropDown->setFocus();
+    panel->LayerAdvTrackBarDropDown->selectAll();
+    QTest::keyClicks(panel->LayerAdvTrackBarDropDown, QStringLiteral("3"));
+    QTest::keyClick(panel->LayerAdvTrackBarDropDown, Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(GetScriptDialogFiled(ed.Doc.ScriptDialogList()[0], dfLayer), QStringLiteral("3"));
     ed.Doc.ModifySaved = true;
 }
 

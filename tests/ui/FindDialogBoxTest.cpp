@@ -17,6 +17,7 @@
 #include "editing/FindEngine.h"
 #include "editor/Editor.h"
 #include "editor/UndoCommands.h"
+#include "platform/Registry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,6 +56,10 @@ protected:
                                                      "2\r\n00:00:03,000 --> 00:00:04,000\r\nHello world\r\n\r\n"
                                                      "3\r\n00:00:05,000 --> 00:00:06,000\r\none\r\ntwo\r\n\r\n"
                                                      "4\r\n00:00:07,000 --> 00:00:08,000\r\nGood night\r\n"));
+        Start();
+    }
+    void Start()
+    {
         form = ComposeProgram(testsupport::TestWorld());
         form->show();
         Settle();
@@ -221,6 +226,33 @@ TEST_F(FindDialogBoxTest, HistoriesAndOptionsOutliveTheRun)
     EXPECT_TRUE(RegReadStr(key, QStringLiteral("FindItems"), QString()).startsWith(U("night")));
     EXPECT_TRUE(RegReadBool(key, QStringLiteral("Case"), false));
     EXPECT_FALSE(RegReadBool(key, QStringLiteral("Regular"), true));
+}
+
+// 恢复默认参数 and 卸载 end the run with the settings deleted: the find
+// dialog, which goes after them, writes none of its histories back.
+TEST_F(FindDialogBoxTest, AResetOrARemovalLeavesNoHistoryBehind)
+{
+    for (const bool removal : {false, true}) {
+        SCOPED_TRACE(removal ? "removal" : "reset");
+        if (!form)
+            Start();
+        Trigger("Action_Find");
+        dialog->FindComboBox->setEditText(U("night"));
+        dialog->FindButton->click();
+        Settle();
+        dialog->close();
+        Settle();
+        dialog = nullptr;
+        if (removal) {
+            boxes.push(IDOK);
+            Trigger("Action_Uninstall");
+        } else {
+            ed().Settings.ReBuildDefault = true;
+        }
+        form.reset();
+        EXPECT_FALSE(Registry().KeyExists(QStringLiteral("Software\\Lumetra")));
+        EXPECT_EQ(RegReadStr(QString::fromLatin1(FindDialogKey), QStringLiteral("FindItems"), QString()), QString());
+    }
 }
 
 } // namespace

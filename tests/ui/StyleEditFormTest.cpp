@@ -42,6 +42,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 const QStringList kHead = {
@@ -84,6 +86,57 @@ TEST(StyleEditForm, ChangingTheFontSizeAndOkIsOneStep)
     EXPECT_EQ(ed.Undo.UndoStackList.size(), 1);
     EXPECT_EQ(ed.Undo.LastUndoTitle, QString::fromUtf8("编辑样式：Sign"));
     delete form;
+}
+
+// An angle the spin box cannot show (below 0, above 360) survives an edit
+// of another field; an angle the user types is written.
+TEST(StyleEditForm, AnglesOutsideATurnStayUnlessTheUserChangesThem)
+{
+    struct Case {
+        const char* angle;
+        std::optional<int> typed;  // none: the font size is changed instead
+        const char* written;
+    };
+    const Case cases[] = {
+        {"-10", {}, "-10"}, {"400", {}, "400"}, {"-725", {}, "-725"}, {"90", {}, "90"},
+        {"-10", 45, "45"},  {"400", -30, "-30"}, {"0", 720, "720"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        QTemporaryDir tmp, config;
+        RegistryFolderScope store{config.path()};
+        testsupport::ScriptedHost host;
+        ComposedEditor ed(tmp.path());
+        ed.SetHosts(testsupport::HostsOf(host));
+        TFileProperties p;
+        p.Subtitles = SubtitleKind::Ass;
+        ed.Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);
+        QStringList head = kHead;
+        head[8] = QStringLiteral("Style: Sign,Arial,18,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,%1,"
+                                 "1,2,2,8,10,10,10,1")
+                      .arg(QLatin1String(c.angle));
+        ed.Doc.SetScriptHeadList(head);
+        const QString t = MsToTimeStr(0) + kTimeLineArrow + MsToTimeStr(900);
+        const QString prefix = "Dialogue: 0,0:00:00.00,0:00:00.00,Sign,,0000,0000,0000,";
+        ASSERT_TRUE(ed.Doc.SetEntries({"One"}, {t}, QStringList(1, prefix)));
+        ed.Doc.Selection.SetItemIndex(0);
+
+        auto* form = new TStyleEditForm(ed);
+        form->show();
+        if (c.typed) {
+            form->AngleEdit->setFocus();
+            form->AngleEdit->selectAll();
+            QTest::keyClicks(form->AngleEdit, QString::number(*c.typed));
+            QTest::keyClick(form->AngleEdit, Qt::Key_Tab);
+        } else {
+            form->FontsizeComboBox->setCurrentText("33");
+        }
+        ASSERT_TRUE(form->AppllyButton->isEnabled());
+        form->OkButton->click();
+        const QString line = ed.Doc.ScriptHeadList().filter(QStringLiteral("Style: Sign,")).value(0);
+        EXPECT_TRUE(line.contains(QStringLiteral(",100,100,0,%1,1,").arg(QLatin1String(c.written)))) << line.toStdString();
+        delete form;
+    }
 }
 
 TEST(StyleEditForm, ColourPickerFieldsAndCancel)

@@ -261,18 +261,9 @@ void TFindDialogBoxForm::connectOptions()
     });
 }
 
-TFindDialogBoxForm::~TFindDialogBoxForm()
-{
-    // The program ends: the options and histories as the controls hold them.
-    auto items = [](const QComboBox* Box) {
-        QStringList r;
-        for (int i = 0; i < Box->count(); ++i)
-            r << Box->itemText(i);
-        return r;
-    };
-    TFindMode mode{RegularCheckBox->isChecked(), CaseCheckBox->isChecked()};
-    FindEngine::SaveParams(mode, items(FindComboBox), items(ReplaceComboBox));
-}
+// The options and histories are the engine's; the program's exit writes
+// them with the other settings (or, after a reset or a removal, nothing).
+TFindDialogBoxForm::~TFindDialogBoxForm() = default;
 
 void TFindDialogBoxForm::ShowFindDialogBox(const QString& EditorSelection)
 {

@@ -19,11 +19,15 @@
 
 namespace {
 
-QSpinBox* NumberEditor(QWidget* Parent, const QString& Name, int Max)
+// The editors show any value a line holds; a typed one beyond the field's
+// range is refused when applied.
+constexpr int kShownMaximum = 99999;
+
+QSpinBox* NumberEditor(QWidget* Parent, const QString& Name)
 {
     auto* s = new QSpinBox(Parent);
     s->setObjectName(Name);
-    s->setRange(0, Max);
+    s->setRange(0, kShownMaximum);
     s->setButtonSymbols(QAbstractSpinBox::NoButtons);
     s->hide();
     return s;
@@ -68,10 +72,10 @@ DialogFieldsPanel::DialogFieldsPanel(Editor& Ed, QGroupBox* Box, QTableWidget* G
     StyleComboBox = new QComboBox(vp);
     StyleComboBox->setObjectName(QStringLiteral("StyleComboBox"));
     StyleComboBox->hide();
-    LayerAdvTrackBarDropDown = NumberEditor(vp, QStringLiteral("LayerAdvTrackBarDropDown"), 9);
-    MarginLAdvTrackBarDropDown = NumberEditor(vp, QStringLiteral("MarginLAdvTrackBarDropDown"), 9999);
-    MarginRAdvTrackBarDropDown = NumberEditor(vp, QStringLiteral("MarginRAdvTrackBarDropDown"), 9999);
-    MarginVAdvTrackBarDropDown = NumberEditor(vp, QStringLiteral("MarginVAdvTrackBarDropDown"), 9999);
+    LayerAdvTrackBarDropDown = NumberEditor(vp, QStringLiteral("LayerAdvTrackBarDropDown"));
+    MarginLAdvTrackBarDropDown = NumberEditor(vp, QStringLiteral("MarginLAdvTrackBarDropDown"));
+    MarginRAdvTrackBarDropDown = NumberEditor(vp, QStringLiteral("MarginRAdvTrackBarDropDown"));
+    MarginVAdvTrackBarDropDown = NumberEditor(vp, QStringLiteral("MarginVAdvTrackBarDropDown"));
     NameEdit = new QLineEdit(vp);
     NameEdit->setObjectName(QStringLiteral("NameEdit"));
     NameEdit->hide();
@@ -174,10 +178,7 @@ void DialogFieldsPanel::SetDialogStringGrid(int ACol, int ARow)
 {
     DialogStringGridTopLeftChanged();
     if (ARow == 1 && ACol >= 0 && ACol < kDialogGridColumns && box_->isEnabled()) {
-        const auto column = DialogGridColumn(ACol);
-        if (auto* spin = qobject_cast<QSpinBox*>(EditorOf(column)); spin && column != DialogGridColumn::Layer)
-            spin->setMaximum(qMax(0, DialogGridMaximum(column, ed_)));
-        QWidget* editor = EditorOf(column);
+        QWidget* editor = EditorOf(DialogGridColumn(ACol));
         editor->setGeometry(grid_->visualItemRect(grid_->item(1, ACol)).isValid()
                                 ? grid_->visualItemRect(grid_->item(1, ACol))
                                 : QRect(grid_->columnViewportPosition(ACol), grid_->rowViewportPosition(1),
@@ -193,6 +194,9 @@ void DialogFieldsPanel::SetDialogStringGrid(int ACol, int ARow)
     MarginLAdvTrackBarDropDown->setValue(cell(2).toInt());
     MarginRAdvTrackBarDropDown->setValue(cell(3).toInt());
     MarginVAdvTrackBarDropDown->setValue(cell(4).toInt());
+    for (QSpinBox* spin : {LayerAdvTrackBarDropDown, MarginLAdvTrackBarDropDown, MarginRAdvTrackBarDropDown,
+                           MarginVAdvTrackBarDropDown})
+        shown_[spin] = spin->value();
     NameEdit->setText(cell(5));
     EffecTEdit->setText(cell(6));
     for (QWidget* w : {static_cast<QWidget*>(LayerAdvTrackBarDropDown), static_cast<QWidget*>(MarginLAdvTrackBarDropDown),
@@ -220,11 +224,27 @@ void DialogFieldsPanel::Apply(DialogGridColumn Column)
         return;
     applying_ = true;
     QString value;
-    if (Column == DialogGridColumn::Style)
+    auto* spin = qobject_cast<QSpinBox*>(editor);
+    if (Column == DialogGridColumn::Style) {
         value = StyleComboBox->currentText();
-    else if (auto* spin = qobject_cast<QSpinBox*>(editor))
+    } else if (spin && spin->value() == shown_.value(spin, -1)) {
+        // Looked at, not changed: the line keeps its value as written.
+        applying_ = false;
+        DialogStringGridTopLeftChanged();
+        return;
+    } else if (spin && spin->value() > DialogGridMaximum(Column, ed_)) {
+        const QString field = DialogGridHeader(Column, ed_.Doc).section(QStringLiteral("\\N"), 0, 0);
+        MsgBox(ed_.Host().MessageOwner(), field, MB_ICONWARNING,
+               InterfaceText(QStringLiteral("　　%1只能是 0 到 %2 之间的整数。")
+                                 .arg(field)
+                                 .arg(DialogGridMaximum(Column, ed_))),
+               IDOK);
+        applying_ = false;
+        DialogStringGridTopLeftChanged();
+        return;
+    } else if (spin) {
         value = QString::number(spin->value());
-    else
+    } else
         value = static_cast<QLineEdit*>(editor)->text();
     ApplyDialogField(ed_, Column, value);
     applying_ = false;

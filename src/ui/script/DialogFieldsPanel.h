@@ -6,6 +6,7 @@
 
 #include "editor/DialogFieldPanel.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 
@@ -54,6 +55,8 @@ private:
     QGroupBox* box_;
     QTableWidget* grid_;
     bool applying_ = false;
+    // The value each number editor showed when it was loaded from its cell.
+    QHash<const QSpinBox*, int> shown_;
 };
 
 // Builds the panel into the main window's placeholder grid (Grid in Box) and

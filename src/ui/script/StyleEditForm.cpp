@@ -501,7 +501,8 @@ QGroupBox* TStyleEditForm::buildPositionGroup()
     pl->addWidget(numberEdit(MarginVEdit, SideGroupBox), 2, 1);
     pl->addWidget(new QLabel(T("旋转角度: "), SideGroupBox), 3, 0);
     AngleEdit = new QSpinBox(SideGroupBox);
-    AngleEdit->setRange(0, 360);
+    // Any angle a script may hold, below 0 and beyond a turn too.
+    AngleEdit->setRange(-kAngleLimit, kAngleLimit);
     pl->addWidget(AngleEdit, 3, 1);
     AutoMarginCheckBox = new QCheckBox(T("长按鼠标从视频画面中获取"), SideGroupBox);
     AutoMarginCheckBox->setChecked(true);
@@ -617,6 +618,7 @@ void TStyleEditForm::connectValueFields()
                 showAnchor();
         });
     }
+    connect(AngleEdit, &QSpinBox::valueChanged, this, [this] { angleTouched_ = angleTouched_ || !filling_; });
     for (QSpinBox* sp : {AlphaLevel, PrimaryAlpha, SecondaryAlpha, OutlineAlpha, ShadowAlpha, AngleEdit})
         connect(sp, &QSpinBox::valueChanged, this, [this] { edited(); });
     for (QCheckBox* c : {BoldCheckBox, ItalicCheckBox, UnderlineCheckBox, StrikeOuTCheckBox})
@@ -937,7 +939,8 @@ void TStyleEditForm::SetStyles(const TStyle& S)
     MarginLEdit->setText(num(S.MarginL));
     MarginREdit->setText(num(S.MarginR));
     MarginVEdit->setText(num(S.MarginV));
-    AngleEdit->setValue(int(std::lround(S.AngleZ)));
+    AngleEdit->setValue(int(std::lround(std::clamp<double>(S.AngleZ, -kAngleLimit, kAngleLimit))));
+    angleTouched_ = false;
     BorderStyleComboBox->setCurrentIndex(std::clamp((S.ScriptBorderStyle - 1) / 2, 0, 1));
     AlphaLevel->setValue(S.AlphaLevel);
     PrimaryAlpha->setValue(S.PrimaryAlpha);
@@ -969,8 +972,9 @@ void TStyleEditForm::edited()
     s.MarginL = numOr(MarginLEdit, s.MarginL);
     s.MarginR = numOr(MarginREdit, s.MarginR);
     s.MarginV = numOr(MarginVEdit, s.MarginV);
-    // The spin box shows whole degrees: an angle it did not change stays.
-    if (AngleEdit->value() != int(std::lround(s.AngleZ)))
+    // The spin box shows whole degrees within its range: an angle the user
+    // did not change stays as the script has it.
+    if (angleTouched_ && AngleEdit->value() != int(std::lround(s.AngleZ)))
         s.AngleZ = float(AngleEdit->value());
     s.ScriptBorderStyle = BorderStyleComboBox->currentIndex() * 2 + 1;
     s.AlphaLevel = AlphaLevel->value();

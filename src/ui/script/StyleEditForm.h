@@ -189,6 +189,9 @@ private:
     std::unique_ptr<StylePreview> preview_;
     std::unique_ptr<StyleEditController> ctl_;
     bool filling_ = false;
+    // The user changed the angle since the style was shown.
+    bool angleTouched_ = false;
+    static constexpr int kAngleLimit = 999999;
     bool editing_ = false;
     bool naming_ = false;
     bool isNew_ = false;
