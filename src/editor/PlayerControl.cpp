@@ -275,7 +275,6 @@ bool PlayerControl::ReSaveModifiedFile(bool ShowOSD)
     if (!ShowOSD)
         return SaveModifyFile(ed_, false);
     Document& doc = ed_.Doc;
-    const bool sourceSaved = doc.SourceSaved;
     bool saved = false;
     {
         // The information line exists only while the file is written: the
@@ -290,7 +289,6 @@ bool PlayerControl::ReSaveModifiedFile(bool ShowOSD)
         saved = SaveModifyFile(ed_, false);
         doc.DeleteEntry(count);
     }
-    doc.SourceSaved = sourceSaved;
     // A failed write stays pending, so the idle pass tries again.
     doc.ModifySaved = saved;
     return saved;
