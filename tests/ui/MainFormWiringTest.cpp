@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTreeView>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +126,64 @@ TEST_F(MainFormWiringTest, TheEntryThePlayerMakesCurrentIsLoadedIntoThePanes)
     EXPECT_EQ(ed.Doc.Selection.ItemIndex(), 2);
     EXPECT_EQ(EntryEdit(*w)->toPlainText(), QStringLiteral("third"));
     EXPECT_EQ(box->title(), U(" 字幕浏览(本条为第3条 所选1条 共3条)"));
+    pc.SetPlayer(nullptr);
+}
+
+// Tracing far down a long list: the list shows the traced row, the editor
+// and the time fields hold that entry, and an apply writes into it.
+TEST_F(MainFormWiringTest, TracingLoadsTheShownEntrySoAnApplyWritesIt)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 80; ++i)
+        bytes += QStringLiteral("%1\r\n%2 --> %3\r\nline %4\r\n\r\n")
+                     .arg(i + 1)
+                     .arg(MsToTimeStr(i * 2000), MsToTimeStr(i * 2000 + 1500))
+                     .arg(i)
+                     .toUtf8();
+    ASSERT_TRUE(testsupport::WriteBytes(fixture, bytes));
+    auto w = Start({QStringLiteral("lumetra"), fixture});
+    Editor& ed = w->editor();
+    testsupport::FakePlayer player;
+    player.Film.LengthMs = 200000;
+    const QString film = files.filePath(QStringLiteral("film.mkv"));
+    ASSERT_TRUE(testsupport::WriteBytes(film, "film"));
+    ASSERT_TRUE(player.OpenPaused(film));
+    ed.PlayMedia.StopTimeStr = MsToTimeStr(200000);
+    PlayerControl& pc = PlayerControlOf(ed);
+    pc.SetPlayer(&player);
+    auto* list = w->findChild<QTreeView*>(QStringLiteral("SubTitleBrowListBox"));
+    auto* from = w->findChild<QLineEdit*>(QStringLiteral("FromMaskEdit"));
+    auto* to = w->findChild<QLineEdit*>(QStringLiteral("ToMaskEdit"));
+    ASSERT_TRUE(list && from && to);
+    QTextEdit* edit = EntryEdit(*w);
+    ASSERT_EQ(edit->toPlainText(), QStringLiteral("line 0"));
+
+    ed.Actions.SetChecked(ActionId::Action_TraceTime, true);
+    ed.Actions.Find(ActionId::Action_TraceTime)->Enabled = true;
+    for (const int entry : {61, 62}) {
+        SCOPED_TRACE(entry);
+        player.SendCommand(SeekToID, entry * 2000 + 200);
+        player.SendCommand(PlayID);
+        pc.TimeString();
+        QTest::qWait(5);
+        pc.GetVideoStateTimerTimer();
+        Settle();
+        ASSERT_EQ(ed.Doc.Selection.ItemIndex(), entry);
+        EXPECT_EQ(edit->toPlainText(), QStringLiteral("line %1").arg(entry));
+        EXPECT_EQ(from->text(), MsToTimeStr(entry * 2000));
+        EXPECT_EQ(to->text(), MsToTimeStr(entry * 2000 + 1500));
+        const QRect row = list->visualRect(list->model()->index(entry, 0));
+        EXPECT_TRUE(list->viewport()->rect().contains(row.center())) << "the traced row is in view";
+    }
+    player.SendCommand(PauseID);
+
+    edit->setFocus();
+    edit->moveCursor(QTextCursor::End);
+    QTest::keyClicks(edit, QStringLiteral(" typed"));
+    ASSERT_TRUE(ed.Actions.Execute(ActionId::Action_EditApplly));
+    EXPECT_EQ(ed.Doc.Items().value(62), QStringLiteral("line 62 typed"));
+    EXPECT_EQ(ed.Doc.Items().value(61), QStringLiteral("line 61"));
+    EXPECT_EQ(ed.Doc.Items().value(0), QStringLiteral("line 0"));
     pc.SetPlayer(nullptr);
 }
 
