@@ -214,7 +214,10 @@ TEST(VideoWindows, FullScreenRoundTripKeepsTheFilmInItsTab)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(floating));
     form.IdlePass();
     for (const int state : {2, 3, 0}) {
+        // The key goes to the window that has the focus, as a user's does.
         QWidget* keys = floating->isVisible() ? static_cast<QWidget*>(floating) : &form;
+        keys->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(keys));
         QTest::keyClick(keys, Qt::Key_F11);
         QTest::qWait(300);
         form.IdlePass();
