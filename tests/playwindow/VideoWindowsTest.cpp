@@ -208,8 +208,9 @@ TEST(VideoWindows, FullScreenRoundTripKeepsTheFilmInItsTab)
     ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
     ASSERT_TRUE(WaitForFilmOpen(*tab));
     VideoWindows& vw = VideoWindowsOf(ed);
-    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_NewScreen")));
+    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_MovieWindow")));
     auto* floating = form.findChild<TVideoPlayForm*>(QStringLiteral("VideoPlayForm"));
+    EXPECT_EQ(vw.FullScreen, 1);
     ASSERT_NE(floating, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(floating));
     form.IdlePass();
