@@ -1,9 +1,11 @@
 #include "editor/PlayerControl.h"
 
 #include "core/FileRoutines.h"
+#include "core/LrcIDtags.h"
 #include "core/MsgBox.h"
 #include "core/TextItems.h"
 #include "core/TimeCode.h"
+#include "player/MediaProperties.h"
 #include "player/MplsPlaylist.h"
 #include "player/PlayerBackend.h"
 #include "script/DialogFields.h"
@@ -275,7 +277,6 @@ bool PlayerControl::ReSaveModifiedFile(bool ShowOSD)
     if (!ShowOSD)
         return SaveModifyFile(ed_, false);
     Document& doc = ed_.Doc;
-    const bool sourceSaved = doc.SourceSaved;
     bool saved = false;
     {
         // The information line exists only while the file is written: the
@@ -290,7 +291,6 @@ bool PlayerControl::ReSaveModifiedFile(bool ShowOSD)
         saved = SaveModifyFile(ed_, false);
         doc.DeleteEntry(count);
     }
-    doc.SourceSaved = sourceSaved;
     // A failed write stays pending, so the idle pass tries again.
     doc.ModifySaved = saved;
     return saved;
@@ -333,6 +333,21 @@ void PlayerControl::IdleHandOver(bool EndFieldEditing)
         ReLoadSubTitles = false;
         player_->SendCommand(ReLoadSubTitlesID);
     }
+}
+
+bool SetLrcLengthTag(Editor& Ed, const TMediaProperties& Media)
+{
+    Document& doc = Ed.Doc;
+    if (Media.MediaType != 3 || doc.SubTitleFileProperties.Subtitles != SubtitleKind::Lrc)
+        return false;
+    QStringList tags = doc.LrcIDtagsList();
+    SetLrcIDtags(tags, QStringLiteral("[length: ") + QString::number(TimeStrToMs(Media.StopTimeStr) / 1000) +
+                           u']');
+    if (tags == doc.LrcIDtagsList())
+        return false;
+    doc.SetLrcIDtagsList(tags);
+    doc.ModifySaved = false;
+    return true;
 }
 
 QString PlayerTimeString(Editor& Ed, int DelayMs)

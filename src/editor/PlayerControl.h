@@ -23,6 +23,7 @@
 
 class Editor;
 struct Action;
+struct TMediaProperties;
 
 class PlayerControl : public QObject {
     Q_OBJECT
@@ -126,6 +127,11 @@ private:
     int unanswered_ = 0; // state requests without their report yet
     int stale_ = 0;      // of those, asked before the last local change
 };
+
+// A song (audio only, Media's MediaType 3) played with an LRC document puts
+// its length, in whole seconds, into the document's "[length: ...]" tag.
+// True when the tags changed (the document then needs saving).
+bool SetLrcLengthTag(Editor& Ed, const TMediaProperties& Media);
 
 // The player position less DelayMs as a time string ('' without a player).
 QString PlayerTimeString(Editor& Ed, int DelayMs = 0);

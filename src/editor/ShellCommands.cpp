@@ -128,6 +128,11 @@ bool SaveModifyFile(Editor& Ed, bool SaveSourceFile)
     Document& doc = Ed.Doc;
     if (SaveSourceFile && IsNewDocument(Ed))
         return SaveAsNew(Ed, QStringLiteral("保存"), doc.SubTitleFileProperties);
+    // The working copy is the player's, the source file the user's: a change
+    // not yet in the working copy is not in the file either, and bringing
+    // the working copy up to date does not save the file.
+    if (!doc.ModifySaved)
+        doc.SourceSaved = false;
     const TFileProperties kept = doc.SubTitleFileProperties;
     TFileProperties props = kept;
     if (props.Subtitles == SubtitleKind::Lrc && !Ed.ViewEditingFile) {

@@ -176,6 +176,7 @@ bool MpvPlayer::Start(const PlayerStartInfo& Params)
 
     const QStringList args = MpvArguments(Params, socketPath_);
     subtitleFile_ = Params.SubtitleFile.isEmpty() ? QString() : QFileInfo(Params.SubtitleFile).absoluteFilePath();
+    addSubtitleOnOpen_ = Params.FilmSubtitlesOff && !subtitleFile_.isEmpty();
 
     process_ = new QProcess(this);
     process_->setStandardInputFile(QProcess::nullDevice());
@@ -372,6 +373,10 @@ void MpvPlayer::handleMessage(const QJsonObject& Message)
         if (state_ == State::Starting && seeking.isBool() && !seeking.toBool()) {
             openTimer_->stop();
             state_ = State::Open;
+            // Taken before any command the opening makes the editor send.
+            if (addSubtitleOnOpen_)
+                request(cmd({QStringLiteral("sub-add"), subtitleFile_, QStringLiteral("select")}));
+            addSubtitleOnOpen_ = false;
             Q_EMIT Opened();
         }
     }

@@ -74,6 +74,7 @@ private:
     std::unique_ptr<QTemporaryDir> fallbackDir_;
     QString socketPath_;
     QString subtitleFile_;
+    bool addSubtitleOnOpen_ = false; // the start left the working copy out
     State state_ = State::Idle;
     qint64 nextRequest_ = 1;
     QHash<qint64, ReplyHandler> pending_;

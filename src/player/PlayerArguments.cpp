@@ -30,7 +30,12 @@ QStringList MpvArguments(const PlayerStartInfo& Params, const QString& ChannelPa
         args << QStringLiteral("--wid=") + QString::number(Params.WindowId);
     if (Params.Paused)
         args << QStringLiteral("--pause");
-    if (!Params.SubtitleFile.isEmpty())
+    // No track chosen at the start keeps the film's own off; the working copy
+    // is then added by the player once the film is open (an unreadable one
+    // would otherwise let mpv fall back to the film's default track).
+    if (Params.FilmSubtitlesOff)
+        args << QStringLiteral("--sid=no");
+    else if (!Params.SubtitleFile.isEmpty())
         args << QStringLiteral("--sub-file=") + QFileInfo(Params.SubtitleFile).absoluteFilePath();
     args += Params.ExtraArguments;
     args << QStringLiteral("--") << QFileInfo(Params.MediaFile).absoluteFilePath();

@@ -25,7 +25,9 @@ QStringList PlayerSettingsArguments(const TPlayerSettings& Settings);
 
 // mpv's whole argument list for Params with the command channel at
 // ChannelPath: no user configuration, the channel, stay open at the end,
-// the window, paused, the working copy, Params.ExtraArguments, and the film
+// the window, paused, the working copy (or, with FilmSubtitlesOff, no
+// subtitle track: the player adds the working copy once the film is open),
+// Params.ExtraArguments, and the film
 // last, after "--" and as an absolute path, so no file name is ever taken
 // for an option.
 QStringList MpvArguments(const PlayerStartInfo& Params, const QString& ChannelPath);

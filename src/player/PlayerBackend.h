@@ -69,6 +69,9 @@ struct PlayerStartInfo {
     QString ChannelDir;
     quint64 WindowId = 0; // the native window the video is drawn into, 0: none
     bool Paused = false;  // start paused on the first frame
+    // The film's own subtitle tracks stay off: only SubtitleFile shows, also
+    // when it cannot be read.
+    bool FilmSubtitlesOff = false;
     int OpenWaitMs = 10000; // how long the film may take to open
     QStringList ExtraArguments; // further player options ("--vo=null" ...)
 };

@@ -11,6 +11,7 @@
 #include "shell/Composition.h"
 #include "editor/PlayerControl.h"
 #include "editor/TimeCommands.h"
+#include "player/MediaProperties.h"
 
 #include "common/FakePlayer.h"
 #include "common/ReversibleCommand.h"
@@ -288,6 +289,32 @@ TEST_F(PlayerControlTest, WorkingCopyWithTheInformationLine)
     EXPECT_FALSE(ed->Doc.ModifySaved);
     EXPECT_TRUE(ed->Doc.SourceSaved);
     EXPECT_TRUE(pc().ReLoadSubTitles);
+}
+
+// A song played with lyrics: its length in whole seconds becomes the LRC
+// document's length tag (replacing an old one), and the file is to be saved.
+TEST_F(PlayerControlTest, ASongGivesAnLrcDocumentItsLengthTag)
+{
+    const struct {
+        SubtitleKind Kind;
+        int MediaType;
+        bool Set;
+    } cases[] = {{SubtitleKind::Lrc, 3, true}, {SubtitleKind::Lrc, 2, false}, {SubtitleKind::Srt, 3, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.MediaType);
+        ed->Doc.SubTitleFileProperties.Subtitles = c.Kind;
+        ed->Doc.SetLrcIDtagsList({QStringLiteral("[ar: someone]"), QStringLiteral("[length: 12]")});
+        ed->Doc.ModifySaved = true;
+        TMediaProperties song;
+        song.MediaType = c.MediaType;
+        song.StopTimeStr = QStringLiteral("00:03:05,980");
+        EXPECT_EQ(SetLrcLengthTag(*ed, song), c.Set);
+        EXPECT_EQ(ed->Doc.LrcIDtagsList(),
+                  QStringList({QStringLiteral("[ar: someone]"),
+                               c.Set ? QStringLiteral("[length: 185]") : QStringLiteral("[length: 12]")}));
+        EXPECT_EQ(ed->Doc.ModifySaved, !c.Set);
+        EXPECT_FALSE(SetLrcLengthTag(*ed, song)) << "a second play changes nothing";
+    }
 }
 
 TEST_F(PlayerControlTest, OsdTextScalesWithTheScript)

@@ -45,6 +45,33 @@ TEST(PlayerArguments, WithoutWindowOrSubtitleNeitherIsNamed)
     EXPECT_EQ(a.last(), QStringLiteral("/films/a.mkv"));
 }
 
+// With the film's own subtitles off no track is chosen at the start (mpv
+// would fall back to the film's default track when the working copy cannot
+// be read); the player adds the working copy once the film is open.
+TEST(PlayerArguments, TheFilmsOwnSubtitlesStayOffWhenAskedFor)
+{
+    const struct {
+        bool Off;
+        const char* Subtitle;
+        bool SidNo;
+        bool SubFile;
+    } cases[] = {{false, "/w/a.srt", false, true},
+                 {true, "/w/a.srt", true, false},
+                 {true, "", true, false},
+                 {false, "", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Subtitle) + (c.Off ? " off" : " on"));
+        PlayerStartInfo p;
+        p.MediaFile = QStringLiteral("/films/a.mkv");
+        p.SubtitleFile = QString::fromLatin1(c.Subtitle);
+        p.FilmSubtitlesOff = c.Off;
+        const QStringList a = MpvArguments(p, QStringLiteral("/s"));
+        EXPECT_EQ(a.contains(QStringLiteral("--sid=no")), c.SidNo);
+        EXPECT_EQ(a.contains(QStringLiteral("--sub-file=/w/a.srt")), c.SubFile);
+        EXPECT_LT(a.indexOf(QStringLiteral("--sid=no")), a.indexOf(QStringLiteral("--")));
+    }
+}
+
 TEST(PlayerArguments, SettingsCarryTheDefaultStyleAndTheOutput)
 {
     TPlayerSettings s;

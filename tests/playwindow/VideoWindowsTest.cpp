@@ -183,4 +183,59 @@ TEST(VideoWindows, TheFilmPlaysOnWhileItMovesBetweenItsWindows)
     EXPECT_EQ(vw.FullScreen, 0);
 }
 
+// From the floating window F11 walks full screen, the picture alone and back
+// into the main window: the film is in its tab there, mpv's window shown.
+TEST(VideoWindows, FullScreenRoundTripKeepsTheFilmInItsTab)
+{
+    NEED_PLAYER()
+
+    QTemporaryDir dir;
+    const QString clip = dir.filePath(QStringLiteral("clip.mp4"));
+    ASSERT_TRUE(MakeClip(ffmpeg, clip, 30));
+    const QString srt = dir.filePath(QStringLiteral("clip.srt"));
+    ASSERT_TRUE(testsupport::WriteBytes(srt, "1\r\n00:00:00,000 --> 00:00:29,000\r\nHELLO\r\n\r\n"));
+    const std::unique_ptr<TMainForm> formOwner = ComposeProgram(testsupport::TestWorld());
+    TMainForm& form = *formOwner;
+    form.setGeometry(20, 20, 1000, 700);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    Editor& ed = form.editor();
+    ASSERT_TRUE(OpenSourceFile(ed, srt, 0, 0, -1));
+    ed.Paths.MPlayerCommand = mpv;
+    ed.Settings.VideoFormRect = QRect(200, 150, 640, 400);
+    ed.Settings.VideoFormShow = false;
+    PlayTab* tab = form.playTab();
+    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
+    ASSERT_TRUE(WaitForFilmOpen(*tab));
+    VideoWindows& vw = VideoWindowsOf(ed);
+    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_MovieWindow")));
+    auto* floating = form.findChild<TVideoPlayForm*>(QStringLiteral("VideoPlayForm"));
+    EXPECT_EQ(vw.FullScreen, 1);
+    ASSERT_NE(floating, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(floating));
+    form.IdlePass();
+    for (const int state : {2, 3, 0}) {
+        // The key goes to the window that has the focus, as a user's does.
+        QWidget* keys = floating->isVisible() ? static_cast<QWidget*>(floating) : &form;
+        keys->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(keys));
+        QTest::keyClick(keys, Qt::Key_F11);
+        QTest::qWait(300);
+        form.IdlePass();
+        EXPECT_EQ(vw.FullScreen, state);
+    }
+    QWidget* video = tab->VideoWindow();
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->window(), &form);
+    auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl"));
+    form.IdlePass();
+    EXPECT_TRUE(pages->isTabVisible(1)) << "the play page is back";
+    pages->setCurrentIndex(1);
+    EXPECT_TRUE(video->isVisible());
+    EXPECT_GT(SeeFilm(video), 0.5) << "the film in its tab";
+    Shot("-roundtrip");
+    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
+    ASSERT_TRUE(WaitForPlayerGone(*tab));
+}
+
 } // namespace

@@ -21,9 +21,13 @@
 #include <QColorDialog>
 #include <QFontDialog>
 #include <QGroupBox>
+#include <QLabel>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTreeView>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +48,10 @@ protected:
     void SetUp() override
     {
         fixture = files.filePath(QStringLiteral("three.srt"));
+        WriteFixture();
+    }
+    void WriteFixture()
+    {
         ASSERT_TRUE(testsupport::WriteBytes(fixture, "1\r\n00:00:01,000 --> 00:00:03,500\r\nfirst\r\n\r\n"
                                                      "2\r\n00:00:04,000 --> 00:00:06,000\r\nsecond\r\n\r\n"
                                                      "3\r\n00:00:07,000 --> 00:00:09,000\r\nthird\r\n"));
@@ -119,6 +127,131 @@ TEST_F(MainFormWiringTest, TheEntryThePlayerMakesCurrentIsLoadedIntoThePanes)
     EXPECT_EQ(EntryEdit(*w)->toPlainText(), QStringLiteral("third"));
     EXPECT_EQ(box->title(), U(" 字幕浏览(本条为第3条 所选1条 共3条)"));
     pc.SetPlayer(nullptr);
+}
+
+// Tracing far down a long list: the list shows the traced row, the editor
+// and the time fields hold that entry, and an apply writes into it.
+TEST_F(MainFormWiringTest, TracingLoadsTheShownEntrySoAnApplyWritesIt)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 80; ++i)
+        bytes += QStringLiteral("%1\r\n%2 --> %3\r\nline %4\r\n\r\n")
+                     .arg(i + 1)
+                     .arg(MsToTimeStr(i * 2000), MsToTimeStr(i * 2000 + 1500))
+                     .arg(i)
+                     .toUtf8();
+    ASSERT_TRUE(testsupport::WriteBytes(fixture, bytes));
+    auto w = Start({QStringLiteral("lumetra"), fixture});
+    Editor& ed = w->editor();
+    testsupport::FakePlayer player;
+    player.Film.LengthMs = 200000;
+    const QString film = files.filePath(QStringLiteral("film.mkv"));
+    ASSERT_TRUE(testsupport::WriteBytes(film, "film"));
+    ASSERT_TRUE(player.OpenPaused(film));
+    ed.PlayMedia.StopTimeStr = MsToTimeStr(200000);
+    PlayerControl& pc = PlayerControlOf(ed);
+    pc.SetPlayer(&player);
+    auto* list = w->findChild<QTreeView*>(QStringLiteral("SubTitleBrowListBox"));
+    auto* from = w->findChild<QLineEdit*>(QStringLiteral("FromMaskEdit"));
+    auto* to = w->findChild<QLineEdit*>(QStringLiteral("ToMaskEdit"));
+    ASSERT_TRUE(list && from && to);
+    QTextEdit* edit = EntryEdit(*w);
+    ASSERT_EQ(edit->toPlainText(), QStringLiteral("line 0"));
+
+    ed.Actions.SetChecked(ActionId::Action_TraceTime, true);
+    ed.Actions.Find(ActionId::Action_TraceTime)->Enabled = true;
+    for (const int entry : {61, 62}) {
+        SCOPED_TRACE(entry);
+        player.SendCommand(SeekToID, entry * 2000 + 200);
+        player.SendCommand(PlayID);
+        pc.TimeString();
+        QTest::qWait(5);
+        pc.GetVideoStateTimerTimer();
+        Settle();
+        ASSERT_EQ(ed.Doc.Selection.ItemIndex(), entry);
+        EXPECT_EQ(edit->toPlainText(), QStringLiteral("line %1").arg(entry));
+        EXPECT_EQ(from->text(), MsToTimeStr(entry * 2000));
+        EXPECT_EQ(to->text(), MsToTimeStr(entry * 2000 + 1500));
+        const QRect row = list->visualRect(list->model()->index(entry, 0));
+        EXPECT_TRUE(list->viewport()->rect().contains(row.center())) << "the traced row is in view";
+    }
+    player.SendCommand(PauseID);
+
+    edit->setFocus();
+    edit->moveCursor(QTextCursor::End);
+    QTest::keyClicks(edit, QStringLiteral(" typed"));
+    ASSERT_TRUE(ed.Actions.Execute(ActionId::Action_EditApplly));
+    EXPECT_EQ(ed.Doc.Items().value(62), QStringLiteral("line 62 typed"));
+    EXPECT_EQ(ed.Doc.Items().value(61), QStringLiteral("line 61"));
+    EXPECT_EQ(ed.Doc.Items().value(0), QStringLiteral("line 0"));
+    pc.SetPlayer(nullptr);
+}
+
+// An edit while the film plays reaches the player through the working copy,
+// and stays a change of the user's file: Save, the status, the file and the
+// close question are as without a film.
+TEST_F(MainFormWiringTest, AnEditWhileTheFilmPlaysIsStillTheFilesToSave)
+{
+    for (const bool saveFirst : {true, false}) {
+        SCOPED_TRACE(saveFirst ? "saved with Save" : "closed");
+        WriteFixture();
+        auto w = Start({QStringLiteral("lumetra"), fixture});
+        Editor& ed = w->editor();
+        testsupport::FakePlayer player;
+        player.Film.LengthMs = 60000;
+        const QString film = files.filePath(QStringLiteral("film.mkv"));
+        ASSERT_TRUE(testsupport::WriteBytes(film, "film"));
+        ASSERT_TRUE(player.OpenPaused(film));
+        PlayerControl& pc = PlayerControlOf(ed);
+        pc.SetPlayer(&player);
+        QAction* save = w->action(QStringLiteral("Action_Save"));
+        const auto modifiedPanel = [&w] {
+            for (QLabel* l : w->statusBar()->findChildren<QLabel*>())
+                if (l->text().contains(U("修改")))
+                    return l->text().trimmed();
+            return QString();
+        };
+        w->IdlePass();
+        ASSERT_FALSE(save->isEnabled());
+        ASSERT_EQ(modifiedPanel(), U("未修改"));
+
+        // The user changes the first entry and applies it; the state tick
+        // hands the working copy over.
+        QTextEdit* edit = EntryEdit(*w);
+        edit->setFocus();
+        edit->moveCursor(QTextCursor::End);
+        QTest::keyClicks(edit, QStringLiteral(" typed"));
+        ASSERT_TRUE(ed.Actions.Execute(ActionId::Action_EditApplly));
+        ASSERT_EQ(ed.Doc.Items().value(0), QStringLiteral("first typed"));
+        pc.IdleHandOver();
+        EXPECT_TRUE(testsupport::ReadBytes(ed.Doc.ModifyFileName).contains("first typed"))
+            << "the player is given the edit";
+        EXPECT_TRUE(player.Commands.contains(qMakePair(quint32(ReLoadSubTitlesID), qint64(0))));
+        w->IdlePass();
+        EXPECT_TRUE(save->isEnabled());
+        EXPECT_EQ(modifiedPanel(), U("已修改"));
+        EXPECT_FALSE(testsupport::ReadBytes(fixture).contains("first typed"));
+
+        if (saveFirst) {
+            ScriptedMsgBox boxes;
+            save->trigger();
+            Settle();
+            EXPECT_TRUE(boxes.shown().empty());
+            EXPECT_TRUE(testsupport::ReadBytes(fixture).contains("\r\nfirst typed\r\n"));
+            w->IdlePass();
+            EXPECT_FALSE(save->isEnabled());
+            EXPECT_EQ(modifiedPanel(), U("未修改"));
+            pc.SetPlayer(nullptr);
+            continue;
+        }
+        ScriptedMsgBox boxes({IDCANCEL});
+        EXPECT_FALSE(w->close());
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].caption, U("退出"));
+        pc.SetPlayer(nullptr);
+        ScriptedMsgBox more({IDNO});
+        EXPECT_TRUE(w->close());
+    }
 }
 
 TEST_F(MainFormWiringTest, TheSourceViewColoursOverrideCodes)

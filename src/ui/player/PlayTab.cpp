@@ -214,6 +214,7 @@ bool PlayTab::PlayMediaFile(const QString& FileName, bool PlayHere)
             return false;
         }
         ed.PlayMedia = props;
+        SetLrcLengthTag(ed, props);
     }
     if (ed.Paths.MPlayerCommand.isEmpty()) {
         MsgBox(panes_.Window, kProgramCaption, MB_ICONERROR, InterfaceText(QStringLiteral("运行MPC失败！ ")));
@@ -246,6 +247,7 @@ bool PlayTab::PlayMediaFile(const QString& FileName, bool PlayHere)
     start.SubtitleFile = ed.Doc.ModifyFileName;
     start.ChannelDir = ed.TempDir();
     start.WindowId = quint64(video_->winId());
+    start.FilmSubtitlesOff = ed.Actions.IsChecked(ActionId::Action_DisableInternalSubtitles);
     start.OpenWaitMs = (disc ? ed.Settings.OpenDVDWait : ed.Settings.OpenVideoWait) * 1000;
     TPlayerSettings settings;
     settings.DefaultStyle = GetSPDefaultStyle();

@@ -194,6 +194,11 @@ void EntryListView::syncFromSelection()
         const QModelIndex index = model_->index(current, 0);
         selection_->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
         scrollTo(index, QAbstractItemView::EnsureVisible);
+        // The shared top row follows the scroll, or the next sync would
+        // scroll back to where the list stood.
+        writing_ = true;
+        ed_.Doc.Selection.SetTopIndex(FirstVisibleRow());
+        writing_ = false;
     }
     following_ = false;
     viewport()->update();
