@@ -81,12 +81,11 @@ void EraseExecute(Editor& Ed, const QString& SenderName)
     doc.SearchList.clear();
     {
         EntryListLock lock(doc.Selection);
-        for (int i = doc.Count() - 1; i >= 0; --i) {
-            if (!sel.Selected(i))
-                continue;
-            doc.DeleteEntry(i);
-            sel.SetItemIndex(i);
-        }
+        // All in one pass; the first erased place becomes current when an
+        // entry is left there.
+        const QList<int> erased = sel.SelectedIndexes();
+        doc.DeleteEntriesAt(erased);
+        sel.SetItemIndex(erased.first());
         if (doc.Count() == 0)
             InsertEmptyEntry(Ed, 0);
         sel.SetSelected(sel.ItemIndex(), true);
@@ -179,8 +178,7 @@ void Action_MergeExecute(Editor& Ed)
     }
     {
         EntryListLock lock(doc.Selection);
-        for (int c = last; c > first; --c)
-            doc.DeleteEntry(c);
+        doc.DeleteEntries(first + 1, last - first);
         doc.SetItem(first, text);
         doc.SetTimeLine(first, timeLine);
         doc.Selection.SetItemIndex(first);
