@@ -54,6 +54,7 @@
 #include "ui/shell/MainToolBars.h"
 #include "ui/shell/FileCommandsUi.h"
 #include "ui/shell/FocusCues.h"
+#include "ui/shell/IdleTrigger.h"
 #include "ui/shell/OptionsCommand.h"
 #include "ui/shell/PaneLookCommands.h"
 #include "ui/common/SettingLook.h"
@@ -224,18 +225,16 @@ TMainForm::TMainForm(QWidget* parent)
     if (session_->UpdateCheckDue)
         ed.Actions.Execute(QStringLiteral("Action_CheckUpdate"));
 
-    idleTimer_ = new QTimer(this);
-    idleTimer_->setInterval(200);
-    connect(idleTimer_, &QTimer::timeout, this, &TMainForm::IdlePass);
-    idleTimer_->start();
-    // The play tab gives way to a full-screen film at once, not at the next tick.
+    // The idle pass follows what happens (the play tab gives way to a
+    // full-screen film at once); at rest nothing runs.
+    idleTrigger_ = new IdleTrigger(ed, [this] { IdlePass(); }, this);
     connect(&VideoWindowsOf(ed), &VideoWindows::StateChanged, this, &TMainForm::IdlePass);
     IdlePass();
 }
 
 TMainForm::~TMainForm()
 {
-    idleTimer_->stop();
+    idleTrigger_->Stop();
     disconnect(qApp, nullptr, this, nullptr);
     StoreWindowState();
     session_->FormDestroy();
