@@ -95,6 +95,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <optional>
+
 namespace {
 
 // The items of the wheel sub-menu, in the order of MouseWheeCtrl's values.
@@ -236,8 +238,15 @@ TMainForm::~TMainForm()
 {
     idleTrigger_->Stop();
     disconnect(qApp, nullptr, this, nullptr);
-    StoreWindowState();
-    session_->FormDestroy();
+    {
+        // The window's state and the settings go out in one save; an
+        // uninstall removes the store's files, so it saves as it goes.
+        std::optional<RegistryBatch> batch;
+        if (!session_->Uninstall)
+            batch.emplace();
+        StoreWindowState();
+        session_->FormDestroy();
+    }
     editor().SetHosts({});
     // The panes work on the editor: they go before the session that owns it.
     delete takeCentralWidget();
