@@ -116,6 +116,105 @@ bool Document::DeleteEntry(int Index)
     return true;
 }
 
+bool Document::InsertEntries(int Index, const QStringList& Texts, const QStringList& Times,
+                             const QStringList& Dialogs)
+{
+    const qsizetype n = Texts.size();
+    if (items_.size() != times_.size() || Index < 0 || Index > Count() || Times.size() != n ||
+        Dialogs.size() != n)
+        return false;
+    if (n == 0)
+        return true;
+    const int last = Index + int(n) - 1;
+    Q_EMIT EntriesAboutToBeInserted(Index, last);
+    dropTimeIndex();
+    // One move of the tail for the whole range.
+    const auto insertAll = [Index](QStringList& List, const QStringList& Lines) {
+        List.insert(Index, Lines.size(), QString());
+        std::copy(Lines.begin(), Lines.end(), List.begin() + Index);
+    };
+    insertAll(items_, Texts);
+    insertAll(times_, Times);
+    insertAll(dialogs_, Dialogs);
+    Selection.entriesInserted(Index, int(n));
+    Q_EMIT EntriesInserted(Index, last);
+    return true;
+}
+
+bool Document::DeleteEntries(int First, int Count)
+{
+    if (items_.size() != times_.size() || Count <= 0 || !InRange(First, this->Count()) ||
+        First + Count > this->Count())
+        return false;
+    const int last = First + Count - 1;
+    Q_EMIT EntriesAboutToBeRemoved(First, last);
+    dropTimeIndex();
+    items_.remove(First, Count);
+    times_.remove(First, Count);
+    dialogs_.remove(First, Count);
+    for (qsizetype k = SearchList.size() - 1; k >= 0; --k) {
+        bool ok = false;
+        const int hit = SearchList[k].toInt(&ok);
+        if (ok && hit >= First && hit <= last)
+            SearchList.removeAt(k);
+        else if (ok && hit > last)
+            SearchList[k] = QString::number(hit - Count);
+    }
+    Selection.entriesRemoved(First, Count);
+    Q_EMIT EntriesRemoved(First, last);
+    return true;
+}
+
+bool Document::DeleteEntriesAt(const QList<int>& Indexes)
+{
+    if (items_.size() != times_.size() || Indexes.isEmpty())
+        return false;
+    for (qsizetype k = 0; k < Indexes.size(); ++k) {
+        if (!InRange(Indexes[k], Count()) || (k > 0 && Indexes[k] <= Indexes[k - 1]))
+            return false;
+    }
+    if (Indexes.last() - Indexes.first() + 1 == Indexes.size())
+        return DeleteEntries(Indexes.first(), int(Indexes.size()));
+    Q_EMIT EntriesAboutToBeRemovedAt(Indexes);
+    dropTimeIndex();
+    const auto compact = [&Indexes](QStringList& List) {
+        qsizetype write = 0;
+        qsizetype next = 0;
+        for (qsizetype i = 0; i < List.size(); ++i) {
+            if (next < Indexes.size() && Indexes[next] == i) {
+                ++next;
+                continue;
+            }
+            if (write != i)
+                List[write] = std::move(List[i]);
+            ++write;
+        }
+        List.resize(write);
+    };
+    compact(items_);
+    compact(times_);
+    compact(dialogs_);
+    searchListRemoved(Indexes);
+    Selection.entriesRemovedAt(Indexes);
+    Q_EMIT EntriesRemovedAt(Indexes);
+    return true;
+}
+
+void Document::searchListRemoved(const QList<int>& Removed)
+{
+    for (qsizetype k = SearchList.size() - 1; k >= 0; --k) {
+        bool ok = false;
+        const int hit = SearchList[k].toInt(&ok);
+        if (!ok)
+            continue;
+        const auto below = std::lower_bound(Removed.begin(), Removed.end(), hit);
+        if (below != Removed.end() && *below == hit)
+            SearchList.removeAt(k);
+        else if (below != Removed.begin())
+            SearchList[k] = QString::number(hit - int(below - Removed.begin()));
+    }
+}
+
 bool Document::SetEntries(const QStringList& Texts, const QStringList& Times, const QStringList& Dialogs)
 {
     // The one place where whole per-entry lists are replaced: every other

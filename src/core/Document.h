@@ -44,6 +44,16 @@ public:
     // One entry into / out of all lists at once; Index = Count() appends.
     bool InsertEntry(int Index, const QString& Text, const QString& TimeLine, const QString& Dialog);
     bool DeleteEntry(int Index);
+    // Count entries into / out of all lists in one step, reported as one
+    // range; the same result as inserting (deleting) them one by one.
+    // InsertEntries takes three lists of one count; Index = Count() appends.
+    bool InsertEntries(int Index, const QStringList& Texts, const QStringList& Times, const QStringList& Dialogs);
+    bool DeleteEntries(int First, int Count);
+    // Deletes the entries at Indexes (ascending, each once) in one pass, the
+    // same result as deleting them one by one from the last. One run is
+    // reported as a range; several as EntriesRemovedAt. False (nothing
+    // changed) when an index is out of order or out of range.
+    bool DeleteEntriesAt(const QList<int>& Indexes);
     // Replaces the per-entry lists. Refused (false, nothing changed) unless
     // the counts agree. Clears the selection; the current index is kept
     // inside the new list (or -1 when it is empty).
@@ -135,6 +145,10 @@ Q_SIGNALS:
     void EntriesInserted(int First, int Last);
     void EntriesAboutToBeRemoved(int First, int Last);
     void EntriesRemoved(int First, int Last);
+    // Entries at Indexes (ascending, numbered as before the removal) are
+    // about to be / were removed: scattered entries taken out in one pass.
+    void EntriesAboutToBeRemovedAt(const QList<int>& Indexes);
+    void EntriesRemovedAt(const QList<int>& Indexes);
     // Lines First..Last of one per-entry list changed.
     void EntriesChanged(int First, int Last, EntryList List);
     // The per-entry lists are about to be / were replaced as a whole.
@@ -150,6 +164,9 @@ private:
     void endReset();
 
     void dropTimeIndex() const;
+    // Search hits keep pointing at the same entries once the ascending
+    // Removed entries are gone; a removed entry is no hit any more.
+    void searchListRemoved(const QList<int>& Removed);
 
     QStringList items_;
     QStringList times_;

@@ -110,6 +110,34 @@ void EntrySelection::entriesRemoved(int First, int Count)
     Q_EMIT SelectionChanged();
 }
 
+void EntrySelection::entriesRemovedAt(const QList<int>& Indexes)
+{
+    // The current entry and the top row move as they would with one
+    // removal after another from the last; the flags move in one pass.
+    int size = int(selected_.size());
+    for (qsizetype k = Indexes.size() - 1; k >= 0; --k) {
+        const int index = Indexes[k];
+        if (itemIndex_ >= index + 1)
+            --itemIndex_;
+        else if (itemIndex_ == index)
+            itemIndex_ = index < size - 1 ? index : size - 2;
+        --size;
+        if (topIndex_ >= size)
+            topIndex_ = qMax(0, size - 1);
+    }
+    qsizetype write = 0;
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < selected_.size(); ++i) {
+        if (next < Indexes.size() && Indexes[next] == i) {
+            ++next;
+            continue;
+        }
+        selected_[write++] = selected_[i];
+    }
+    selected_.resize(write);
+    Q_EMIT SelectionChanged();
+}
+
 void EntrySelection::entriesReset(int Count)
 {
     selected_ = QList<bool>(Count, false);

@@ -47,6 +47,9 @@ private:
     // Called by the document around its own changes.
     void entriesInserted(int First, int Count);
     void entriesRemoved(int First, int Count);
+    // The entries at Indexes (ascending) were removed, as if one by one
+    // from the last.
+    void entriesRemovedAt(const QList<int>& Indexes);
     void entriesReset(int Count);
 
     QList<bool> selected_;

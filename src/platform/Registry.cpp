@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -59,6 +60,10 @@ struct Store {
     bool loaded = false;
     FileSig sig;
     KeyMap keys;
+    // An open RegistryBatch: its lock, its depth and whether it holds changes.
+    std::unique_ptr<QLockFile> batchLock;
+    int batchDepth = 0;
+    bool batchChanged = false;
 };
 
 QMutex& storeMutex()
@@ -254,7 +259,8 @@ bool saveFile(const QString& fileName, Store& store)
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     const QByteArray bytes = serialise(store.keys);
-    const bool written = f.write(bytes) == bytes.size() && f.flush();
+    // On disk before the rename, so the name never points at a lost file.
+    const bool written = f.write(bytes) == bytes.size() && f.flush() && ::fsync(f.handle()) == 0;
     f.close();
     if (!written || ::rename(QFile::encodeName(temp).constData(),
                              QFile::encodeName(fileName).constData()) != 0) {
@@ -272,6 +278,12 @@ template <class Change>
 bool mutate(const QString& fileName, Change change)
 {
     QMutexLocker guard(&storeMutex());
+    if (Store& held = stores()[fileName]; held.batchLock) {
+        // A batch holds the lock and the freshest copy; it saves at its end.
+        if (change(held.keys))
+            held.batchChanged = true;
+        return true;
+    }
     if (!QDir().mkpath(QFileInfo(fileName).absolutePath()))
         return false;
     QLockFile lock(fileName + QStringLiteral(".lock"));
@@ -324,6 +336,43 @@ void WarnSettingType(const QString& Key, const QString& Name, const char* Wanted
 {
     qWarning("Setting \"%s\" of \"%s\" is not stored as %s: it reads as if it were missing",
              qPrintable(Name), qPrintable(Key), Wanted);
+}
+
+RegistryBatch::RegistryBatch(RegistryRoot Root)
+    : fileName_(Registry::StoreFileName(Root))
+{
+    QMutexLocker guard(&storeMutex());
+    Store& store = stores()[fileName_];
+    if (store.batchLock) {
+        ++store.batchDepth;
+        holding_ = true;
+        return;
+    }
+    if (!QDir().mkpath(QFileInfo(fileName_).absolutePath()))
+        return;
+    auto lock = std::make_unique<QLockFile>(fileName_ + QStringLiteral(".lock"));
+    lock->setStaleLockTime(15000);
+    if (!TryLockFor(*lock, 10000))
+        return;
+    refresh(fileName_);
+    store.batchLock = std::move(lock);
+    store.batchDepth = 1;
+    store.batchChanged = false;
+    holding_ = true;
+}
+
+RegistryBatch::~RegistryBatch()
+{
+    if (!holding_)
+        return;
+    QMutexLocker guard(&storeMutex());
+    Store& store = stores()[fileName_];
+    if (--store.batchDepth > 0)
+        return;
+    if (store.batchChanged && !saveFile(fileName_, store))
+        store.loaded = false; // drop the unsaved changes
+    store.batchChanged = false;
+    store.batchLock.reset();
 }
 
 Registry::Registry(RegistryRoot Root) : root_(Root) {}

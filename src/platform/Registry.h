@@ -88,6 +88,24 @@ private:
     QString current_;
 };
 
+// Holds every change this process makes to the store of Root while it lives
+// and saves the file once at its end: one write of one file, flushed to disk
+// once, instead of one save per value. The cross-process lock is held
+// meanwhile, so no other writer comes between; reads in this process see the
+// held changes. Nested batches save at the end of the outermost. When the
+// lock cannot be taken, changes are saved one by one as without a batch.
+class RegistryBatch {
+public:
+    explicit RegistryBatch(RegistryRoot Root = HKEY_CURRENT_USER);
+    ~RegistryBatch();
+    RegistryBatch(const RegistryBatch&) = delete;
+    RegistryBatch& operator=(const RegistryBatch&) = delete;
+
+private:
+    QString fileName_;
+    bool holding_ = false;
+};
+
 // Logs that the value Name of Key is stored as another type than Wanted.
 void WarnSettingType(const QString& Key, const QString& Name, const char* Wanted);
 

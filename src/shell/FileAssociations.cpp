@@ -5,6 +5,7 @@
 #include "editor/Editor.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 namespace {
 
@@ -25,6 +26,26 @@ DesktopFileType DesktopType(const Editor& Ed, const AssociationType& T)
 QString CurrentCommand(const AssociationType& T, QString* DesktopId = nullptr)
 {
     return DefaultApplicationCommand(XdgFolders::FromEnvironment(), T.MimeType, DesktopId);
+}
+
+// Kept answers of CheckAssociated, by the desktop's folders, the program and
+// the extension.
+QHash<QString, bool>& KeptChecks()
+{
+    static QHash<QString, bool> kept;
+    return kept;
+}
+
+bool KeptCheckAssociated(const Editor& Ed, const QString& FileExt)
+{
+    const XdgFolders f = XdgFolders::FromEnvironment();
+    const QString key = QStringList{f.DataHome, f.ConfigHome, f.DataDirs.join(u':'), f.ConfigDirs.join(u':'),
+                                    f.Desktops.join(u':'), Ed.Paths.AppExeName, FileExt}
+                            .join(u'\n');
+    auto it = KeptChecks().constFind(key);
+    if (it == KeptChecks().constEnd())
+        it = KeptChecks().insert(key, CheckAssociated(Ed, FileExt));
+    return *it;
 }
 
 } // namespace
@@ -73,6 +94,11 @@ QString ProgramOpenCommand(const Editor& Ed)
     return DesktopOpenCommand(Ed.Paths.AppExeName);
 }
 
+void ForgetAssociationChecks()
+{
+    KeptChecks().clear();
+}
+
 bool CheckAssociated(const Editor& Ed, const QString& FileExt)
 {
     const AssociationType* t = FindAssociationType(FileExt);
@@ -117,6 +143,7 @@ bool ApplyAssociations(Editor& Ed)
     const AssociationQueue& q = Ed.Associations;
     if (q.IsEmpty())
         return true;
+    ForgetAssociationChecks();
     const XdgFolders folders = XdgFolders::FromEnvironment();
     bool ok = true;
     for (int i = 0; i < q.UnAssociatedFileExts.size(); ++i)
@@ -157,6 +184,7 @@ void RemoveProgramAssociations(const Editor& Ed)
     // The folder as it stands inside a quoted Exec argument.
     QString quoted = DesktopExecArgument(dir);
     quoted = quoted.mid(1, quoted.size() - 2);
+    ForgetAssociationChecks();
     const XdgFolders folders = XdgFolders::FromEnvironment();
     bool removed = false;
     for (const char* progId : {"Lumetra_Srt", "Lumetra_Ass", "Lumetra_Ssa", "Lumetra_Lrc"}) {
@@ -190,6 +218,6 @@ void RegisterAssociationCommands(Editor& Ed)
                 else
                     CancelAssociated(Ed, ext);
             },
-            [&Ed, ext](Action& A) { A.Checked = CheckAssociated(Ed, ext); });
+            [&Ed, ext](Action& A) { A.Checked = KeptCheckAssociated(Ed, ext); });
     }
 }

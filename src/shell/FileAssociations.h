@@ -34,6 +34,12 @@ const AssociationType* FindAssociationType(const QString& FileExt);
 QString ProgramOpenCommand(const Editor& Ed);
 // True when the desktop opens FileExt with this program's open command.
 bool CheckAssociated(const Editor& Ed, const QString& FileExt);
+// The association actions' check marks come from the desktop's last answer,
+// kept until this program changes an association or ForgetAssociationChecks
+// is called (the window calls it when the program becomes active again, as
+// another program may have changed them): nothing reads the desktop's files
+// on every update.
+void ForgetAssociationChecks();
 // Queues FileExt for association with ProgID Filetype, unless this program
 // opens it already. When another program opens it, the user is asked first
 // ("文件关联"); No queues nothing.

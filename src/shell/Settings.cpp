@@ -193,6 +193,8 @@ void ReadCheckUpdateDate(ProgramSettings& S)
 void WriteSettings(const Editor& Ed)
 {
     // Key by key in the table's order; a key that cannot be opened is skipped.
+    // Every value, the recent files and the key sets go out in one save.
+    RegistryBatch batch;
     Registry reg;
     std::optional<OptionKey> key;
     bool opened = false;

@@ -2,6 +2,7 @@
 // both ends, erase (one entry always stays, 3D partners go along), clearing,
 // merging a range, dropping empty lines, select all and invert, each change
 // undone and redone.
+#include "core/EntryText.h"
 #include "core/MsgBox.h"
 #include "core/TimeCode.h"
 #include "script/DialogFields.h"
@@ -321,6 +322,47 @@ TEST_F(EntryCommandsTest, UpdatesFollowTheSelectionAndTheListFocus)
     Action_EraseUpdate(*ed, a);
     EXPECT_TRUE(a.Enabled);
     ed->SetBatch(false);
+}
+
+QString U(const char* Text)
+{
+    return QString::fromUtf8(Text);
+}
+
+// The merged text as it was first computed: every text so far stripped
+// again for each entry. The reference the faster one must match.
+QString MergedTextByStrippingAgain(const QStringList& Texts)
+{
+    QString text = Texts.first();
+    for (qsizetype c = 1; c < Texts.size(); ++c) {
+        if (StripTags(Texts[c]) != StripTags(text))
+            text += QStringLiteral("\\N") + Texts[c];
+    }
+    return text;
+}
+
+TEST(MergedText, MatchesStrippingAgainOnEveryShortListOfPieces)
+{
+    // Plain and tagged texts, repeats, and halves of tag pairs that meet
+    // only once joined; every list of one to four of them.
+    const QStringList pieces = {QString(), U("甲"), U(" 甲 "), U("{\\b1}甲"), U("<i>甲</i>"), U("乙{"),
+                                U("}乙"), U("<"), U("x>"), U("{\\p1}m 0 0 l 1 1{\\p0}甲")};
+    const int n = int(pieces.size());
+    int joined = 0;
+    for (int length = 1; length <= 4; ++length) {
+        int combinations = 1;
+        for (int k = 0; k < length; ++k)
+            combinations *= n;
+        for (int code = 0; code < combinations; ++code) {
+            QStringList texts;
+            for (int k = 0, c = code; k < length; ++k, c /= n)
+                texts << pieces[c % n];
+            const QString expected = MergedTextByStrippingAgain(texts);
+            joined += expected.count(QStringLiteral("\\N"));
+            ASSERT_EQ(MergedText(texts), expected) << texts.join(u'|').toStdString();
+        }
+    }
+    EXPECT_GT(joined, 1000);
 }
 
 } // namespace

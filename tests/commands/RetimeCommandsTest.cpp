@@ -219,6 +219,43 @@ TEST_F(RetimeCommandsTest, OrderTestSetsBilingualRepeatsAside)
     EXPECT_FALSE(TimeListIsSorted({a, c, b}));
 }
 
+// The order test as it was first written (each entry's next repeat taken
+// aside, one search after another): the reference the faster one must match.
+bool TimeListIsSortedByRepeatedSearch(const QStringList& TimeList)
+{
+    QStringList a = TimeList;
+    QStringList b;
+    for (qsizetype i = 0; i < a.size() - 1; ++i) {
+        const qsizetype p = a.indexOf(a[i], i + 1);
+        if (p > i)
+            b.append(a.takeAt(p));
+    }
+    return IsListSorted(a) && IsListSorted(b);
+}
+
+TEST_F(RetimeCommandsTest, OrderTestMatchesRepeatedSearchOnEverySmallList)
+{
+    // Every list of up to seven time lines drawn from three (bilingual
+    // partners repeat a line, some three or four times), both answers seen.
+    const QStringList lines = {L(0, 1000), L(2000, 3000), L(4000, 5000)};
+    int sorted = 0, unsorted = 0;
+    for (int length = 0; length <= 7; ++length) {
+        int combinations = 1;
+        for (int k = 0; k < length; ++k)
+            combinations *= int(lines.size());
+        for (int code = 0; code < combinations; ++code) {
+            QStringList list;
+            for (int k = 0, c = code; k < length; ++k, c /= int(lines.size()))
+                list << lines[c % lines.size()];
+            const bool expected = TimeListIsSortedByRepeatedSearch(list);
+            (expected ? sorted : unsorted) += 1;
+            EXPECT_EQ(TimeListIsSorted(list), expected) << list.join(u' ').toStdString();
+        }
+    }
+    EXPECT_GT(sorted, 100);
+    EXPECT_GT(unsorted, 100);
+}
+
 TEST_F(RetimeCommandsTest, ScaleRun)
 {
     Load({L(0, 500), L(10000, 12000), L(20000, 22000), L(30000, 32000), L(50000, 51000), L(60000, 61000),

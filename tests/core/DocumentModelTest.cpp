@@ -30,6 +30,8 @@ public:
         connect(&doc_, &Document::EntriesRemoved, this, [this] { endRemoveRows(); });
         connect(&doc_, &Document::EntriesAboutToBeReset, this, [this] { beginResetModel(); });
         connect(&doc_, &Document::EntriesReset, this, [this] { endResetModel(); });
+        connect(&doc_, &Document::EntriesAboutToBeRemovedAt, this, [this] { beginResetModel(); });
+        connect(&doc_, &Document::EntriesRemovedAt, this, [this] { endResetModel(); });
         connect(&doc_, &Document::EntriesChanged, this, [this](int f, int l, EntryList which) {
             const int column = which == EntryList::TimeLine ? 0 : 1;
             Q_EMIT dataChanged(index(f, column), index(l, column));
@@ -93,6 +95,43 @@ TEST(DocumentModel, RangesKeepAnItemModelConsistent)
     EXPECT_EQ(log, (QStringList{"reset", "ins 1-1", "ins 4-4", "rem 0-0", "chg 1-1 0", "chg 2-2 1", "ins 0-0",
                                 "reset", "reset"}));
     EXPECT_EQ(model.rowCount({}), 0);
+    EXPECT_TRUE(catcher.warnings.isEmpty()) << catcher.warnings.join(u'\n').toStdString();
+}
+
+TEST(DocumentModel, ManyEntriesAtOnceAreReportedInOneStep)
+{
+    Document doc;
+    EntryModel model(doc);
+    WarningCatcher catcher;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+
+    QStringList log;
+    QObject::connect(&doc, &Document::EntriesInserted, [&](int f, int l) { log << QStringLiteral("ins %1-%2").arg(f).arg(l); });
+    QObject::connect(&doc, &Document::EntriesRemoved, [&](int f, int l) { log << QStringLiteral("rem %1-%2").arg(f).arg(l); });
+    QObject::connect(&doc, &Document::EntriesRemovedAt, [&](const QList<int>& at) {
+        QStringList n;
+        for (int i : at)
+            n << QString::number(i);
+        log << QStringLiteral("rem at ") + n.join(u',');
+    });
+
+    ASSERT_TRUE(doc.InsertEntries(0, {"a", "b", "c"}, {TL(1), TL(3), TL(5)}, {kPrefix, kPrefix, kPrefix}));
+    ASSERT_TRUE(doc.InsertEntries(1, {"x", "y"}, {TL(2), TL(2)}, {kPrefix, kPrefix}));
+    ASSERT_TRUE(doc.DeleteEntries(3, 2));
+    ASSERT_TRUE(doc.InsertEntries(doc.Count(), {"d", "e", "f"}, {TL(6), TL(7), TL(8)}, {kPrefix, kPrefix, kPrefix}));
+    ASSERT_TRUE(doc.DeleteEntriesAt({1, 2}));
+    ASSERT_TRUE(doc.DeleteEntriesAt({0, 2}));
+    // Refused: out of order, repeated, out of range, uneven lists; nothing reported.
+    EXPECT_FALSE(doc.DeleteEntriesAt({1, 0}));
+    EXPECT_FALSE(doc.DeleteEntriesAt({0, 0}));
+    EXPECT_FALSE(doc.DeleteEntriesAt({0, 5}));
+    EXPECT_FALSE(doc.DeleteEntries(1, 5));
+    EXPECT_FALSE(doc.InsertEntries(4, {"g"}, {TL(9)}, {kPrefix}));
+    EXPECT_FALSE(doc.InsertEntries(0, {"g"}, {TL(9), TL(9)}, {kPrefix}));
+
+    EXPECT_EQ(log, (QStringList{"ins 0-2", "ins 1-2", "rem 3-4", "ins 3-5", "rem 1-2", "rem at 0,2"}));
+    EXPECT_EQ(doc.Items(), (QStringList{"d", "f"}));
+    EXPECT_EQ(model.rowCount({}), 2);
     EXPECT_TRUE(catcher.warnings.isEmpty()) << catcher.warnings.join(u'\n').toStdString();
 }
 

@@ -114,6 +114,51 @@ TEST_F(RegistryTest, TwoStoresOnOneFileSeeEachOther)
     EXPECT_FALSE(classes.KeyExists(key));
 }
 
+QByteArray FileBytes(const QString& FileName)
+{
+    QFile f(FileName);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(RegistryTest, ABatchSavesEveryChangeOnceAtItsEnd)
+{
+    const QString file = Registry::StoreFileName(HKEY_CURRENT_USER);
+    Registry reg;
+    ASSERT_TRUE(reg.OpenKey(key, true));
+    ASSERT_TRUE(reg.WriteInteger(QStringLiteral("Old"), 1));
+    const QByteArray before = FileBytes(file);
+    ASSERT_FALSE(before.isEmpty());
+    {
+        RegistryBatch batch;
+        ASSERT_TRUE(reg.WriteInteger(QStringLiteral("A"), 2));
+        {
+            RegistryBatch inner; // ends inside the outer one: nothing saved yet
+            ASSERT_TRUE(reg.WriteString(QStringLiteral("B"), QStringLiteral("b")));
+        }
+        ASSERT_TRUE(reg.DeleteValue(QStringLiteral("Old")));
+        ASSERT_TRUE(reg.OpenKey(key + QStringLiteral("\\Sub"), true));
+        ASSERT_TRUE(reg.WriteBool(QStringLiteral("C"), true));
+        // This process reads the held changes; the file is as it was.
+        Registry other;
+        ASSERT_TRUE(other.OpenKey(key, false));
+        EXPECT_EQ(other.ReadInteger(QStringLiteral("A")), 2);
+        EXPECT_EQ(other.ReadString(QStringLiteral("B")), QStringLiteral("b"));
+        EXPECT_FALSE(other.ValueExists(QStringLiteral("Old")));
+        EXPECT_EQ(FileBytes(file), before);
+    }
+    // The file now holds all of them: read afresh from a copy elsewhere.
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile::copy(file, Registry::StoreFileName(HKEY_CURRENT_USER).replace(dir.path(), elsewhere.path())));
+    RegistryFolderScope copy(elsewhere.path());
+    Registry fresh;
+    ASSERT_TRUE(fresh.OpenKey(key, false));
+    EXPECT_EQ(fresh.ReadInteger(QStringLiteral("A")), 2);
+    EXPECT_EQ(fresh.ReadString(QStringLiteral("B")), QStringLiteral("b"));
+    EXPECT_FALSE(fresh.ValueExists(QStringLiteral("Old")));
+    ASSERT_TRUE(fresh.OpenKey(key + QStringLiteral("\\Sub"), false));
+    EXPECT_TRUE(fresh.ReadBool(QStringLiteral("C")));
+}
+
 TEST_F(RegistryTest, EveryDamagedFileIsKeptAsideAndStartsEmpty)
 {
     const QString file = Registry::StoreFileName(HKEY_CURRENT_USER);

@@ -162,6 +162,28 @@ TEST_F(FileAssociationsTest, AnotherProgramsTypeIsTakenOverOnlyOnYesAndNeverRele
     EXPECT_FALSE(Exists("data/applications/Lumetra_Ass.desktop"));
 }
 
+TEST_F(FileAssociationsTest, CheckMarksAreKeptUntilTheDesktopMayHaveChanged)
+{
+    EXPECT_FALSE(Checked("Action_SrtAssociated"));
+    // Made the opener of .srt behind the program's back: the mark read
+    // before stays, as nothing reads the desktop's files on every update.
+    DesktopFileType srt;
+    srt.Extension = U(".srt");
+    srt.DesktopId = U("Lumetra_Srt.desktop");
+    srt.MimeType = U("application/x-subrip");
+    srt.Description = U("SubRip");
+    ASSERT_TRUE(WriteDesktopAssociation(XdgFolders::FromEnvironment(), srt, ProgramOpenCommand(*ed)));
+    EXPECT_TRUE(CheckAssociated(*ed, U(".srt")));
+    EXPECT_FALSE(Checked("Action_SrtAssociated"));
+    // The window forgets the marks when the program comes back to the front.
+    ForgetAssociationChecks();
+    EXPECT_TRUE(Checked("Action_SrtAssociated"));
+    // The program's own change shows at once.
+    ScriptedMsgBox boxes;
+    EXPECT_TRUE(ApplyAssociationChoices(*ed, {false, false, false, false}));
+    EXPECT_FALSE(Checked("Action_SrtAssociated"));
+}
+
 TEST_F(FileAssociationsTest, ProgramPathsAreQuotedForTheDesktop)
 {
     // Blank, double quote, dollar, backslash and percent in the program's path.

@@ -129,6 +129,13 @@ void PasteFromClipboard(Editor& Ed, PasteMode Mode, bool Ins)
     const int count = int(payload.Entries.size());
     const bool rescale = (xScale != 1.0 || yScale != 1.0) && services.ScaleSubTitleTags;
     sel.BrowBoxBeginUpdate();
+    // Pasted entries go in as one range: one move of the entries after them.
+    QStringList texts, times, dialogs;
+    if (Mode == PasteMode::Entries) {
+        texts.reserve(count);
+        times.reserve(count);
+        dialogs.reserve(count);
+    }
     for (int j = 0; j < count; ++j) {
         ClipboardEntry e = payload.Entries.at(j);
         ApplyRenames(renames, e.Dialog, e.Text);
@@ -136,7 +143,9 @@ void PasteFromClipboard(Editor& Ed, PasteMode Mode, bool Ins)
             e.Text = services.ScaleSubTitleTags(doc, e.Text, float(xScale), float(yScale));
         switch (Mode) {
         case PasteMode::Entries:
-            doc.InsertEntry(pos + j, e.Text, e.TimeLine, e.Dialog);
+            texts << e.Text;
+            times << e.TimeLine;
+            dialogs << e.Dialog;
             break;
         case PasteMode::TimeLines:
             doc.SetTimeLine(pos + j, e.TimeLine);
@@ -147,6 +156,8 @@ void PasteFromClipboard(Editor& Ed, PasteMode Mode, bool Ins)
             break;
         }
     }
+    if (Mode == PasteMode::Entries)
+        doc.InsertEntries(pos, texts, times, dialogs);
     sel.SetTopIndex(top);
     sel.ClearListBoxSelect();
     for (int i = pos; i < pos + count && i < doc.Count(); ++i)

@@ -81,12 +81,11 @@ void EraseExecute(Editor& Ed, const QString& SenderName)
     doc.SearchList.clear();
     {
         EntryListLock lock(doc.Selection);
-        for (int i = doc.Count() - 1; i >= 0; --i) {
-            if (!sel.Selected(i))
-                continue;
-            doc.DeleteEntry(i);
-            sel.SetItemIndex(i);
-        }
+        // All in one pass; the first erased place becomes current when an
+        // entry is left there.
+        const QList<int> erased = sel.SelectedIndexes();
+        doc.DeleteEntriesAt(erased);
+        sel.SetItemIndex(erased.first());
         if (doc.Count() == 0)
             InsertEmptyEntry(Ed, 0);
         sel.SetSelected(sel.ItemIndex(), true);
@@ -162,6 +161,46 @@ bool MergeRange(const Editor& Ed, int& First, int& Last)
     return true;
 }
 
+QString MergedText(const QStringList& Texts)
+{
+    // Stripping leaves a text without a tag pair ("{...}" or "<...>") as it
+    // is: while the joined text has none it is its own stripped form, and
+    // only its pair marks are followed as it grows, not the whole text
+    // stripped again for every entry.
+    struct Marks {
+        bool open[2] = {false, false};
+        bool pair[2] = {false, false};
+        void add(const QString& Part)
+        {
+            static const QChar opens[2] = {u'{', u'<'};
+            static const QChar closes[2] = {u'}', u'>'};
+            for (int k = 0; k < 2; ++k) {
+                const qsizetype at = Part.indexOf(opens[k]);
+                const bool closed = Part.contains(closes[k]);
+                pair[k] = pair[k] || (open[k] && closed) || (at >= 0 && Part.indexOf(closes[k], at + 1) >= 0);
+                open[k] = open[k] || at >= 0;
+            }
+        }
+        bool tags() const { return pair[0] || pair[1]; }
+    } marks;
+    QString text = Texts.first();
+    marks.add(text);
+    // Kept only for a tagged text: a copy of the untagged one would be
+    // copied again by every append.
+    QString stripped = marks.tags() ? StripTags(text) : QString();
+    for (qsizetype c = 1; c < Texts.size(); ++c) {
+        const QString& next = Texts[c];
+        if (StripTags(next) == (marks.tags() ? stripped : text))
+            continue;
+        const QString part = QStringLiteral("\\N") + next;
+        text += part;
+        marks.add(part);
+        if (marks.tags())
+            stripped = StripTags(text);
+    }
+    return text;
+}
+
 void Action_MergeExecute(Editor& Ed)
 {
     Document& doc = Ed.Doc;
@@ -171,16 +210,10 @@ void Action_MergeExecute(Editor& Ed)
     Ed.UndoCommand(kMergeCaption, kUndoSnapshot, UndoItemKind::Snapshot);
     const QString timeLine =
         GetStartTime(doc.TimeList()[first]) + kTimeLineArrow + GetEndTime(doc.TimeList()[last]);
-    QString text = doc.Items()[first];
-    for (int c = first + 1; c <= last; ++c) {
-        const QString& next = doc.Items()[c];
-        if (StripTags(next) != StripTags(text))
-            text += QStringLiteral("\\N") + next;
-    }
+    const QString text = MergedText(doc.Items().mid(first, last - first + 1));
     {
         EntryListLock lock(doc.Selection);
-        for (int c = last; c > first; --c)
-            doc.DeleteEntry(c);
+        doc.DeleteEntries(first + 1, last - first);
         doc.SetItem(first, text);
         doc.SetTimeLine(first, timeLine);
         doc.Selection.SetItemIndex(first);

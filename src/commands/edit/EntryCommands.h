@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class Action;
 class Editor;
@@ -43,6 +44,10 @@ void Action_MergeExecute(Editor& Ed);
 // The first and last entry Action_MergeExecute merges; false when fewer than
 // two entries would take part.
 bool MergeRange(const Editor& Ed, int& First, int& Last);
+// The text of Texts merged into one entry (Texts not empty): each text is
+// joined with "\N" unless, without its tags, it equals the text so far
+// without its tags.
+QString MergedText(const QStringList& Texts);
 
 // The selected entries lose their empty lines; an entry left without text is
 // deleted.

@@ -8,6 +8,7 @@
 #include "script/DialogFields.h"
 #include "script/ResetTags.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <tuple>
 
@@ -80,6 +81,8 @@ StyleLending::StyleLending(Editor& Ed)
     connections_ << QObject::connect(doc, &Document::EntriesRemoved, doc,
                                      [this](int First, int Last) { removed(First, Last); });
     connections_ << QObject::connect(doc, &Document::EntriesReset, doc, [this] { reset(); });
+    connections_ << QObject::connect(doc, &Document::EntriesRemovedAt, doc,
+                                     [this](const QList<int>& Indexes) { removedAt(Indexes); });
     if (!ed_.TemporaryValues)
         ed_.TemporaryValues = this;
 }
@@ -265,6 +268,20 @@ void StyleLending::removed(int First, int Last)
         }
         if (r.Index > Last)
             r.Index -= n;
+        ++i;
+    }
+}
+
+void StyleLending::removedAt(const QList<int>& Indexes)
+{
+    for (int i = 0; i < list_.size();) {
+        Record& r = list_[i];
+        const auto below = std::lower_bound(Indexes.begin(), Indexes.end(), r.Index);
+        if (below != Indexes.end() && *below == r.Index) {
+            list_.removeAt(i);
+            continue;
+        }
+        r.Index -= int(below - Indexes.begin());
         ++i;
     }
 }

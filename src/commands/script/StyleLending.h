@@ -91,6 +91,7 @@ private:
     bool putBack(const Record& R);
     void inserted(int First, int Last);
     void removed(int First, int Last);
+    void removedAt(const QList<int>& Indexes);
     void reset();
 
     Editor& ed_;

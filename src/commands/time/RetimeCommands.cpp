@@ -12,6 +12,8 @@
 #include "editor/FileCommands.h"
 #include "commands/time/TimelineChecks.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -279,14 +281,31 @@ void Action_ChangeShowTimeExecute(Editor& Ed)
 
 bool TimeListIsSorted(const QStringList& TimeList)
 {
-    QStringList a = TimeList;
-    QStringList b;
-    for (qsizetype i = 0; i < a.size() - 1; ++i) {
-        const qsizetype p = a.indexOf(a[i], i + 1);
-        if (p > i)
-            b.append(a.takeAt(p));
+    // Repeated time lines pair up in order (first with second, third with
+    // fourth...): the first of each pair stays in the list, its partner goes
+    // to a second list in the order of the first ones. Both must be sorted.
+    const qsizetype n = TimeList.size();
+    QHash<QString, qsizetype> open; // time line -> place of an unpaired first
+    open.reserve(n);
+    QList<qsizetype> partner(n, -1); // first's place -> its partner's
+    QStringList firsts;
+    firsts.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto it = open.find(TimeList[i]);
+        if (it == open.end()) {
+            open.insert(TimeList[i], i);
+            firsts << TimeList[i];
+        } else {
+            partner[*it] = i;
+            open.erase(it);
+        }
     }
-    return IsListSorted(a) && IsListSorted(b);
+    QStringList partners;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (partner[i] >= 0)
+            partners << TimeList[partner[i]];
+    }
+    return IsListSorted(firsts) && IsListSorted(partners);
 }
 
 bool FindScaleRun(const Editor& Ed, int& S, int& T)

@@ -31,6 +31,16 @@ EntryListModel::EntryListModel(Document& Doc, QObject* parent)
         endResetModel();
         end();
     });
+    // Scattered rows taken out in one pass: the views start over.
+    connect(&doc_, &Document::EntriesAboutToBeRemovedAt, this, [this] {
+        begin();
+        beginResetModel();
+    });
+    connect(&doc_, &Document::EntriesRemovedAt, this, [this] {
+        changedFirst_ = changedLast_ = -1;
+        endResetModel();
+        end();
+    });
     connect(&doc_, &Document::EntriesChanged, this, [this](int First, int Last, EntryList List) {
         // A row shows the text and the time line, not the dialogue prefix.
         if (List == EntryList::ScriptDialog || inChange_)

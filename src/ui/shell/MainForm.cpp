@@ -54,6 +54,7 @@
 #include "ui/shell/MainToolBars.h"
 #include "ui/shell/FileCommandsUi.h"
 #include "ui/shell/FocusCues.h"
+#include "ui/shell/IdleTrigger.h"
 #include "ui/shell/OptionsCommand.h"
 #include "ui/shell/PaneLookCommands.h"
 #include "ui/common/SettingLook.h"
@@ -93,6 +94,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <optional>
 
 namespace {
 
@@ -224,21 +227,26 @@ TMainForm::TMainForm(QWidget* parent)
     if (session_->UpdateCheckDue)
         ed.Actions.Execute(QStringLiteral("Action_CheckUpdate"));
 
-    idleTimer_ = new QTimer(this);
-    idleTimer_->setInterval(200);
-    connect(idleTimer_, &QTimer::timeout, this, &TMainForm::IdlePass);
-    idleTimer_->start();
-    // The play tab gives way to a full-screen film at once, not at the next tick.
+    // The idle pass follows what happens (the play tab gives way to a
+    // full-screen film at once); at rest nothing runs.
+    idleTrigger_ = new IdleTrigger(ed, [this] { IdlePass(); }, this);
     connect(&VideoWindowsOf(ed), &VideoWindows::StateChanged, this, &TMainForm::IdlePass);
     IdlePass();
 }
 
 TMainForm::~TMainForm()
 {
-    idleTimer_->stop();
+    idleTrigger_->Stop();
     disconnect(qApp, nullptr, this, nullptr);
-    StoreWindowState();
-    session_->FormDestroy();
+    {
+        // The window's state and the settings go out in one save; an
+        // uninstall removes the store's files, so it saves as it goes.
+        std::optional<RegistryBatch> batch;
+        if (!session_->Uninstall)
+            batch.emplace();
+        StoreWindowState();
+        session_->FormDestroy();
+    }
     editor().SetHosts({});
     // The panes work on the editor: they go before the session that owns it.
     delete takeCentralWidget();

@@ -24,6 +24,7 @@
 class Editor;
 class EntryEditorPane;
 class FileCommandHost;
+class IdleTrigger;
 class EntryListView;
 class EntryTextEdit;
 class EntryViewRefresh;
@@ -196,7 +197,7 @@ private:
     std::unique_ptr<ScriptToolWindows> scriptTools_;
     std::unique_ptr<MixConfirmWindows> searchTools_;
     PlayTab* playTab_ = nullptr;
-    QTimer* idleTimer_ = nullptr;
+    IdleTrigger* idleTrigger_ = nullptr;
     bool playTabShown_ = false;
     bool waitCursor_ = false;
     // 0 until the first show, then 1: moves and resizes are recorded from then on.
