@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing and running Lumetra needs.
 # Skips apt entirely when everything is already installed. (libxtst6: the
-# play-window tests press the mouse through the X test extension.)
+# play-window tests press the mouse through the X test extension;
+# qt6-translations-l10n: Qt's standard dialogs in Chinese.)
 set -euo pipefail
 
 PACKAGES=(
@@ -10,6 +11,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
   libicu-dev libuchardet-dev libmediainfo-dev
   libfreetype-dev libfontconfig-dev
+  qt6-translations-l10n
   opencc libopencc-data
   mpv ffmpeg
   xvfb xauth libxtst6 fonts-noto-cjk imagemagick

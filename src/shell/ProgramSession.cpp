@@ -29,7 +29,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QStandardPaths>
+#include <QTranslator>
 
 namespace {
 
@@ -84,6 +86,7 @@ ProgramSession::ProgramSession()
     s.Language = RegReadInt(kSettingsKey, QStringLiteral("Language"), 0);
     language_->SetLanguage(s.Language);
     language_->Install();
+    InstallQtTranslation();
     VideoMenuEnabled = !editor_->Paths.MPlayerCommand.isEmpty();
 }
 
@@ -96,6 +99,20 @@ ProgramSession::~ProgramSession()
     editor_.reset(); // its undo files live in the temporary folder
     if (!TempDir.isEmpty())
         QDir(TempDir).removeRecursively();
+}
+
+void ProgramSession::InstallQtTranslation()
+{
+    // Qt's own dialogs (file, folder, colour, font) speak the interface's
+    // Chinese; the language takes effect at the next start, as ours does.
+    if (!QCoreApplication::instance())
+        return;
+    auto translator = std::make_unique<QTranslator>();
+    const QString name = language_->IsTraditional() ? QStringLiteral("qtbase_zh_TW") : QStringLiteral("qtbase_zh_CN");
+    if (!translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    QCoreApplication::installTranslator(translator.get());
+    qtTranslator_ = std::move(translator);
 }
 
 void ProgramSession::SetPaths()

@@ -14,6 +14,7 @@
 class ChineseConverter;
 class Editor;
 class InterfaceLanguage;
+class QTranslator;
 struct SettingsDefaults;
 
 // The application title; the uninstall entries of an installed copy carry it.
@@ -26,7 +27,8 @@ public:
     // copy below it (sweeping the folders of copies that ended), whether an
     // installer registered this copy, the preview-video defaults, the
     // conversion tables (written when missing, then loaded), the code-page
-    // list, and the interface language from the stored "Language" setting.
+    // list, and the interface language from the stored "Language" setting
+    // (Qt's own texts then in the same Chinese).
     ProgramSession();
     // Gives up the edit lock of the open file and deletes the temporary
     // folder when FormDestroy has not done so.
@@ -75,10 +77,13 @@ public:
 
 private:
     void SetPaths();
+    void InstallQtTranslation();
 
     std::unique_ptr<Editor> editor_;
     std::unique_ptr<ChineseConverter> converter_;
     std::unique_ptr<InterfaceLanguage> language_;
+    // Removes itself from the application when destroyed.
+    std::unique_ptr<QTranslator> qtTranslator_;
     bool shown_ = false;
     bool destroyed_ = false;
 };

@@ -199,25 +199,46 @@ bool IsGlobalAction(const QString& Name)
     return GlobalActionNames().contains(Name);
 }
 
+bool WindowWideShortCut(const QString& ShortCut)
+{
+    const QKeyCombination key = TextToShortCut(ShortCut);
+    if (key.toCombined() == 0)
+        return false;
+    return (key.keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier)) ||
+           (key.key() >= Qt::Key_F1 && key.key() <= Qt::Key_F24);
+}
+
 bool ShortCutActive(const Action& A, ActionList ActiveList, bool DialogShow)
 {
     if (IsGlobalAction(A.Name))
         return true;
-    return !DialogShow && A.List == ActiveList;
+    if (DialogShow)
+        return false;
+    // The main list's commands on keys that no pane types or moves with work
+    // from every pane: Ctrl+O opens a file while the text editor has the focus.
+    return A.List == ActiveList || (A.List == ActionList::General && WindowWideShortCut(A.ShortCut));
 }
 
 QHash<QString, QString> ActiveShortCuts(const ActionTable& Table, ActionList ActiveList, bool DialogShow)
 {
     QHash<QString, QString> r;
     QHash<QString, const Action*> owner; // key -> the action holding it
+    // The focused area's own set (and the global commands) before the main
+    // list's window-wide keys: Ctrl+C copies text in the editor.
+    const auto areaOwn = [ActiveList](const Action* A) { return IsGlobalAction(A->Name) || A->List == ActiveList; };
     for (const Action* a : Table.Actions()) {
         if (a->ShortCut.isEmpty() || !ShortCutActive(*a, ActiveList, DialogShow))
             continue;
         const Action* held = owner.value(a->ShortCut);
         if (held) {
-            const bool heldRuns = held->Available() && held->Visible;
-            if (heldRuns || !(a->Available() && a->Visible))
-                continue;
+            if (areaOwn(held) != areaOwn(a)) {
+                if (areaOwn(held))
+                    continue;
+            } else {
+                const bool heldRuns = held->Available() && held->Visible;
+                if (heldRuns || !(a->Available() && a->Visible))
+                    continue;
+            }
             r.remove(held->Name);
         }
         owner.insert(a->ShortCut, a);

@@ -42,17 +42,23 @@ void LoadShortCutSets(ActionTable& Table);
 // skipped.
 void SaveShortCutSets(const ActionTable& Table);
 
+// True for a shortcut with Ctrl or Alt, or on a function key: no pane types
+// or moves the caret with it.
+bool WindowWideShortCut(const QString& ShortCut);
 // True when A's shortcut works while the focus is in the area of
-// ActiveList: global shortcuts always, the others only for their own list
-// and not while a registered dialog is open.
+// ActiveList: global shortcuts always; not while a registered dialog is
+// open, the others for their own list, and the General list's window-wide
+// shortcuts in every area.
 bool ShortCutActive(const Action& A, ActionList ActiveList, bool DialogShow);
 // True when Name is one of the global actions.
 bool IsGlobalAction(const QString& Name);
 
 // The shortcut text each action carries in the window while the focus is in
-// the area of ActiveList (only actions that carry one). A key that several
-// active actions have goes to the first of them in table order that can run
-// (enabled, bound and visible), or to the first when none can: so no key is
+// the area of ActiveList (only actions that carry one). A key that the
+// area's own set (or a global action) and a window-wide General action both
+// have goes to the former; otherwise a key that several active actions have
+// goes to the first of them in table order that can run (enabled, bound and
+// visible), or to the first when none can: so no key is
 // ever given to two actions at once, and Action_ShowTime / Action_HideTime
 // leave a shared key to a later action while they cannot run.
 QHash<QString, QString> ActiveShortCuts(const ActionTable& Table, ActionList ActiveList, bool DialogShow);

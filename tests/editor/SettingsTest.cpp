@@ -680,9 +680,17 @@ TEST(ShortCutText, StoredFormAndActiveSets)
     Action copy;
     copy.Name = QStringLiteral("Action_EditCopy");
     copy.List = ActionList::Editor;
-    // In the text editor: its own set and the global ones.
+    Action open;
+    open.Name = QStringLiteral("Action_Open");
+    open.ShortCut = QStringLiteral("Ctrl+O");
+    erase.ShortCut = QStringLiteral("Del");
+    // In the text editor: its own set, the global ones and the main list's
+    // window-wide keys.
     EXPECT_TRUE(ShortCutActive(save, ActionList::Editor, false));
     EXPECT_FALSE(ShortCutActive(erase, ActionList::Editor, false));
+    EXPECT_TRUE(ShortCutActive(open, ActionList::Editor, false));
+    EXPECT_TRUE(ShortCutActive(open, ActionList::Movie, false));
+    EXPECT_FALSE(ShortCutActive(open, ActionList::General, true));
     EXPECT_TRUE(ShortCutActive(copy, ActionList::Editor, false));
     EXPECT_TRUE(ShortCutActive(erase, ActionList::General, false));
     // While a dialog is open only the global ones.

@@ -123,7 +123,10 @@ TEST_F(ActiveSetTest, EachAreaGetsItsSetAndTheGlobalOnesWithNoKeyTwice)
                 EXPECT_FALSE(keys.contains(it.value())) << qPrintable(it.value()) << " twice";
                 keys.insert(it.value());
                 const Action* a = ed.Actions.Find(it.key());
-                EXPECT_TRUE(IsGlobalAction(a->Name) || (!dialog && a->List == area)) << qPrintable(a->Name);
+                EXPECT_TRUE(IsGlobalAction(a->Name) ||
+                            (!dialog && (a->List == area ||
+                                         (a->List == ActionList::General && WindowWideShortCut(a->ShortCut)))))
+                    << qPrintable(a->Name);
             }
         }
     }
@@ -132,6 +135,19 @@ TEST_F(ActiveSetTest, EachAreaGetsItsSetAndTheGlobalOnesWithNoKeyTwice)
     EXPECT_FALSE(editor.contains(QStringLiteral("Action_Copy")));
     EXPECT_FALSE(editor.contains(QStringLiteral("Action_Erase")));
     EXPECT_EQ(editor.value(QStringLiteral("Action_Save")), QStringLiteral("Ctrl+S"));
+    // The main list's window-wide keys work from the editor and the film too,
+    // unless the area's own set has the key; its typing keys do not.
+    EXPECT_EQ(editor.value(QStringLiteral("Action_Open")), QStringLiteral("Ctrl+O"));
+    EXPECT_EQ(editor.value(QStringLiteral("Action_GotoTime")), QStringLiteral("Ctrl+T"));
+    EXPECT_EQ(editor.value(QStringLiteral("Action_EditSplitCmd")), QStringLiteral("Ctrl+D"));
+    EXPECT_FALSE(editor.contains(QStringLiteral("Action_LoadDVDBD")));
+    EXPECT_FALSE(editor.contains(QStringLiteral("Action_MPCOptions")));
+    EXPECT_FALSE(editor.contains(QStringLiteral("Action_Insert")));
+    const QHash<QString, QString> movie = ActiveShortCuts(ed.Actions, ActionList::Movie, false);
+    EXPECT_EQ(movie.value(QStringLiteral("Action_Open")), QStringLiteral("Ctrl+O"));
+    EXPECT_EQ(movie.value(QStringLiteral("Action_Undo")), QStringLiteral("Ctrl+Z"));
+    EXPECT_EQ(movie.value(QStringLiteral("Action_Back")), QStringLiteral("Ctrl+Left"));
+    EXPECT_FALSE(movie.contains(QStringLiteral("Action_Erase")));
     const QHash<QString, QString> dialog = ActiveShortCuts(ed.Actions, ActionList::General, true);
     EXPECT_EQ(dialog.value(QStringLiteral("Action_Find")), QStringLiteral("Ctrl+F"));
     EXPECT_FALSE(dialog.contains(QStringLiteral("Action_Open")));

@@ -185,7 +185,9 @@ TEST_F(FileCommandsUiTest, OpenAndSaveAsThroughTheWindowsDialogs)
     ui->RunDialog = [&](QDialog& D) {
         auto& d = dynamic_cast<SaveFileDialog&>(D);
         EXPECT_EQ(d.windowTitle(), U("另存为"));
-        EXPECT_EQ(d.ExtLabel->text(), QStringLiteral("Encoding:"));
+        // Qt's part of the dialog and our row both speak Chinese.
+        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("fileTypeLabel"))->text(), U("文件类型："));
+        EXPECT_EQ(d.ExtLabel->text(), U("编码(&E):"));
         EXPECT_EQ(d.ExtComboBox->count(), 5);
         d.selectNameFilter(d.nameFilters().at(2));
         d.selectFile(typed);
@@ -199,6 +201,16 @@ TEST_F(FileCommandsUiTest, OpenAndSaveAsThroughTheWindowsDialogs)
     EXPECT_EQ(ed.Doc.SubTitleFileProperties.Encoding, TextEncoding::Ansi);
     EXPECT_EQ(ed.Doc.SubTitleFileProperties.CodePage, 950);
     EXPECT_TRUE(testsupport::ReadBytes(typed + QStringLiteral(".ass")).contains("[Script Info]"));
+
+    // Copy To asks in the same words.
+    ui->RunDialog = [&](QDialog& D) {
+        auto& d = dynamic_cast<SaveFileDialog&>(D);
+        EXPECT_EQ(d.windowTitle(), U("复制到"));
+        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("fileTypeLabel"))->text(), U("文件类型："));
+        EXPECT_EQ(d.ExtLabel->text(), U("编码(&E):"));
+        return int(QDialog::Rejected);
+    };
+    w->action(QStringLiteral("Action_SaveTo"))->trigger();
 
     // A cancelled save dialog still moves the starting folder.
     QDir(files.path()).mkdir(QStringLiteral("sub"));

@@ -17,7 +17,9 @@
 #include "editor/Editor.h"
 #include "editor/Settings.h"
 #include "shell/ShortCutSets.h"
+#include "shell/WindowStyles.h"
 #include "ui/common/DialogFrame.h"
+#include "ui/shell/WindowLook.h"
 
 #include <QAction>
 #include <QApplication>
@@ -304,6 +306,36 @@ TEST_F(OptionsFormTest, ApplyWritesTheTickedAssociationsIntoTheDesktop)
     EXPECT_TRUE(boxes.shown().empty()); // no other program opened .srt
     ed.Actions.Update(ActionId::Action_SrtAssociated);
     EXPECT_FALSE(ed.Actions.IsChecked(ActionId::Action_SrtAssociated));
+}
+
+TEST_F(OptionsFormTest, AppliedStylesShowAtOnce)
+{
+    auto w = Start();
+    const QString before = w->look().AppliedStyle();
+    auto* fileMenu = w->findChild<QMenu*>(QStringLiteral("FileAdvMenu"));
+    ASSERT_NE(fileMenu, nullptr);
+    WithDialog(*w, [&](TOptionsForm& f) {
+        // A menu style of its own, the window style kept.
+        if (f.SyncMenuCheckBox->isChecked())
+            f.SyncMenuCheckBox->click();
+        const int menuIndex = f.MenuComboBox->currentIndex() == 0 ? 1 : 0;
+        Pick(f.MenuComboBox, f.MenuComboBox->itemText(menuIndex));
+        f.ApplyButton->click();
+        const std::optional<QString> sheet = MenuStyleSheet(menuIndex);
+        ASSERT_TRUE(sheet.has_value());
+        EXPECT_EQ(fileMenu->styleSheet(), *sheet);
+        EXPECT_EQ(w->look().AppliedStyle(), before);
+        // Then another window style.
+        QString chosen;
+        for (const QString& name : WindowStyleNames())
+            if (name != before && FindWindowStyleLook(name)) {
+                chosen = name;
+                break;
+            }
+        Pick(f.WindowStyleComboBox, chosen);
+        f.ApplyButton->click();
+        EXPECT_EQ(w->look().AppliedStyle(), chosen);
+    });
 }
 
 } // namespace

@@ -153,6 +153,28 @@ TEST(StyleEditForm, ColourPickerFieldsAndCancel)
     EXPECT_EQ(picker.BuleEdit->text(), "255");
     picker.reject();
     EXPECT_EQ(picker.RetColor, 0x0000FF);
+
+    // Typed as a user types: letters past F are refused, places left empty
+    // count as zeros, Enter applies and Esc cancels.
+    struct Case {
+        const char* Typed;
+        int Color;
+    };
+    for (const Case& c : {Case{"FF", 0xFF0000}, Case{"gz12", 0x120000}, Case{"00ff00", 0x00FF00}}) {
+        picker.ShowColorInfo(0x0000FF);
+        picker.HexMaskEdit->clear();
+        picker.HexMaskEdit->setFocus();
+        QTest::keyClicks(picker.HexMaskEdit, QLatin1String(c.Typed));
+        QTest::keyClick(picker.HexMaskEdit, Qt::Key_Return);
+        EXPECT_EQ(picker.RetColor, c.Color) << c.Typed;
+    }
+    picker.show();
+    QApplication::setActiveWindow(&picker);
+    picker.HexMaskEdit->setFocus();
+    ASSERT_TRUE(picker.HexMaskEdit->hasFocus());
+    QTest::keyClick(picker.HexMaskEdit, Qt::Key_Escape);
+    EXPECT_FALSE(picker.isVisible());
+    EXPECT_EQ(picker.result(), int(QDialog::Rejected));
 }
 
 // The shared settling, then the deletions it left queued.

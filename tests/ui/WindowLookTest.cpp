@@ -22,7 +22,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
@@ -357,8 +359,16 @@ TEST_F(WindowLookTest, MenusOpeningApplyAPendingEditExceptHelp)
 
 TEST_F(WindowLookTest, TheInterfaceLanguageIsStoredAndShownAtTheNextStart)
 {
+    // Qt's own dialogs speak the interface language too.
+    const auto fileTypeLabel = [] {
+        QFileDialog d;
+        d.setOption(QFileDialog::DontUseNativeDialog);
+        const auto* label = d.findChild<QLabel*>(QStringLiteral("fileTypeLabel"));
+        return label ? label->text() : QString();
+    };
     {
         auto w = Start();
+        EXPECT_EQ(fileTypeLabel(), U("文件类型："));
         auto* traditional = Child<QAction>(w.get(), "ChineseTraSub");
         ASSERT_NE(traditional, nullptr);
         ScriptedMsgBox boxes({IDOK});
@@ -376,6 +386,7 @@ TEST_F(WindowLookTest, TheInterfaceLanguageIsStoredAndShownAtTheNextStart)
     EXPECT_EQ(Child<QMenuBar>(w.get(), "AdvMainMenu")->actions().first()->text(), U(" 檔案(&F) "));
     EXPECT_EQ(Child<QAction>(w.get(), "FileAdvToolBarItem")->text(), U("檔案"));
     EXPECT_EQ(w->action(QStringLiteral("Action_ViewStatusBar"))->text(), U("狀態列(&S)"));
+    EXPECT_EQ(fileTypeLabel(), U("檔案型態："));
 }
 
 TEST_F(WindowLookTest, FloatingToolbarsFollowTheWindow)

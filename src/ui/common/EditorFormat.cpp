@@ -132,6 +132,11 @@ void SetRichEditText(QTextEdit* Edit, const QString& Text)
     // editor: they would read back as markers.
     QString text = Text;
     text.remove(QChar::ObjectReplacementCharacter);
+    // setPlainText dresses the new text in the caret's character format (a
+    // find mark or a code colour where the caret stood): start it plain.
+    QTextCursor plain(doc);
+    plain.setCharFormat(QTextCharFormat());
+    Edit->setTextCursor(plain);
     Edit->setPlainText(text);
     if (text.contains(FoldPlaceholder)) {
         if (!HandlerOf(doc))

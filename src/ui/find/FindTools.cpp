@@ -60,6 +60,8 @@ void MarkFindHits(QTextEdit* Edit, const QList<TextSelection>& Ranges)
     QTextCursor caret(doc);
     if (!Ranges.isEmpty())
         caret.setPosition(qBound(0, Ranges.first().Start, end));
+    // Typing at the hit gives plain text, not the mark.
+    caret.setCharFormat(QTextCharFormat());
     Edit->setTextCursor(caret);
     Edit->ensureCursorVisible();
     doc->clearUndoRedoStacks();

@@ -177,7 +177,9 @@ void TfrmGetColor::ShowColorInfo(int Color)
 
 void TfrmGetColor::applyHex()
 {
-    ShowColorInfo(ColorFromHexText(HexMaskEdit->text(), RetColor));
+    // The field has six places: those left empty are blanks, which count as
+    // zero digits ("FF" is FF0000, blue).
+    ShowColorInfo(ColorFromHexText(HexMaskEdit->text().leftJustified(6, u' '), RetColor));
 }
 
 void TfrmGetColor::sample()
@@ -224,14 +226,6 @@ void TfrmGetColor::keyPressEvent(QKeyEvent* Event)
         stopGetColor();
         return;
     }
-    if (HexMaskEdit->hasFocus() && !Event->text().isEmpty()) {
-        if (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) {
-            applyHex();
-            return;
-        }
-        if (!HexKeyAccepted(Event->text().at(0)))
-            return;
-    }
     QDialog::keyPressEvent(Event);
 }
 
@@ -240,6 +234,18 @@ bool TfrmGetColor::eventFilter(QObject* Watched, QEvent* Event)
     // A double click on the hex field applies it.
     if (Watched == HexMaskEdit && Event->type() == QEvent::MouseButtonDblClick)
         applyHex();
+    // The field's own keys: Enter applies, typed characters other than hex
+    // digits are dropped; Esc and the rest go on to the window.
+    if (Watched == HexMaskEdit && Event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(Event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            applyHex();
+            return true;
+        }
+        const QString typed = key->text();
+        if (!typed.isEmpty() && typed.at(0).isPrint() && !HexKeyAccepted(typed.at(0)))
+            return true;
+    }
     return QDialog::eventFilter(Watched, Event);
 }
 

@@ -13,16 +13,32 @@
 
 namespace {
 
-// Key is the shortcut of an enabled action of Edit's window.
-bool IsWindowShortcut(const QWidget* Edit, const QKeyEvent* Key)
+// Key is the shortcut of an action of Edit's window (an enabled one only
+// when EnabledOnly).
+bool IsWindowShortcut(const QWidget* Edit, const QKeyEvent* Key, bool EnabledOnly = true)
 {
     if (Key->key() == Qt::Key_unknown || Key->key() == 0)
         return false;
     const QKeySequence pressed(Key->keyCombination());
     const QList<QAction*> actions = Edit->window()->actions();
     return std::any_of(actions.cbegin(), actions.cend(), [&](const QAction* A) {
-        return A->isEnabled() && A->shortcuts().contains(pressed);
+        return (A->isEnabled() || !EnabledOnly) && A->shortcuts().contains(pressed);
     });
+}
+
+// The text field's own Ctrl keys that move the caret by words or to the ends
+// of the text, or delete a word; its other Ctrl keys (undo, clipboard) are
+// the program's commands.
+bool IsCtrlEditingKey(const QKeyEvent* Key)
+{
+    static constexpr QKeySequence::StandardKey keys[] = {
+        QKeySequence::MoveToNextWord,        QKeySequence::MoveToPreviousWord,
+        QKeySequence::SelectNextWord,        QKeySequence::SelectPreviousWord,
+        QKeySequence::MoveToStartOfDocument, QKeySequence::MoveToEndOfDocument,
+        QKeySequence::SelectStartOfDocument, QKeySequence::SelectEndOfDocument,
+        QKeySequence::DeleteStartOfWord,     QKeySequence::DeleteEndOfWord,
+    };
+    return std::any_of(std::cbegin(keys), std::cend(keys), [Key](QKeySequence::StandardKey K) { return Key->matches(K); });
 }
 
 } // namespace
@@ -95,7 +111,8 @@ void EntryTextEdit::keyPressEvent(QKeyEvent* Event)
         Event->accept();
         return;
     }
-    if (Event->modifiers() & Qt::ControlModifier) {
+    // A Ctrl key that a command has (even a disabled one) is not the edit's.
+    if ((Event->modifiers() & Qt::ControlModifier) && (!IsCtrlEditingKey(Event) || IsWindowShortcut(this, Event, false))) {
         Event->accept();
         return;
     }
@@ -104,7 +121,7 @@ void EntryTextEdit::keyPressEvent(QKeyEvent* Event)
                             CharAtCaret(this, 0) == FoldPlaceholder;
         const bool after = (key == Qt::Key_Delete || key == Qt::Key_Right) &&
                            CharAtCaret(this, 1) == FoldPlaceholder;
-        if (before || after) {
+        if (before || after || wordDeletionTakesMarker(Event)) {
             Event->accept();
             return;
         }
@@ -118,6 +135,18 @@ void EntryTextEdit::keyPressEvent(QKeyEvent* Event)
         }
     }
     QTextEdit::keyPressEvent(Event);
+}
+
+bool EntryTextEdit::wordDeletionTakesMarker(const QKeyEvent* Key) const
+{
+    const bool back = Key->matches(QKeySequence::DeleteStartOfWord);
+    if (!back && !Key->matches(QKeySequence::DeleteEndOfWord))
+        return false;
+    // What the edit would delete: the selection, else the word beside the caret.
+    QTextCursor c = textCursor();
+    if (!c.hasSelection())
+        c.movePosition(back ? QTextCursor::PreviousWord : QTextCursor::NextWord, QTextCursor::KeepAnchor);
+    return EditorText().mid(c.selectionStart(), c.selectionEnd() - c.selectionStart()).contains(FoldPlaceholder);
 }
 
 void EntryTextEdit::mouseReleaseEvent(QMouseEvent* Event)

@@ -2,7 +2,9 @@
 // line per "\N" line. While override codes are hidden each folded block shows
 // as a marker that keys and selections cannot take apart; the Insert key
 // switches between inserting and overwriting; Ctrl keys are left to the
-// program's shortcuts; a Ctrl selection snaps to whole codes.
+// program's shortcuts, except the edit's word and end-of-text moves and word
+// deletions where no command has the key; a Ctrl selection snaps to whole
+// codes.
 #pragma once
 
 #include "editing/EditorPaneText.h"
@@ -59,6 +61,8 @@ protected:
 
 private:
     void guardSelection();
+    // Key is a word deletion that would take a folded-code marker with it.
+    bool wordDeletionTakesMarker(const QKeyEvent* Key) const;
 
     bool codesShown_ = true;
     bool insState_ = true;

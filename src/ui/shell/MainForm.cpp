@@ -739,7 +739,8 @@ void TMainForm::FormShow(const QStringList& Arguments)
     tag_ = 1;
     session_->FormShow(Arguments);
     SplitterVLayout();
-    SubTitleRichEdit->setFocus();
+    // The list has the focus, as after opening a file: its commands work at once.
+    FocusEntryList();
     RefreshCaptions();
     IdlePass();
 }
@@ -815,7 +816,7 @@ void TMainForm::closeEvent(QCloseEvent* Event)
 void TMainForm::IdlePass()
 {
     Editor& ed = editor();
-    const IdleView v = MainActionListUpdate(ed, PageControl->currentIndex() == 0, true);
+    const IdleView v = MainActionListUpdate(ed, PageControl->currentIndex() == 0, SubTitleRichEdit->InsState());
     if (QMenu* file = menus_.value(QStringLiteral("FileAdvMenu")))
         file->menuAction()->setEnabled(v.FileMenuEnabled);
     // The play page stays hidden while the video is in its own window.

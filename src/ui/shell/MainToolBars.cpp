@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QIconEngine>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -162,6 +163,7 @@ MainToolBars::MainToolBars(QMainWindow* Form, Editor& Ed, std::function<QAction*
             bar->installEventFilter(this);
         RefreshAdvToolBar(r.Name);
     }
+    Form->installEventFilter(this);
     SyncScriptCmdSpeedButton();
 }
 
@@ -253,10 +255,19 @@ void MainToolBars::ToolBarItemClick(int Index, QAction* Sender)
         return;
     const QList<QAction*>& items = items_.at(Index);
     const bool checked = Sender && items.contains(Sender) ? Sender->isChecked() : !items.first()->isChecked();
-    for (QAction* a : items)
-        a->setChecked(checked);
+    SetToolBarShown(Index, checked);
+}
+
+void MainToolBars::SetToolBarShown(int Index, bool Shown)
+{
+    const QList<ToolBarRecord>& records = MainToolBarLayout();
+    if (Index < 0 || Index >= records.size())
+        return;
+    if (Index < items_.size())
+        for (QAction* a : items_.at(Index))
+            a->setChecked(Shown);
     if (QToolBar* bar = ToolBar(records.at(Index).Name))
-        bar->setVisible(checked);
+        bar->setVisible(Shown);
 }
 
 void MainToolBars::ViewToolBarAdvSubClick()
@@ -354,6 +365,15 @@ void MainToolBars::SyncScriptCmdSpeedButton()
 
 bool MainToolBars::eventFilter(QObject* Watched, QEvent* Event)
 {
+    // F10, a key no pane takes, brings a hidden menu bar back.
+    if (Watched == form_ && Event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(Event);
+        QToolBar* menuBar = ToolBar(kMenuToolBar);
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier && menuBar && menuBar->isHidden()) {
+            SetToolBarShown(int(AdvToolBarNameList().indexOf(kMenuToolBar)), true);
+            return true;
+        }
+    }
     if (Event->type() == QEvent::ContextMenu) {
         if (auto* bar = qobject_cast<QToolBar*>(Watched)) {
             showButtonMenu(bar, static_cast<QContextMenuEvent*>(Event)->globalPos());
@@ -379,6 +399,18 @@ void MainToolBars::showButtonMenu(QToolBar* Bar, const QPoint& GlobalPos)
         a->setCheckable(true);
         a->setChecked(ButtonShown(name, item));
         connect(a, &QAction::toggled, this, [this, name, item](bool On) { SetButtonShown(name, item, On); });
+    }
+    // Every toolbar, the menu bar among them, can be shown again from here.
+    QMenu* bars = menu.addMenu(T(QStringLiteral("工具栏(&T)")));
+    bars->setObjectName(QStringLiteral("ToolBarButtonPopSub"));
+    const QList<ToolBarRecord>& records = MainToolBarLayout();
+    for (int i = 0; i < records.size(); ++i) {
+        QAction* a = bars->addAction(T(records.at(i).Caption));
+        a->setObjectName(records.at(i).Name + QStringLiteral("ButtonPopItem"));
+        a->setCheckable(true);
+        const QToolBar* shown = ToolBar(records.at(i).Name);
+        a->setChecked(shown && shown->isVisible());
+        connect(a, &QAction::toggled, this, [this, i](bool On) { SetToolBarShown(i, On); });
     }
     menu.exec(GlobalPos);
 }

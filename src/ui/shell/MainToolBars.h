@@ -1,8 +1,9 @@
 // The main window's six toolbars: the menu bar as a toolbar of its own and
 // the five button toolbars, made from the toolbar table; the check items
 // that show and hide them (in the View menu and in the opacity pop-up);
-// each toolbar's button-choice menu "增加或删除按钮" with the tidying of its
-// separators; the flat or raised look of the buttons; carrying floating
+// each toolbar's pop-up: the button-choice menu "增加或删除按钮" with the
+// tidying of its separators, and the toolbars to show (F10 also brings back
+// a hidden menu bar); the flat or raised look of the buttons; carrying floating
 // toolbars along when the main window moves; and their places and hidden
 // buttons kept between runs.
 #pragma once
@@ -51,6 +52,8 @@ public:
     // mark already): every item of that toolbar takes the mark and the
     // toolbar shows exactly when it is set. Without a sender the mark turns.
     void ToolBarItemClick(int Index, QAction* Sender = nullptr);
+    // Shows or hides toolbar Index; its check items follow.
+    void SetToolBarShown(int Index, bool Shown);
     void ViewToolBarAdvSubClick();
 
     // Flat look (raised only under the mouse) or raised buttons on the five

@@ -5,6 +5,7 @@
 #include "editor/Editor.h"
 #include "shell/OptionsModel.h"
 #include "shell/ShortCutSets.h"
+#include "shell/WindowStyles.h"
 #include "ui/time/TimeCheckGroupBox.h"
 #include "ui/player/PreviewVideoWindow.h"
 #include "ui/common/DialogFrame.h"
@@ -27,11 +28,19 @@ void SetStampKeys(TMainForm& Form)
                             QKeySequence(TextToShortCut(HideTimeShortCut(actions))));
 }
 
-// The window shows the values the dialog applied.
-void ShowAppliedOptions(TMainForm& Form)
+// The window shows the values the dialog applied; WindowStyleChanged: a
+// window style was chosen anew.
+void ShowAppliedOptions(TMainForm& Form, bool WindowStyleChanged)
 {
     Editor& ed = Form.editor();
     const ProgramSettings& s = ed.Settings;
+    // The looks at once, not at the next start: the menu and toolbar styles
+    // unless the window style sets them, then the window style.
+    Form.SetToolButtonFlat(ToolButtonsFlat(s.AdvMenuStyleIndex, s.AdvToolBarStyleIndex));
+    if (!s.SyncMenuStyle)
+        Form.SetOfficeStyle(s.AdvMenuStyleIndex, s.AdvToolBarStyleIndex);
+    if (WindowStyleChanged)
+        Form.SetWindowStyle(s.WindowStyle, s.SyncMenuStyle);
     if (auto* list = Form.findChild<QAbstractItemView*>(QStringLiteral("SubTitleBrowListBox"))) {
         ApplyFont(list, s.ViewFont, s.ViewBackColor);
         list->viewport()->update();
@@ -75,6 +84,7 @@ void InstallOptionsCommand(TMainForm& Form)
     Editor& ed = Form.editor();
     ed.Actions.Bind(QStringLiteral("Action_Option"), [&Form] { Action_OptionExecute(Form); },
                     [&ed](Action& A) { Action_OptionUpdate(ed, A); });
-    QObject::connect(&ed, &Editor::OptionsApplied, &Form, [&Form] { ShowAppliedOptions(Form); });
+    QObject::connect(&ed, &Editor::OptionsApplied, &Form,
+                     [&Form](bool WindowStyleChanged) { ShowAppliedOptions(Form, WindowStyleChanged); });
     SetStampKeys(Form);
 }

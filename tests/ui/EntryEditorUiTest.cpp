@@ -1,0 +1,271 @@
+// The entry text editor and the window around it as a user meets them, in
+// the program as main() starts it: the insert/overwrite panel, entries drawn
+// plain after a find mark or a coloured code, the text field's own Ctrl
+// keys, the list holding the focus at start with window-wide keys working
+// from the editor, and a hidden menu bar brought back.
+#include "ui/shell/EntryTextEdit.h"
+
+#include "script/TagFolding.h"
+
+#include "common/MainFormSupport.h"
+#include "common/TestSupport.h"
+#include "core/MsgBox.h"
+#include "editor/Editor.h"
+#include "platform/Registry.h"
+#include "ui/find/FindDialogBox.h"
+#include "ui/find/FindTools.h"
+#include "ui/shell/FileCommandsUi.h"
+#include "ui/shell/MainForm.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using testsupport::Settle;
+
+namespace {
+
+QString U(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+class EntryEditorUiTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fixture = files.filePath(QStringLiteral("four.srt"));
+        ASSERT_TRUE(testsupport::WriteBytes(fixture, "1\r\n00:00:01,000 --> 00:00:02,000\r\n{\\b1}bold{\\b0} tail\r\n\r\n"
+                                                     "2\r\n00:00:03,000 --> 00:00:04,000\r\nHello world\r\n\r\n"
+                                                     "3\r\n00:00:05,000 --> 00:00:06,000\r\nplain text\r\n\r\n"
+                                                     "4\r\n00:00:07,000 --> 00:00:08,000\r\nalpha beta gamma\r\n"));
+        w = testsupport::StartMainForm({QStringLiteral("lumetra"), fixture});
+        QApplication::setActiveWindow(w.get());
+        Settle();
+        edit = w->findChild<EntryTextEdit*>(QStringLiteral("SubTitleRichEdit"));
+        ASSERT_NE(edit, nullptr);
+    }
+    Editor& ed() { return w->editor(); }
+    void Show(int Index)
+    {
+        ed().Doc.Selection.SetItemIndex(Index);
+        ed().Doc.RequestCurrentEntryRefresh();
+        Settle();
+    }
+    // Every character of the editor in the edit's own text format: no find
+    // mark, no code colour.
+    ::testing::AssertionResult DrawnPlain() const
+    {
+        const QColor text = edit->palette().color(QPalette::Text);
+        QTextCursor at(edit->document());
+        for (int i = 1; i < edit->document()->characterCount(); ++i) {
+            at.setPosition(i);
+            const QTextCharFormat f = at.charFormat();
+            const bool coloured = f.foreground().style() != Qt::NoBrush && f.foreground().color() != text;
+            if (f.fontWeight() == QFont::Bold || f.fontUnderline() || coloured)
+                return ::testing::AssertionFailure() << "character " << i << " of \"" << edit->toPlainText().toStdString()
+                                                     << "\" is marked or coloured";
+        }
+        return ::testing::AssertionSuccess();
+    }
+    QString InsertPanel() const
+    {
+        return w->findChild<QLabel*>(QStringLiteral("MainFormStatusBarPanel4"))->text();
+    }
+
+    QTemporaryDir config;
+    RegistryFolderScope store{config.path()};
+    QTemporaryDir files;
+    QString fixture;
+    testsupport::ScriptedMsgBox boxes;
+    std::unique_ptr<TMainForm> w;
+    EntryTextEdit* edit = nullptr;
+};
+
+TEST_F(EntryEditorUiTest, TheStatusBarShowsInsertingOrOverwriting)
+{
+    edit->setFocus();
+    Settle();
+    EXPECT_EQ(InsertPanel(), U(" 插入状态"));
+    QTest::keyClick(edit, Qt::Key_Insert);
+    w->IdlePass();
+    EXPECT_EQ(InsertPanel(), U(" 改写状态"));
+    QTest::keyClick(edit, Qt::Key_Insert);
+    w->IdlePass();
+    EXPECT_EQ(InsertPanel(), U(" 插入状态"));
+}
+
+TEST_F(EntryEditorUiTest, AnEntryShownAfterAFindMarkOrAColouredCodeIsDrawnPlain)
+{
+    // A hit at the very start of an entry.
+    TFindDialogBoxForm* dialog = FindDialogOf(w.get());
+    ASSERT_NE(dialog, nullptr);
+    w->action(QStringLiteral("Action_Find"))->trigger();
+    dialog->FindComboBox->setEditText(QStringLiteral("Hello"));
+    dialog->FindButton->click();
+    Settle();
+    ASSERT_EQ(ed().Doc.Selection.ItemIndex(), 1);
+    QTextCursor at(edit->document());
+    at.setPosition(1);
+    ASSERT_EQ(at.charFormat().fontWeight(), QFont::Bold);
+    dialog->close();
+    Show(2);
+    EXPECT_TRUE(DrawnPlain());
+
+    // An entry that starts with a coloured code, then a plain one.
+    Show(0);
+    at = QTextCursor(edit->document());
+    at.setPosition(1);
+    ASSERT_NE(at.charFormat().foreground().color(), edit->palette().color(QPalette::Text));
+    Show(2);
+    EXPECT_TRUE(DrawnPlain());
+
+    // Typed at a marked hit, text is plain.
+    Show(0);
+    w->action(QStringLiteral("Action_FindNext"))->trigger();
+    Settle();
+    edit->setFocus();
+    Settle();
+    QTest::keyClicks(edit, QStringLiteral("X"));
+    EXPECT_EQ(edit->toPlainText().left(1), QStringLiteral("X"));
+    at = QTextCursor(edit->document());
+    at.setPosition(1);
+    EXPECT_NE(at.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_FALSE(at.charFormat().fontUnderline());
+}
+
+TEST_F(EntryEditorUiTest, CtrlKeysMoveAndDeleteByWordsUnlessACommandHasThem)
+{
+    Show(3);
+    edit->setFocus();
+    Settle();
+    ASSERT_EQ(edit->EditorText(), QStringLiteral("alpha beta gamma"));
+    struct Case {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        int Caret;
+        QString Text;      // the editor's text after the key
+        int CaretAfter;
+        QString Selected;
+    };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Case cases[] = {
+        {Qt::Key_Left, ctrl, 16, QStringLiteral("alpha beta gamma"), 11, QString()},
+        {Qt::Key_Right, ctrl, 0, QStringLiteral("alpha beta gamma"), 6, QString()},
+        {Qt::Key_Home, ctrl, 8, QStringLiteral("alpha beta gamma"), 0, QString()},
+        {Qt::Key_End, ctrl, 8, QStringLiteral("alpha beta gamma"), 16, QString()},
+        {Qt::Key_Left, ctrl | Qt::ShiftModifier, 16, QStringLiteral("alpha beta gamma"), 11, QStringLiteral("gamma")},
+        {Qt::Key_Backspace, ctrl, 16, QStringLiteral("alpha beta "), 11, QString()},
+        // Ctrl+Del deletes override codes (a command's key): no word goes.
+        {Qt::Key_Delete, ctrl, 0, QStringLiteral("alpha beta gamma"), 0, QString()},
+    };
+    for (const Case& c : cases) {
+        edit->SetEditorText(QStringLiteral("alpha beta gamma"));
+        edit->SetSelection({c.Caret, 0});
+        QTest::keyClick(edit, c.Key, c.Modifiers);
+        EXPECT_EQ(edit->EditorText(), c.Text) << int(c.Key);
+        EXPECT_EQ(edit->textCursor().position(), c.CaretAfter) << int(c.Key);
+        EXPECT_EQ(edit->textCursor().selectedText(), c.Selected) << int(c.Key);
+    }
+
+    // With the codes hidden a word deletion never takes a folded code.
+    w->action(QStringLiteral("Action_ViewScriptCmd"))->trigger();
+    Show(0);
+    const QChar m = FoldPlaceholder;
+    ASSERT_EQ(edit->EditorText(), m + QStringLiteral("bold") + m + QStringLiteral(" tail"));
+    for (int caret : {6, 7}) {
+        edit->SetSelection({caret, 0});
+        QTest::keyClick(edit, Qt::Key_Backspace, ctrl);
+        EXPECT_EQ(edit->EditorText().count(m), 2) << caret;
+    }
+}
+
+TEST_F(EntryEditorUiTest, TheListHasTheFocusAtStartAndWindowWideKeysWorkFromTheEditor)
+{
+    auto* list = w->findChild<QAbstractItemView*>(QStringLiteral("SubTitleBrowListBox"));
+    EXPECT_EQ(w->focusWidget(), list);
+    w->IdlePass();
+    EXPECT_TRUE(w->action(QStringLiteral("Action_Erase"))->isEnabled());
+
+    edit->setFocus();
+    Settle();
+    FileCommandsUi* ui = w->findChild<FileCommandsUi*>(QStringLiteral("FileCommandsUi"));
+    ASSERT_NE(ui, nullptr);
+    QString asked;
+    ui->RunDialog = [&asked](QDialog& D) {
+        asked = D.windowTitle();
+        return int(QDialog::Rejected);
+    };
+    QTest::keyClick(edit, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(asked, U("打开字幕文件"));
+    // The editor's own keys stay its own: Del deletes a character, not the entry.
+    Show(1);
+    const int count = ed().Doc.Count();
+    edit->SetSelection({0, 0});
+    QTest::keyClick(edit, Qt::Key_Delete);
+    EXPECT_EQ(ed().Doc.Count(), count);
+    EXPECT_EQ(edit->EditorText(), QStringLiteral("ello world"));
+}
+
+TEST_F(EntryEditorUiTest, AHiddenMenuBarComesBackByKeyOrFromTheToolbarPopup)
+{
+    auto* menuBar = w->findChild<QToolBar*>(QStringLiteral("MenuAdvToolBar"));
+    ASSERT_NE(menuBar, nullptr);
+    QAction* item = w->findChild<QAction*>(QStringLiteral("MenuAdvToolBarItem"));
+    ASSERT_NE(item, nullptr);
+    const auto hide = [&] {
+        Q_EMIT w->findChild<QMenu*>(QStringLiteral("ViewToolBarAdvSub"))->aboutToShow();
+        item->trigger();
+        Settle();
+        ASSERT_TRUE(menuBar->isHidden());
+    };
+
+    hide();
+    QTest::keyClick(w->findChild<QAbstractItemView*>(QStringLiteral("SubTitleBrowListBox")), Qt::Key_F10);
+    EXPECT_FALSE(menuBar->isHidden());
+    EXPECT_TRUE(item->isChecked());
+
+    hide();
+    edit->setFocus();
+    Settle();
+    QTest::keyClick(edit, Qt::Key_F10);
+    EXPECT_FALSE(menuBar->isHidden());
+
+    // The pop-up of any toolbar lists the toolbars, the menu bar among them.
+    hide();
+    auto* fileBar = w->findChild<QToolBar*>(QStringLiteral("FileAdvToolBar"));
+    ASSERT_TRUE(fileBar->isVisible());
+    bool offered = false;
+    QTimer::singleShot(0, [&offered] {
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        auto* back = popup->findChild<QAction*>(QStringLiteral("MenuAdvToolBarButtonPopItem"));
+        offered = back && !back->isChecked();
+        if (back)
+            back->trigger();
+        popup->close();
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(4, 4), fileBar->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(fileBar, &click);
+    Settle();
+    EXPECT_TRUE(offered);
+    EXPECT_FALSE(menuBar->isHidden());
+    Q_EMIT w->findChild<QMenu*>(QStringLiteral("ViewToolBarAdvSub"))->aboutToShow();
+    EXPECT_TRUE(item->isChecked());
+}
+
+} // namespace
