@@ -64,30 +64,38 @@ void Shot(const char* Name)
         QGuiApplication::primaryScreen()->grabWindow(0).save(keep + QString::fromLatin1(Name) + QStringLiteral(".png"));
 }
 
+// The program with a one-entry SRT of Text beside a 30-second clip in Dir,
+// its film playing in the tab.
+void StartPlaying(const QString& mpv, const QString& ffmpeg, QTemporaryDir& Dir, const char* Text,
+                  std::unique_ptr<TMainForm>& Form)
+{
+    const QString clip = Dir.filePath(QStringLiteral("clip.mp4"));
+    ASSERT_TRUE(MakeClip(ffmpeg, clip, 30));
+    const QString srt = Dir.filePath(QStringLiteral("clip.srt"));
+    ASSERT_TRUE(testsupport::WriteBytes(srt, QByteArray("1\r\n00:00:00,000 --> 00:00:29,000\r\n") + Text + "\r\n\r\n"));
+    Form = ComposeProgram(testsupport::TestWorld());
+    Form->setGeometry(20, 20, 1000, 700);
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    Editor& ed = Form->editor();
+    ASSERT_TRUE(OpenSourceFile(ed, srt, 0, 0, -1));
+    ed.Paths.MPlayerCommand = mpv;
+    ed.Settings.VideoFormRect = QRect(200, 150, 640, 400);
+    ed.Settings.VideoFormShow = false;
+    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
+    ASSERT_TRUE(WaitForFilmOpen(*Form->playTab()));
+}
+
 TEST(VideoWindows, TheFilmPlaysOnWhileItMovesBetweenItsWindows)
 {
     NEED_PLAYER()
 
     QTemporaryDir dir;
-    const QString clip = dir.filePath(QStringLiteral("clip.mp4"));
-    ASSERT_TRUE(MakeClip(ffmpeg, clip, 30));
-    const QString srt = dir.filePath(QStringLiteral("clip.srt"));
-    ASSERT_TRUE(testsupport::WriteBytes(srt, "1\r\n00:00:00,000 --> 00:00:29,000\r\nHELLO LUMETRA\r\n\r\n"));
-
-    const std::unique_ptr<TMainForm> formOwner = ComposeProgram(testsupport::TestWorld());
-
+    std::unique_ptr<TMainForm> formOwner;
+    ASSERT_NO_FATAL_FAILURE(StartPlaying(mpv, ffmpeg, dir, "HELLO LUMETRA", formOwner));
     TMainForm& form = *formOwner;
-    form.setGeometry(20, 20, 1000, 700);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     Editor& ed = form.editor();
-    ASSERT_TRUE(OpenSourceFile(ed, srt, 0, 0, -1));
-    ed.Paths.MPlayerCommand = mpv;
-    ed.Settings.VideoFormRect = QRect(200, 150, 640, 400);
-    ed.Settings.VideoFormShow = false;
     PlayTab* tab = form.playTab();
-    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
-    ASSERT_TRUE(WaitForFilmOpen(*tab));
     VideoWindows& vw = VideoWindowsOf(ed);
     EXPECT_EQ(vw.FullScreen, 0);
     QWidget* video = tab->VideoWindow();
@@ -190,23 +198,11 @@ TEST(VideoWindows, FullScreenRoundTripKeepsTheFilmInItsTab)
     NEED_PLAYER()
 
     QTemporaryDir dir;
-    const QString clip = dir.filePath(QStringLiteral("clip.mp4"));
-    ASSERT_TRUE(MakeClip(ffmpeg, clip, 30));
-    const QString srt = dir.filePath(QStringLiteral("clip.srt"));
-    ASSERT_TRUE(testsupport::WriteBytes(srt, "1\r\n00:00:00,000 --> 00:00:29,000\r\nHELLO\r\n\r\n"));
-    const std::unique_ptr<TMainForm> formOwner = ComposeProgram(testsupport::TestWorld());
+    std::unique_ptr<TMainForm> formOwner;
+    ASSERT_NO_FATAL_FAILURE(StartPlaying(mpv, ffmpeg, dir, "HELLO", formOwner));
     TMainForm& form = *formOwner;
-    form.setGeometry(20, 20, 1000, 700);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     Editor& ed = form.editor();
-    ASSERT_TRUE(OpenSourceFile(ed, srt, 0, 0, -1));
-    ed.Paths.MPlayerCommand = mpv;
-    ed.Settings.VideoFormRect = QRect(200, 150, 640, 400);
-    ed.Settings.VideoFormShow = false;
     PlayTab* tab = form.playTab();
-    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
-    ASSERT_TRUE(WaitForFilmOpen(*tab));
     VideoWindows& vw = VideoWindowsOf(ed);
     ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_MovieWindow")));
     auto* floating = form.findChild<TVideoPlayForm*>(QStringLiteral("VideoPlayForm"));
