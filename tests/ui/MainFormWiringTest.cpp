@@ -60,6 +60,17 @@ protected:
     {
         return testsupport::StartMainForm(Arguments);
     }
+    // The stand-in player with a film of LengthMs open and paused, attached
+    // to Ed's player state as a started film is.
+    void AttachPlayer(Editor& Ed, testsupport::FakePlayer& Player, int LengthMs)
+    {
+        Player.Film.LengthMs = LengthMs;
+        const QString film = files.filePath(QStringLiteral("film.mkv"));
+        ASSERT_TRUE(testsupport::WriteBytes(film, "film"));
+        ASSERT_TRUE(Player.OpenPaused(film));
+        Ed.PlayMedia.StopTimeStr = MsToTimeStr(LengthMs);
+        PlayerControlOf(Ed).SetPlayer(&Player);
+    }
     static QTextEdit* EntryEdit(TMainForm& W) { return W.findChild<QTextEdit*>(QStringLiteral("SubTitleRichEdit")); }
 
     QTemporaryDir config;
@@ -98,13 +109,8 @@ TEST_F(MainFormWiringTest, TheEntryThePlayerMakesCurrentIsLoadedIntoThePanes)
     auto w = Start({QStringLiteral("lumetra"), fixture});
     Editor& ed = w->editor();
     testsupport::FakePlayer player;
-    player.Film.LengthMs = 60000;
-    const QString film = files.filePath(QStringLiteral("film.mkv"));
-    ASSERT_TRUE(testsupport::WriteBytes(film, "film"));
-    ASSERT_TRUE(player.OpenPaused(film));
-    ed.PlayMedia.StopTimeStr = MsToTimeStr(60000);
+    ASSERT_NO_FATAL_FAILURE(AttachPlayer(ed, player, 60000));
     PlayerControl& pc = PlayerControlOf(ed);
-    pc.SetPlayer(&player);
     auto* box = w->findChild<QGroupBox*>(QStringLiteral("TextViewGroupBox"));
     ASSERT_EQ(EntryEdit(*w)->toPlainText(), QStringLiteral("first"));
 
@@ -144,13 +150,8 @@ TEST_F(MainFormWiringTest, TracingLoadsTheShownEntrySoAnApplyWritesIt)
     auto w = Start({QStringLiteral("lumetra"), fixture});
     Editor& ed = w->editor();
     testsupport::FakePlayer player;
-    player.Film.LengthMs = 200000;
-    const QString film = files.filePath(QStringLiteral("film.mkv"));
-    ASSERT_TRUE(testsupport::WriteBytes(film, "film"));
-    ASSERT_TRUE(player.OpenPaused(film));
-    ed.PlayMedia.StopTimeStr = MsToTimeStr(200000);
+    ASSERT_NO_FATAL_FAILURE(AttachPlayer(ed, player, 200000));
     PlayerControl& pc = PlayerControlOf(ed);
-    pc.SetPlayer(&player);
     auto* list = w->findChild<QTreeView*>(QStringLiteral("SubTitleBrowListBox"));
     auto* from = w->findChild<QLineEdit*>(QStringLiteral("FromMaskEdit"));
     auto* to = w->findChild<QLineEdit*>(QStringLiteral("ToMaskEdit"));
@@ -198,12 +199,8 @@ TEST_F(MainFormWiringTest, AnEditWhileTheFilmPlaysIsStillTheFilesToSave)
         auto w = Start({QStringLiteral("lumetra"), fixture});
         Editor& ed = w->editor();
         testsupport::FakePlayer player;
-        player.Film.LengthMs = 60000;
-        const QString film = files.filePath(QStringLiteral("film.mkv"));
-        ASSERT_TRUE(testsupport::WriteBytes(film, "film"));
-        ASSERT_TRUE(player.OpenPaused(film));
+        ASSERT_NO_FATAL_FAILURE(AttachPlayer(ed, player, 60000));
         PlayerControl& pc = PlayerControlOf(ed);
-        pc.SetPlayer(&player);
         QAction* save = w->action(QStringLiteral("Action_Save"));
         const auto modifiedPanel = [&w] {
             for (QLabel* l : w->statusBar()->findChildren<QLabel*>())
