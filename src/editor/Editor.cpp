@@ -94,7 +94,12 @@ QString Editor::ModifyName(const QString& FileName) const
     // Without a temporary folder there is no working copy.
     if (TempDir().trimmed().isEmpty() || FileName.isEmpty())
         return QString();
-    return AddBackslash(TempDir()) + QFileInfo(FileName).fileName();
+    // The player is always given a script (see SaveModifyFile); the name
+    // says so, and stays the same for every reload.
+    const QString name = QFileInfo(FileName).fileName();
+    const QString suffix = QFileInfo(FileName).suffix().toLower();
+    const bool script = suffix == QLatin1String("ass") || suffix == QLatin1String("ssa");
+    return AddBackslash(TempDir()) + (script ? name : name + QStringLiteral(".ass"));
 }
 
 bool Editor::IsBlankDocument() const

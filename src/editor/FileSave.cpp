@@ -106,6 +106,10 @@ ScriptWriterOptions ScriptWriterOptionsOf(const Editor& Ed, const QString& FileN
         o.Fonts = false;
         o.Graphics = false;
     }
+    if (Ed.LrcToSrt && FileName == Ed.Doc.ModifyFileName) {
+        o.LeadingCodes = Ed.LrcTagsCode;
+        o.LeadingCodesExempt = InterfaceText(QStringLiteral("视频文件名称："));
+    }
     o.MergeDialog = Ed.Action_MergeDialogChecked;
     o.LeftAlign = Ed.Action_LeftAlignChecked;
     o.Services = Ed.ScriptServices;

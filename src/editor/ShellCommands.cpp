@@ -135,15 +135,21 @@ bool SaveModifyFile(Editor& Ed, bool SaveSourceFile)
         doc.SourceSaved = false;
     const TFileProperties kept = doc.SubTitleFileProperties;
     TFileProperties props = kept;
-    if (props.Subtitles == SubtitleKind::Lrc && !Ed.ViewEditingFile) {
-        // The player is given an SRT working copy of an LRC document.
-        props.Subtitles = SubtitleKind::Srt;
+    // The player reads override codes only from scripts: SRT, LRC and text
+    // documents get an ASS working copy with the document's head and styles.
+    const bool converted = !IsScriptKind(props.Subtitles) && !Ed.ViewEditingFile;
+    const QStringList head = doc.ScriptHeadList();
+    if (converted) {
+        props.Subtitles = SubtitleKind::Ass;
         props = GetFileProperties(TFilePropertieName::Subtitles, props);
-        Ed.LrcToSrt = true;
+        Ed.LrcToSrt = kept.Subtitles == SubtitleKind::Lrc;
     }
     doc.ModifySaved = SaveObjectFile(Ed, doc.ModifyFileName, props, false).Saved;
     doc.SubTitleFileProperties = kept;
     Ed.LrcToSrt = false;
+    // Writing the copy put the head in ASS form; the document keeps its own.
+    if (converted && doc.ScriptHeadList() != head)
+        doc.SetScriptHeadList(head);
     if (!SaveSourceFile)
         return doc.ModifySaved;
     if (!doc.ModifySaved)
@@ -187,8 +193,12 @@ bool SaveAsNew(Editor& Ed, const QString& Title, const TFileProperties& FileProp
     if (!doc.ModifyFileName.isEmpty())
         QFile::remove(doc.ModifyFileName);
     doc.ModifyFileName = Ed.ModifyName(name);
-    CopyToUTF8BOM(Ed, doc.SourceFileName, doc.ModifyFileName);
     doc.SubTitleFileProperties = fp;
+    // A script is the player's as it is; other kinds are converted.
+    if (IsScriptKind(fp.Subtitles))
+        CopyToUTF8BOM(Ed, doc.SourceFileName, doc.ModifyFileName);
+    else
+        SaveModifyFile(Ed, false);
     InsertOpenFileItem(Ed);
     doc.ModifySaved = true;
     doc.SourceSaved = true;

@@ -200,6 +200,9 @@ QStringList BuildScriptLines(const Document& Doc, const ScriptWriterOptions& Opt
             continue;
         QString prefix = RestoreDialog(Doc, i, kind);
         QString text = SetSoftCr(Doc.Items().at(i), Options.MergeDialog, Doc.CRType);
+        if (!Options.LeadingCodes.isEmpty()
+            && (Options.LeadingCodesExempt.isEmpty() || !text.contains(Options.LeadingCodesExempt)))
+            text.prepend(Options.LeadingCodes);
         int marginL = 0;
         if (services.CheckDialog && (!pairs || pairIsDialog(i)) &&
             services.CheckDialog(Doc, text, marginL, Options.Head, i))

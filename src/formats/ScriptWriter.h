@@ -32,6 +32,10 @@ struct ScriptWriterOptions {
     bool MergeDialog = false;
     // Bilingual pairs laid out left-aligned share the smaller left margin.
     bool LeftAlign = false;
+    // Override codes put in front of every text that does not contain
+    // LeadingCodesExempt (an LRC document's styling on the player's copy).
+    QString LeadingCodes;
+    QString LeadingCodesExempt;
     // CheckDialog and IsDoubleLanguageLineD are called; the rest is unused.
     DocumentServices Services;
 };

@@ -12,6 +12,7 @@
 #include "editor/PlayerControl.h"
 #include "editor/TimeCommands.h"
 #include "player/MediaProperties.h"
+#include "script/ScriptHead.h"
 
 #include "common/FakePlayer.h"
 #include "common/ReversibleCommand.h"
@@ -269,9 +270,9 @@ TEST_F(PlayerControlTest, WorkingCopyWithTheInformationLine)
     ASSERT_FALSE(bytes.isEmpty());
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
     const QString text = QString::fromUtf8(bytes);
-    EXPECT_TRUE(text.contains(QStringLiteral("00:00:00,000 --> 01:00:00,000"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nDialogue: 0,0:00:00.00,1:00:00.00,"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("视频文件像素：1920x1080　帧率：23.976")));
-    EXPECT_TRUE(text.contains(QStringLiteral("\r\n4\r\n")));
+    EXPECT_EQ(text.count(QStringLiteral("\r\nDialogue: ")), 4);
 
     // A write that fails stays pending.
     ed->Doc.ModifyFileName = dir.filePath(QStringLiteral("missing/folder/a.srt"));
@@ -289,6 +290,63 @@ TEST_F(PlayerControlTest, WorkingCopyWithTheInformationLine)
     EXPECT_FALSE(ed->Doc.ModifySaved);
     EXPECT_TRUE(ed->Doc.SourceSaved);
     EXPECT_TRUE(pc().ReLoadSubTitles);
+}
+
+// The player reads override codes only from scripts: an SRT, LRC or text
+// document is handed over as an ASS copy whose Dialogue lines carry the
+// entries' codes and the information block's, while the user's file and the
+// document stay as they were.
+TEST_F(PlayerControlTest, TheWorkingCopyOfEveryKindIsAnAssScript)
+{
+    const QString codes = QStringLiteral("{\\pos(10,20)\\c&H0000FF&}");
+    const struct {
+        SubtitleKind Kind;
+        const char* Leading; // LrcTagsCode in front of an LRC document's texts
+    } cases[] = {{SubtitleKind::Srt, ""}, {SubtitleKind::Lrc, "{\\an5}"}, {SubtitleKind::Text, ""}};
+    start(3600000);
+    ed->PlayMedia.FullFileName = film;
+    ed->LrcTagsCode = QStringLiteral("{\\an5}");
+    const QByteArray userFile = "1\r\n00:00:10,000 --> 00:00:12,000\r\nsaved\r\n";
+    ASSERT_TRUE(testsupport::WriteBytes(ed->Doc.SourceFileName, userFile));
+    for (const auto& c : cases) {
+        const QString kind = QString::number(int(c.Kind));
+        TFileProperties fp = ed->Doc.SubTitleFileProperties;
+        fp.Subtitles = c.Kind;
+        ed->Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, fp);
+        QStringList head;
+        CreateScriptHead(head, GetDefaultScriptHead(kSsaScriptType, c.Kind, 384, 288), HeadComments{});
+        ed->Doc.SetScriptHeadList(head);
+        ed->Doc.ModifyFileName = ed->ModifyName(ed->Doc.SourceFileName);
+        EXPECT_EQ(ed->Doc.ModifyFileName, dir.filePath(QStringLiteral("tmp/a.srt.ass")));
+        ed->Doc.SetItem(0, codes + QStringLiteral("one"));
+        ed->Doc.ModifySaved = false;
+        ed->Doc.SourceSaved = true;
+
+        ASSERT_TRUE(pc().ReSaveModifiedFile(true)) << kind.toStdString();
+        const QByteArray bytes = testsupport::ReadBytes(ed->Doc.ModifyFileName);
+        EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF[Script Info]\r\n"));
+        const QString copy = QString::fromUtf8(bytes);
+        const QStringList lines = copy.split(QStringLiteral("\r\n"));
+        EXPECT_TRUE(lines.contains(QStringLiteral("ScriptType: v4.00+"))) << copy.toStdString();
+        EXPECT_FALSE(copy.contains(QStringLiteral("-->"))) << copy.toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("Dialogue: 0,0:00:10.00,0:00:12.00,Default,,0000,0000,0000,,") +
+                                   QLatin1String(c.Leading) + codes + QStringLiteral("one")))
+            << copy.toStdString();
+        // The information block: its own codes, at the top left, never prefixed.
+        const QStringList info = lines.filter(QStringLiteral("视频文件名称："));
+        ASSERT_EQ(info.size(), 1) << copy.toStdString();
+        EXPECT_TRUE(info.first().startsWith(QStringLiteral("Dialogue: 0,0:00:00.00,1:00:00.00,"))) << kind.toStdString();
+        EXPECT_TRUE(info.first().contains(QStringLiteral(",{\\")));
+        EXPECT_TRUE(info.first().contains(QStringLiteral("\\pos(20,20)}")));
+        EXPECT_FALSE(info.first().contains(QStringLiteral("{\\an5}")));
+
+        EXPECT_EQ(testsupport::ReadBytes(ed->Doc.SourceFileName), userFile);
+        EXPECT_EQ(ed->Doc.SubTitleFileProperties.Subtitles, c.Kind);
+        EXPECT_EQ(ed->Doc.ScriptHeadList(), head);
+        EXPECT_EQ(ed->Doc.Count(), 3);
+        EXPECT_TRUE(ed->Doc.ModifySaved);
+        EXPECT_FALSE(ed->Doc.SourceSaved) << "the change is in the copy only";
+    }
 }
 
 // A song played with lyrics: its length in whole seconds becomes the LRC

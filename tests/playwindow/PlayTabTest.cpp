@@ -44,7 +44,8 @@ TEST(PlayTab, PlaysTheDocumentsFilmEmbeddedAndClosesWithoutAProcessLeft)
     const QString clip = dir.filePath(QStringLiteral("clip.mp4"));
     ASSERT_TRUE(MakeClip(ffmpeg, clip));
     const QString srt = dir.filePath(QStringLiteral("clip.srt"));
-    ASSERT_TRUE(testsupport::WriteBytes(srt, "1\r\n00:00:00,000 --> 00:00:09,000\r\nHELLO LUMETRA\r\n\r\n"));
+    // Large enough to be seen in this small window in the document's style.
+    ASSERT_TRUE(testsupport::WriteBytes(srt, "1\r\n00:00:00,000 --> 00:00:09,000\r\n{\\fs60}HELLO LUMETRA\r\n\r\n"));
 
     const std::unique_ptr<TMainForm> formOwner = ComposeProgram(testsupport::TestWorld());
 
@@ -174,7 +175,7 @@ TEST(PlayTab, AChosenFilmRenamesTheWorkingCopyAndAHungPlayerIsEnded)
     ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_LoadVideo")));
     EXPECT_EQ(askedTitle, QStringLiteral("指定视频文件"));
     ASSERT_TRUE(WaitForFilmOpen(*tab));
-    EXPECT_EQ(ed.Doc.ModifyFileName, QDir(ed.TempDir()).filePath(QStringLiteral("Film.srt")));
+    EXPECT_EQ(ed.Doc.ModifyFileName, QDir(ed.TempDir()).filePath(QStringLiteral("Film.ass")));
     EXPECT_TRUE(QFileInfo::exists(ed.Doc.ModifyFileName));
     EXPECT_FALSE(QFileInfo::exists(before));
 
@@ -230,8 +231,9 @@ TEST(PlayTab, ADoubleClickSeeksToTheEntryAndAnEditShowsAfterTheHandOver)
         QTest::qWait(200);
     EXPECT_EQ(pc.TimeString().left(9), QStringLiteral("00:00:02,"));
 
-    // An edit that moves the text to the top reaches the film.
-    ed.Doc.SetItem(1, QStringLiteral("{\\an8}EDITED"));
+    // An edit that moves the text to the top and enlarges it reaches the
+    // film (the film shows the document's style, small in this window).
+    ed.Doc.SetItem(1, QStringLiteral("{\\an8\\fs60}EDITED"));
     ed.Doc.ModifySaved = false;
     QWidget* video = tab->VideoWindow();
     ASSERT_NE(video, nullptr);
