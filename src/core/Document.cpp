@@ -35,6 +35,34 @@ void Document::setList(QStringList& Target, const QStringList& List, DocumentLis
     Q_EMIT DocumentListChanged(Which);
 }
 
+void Document::SetOtherEventsList(const QStringList& List, const QList<int>& Places)
+{
+    QList<int> places = Places.mid(0, List.size());
+    places.resize(List.size(), 0);
+    if (otherEvents_ == List && otherPlaces_ == places)
+        return;
+    otherEvents_ = List;
+    otherPlaces_ = places;
+    Q_EMIT DocumentListChanged(DocumentList::OtherEvents);
+}
+
+void Document::otherPlacesInserted(int Index, int Count)
+{
+    // A line stays before the entry it came before; new entries at its
+    // place go in front of it.
+    for (int& place : otherPlaces_) {
+        if (place >= Index)
+            place += Count;
+    }
+}
+
+void Document::otherPlacesRemoved(const QList<int>& Removed)
+{
+    // A line before a removed entry comes before the next entry that stays.
+    for (int& place : otherPlaces_)
+        place -= int(std::lower_bound(Removed.begin(), Removed.end(), place) - Removed.begin());
+}
+
 void Document::beginReset()
 {
     Q_EMIT EntriesAboutToBeReset();
@@ -88,6 +116,7 @@ bool Document::InsertEntry(int Index, const QString& Text, const QString& TimeLi
     items_.insert(Index, Text);
     times_.insert(Index, TimeLine);
     dialogs_.insert(Index, Dialog);
+    otherPlacesInserted(Index, 1);
     Selection.entriesInserted(Index, 1);
     Q_EMIT EntriesInserted(Index, Index);
     return true;
@@ -102,6 +131,7 @@ bool Document::DeleteEntry(int Index)
     items_.removeAt(Index);
     times_.removeAt(Index);
     dialogs_.removeAt(Index);
+    otherPlacesRemoved({Index});
     // Search hits keep pointing at the same entries; the removed one is no hit any more.
     for (qsizetype k = SearchList.size() - 1; k >= 0; --k) {
         bool ok = false;
@@ -136,6 +166,7 @@ bool Document::InsertEntries(int Index, const QStringList& Texts, const QStringL
     insertAll(items_, Texts);
     insertAll(times_, Times);
     insertAll(dialogs_, Dialogs);
+    otherPlacesInserted(Index, int(n));
     Selection.entriesInserted(Index, int(n));
     Q_EMIT EntriesInserted(Index, last);
     return true;
@@ -152,6 +183,10 @@ bool Document::DeleteEntries(int First, int Count)
     items_.remove(First, Count);
     times_.remove(First, Count);
     dialogs_.remove(First, Count);
+    for (int& place : otherPlaces_) {
+        if (place > First)
+            place -= qMin(place - First, Count);
+    }
     for (qsizetype k = SearchList.size() - 1; k >= 0; --k) {
         bool ok = false;
         const int hit = SearchList[k].toInt(&ok);
@@ -194,6 +229,7 @@ bool Document::DeleteEntriesAt(const QList<int>& Indexes)
     compact(items_);
     compact(times_);
     compact(dialogs_);
+    otherPlacesRemoved(Indexes);
     searchListRemoved(Indexes);
     Selection.entriesRemovedAt(Indexes);
     Q_EMIT EntriesRemovedAt(Indexes);
@@ -274,7 +310,7 @@ void Document::AssignFrom(const Document& Source)
     SetAnnexList(Source.annex_);
     SetFontsList(Source.fonts_);
     SetGraphicsList(Source.graphics_);
-    SetOtherEventsList(Source.otherEvents_);
+    SetOtherEventsList(Source.otherEvents_, Source.otherPlaces_);
     SubTitleTextList = Source.SubTitleTextList;
     SearchList = Source.SearchList;
     SearchTitle = Source.SearchTitle;
@@ -367,6 +403,7 @@ bool Document::InsertNullRow(int Index, int ShowingTime, const QString& StartTim
     dialogs_.insert(Index, ScriptDialog);
     times_.insert(Index, start + kTimeLineArrow + end);
     texts.insert(Index, QString());
+    otherPlacesInserted(Index, 1);
     ModifySaved = false;
     if (MultiLine) {
         endReset();

@@ -115,7 +115,13 @@ public:
     const QStringList& GraphicsList() const { return graphics_; }
     void SetGraphicsList(const QStringList& List) { setList(graphics_, List, DocumentList::Graphics); }
     const QStringList& OtherEventsList() const { return otherEvents_; }
-    void SetOtherEventsList(const QStringList& List) { setList(otherEvents_, List, DocumentList::OtherEvents); }
+    // Where each other-event line stands among the entries: the index of the
+    // entry it comes before (Count() or more: after the last), one per line
+    // of OtherEventsList. Entry insertions and removals keep it in step.
+    const QList<int>& OtherEventsPlaces() const { return otherPlaces_; }
+    // Places missing from Places (or all, when it is empty) are 0: before
+    // the first entry.
+    void SetOtherEventsList(const QStringList& List, const QList<int>& Places = {});
 
     // Entry indexes of the last search hits, one decimal number a line, and
     // the words naming them. Deleting an entry drops its hit and shifts the
@@ -167,6 +173,9 @@ private:
     // Search hits keep pointing at the same entries once the ascending
     // Removed entries are gone; a removed entry is no hit any more.
     void searchListRemoved(const QList<int>& Removed);
+    // Other events keep their places among the entries.
+    void otherPlacesInserted(int Index, int Count);
+    void otherPlacesRemoved(const QList<int>& Removed);
 
     QStringList items_;
     QStringList times_;
@@ -180,4 +189,5 @@ private:
     QStringList fonts_;
     QStringList graphics_;
     QStringList otherEvents_;
+    QList<int> otherPlaces_;
 };

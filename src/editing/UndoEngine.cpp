@@ -15,6 +15,31 @@ const QString kStackErrorCaption = QStringLiteral("Undo/Redo 堆栈错误！");
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kSnap = QString(QChar(0x0002));
 
+// The other event lines as their snapshot file holds them: each after its
+// place among the entries and a tab.
+QStringList PlacedOtherEvents(const Document& Doc)
+{
+    QStringList lines;
+    const QStringList& others = Doc.OtherEventsList();
+    for (qsizetype k = 0; k < others.size(); ++k)
+        lines << QString::number(Doc.OtherEventsPlaces().value(k)) + QLatin1Char('\t') + others.at(k);
+    return lines;
+}
+
+void SetPlacedOtherEvents(Document& Doc, const QStringList& Lines)
+{
+    QStringList others;
+    QList<int> places;
+    for (const QString& line : Lines) {
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        bool ok = false;
+        const int place = tab > 0 ? QStringView(line).left(tab).toInt(&ok) : 0;
+        others << (ok ? line.mid(tab + 1) : line);
+        places << (ok ? place : 0);
+    }
+    Doc.SetOtherEventsList(others, places);
+}
+
 } // namespace
 
 QString DelParentheses(const QString& Str)
@@ -105,7 +130,7 @@ QString UndoEngine::DoKeep(const QString& ExecText, const QString& SubTitleText,
         fields[fKind] = KindLetter(Kind == UndoItemKind::Guess || Kind == UndoItemKind::Snapshot ? guessKind(SubTitleText) : Kind);
 
     const SnapshotLists lists = {doc_.Items(),          doc_.TimeList(),      doc_.ScriptDialogList(),
-                                 doc_.ScriptHeadList(), doc_.LrcIDtagsList(), doc_.OtherEventsList(),
+                                 doc_.ScriptHeadList(), doc_.LrcIDtagsList(), PlacedOtherEvents(doc_),
                                  doc_.FontsList(),      doc_.GraphicsList()};
     QString error;
     if (!snapshots_.Write(TempDir, base, SnapshotOf(SubTitleText), lists, error)) {
@@ -213,7 +238,7 @@ bool UndoEngine::RestoreDo(const QString& DoStr, int UndoOrRedo)
             doc_.SetEntries(lists[0], lists[1], lists[2]);
             doc_.SetScriptHeadList(lists[3]);
             doc_.SetLrcIDtagsList(lists[4]);
-            doc_.SetOtherEventsList(lists[5]);
+            SetPlacedOtherEvents(doc_, lists[5]);
         }
         if (set.annex) {
             doc_.SetFontsList(lists[6]);

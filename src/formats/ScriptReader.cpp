@@ -168,6 +168,7 @@ struct ScriptSections {
     QStringList FileStyles; // the text after "Style:" of every style line
     QStringList Dialogs;    // "Dialogue:" lines as they stand
     QStringList OtherEvents;
+    QList<int> OtherPlaces; // per other-event line: the count of "Dialogue:" lines before it
     QStringList Fonts;
     QStringList Graphics;
     int MusicBeat = 60;
@@ -225,6 +226,7 @@ ScriptSections SplitScriptSections(const QStringList& Lines, SubtitleKind kind)
                 keep = true;
             } else {
                 S.OtherEvents << line;
+                S.OtherPlaces << int(S.Dialogs.size());
                 continue;
             }
         }
@@ -347,8 +349,20 @@ bool ReadScriptFile(Document& Doc, const QStringList& Lines, const ScriptReadCon
     Doc.MusicBeat = S.MusicBeat;
     if (S.HasManualBilingual)
         Doc.ManualBilingual = S.ManualBilingual;
-    // An appended file's comments follow the document's own, which stay.
-    Doc.SetOtherEventsList(mode == omAppend ? Doc.OtherEventsList() + S.OtherEvents : S.OtherEvents);
+    // An appended file's comments follow the document's own, which stay
+    // where they were; set once the entries are in, whose insertion would
+    // move them.
+    QStringList otherEvents = S.OtherEvents;
+    QList<int> otherPlaces = S.OtherPlaces;
+    // The file's entries go after those the document has.
+    if (mode != omTimeAxis && mode != omText) {
+        for (int& place : otherPlaces)
+            place += Doc.Count();
+    }
+    if (mode == omAppend) {
+        otherEvents = Doc.OtherEventsList() + otherEvents;
+        otherPlaces = Doc.OtherEventsPlaces() + otherPlaces;
+    }
     if (takeAnnex) {
         Doc.SetFontsList(Doc.FontsList() + S.Fonts);
         Doc.SetGraphicsList(Doc.GraphicsList() + S.Graphics);
@@ -366,6 +380,7 @@ bool ReadScriptFile(Document& Doc, const QStringList& Lines, const ScriptReadCon
 
     if (!PutScriptEvents(Doc, S.Dialogs, dialogFormat, mode))
         return false;
+    Doc.SetOtherEventsList(otherEvents, otherPlaces);
     AddScriptStyles(Doc, mode == omBilingual || mode == omAppend ? S.FileStyles : QStringList(), Context);
     return true;
 }

@@ -13,6 +13,9 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 const QString kComma = QStringLiteral(",");
@@ -178,7 +181,26 @@ QStringList BuildScriptLines(const Document& Doc, const ScriptWriterOptions& Opt
         if (Options.Graphics)
             lines << Doc.GraphicsList();
     }
-    lines << eventsHeader << eventsFormat << TrimmedLines(Doc.OtherEventsList());
+    lines << eventsHeader << eventsFormat;
+
+    // The other events, trimmed as a whole, each before the entry it came
+    // before in the file.
+    const QStringList& others = Doc.OtherEventsList();
+    const QStringList trimmed = TrimmedLines(others);
+    qsizetype firstKept = 0;
+    while (!trimmed.isEmpty() && TrimCtl(QStringView(others.at(firstKept))).isEmpty())
+        ++firstKept;
+    QList<qsizetype> otherOrder;
+    for (qsizetype k = 0; k < trimmed.size(); ++k)
+        otherOrder << firstKept + k;
+    const QList<int>& places = Doc.OtherEventsPlaces();
+    std::stable_sort(otherOrder.begin(), otherOrder.end(),
+                     [&places](qsizetype A, qsizetype B) { return places.value(A) < places.value(B); });
+    qsizetype nextOther = 0;
+    auto putOthersBefore = [&](int Index) {
+        for (; nextOther < otherOrder.size() && places.value(otherOrder.at(nextOther)) <= Index; ++nextOther)
+            lines << trimmed.at(otherOrder.at(nextOther) - firstKept);
+    };
 
     const DocumentServices& services = Options.Services;
     // A left-aligned bilingual pair is laid out together or not at all: both
@@ -196,6 +218,7 @@ QStringList BuildScriptLines(const Document& Doc, const ScriptWriterOptions& Opt
     QList<qsizetype> lineOf(Doc.Count(), -1);
     lines.reserve(lines.size() + Doc.Count());
     for (int i = 0; i < Doc.Count(); ++i) {
+        putOthersBefore(i);
         if (Options.SelectOnly && !Doc.Selection.Selected(i))
             continue;
         QString prefix = RestoreDialog(Doc, i, kind);
@@ -217,6 +240,7 @@ QStringList BuildScriptLines(const Document& Doc, const ScriptWriterOptions& Opt
         line += text;
         lines << line;
     }
+    putOthersBefore(std::numeric_limits<int>::max());
 
     if (pairs) {
         auto marginOf = [&](qsizetype Line) {

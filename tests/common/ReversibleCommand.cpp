@@ -24,6 +24,10 @@ void PrintTo(const DocumentState& S, std::ostream* os)
     list("FontsList", S.FontsList);
     list("GraphicsList", S.GraphicsList);
     list("OtherEventsList", S.OtherEventsList);
+    *os << "\n  OtherEventsPlaces: [";
+    for (int place : S.OtherEventsPlaces)
+        *os << place << ' ';
+    *os << "]";
     const TFileProperties& fp = S.SubTitleFileProperties;
     *os << "\n  SubTitleFileProperties: {" << int(fp.Subtitles) << ", " << int(fp.Encoding) << ", " << fp.CodePage
         << ", " << fp.SubTitleLines << ", " << fp.SubtitleName.toStdString() << ", "
@@ -45,7 +49,7 @@ DocumentState CaptureState(const Document& Doc)
 {
     return {Doc.Items(),         Doc.TimeList(),      Doc.ScriptDialogList(),
             Doc.ScriptHeadList(), Doc.LrcIDtagsList(), Doc.AnnexList(),
-            Doc.FontsList(),      Doc.GraphicsList(),  Doc.OtherEventsList(),
+            Doc.FontsList(),      Doc.GraphicsList(),  Doc.OtherEventsList(), Doc.OtherEventsPlaces(),
             Doc.SubTitleFileProperties};
 }
 

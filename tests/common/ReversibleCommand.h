@@ -25,6 +25,7 @@ struct DocumentState {
     QStringList FontsList;
     QStringList GraphicsList;
     QStringList OtherEventsList;
+    QList<int> OtherEventsPlaces;
     TFileProperties SubTitleFileProperties;
 
     bool operator==(const DocumentState&) const = default;

@@ -104,27 +104,38 @@ INSTANTIATE_TEST_SUITE_P(KindsAndEncodings, SaveRoundTripTest,
 
 // The head of a script keeps its comments, the values this program does
 // not know and the absence of those it does not need; a value changed
-// through the program is rewritten in its place.
+// through the program is rewritten in its place. Comment lines stay among
+// the dialogue lines where they stood.
 TEST(ScriptSaveRoundTrip, AnUnchangedAssScriptIsWrittenByteForByte)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("t"))));
-    testsupport::ScriptedMsgBox boxes;
-    const QString fixture = testsupport::FixturePath(QStringLiteral("head_kept.ass"));
-    const QString name = dir.filePath(QStringLiteral("a.ass"));
-    ASSERT_TRUE(QFile::copy(fixture, name));
-    ComposedEditor ed(dir.filePath(QStringLiteral("t")));
-    ASSERT_TRUE(OpenSourceFile(ed, name, 0, 0, -1));
-    ASSERT_TRUE(SaveObjectFile(ed, name, ed.Doc.SubTitleFileProperties, false).Saved);
-    EXPECT_EQ(testsupport::ReadBytes(name).toStdString(), testsupport::ReadBytes(fixture).toStdString());
+    const struct {
+        const char* fixture;
+        const char* title;
+    } cases[] = {
+        {"head_kept.ass", "Title: Head kept"},
+        {"comments_between.ass", "Title: Comments in place"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("t"))));
+        testsupport::ScriptedMsgBox boxes;
+        const QString fixture = testsupport::FixturePath(QString::fromLatin1(c.fixture));
+        const QString name = dir.filePath(QStringLiteral("a.ass"));
+        ASSERT_TRUE(QFile::copy(fixture, name));
+        ComposedEditor ed(dir.filePath(QStringLiteral("t")));
+        ASSERT_TRUE(OpenSourceFile(ed, name, 0, 0, -1));
+        ASSERT_TRUE(SaveObjectFile(ed, name, ed.Doc.SubTitleFileProperties, false).Saved);
+        EXPECT_EQ(testsupport::ReadBytes(name).toStdString(), testsupport::ReadBytes(fixture).toStdString());
 
-    QStringList head = ed.Doc.ScriptHeadList();
-    head.replaceInStrings(QStringLiteral("Title: Head kept"), QStringLiteral("Title: Renamed"));
-    ed.Doc.SetScriptHeadList(head);
-    ASSERT_TRUE(SaveObjectFile(ed, name, ed.Doc.SubTitleFileProperties, false).Saved);
-    EXPECT_EQ(testsupport::ReadBytes(name).toStdString(),
-              testsupport::ReadBytes(fixture).replace("Title: Head kept", "Title: Renamed").toStdString());
-    EXPECT_TRUE(boxes.shown().empty());
+        QStringList head = ed.Doc.ScriptHeadList();
+        head.replaceInStrings(QString::fromLatin1(c.title), QStringLiteral("Title: Renamed"));
+        ed.Doc.SetScriptHeadList(head);
+        ASSERT_TRUE(SaveObjectFile(ed, name, ed.Doc.SubTitleFileProperties, false).Saved);
+        EXPECT_EQ(testsupport::ReadBytes(name).toStdString(),
+                  testsupport::ReadBytes(fixture).replace(c.title, "Title: Renamed").toStdString());
+        EXPECT_TRUE(boxes.shown().empty());
+    }
 }
 
 } // namespace

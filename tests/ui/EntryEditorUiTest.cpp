@@ -18,6 +18,7 @@
 #include "ui/shell/MainForm.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -269,3 +270,17 @@ TEST_F(EntryEditorUiTest, AHiddenMenuBarComesBackByKeyOrFromTheToolbarPopup)
 }
 
 } // namespace
+
+// Assistive technology reads each row of the list as it is drawn: the
+// entry's number and times, not only its text.
+TEST_F(EntryEditorUiTest, TheListTellsAssistiveTechnologyEachEntrysNumberAndTimes)
+{
+    auto* list = w->findChild<QAbstractItemView*>(QStringLiteral("SubTitleBrowListBox"));
+    ASSERT_NE(list, nullptr);
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(table->tableInterface(), nullptr);
+    QAccessibleInterface* cell = table->tableInterface()->cellAt(1, 0);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(QAccessible::Name), U("2 00:00:03,000 --> 00:00:04,000 Hello world"));
+}

@@ -81,10 +81,14 @@ int EntryListModel::rowCount(const QModelIndex& Parent) const
 
 QVariant EntryListModel::data(const QModelIndex& Index, int Role) const
 {
-    if (!Index.isValid() || Role != Qt::DisplayRole)
+    if (!Index.isValid() || (Role != Qt::DisplayRole && Role != Qt::AccessibleTextRole))
         return {};
     // Inside a bulk change the texts may run short of the time lines.
-    return doc_.Items().value(Index.row());
+    const QString text = doc_.Items().value(Index.row());
+    if (Role == Qt::DisplayRole)
+        return text;
+    // Assistive technology reads a row as it is drawn: number, times, text.
+    return QString::number(Index.row() + 1) + u' ' + doc_.TimeList().value(Index.row()) + u' ' + text;
 }
 
 Qt::ItemFlags EntryListModel::flags(const QModelIndex& Index) const
