@@ -1,5 +1,6 @@
 #include "ui/common/SettingLook.h"
 
+#include <QFontDialog>
 #include <QPalette>
 #include <QWidget>
 
@@ -33,4 +34,18 @@ void ApplyFont(QWidget* W, const FontSetting& F, int BackColor)
     p.setColor(QPalette::Text, SettingColor(F.Color, p.color(QPalette::Text)));
     p.setColor(QPalette::Base, SettingColor(BackColor, p.color(QPalette::Base)));
     W->setPalette(p);
+}
+
+bool ChooseFontSetting(QWidget* Parent, FontSetting& Font, const QString& Title)
+{
+    bool ok = false;
+    const QFont base = Parent ? Parent->font() : QFont();
+    const QFont chosen = Title.isEmpty() ? QFontDialog::getFont(&ok, SettingFont(Font, base), Parent)
+                                         : QFontDialog::getFont(&ok, SettingFont(Font, base), Parent, Title);
+    if (!ok)
+        return false;
+    Font.Name = chosen.family();
+    if (chosen.pointSize() > 0)
+        Font.Size = chosen.pointSize();
+    return true;
 }

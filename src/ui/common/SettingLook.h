@@ -20,3 +20,6 @@ QFont SettingFont(const FontSetting& Font, const QFont& Base);
 // Gives W the font F with its colour as the text colour and BackColor as
 // the background of its text area.
 void ApplyFont(QWidget* W, const FontSetting& F, int BackColor);
+// Lets the user choose Font in the font dialog over Parent (titled Title when
+// given): name and size taken, true when one was chosen.
+bool ChooseFontSetting(QWidget* Parent, FontSetting& Font, const QString& Title = QString());

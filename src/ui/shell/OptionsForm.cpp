@@ -12,7 +12,6 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -760,14 +759,8 @@ void TOptionsForm::Changed(OptionControl Control)
 
 void TOptionsForm::PickFont(FontSetting& Font, OptionControl Control)
 {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, SettingFont(Font, font()), this);
-    if (!ok)
-        return;
-    Font.Name = chosen.family();
-    if (chosen.pointSize() > 0)
-        Font.Size = chosen.pointSize();
-    Changed(Control);
+    if (ChooseFontSetting(this, Font))
+        Changed(Control);
 }
 
 void TOptionsForm::ApplyClick()

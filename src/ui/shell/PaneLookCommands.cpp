@@ -6,20 +6,13 @@
 #include "ui/shell/MainForm.h"
 
 #include <QColorDialog>
-#include <QFontDialog>
 
 namespace {
 
 void PickFont(TMainForm& Form, FontSetting& Font, const QString& Title)
 {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, SettingFont(Font, Form.font()), &Form, InterfaceText(Title));
-    if (!ok)
-        return;
-    Font.Name = chosen.family();
-    if (chosen.pointSize() > 0)
-        Font.Size = chosen.pointSize();
-    Q_EMIT Form.editor().OptionsApplied(false);
+    if (ChooseFontSetting(&Form, Font, InterfaceText(Title)))
+        Q_EMIT Form.editor().OptionsApplied(false);
 }
 
 void PickColor(TMainForm& Form, int& Value, const QString& Title)
