@@ -9,7 +9,9 @@ set(LAYER_script 2)
 set(LAYER_formats 3)
 set(LAYER_editing 4)
 set(LAYER_player 4)
-set(LAYER_bilingual 4)
+# The bilingual model reads the 3D pairs of effects/ (a 3D pair is no
+# bilingual pair), so it sits just above its siblings.
+set(LAYER_bilingual 4.5)
 set(LAYER_effects 4)
 set(LAYER_batch 5)
 set(LAYER_editor 6)

@@ -14,7 +14,7 @@
 #include "script/ScriptStyles.h"
 #include "script/Style.h"
 #include "editor/DialogFieldPanel.h"
-#include "editor/DoubleLanguageStatus.h"
+#include "bilingual/DoubleLanguageStatus.h"
 #include "editor/Editor.h"
 #include "editor/SearchToolHost.h"
 #include "commands/find/FindCommands.h"

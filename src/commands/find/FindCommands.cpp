@@ -8,7 +8,7 @@
 #include "core/TextItems.h"
 #include "core/TimeCode.h"
 #include "effects/Stereo3dLine.h"
-#include "editor/DoubleLanguageStatus.h"
+#include "bilingual/DoubleLanguageStatus.h"
 #include "editor/Editor.h"
 
 #include <QHash>

@@ -6,7 +6,7 @@
 #include "script/DialogFields.h"
 #include "script/EffectiveStyle.h"
 #include "script/TextMetrics.h"
-#include "editor/DoubleLanguageStatus.h"
+#include "bilingual/DoubleLanguageStatus.h"
 #include "editor/Editor.h"
 
 ViewState EditorViewState(const Editor& Ed)

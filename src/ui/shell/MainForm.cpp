@@ -37,6 +37,7 @@
 #include "platform/Registry.h"
 #include "editor/ActionRecords.h"
 #include "bilingual/AutoS2T.h"
+#include "commands/effects/Stereo3dMenu.h"
 #include "editor/CurrentEntryView.h"
 #include "editor/Editor.h"
 #include "editor/FileCommands.h"
@@ -536,6 +537,8 @@ QMenu* TMainForm::BuildMenu(const MenuRecord& Record, QWidget* Parent)
         }
         if (menu->objectName() == QLatin1String("FileAdvMenu"))
             menus_.value(QStringLiteral("ReOpenAdvSub"))->setEnabled(!editor().OpenFileList.isEmpty());
+        if (menu->objectName() == QLatin1String("M3DSub"))
+            M3DSubClick(editor());
     });
     return menu;
 }
