@@ -231,3 +231,45 @@ QString RenameResetStyle(const QString& S, const QString& Name, const QString& N
         text.replace(places[k], kReset.size() + Name.size(), tag);
     return text;
 }
+
+QString RestoreCmd(const QString& Title, const QString& CmdCode)
+{
+    if (!HasResetBlock(Title))
+        return Title;
+    const QString s = SplitBlocksInMatches(Title, QStringLiteral("\\\\r.*?[\\\\}]"), RegExOptions());
+    if (CmdCode.isEmpty())
+        return s;
+    // Every reset, the first, the last and those of other styles between
+    // them, takes the code: none of them may leave a stretch of text without it.
+    QString out;
+    out.reserve(s.size() + CmdCode.size() * 4);
+    qsizetype from = 0;
+    while (from < s.size()) {
+        const qsizetype open = s.indexOf(u'{', from);
+        const qsizetype close = open < 0 ? -1 : s.indexOf(u'}', open + 1);
+        if (close < 0) {
+            out += s.mid(from);
+            break;
+        }
+        out += s.mid(from, open - from);
+        const QString content = s.mid(open + 1, close - open - 1);
+        // The pieces of the block, each a tag with its backslash.
+        QStringList tags = content.split(u'\\');
+        QString block = tags.takeFirst();
+        bool codeAfterBlock = false;
+        for (int k = 0; k < tags.size(); ++k) {
+            block += u'\\' + tags[k];
+            if (!tags[k].startsWith(u'r'))
+                continue;
+            if (k + 1 == tags.size())
+                codeAfterBlock = true;
+            else
+                block += CmdCode + QStringLiteral("}{");
+        }
+        out += u'{' + block + u'}';
+        if (codeAfterBlock)
+            out += u'{' + CmdCode + u'}';
+        from = close + 1;
+    }
+    return out;
+}

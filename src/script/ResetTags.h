@@ -45,3 +45,10 @@ bool HasResetInFirstLine(const QString& S);
 bool HasResetStyle(const QString& S, const QString& Name, bool IgnoreCase = false);
 QString RenameResetStyle(const QString& S, const QString& Name, const QString& NewName,
                          bool IgnoreCase = true);
+
+// Title with CmdCode (tags without braces) put back after every reset of its
+// text, because a reset cancels the overrides before it: a reset that ends
+// its block gets a block "{CmdCode}" right after that block; resets that
+// share a block with further tags are first given a block of their own.
+// Title unchanged when it holds no block with a reset.
+QString RestoreCmd(const QString& Title, const QString& CmdCode);

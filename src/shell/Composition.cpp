@@ -2,6 +2,7 @@
 
 #include "commands/edit/ClipboardCommands.h"
 #include "commands/edit/EntryCommands.h"
+#include "commands/effects/OverrideCodeCommands.h"
 #include "commands/file/FileMenuCommands.h"
 #include "commands/find/ContentSearches.h"
 #include "commands/find/FindCommands.h"
@@ -49,4 +50,5 @@ void ComposeEditor(Editor& Ed)
     RegisterContentSearchCommands(Ed);
     RegisterPlayerCommands(Ed);
     RegisterVideoWindowCommands(Ed);
+    RegisterOverrideCodeCommands(Ed);
 }

@@ -130,4 +130,31 @@ TEST(ResetTagsTest, ResetNamesMatchWhole)
     EXPECT_EQ(RenameResetStyle(Q("{\\r}x"), QString(), Q("Main")), Q("{\\r}x"));
 }
 
+// A reset cancels the overrides before it: the code must stand again after
+// every reset, the middle ones of other styles included.
+TEST(ResetTagsTest, CodeRestoredAfterEveryReset)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* code;
+        const char* result;
+    } cases[] = {
+        {"no reset", "{\\fscx50}a{\\b1}b", "\\fscx50", "{\\fscx50}a{\\b1}b"},
+        {"reset to another style", "{\\fscx50}a{\\rAlt}b", "\\fscx50", "{\\fscx50}a{\\rAlt}{\\fscx50}b"},
+        {"reset sharing its block is split first", "a{\\rAlt\\b1}b", "\\fscx50", "a{\\rAlt}{\\fscx50}{\\b1}b"},
+        {"two resets to one style", "a{\\rAlt}b{\\rAlt}c", "\\fs40", "a{\\rAlt}{\\fs40}b{\\rAlt}{\\fs40}c"},
+        {"three resets, the middle one of another style",
+         "{\\fscy80}a{\\rAlt}b{\\rSign}c{\\r}d", "\\fscy80",
+         "{\\fscy80}a{\\rAlt}{\\fscy80}b{\\rSign}{\\fscy80}c{\\r}{\\fscy80}d"},
+        {"reset ending a block of other tags", "a{\\b1\\rAlt}b", "\\fs40", "a{\\b1\\rAlt}{\\fs40}b"},
+        {"several tags as the code", "a{\\r}b", "\\fscx50\\fscy50", "a{\\r}{\\fscx50\\fscy50}b"},
+        {"reset without a closing brace", "a{\\r", "\\fs40", "a{\\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RestoreCmd(Q(c.text), Q(c.code)), Q(c.result));
+    }
+}
+
 } // namespace
