@@ -17,7 +17,8 @@ const int kCount = 100000;
 
 QString Line(int I)
 {
-    return MsToTimeStr(I * 2000) + kTimeLineArrow + MsToTimeStr(I * 2000 + 1500);
+    // Within one day: time strings start again after 24 hours.
+    return MsToTimeStr(I * 1600) + kTimeLineArrow + MsToTimeStr(I * 1600 + 1200);
 }
 
 void Report(const char* What, qint64 Ms, int Result)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "batch/BatchContext.h"
+#include "bilingual/ChineseConvert.h"
 #include "core/Document.h"
 #include "core/EditorHost.h"
 #include "core/UndoRecorder.h"
@@ -166,6 +167,9 @@ public:
     AssociationQueue Associations;
     // Find and replace: the find dialog's texts, options and the state of its pass.
     FindEngine& Find;
+    // Simplified <-> traditional conversion with the program's tables (the
+    // session loads them; a bare editor has none and converts nothing).
+    ChineseConverter Converter;
     // The properties of the film the player plays (read at its start).
     TMediaProperties PlayMedia;
     // The thresholds of the last completed duration and interval checks,

@@ -1,5 +1,6 @@
 #include "shell/Composition.h"
 
+#include "commands/bilingual/BilingualCommands.h"
 #include "commands/edit/ClipboardCommands.h"
 #include "commands/edit/EntryCommands.h"
 #include "commands/effects/OverrideCodeCommands.h"
@@ -51,4 +52,5 @@ void ComposeEditor(Editor& Ed)
     RegisterPlayerCommands(Ed);
     RegisterVideoWindowCommands(Ed);
     RegisterOverrideCodeCommands(Ed);
+    RegisterBilingualCommands(Ed);
 }

@@ -78,11 +78,10 @@ ProgramSession::ProgramSession()
     editor_->Paths.S2TFileName = tables.S2TFileName;
     editor_->Paths.T2SFileName = tables.T2SFileName;
     editor_->Paths.SCant2TFileName = tables.SCant2TFileName;
-    converter_ = std::make_unique<ChineseConverter>();
-    converter_->SetTables(LoadConversionTables(tables));
+    editor_->Converter.SetTables(LoadConversionTables(tables));
     CodePageList = MakeCodePageList();
 
-    language_ = std::make_unique<InterfaceLanguage>(converter_.get());
+    language_ = std::make_unique<InterfaceLanguage>(&editor_->Converter);
     s.Language = RegReadInt(kSettingsKey, QStringLiteral("Language"), 0);
     language_->SetLanguage(s.Language);
     language_->Install();
@@ -95,7 +94,6 @@ ProgramSession::~ProgramSession()
     if (!destroyed_ && !editor_->Doc.SourceFileName.isEmpty())
         UnregisterOpenedFile(editor_->Doc.SourceFileName);
     language_.reset(); // uninstalls the interface-text conversion first
-    converter_.reset();
     editor_.reset(); // its undo files live in the temporary folder
     if (!TempDir.isEmpty())
         QDir(TempDir).removeRecursively();

@@ -11,7 +11,6 @@
 
 #include <memory>
 
-class ChineseConverter;
 class Editor;
 class InterfaceLanguage;
 class QTranslator;
@@ -80,7 +79,6 @@ private:
     void InstallQtTranslation();
 
     std::unique_ptr<Editor> editor_;
-    std::unique_ptr<ChineseConverter> converter_;
     std::unique_ptr<InterfaceLanguage> language_;
     // Removes itself from the application when destroyed.
     std::unique_ptr<QTranslator> qtTranslator_;

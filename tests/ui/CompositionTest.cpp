@@ -37,9 +37,6 @@ namespace {
 // command must leave this list (the test fails while it is still listed).
 const QStringList kNotBuiltYet = {
     // Bilingual subtitles and Chinese conversion: not built yet.
-    "Action_S2T", "Action_T2S", "Action_CnMarks", "Action_Half2Full", "Action_Full2Half",
-    "Action_SepDblLang", "Action_MerDblLang", "Action_SetCnUp", "Action_SetEnUp", "Action_SwapLanguage",
-    "Action_ClearSelCn", "Action_ClearSelEn", "Action_ClearOnlyCn", "Action_ClearOnlyEn",
     "Action_CheckDoubleLanguage", "Action_AutoBilingual", "Action_ManualBilingul",
     // Effects: the override-tag editor (also behind moving the selection
     // and the LRC preview codes), karaoke and 3D: not built yet.

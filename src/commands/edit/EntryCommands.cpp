@@ -94,42 +94,6 @@ void EraseExecute(Editor& Ed, const QString& SenderName)
     doc.RequestCurrentEntryRefresh();
 }
 
-void ClearSelAll(Editor& Ed, const QString& Cap, bool ClearText)
-{
-    Document& doc = Ed.Doc;
-    EntrySelection& sel = doc.Selection;
-    if (sel.SelCount() == 0)
-        return;
-    ProgressDisplay* progress = Ed.Host().Progress();
-    if (progress)
-        progress->ShowProgressBar();
-    Ed.UndoCommand(Cap, kUndoSnapshot, UndoItemKind::Snapshot);
-    doc.SearchList.clear();
-    {
-        EntryListLock lock(doc.Selection);
-        Selecte3DLines(doc, Ed.Batch());
-        const int count = doc.Count();
-        int shown = 0;
-        for (int i = count - 1; i >= 0; --i) {
-            const int percent = (count - i) * 100 / count;
-            if (progress && percent > shown) {
-                shown = percent;
-                progress->SetPosition(percent);
-            }
-            if (!sel.Selected(i))
-                continue;
-            if (ClearText)
-                doc.SetItem(i, QString());
-            else
-                doc.SetTimeLine(i, kBlankTimeLine);
-        }
-    }
-    doc.ModifySaved = false;
-    doc.RequestCurrentEntryRefresh();
-    if (progress)
-        progress->HideProgressBar();
-}
-
 void Action_ClearSelAllExecute(Editor& Ed)
 {
     ClearSelAll(Ed, kClearSelAllCaption, true);

@@ -6,6 +6,8 @@
 // no entry is selected.
 #pragma once
 
+#include "editor/SelectionClearing.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -29,10 +31,6 @@ void Action_EraseExecute(Editor& Ed);
 // any other (erase).
 void EraseExecute(Editor& Ed, const QString& SenderName = QString());
 
-// Empties the texts (ClearText) or blanks the time lines of the selected
-// entries (in a 3D document their partners too) under one undo step titled
-// Cap; the selection stays.
-void ClearSelAll(Editor& Ed, const QString& Cap, bool ClearText);
 void Action_ClearSelAllExecute(Editor& Ed);
 void Action_ClearTimeListExecute(Editor& Ed);
 

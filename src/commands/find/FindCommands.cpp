@@ -9,6 +9,7 @@
 #include "core/TimeCode.h"
 #include "effects/Stereo3dLine.h"
 #include "bilingual/DoubleLanguageStatus.h"
+#include "editor/SelectionClearing.h"
 #include "editor/Editor.h"
 
 #include <QHash>
@@ -310,6 +311,20 @@ int SearchEnLine(Editor& Ed, bool Clearing)
     return SearchLanguageLine(Ed, kForeignSearch, Clearing);
 }
 
+int ClearOnlyLanguage(Editor& Ed, bool Chinese)
+{
+    const bool inSelected = Ed.Actions.IsChecked(kFindInSelected);
+    Ed.Actions.SetChecked(kFindInSelected, true);
+    SyncFindView(Ed);
+    const int answer = SearchLanguageLine(Ed, Chinese ? kChineseSearch : kForeignSearch, true);
+    Ed.Actions.SetChecked(kFindInSelected, inSelected);
+    SyncFindView(Ed);
+    if (answer == IDOK && Ed.Doc.Selection.SelCount() > 0)
+        ClearSelAll(Ed, Ed.Actions.CaptionOf(Chinese ? ActionId::Action_ClearOnlyCn : ActionId::Action_ClearOnlyEn),
+                    true);
+    return answer;
+}
+
 void Action_GotoNextExecute(Editor& Ed)
 {
     const Document& doc = Ed.Doc;
@@ -479,6 +494,9 @@ void RegisterFindCommands(Editor& Ed)
            [&Ed] { Action_SearchBreakExecute(Ed, QStringLiteral("Action_SearchNull")); });
     t.Bind(QStringLiteral("Action_SearchCn"), [&Ed] { SearchCnLine(Ed); });
     t.Bind(QStringLiteral("Action_SearchEn"), [&Ed] { SearchEnLine(Ed); });
+    const auto selection = [&Ed](Action& A) { A.Enabled = Ed.Doc.Selection.SelCount() > 0; };
+    t.Bind(ActionId::Action_ClearOnlyCn, [&Ed] { ClearOnlyLanguage(Ed, true); }, selection);
+    t.Bind(ActionId::Action_ClearOnlyEn, [&Ed] { ClearOnlyLanguage(Ed, false); }, selection);
 
     t.Bind(QStringLiteral("Action_GotoTime"), [&Ed] { Action_GotoTimeExecute(Ed); },
            [&Ed](Action& A) { A.Enabled = !Ed.Doc.TimeList().isEmpty(); });

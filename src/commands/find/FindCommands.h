@@ -71,6 +71,11 @@ void Action_SearchBreakExecute(Editor& Ed, const QString& SenderName);
 // when entries were found (IDOK or IDCANCEL), else IDOK.
 int SearchCnLine(Editor& Ed, bool Clearing = false);
 int SearchEnLine(Editor& Ed, bool Clearing = false);
+// Empties the selected entries that hold only Chinese / only foreign text
+// once the box that counts them is answered OK (one undo step titled by the
+// action's caption); the search runs in the selection, and the option to
+// search in the selection is as it was afterwards. The box's answer.
+int ClearOnlyLanguage(Editor& Ed, bool Chinese);
 
 // Find again: the next / previous listed hit, or all of them selected.
 void Action_GotoNextExecute(Editor& Ed);

@@ -12,8 +12,12 @@ class TMixConfirmForm : public DialogForm {
 public:
     explicit TMixConfirmForm(QWidget* Parent = nullptr);
     QPlainTextEdit* MixSubRichEdit = nullptr;
-    // 6 yes, 7 no, 1 yes to all, 2 cancel.
-    int Res = 2;
+    // 6 yes, 7 no, 1 yes to all, 2 cancel. Closed by its frame (or Esc) it
+    // answers no: leaving the question unanswered must not stop the search.
+    int Res = 7;
+
+protected:
+    void showEvent(QShowEvent* Event) override;
 };
 
 // The content searches ask through this dialog over Parent.

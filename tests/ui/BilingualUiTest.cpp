@@ -1,0 +1,104 @@
+// The bilingual commands in the window as the program builds it: the menu
+// items run their commands, the 3D sub-menu follows the document, and the
+// mixed-line prompt shows its proposal and answers "no" when closed by its
+// frame, so the search goes on to the next entry.
+#include "ui/shell/MainForm.h"
+
+#include "common/MainFormSupport.h"
+#include "common/TestSupport.h"
+#include "core/MsgBox.h"
+#include "core/TimeCode.h"
+#include "editor/Editor.h"
+#include "platform/Registry.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::ScriptedMsgBox;
+using testsupport::Settle;
+using testsupport::WhenModal;
+
+QString U(const char* S)
+{
+    return QString::fromUtf8(S);
+}
+
+QString Line(int Second)
+{
+    return MsToTimeStr(Second * 1000) + kTimeLineArrow + MsToTimeStr(Second * 1000 + 900);
+}
+
+const QString kDialog = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
+
+class BilingualUiTest : public ::testing::Test {
+protected:
+    QTemporaryDir config;
+    RegistryFolderScope store{config.path()};
+};
+
+TEST_F(BilingualUiTest, ClosingTheMixedLinePromptByItsFrameAnswersNo)
+{
+    auto w = testsupport::StartMainForm({QStringLiteral("lumetra")});
+    Editor& ed = w->editor();
+    ASSERT_TRUE(ed.Doc.SetEntries({U("你好世界 Hello world"), U("再见 Bye")}, {Line(1), Line(2)}, {kDialog, kDialog}));
+    Settle();
+    ScriptedMsgBox boxes({IDYES, IDOK});
+    QString proposal, question;
+    WhenModal([&](QWidget* First) {
+        EXPECT_EQ(First->windowTitle(), U("混合字幕拆分"));
+        proposal = First->findChild<QPlainTextEdit*>(QStringLiteral("MixSubRichEdit"))->toPlainText();
+        question = First->findChild<QLabel*>(QStringLiteral("Panel1"))->text();
+        EXPECT_EQ(First->findChild<QPushButton*>(QStringLiteral("OKButton"))->text(), U("以后全部选是(&A)"));
+        // The second entry's prompt is answered yes.
+        WhenModal([](QWidget* Second) { Second->findChild<QPushButton*>(QStringLiteral("YesButton"))->click(); });
+        First->close();
+    });
+    w->findChild<QAction*>(QStringLiteral("Action_SearchMix"))->trigger();
+    Settle();
+    EXPECT_EQ(proposal, U("你好世界\nHello world"));
+    EXPECT_EQ(question, U("要将本条字幕按以下方式拆分为单条双语字幕吗?（也可在以下编辑框自行拆分）"));
+    EXPECT_EQ(ed.Doc.Items(), QStringList({U("你好世界 Hello world"), U("再见\\NBye")}));
+}
+
+TEST_F(BilingualUiTest, MenuItemsRunTheBilingualCommands)
+{
+    auto w = testsupport::StartMainForm({QStringLiteral("lumetra")});
+    Editor& ed = w->editor();
+    ASSERT_TRUE(ed.Doc.SetEntries({U("English\\N中文"), U("More\\N更多")}, {Line(1), Line(2)}, {kDialog, kDialog}));
+    Settle();
+    QAction* cnUp = w->findChild<QAction*>(QStringLiteral("Action_SetCnUp"));
+    ASSERT_NE(cnUp, nullptr);
+    EXPECT_TRUE(cnUp->isEnabled());
+    cnUp->trigger();
+    Settle();
+    EXPECT_EQ(ed.Doc.Items(), QStringList({U("中文\\NEnglish"), U("更多\\NMore")}));
+    EXPECT_EQ(ed.Undo.UndoHint(false), U("撤销 双语字幕中文字幕在上"));
+
+    {
+        ScriptedMsgBox boxes({IDOK});
+        w->findChild<QAction*>(QStringLiteral("Action_SepDblLang"))->trigger();
+        Settle();
+        EXPECT_EQ(ed.Doc.Count(), 4);
+    }
+
+    // The 3D sub-menu as it opens: a flat document offers to make one.
+    ed.Doc.SubTitleFileProperties.Subtitles = SubtitleKind::Srt; // 384 x 288
+    QMenu* menu = w->findChild<QMenu*>(QStringLiteral("M3DSub"));
+    ASSERT_NE(menu, nullptr);
+    Q_EMIT menu->aboutToShow();
+    EXPECT_EQ(w->findChild<QAction*>(QStringLiteral("Action_3DSub"))->text(), U("生成3D字幕..."));
+    ASSERT_TRUE(ed.Doc.SetEntries({U("{\\fscx50\\pos(96,250)}Hi"), U("{\\fscx50\\pos(288,250)}Hi")}, {Line(1), Line(1)},
+                                  {kDialog, kDialog}));
+    Q_EMIT menu->aboutToShow();
+    EXPECT_EQ(w->findChild<QAction*>(QStringLiteral("Action_3DSub"))->text(), U("编辑3D字幕..."));
+}
+
+} // namespace
