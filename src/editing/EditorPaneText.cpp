@@ -345,3 +345,53 @@ std::optional<EditorTextChange> MergeScriptCmdText(const QString& Text, TextSele
     piece.remove(QStringLiteral("}{"));
     return ReplaceSelected(Text, Sel, piece, nullptr);
 }
+
+std::optional<EditorTextChange> MoveSelText(const QString& Text, TextSelection Sel, bool Back)
+{
+    const int start = qBound(0, Sel.Start, int(Text.size()));
+    const int length = qBound(0, Sel.Length, int(Text.size()) - start);
+    if (length == 0)
+        return std::nullopt;
+    if (!Back && start > 0 && Text.at(start - 1) == u'{')
+        return std::nullopt;
+    if (Back && start + length < Text.size() && Text.at(start + length) == u'}')
+        return std::nullopt;
+    const QString code = Text.mid(start, length);
+    QString rest = Text;
+    rest.remove(start, length);
+    int at;
+    if (Back) {
+        // The character right after the cut is the next tag's own backslash.
+        at = int(rest.size());
+        for (int i = start + 1; i < rest.size(); ++i)
+            if (rest.at(i) == u'\\' || rest.at(i) == u'}') {
+                at = i;
+                break;
+            }
+    } else {
+        at = 0;
+        for (int i = start - 2; i >= 0; --i)
+            if (rest.at(i) == u'\\' || rest.at(i) == u'{') {
+                at = i;
+                break;
+            }
+    }
+    rest.insert(at, code);
+    return EditorTextChange{rest, {at, length}};
+}
+
+EditorTextChange ReplaceSelText(const QString& Text, TextSelection Sel, const QString& Str)
+{
+    const int start = qBound(0, Sel.Start, int(Text.size()));
+    const int length = qBound(0, Sel.Length, int(Text.size()) - start);
+    if (length > 0)
+        return {Text.left(start) + Str + Text.mid(start + length), {start, int(Str.size())}};
+    const qsizetype slash = Text.indexOf(u'\\', start);
+    const qsizetype close = Text.indexOf(u'}', start);
+    int at;
+    if (slash >= 0 || close >= 0)
+        at = int(slash < 0 ? close : close < 0 ? slash : qMin(slash, close));
+    else
+        at = int(Text.indexOf(u'{', start) + 1);
+    return {Text.left(at) + Str + Text.mid(at), {at, int(Str.size())}};
+}

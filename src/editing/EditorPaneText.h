@@ -66,3 +66,16 @@ std::optional<EditorTextChange> SplitScriptCmdText(const QString& Text, TextSele
 // Merge codes: in the selected piece every "}{" goes, joining its blocks.
 // Nothing when the text stays the same.
 std::optional<EditorTextChange> MergeScriptCmdText(const QString& Text, TextSelection Sel);
+
+// Move code: the selected code moved one tag to the left (Back false) or to
+// the right (Back true) inside its block: cut out and put back before the
+// "\" (or "{", left) of the tag before it, or before the "\" (or "}",
+// right) of the tag after it. Nothing for an empty selection or a code that
+// already opens (left) or closes (right) its block. The selection follows
+// the code.
+std::optional<EditorTextChange> MoveSelText(const QString& Text, TextSelection Sel, bool Back);
+// Replace code: the selected piece (this one only, not equal text elsewhere)
+// becomes Str; without a selection Str goes in at the next tag boundary at
+// or after the caret (before the nearer "\" or "}", else right after the
+// next "{", else at the start). The selection covers Str.
+EditorTextChange ReplaceSelText(const QString& Text, TextSelection Sel, const QString& Str);

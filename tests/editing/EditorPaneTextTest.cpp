@@ -211,4 +211,57 @@ TEST(EditorPaneText, CodeCommandsChangeTheSelectedPieceOnly)
     }
 }
 
+TEST(EditorPaneText, SelectedCodeMovesOneTagWithinItsBlock)
+{
+    const struct {
+        const char* name;
+        bool back;
+        const char16_t* before; // selection marked
+        const char16_t* after;  // nullptr: refused
+    } cases[] = {
+        {"left over one tag", false, u"{\\fs20[\\b1]}x", u"{[\\b1]\\fs20}x"},
+        {"left from the middle", false, u"{\\fs20\\i1[\\b1]}x", u"{\\fs20[\\b1]\\i1}x"},
+        {"left refused at the block's start", false, u"{[\\b1]\\fs20}x", nullptr},
+        {"right over one tag", true, u"{[\\b1]\\fs20}x", u"{\\fs20[\\b1]}x"},
+        {"right from the middle", true, u"{[\\b1]\\i1\\u1}x", u"{\\i1[\\b1]\\u1}x"},
+        {"right refused at the block's end", true, u"{\\fs20[\\b1]}x", nullptr},
+        {"nothing selected", false, u"{\\fs20[]\\b1}x", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [text, sel] = Marked(c.before);
+        const auto got = MoveSelText(text, sel, c.back);
+        ASSERT_EQ(got.has_value(), c.after != nullptr);
+        if (!got)
+            continue;
+        const auto [expected, expectedSel] = Marked(c.after);
+        EXPECT_EQ(Show(got->Text, got->Sel), Show(expected, expectedSel));
+    }
+}
+
+// The selected code is replaced where it is selected: the same code standing
+// elsewhere in the entry, in any case, stays.
+TEST(EditorPaneText, ReplacedCodeIsTheSelectedOneOnly)
+{
+    const struct {
+        const char* name;
+        const char16_t* before; // selection or caret marked
+        const char* str;
+        const char16_t* after;  // selection marked
+    } cases[] = {
+        {"second of two equal codes", u"{\\b1}甲{[\\b1]}乙", "", u"{\\b1}甲{[]}乙"},
+        {"first of two, other case", u"{[\\B1]}甲{\\b1}乙", "\\i1", u"{[\\i1]}甲{\\b1}乙"},
+        {"caret before a tag", u"{[]\\b1}x", "\\fs9", u"{[\\fs9]\\b1}x"},
+        {"caret before the closing brace", u"{\\b1[]}x", "\\fs9", u"{\\b1[\\fs9]}x"},
+        {"caret in plain text", u"a[]b", "{\\b1}", u"[{\\b1}]ab"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [text, sel] = Marked(c.before);
+        const EditorTextChange got = ReplaceSelText(text, sel, QString::fromUtf8(c.str));
+        const auto [expected, expectedSel] = Marked(c.after);
+        EXPECT_EQ(Show(got.Text, got.Sel), Show(expected, expectedSel));
+    }
+}
+
 } // namespace

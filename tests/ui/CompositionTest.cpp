@@ -38,9 +38,7 @@ namespace {
 const QStringList kNotBuiltYet = {
     // Bilingual subtitles and Chinese conversion: not built yet.
     "Action_CheckDoubleLanguage", "Action_AutoBilingual", "Action_ManualBilingul",
-    // Effects: the override-tag editor (also behind moving the selection
-    // and the LRC preview codes), karaoke and 3D: not built yet.
-    "Action_ModifyCmd", "Action_MoveSel", "Action_LrcScriTagsCode",
+    // Effects: karaoke and 3D: not built yet.
     "Action_KalaOk", "Action_KalaOKSecStyle", "Action_KalaOkStyle", "Action_KalaOKSecTime",
     "Action_KalaOKCountDown", "Action_EditCountDown", "Action_DelCountDown", "Action_KalaOKSwitchUpDown",
     "Action_KalaOkCancel", "Action_3DSub", "Action_2DSub",

@@ -2,6 +2,7 @@
 
 #include "ui/script/DialogFieldsPanel.h"
 #include "ui/script/MixConfirmForm.h"
+#include "ui/script/ModifyForm.h"
 #include "ui/script/StyleEditForm.h"
 
 #include "ui/common/WindowFocus.h"
@@ -214,6 +215,7 @@ TMainForm::TMainForm(QWidget* parent)
             ed, *this, *this, DialogGroupBox, findChild<QTableWidget*>(QStringLiteral("DialogStringGrid"))))
         refresh_->DialogStringGridTopLeftChanged = [fields] { fields->DialogStringGridTopLeftChanged(); };
     InstallStyleEditor(ed, *this, *this);
+    InstallTagEditor(ed, *this, *this);
     timeTools_ = std::make_unique<TimeToolWindows>(this);
     scriptTools_ = std::make_unique<ScriptToolWindows>(this, ed);
     searchTools_ = std::make_unique<MixConfirmWindows>(this);

@@ -1,0 +1,218 @@
+// The override-code editor ("风格覆盖代码编辑器"): a tool window beside the
+// film that edits the override codes of the text selected in the entry
+// editor, of the selected entries (Chinese part, foreign part, whole entry)
+// or scales and moves the selected lines. The controls only gather values;
+// the prefix is built by effects/TagEditorModel.h and written by
+// commands/effects/TagEditorApply.h, one undo step per apply.
+#pragma once
+
+#include "effects/LineScaleMove.h"
+#include "effects/TagEditorModel.h"
+#include "effects/TagEditorSlider.h"
+#include "ui/common/DialogFrame.h"
+
+#include <QList>
+#include <QPointer>
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QSpinBox;
+class QTextEdit;
+class QWidget;
+class DialogHost;
+class EntryPanes;
+class Editor;
+
+class TModifyForm : public DialogForm {
+    Q_OBJECT
+public:
+    // What the editor works on.
+    enum class Mode { TextSelection, WholeEntries, ScaleMove, TagCode };
+
+    TModifyForm(Editor& Ed, QTextEdit* EntryEditor, QWidget* Parent = nullptr);
+    ~TModifyForm() override;
+
+    // Loads the dialog from the entry editor's selection or the selected
+    // entries (the range kept), as the command does whenever they change.
+    void Reload();
+    // The range of the whole-entry mode: 0 Chinese, 1 foreign, 2 whole, 3
+    // scale and move.
+    void SetRange(int Index);
+    Mode CurrentMode() const { return mode_; }
+    // Tag-code mode: edits a code of its own (Code) titled Title; OK hands
+    // it back in Result. DefaultCode is what "恢复默认风格" puts in.
+    void SetTagCodeMode(const QString& Title, const QString& Code, const QString& DefaultCode);
+    QString Result;
+
+    // The fields a test or the command reads.
+    const TagEditorModel& Model() const { return model_; }
+    TagEditorValues Values() const;
+    // Rebuilds the prefix from the controls.
+    void SetCmdStr();
+    // Fills every property control from the look of Code on the current entry.
+    void SetSubTitleView(const QString& Code);
+    // Binds the slider to the control named Control (its focus-in does so).
+    void TrackBarApplly(QWidget* Control);
+    QWidget* BoundControl() const { return editControl_; }
+    // Applies the code now (the Apply button).
+    void Applly();
+
+    QWidget* a_MovingPanel;
+    QWidget* b_ParPanel;
+    QWidget* c_AutoSelPanel;
+    QWidget* d_MPCPanel;
+    QWidget* e_RanPanel;
+    QWidget* f_CodePanel;
+    QWidget* g_ButtonsPanel;
+
+    QLineEdit* XScaleEdit;
+    QLineEdit* YScaleEdit;
+    QCheckBox* LockCheckBox;
+    QLineEdit* XMoveEdit;
+    QLineEdit* YMoveEdit;
+    QCheckBox* XLockCheckBox;
+    QCheckBox* YLockCheckBox;
+
+    QComboBox* FontNameComboBox;
+    QComboBox* SizeComboBox;
+    QPushButton* ColorPanel;
+    QPushButton* SubColorPanel;
+    QPushButton* SideColorPanel;
+    QPushButton* ShadowColorPanel;
+    QCheckBox* BoldCheckBox;
+    QCheckBox* ItalicCheckBox;
+    QCheckBox* UnderlineCheckBox;
+    QCheckBox* StrikeOuTCheckBox;
+    QCheckBox* KalaOKCheckBox;
+    QCheckBox* UseEnFontNameCheckBox;
+    QButtonGroup* AlignmentRadioGroup;
+    QCheckBox* XPosLockCheckBox;
+    QCheckBox* YPosLockCheckBox;
+    QCheckBox* AutoCoorCheckBox;
+    QGroupBox* PosGroupBox;
+
+    QCheckBox* tCmdCheckBox;
+    QGroupBox* TransformGroupBox;
+    QSpinBox* Time1AdvTrackBarDropDown;
+    QSpinBox* Time2AdvTrackBarDropDown;
+    QLineEdit* AccSpeedEdit;
+    QPushButton* tCmdButton;
+    QPushButton* ForwardButton;
+    QPushButton* DelSelButton;
+    QPushButton* BackButton;
+
+    QLabel* PositionPanel;
+    QSlider* AppllyAdvTrackBar;
+
+    QGroupBox* SelGroupBox;
+    QLabel* SelTexTLabel;
+    QLabel* ErrLabel;
+    QCheckBox* AutoSelCheckBox;
+    QGroupBox* SetRadioGroup;
+    QButtonGroup* SetRadioButtons;
+
+    QGroupBox* CodeGroupBox;
+    QLineEdit* PrefixEdit;
+    QLineEdit* SuffixEdit;
+    QPushButton* SaveUserButton;
+    QPushButton* ReSetButton;
+
+    QPushButton* DisplayButton;
+    QButtonGroup* PlayThisRadioGroup;
+    QGroupBox* PlayThisBox;
+    QPushButton* OkButton;
+    QPushButton* CancelButton;
+    QPushButton* UndoButton;
+    QPushButton* RedoButton;
+    QPushButton* DefaultButton;
+    QPushButton* AppllyButton;
+
+Q_SIGNALS:
+    // Tag-code mode: Apply or OK handed back Code.
+    void CodeApplied(const QString& Code);
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+
+private:
+    QWidget* buildMovingPanel();
+    QWidget* buildParPanel();
+    QWidget* buildAutoSelPanel();
+    QWidget* buildSliderPanel();
+    QWidget* buildRangePanel();
+    QWidget* buildCodePanel();
+    QWidget* buildButtonsPanel();
+    QLineEdit* numberEdit(const char* Name, QString TagEditorValues::*Text);
+    QSpinBox* dropDown(const char* Name, int Max);
+    QPushButton* colourPanel(const char* Name);
+    void setPanelColour(QPushButton* Panel, int Colour);
+    int panelColour(const QPushButton* Panel) const;
+
+    void showMode(Mode M);
+    void loadTextSelection();
+    void loadWholeEntries();
+    void fill(const TagEditorValues& V);
+    PrefixContext context() const;
+    QString editorText() const;
+    void refreshButtons();
+    void refreshTitle();
+    void sliderChanged(int Position);
+    void pickTaken();
+    void posChanged();
+    void applyNow();
+    void applyTextRange();
+    void applyEntries();
+    void applyScaleMove();
+    void display();
+    void moveSelCode(bool Back);
+    void replaceSelCode(const QString& Title, const QString& Str);
+    void transformEditing(bool On);
+    void saveDefaultStyle();
+    void resetDefaultStyle();
+
+    Editor& ed_;
+    QPointer<QTextEdit> editor_;
+    TagEditorModel model_;
+    Mode mode_ = Mode::WholeEntries;
+    int range_ = 2;
+    int selStart_ = 0;
+    int selLength_ = 0;
+    // The texts the prefix and suffix had when loaded: an apply of the same
+    // writes nothing.
+    QString loadedPrefix_;
+    QString loadedSuffix_;
+    QString defaultCode_;
+    QPointer<QWidget> editControl_;
+    TagEditorSlider slider_;
+    QString paraName_;
+    int lastIndex_ = -1;
+    bool loading_ = false;
+    bool editorGone_ = false;
+    bool posChangedByUser_ = false;
+    bool transform_ = false;
+    TSinglePoint defPos_;
+    struct Bound {
+        QLineEdit* Edit;
+        QString TagEditorValues::*Text;
+    };
+    QList<Bound> edits_;
+    struct BoundSpin {
+        QSpinBox* Spin;
+        QString TagEditorValues::*Text;
+    };
+    QList<BoundSpin> spins_;
+};
+
+// Binds "编辑风格覆盖代码" and "平移及缩放所选行" to the editor over Host's
+// window; the text of the entry editor of Panes is what a text selection
+// edits.
+void InstallTagEditor(Editor& Ed, DialogHost& Host, EntryPanes& Panes);

@@ -1,0 +1,133 @@
+// What the override-code editor writes: a code around a range of the entry
+// editor's text, a code into the selected entries by range (a word, a
+// bilingual part, whole entries), each apply one undo step of its own.
+#include "commands/effects/TagEditorApply.h"
+
+#include "core/TimeCode.h"
+#include "editor/Editor.h"
+#include "shell/Composition.h"
+
+#include "common/ReversibleCommand.h"
+#include "common/ScriptedHost.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QString Q(const char* S)
+{
+    return QString::fromUtf8(S);
+}
+
+TEST(TagEditorApplyTest, CodeAroundATextRange)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        int start, length;
+        const char* prefix;
+        const char* suffix;
+        const char* result;
+        int resultStart, resultLength;
+    } cases[] = {
+        {"a word", "甲乙丙", 1, 1, "{\\fs30}", "{\\r}", "甲{\\fs30}乙{\\r}丙", 1, 12},
+        {"the end takes no suffix", "甲乙丙", 2, 1, "{\\fs30}", "{\\r}", "甲乙{\\fs30}丙", 2, 8},
+        {"codes that are no style field stay", "甲{\\clip(0,0,5,5)\\b1}乙丙", 1, 20, "{\\fs30}", "{\\r}",
+         "甲{\\fs30}{\\clip(0,0,5,5)}乙{\\r}丙", 1, 28},
+        {"a position goes to the line", "{\\b1}甲乙丙", 6, 1, "{\\pos(10,20)\\fs30}", "{\\r}",
+         "{\\pos(10,20)\\b1}甲{\\fs30}乙{\\r}丙", 17, 12},
+        {"a position alone leaves the word bare", "甲乙丙", 1, 1, "{\\pos(10,20)}", "{\\r}",
+         "{\\pos(10,20)}甲乙丙", 14, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TextRangeCode r = ApplyCodeToTextRange(Q(c.text), c.start, c.length, Q(c.prefix), Q(c.suffix));
+        EXPECT_EQ(r.Text, Q(c.result));
+        EXPECT_EQ(r.Start, c.resultStart);
+        EXPECT_EQ(r.Length, c.resultLength);
+    }
+}
+
+TEST(TagEditorApplyTest, CodeIntoAnEntryByRange)
+{
+    const TDoubleLanguage chineseUp{true, true};
+    struct Case {
+        const char* name;
+        const char* text;
+        EntryCodeRange range;
+        const char* prefix;
+        const char* result;
+    } cases[] = {
+        {"whole entry", "{\\i1\\clip(0,0,1,1)}甲{\\u1}乙", EntryCodeRange::Whole, "{\\b1}",
+         "{\\b1\\clip(0,0,1,1)}甲{\\u1}乙"},
+        {"whole entry keeps its karaoke", "{\\k20}甲{\\k30}乙", EntryCodeRange::Whole, "{\\b1}", "{\\b1\\k20}甲{\\k30}乙"},
+        // The Chinese line ends in a reset so that the look stops before the
+        // foreign line, unless that line starts with its own reset.
+        {"Chinese part on top", "甲乙\\NHello", EntryCodeRange::Chinese, "{\\b1}", "{\\b1}甲乙{\\r}\\NHello"},
+        {"Chinese part before a reset line", "甲乙\\N{\\rAlt}Hello", EntryCodeRange::Chinese, "{\\b1}",
+         "{\\b1}甲乙\\N{\\rAlt}Hello"},
+        {"foreign part below", "甲乙\\NHello", EntryCodeRange::Foreign, "{\\b1}", "甲乙\\N{\\b1}Hello{\\r}"},
+        {"empty entry in a part range", "", EntryCodeRange::Chinese, "{\\b1}", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EntryCode code;
+        code.Prefix = Q(c.prefix);
+        code.Range = c.range;
+        code.DL = chineseUp;
+        EXPECT_EQ(ApplyCodeToEntryText(Q(c.text), code), Q(c.result));
+    }
+}
+
+class TagEditorApplyEntriesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        ed = std::make_unique<ComposedEditor>(tmp.path());
+        ed->SetHosts(testsupport::HostsOf(host));
+        ed->Doc.SubTitleFileProperties.Subtitles = SubtitleKind::Ass;
+        const QString d = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
+        const QString t = MsToTimeStr(0) + kTimeLineArrow + MsToTimeStr(2500);
+        ASSERT_TRUE(ed->Doc.SetEntries({Q("{\\pos(1,2)}甲"), Q("乙"), Q("丙")}, {t, t, t}, {d, d, d}));
+        ed->Doc.Selection.SetSelected(0, true);
+        ed->Doc.Selection.SetSelected(1, true);
+        ed->Doc.Selection.SetItemIndex(0);
+        ed->Undo.InitUndoState();
+    }
+    QTemporaryDir tmp;
+    testsupport::ScriptedHost host;
+    std::unique_ptr<ComposedEditor> ed;
+};
+
+TEST_F(TagEditorApplyEntriesTest, EveryApplyIsAStepOfItsOwn)
+{
+    EntryCode code;
+    code.Prefix = Q("{\\b1}");
+    const auto after = testsupport::ExpectReversible(
+        *ed, [&] { ApplyCodeToSelectedEntries(*ed, code, Q("整条编辑"), QString(), QString(), false); });
+    EXPECT_EQ(after.Items, (QStringList{Q("{\\b1}甲"), Q("{\\b1}乙"), Q("丙")}));
+    code.Prefix = Q("{\\i1}");
+    ApplyCodeToSelectedEntries(*ed, code, Q("整条编辑"), QString(), QString(), false);
+    EXPECT_EQ(ed->Undo.UndoStackList.size(), 2);
+    ASSERT_TRUE(ed->Undo.UndoExecute());
+    EXPECT_EQ(ed->Doc.Items().value(0), Q("{\\b1}甲"));
+    ASSERT_TRUE(ed->Undo.UndoExecute());
+    EXPECT_EQ(ed->Doc.Items().value(0), Q("{\\pos(1,2)}甲"));
+}
+
+// A position set by the user goes to the first selected entry only, which
+// keeps its other codes; the others are rebuilt from the prefix.
+TEST_F(TagEditorApplyEntriesTest, UserPositionGoesToTheFirstEntryAndKaraokeLastsTheEntry)
+{
+    EntryCode code;
+    code.Prefix = Q("{\\b1\\K40}");
+    ApplyCodeToSelectedEntries(*ed, code, Q("整条编辑"), Q("50"), Q("60"), true);
+    EXPECT_EQ(ed->Doc.Items().value(0), Q("{\\K250\\pos(50,60)}甲"));
+    EXPECT_EQ(ed->Doc.Items().value(1), Q("{\\K250\\b1}乙"));
+}
+
+} // namespace

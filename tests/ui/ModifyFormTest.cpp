@@ -1,0 +1,216 @@
+// The override-code editor in the running program: opened from the menu on a
+// script file, a new font size for a selected word lands in the entry as one
+// step; whole entries take a ticked style at once; the scale-and-move range
+// moves the selected lines and refuses a bad number; the slider drives the
+// control it is bound to; the LRC preview code comes back to the editor.
+#include "ui/script/ModifyForm.h"
+#include "ui/shell/MainForm.h"
+
+#include "common/MainFormSupport.h"
+#include "common/TestSupport.h"
+#include "core/EntrySelection.h"
+#include "core/MsgBox.h"
+#include "editor/Editor.h"
+#include "platform/Registry.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ModifyFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        file = files.filePath(QStringLiteral("entry_panes.ass"));
+        ASSERT_TRUE(QFile::copy(testsupport::FixturePath("entry_panes.ass"), file));
+        w = testsupport::StartMainForm({QStringLiteral("lumetra"), file});
+        ASSERT_EQ(ed().Doc.Count(), 4);
+        ed().Undo.InitUndoState();
+    }
+    void TearDown() override
+    {
+        if (form())
+            form()->close();
+        testsupport::Settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        w.reset();
+    }
+
+    Editor& ed() { return w->editor(); }
+    QTextEdit* pane() { return w->findChild<QTextEdit*>(QStringLiteral("SubTitleRichEdit")); }
+    TModifyForm* form() { return w ? w->findChild<TModifyForm*>() : nullptr; }
+    void Current(int Index)
+    {
+        ed().Doc.Selection.ClearListBoxSelect();
+        ed().Doc.Selection.SetItemIndex(Index);
+        ed().Doc.Selection.SetSelected(Index, true);
+        ed().Doc.RequestCurrentEntryRefresh();
+        testsupport::Settle();
+    }
+    // Opens the editor as the menu does.
+    TModifyForm* Open(const QString& ActionName)
+    {
+        ed().Actions.UpdateAll();
+        QAction* a = w->action(ActionName);
+        EXPECT_NE(a, nullptr);
+        if (!a)
+            return nullptr;
+        EXPECT_TRUE(a->isEnabled());
+        a->trigger();
+        testsupport::Settle();
+        return form();
+    }
+
+    QTemporaryDir config, files;
+    RegistryFolderScope store{config.path()};
+    QString file;
+    std::unique_ptr<TMainForm> w;
+};
+
+TEST_F(ModifyFormTest, FontSizeOfASelectedWordLandsInTheEntry)
+{
+    Current(1);
+    const QString text = pane()->toPlainText();
+    const int at = int(text.indexOf(QStringLiteral("文字")));
+    ASSERT_GE(at, 0) << text.toStdString();
+    QTextCursor c = pane()->textCursor();
+    c.setPosition(at);
+    c.setPosition(at + 2, QTextCursor::KeepAnchor);
+    pane()->setTextCursor(c);
+    TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->CurrentMode(), TModifyForm::Mode::TextSelection);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("风格覆盖代码编辑器 - 编辑本条所选文字"));
+    EXPECT_EQ(f->SelTexTLabel->text(), QStringLiteral("文字"));
+    EXPECT_EQ(f->SizeComboBox->currentText(), QStringLiteral("18"));
+    EXPECT_FALSE(f->AppllyButton->isEnabled());
+    f->SizeComboBox->setCurrentText(QStringLiteral("30"));
+    EXPECT_EQ(f->PrefixEdit->text(), QStringLiteral("{\\fs30}"));
+    ASSERT_TRUE(f->AppllyButton->isEnabled());
+    f->AppllyButton->click();
+    testsupport::Settle();
+    const QString entry = ed().Doc.Items().value(1);
+    EXPECT_TRUE(entry.contains(QStringLiteral("{\\b0}{\\fs30}文字{")) || entry.contains(QStringLiteral("{\\fs30}文字")))
+        << entry.toStdString();
+    EXPECT_TRUE(entry.startsWith(QStringLiteral("{\\pos(100,200)\\b1}路牌"))) << entry.toStdString();
+    EXPECT_EQ(ed().Undo.UndoStackList.size(), 1);
+    EXPECT_NE(ed().DoNotClose, 0u);
+    ed().Actions.Execute(ActionId::Action_Undo);
+    EXPECT_EQ(ed().Doc.Items().value(1), QStringLiteral("{\\pos(100,200)\\b1}路牌{\\b0}文字\\NSign text"));
+}
+
+TEST_F(ModifyFormTest, WholeEntriesTakeATickedStyleAtOnce)
+{
+    ed().Doc.Selection.ClearListBoxSelect();
+    ed().Doc.Selection.SetSelected(0, true);
+    ed().Doc.Selection.SetSelected(3, true);
+    ed().Doc.Selection.SetItemIndex(0);
+    testsupport::Settle();
+    TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->CurrentMode(), TModifyForm::Mode::WholeEntries);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("风格覆盖代码编辑器 - 整条编辑所选字幕"));
+    EXPECT_TRUE(f->SetRadioGroup->isVisible());
+    EXPECT_FALSE(f->SelGroupBox->isVisible());
+    f->BoldCheckBox->click();
+    testsupport::Settle();
+    EXPECT_EQ(ed().Doc.Items().value(0), QStringLiteral("{\\b1}你好，世界\\NHello, world"));
+    EXPECT_EQ(ed().Doc.Items().value(3), QStringLiteral("{\\b1}空时间轴"));
+    EXPECT_EQ(ed().Doc.Items().value(2), QStringLiteral("{\\i1}斜体{\\i0}与{\\p1}m 0 0 l 10 10{\\p0}图形"));
+    EXPECT_EQ(ed().Undo.UndoStackList.size(), 1);
+}
+
+TEST_F(ModifyFormTest, ScaleAndMoveShiftsTheSelectedLinesOrRefusesABadNumber)
+{
+    Current(1);
+    TModifyForm* f = Open(QStringLiteral("Action_MoveSel"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->CurrentMode(), TModifyForm::Mode::ScaleMove);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("风格覆盖代码编辑器 - 所选行整体缩放及移动"));
+    EXPECT_TRUE(f->a_MovingPanel->isVisible());
+    EXPECT_FALSE(f->b_ParPanel->isVisible());
+    EXPECT_EQ(f->BoundControl(), f->XMoveEdit);
+
+    testsupport::ScriptedMsgBox boxes({IDOK});
+    f->XMoveEdit->setText(QStringLiteral("1o"));
+    f->XMoveEdit->textEdited(f->XMoveEdit->text());
+    f->AppllyButton->click();
+    testsupport::Settle();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("横向移动")));
+    EXPECT_TRUE(ed().Undo.UndoStackList.isEmpty());
+
+    f->XMoveEdit->setText(QStringLiteral("10"));
+    f->XMoveEdit->textEdited(f->XMoveEdit->text());
+    f->YMoveEdit->setText(QStringLiteral("-5"));
+    f->AppllyButton->click();
+    testsupport::Settle();
+    EXPECT_EQ(ed().Doc.Items().value(1), QStringLiteral("{\\pos(110,195)\\b1}路牌{\\b0}文字\\NSign text"));
+    EXPECT_EQ(ed().Undo.UndoStackList.size(), 1);
+    EXPECT_EQ(f->XMoveEdit->text(), QStringLiteral("0"));  // back to 0 for the next drag
+}
+
+TEST_F(ModifyFormTest, SliderDrivesTheControlItIsBoundTo)
+{
+    Current(0);
+    TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
+    ASSERT_NE(f, nullptr);
+    auto* border = f->findChild<QLineEdit*>(QStringLiteral("SideLineWidthEdit"));
+    ASSERT_NE(border, nullptr);
+    f->TrackBarApplly(border);
+    EXPECT_TRUE(f->AppllyAdvTrackBar->isEnabled());
+    EXPECT_EQ(f->AppllyAdvTrackBar->minimum(), 0);
+    EXPECT_EQ(f->AppllyAdvTrackBar->maximum(), 100);
+    EXPECT_EQ(f->AppllyAdvTrackBar->value(), 4);  // the style's border of 2
+    f->AppllyAdvTrackBar->setValue(7);
+    EXPECT_EQ(border->text(), QStringLiteral("3.5"));
+    EXPECT_EQ(f->PositionPanel->text(), QStringLiteral("直接调节 边框总体宽度：3.50"));
+    EXPECT_EQ(f->PrefixEdit->text(), QStringLiteral("{\\bord3.5}"));
+    // Typing "0" into a percent edit means 100.
+    auto* width = f->findChild<QLineEdit*>(QStringLiteral("ScaleXEdit"));
+    width->setText(QStringLiteral("0"));
+    width->textEdited(width->text());
+    EXPECT_EQ(width->text(), QStringLiteral("100"));
+}
+
+TEST_F(ModifyFormTest, LrcPreviewCodeComesBackToTheEditor)
+{
+    TFileProperties p = ed().Doc.SubTitleFileProperties;
+    p.Subtitles = SubtitleKind::Lrc;
+    ed().Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);
+    ed().LrcTagsCode = QStringLiteral("{\\an5\\bord5}");
+    TModifyForm* f = Open(QStringLiteral("Action_LrcScriTagsCode"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->CurrentMode(), TModifyForm::Mode::TagCode);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("LRC 字幕模拟预览风格编辑"));
+    EXPECT_TRUE(f->DefaultButton->isVisible());
+    EXPECT_FALSE(f->UndoButton->isVisible());
+    EXPECT_FALSE(f->e_RanPanel->isVisible());
+    f->ItalicCheckBox->click();
+    testsupport::Settle();
+    EXPECT_TRUE(ed().LrcTagsCode.contains(QStringLiteral("\\i1"))) << ed().LrcTagsCode.toStdString();
+    EXPECT_TRUE(ed().LrcTagsCode.contains(QStringLiteral("\\bord5")));
+    EXPECT_FALSE(ed().Doc.ModifySaved);
+    f->OkButton->click();
+    testsupport::Settle();
+    EXPECT_FALSE(form());
+    EXPECT_EQ(ed().DoNotClose, 0u);
+}
+
+} // namespace
