@@ -150,7 +150,7 @@ TEST_F(CompositionTest, EveryHostOfTheEditorIsTheWindows)
         {"Window", h.Window},           {"Shell", h.Shell},
         {"Files", h.Files},             {"TimeTools", h.TimeTools},
         {"ScriptTools", h.ScriptTools}, {"SearchTools", h.SearchTools},
-        {"VideoWindows", h.VideoWindows},
+        {"VideoWindows", h.VideoWindows}, {"BatchTools", h.BatchTools},
     };
     for (const auto& x : hosts)
         EXPECT_NE(x.Host, nullptr) << x.Name;
