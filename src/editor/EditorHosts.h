@@ -22,5 +22,5 @@ struct EditorHosts {
     // The floating and full-screen film windows (editor/VideoWindows.h);
     // none: the window commands do nothing.
     VideoWindowHost* VideoWindows = nullptr;
-    BatchToolHost* BatchTools = nullptr;  // command-list editor (editor/BatchToolHost.h)
+    BatchToolHost* BatchTools = nullptr;  // command-list editor, batch replace dialog (editor/BatchToolHost.h)
 };

@@ -1,5 +1,6 @@
 #include "shell/Composition.h"
 
+#include "commands/batch/BatchReplaceCommand.h"
 #include "commands/edit/ClipboardCommands.h"
 #include "commands/edit/EntryCommands.h"
 #include "commands/file/FileMenuCommands.h"
@@ -49,4 +50,5 @@ void ComposeEditor(Editor& Ed)
     RegisterContentSearchCommands(Ed);
     RegisterPlayerCommands(Ed);
     RegisterVideoWindowCommands(Ed);
+    RegisterBatchReplaceCommands(Ed);
 }

@@ -67,29 +67,37 @@ TEST_F(CommandListStepsTest, ALongLineStepCarriesItsThreeValues)
 
 TEST_F(CommandListStepsTest, ExportReadExportGivesTheSameBytes)
 {
-    // Parameters of two long-line steps.
+    // Parameters of two long-line steps and a rule list whose rules hold
+    // "|" and "\N".
     Registry reg(HKEY_CURRENT_USER);
     ASSERT_TRUE(reg.OpenKey(kLongKey, true));
     reg.WriteInteger(QStringLiteral("LineMax"), 18);
     reg.WriteBool(QStringLiteral("OnlyCn[1]"), true);
     reg.CloseKey();
+    ReplaceList rules;
+    rules.Rules = {{QStringLiteral("a|b"), QStringLiteral("\\N"), true}, {QStringLiteral("\\N{2,}"), QStringLiteral("\\N"), false}};
     QString error;
+    ASSERT_TRUE(SaveReplaceListFile(ed->Paths.ReplaceFileName, rules, error));
     const QStringList list = {QStringLiteral("按时间轴排序"), QStringLiteral("■对齐对话行√"),
                               QStringLiteral("■合并对话行"), QStringLiteral("查找并处理超长字幕行..."),
-                              QStringLiteral("查找并处理超长字幕行...[1]")};
+                              QStringLiteral("查找并处理超长字幕行...[1]"), QStringLiteral("批量替换...")};
 
     const QString file = tmp.filePath(QStringLiteral("steps.CmdList"));
     ASSERT_TRUE(SaveCommandListFile(file, ExportCommandList(*ed, list), error));
     const QByteArray first = testsupport::ReadBytes(file);
     ASSERT_TRUE(first.startsWith("\xFF\xFE"));
 
-    // Another machine: nothing stored.
+    // Another machine: nothing stored, no rule list.
+    ASSERT_TRUE(QFile::remove(ed->Paths.ReplaceFileName));
     ASSERT_TRUE(QFile::remove(Registry::StoreFileName(HKEY_CURRENT_USER)));
     bool ok = false;
     const ImportedCommandList read = Parse(ReadCommandListFile(file, &ok));
     ASSERT_TRUE(ok);
     EXPECT_EQ(read.Lines, list);
     Apply(read);
+    ReplaceList back;
+    ASSERT_EQ(LoadReplaceListFile(ed->Paths.ReplaceFileName, back), ReplaceFileRead::Loaded);
+    EXPECT_EQ(back.Rules, rules.Rules);
 
     ASSERT_TRUE(SaveCommandListFile(file, ExportCommandList(*ed, read.Lines), error));
     EXPECT_EQ(testsupport::ReadBytes(file), first);

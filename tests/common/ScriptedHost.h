@@ -120,7 +120,12 @@ public:
 
     // ---- the batch tools ----
     std::function<bool(QStringList&)> OnEditCommandList;
+    std::function<bool(BatchReplaceDialogState&)> OnBatchReplaceDialog;
     bool EditCommandList(QStringList& Lines) override { return OnEditCommandList && OnEditCommandList(Lines); }
+    bool BatchReplaceDialog(BatchReplaceDialogState& State) override
+    {
+        return OnBatchReplaceDialog && OnBatchReplaceDialog(State);
+    }
 };
 
 } // namespace testsupport

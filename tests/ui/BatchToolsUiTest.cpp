@@ -1,6 +1,7 @@
 // The batch tools in the window as the program builds it: a three-step
-// command list built in the command-list editor with the mouse and keys, and
-// an imported list that is then cancelled writing nothing.
+// command list built in the command-list editor with the mouse and keys, an
+// imported list that is then cancelled writing nothing, and batch replace
+// chosen from the menu, its rule grid filled and run as one undo step.
 #include "ui/shell/MainForm.h"
 
 #include "batch/ReplaceList.h"
@@ -13,13 +14,18 @@
 #include "editor/Editor.h"
 #include "platform/Registry.h"
 #include "ui/batch/ProgramForm.h"
+#include "ui/find/BatchReplaceForm.h"
+#include "ui/find/RegularForm.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +150,70 @@ TEST_F(BatchToolsUiTest, AnImportThenCancelledWritesNothing)
         EXPECT_EQ(RegReadInt(kLongKey, QStringLiteral("LineMax"), -1), accept ? 21 : -1) << accept;
         EXPECT_EQ(QFile::exists(w->editor().Paths.ReplaceFileName), accept) << accept;
     }
+}
+
+TEST_F(BatchToolsUiTest, BatchReplaceFromTheMenu)
+{
+    Editor& ed = w->editor();
+    const QStringList before = ed.Doc.Items();
+    QAction* menuItem = w->action(QStringLiteral("Action_BatchReplace"));
+    ASSERT_NE(menuItem, nullptr);
+    ASSERT_TRUE(menuItem->isEnabled());
+    QUrl opened;
+    bool checked = false;
+    WhenModal([&](QWidget* Modal) {
+        auto* f = qobject_cast<TBatchReplaceForm*>(Modal);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("批量替换"));
+        QTableWidget* grid = f->RePlaceAdvStringGrid;
+        ASSERT_EQ(grid->rowCount(), 1) << "no list yet: one empty rule";
+        grid->item(0, 0)->setText(QStringLiteral("cat"));
+        grid->item(0, 1)->setText(QStringLiteral("ox"));
+        QTest::mouseClick(f->AppendButton, Qt::LeftButton);
+        grid->item(1, 0)->setText(QStringLiteral("dog"));
+        grid->item(1, 1)->setText(QStringLiteral("cow"));
+        EXPECT_TRUE(f->RePlaceListChanged);
+
+        // The piece picker at the current find cell; a link piece opens
+        // only a real web address.
+        grid->setCurrentCell(1, 0);
+        EXPECT_TRUE(f->RegularButton->isVisible());
+        f->OpenUrl = [&opened](const QUrl& Url) {
+            opened = Url;
+            return true;
+        };
+        f->TakePiece(QStringLiteral("http://"));
+        EXPECT_TRUE(opened.isEmpty());
+        f->TakePiece(QStringLiteral("httpx;rm -rf ~"));
+        EXPECT_TRUE(opened.isEmpty());
+        f->TakePiece(QStringLiteral("https://example.org/regex.html"));
+        EXPECT_EQ(opened, QUrl(QStringLiteral("https://example.org/regex.html")));
+        QTest::mouseClick(f->RegularButton, Qt::LeftButton);
+        ASSERT_NE(f->Picker(), nullptr);
+        f->Picker()->close();
+        Settle();
+        f->TakePiece(QStringLiteral("$"));
+        EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("dog$"));
+        grid->item(1, 0)->setText(QStringLiteral("dog"));
+
+        f->OnlySelCheckBox->setChecked(false);
+        checked = true;
+        QTest::mouseClick(f->ReplaceButton, Qt::LeftButton);
+    });
+    ScriptedMsgBox boxes({IDOK});
+    menuItem->trigger();
+    Settle();
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(ed.Doc.Items(), (QStringList{QStringLiteral("ox"), QStringLiteral("cow")}));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("批量替换完成！"));
+    ReplaceList saved;
+    ASSERT_EQ(LoadReplaceListFile(ed.Paths.ReplaceFileName, saved), ReplaceFileRead::Loaded);
+    EXPECT_EQ(saved.Rules.size(), 2);
+
+    // One undo step takes the whole run back.
+    ASSERT_TRUE(ed.Actions.Execute(ActionId::Action_Undo));
+    EXPECT_EQ(ed.Doc.Items(), before);
 }
 
 } // namespace

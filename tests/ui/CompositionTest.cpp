@@ -50,7 +50,7 @@ const QStringList kNotBuiltYet = {
     // Recording times and playing a line run in the karaoke form.
     "Action_TimesInput", "Action_PlayLine",
     // Batch processing: not built yet.
-    "Action_Batch", "Action_BatchReplace",
+    "Action_Batch",
     // Outside-tool exports and DV time codes: their commands are not built
     // yet (the player side they need is).
     "Action_Spp2Pgs", "Action_PngSubTitle", "Action_HardSubTitle", "Action_DVTimeSubtitle",

@@ -1,6 +1,7 @@
 #include "ui/shell/BatchToolWindows.h"
 
 #include "ui/batch/ProgramForm.h"
+#include "ui/find/BatchReplaceForm.h"
 #include "ui/shell/CommandHints.h"
 #include "ui/shell/MainForm.h"
 
@@ -21,4 +22,11 @@ bool BatchToolWindows::EditCommandList(QStringList& Lines)
     form.AcceptImported();
     Lines = form.Lines();
     return true;
+}
+
+bool BatchToolWindows::BatchReplaceDialog(BatchReplaceDialogState& State)
+{
+    TBatchReplaceForm form(State, &form_);
+    form.exec();
+    return form.Res == 1;
 }

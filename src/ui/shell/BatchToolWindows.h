@@ -1,5 +1,5 @@
-// The main window's batch tools: the command-list editor, opened over the
-// window for the editor's commands.
+// The main window's batch tools: the command-list editor and the batch
+// replace dialog, opened over the window for the editor's commands.
 #pragma once
 
 #include "editor/BatchToolHost.h"
@@ -12,6 +12,7 @@ public:
     BatchToolWindows(TMainForm& Form, Editor& Ed);
 
     bool EditCommandList(QStringList& Lines) override;
+    bool BatchReplaceDialog(BatchReplaceDialogState& State) override;
 
 private:
     TMainForm& form_;
