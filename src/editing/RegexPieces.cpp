@@ -68,3 +68,13 @@ bool IsWebAddress(const QString& Choice)
 {
     return Choice.startsWith(QLatin1String("http"), Qt::CaseInsensitive);
 }
+
+QUrl RegexPieceAddress(const QString& Choice)
+{
+    const QUrl url(Choice.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
+        url.host().isEmpty())
+        return QUrl();
+    return url;
+}

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QUrl>
 
 struct RegexPiece {
     QString Piece;
@@ -23,3 +24,6 @@ QString RegexHelpAddress();
 QString RegexPieceChoice(const QList<RegexPiece>& Pieces, int Row);
 // True when a choice is an address to open rather than text to insert.
 bool IsWebAddress(const QString& Choice);
+// The address a choice may open: a parsed http or https URL with a host;
+// an empty URL for anything else.
+QUrl RegexPieceAddress(const QString& Choice);

@@ -3,6 +3,7 @@
 // headless answer of that concern (dialogs cancelled, questions answered no).
 #pragma once
 
+class BatchToolHost;
 class EditorHost;
 class FileCommandHost;
 class ScriptToolHost;
@@ -21,4 +22,5 @@ struct EditorHosts {
     // The floating and full-screen film windows (editor/VideoWindows.h);
     // none: the window commands do nothing.
     VideoWindowHost* VideoWindows = nullptr;
+    BatchToolHost* BatchTools = nullptr;  // command-list editor, batch replace dialog (editor/BatchToolHost.h)
 };

@@ -1,6 +1,7 @@
 #include "shell/Composition.h"
 
 #include "commands/bilingual/BilingualCommands.h"
+#include "commands/batch/BatchReplaceCommand.h"
 #include "commands/edit/ClipboardCommands.h"
 #include "commands/edit/EntryCommands.h"
 #include "commands/effects/OverrideCodeCommands.h"
@@ -53,4 +54,5 @@ void ComposeEditor(Editor& Ed)
     RegisterVideoWindowCommands(Ed);
     RegisterOverrideCodeCommands(Ed);
     RegisterBilingualCommands(Ed);
+    RegisterBatchReplaceCommands(Ed);
 }

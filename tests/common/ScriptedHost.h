@@ -6,6 +6,7 @@
 
 #include "core/EditorHost.h"
 #include "core/Progress.h"
+#include "editor/BatchToolHost.h"
 #include "editor/EditorHosts.h"
 #include "editor/FileCommandHost.h"
 #include "editor/ScriptToolHost.h"
@@ -35,10 +36,16 @@ EditorHosts HostsOf(Fake& F)
         h.ScriptTools = &F;
     if constexpr (std::is_base_of_v<SearchToolHost, Fake>)
         h.SearchTools = &F;
+    if constexpr (std::is_base_of_v<BatchToolHost, Fake>)
+        h.BatchTools = &F;
     return h;
 }
 
-class ScriptedHost : public EditorHost, public TimeToolHost, public ScriptToolHost, public SearchToolHost {
+class ScriptedHost : public EditorHost,
+                     public TimeToolHost,
+                     public ScriptToolHost,
+                     public SearchToolHost,
+                     public BatchToolHost {
 public:
     ProgressDisplay* ProgressBar = nullptr;
     std::function<bool(AddTimeQuery&)> OnAddTimeDialog;
@@ -110,6 +117,15 @@ public:
     std::function<int(QString& Lines)> OnMixConfirm;
     bool AsksMixSplit() const override { return bool(OnMixConfirm); }
     int MixConfirm(QString& Lines) override { return OnMixConfirm(Lines); }
+
+    // ---- the batch tools ----
+    std::function<bool(QStringList&)> OnEditCommandList;
+    std::function<bool(BatchReplaceDialogState&)> OnBatchReplaceDialog;
+    bool EditCommandList(QStringList& Lines) override { return OnEditCommandList && OnEditCommandList(Lines); }
+    bool BatchReplaceDialog(BatchReplaceDialogState& State) override
+    {
+        return OnBatchReplaceDialog && OnBatchReplaceDialog(State);
+    }
 };
 
 } // namespace testsupport

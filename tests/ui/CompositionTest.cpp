@@ -45,7 +45,7 @@ const QStringList kNotBuiltYet = {
     // Recording times and playing a line run in the karaoke form.
     "Action_TimesInput", "Action_PlayLine",
     // Batch processing: not built yet.
-    "Action_Batch", "Action_BatchReplace",
+    "Action_Batch",
     // Outside-tool exports and DV time codes: their commands are not built
     // yet (the player side they need is).
     "Action_Spp2Pgs", "Action_PngSubTitle", "Action_HardSubTitle", "Action_DVTimeSubtitle",
@@ -145,7 +145,7 @@ TEST_F(CompositionTest, EveryHostOfTheEditorIsTheWindows)
         {"Window", h.Window},           {"Shell", h.Shell},
         {"Files", h.Files},             {"TimeTools", h.TimeTools},
         {"ScriptTools", h.ScriptTools}, {"SearchTools", h.SearchTools},
-        {"VideoWindows", h.VideoWindows},
+        {"VideoWindows", h.VideoWindows}, {"BatchTools", h.BatchTools},
     };
     for (const auto& x : hosts)
         EXPECT_NE(x.Host, nullptr) << x.Name;

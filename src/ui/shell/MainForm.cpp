@@ -22,6 +22,7 @@
 #include "ui/player/VideoMaskForm.h"
 #include "ui/player/VideoPlayForm.h"
 #include "ui/player/PlayerTools.h"
+#include "ui/shell/BatchToolWindows.h"
 #include "ui/shell/EntryEditorPane.h"
 #include "ui/shell/EntryListPane.h"
 #include "ui/shell/EntryListView.h"
@@ -219,13 +220,15 @@ TMainForm::TMainForm(QWidget* parent)
     timeTools_ = std::make_unique<TimeToolWindows>(this);
     scriptTools_ = std::make_unique<ScriptToolWindows>(this, ed);
     searchTools_ = std::make_unique<MixConfirmWindows>(this);
+    batchTools_ = std::make_unique<BatchToolWindows>(*this, ed);
     ed.SetHosts({.Window = this,
                  .Shell = this,
                  .Files = fileHost_,
                  .TimeTools = timeTools_.get(),
                  .ScriptTools = scriptTools_.get(),
                  .SearchTools = searchTools_.get(),
-                 .VideoWindows = videoWindows});
+                 .VideoWindows = videoWindows,
+                 .BatchTools = batchTools_.get()});
     // The update check runs as if chosen when it is due.
     if (session_->UpdateCheckDue)
         ed.Actions.Execute(QStringLiteral("Action_CheckUpdate"));

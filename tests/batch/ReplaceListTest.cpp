@@ -1,0 +1,109 @@
+// The ".rep" rule-list file: what is written for a list, which files are
+// taken as rule lists, and lists written and read back unchanged, cells with
+// line breaks included.
+#include "batch/ReplaceList.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+ReplaceList Sample()
+{
+    ReplaceList l;
+    l.Rules = {{QStringLiteral("\\d+"), QStringLiteral("#"), true},
+               {QStringLiteral("甲"), QString(), false},
+               {QString(), QStringLiteral("left out"), true},
+               {QStringLiteral("a\r\nb"), QStringLiteral("c\nd"), true}};
+    l.ColumnWidths = {120, 200, 35};
+    return l;
+}
+
+TEST(ReplaceListTest, WrittenLines)
+{
+    const QStringList expected = {
+        QStringLiteral("3,4"),         QStringLiteral("cw 0,120"),    QStringLiteral("cw 1,200"),
+        QStringLiteral("cw 2,35"),     QStringLiteral("0,0,将..."),   QStringLiteral("1,0,替换为..."),
+        QStringLiteral("2,0,启用"),    QStringLiteral("0,1,\\d+"),    QStringLiteral("1,1,#"),
+        QStringLiteral("2,1,Y"),       QStringLiteral("0,2,甲"),      QStringLiteral("2,2,N"),
+        QStringLiteral("0,3,a\t\bb"),  QStringLiteral("1,3,c\bd"),    QStringLiteral("2,3,Y"),
+    };
+    EXPECT_EQ(ReplaceListLines(Sample()), expected);
+
+    // Nothing but empty find texts: the header row alone.
+    ReplaceList empty;
+    empty.Rules = {{QString(), QStringLiteral("x"), true}};
+    const QStringList lines = ReplaceListLines(empty);
+    EXPECT_EQ(lines.value(0), QStringLiteral("3,1"));
+    EXPECT_EQ(lines.size(), 7);
+
+    const QByteArray bytes = ReplaceListFileBytes(Sample());
+    EXPECT_TRUE(bytes.startsWith("\xFF\xFE"));
+    EXPECT_TRUE(bytes.endsWith(QByteArray("\r\0\n\0", 4)));
+}
+
+TEST(ReplaceListTest, WhichFilesAreRuleLists)
+{
+    const QStringList good = ReplaceListLines(Sample());
+    const struct {
+        const char* why;
+        int line;
+        const char* text; // replaces line `line`; nullptr: the line is dropped
+        bool accepted;
+    } cases[] = {
+        {"as written", -1, nullptr, true},
+        {"header cell with a trailing blank", 6, "2,0,启用 ", false},
+        {"header cell of another column", 6, "1,0,启用", false},
+        {"other column count", 0, "4,4", false},
+        {"column count without rows", 0, "3,", false},
+        {"six lines only", 99, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        QStringList lines = good;
+        if (c.line == 99)
+            lines = lines.mid(0, 6);
+        else if (c.line >= 0)
+            lines[c.line] = QString::fromUtf8(c.text);
+        ReplaceList read;
+        read.Rules = {{QStringLiteral("kept"), QString(), true}};
+        EXPECT_EQ(ParseReplaceListLines(lines, read), c.accepted) << c.why;
+        if (!c.accepted)
+            EXPECT_EQ(read.Rules.value(0).Find, QStringLiteral("kept")) << c.why;
+    }
+}
+
+TEST(ReplaceListTest, FilesReadBackAsWritten)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Replace.rep"));
+    QString error;
+    ASSERT_TRUE(SaveReplaceListFile(file, Sample(), error)) << error.toStdString();
+    ReplaceList read;
+    ASSERT_EQ(LoadReplaceListFile(file, read), ReplaceFileRead::Loaded);
+    ReplaceList expected = Sample();
+    expected.Rules.removeAt(2); // no find text: not saved
+    EXPECT_EQ(read.Rules, expected.Rules);
+    EXPECT_EQ(read.ColumnWidths, expected.ColumnWidths);
+    // Written again, the same bytes.
+    EXPECT_EQ(ReplaceListFileBytes(read), ReplaceListFileBytes(Sample()));
+
+    EXPECT_EQ(LoadReplaceListFile(dir.filePath(QStringLiteral("none.rep")), read), ReplaceFileRead::Missing);
+    QFile other(dir.filePath(QStringLiteral("other.rep")));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("3,2\r\ncw 0,1\r\ncw 1,1\r\ncw 2,1\r\n0,0,a\r\n1,0,b\r\n2,0,c\r\n");
+    other.close();
+    EXPECT_EQ(LoadReplaceListFile(other.fileName(), read), ReplaceFileRead::NotAList);
+    EXPECT_EQ(read.Rules, expected.Rules);
+}
+
+TEST(ReplaceListTest, CellsPastTheRowCountAreIgnored)
+{
+    QStringList lines = ReplaceListLines(Sample());
+    lines[0] = QStringLiteral("3,2");
+    ReplaceList read;
+    ASSERT_TRUE(ParseReplaceListLines(lines, read));
+    ASSERT_EQ(read.Rules.size(), 1);
+    EXPECT_EQ(read.Rules[0], Sample().Rules[0]);
+}
+
+} // namespace

@@ -1,0 +1,219 @@
+// The batch tools in the window as the program builds it: a three-step
+// command list built in the command-list editor with the mouse and keys, an
+// imported list that is then cancelled writing nothing, and batch replace
+// chosen from the menu, its rule grid filled and run as one undo step.
+#include "ui/shell/MainForm.h"
+
+#include "batch/ReplaceList.h"
+#include "commands/batch/CommandListSteps.h"
+#include "common/MainFormSupport.h"
+#include "common/TestSupport.h"
+#include "core/MsgBox.h"
+#include "core/RegistryRoutines.h"
+#include "editor/BatchToolHost.h"
+#include "editor/Editor.h"
+#include "platform/Registry.h"
+#include "ui/batch/ProgramForm.h"
+#include "ui/find/BatchReplaceForm.h"
+#include "ui/find/RegularForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using testsupport::ScriptedMsgBox;
+using testsupport::Settle;
+using testsupport::WhenModal;
+
+namespace {
+
+const QString kLongKey = QStringLiteral("Software\\Lumetra\\DialogsParameter\\SearchTooLong");
+
+class BatchToolsUiTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fixture = files.filePath(QStringLiteral("two.srt"));
+        ASSERT_TRUE(testsupport::WriteBytes(fixture, "1\r\n00:00:01,000 --> 00:00:02,000\r\n cat \r\n\r\n"
+                                                     "2\r\n00:00:03,000 --> 00:00:04,000\r\n  dog  \r\n"));
+        w = testsupport::StartMainForm({QStringLiteral("lumetra"), fixture});
+        w->editor().Paths.ReplaceFileName = files.filePath(QStringLiteral("Replace.rep"));
+    }
+    void TearDown() override { w.reset(); }
+
+    static void Pick(QListWidget* List, const QString& Text)
+    {
+        const QList<QListWidgetItem*> found = List->findItems(Text, Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty()) << Text.toStdString();
+        List->setFocus();
+        List->clearSelection();
+        List->setCurrentItem(found.first());
+        found.first()->setSelected(true);
+    }
+    static void DoubleClick(QListWidget* List, int Row)
+    {
+        List->setCurrentRow(Row);
+        List->scrollToItem(List->item(Row));
+        const QRect r = List->visualItemRect(List->item(Row));
+        // An item view takes a double click on the item its press went to.
+        QTest::mouseClick(List->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        QTest::mouseDClick(List->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    }
+
+    QTemporaryDir config;
+    RegistryFolderScope store{config.path()};
+    QTemporaryDir files;
+    QString fixture;
+    std::unique_ptr<TMainForm> w;
+};
+
+TEST_F(BatchToolsUiTest, BuildingAThreeStepList)
+{
+    const QString longLine = QStringLiteral("查找并处理超长字幕行...");
+    bool checked = false;
+    WhenModal([&](QWidget* Modal) {
+        auto* f = qobject_cast<TProgramForm*>(Modal);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("批量操作脚本编辑"));
+        EXPECT_TRUE(f->ActionListBox->findItems(QStringLiteral("批量替换..."), Qt::MatchExactly).size() == 1);
+        Pick(f->ActionListBox, QStringLiteral("按时间轴排序"));
+        QTest::mouseClick(f->AddButton, Qt::LeftButton);
+        Pick(f->ActionListBox, QStringLiteral("■对齐对话行"));
+        QTest::mouseClick(f->AddButton, Qt::LeftButton);
+        Pick(f->ActionListBox, longLine);
+        DoubleClick(f->ActionListBox, f->ActionListBox->currentRow());
+        EXPECT_EQ(f->Lines(), (QStringList{QStringLiteral("按时间轴排序"), QStringLiteral("■对齐对话行√"), longLine}));
+
+        // The long-line step up one place with the Up key; a double click
+        // takes the tick off the option.
+        f->CmdListBox->setFocus();
+        f->CmdListBox->setCurrentRow(2);
+        QTest::keyClick(f->CmdListBox, Qt::Key_Up);
+        EXPECT_EQ(f->CmdListBox->currentRow(), 1);
+        DoubleClick(f->CmdListBox, 2);
+        EXPECT_EQ(f->Lines(), (QStringList{QStringLiteral("按时间轴排序"), longLine, QStringLiteral("■对齐对话行")}));
+
+        // Copied and pasted right after the current line.
+        f->CmdListBox->setCurrentRow(0);
+        f->CopyExecute();
+        f->CmdListBox->setCurrentRow(1);
+        f->PasteExecute();
+        EXPECT_EQ(f->Lines().value(2), QStringLiteral("按时间轴排序"));
+        f->DeleteExecute();
+        EXPECT_EQ(f->Lines().size(), 3);
+
+        // The parameter step picked: its defaults can be set.
+        f->CmdListBox->setCurrentRow(1);
+        EXPECT_TRUE(f->SetButton->isEnabled());
+        checked = true;
+        QTest::mouseClick(f->OKButton, Qt::LeftButton);
+    });
+    QStringList lines;
+    EXPECT_TRUE(w->editor().BatchTools().EditCommandList(lines));
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("按时间轴排序"), longLine, QStringLiteral("■对齐对话行")}));
+}
+
+TEST_F(BatchToolsUiTest, AnImportThenCancelledWritesNothing)
+{
+    const QString file = files.filePath(QStringLiteral("in.CmdList"));
+    ReplaceList rules;
+    rules.Rules = {{QStringLiteral("cat"), QStringLiteral("ox"), true}};
+    const QString table = ReplaceTableToField(ReplaceListLines(rules).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    QString error;
+    ASSERT_TRUE(SaveCommandListFile(
+        file,
+        {QStringLiteral("Action_SearchTooLong...|") + kLongKey + QStringLiteral("\\Ni\tLineMax\t21"),
+         QStringLiteral("Action_BatchReplace...|Software\\Lumetra\\DialogsParameter\\BatchReplace|") + table},
+        error));
+    for (const bool accept : {false, true}) {
+        WhenModal([&](QWidget* Modal) {
+            auto* f = qobject_cast<TProgramForm*>(Modal);
+            ASSERT_NE(f, nullptr);
+            f->ImportCommandListFile(file);
+            EXPECT_EQ(f->Lines(), (QStringList{QStringLiteral("查找并处理超长字幕行..."), QStringLiteral("批量替换...")}));
+            QTest::mouseClick(accept ? f->OKButton : f->CancelButton, Qt::LeftButton);
+        });
+        QStringList lines{QStringLiteral("按时间轴排序")};
+        EXPECT_EQ(w->editor().BatchTools().EditCommandList(lines), accept);
+        EXPECT_EQ(lines.size(), accept ? 2 : 1);
+        EXPECT_EQ(RegReadInt(kLongKey, QStringLiteral("LineMax"), -1), accept ? 21 : -1) << accept;
+        EXPECT_EQ(QFile::exists(w->editor().Paths.ReplaceFileName), accept) << accept;
+    }
+}
+
+TEST_F(BatchToolsUiTest, BatchReplaceFromTheMenu)
+{
+    Editor& ed = w->editor();
+    const QStringList before = ed.Doc.Items();
+    QAction* menuItem = w->action(QStringLiteral("Action_BatchReplace"));
+    ASSERT_NE(menuItem, nullptr);
+    ASSERT_TRUE(menuItem->isEnabled());
+    QUrl opened;
+    bool checked = false;
+    WhenModal([&](QWidget* Modal) {
+        auto* f = qobject_cast<TBatchReplaceForm*>(Modal);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("批量替换"));
+        QTableWidget* grid = f->RePlaceAdvStringGrid;
+        ASSERT_EQ(grid->rowCount(), 1) << "no list yet: one empty rule";
+        grid->item(0, 0)->setText(QStringLiteral("cat"));
+        grid->item(0, 1)->setText(QStringLiteral("ox"));
+        QTest::mouseClick(f->AppendButton, Qt::LeftButton);
+        grid->item(1, 0)->setText(QStringLiteral("dog"));
+        grid->item(1, 1)->setText(QStringLiteral("cow"));
+        EXPECT_TRUE(f->RePlaceListChanged);
+
+        // The piece picker at the current find cell; a link piece opens
+        // only a real web address.
+        grid->setCurrentCell(1, 0);
+        EXPECT_TRUE(f->RegularButton->isVisible());
+        f->OpenUrl = [&opened](const QUrl& Url) {
+            opened = Url;
+            return true;
+        };
+        f->TakePiece(QStringLiteral("http://"));
+        EXPECT_TRUE(opened.isEmpty());
+        f->TakePiece(QStringLiteral("httpx;rm -rf ~"));
+        EXPECT_TRUE(opened.isEmpty());
+        f->TakePiece(QStringLiteral("https://example.org/regex.html"));
+        EXPECT_EQ(opened, QUrl(QStringLiteral("https://example.org/regex.html")));
+        QTest::mouseClick(f->RegularButton, Qt::LeftButton);
+        ASSERT_NE(f->Picker(), nullptr);
+        f->Picker()->close();
+        Settle();
+        f->TakePiece(QStringLiteral("$"));
+        EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("dog$"));
+        grid->item(1, 0)->setText(QStringLiteral("dog"));
+
+        f->OnlySelCheckBox->setChecked(false);
+        checked = true;
+        QTest::mouseClick(f->ReplaceButton, Qt::LeftButton);
+    });
+    ScriptedMsgBox boxes({IDOK});
+    menuItem->trigger();
+    Settle();
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(ed.Doc.Items(), (QStringList{QStringLiteral("ox"), QStringLiteral("cow")}));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("批量替换完成！"));
+    ReplaceList saved;
+    ASSERT_EQ(LoadReplaceListFile(ed.Paths.ReplaceFileName, saved), ReplaceFileRead::Loaded);
+    EXPECT_EQ(saved.Rules.size(), 2);
+
+    // One undo step takes the whole run back.
+    ASSERT_TRUE(ed.Actions.Execute(ActionId::Action_Undo));
+    EXPECT_EQ(ed.Doc.Items(), before);
+}
+
+} // namespace
