@@ -53,7 +53,7 @@ const QStringList kNotBuiltYet = {
     "Action_Batch", "Action_BatchReplace",
     // Outside-tool exports and DV time codes: their commands are not built
     // yet (the player side they need is).
-    "Action_Spp2Pgs", "Action_PngSubTitle", "Action_HardSubTitle", "Action_DVTimeSubtitle",
+    "Action_Spp2Pgs", "Action_DVTimeSubtitle",
     // The player has no options dialog and no built-in filters: hidden.
     "Action_MPCOptions", "Action_EnableInternalFilters", "Action_DisableInternalFilters",
     // A hint of the entry editor, in no menu: nothing to run.
