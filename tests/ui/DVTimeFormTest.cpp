@@ -25,6 +25,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -148,10 +149,15 @@ TEST_F(DVTimeFormTest, DroppedClipsGetSrtAndAssFiles)
         form->ApplyCmdCheckBox->setChecked(true);
         form->DoubleLineCheckBox->setChecked(true);
         form->EncodeComboBox->setCurrentIndex(3);
-        ScriptedMsgBox boxes({IDOK});
+        ScriptedMsgBox boxes({IDOK, IDOK});
         form->OKButton->click();
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(boxes.shown()[0].text, QString::fromUtf8("共生成了 2 个DV时间码字幕文件！"));
+        // Cancelled before the first file: the count says so.
+        QTimer::singleShot(0, form->CancelButton, &QPushButton::click);
+        form->OKButton->click();
+        ASSERT_EQ(boxes.shown().size(), 2u);
+        EXPECT_EQ(boxes.shown()[1].text, QString::fromUtf8("共生成了 0 个DV时间码字幕文件！"));
     });
     const QByteArray srt = testsupport::ReadBytes(out + QStringLiteral("/day one.srt"));
     EXPECT_TRUE(srt.startsWith("1\r\n00:00:00,000 --> 00:00:01,000\r\n2024-5-1 10:00:09\r\n\r\n")) << srt.toStdString();

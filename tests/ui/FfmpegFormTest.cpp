@@ -208,8 +208,15 @@ TEST_F(FfmpegFormTest, ChecksAndThePictureSize)
     EXPECT_EQ(boxes.shown()[0].caption, QString::fromUtf8("错误"));
     EXPECT_EQ(boxes.shown()[0].text, QString::fromUtf8("导出文件夹不存在！"));
     EXPECT_FALSE(form->Running());
+    // The choices are kept for the next time.
+    form->OnlyChangeCodeCheckBox->setChecked(true);
+    form->EncodersComboBox->setCurrentIndex(9);
     form->close();
     EXPECT_TRUE(RunUntil([&] { return form.isNull(); }));
+    FfmpegJobParams kept;
+    kept.Load();
+    EXPECT_TRUE(kept.OnlyConversion);
+    EXPECT_EQ(kept.OutEncoder, 9);
 }
 
 } // namespace
