@@ -123,6 +123,7 @@ TEST_F(FfmpegFormTest, BurnsTheSubtitlesIntoAClipThatPlays)
     QPointer<TffmpegForm> form = Open(QStringLiteral("Action_HardSubTitle"));
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(w->editor().DoNotClose, quintptr(form.data()));
+    EXPECT_TRUE(form->CmdWindowMemo->toPlainText().isEmpty()) << "override codes work in an ASS script";
     EXPECT_TRUE(form->VideoFileNameEdit->isVisible());
     EXPECT_FALSE(form->PixelComboBox->isVisible());
     // Items the installed ffmpeg lacks cannot be chosen ("默认" always can).
@@ -178,6 +179,24 @@ TEST_F(FfmpegFormTest, AJobClosedMidwayIsInterrupted)
     EXPECT_EQ(boxes.shown()[1].text, QString::fromUtf8("导出字幕视频文件操作被中断！"));
     // ffmpeg closed the file it had begun.
     EXPECT_TRUE(Probe(files.filePath(QStringLiteral("one line.mov"))).startsWith(QStringLiteral("png,160,120")));
+}
+
+TEST_F(FfmpegFormTest, AnSrtWithOverrideCodesGetsTheTip)
+{
+    const QString srt = files.filePath(QStringLiteral("tagged.srt"));
+    ASSERT_TRUE(testsupport::WriteBytes(srt, "1\r\n00:00:01,000 --> 00:00:02,000\r\n{\\b1}bold{\\b0}\r\n\r\n"));
+    w = testsupport::StartMainForm({QStringLiteral("lumetra"), srt});
+    Settle();
+    QPointer<TffmpegForm> form = Open(QStringLiteral("Action_HardSubTitle"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->CmdWindowMemo->toPlainText().split(QLatin1Char('\n')),
+              QString::fromUtf8("　　提示：\n"
+                                "　　　　　当前字幕文件为含有字幕风格覆盖代码的 SRT 字幕。\n"
+                                "　　　　　这些风格覆盖代码不能作用于导出视频中的字幕（等同于无风格覆盖代码）。\n"
+                                "　　　　　要导出具有特效风格的视频字幕需将当前字幕另存为 ASS 或 SSA 字幕。")
+                  .split(QLatin1Char('\n')));
+    form->close();
+    EXPECT_TRUE(RunUntil([&] { return form.isNull(); }));
 }
 
 TEST_F(FfmpegFormTest, ChecksAndThePictureSize)

@@ -326,17 +326,19 @@ void TDVTimeForm::AddFolder(const QString& Dir)
                    + QStringLiteral("\" 的文件添加到视频文件列表！"));
 }
 
+void TDVTimeForm::SetControlsEnabled(bool On)
+{
+    CancelButton->setEnabled(!On);
+    const QList<QWidget*> controls{FilesGroupBox,    PathAdvDirectoryEdit, PathButton,       EqualPathCheckBox,
+                                   DateTypeComboBox, TimeTypeComboBox,     DoubleLineCheckBox, ApplyCmdCheckBox,
+                                   OKButton,         WriteCheckBox,        CloseButton};
+    for (QWidget* w : controls)
+        w->setEnabled(On);
+}
+
 void TDVTimeForm::LockForRun(bool Locked)
 {
-    CancelButton->setEnabled(Locked);
-    for (QWidget* w : std::initializer_list<QWidget*>{FilesGroupBox, PathAdvDirectoryEdit, PathButton,
-                                                     EqualPathCheckBox, DateTypeComboBox, TimeTypeComboBox,
-                                                     DoubleLineCheckBox, ApplyCmdCheckBox, OKButton, WriteCheckBox,
-                                                     CloseButton})
-        w->setEnabled(!Locked);
-    // The progress stays readable while the list is locked.
-    FileListProgressBar->setEnabled(true);
-    ProgressLabel->setEnabled(true);
+    SetControlsEnabled(!Locked);
     listButtons_->setVisible(!Locked);
     FileListProgressBar->setVisible(Locked);
     ProgressLabel->setVisible(Locked);
@@ -394,12 +396,7 @@ int TDVTimeForm::OKButtonClick()
         ProgressLabel->setText(QString::number(percent) + QLatin1Char('%'));
     }
     QApplication::restoreOverrideCursor();
-    CancelButton->setEnabled(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{FilesGroupBox, PathAdvDirectoryEdit, PathButton,
-                                                     EqualPathCheckBox, DateTypeComboBox, TimeTypeComboBox,
-                                                     DoubleLineCheckBox, ApplyCmdCheckBox, OKButton, WriteCheckBox,
-                                                     CloseButton})
-        w->setEnabled(true);
+    SetControlsEnabled(true);
     MsgBox(this, QStringLiteral("生成DV时间码"), MB_OK,
            QStringLiteral("共生成了 ") + QString::number(written) + QStringLiteral(" 个DV时间码字幕文件！"));
     LockForRun(false);

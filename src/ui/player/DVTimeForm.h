@@ -73,6 +73,7 @@ private:
     void OpenDVButtonClick();
     void OpenPathButtonClick();
     void TypeComboBoxChange();
+    void SetControlsEnabled(bool On);
     void LockForRun(bool Locked);
 
     Editor& ed_;
