@@ -15,7 +15,13 @@ ConsoleRunner::ConsoleRunner(QObject* Parent)
     timeout_->setSingleShot(true);
     grace_->setSingleShot(true);
     connect(timeout_, &QTimer::timeout, this, [this] { stop(RunStatus::TimedOut); });
-    connect(grace_, &QTimer::timeout, this, [this] { signalGroup(SIGKILL); });
+    connect(grace_, &QTimer::timeout, this, [this] {
+        if (!interrupted_)
+            return signalGroup(SIGKILL);
+        interrupted_ = false;
+        signalGroup(SIGTERM);
+        grace_->start(graceMs_);
+    });
 }
 
 ConsoleRunner::~ConsoleRunner()
@@ -41,11 +47,13 @@ bool ConsoleRunner::Start(const QString& Program, const QStringList& Arguments)
     pending_.clear();
     pendingCR_ = false;
     stopReason_ = RunStatus::NotRun;
+    interrupted_ = false;
     pid_ = 0;
 
     process_ = new QProcess(this);
     process_->setProcessChannelMode(QProcess::MergedChannels);
-    process_->setStandardInputFile(QProcess::nullDevice());
+    if (!keyInput_)
+        process_->setStandardInputFile(QProcess::nullDevice());
     if (!workDir_.isEmpty())
         process_->setWorkingDirectory(workDir_);
     // A group of its own: a time-out or a cancel reaches the processes the
@@ -86,6 +94,17 @@ bool ConsoleRunner::Start(const QString& Program, const QStringList& Arguments)
 void ConsoleRunner::Cancel()
 {
     stop(RunStatus::Cancelled);
+}
+
+void ConsoleRunner::Interrupt(const QByteArray& Keys)
+{
+    if (!running_ || !keyInput_ || stopReason_ != RunStatus::NotRun)
+        return;
+    stopReason_ = RunStatus::Cancelled;
+    timeout_->stop();
+    process_->write(Keys);
+    interrupted_ = true;
+    grace_->start(graceMs_);
 }
 
 bool ConsoleRunner::Running() const
@@ -177,6 +196,7 @@ void ConsoleRunner::finish(RunStatus Status, int ExitCode)
 {
     timeout_->stop();
     grace_->stop();
+    interrupted_ = false;
     // A stopped run leaves nothing behind: what the program started and
     // that outlived it goes too (the group keeps its id while it has members).
     if (stopReason_ != RunStatus::NotRun && pid_ > 0)

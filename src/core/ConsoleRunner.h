@@ -55,6 +55,9 @@ public:
     void SetGraceTime(int Ms) { graceMs_ = Ms; }
     // The folder the program starts in ('' : this program's current folder).
     void SetWorkingDirectory(const QString& Dir) { workDir_ = Dir; }
+    // The program reads keys from us (Interrupt) instead of an empty
+    // standard input. Applies to the next Start.
+    void SetKeyInput(bool On) { keyInput_ = On; }
 
     // Starts Program with Arguments, each passed to it verbatim. Returns at
     // once; Finished follows exactly once (also when the program is missing).
@@ -64,6 +67,11 @@ public:
     // (SIGTERM: ffmpeg then closes its output file properly) and kills them
     // when they have not ended after the grace time. Nothing when none runs.
     void Cancel();
+    // Asks the running program to end by typing Keys to it ("q" for ffmpeg,
+    // which then finishes its output file); the run counts as cancelled.
+    // When it has not ended after the grace time it is asked as Cancel asks,
+    // then killed. Nothing when none runs or it reads no keys (SetKeyInput).
+    void Interrupt(const QByteArray& Keys);
     bool Running() const;
     // The process id of the running program, 0 when none runs.
     qint64 ProcessId() const;
@@ -103,4 +111,6 @@ private:
     bool pendingCR_ = false;
     RunResult result_;
     bool running_ = false;
+    bool keyInput_ = false;
+    bool interrupted_ = false; // the grace time runs after typed keys
 };

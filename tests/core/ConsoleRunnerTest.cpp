@@ -160,6 +160,40 @@ TEST(ConsoleRunner, AProgramThatIgnoresTheRequestIsKilled)
     EXPECT_LT(clock.elapsed(), 3000);
 }
 
+TEST(ConsoleRunner, TypedKeysEndAProgramThatReadsThem)
+{
+    // Reads one key and ends by itself: its last words arrive, the run is
+    // cancelled, not failed.
+    ConsoleRunner runner;
+    runner.SetKeyInput(true);
+    QObject::connect(&runner, &ConsoleRunner::OutputLine, [&](const QString& L) {
+        if (L == QStringLiteral("ready"))
+            runner.Interrupt("q");
+    });
+    ASSERT_TRUE(runner.Start(Sh(), {QStringLiteral("-c"), QStringLiteral("echo ready; k=$(head -c 1); echo got $k")}));
+    const RunResult& r = runner.WaitForEnd();
+    EXPECT_EQ(r.Status, RunStatus::Cancelled);
+    EXPECT_EQ(r.OutputLines, (QStringList{QStringLiteral("ready"), QStringLiteral("got q")}));
+
+    // One that does not read them is asked to end, then ended, all the same.
+    ConsoleRunner deaf;
+    deaf.SetKeyInput(true);
+    deaf.SetGraceTime(100);
+    QTimer::singleShot(50, [&] { deaf.Interrupt("q"); });
+    ASSERT_TRUE(deaf.Start(Sh(), {QStringLiteral("-c"), QStringLiteral("trap '' TERM; sleep 30")}));
+    EXPECT_EQ(deaf.WaitForEnd().Status, RunStatus::Cancelled);
+
+    // Without key input there is nothing to type into: the program runs on.
+    ConsoleRunner closed;
+    QTimer::singleShot(50, [&] {
+        closed.Interrupt("q");
+        EXPECT_TRUE(closed.Running());
+        closed.Cancel();
+    });
+    ASSERT_TRUE(closed.Start(Sh(), {QStringLiteral("-c"), QStringLiteral("sleep 30")}));
+    EXPECT_EQ(closed.WaitForEnd().Status, RunStatus::Cancelled);
+}
+
 TEST(ConsoleRunner, TheEventLoopRunsWhileACallerWaits)
 {
     ConsoleRunner runner;

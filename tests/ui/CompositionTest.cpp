@@ -46,9 +46,9 @@ const QStringList kNotBuiltYet = {
     "Action_TimesInput", "Action_PlayLine",
     // Batch processing: not built yet.
     "Action_Batch",
-    // Outside-tool exports and DV time codes: their commands are not built
-    // yet (the player side they need is).
-    "Action_Spp2Pgs", "Action_PngSubTitle", "Action_HardSubTitle", "Action_DVTimeSubtitle",
+    // The SUP export: its command is not built yet (the player side it
+    // needs is).
+    "Action_Spp2Pgs",
     // The player has no options dialog and no built-in filters: hidden.
     "Action_MPCOptions", "Action_EnableInternalFilters", "Action_DisableInternalFilters",
     // A hint of the entry editor, in no menu: nothing to run.

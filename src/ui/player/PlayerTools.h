@@ -1,5 +1,5 @@
 // The main window's player tools that need a window: the media-properties
-// command, bound to its action record.
+// command and the ffmpeg jobs, bound to their action records.
 #pragma once
 
 class DialogHost;

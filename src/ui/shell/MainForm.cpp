@@ -17,6 +17,7 @@
 #include "ui/time/TimelineForms.h"
 #include "ui/time/TimeToolWindows.h"
 #include "ui/time/TimeCheckGroupBox.h"
+#include "ui/player/DVTimeForm.h"
 #include "ui/player/PlayTab.h"
 #include "ui/player/PlayerPanes.h"
 #include "ui/player/VideoMaskForm.h"
@@ -209,6 +210,7 @@ TMainForm::TMainForm(QWidget* parent)
     InstallPlayerTools(ed, *this);
     const PlayerPanes panes = playerPanes();
     playTab_ = InstallPlayTab(ed, panes);
+    BindDVTimeCommand(ed, this, playTab_);
     InstallVideoMask(ed, panes, *playTab_);
     VideoWindowHost* videoWindows = InstallVideoWindows(ed, panes, *playTab_, *this);
     // Every refresh of the current entry closes the field editor first.

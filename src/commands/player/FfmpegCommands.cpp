@@ -1,0 +1,63 @@
+#include "commands/player/FfmpegCommands.h"
+
+#include "core/FileRoutines.h"
+#include "editor/Editor.h"
+#include "editor/FileCommands.h"
+#include "player/FfmpegJobs.h"
+#include "player/OutsideTools.h"
+#include "script/ScriptHead.h"
+
+#include <QFile>
+
+bool FfmpegJobsEnabled(const Editor& Ed)
+{
+    const QString ext = Ed.Doc.SubTitleFileProperties.ExtName;
+    return OutsideProgramExists(Ed.Paths.ffmpegExe)
+           && (ext == QStringLiteral("*.srt") || ext == QStringLiteral("*.ssa") || ext == QStringLiteral("*.ass"));
+}
+
+QString FfmpegWorkFolder(const Editor& Ed)
+{
+    return AddBackslash(Ed.Paths.TempDir.isEmpty() ? Ed.TempDir() : Ed.Paths.TempDir);
+}
+
+QString SaveSubTitleToTempDir(Editor& Ed, const QString& Name)
+{
+    Document& doc = Ed.Doc;
+    const QString path = FfmpegWorkFolder(Ed) + Name;
+    const TFileProperties kept = doc.SubTitleFileProperties;
+    const QStringList keptTimes = doc.SecTimeList;
+    const QStringList keptRecent = Ed.OpenFileList;
+    TFileProperties utf8 = kept;
+    utf8.Encoding = TextEncoding::Utf8Bom;
+    TFileProperties props = GetFileProperties(TFilePropertieName::Encoding, utf8);
+    const bool saved = SaveObjectFile(Ed, path, props, false).Saved;
+    doc.SubTitleFileProperties = kept;
+    doc.SecTimeList = keptTimes;
+    Ed.OpenFileList = keptRecent;
+    if (!saved)
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    file.close();
+    static const QByteArray bom("\xEF\xBB\xBF");
+    const bool marked = bytes.startsWith(bom);
+    const QByteArray fixed = (marked ? bom : QByteArray())
+                             + FfmpegSubtitleText(QString::fromUtf8(bytes.mid(marked ? bom.size() : 0))).toUtf8();
+    if (fixed != bytes) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(fixed) != fixed.size())
+            return {};
+    }
+    return path;
+}
+
+QString SubtitleVideoSize(const Editor& Ed)
+{
+    if (Ed.Host().PlayerWindowOpen())
+        return QString::number(Ed.PlayMedia.PlayResX) + QLatin1Char('x') + QString::number(Ed.PlayMedia.PlayResY);
+    const TScriptHead head = GetScriptStyleRecord(Ed.Doc.ScriptHeadList(), 0, Ed.Doc.SubTitleFileProperties.Subtitles,
+                                                  Ed.Batch());
+    return QString::number(head.PlayResX) + QLatin1Char('x') + QString::number(head.PlayResY);
+}

@@ -1,0 +1,287 @@
+#include "player/FfmpegJobs.h"
+
+#include "core/ConsoleRunner.h"
+#include "core/FileRoutines.h"
+#include "core/RegistryRoutines.h"
+#include "core/TextItems.h"
+#include "core/TimeCode.h"
+#include "platform/Registry.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+
+void FfmpegJobParams::Load()
+{
+    OnlyConversion = RegReadBool(kFfmpegJobKey, QStringLiteral("OnlyConversion"), false);
+    EqualBitRate = RegReadBool(kFfmpegJobKey, QStringLiteral("EqualBitRate"), false);
+    AudioStream = RegReadBool(kFfmpegJobKey, QStringLiteral("AudioStream"), false);
+    TextStream = RegReadBool(kFfmpegJobKey, QStringLiteral("TextStream"), false);
+    OutEncoder = RegReadInt(kFfmpegJobKey, QStringLiteral("OutEncoder"), 0);
+    if (OutEncoder < 0 || OutEncoder >= FfmpegEncoderItems().size())
+        OutEncoder = 0;
+}
+
+void FfmpegJobParams::Save() const
+{
+    Registry reg;
+    if (!reg.OpenKey(kFfmpegJobKey, true))
+        return;
+    reg.WriteBool(QStringLiteral("OnlyConversion"), OnlyConversion);
+    reg.WriteBool(QStringLiteral("EqualBitRate"), EqualBitRate);
+    reg.WriteBool(QStringLiteral("AudioStream"), AudioStream);
+    reg.WriteBool(QStringLiteral("TextStream"), TextStream);
+    reg.WriteInteger(QStringLiteral("OutEncoder"), OutEncoder);
+}
+
+const QList<FfmpegEncoderItem>& FfmpegEncoderItems()
+{
+    static const QList<FfmpegEncoderItem> items{
+        {QStringLiteral("默认 (自动)"), 12, QString()},
+        {QStringLiteral("H.264/AVC/MPEG-4 (无硬件加速)"), 3, QStringLiteral("libx264")},
+        {QStringLiteral("H.264/AVC/MPEG-4 (Intel核显)"), 4, QStringLiteral("h264_qsv")},
+        {QStringLiteral("H.264/AVC/MPEG-4 (NVIDIA显卡)"), 3, QStringLiteral("h264_nvenc")},
+        {QStringLiteral("H.264/AVC/MPEG-4 (AMD显卡)"), 4, QStringLiteral("h264_amf")},
+        {QStringLiteral("H.265/HEVC (无硬件加速)"), 6, QStringLiteral("libx265")},
+        {QStringLiteral("H.265/HEVC (Intel核显)"), 7, QStringLiteral("hevc_qsv")},
+        {QStringLiteral("H.265/HEVC (NVIDIA显卡)"), 6, QStringLiteral("hevc_nvenc")},
+        {QStringLiteral("H.265/HEVC (AMD显卡)"), 7, QStringLiteral("hevc_amf")},
+        {QStringLiteral("MPEG-2 (无硬件加速)"), 8, QStringLiteral("mpeg2video")},
+        {QStringLiteral("MPEG-2 (Intel核显)"), 9, QStringLiteral("mpeg2_qsv")},
+    };
+    return items;
+}
+
+QString FfmpegEncoderItemText(int Index)
+{
+    const FfmpegEncoderItem& item = FfmpegEncoderItems().at(Index);
+    QString text = item.Label + QString(item.Spaces, QChar(0x3000)) + QLatin1Char('#');
+    if (!item.Encoder.isEmpty())
+        text += QLatin1Char(' ') + item.Encoder;
+    return text;
+}
+
+QSet<QString> ParseFfmpegEncoders(const QStringList& Lines)
+{
+    QSet<QString> names;
+    bool table = false;
+    for (const QString& line : Lines) {
+        const QString t = line.trimmed();
+        if (!table) {
+            table = t.startsWith(QStringLiteral("------"));
+            continue;
+        }
+        const QStringList parts = t.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        // Flags are six characters ("V....D"); anything else is no row.
+        if (parts.size() >= 2 && parts[0].size() == 6)
+            names.insert(parts[1]);
+    }
+    return names;
+}
+
+QSet<QString> ProbeFfmpegEncoders(const QString& Ffmpeg)
+{
+    if (Ffmpeg.isEmpty())
+        return {};
+    ConsoleRunner runner;
+    runner.SetTimeout(15000);
+    runner.Start(Ffmpeg, {QStringLiteral("-hide_banner"), QStringLiteral("-encoders")});
+    const RunResult& r = runner.WaitForEnd();
+    return r.Succeeded() ? ParseFfmpegEncoders(r.OutputLines) : QSet<QString>();
+}
+
+namespace {
+
+QString FilePathArgument(const QString& Path)
+{
+    return QStringLiteral("file:") + Path;
+}
+
+} // namespace
+
+QStringList FfmpegJobArguments(const FfmpegJobInput& In)
+{
+    if (In.Job == FfmpegJob::SubtitleVideo)
+        return {QStringLiteral("-y"),
+                QStringLiteral("-f"),
+                QStringLiteral("lavfi"),
+                QStringLiteral("-i"),
+                QStringLiteral("color=color=black@0.0:size=") + In.PictureSize + QStringLiteral(",format=rgba,subtitles=")
+                    + In.SubtitleName + QStringLiteral(":alpha=1"),
+                QStringLiteral("-c:v"),
+                QStringLiteral("png"),
+                QStringLiteral("-t"),
+                In.EndTime,
+                FilePathArgument(In.Output),
+                QStringLiteral("-stats")};
+
+    QStringList encoder, rate, maps, copy;
+    if (In.EncoderIndex >= 0 && In.EncoderIndex < FfmpegEncoderItems().size()) {
+        const QString name = FfmpegEncoderItems().at(In.EncoderIndex).Encoder;
+        if (!name.isEmpty())
+            encoder = {QStringLiteral("-c:v"), name};
+    }
+    bool ok = false;
+    const float r = float(In.BitRateText.trimmed().toDouble(&ok) * 1000);
+    if (ok && r != 0) {
+        if (In.KeepBitRate)
+            copy = {QStringLiteral("-c:a"), QStringLiteral("copy")};
+        rate = {QStringLiteral("-b:v"), FloatToStrTrim(r, 3)};
+        if (In.MinimumBitRate != 0)
+            rate << QStringLiteral("-minrate") << QString::number(In.MinimumBitRate);
+        if (In.MaximumBitRate != 0)
+            rate << QStringLiteral("-maxrate") << QString::number(In.MaximumBitRate);
+    }
+    if (In.KeepStreamPanel) {
+        bool allAudio = false;
+        if (In.AudioStreamShown && In.AudioStream) {
+            maps << QStringLiteral("-map") << QStringLiteral("0:a?");
+            copy = {QStringLiteral("-c:a"), QStringLiteral("copy")};
+            allAudio = true;
+        }
+        if (In.TextStreamShown && In.TextStream) {
+            maps << QStringLiteral("-map") << QStringLiteral("0:s?");
+            copy << QStringLiteral("-c:s") << QStringLiteral("copy");
+        }
+        if (!maps.isEmpty()) {
+            if (!allAudio)
+                maps = QStringList{QStringLiteral("-map"), QStringLiteral("0:a:0")} + maps;
+            maps = QStringList{QStringLiteral("-map"), QStringLiteral("0:v:0")} + maps;
+        }
+    }
+    if (In.SelectStreams) {
+        for (const QString& stream : In.SelectedStreams)
+            maps << QStringLiteral("-map") << stream;
+        copy = {QStringLiteral("-c:a"), QStringLiteral("copy"), QStringLiteral("-c:s"),
+                QStringLiteral("copy"),  QStringLiteral("-c:d"), QStringLiteral("copy")};
+    }
+
+    QStringList args{QStringLiteral("-hwaccel"), QStringLiteral("auto"), QStringLiteral("-i"),
+                     FilePathArgument(In.Source)};
+    // A source whose frame rate is unknown leaves the key-frame interval to ffmpeg.
+    if (RoundEven(In.Fps) > 0)
+        args << QStringLiteral("-g") << QString::number(RoundEven(In.Fps));
+    args << maps << rate;
+    if (In.Job == FfmpegJob::HardSubtitles)
+        args << QStringLiteral("-vf") << QStringLiteral("subtitles=") + In.SubtitleName;
+    args << QStringLiteral("-y") << encoder << copy << FilePathArgument(In.Output);
+    return args;
+}
+
+QString CheckFfmpegJob(bool HasSource, const QString& Source, const QString& Output)
+{
+    if (HasSource && !QFileInfo(Source).isFile())
+        return QStringLiteral("源视频文件不存在！");
+    if (Output.trimmed().isEmpty())
+        return QStringLiteral("请输入导出的视频文件名");
+    if (!QFileInfo(QFileInfo(Output).absolutePath()).isDir())
+        return QStringLiteral("导出文件夹不存在！");
+    // One file under any spelling (relative, through a link, another case
+    // is another file here).
+    if (HasSource && FullFilePath(Output) == FullFilePath(Source))
+        return QStringLiteral("导出的视频文件名不能与源视频文件相同！");
+    return {};
+}
+
+QString FfmpegSubtitleName(const QString& ExtName, const QDateTime& Now)
+{
+    QString name = ExtName;
+    name.replace(QLatin1Char('*'), QStringLiteral("SubTitle") + Now.toString(QStringLiteral("ddhhmmsszzz")));
+    return name;
+}
+
+QString FfmpegSubtitleText(const QString& Text)
+{
+    static const QRegularExpression kt(QStringLiteral("\\\\kt"), QRegularExpression::CaseInsensitiveOption);
+    QString s = Text;
+    s.replace(kt, QStringLiteral("\\K"));
+    return s;
+}
+
+QString GetSubTitleEndTime(const QStringList& TimeList)
+{
+    QString latest = GetEndTime(kBlankTimeLine);
+    for (const QString& line : TimeList) {
+        const QString end = GetEndTime(line);
+        if (end > latest)
+            latest = end;
+    }
+    return IncTimeStr(latest, 500).left(8);
+}
+
+int GetOutputTime(const QString& Line)
+{
+    const int at = Line.indexOf(QStringLiteral("time="));
+    if (at < 0)
+        return 0;
+    return TimeStrToMs(Line.mid(at + 5, 8) + QStringLiteral(",000"));
+}
+
+int GetOutputSpeed(const QString& Line)
+{
+    const int at = Line.indexOf(QStringLiteral("speed="));
+    if (at < 0)
+        return 0;
+    const int from = at + 6;
+    const int x = Line.indexOf(QLatin1Char('x'), from);
+    bool ok = false;
+    const double v = Line.mid(from, x < 0 ? -1 : x - from).trimmed().toDouble(&ok);
+    return ok ? int(std::trunc(v * 100)) : 0;
+}
+
+bool IsFfmpegProgressLine(const QString& Line)
+{
+    return Line.startsWith(QStringLiteral("frame=")) || Line.startsWith(QStringLiteral("size="))
+           || Line.startsWith(QStringLiteral("video:"));
+}
+
+FfmpegProgress FfmpegProgressOf(const QString& Line, int TotalMs)
+{
+    FfmpegProgress p;
+    const int t = GetOutputTime(Line);
+    const int s = GetOutputSpeed(Line);
+    if (t > 0 && TotalMs > 0)
+        p.Percent = int(qint64(t) * 100 / TotalMs);
+    if (s > 0)
+        p.RemainingMs = int(qint64(TotalMs - t) * 100 / s);
+    return p;
+}
+
+QString FfmpegTimesText(int TotalMs, int ElapsedMs, int RemainingMs)
+{
+    return QStringLiteral("视频总时长：") + MsToTimeStr(TotalMs, true) + QStringLiteral("　　已用时间：")
+           + MsToTimeStr(ElapsedMs, true) + QStringLiteral("　　剩余时间：")
+           + (RemainingMs == 0 ? QStringLiteral("--:--:--") : MsToTimeStr(RemainingMs, true));
+}
+
+QString FfmpegJobReport(const RunResult& Result, const QStringList& ProgressLines, int ElapsedMs)
+{
+    if (Result.Status == RunStatus::Cancelled)
+        return QStringLiteral("操作被中断！");
+    // ffmpeg's exit decides: a job that failed after showing progress has
+    // failed all the same.
+    QString text;
+    if (Result.Succeeded()) {
+        QString summary;
+        for (const QString& line : ProgressLines)
+            if (line.startsWith(QStringLiteral("video:")))
+                summary = line;
+        if (!summary.isEmpty()) {
+            summary.replace(QLatin1Char('B'), QStringLiteral("B\r\n　"));
+            text = QStringLiteral("　 ") + summary;
+        } else if (!ProgressLines.isEmpty()) {
+            text = ProgressLines.last();
+        }
+    } else {
+        text = kFfmpegFailed;
+        // ffmpeg names what went wrong in its last line.
+        if (!Result.OutputLines.isEmpty())
+            text += QStringLiteral("\r\n") + Result.OutputLines.last().trimmed();
+        else if (!Result.ErrorText.isEmpty())
+            text += QStringLiteral("\r\n") + Result.ErrorText;
+    }
+    return QStringLiteral("操作结束！共用时：") + MsToTimeStr(ElapsedMs, true) + QStringLiteral("\r\n\r\n转换结果为：\r\n")
+           + text;
+}
