@@ -25,8 +25,8 @@ public:
     virtual void SetTrackPanelShown(bool Shown) = 0;
     virtual bool TrackPanelShown() const = 0;
     // Moves the video panel back into the play tab (made visible and
-    // current, or the editor page current with EditorPage) and hides the
-    // floating window.
+    // current; with EditorPage the text editor under the video takes the
+    // focus) and hides the floating window.
     virtual void EmbedVideo(bool EditorPage) = 0;
 };
 

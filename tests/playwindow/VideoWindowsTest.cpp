@@ -18,15 +18,18 @@
 #include "ui/shell/Program.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -192,7 +195,9 @@ TEST(VideoWindows, TheFilmPlaysOnWhileItMovesBetweenItsWindows)
 }
 
 // From the floating window F11 walks full screen, the picture alone and back
-// into the main window: the film is in its tab there, mpv's window shown.
+// into the main window: the film is in its tab there, the tab current and
+// mpv's window shown, with the text editor under the film or on its own page.
+// The floating window belongs to the main window (transient for it).
 TEST(VideoWindows, FullScreenRoundTripKeepsTheFilmInItsTab)
 {
     NEED_PLAYER()
@@ -204,34 +209,97 @@ TEST(VideoWindows, FullScreenRoundTripKeepsTheFilmInItsTab)
     Editor& ed = form.editor();
     PlayTab* tab = form.playTab();
     VideoWindows& vw = VideoWindowsOf(ed);
-    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_MovieWindow")));
-    auto* floating = form.findChild<TVideoPlayForm*>(QStringLiteral("VideoPlayForm"));
-    EXPECT_EQ(vw.FullScreen, 1);
-    ASSERT_NE(floating, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(floating));
-    form.IdlePass();
-    for (const int state : {2, 3, 0}) {
-        // The key goes to the window that has the focus, as a user's does.
-        QWidget* keys = floating->isVisible() ? static_cast<QWidget*>(floating) : &form;
-        keys->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(keys));
-        QTest::keyClick(keys, Qt::Key_F11);
+    auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl"));
+    QWidget* playPage = pages->widget(1);
+    QWidget* editor = form.findChild<QWidget*>(QStringLiteral("SubTitlePanel"));
+    ASSERT_NE(editor, nullptr);
+    for (const bool movieEditor : {true, false}) {
+        SCOPED_TRACE(movieEditor ? "text editor under the film" : "text editor on its own page");
+        ed.Actions.SetChecked(QStringLiteral("Action_MovieEditor"), movieEditor);
+        pages->setCurrentWidget(playPage);
+        form.IdlePass();
+        ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_MovieWindow")));
+        auto* floating = form.findChild<TVideoPlayForm*>(QStringLiteral("VideoPlayForm"));
+        EXPECT_EQ(vw.FullScreen, 1);
+        ASSERT_NE(floating, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(floating));
+        ASSERT_NE(floating->windowHandle(), nullptr);
+        EXPECT_EQ(floating->windowHandle()->transientParent(), form.windowHandle());
+        // What a window manager reads.
+        const QString xprop = QStandardPaths::findExecutable(QStringLiteral("xprop"));
+        if (!xprop.isEmpty()) {
+            QProcess read;
+            read.start(xprop, {QStringLiteral("-id"), QString::number(floating->winId()),
+                               QStringLiteral("WM_TRANSIENT_FOR")});
+            ASSERT_TRUE(read.waitForFinished(5000));
+            EXPECT_TRUE(QString::fromLatin1(read.readAllStandardOutput())
+                            .contains(QStringLiteral("0x%1").arg(form.winId(), 0, 16)))
+                << "WM_TRANSIENT_FOR names the main window";
+        }
+        form.IdlePass();
+        for (const int state : {2, 3, 0}) {
+            // The key goes to the window that has the focus, as a user's does.
+            QWidget* keys = floating->isVisible() ? static_cast<QWidget*>(floating) : &form;
+            keys->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(keys));
+            QTest::keyClick(keys, Qt::Key_F11);
+            QTest::qWait(300);
+            form.IdlePass();
+            EXPECT_EQ(vw.FullScreen, state);
+        }
         QTest::qWait(300);
         form.IdlePass();
-        EXPECT_EQ(vw.FullScreen, state);
+        QWidget* video = tab->VideoWindow();
+        ASSERT_NE(video, nullptr);
+        EXPECT_EQ(video->window(), &form);
+        // As the user finds it, nothing chosen: the play page current and
+        // its tab shown, the film seen.
+        EXPECT_EQ(pages->currentWidget(), playPage);
+        EXPECT_TRUE(pages->isTabVisible(pages->currentIndex())) << "the page shown has its tab";
+        EXPECT_TRUE(video->isVisible());
+        EXPECT_TRUE(video->windowHandle() && video->windowHandle()->isExposed());
+        EXPECT_GT(SeeFilm(video), 0.5) << "the film in its tab";
+        EXPECT_EQ(ed.Actions.IsChecked(QStringLiteral("Action_MovieEditor")), movieEditor);
+        EXPECT_EQ(playPage->isAncestorOf(editor) && editor->isVisible(), movieEditor);
+        Shot(movieEditor ? "-roundtrip-editor" : "-roundtrip");
     }
-    QWidget* video = tab->VideoWindow();
-    ASSERT_NE(video, nullptr);
-    EXPECT_EQ(video->window(), &form);
-    auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl"));
-    form.IdlePass();
-    EXPECT_TRUE(pages->isTabVisible(1)) << "the play page is back";
-    pages->setCurrentIndex(1);
-    EXPECT_TRUE(video->isVisible());
-    EXPECT_GT(SeeFilm(video), 0.5) << "the film in its tab";
-    Shot("-roundtrip");
     ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
     ASSERT_TRUE(WaitForPlayerGone(*tab));
+}
+
+// Closing the main window after the film went floating and full screen: no
+// window is left to keep the program running (the floating window is hidden,
+// and belongs to the main window), and the player process is gone once the
+// window has been destroyed.
+TEST(VideoWindows, ClosingTheMainWindowAfterFullScreenLeavesNothingRunning)
+{
+    NEED_PLAYER()
+
+    QTemporaryDir dir;
+    std::unique_ptr<TMainForm> formOwner;
+    ASSERT_NO_FATAL_FAILURE(StartPlaying(mpv, ffmpeg, dir, "BYE", formOwner));
+    TMainForm& form = *formOwner;
+    Editor& ed = form.editor();
+    const qint64 pid = form.playTab()->Player()->ProcessId();
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_MovieWindow")));
+    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_MovieWindow")));
+    EXPECT_EQ(VideoWindowsOf(ed).FullScreen, 2);
+    QTest::qWait(300);
+    EXPECT_TRUE(form.close());
+    QTest::qWait(100);
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+        if (w->isVisible())
+            EXPECT_NE(w->transientParent(), nullptr) << "a window would keep the program running: "
+                                                     << w->title().toStdString();
+    formOwner.reset();
+    bool gone = false;
+    for (int i = 0; i < 100 && !gone; ++i) {
+        gone = !QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid));
+        if (!gone)
+            QTest::qWait(20);
+    }
+    EXPECT_TRUE(gone) << "the player process is left";
 }
 
 } // namespace

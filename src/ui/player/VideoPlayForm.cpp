@@ -45,7 +45,11 @@ QRect FullyVisible(const QRect& Rect)
 } // namespace
 
 TVideoPlayForm::TVideoPlayForm(QWidget* Owner, Editor& Ed, PlayTab& Tab)
-    : QWidget(Owner, Qt::Window), tab_(Tab), ed_(&Ed)
+    // A window of the main window's (transient for it): the window system
+    // keeps it above the main window, so a click in the list does not bury
+    // it, and it is no reason to keep the program running once the main
+    // window has closed. It keeps its minimise and maximise buttons.
+    : QWidget(Owner, Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint), tab_(Tab), ed_(&Ed)
 {
     setObjectName(QStringLiteral("VideoPlayForm"));
     setWindowTitle(InterfaceText(QStringLiteral("影片播放")));
@@ -269,6 +273,14 @@ void VideoWindowsUi::EmbedVideo(bool EditorPage)
     QTabWidget* pages = panes_.Pages;
     QWidget* tab = panes_.PlayPage;
     QSplitter* splitter = panes_.MovieEditorSplitter;
+    // The panel goes back into the splitter before the page shows: showing
+    // it lays the splitter out, which would otherwise leave the video no
+    // height (and mpv's window unmapped).
+    if (splitter) {
+        splitter->insertWidget(0, movie_);
+        splitter->setStretchFactor(0, 1);
+    }
+    movie_->show();
     if (pages && tab) {
         pages->setTabVisible(pages->indexOf(tab), true);
         pages->setCurrentWidget(tab);
@@ -277,21 +289,19 @@ void VideoWindowsUi::EmbedVideo(bool EditorPage)
         panes_.Window->raise();
         panes_.Window->activateWindow();
     }
-    if (splitter) {
-        splitter->insertWidget(0, movie_);
-        splitter->setStretchFactor(0, 1);
-    }
-    movie_->show();
     followVideoWindow();
     // Hidden first: only a normal window's bounds are remembered.
     floating_->hide();
     floating_->setWindowState(Qt::WindowNoState);
-    if (pages && EditorPage)
-        if (QWidget* editorPage = panes_.EditorPage)
-            pages->setCurrentWidget(editorPage);
     if (pages && pages->currentWidget() == tab) {
         playTabSheetShow();
-        movie_->setFocus();
+        // The text editor shows under the film on this page when it was
+        // there before the film floated: it takes the focus, the film stays.
+        QWidget* editor = panes_.SubTitlePanel;
+        if (EditorPage && editor && editor->isVisible() && tab->isAncestorOf(editor))
+            editor->setFocus();
+        else
+            movie_->setFocus();
     }
     Q_EMIT tab_.VideoWindowMoved();
 }
