@@ -5,6 +5,8 @@
 // window); and the time to repaint after a click on an entry, a key down and
 // a page of scrolling. --read-alone also reads the file once without a window.
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise.
+// Then every other entry is selected, as a find over the whole list selects
+// its hits, and the first key down in the list and the next are timed.
 //   ui_entrylist_bench [entry count] [--read-alone]
 #include "EntryPanesWindow.h"
 #include "shell/Composition.h"
@@ -201,6 +203,33 @@ int main(int argc, char** argv)
     std::printf("page scroll + repaint:            mean %6.2f ms, max %6.2f ms\n", page.mean, page.max);
     std::printf("jump to end/start + repaint:      mean %6.2f ms, max %6.2f ms\n", jump.mean, jump.max);
     std::fflush(stdout);
+
+    // Every other entry selected, as a whole-list find leaves them; the
+    // first key in the list takes that selection over.
+    {
+        EntrySelection& sel = ed.Doc.Selection;
+        sel.BrowBoxBeginUpdate();
+        sel.ClearListBoxSelect();
+        for (int i = 0; i < ed.Doc.Count(); i += 2)
+            sel.SetSelected(i, true);
+        sel.SetItemIndex(0);
+        sel.BrowBoxEndUpdate();
+        QCoreApplication::processEvents();
+        window.repaint();
+        const Stats first = Measure(1, [&](int) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QApplication::sendEvent(view, &press);
+            window.repaint();
+        });
+        const Stats next = Measure(5, [&](int) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QApplication::sendEvent(view, &press);
+            window.repaint();
+        });
+        std::printf("first key down after %d entries selected: %8.1f ms; the next ones: mean %.2f ms\n",
+                    (ed.Doc.Count() + 1) / 2, first.max, next.mean);
+        std::fflush(stdout);
+    }
 
     if (args.contains(QStringLiteral("--read-alone"))) {
         ComposedEditor alone(home.filePath(QStringLiteral("tmp")));
