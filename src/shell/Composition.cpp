@@ -2,6 +2,7 @@
 
 #include "commands/edit/ClipboardCommands.h"
 #include "commands/edit/EntryCommands.h"
+#include "commands/effects/KaraokeCommands.h"
 #include "commands/file/FileMenuCommands.h"
 #include "commands/find/ContentSearches.h"
 #include "commands/find/FindCommands.h"
@@ -13,6 +14,7 @@
 #include "commands/script/UserStyles.h"
 #include "commands/time/PartFiles.h"
 #include "commands/time/RetimeCommands.h"
+#include "commands/time/TimesInput.h"
 #include "commands/time/TimelineChecks.h"
 #include "commands/view/ViewCommands.h"
 #include "editor/ActionRecords.h"
@@ -49,4 +51,6 @@ void ComposeEditor(Editor& Ed)
     RegisterContentSearchCommands(Ed);
     RegisterPlayerCommands(Ed);
     RegisterVideoWindowCommands(Ed);
+    RegisterTimesInputCommand(Ed);
+    RegisterKaraokeCommands(Ed);
 }

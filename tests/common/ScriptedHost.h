@@ -12,6 +12,7 @@
 #include "editor/SearchToolHost.h"
 #include "editor/ShellHost.h"
 #include "editor/TimeToolHost.h"
+#include "editor/TimingToolHost.h"
 
 #include <functional>
 #include <type_traits>
@@ -35,6 +36,8 @@ EditorHosts HostsOf(Fake& F)
         h.ScriptTools = &F;
     if constexpr (std::is_base_of_v<SearchToolHost, Fake>)
         h.SearchTools = &F;
+    if constexpr (std::is_base_of_v<TimingToolHost, Fake>)
+        h.TimingTools = &F;
     return h;
 }
 
@@ -61,6 +64,8 @@ public:
             OnForceForegroundWindow(Wnd);
     }
     bool PlayerWindowOpen() const override { return PlayerOpen; }
+    bool VideoMenu = false;
+    bool VideoAdvMenuEnabled() const override { return VideoMenu; }
     std::function<bool()> OnOpenPreviewVideo;
     bool OpenPreviewVideo() override { return OnOpenPreviewVideo && OnOpenPreviewVideo(); }
 

@@ -44,11 +44,9 @@ const QStringList kNotBuiltYet = {
     // Effects: the override-tag editor (also behind moving the selection,
     // deleting codes and the LRC preview codes), karaoke and 3D: not built yet.
     "Action_ModifyCmd", "Action_MoveSel", "Action_DelScriptCmd", "Action_LrcScriTagsCode",
-    "Action_KalaOk", "Action_KalaOKSecStyle", "Action_KalaOkStyle", "Action_KalaOKSecTime",
+    "Action_KalaOkStyle",
     "Action_KalaOKCountDown", "Action_EditCountDown", "Action_DelCountDown", "Action_KalaOKSwitchUpDown",
     "Action_KalaOkCancel", "Action_3DSub", "Action_2DSub",
-    // Recording times and playing a line run in the karaoke form.
-    "Action_TimesInput", "Action_PlayLine",
     // Batch processing: not built yet.
     "Action_Batch", "Action_BatchReplace",
     // Outside-tool exports and DV time codes: their commands are not built
@@ -151,6 +149,7 @@ TEST_F(CompositionTest, EveryHostOfTheEditorIsTheWindows)
         {"Files", h.Files},             {"TimeTools", h.TimeTools},
         {"ScriptTools", h.ScriptTools}, {"SearchTools", h.SearchTools},
         {"VideoWindows", h.VideoWindows},
+        {"TimingTools", h.TimingTools},
     };
     for (const auto& x : hosts)
         EXPECT_NE(x.Host, nullptr) << x.Name;

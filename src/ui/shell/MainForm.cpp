@@ -50,6 +50,7 @@
 #include "ui/shell/CommandHints.h"
 #include "ui/common/DialogFrame.h"
 #include "ui/shell/ShellTools.h"
+#include "ui/shell/TimingToolWindows.h"
 #include "ui/shell/MainLayout.h"
 #include "ui/shell/MainToolBars.h"
 #include "ui/shell/FileCommandsUi.h"
@@ -216,12 +217,14 @@ TMainForm::TMainForm(QWidget* parent)
     timeTools_ = std::make_unique<TimeToolWindows>(this);
     scriptTools_ = std::make_unique<ScriptToolWindows>(this, ed);
     searchTools_ = std::make_unique<MixConfirmWindows>(this);
+    timingTools_ = std::make_unique<TimingToolWindows>(ed, *this, *playTab_);
     ed.SetHosts({.Window = this,
                  .Shell = this,
                  .Files = fileHost_,
                  .TimeTools = timeTools_.get(),
                  .ScriptTools = scriptTools_.get(),
                  .SearchTools = searchTools_.get(),
+                 .TimingTools = timingTools_.get(),
                  .VideoWindows = videoWindows});
     // The update check runs as if chosen when it is due.
     if (session_->UpdateCheckDue)

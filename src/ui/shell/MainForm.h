@@ -56,6 +56,7 @@ struct PlayerPanes;
 class MixConfirmWindows;
 class ScriptToolWindows;
 class TimeToolWindows;
+class TimingToolWindows;
 
 class TMainForm : public QMainWindow,
                   public EditorHost,
@@ -196,6 +197,7 @@ private:
     std::unique_ptr<TimeToolWindows> timeTools_;
     std::unique_ptr<ScriptToolWindows> scriptTools_;
     std::unique_ptr<MixConfirmWindows> searchTools_;
+    std::unique_ptr<TimingToolWindows> timingTools_;
     PlayTab* playTab_ = nullptr;
     IdleTrigger* idleTrigger_ = nullptr;
     bool playTabShown_ = false;
