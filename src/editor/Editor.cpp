@@ -12,6 +12,7 @@
 #include "editor/SearchToolHost.h"
 #include "editor/ShellHost.h"
 #include "editor/TimeToolHost.h"
+#include "editor/TimingToolHost.h"
 #include "editor/VideoOverlay.h"
 #include "editor/VideoWindows.h"
 
@@ -66,6 +67,7 @@ void Editor::SetHosts(const EditorHosts& Hosts)
     hosts_.TimeTools = Headless(Hosts.TimeTools);
     hosts_.ScriptTools = Headless(Hosts.ScriptTools);
     hosts_.SearchTools = Headless(Hosts.SearchTools);
+    hosts_.TimingTools = Headless(Hosts.TimingTools);
     hosts_.BatchTools = Headless(Hosts.BatchTools);
     hosts_.VideoWindows = Hosts.VideoWindows;
     windows_->SetHost(Hosts.VideoWindows);

@@ -61,6 +61,7 @@ public:
     TimeToolHost& TimeTools() const { return *hosts_.TimeTools; }
     ScriptToolHost& ScriptTools() const { return *hosts_.ScriptTools; }
     SearchToolHost& SearchTools() const { return *hosts_.SearchTools; }
+    TimingToolHost& TimingTools() const { return *hosts_.TimingTools; }
     BatchToolHost& BatchTools() const { return *hosts_.BatchTools; }
     // Hands the hosts over once (the composition root; tests their fakes);
     // a null one keeps its headless answers. The hosts outlive the editor,

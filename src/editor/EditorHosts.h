@@ -10,6 +10,7 @@ class ScriptToolHost;
 class SearchToolHost;
 class ShellHost;
 class TimeToolHost;
+class TimingToolHost;
 class VideoWindowHost;
 
 struct EditorHosts {
@@ -19,6 +20,7 @@ struct EditorHosts {
     TimeToolHost* TimeTools = nullptr;    // retime, timeline and part-file dialogs (editor/TimeToolHost.h)
     ScriptToolHost* ScriptTools = nullptr; // script head, template, attachment and style-file dialogs
     SearchToolHost* SearchTools = nullptr; // questions of the content searches (editor/SearchToolHost.h)
+    TimingToolHost* TimingTools = nullptr; // film for timing, karaoke recorder, fill style, lead-in (editor/TimingToolHost.h)
     // The floating and full-screen film windows (editor/VideoWindows.h);
     // none: the window commands do nothing.
     VideoWindowHost* VideoWindows = nullptr;

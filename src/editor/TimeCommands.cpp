@@ -228,7 +228,13 @@ bool AutoExecCheckEnabled(const Editor& Ed)
 bool LockShowTimeEnabled(const Editor& Ed)
 {
     const Action* timesInput = Ed.Actions.Find(ActionId::Action_TimesInput);
-    return Ed.TimeCheck.Scope == TimeCheckScope::ThisOne && timesInput && timesInput->Available();
+    if (Ed.TimeCheck.Scope != TimeCheckScope::ThisOne || !timesInput)
+        return false;
+    // The timing command's state now, not as the last update pass left it.
+    Action now = *timesInput;
+    if (now.OnUpdate)
+        now.OnUpdate(now);
+    return now.Available();
 }
 
 void Action_AutoExecCheckExecute(Editor& Ed)

@@ -5,6 +5,7 @@
 #include "commands/edit/ClipboardCommands.h"
 #include "commands/edit/EntryCommands.h"
 #include "commands/effects/OverrideCodeCommands.h"
+#include "commands/effects/KaraokeCommands.h"
 #include "commands/file/FileMenuCommands.h"
 #include "commands/find/ContentSearches.h"
 #include "commands/find/FindCommands.h"
@@ -16,6 +17,7 @@
 #include "commands/script/UserStyles.h"
 #include "commands/time/PartFiles.h"
 #include "commands/time/RetimeCommands.h"
+#include "commands/time/TimesInput.h"
 #include "commands/time/TimelineChecks.h"
 #include "commands/view/ViewCommands.h"
 #include "editor/ActionRecords.h"
@@ -55,4 +57,6 @@ void ComposeEditor(Editor& Ed)
     RegisterOverrideCodeCommands(Ed);
     RegisterBilingualCommands(Ed);
     RegisterBatchReplaceCommands(Ed);
+    RegisterTimesInputCommand(Ed);
+    RegisterKaraokeCommands(Ed);
 }

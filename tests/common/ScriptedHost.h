@@ -13,6 +13,7 @@
 #include "editor/SearchToolHost.h"
 #include "editor/ShellHost.h"
 #include "editor/TimeToolHost.h"
+#include "editor/TimingToolHost.h"
 
 #include <functional>
 #include <type_traits>
@@ -38,6 +39,8 @@ EditorHosts HostsOf(Fake& F)
         h.SearchTools = &F;
     if constexpr (std::is_base_of_v<BatchToolHost, Fake>)
         h.BatchTools = &F;
+    if constexpr (std::is_base_of_v<TimingToolHost, Fake>)
+        h.TimingTools = &F;
     return h;
 }
 
@@ -68,6 +71,8 @@ public:
             OnForceForegroundWindow(Wnd);
     }
     bool PlayerWindowOpen() const override { return PlayerOpen; }
+    bool VideoMenu = false;
+    bool VideoAdvMenuEnabled() const override { return VideoMenu; }
     std::function<bool()> OnOpenPreviewVideo;
     bool OpenPreviewVideo() override { return OnOpenPreviewVideo && OnOpenPreviewVideo(); }
 

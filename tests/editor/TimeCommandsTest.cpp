@@ -178,7 +178,7 @@ TEST_F(TimeCommandsTest, LockAndAutomaticModeAreOfferedOnlyWhereTheyWork)
     Action_ThisSubtextExecute(*ed);
     Action_LockShowTimeUpdate(*ed, a);
     EXPECT_FALSE(a.Enabled);
-    ed->Actions.Bind(QStringLiteral("Action_TimesInput"), [] {}); // the player's timing command, built
+    host.VideoMenu = true; // the film menu offers the timing command
     Action_LockShowTimeUpdate(*ed, a);
     EXPECT_TRUE(a.Enabled);
     Action_SubsequentSubtextExecute(*ed);

@@ -163,8 +163,9 @@ TEST_F(ActiveSetTest, AKeySharedWithTheTimeCommandsGoesToTheFirstThatCanRun)
         const QHash<QString, QString> a = ActiveShortCuts(ed.Actions, ActionList::General, false);
         return a.key(QStringLiteral("Ctrl+J"));
     };
+    ed.Actions.Find(QStringLiteral("Action_PlayLine"))->Enabled = false;
     EXPECT_EQ(owner(), QStringLiteral("Action_ShowTime"));
-    ed.Actions.Bind(QStringLiteral("Action_PlayLine"), [] {});
+    ed.Actions.Find(QStringLiteral("Action_PlayLine"))->Enabled = true;
     EXPECT_EQ(owner(), QStringLiteral("Action_PlayLine"));
     // The stamp runs once a player is open.
     ed.Actions.Find(QStringLiteral("Action_ShowTime"))->Enabled = true;

@@ -39,11 +39,9 @@ const QStringList kNotBuiltYet = {
     // Bilingual subtitles and Chinese conversion: not built yet.
     "Action_CheckDoubleLanguage", "Action_AutoBilingual", "Action_ManualBilingul",
     // Effects: karaoke and 3D: not built yet.
-    "Action_KalaOk", "Action_KalaOKSecStyle", "Action_KalaOkStyle", "Action_KalaOKSecTime",
+    "Action_KalaOkStyle",
     "Action_KalaOKCountDown", "Action_EditCountDown", "Action_DelCountDown", "Action_KalaOKSwitchUpDown",
     "Action_KalaOkCancel", "Action_3DSub", "Action_2DSub",
-    // Recording times and playing a line run in the karaoke form.
-    "Action_TimesInput", "Action_PlayLine",
     // Batch processing: not built yet.
     "Action_Batch",
     // The SUP export: its command is not built yet (the player side it
@@ -146,6 +144,7 @@ TEST_F(CompositionTest, EveryHostOfTheEditorIsTheWindows)
         {"Files", h.Files},             {"TimeTools", h.TimeTools},
         {"ScriptTools", h.ScriptTools}, {"SearchTools", h.SearchTools},
         {"VideoWindows", h.VideoWindows}, {"BatchTools", h.BatchTools},
+        {"TimingTools", h.TimingTools},
     };
     for (const auto& x : hosts)
         EXPECT_NE(x.Host, nullptr) << x.Name;

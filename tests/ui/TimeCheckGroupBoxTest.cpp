@@ -8,6 +8,8 @@
 #include "ui/common/MaskedTimeEdit.h"
 #include "ui/time/TimeCheckGroupBox.h"
 
+#include "common/ScriptedHost.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -27,6 +29,7 @@ protected:
     {
         ASSERT_TRUE(tmp.isValid());
         ed = std::make_unique<ComposedEditor>(tmp.path());
+        ed->SetHosts(testsupport::HostsOf(host));
         // The panel's records, as the main window's table has them.
         for (const char* name : {"Action_SubsequentSubtext", "Action_AllSubtext", "Action_SelectSubtext",
                                  "Action_ThisSubtext", "Action_ExecCheck", "Action_AutoExecCheck",
@@ -47,6 +50,7 @@ protected:
     }
 
     QTemporaryDir tmp;
+    testsupport::ScriptedHost host;
     std::unique_ptr<Editor> ed;
     std::unique_ptr<TimeCheckGroupBox> panel;
 };
@@ -100,7 +104,7 @@ TEST_F(TimeCheckGroupBoxTest, TheEndFieldRaisedToTheStartWhenLeft)
 TEST_F(TimeCheckGroupBoxTest, TheLockIsOfferedWhereItWorks)
 {
     EXPECT_FALSE(panel->KeepShowTimeCheckBox->isEnabled());
-    ed->Actions.Bind(QStringLiteral("Action_TimesInput"), [] {}); // the player's timing command, built
+    host.VideoMenu = true; // the film menu offers the timing command
     panel->UpdateView();
     EXPECT_TRUE(panel->KeepShowTimeCheckBox->isEnabled());
     QTest::mouseClick(panel->KeepShowTimeCheckBox, Qt::LeftButton);

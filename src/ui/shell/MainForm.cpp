@@ -54,6 +54,7 @@
 #include "ui/shell/CommandHints.h"
 #include "ui/common/DialogFrame.h"
 #include "ui/shell/ShellTools.h"
+#include "ui/shell/TimingToolWindows.h"
 #include "ui/shell/MainLayout.h"
 #include "ui/shell/MainToolBars.h"
 #include "ui/shell/FileCommandsUi.h"
@@ -223,12 +224,14 @@ TMainForm::TMainForm(QWidget* parent)
     scriptTools_ = std::make_unique<ScriptToolWindows>(this, ed);
     searchTools_ = std::make_unique<MixConfirmWindows>(this);
     batchTools_ = std::make_unique<BatchToolWindows>(*this, ed);
+    timingTools_ = std::make_unique<TimingToolWindows>(ed, *this, *playTab_);
     ed.SetHosts({.Window = this,
                  .Shell = this,
                  .Files = fileHost_,
                  .TimeTools = timeTools_.get(),
                  .ScriptTools = scriptTools_.get(),
                  .SearchTools = searchTools_.get(),
+                 .TimingTools = timingTools_.get(),
                  .VideoWindows = videoWindows,
                  .BatchTools = batchTools_.get()});
     // The update check runs as if chosen when it is due.

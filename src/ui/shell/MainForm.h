@@ -57,6 +57,7 @@ class MixConfirmWindows;
 class BatchToolWindows;
 class ScriptToolWindows;
 class TimeToolWindows;
+class TimingToolWindows;
 
 class TMainForm : public QMainWindow,
                   public EditorHost,
@@ -198,6 +199,7 @@ private:
     std::unique_ptr<ScriptToolWindows> scriptTools_;
     std::unique_ptr<MixConfirmWindows> searchTools_;
     std::unique_ptr<BatchToolWindows> batchTools_;
+    std::unique_ptr<TimingToolWindows> timingTools_;
     PlayTab* playTab_ = nullptr;
     IdleTrigger* idleTrigger_ = nullptr;
     bool playTabShown_ = false;

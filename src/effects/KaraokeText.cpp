@@ -1,0 +1,190 @@
+// Karaoke lines: stamps, tags, lead-in and fill style.
+#include "effects/KaraokeText.h"
+
+#include "core/ChineseText.h"
+#include "core/EntryText.h"
+#include "core/RegEx.h"
+#include "core/TimeCode.h"
+#include "script/KaraokeTags.h"
+#include "script/OverrideTags.h"
+
+namespace {
+
+// The whole number a karaoke block stands for: what follows "{" and the tag
+// name (\ko, or two characters) up to the block's "}"; 0 when that is not a
+// whole number.
+int BlockDuration(const QString& Block)
+{
+    if (!Block.startsWith(u'{'))
+        return 0;
+    const qsizetype close = Block.indexOf(u'}');
+    const QString inner = Block.mid(1, close < 0 ? -1 : close - 1);
+    const int nameLength = inner.startsWith(QLatin1String("\\ko")) ? 3 : 2;
+    bool ok = false;
+    const int v = inner.mid(nameLength).toInt(&ok);
+    return ok ? v : 0;
+}
+
+} // namespace
+
+QString KalaOKCmd(int Style)
+{
+    switch (Style) {
+    case 1:
+        return QStringLiteral("\\k");
+    case 2:
+        return QStringLiteral("\\ko");
+    default:
+        return QStringLiteral("\\K");
+    }
+}
+
+QStringList LoadKaraokeStamps(const QString& Text, const QString& TimeLine, int MTime)
+{
+    const QString plain = StripTags(Text);
+    const qsizetype n = plain.size();
+    const QString f = KeepTags(Text, QStringLiteral("\\K,\\k,\\ko"), false);
+    QStringList stamps(n + 1);
+    stamps[0] = IncTimeStr(GetStartTime(TimeLine), MTime);
+    qsizetype p = 0; // position in f after the last matched character
+    int sum = 0;
+    for (qsizetype c = 1; c <= n; ++c) {
+        // The next character of f outside blocks that equals the plain
+        // character; the blocks passed on the way are this syllable's tag.
+        QString passed;
+        qsizetype q = p;
+        bool found = false;
+        while (q < f.size()) {
+            if (f[q] == u'{') {
+                const qsizetype close = f.indexOf(u'}', q);
+                const qsizetype end = close < 0 ? f.size() : close + 1;
+                passed += f.mid(q, end - q);
+                q = end;
+                continue;
+            }
+            if (f[q] == plain[c - 1]) {
+                found = true;
+                break;
+            }
+            ++q;
+        }
+        p = found ? q + 1 : f.size();
+        if (!passed.isEmpty()) {
+            sum += 10 * BlockDuration(passed);
+            stamps[c] = IncTimeStr(stamps[0], sum);
+        } else {
+            stamps[c] = stamps[c - 1];
+            if (c > 1)
+                stamps[c - 1].clear();
+        }
+    }
+    stamps[n] = IncTimeStr(GetEndTime(TimeLine), MTime);
+    return stamps;
+}
+
+QString WriteKaraokeText(const QString& Plain, const QStringList& Stamps, const QString& Tag)
+{
+    const qsizetype n = Plain.size();
+    QString t;
+    qsizetype i = 0;
+    int latest = -1; // the latest stamp used so far, in ms
+    while (i < n) {
+        if (i >= Stamps.size() || Stamps[i].isEmpty()) {
+            ++i;
+            continue;
+        }
+        qsizetype j = i + 1;
+        while (j < n && (j >= Stamps.size() || Stamps[j].isEmpty()))
+            ++j;
+        const int from = qMax(latest, TimeStrToMs(Stamps[i]));
+        const int to = qMax(from, j < Stamps.size() ? TimeStrToMs(Stamps[j]) : from);
+        latest = to;
+        t += u'{' + Tag + QString::number((to - from) / 10) + u'}' + Plain.mid(i, j - i);
+        i = j;
+    }
+    return t;
+}
+
+int NextStampIndex(const QString& Plain, int Index, bool WordMode)
+{
+    int index = Index + 1;
+    const int n = int(Plain.size());
+    if (WordMode && !HasCJKChars(Plain)) {
+        // Position p (from 1) holds Plain[p - 1].
+        int p = index;
+        while (p < n && (p < 1 || Plain[p - 1] != u' '))
+            ++p;
+        index = qMax(index, p);
+    }
+    return index;
+}
+
+int GetReadyTime(const QString& S)
+{
+    const QString tags = ExtractTag(MarkKtTag(S), QStringLiteral("\\kt"));
+    const qsizetype p = tags.indexOf(QLatin1String("{\\kt"));
+    if (p < 0)
+        return 0;
+    const qsizetype close = tags.indexOf(u'}', p);
+    bool ok = false;
+    const int v = tags.mid(p + 4, close < 0 ? -1 : close - p - 4).toInt(&ok);
+    return ok ? v : 0;
+}
+
+bool HasKaraokeTags(const QString& S)
+{
+    return StripTags(S) != KeepTags(S, QStringLiteral("\\K,\\ko,\\kf,\\k"), false);
+}
+
+int GetKalaOKSecStyle(const QStringList& Texts, int Stored)
+{
+    int counts[3] = {0, 0, 0};
+    for (const QString& t : Texts) {
+        if (t.contains(QLatin1String("\\K")) || t.contains(QLatin1String("\\kf")))
+            ++counts[0];
+        else if (!t.contains(QLatin1String("\\ko")) && t.contains(QLatin1String("\\k")))
+            ++counts[1];
+        else if (t.contains(QLatin1String("\\ko")))
+            ++counts[2];
+    }
+    for (int s = 0; s < 3; ++s)
+        if (counts[s] > counts[(s + 1) % 3] && counts[s] > counts[(s + 2) % 3])
+            return s;
+    return Stored;
+}
+
+QString ChangeKalaOKSecStyle(const QString& T, const QString& Cmd)
+{
+    QString r = T;
+    for (const char* name : {"\\K", "\\ko", "\\kf", "\\k"}) {
+        const QString n = QString::fromLatin1(name);
+        if (r.contains(n) && Cmd != n) {
+            r.replace(n, Cmd, Qt::CaseInsensitive);
+            break;
+        }
+    }
+    const struct {
+        const char* From;
+        const char* To;
+    } folds[] = {{"\\koo", "\\ko"}, {"\\kot", "\\kt"}, {"\\kof", "\\kf"},
+                 {"\\Ko", "\\ko"},  {"\\Kt", "\\kt"},  {"\\Kf", "\\kf"}};
+    for (const auto& f : folds)
+        r.replace(QString::fromLatin1(f.From), QString::fromLatin1(f.To), Qt::CaseInsensitive);
+    return r;
+}
+
+bool HasKaraokeNumber(const QString& Text)
+{
+    return RegExIsMatch(Text, QStringLiteral("\\\\K.?\\d+"), RegExOption::IgnoreCase);
+}
+
+KaraokeLine SetKaraokeLeadIn(const KaraokeLine& Line, int Value)
+{
+    const int old = GetReadyTime(MarkKtTag(Line.Text)) * 10;
+    QString start = IncTimeStr(GetStartTime(Line.TimeLine), old);
+    start = IncTimeStr(start, -Value * 10);
+    KaraokeLine r;
+    r.TimeLine = start + kTimeLineArrow + GetEndTime(Line.TimeLine);
+    r.Text = TidyTagBlocks(SetReadyTime(TidyTagBlocks(Line.Text, false), Value), false);
+    return r;
+}

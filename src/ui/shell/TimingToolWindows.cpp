@@ -1,0 +1,78 @@
+// Timing with the film: the film and the karaoke windows.
+#include "ui/shell/TimingToolWindows.h"
+
+#include "commands/effects/KaraokeRecorder.h"
+#include "editor/Editor.h"
+#include "ui/common/DialogHost.h"
+#include "ui/effects/KaraokeForms.h"
+#include "ui/player/PlayTab.h"
+
+#include <QPointer>
+#include <QSpinBox>
+
+TimingToolWindows::TimingToolWindows(Editor& Ed, DialogHost& Host, PlayTab& Tab)
+    : ed_(Ed), host_(Host), tab_(Tab)
+{
+}
+
+bool TimingToolWindows::OpenFilm(const QString& MediaFileName, bool PlayHere, std::function<void()> Opened)
+{
+    if (tab_.PlayerWindowOpen()) {
+        if (Opened)
+            Opened();
+        return true;
+    }
+    // A start under way is waited for, not toggled off.
+    if (!tab_.Starting() && !tab_.OpenMediaFile(MediaFileName, PlayHere))
+        return false;
+    if (Opened)
+        tab_.AfterOpen(&tab_, std::move(Opened));
+    return true;
+}
+
+void TimingToolWindows::CloseFilm()
+{
+    if (tab_.PlayerWindowOpen() || tab_.Starting())
+        tab_.MPCClose(false);
+}
+
+TimingToolWindows::~TimingToolWindows()
+{
+    delete recorder_.data();
+}
+
+void TimingToolWindows::ShowKaraokeRecorder(std::unique_ptr<KaraokeRecorder> Recorder)
+{
+    auto* form = new TKalaOkForm(ed_, std::move(Recorder), host_.DialogParent());
+    recorder_ = form;
+    host_.SetToolWindow(form);
+    form->show();
+    // The main window takes the focus for a moment, then the recorder.
+    if (QWidget* main = host_.DialogParent())
+        main->activateWindow();
+    form->activateWindow();
+    form->raise();
+}
+
+void TimingToolWindows::FillStyleDialog(const FillStyleQuery& Query,
+                                        std::function<void(const FillStyleQuery&, bool Ok)> Done)
+{
+    auto* form = new TKalaOKSecStyleForm(Query, host_.DialogParent());
+    host_.SetToolWindow(form);
+    DialogHost* host = &host_;
+    QObject::connect(form, &QDialog::finished, form, [form, host, Done](int Result) {
+        host->SetToolWindow(nullptr);
+        Done(form->Choice(), Result == QDialog::Accepted);
+    });
+    form->show();
+}
+
+bool TimingToolWindows::LeadInDialog(int& Value)
+{
+    TBeforTimeForm form(host_.DialogParent());
+    form.ShowAdvTrackBarDropDown->setValue(Value);
+    if (form.exec() != QDialog::Accepted)
+        return false;
+    Value = form.ShowAdvTrackBarDropDown->value();
+    return true;
+}

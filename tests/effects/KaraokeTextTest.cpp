@@ -1,0 +1,184 @@
+// Karaoke lines: stamps read from tags and written back, the stamp caret,
+// lead-in, the fill style a document uses and the fill-style and lead-in
+// changes.
+#include "effects/KaraokeText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kLine = QStringLiteral("00:00:01,000 --> 00:00:02,000");
+
+QString Q(const char* S)
+{
+    return QString::fromUtf8(S);
+}
+
+TEST(KaraokeStampsTest, LoadsOneStampAfterEachSyllable)
+{
+    const struct {
+        const char* Text;
+        QStringList Stamps;
+    } cases[] = {
+        // No tags: only the first and last stamps.
+        {"abc", {"00:00:01,150", "", "", "00:00:02,150"}},
+        // Syllables of two characters: the stamp after the last one.
+        {"{\\k50}ab{\\k30}cd", {"00:00:01,150", "", "00:00:01,650", "", "00:00:02,150"}},
+        // \ko and \K read the same way.
+        {"{\\ko50}a{\\K30}b", {"00:00:01,150", "00:00:01,650", "00:00:02,150"}},
+        // A \kf syllable joins the one before.
+        {"{\\k50}a{\\kf30}b", {"00:00:01,150", "", "00:00:02,150"}},
+        // A lead-in block does not read as a number: the first stamp falls
+        // on the start.
+        {"{\\k150\\k20}a{\\k30}b", {"00:00:01,150", "00:00:01,150", "00:00:02,150"}},
+        // Letters and digits that also stand in tags are never found inside
+        // the next tag block.
+        {"{\\k20}k{\\k30}o{\\k10}1", {"00:00:01,150", "00:00:01,350", "00:00:01,650", "00:00:02,150"}},
+        {"{\\k20}2{\\k80}0", {"00:00:01,150", "00:00:01,350", "00:00:02,150"}},
+        {"{\\k10}\\{\\k40}k", {"00:00:01,150", "00:00:01,250", "00:00:02,150"}},
+        // Other tags are dropped before reading.
+        {"{\\fs20\\k40}a{\\b1}b{\\k10}c", {"00:00:01,150", "", "00:00:01,550", "00:00:02,150"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LoadKaraokeStamps(Q(c.Text), kLine), c.Stamps) << c.Text;
+}
+
+TEST(KaraokeStampsTest, WritesOneTagPerSyllable)
+{
+    const struct {
+        const char* Plain;
+        QStringList Stamps;
+        const char* Tag;
+        const char* Text;
+    } cases[] = {
+        // One syllable over the whole line: the allowance cancels out.
+        {"abc", {"00:00:01,150", "", "", "00:00:02,150"}, "\\K", "{\\K100}abc"},
+        {"abcd", {"00:00:01,150", "", "00:00:01,655", "", "00:00:02,150"}, "\\k", "{\\k50}ab{\\k49}cd"},
+        {"ko1", {"00:00:01,000", "00:00:01,200", "00:00:01,500", "00:00:02,000"}, "\\ko", "{\\ko20}k{\\ko30}o{\\ko50}1"},
+        // A hard break travels with its syllable.
+        {"a\\Nb", {"00:00:01,000", "", "", "", "00:00:02,000"}, "\\k", "{\\k100}a\\Nb"},
+        // Stamps out of order: a stamp before the one before it counts as
+        // that one, never a negative duration.
+        {"abc", {"00:00:01,000", "00:00:01,500", "00:00:01,200", "00:00:02,000"}, "\\K", "{\\K50}a{\\K0}b{\\K50}c"},
+        {"ab", {"00:00:02,000", "00:00:01,000", "00:00:03,000"}, "\\k", "{\\k0}a{\\k100}b"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WriteKaraokeText(Q(c.Plain), c.Stamps, Q(c.Tag)), Q(c.Text)) << c.Text;
+}
+
+TEST(KaraokeStampsTest, ReadAndWrittenBackGivesTheLineAgain)
+{
+    const struct {
+        const char* Text;
+        const char* Plain;
+        const char* Tag;
+    } cases[] = {
+        {"{\\k20}k{\\k30}o{\\k50}1", "ko1", "\\k"},
+        {"{\\ko25}2{\\ko25}0{\\ko50}o", "20o", "\\ko"},
+        {"{\\K40}ab{\\K60}c", "abc", "\\K"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WriteKaraokeText(Q(c.Plain), LoadKaraokeStamps(Q(c.Text), kLine), Q(c.Tag)), Q(c.Text)) << c.Text;
+}
+
+TEST(KaraokeStampsTest, CaretStepsByCharacterOrWord)
+{
+    const struct {
+        const char* Plain;
+        int Index;
+        bool Word;
+        int Next;
+    } cases[] = {
+        {"abc", 0, false, 1},
+        {"abc", 3, false, 4}, // past the end: nothing to stamp
+        {"hello world", 0, true, 6}, // the word and its trailing blank
+        {"hello world", 6, true, 11},
+        {"hello world", 0, false, 1},
+        {"你好 world", 0, true, 1}, // CJK text steps by character
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NextStampIndex(Q(c.Plain), c.Index, c.Word), c.Next) << c.Plain << " " << c.Index;
+}
+
+TEST(KaraokeLeadInTest, ReadyTimeIsTheFirstOfTwoTags)
+{
+    const struct {
+        const char* Text;
+        int Ready;
+    } cases[] = {
+        {"{\\k150\\k20}a{\\k30}b", 150}, {"{\\K80\\K20}a", 80},    {"{\\k20}a{\\k30}b", 0},
+        {"abc", 0},                      {"{\\k150\\fs20\\k20}a", 150}, {"{\\k20}a{\\k5\\k30}b", 5},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetReadyTime(Q(c.Text)), c.Ready) << c.Text;
+}
+
+TEST(KaraokeLeadInTest, LeadInMovesTheStartFromWhereTheSingingStarts)
+{
+    const struct {
+        const char* Text;
+        const char* Line;
+        int Value;
+        const char* NewText;
+        const char* NewLine;
+    } cases[] = {
+        {"{\\k20}a", "00:00:10,000 --> 00:00:12,000", 150, "{\\k150\\k20}a", "00:00:08,500 --> 00:00:12,000"},
+        // 0 removes the lead-in; the start goes forward by the old one.
+        {"{\\k150\\k20}a", "00:00:08,500 --> 00:00:12,000", 0, "{\\k20}a", "00:00:10,000 --> 00:00:12,000"},
+        {"{\\K150\\K20}a", "00:00:08,500 --> 00:00:12,000", 100, "{\\K100\\K20}a", "00:00:09,000 --> 00:00:12,000"},
+        // Never before zero.
+        {"{\\k20}a", "00:00:01,000 --> 00:00:02,000", 150, "{\\k150\\k20}a", "00:00:00,000 --> 00:00:02,000"},
+    };
+    for (const auto& c : cases) {
+        const KaraokeLine r = SetKaraokeLeadIn({Q(c.Text), Q(c.Line)}, c.Value);
+        EXPECT_EQ(r.Text, Q(c.NewText)) << c.Text;
+        EXPECT_EQ(r.TimeLine, Q(c.NewLine)) << c.Text;
+    }
+    EXPECT_TRUE(HasKaraokeNumber(QStringLiteral("{\\kf20}a")));
+    EXPECT_FALSE(HasKaraokeNumber(QStringLiteral("{\\fs20}a")));
+}
+
+TEST(KaraokeFillStyleTest, MostUsedStyleOrTheStoredOne)
+{
+    const QString K = QStringLiteral("{\\K20}a"), k = QStringLiteral("{\\k20}a"), ko = QStringLiteral("{\\ko20}a"),
+                  kf = QStringLiteral("{\\kf20}a"), plain = QStringLiteral("a");
+    const struct {
+        QStringList Texts;
+        int Stored;
+        int Style;
+    } cases[] = {
+        {{K, K, k}, 2, 0},
+        {{kf, k, k, k}, 0, 1},
+        {{ko, ko, k}, 0, 2},
+        {{K, k, plain, plain}, 2, 2}, // a tie: the stored style
+        {{}, 1, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetKalaOKSecStyle(c.Texts, c.Stored), c.Style) << c.Texts.join(u' ').toStdString();
+}
+
+TEST(KaraokeFillStyleTest, ChangesOneTagNameAndFoldsBack)
+{
+    const struct {
+        const char* Text;
+        int Style;
+        const char* Result;
+    } cases[] = {
+        // Every \K and \k becomes \k, the lead-in too.
+        {"{\\K150\\K20}a{\\K30}b", 1, "{\\k150\\k20}a{\\k30}b"},
+        // \ko over \ko: unchanged (the doubled name folds back).
+        {"{\\ko20}a{\\ko30}b", 2, "{\\ko20}a{\\ko30}b"},
+        // \K over \ko and \kf: only the \ko tags change.
+        {"{\\ko20}a{\\kf30}b", 0, "{\\K20}a{\\kf30}b"},
+        {"{\\K20}a{\\k30}b", 2, "{\\ko20}a{\\ko30}b"},
+        {"{\\k150\\k20}a", 2, "{\\ko150\\ko20}a"},
+        {"{\\kf20}a", 0, "{\\K20}a"},
+        {"{\\ko20}a", 1, "{\\k20}a"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ChangeKalaOKSecStyle(Q(c.Text), KalaOKCmd(c.Style)), Q(c.Result)) << c.Text;
+    EXPECT_TRUE(HasKaraokeTags(QStringLiteral("{\\kf20}a")));
+    EXPECT_FALSE(HasKaraokeTags(QStringLiteral("{\\fs20}a")));
+}
+
+} // namespace

@@ -1,0 +1,168 @@
+// The karaoke recorder on real mpv: chosen from the menu with no film
+// playing, it opens the film of the document and plays the line; Insert
+// pressed at three moments stamps the film's position at each press within
+// one frame (measured against mpv's own position, asked over its channel),
+// Enter writes the three syllables with those durations in one undo step,
+// and closing the window closes the film it opened.
+#include "PlayWindowSupport.h"
+
+#include "commands/effects/KaraokeRecorder.h"
+#include "common/TestSupport.h"
+#include "core/EditLock.h"
+#include "core/TimeCode.h"
+#include "editor/Editor.h"
+#include "editor/FileCommands.h"
+#include "editor/PlayerControl.h"
+#include "shell/ProgramSession.h"
+#include "player/MpvPlayer.h"
+#include "ui/effects/KaraokeForms.h"
+#include "ui/player/PlayTab.h"
+#include "ui/shell/MainForm.h"
+#include "ui/shell/Program.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMenu>
+#include <QLocalSocket>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// mpv's own play position in ms, asked over its command channel; At is
+// set to the moment half-way through the round trip. -1 when no answer.
+qint64 MpvPosition(QLocalSocket& Channel, qint64& At, const QElapsedTimer& Clock)
+{
+    static int id = 9000;
+    const int request = ++id;
+    const qint64 sent = Clock.nsecsElapsed();
+    Channel.write(QJsonDocument(QJsonObject{{"command", QJsonArray{"get_property", "time-pos"}},
+                                            {"request_id", request}})
+                      .toJson(QJsonDocument::Compact) +
+                  '\n');
+    Channel.flush();
+    QByteArray pending;
+    for (int i = 0; i < 200; ++i) {
+        if (!Channel.canReadLine() && !Channel.waitForReadyRead(10))
+            continue;
+        while (Channel.canReadLine()) {
+            const QJsonObject reply = QJsonDocument::fromJson(Channel.readLine()).object();
+            if (reply.value(QStringLiteral("request_id")).toInt() != request)
+                continue; // an event or another reply
+            At = (sent + Clock.nsecsElapsed()) / 2000000;
+            return qint64(reply.value(QStringLiteral("data")).toDouble() * 1000);
+        }
+    }
+    return -1;
+}
+
+TEST(KaraokeRecorder, StampsThePositionOfEachKeyPressWithinAFrame)
+{
+    NEED_PLAYER()
+
+    QTemporaryDir dir;
+    // 25 frames a second: one frame is 40 ms.
+    const QString clip = dir.filePath(QStringLiteral("song.mp4"));
+    {
+        QProcess make;
+        make.start(ffmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                            QStringLiteral("-i"), QStringLiteral("color=c=0x204080:s=320x240:d=8:r=25"),
+                            QStringLiteral("-c:v"), QStringLiteral("mpeg4"), clip});
+        ASSERT_TRUE(make.waitForFinished(20000) && make.exitCode() == 0);
+    }
+    const QString srt = dir.filePath(QStringLiteral("song.srt"));
+    ASSERT_TRUE(testsupport::WriteBytes(srt, "1\r\n00:00:00,500 --> 00:00:07,000\r\n\xE4\xBD\xA0\xE5\xA5\xBD\xE5\x90\x97\r\n\r\n"));
+
+    const std::unique_ptr<TMainForm> formOwner = ComposeProgram(testsupport::TestWorld());
+    TMainForm& form = *formOwner;
+    form.resize(1000, 760);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    Editor& ed = form.editor();
+    ASSERT_TRUE(OpenSourceFile(ed, srt, 0, 0, -1));
+    ed.Paths.MPlayerCommand = mpv;
+    form.session().VideoMenuEnabled = true;
+    ed.Doc.Selection.SetSelected(0, true);
+    PlayTab* tab = form.playTab();
+    ASSERT_NE(tab, nullptr);
+
+    // From the menu, with no film playing: the document's film opens.
+    form.IdlePass();
+    QAction* kalaOk = form.action(QStringLiteral("Action_KalaOk"));
+    ASSERT_TRUE(form.menu(QStringLiteral("KalaOkStyleSub"))->actions().contains(kalaOk));
+    ASSERT_TRUE(kalaOk->isEnabled());
+    kalaOk->trigger();
+    ASSERT_TRUE(WaitForFilmOpen(*tab));
+    TKalaOkForm* recorder = nullptr;
+    for (int i = 0; i < 100 && !recorder; ++i) {
+        QTest::qWait(20);
+        recorder = form.findChild<TKalaOkForm*>();
+    }
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_EQ(recorder->windowTitle(), QStringLiteral("Karaoke演唱进度编辑"));
+    EXPECT_EQ(recorder->TextEdit->text(), QStringLiteral("你好吗"));
+    EXPECT_EQ(ed.DoNotClose, quintptr(recorder));
+    EXPECT_TRUE(recorder->Recorder().FilmOpenedHere);
+
+    QLocalSocket channel;
+    channel.connectToServer(tab->Player()->ChannelPath());
+    ASSERT_TRUE(channel.waitForConnected(3000));
+    QElapsedTimer clock;
+    clock.start();
+    // The line plays from its start.
+    PlayerControl& pc = PlayerControlOf(ed);
+    for (int i = 0; i < 200 && (pc.Position.Paused() || pc.Position.PositionMs() < 700); ++i)
+        QTest::qWait(20);
+    ASSERT_FALSE(pc.Position.Paused());
+
+    // Insert at three moments; the film's position at each press.
+    QList<qint64> expected;
+    recorder->activateWindow();
+    recorder->TextEdit->setFocus();
+    for (int k = 0; k < 3; ++k) {
+        QTest::qWait(400 + 150 * k);
+        const qint64 pressed = clock.nsecsElapsed() / 1000000;
+        QTest::keyClick(recorder->TextEdit, Qt::Key_Insert);
+        qint64 at = 0;
+        const qint64 position = MpvPosition(channel, at, clock);
+        ASSERT_GE(position, 0);
+        expected << position - (at - pressed);
+    }
+    const QStringList stamps = recorder->Recorder().TimeMaskList;
+    ASSERT_EQ(stamps.size(), 4);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_LE(qAbs(TimeStrToMs(stamps[k + 1]) - expected[k]), 40)
+            << "stamp " << k + 1 << " " << stamps[k + 1].toStdString() << " film at " << expected[k];
+
+    // Enter writes the three syllables, one undo step.
+    const int depth = int(ed.Undo.UndoStackList.size());
+    QTest::keyClick(recorder->TextEdit, Qt::Key_Return);
+    const QString text = ed.Doc.Items()[0];
+    const QRegularExpression syllables(QStringLiteral("^\\{\\\\K(\\d+)\\}你\\{\\\\K(\\d+)\\}好\\{\\\\K(\\d+)\\}吗$"));
+    const QRegularExpressionMatch m = syllables.match(text);
+    ASSERT_TRUE(m.hasMatch()) << text.toStdString();
+    for (int k = 0; k < 3; ++k) {
+        const int duration = (TimeStrToMs(stamps[k + 1]) - TimeStrToMs(stamps[k])) / 10;
+        EXPECT_EQ(m.captured(k + 1).toInt(), duration) << k;
+    }
+    // Each syllable lasts as long as the film played between the presses,
+    // within a frame at each end.
+    EXPECT_LE(qAbs(m.captured(2).toInt() * 10 - (expected[1] - expected[0])), 80);
+    EXPECT_LE(qAbs(m.captured(3).toInt() * 10 - (expected[2] - expected[1])), 80);
+    EXPECT_EQ(ed.Undo.UndoStackList.size(), depth + 1);
+
+    // Closing the recorder closes the film it opened.
+    recorder->close();
+    QTest::qWait(50);
+    EXPECT_EQ(form.findChild<TKalaOkForm*>(), nullptr);
+    EXPECT_EQ(ed.DoNotClose, 0u);
+    EXPECT_TRUE(WaitForPlayerGone(*tab));
+    UnregisterOpenedFile(srt);
+}
+
+} // namespace

@@ -1,0 +1,152 @@
+// The karaoke windows in the program as composed: the fill-style window and
+// the lead-in prompt opened from the "Karaoke字幕" menu change the document
+// in one undo step, the fill-style window is the tool window while it is
+// open, and the time panel's lock is offered while timing from the film can
+// be started. (The recorder's window needs a playing film: tests/playwindow.)
+#include "ui/effects/KaraokeForms.h"
+
+#include "common/MainFormSupport.h"
+#include "common/TestSupport.h"
+#include "core/EditLock.h"
+#include "core/EntrySelection.h"
+#include "core/RegistryRoutines.h"
+#include "editor/Editor.h"
+#include "editor/PlayerControl.h"
+#include "platform/Registry.h"
+#include "shell/ProgramSession.h"
+#include "ui/shell/MainForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::Settle;
+
+class KaraokeFormsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(testsupport::WriteBytes(
+            srt, "1\r\n00:00:10,000 --> 00:00:12,000\r\n{\\K20}a{\\K30}b\r\n\r\n"
+                 "2\r\n00:00:20,000 --> 00:00:22,000\r\nplain\r\n\r\n"
+                 "3\r\n00:00:28,500 --> 00:00:32,000\r\n{\\K150\\K40}c{\\K60}d\r\n\r\n"));
+        w = testsupport::StartMainForm({QStringLiteral("lumetra"), srt});
+        ASSERT_EQ(ed().Doc.Count(), 3);
+    }
+    void TearDown() override { UnregisterOpenedFile(srt); }
+    Editor& ed() { return w->editor(); }
+    // Chooses the command Name from the "Karaoke字幕" menu.
+    void Choose(const char* Name)
+    {
+        QAction* a = w->action(QString::fromLatin1(Name));
+        ASSERT_NE(a, nullptr);
+        QMenu* menu = w->menu(QStringLiteral("KalaOkStyleSub"));
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(menu->actions().contains(a)) << Name;
+        w->IdlePass();
+        ASSERT_TRUE(a->isEnabled()) << Name;
+        a->trigger();
+        Settle();
+    }
+
+    QTemporaryDir config;
+    RegistryFolderScope store{config.path()};
+    QTemporaryDir files;
+    const QString srt = files.filePath(QStringLiteral("k.srt"));
+    std::unique_ptr<TMainForm> w;
+};
+
+TEST_F(KaraokeFormsTest, FillStyleWindowChangesEveryKaraokeEntryInOneStep)
+{
+    ed().Doc.Selection.SetSelected(1, true);
+    Choose("Action_KalaOKSecStyle");
+    auto* form = w->findChild<TKalaOKSecStyleForm*>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->isModal());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("演唱进度填充方式"));
+    EXPECT_EQ(form->SecTimeStyleRadioGroup->title(), QStringLiteral("所选字幕条文字填充方式"));
+    EXPECT_EQ(form->SecTimeStyleButtons->checkedId(), 0) << "the style the entries use";
+    EXPECT_EQ(ed().DoNotClose, quintptr(form));
+    w->IdlePass();
+    EXPECT_FALSE(w->action(QStringLiteral("Action_KalaOKSecTime"))->isEnabled()) << "one tool window at a time";
+
+    QTest::mouseClick(form->SecTimeStyleButtons->button(2), Qt::LeftButton);
+    QTest::mouseClick(form->OKButton, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(ed().Doc.Items(), QStringList({"{\\ko20}a{\\ko30}b", "plain", "{\\ko150\\ko40}c{\\ko60}d"}));
+    EXPECT_EQ(ed().DoNotClose, 0u);
+    EXPECT_EQ(RegReadInt(QStringLiteral("Software\\Lumetra\\DialogsParameter\\KaraokeStype"),
+                         QStringLiteral("SecTimeStyle"), -1),
+              2);
+    ed().Actions.Execute(ActionId::Action_Undo);
+    EXPECT_EQ(ed().Doc.Items()[0], QStringLiteral("{\\K20}a{\\K30}b"));
+    EXPECT_EQ(ed().Doc.Items()[2], QStringLiteral("{\\K150\\K40}c{\\K60}d"));
+}
+
+TEST_F(KaraokeFormsTest, LeadInPromptOpensOnTheCurrentEntrysLeadIn)
+{
+    EntrySelection& sel = ed().Doc.Selection;
+    sel.ClearListBoxSelect();
+    sel.SetSelected(0, true);
+    sel.SetSelected(2, true);
+    sel.SetItemIndex(2);
+    int shown = -1;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<TBeforTimeForm*>(QApplication::activeModalWidget());
+        if (!form)
+            return;
+        title = form->windowTitle();
+        shown = form->ShowAdvTrackBarDropDown->value();
+        form->ShowAdvTrackBarDropDown->setValue(100);
+        QTest::mouseClick(form->OkButton, Qt::LeftButton);
+    });
+    Choose("Action_KalaOKSecTime");
+    EXPECT_EQ(title, QStringLiteral("所选行背景(次)字幕提前显示时间"));
+    EXPECT_EQ(shown, 150);
+    EXPECT_EQ(ed().Doc.Items()[0], QStringLiteral("{\\K100\\K20}a{\\K30}b"));
+    EXPECT_EQ(ed().Doc.TimeList()[0], QStringLiteral("00:00:09,000 --> 00:00:12,000"));
+    EXPECT_EQ(ed().Doc.Items()[2], QStringLiteral("{\\K100\\K40}c{\\K60}d"));
+    EXPECT_EQ(ed().Doc.TimeList()[2], QStringLiteral("00:00:29,000 --> 00:00:32,000"));
+    ed().Actions.Execute(ActionId::Action_Undo);
+    EXPECT_EQ(ed().Doc.TimeList()[0], QStringLiteral("00:00:10,000 --> 00:00:12,000"));
+    EXPECT_EQ(ed().Doc.Items()[2], QStringLiteral("{\\K150\\K40}c{\\K60}d"));
+}
+
+TEST_F(KaraokeFormsTest, TheLockIsOfferedWhileTimingFromTheFilmCanStart)
+{
+    // The player program is there: the film menu and the timing command are offered.
+    w->session().VideoMenuEnabled = true;
+    auto* lock = w->findChild<QCheckBox*>(QStringLiteral("KeepShowTimeCheckBox"));
+    ASSERT_NE(lock, nullptr);
+    ed().Actions.Execute(ActionId::Action_ThisSubtext);
+    w->IdlePass();
+    Settle();
+    EXPECT_TRUE(w->action(QStringLiteral("Action_TimesInput"))->isEnabled());
+    EXPECT_TRUE(lock->isEnabled());
+    ed().Actions.Execute(ActionId::Action_AllSubtext);
+    w->IdlePass();
+    Settle();
+    EXPECT_FALSE(lock->isEnabled());
+    w->session().VideoMenuEnabled = false;
+    ed().Actions.Execute(ActionId::Action_ThisSubtext);
+    w->IdlePass();
+    Settle();
+    EXPECT_FALSE(lock->isEnabled());
+}
+
+} // namespace
