@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
@@ -156,7 +157,24 @@ TBatchReplaceForm::TBatchReplaceForm(BatchReplaceDialogState& State, QWidget* Pa
     connect(RePlaceAdvStringGrid->horizontalHeader(), &QHeaderView::sectionResized, this,
             &TBatchReplaceForm::placeRegularButton);
     connect(RegularButton, &QToolButton::clicked, this, &TBatchReplaceForm::OpenPicker);
+    RePlaceAdvStringGrid->installEventFilter(this);
     new ClientAreaDrag(this);
+}
+
+bool TBatchReplaceForm::eventFilter(QObject* Watched, QEvent* Event)
+{
+    // Enter past the last cell starts a new rule.
+    if (Watched == RePlaceAdvStringGrid && Event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(Event)->key();
+        const int last = RePlaceAdvStringGrid->rowCount() - 1;
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && RePlaceAdvStringGrid->currentRow() == last &&
+            RePlaceAdvStringGrid->currentColumn() == 2) {
+            AppendRow();
+            RePlaceAdvStringGrid->setCurrentCell(last + 1, 0);
+            return true;
+        }
+    }
+    return DialogForm::eventFilter(Watched, Event);
 }
 
 void TBatchReplaceForm::setRow(int Row, const ReplaceRule& Rule)
