@@ -11,6 +11,7 @@
 #include "core/MsgBox.h"
 #include "core/TextFile.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTableWidget>
@@ -83,6 +84,16 @@ TEST_F(BatchReplaceFormTest, GridButtons)
     f.SetAllEnabled(false);
     for (const ReplaceRule& r : Rules(f))
         EXPECT_FALSE(r.Enabled);
+
+    // Tab leaves the grid from the last replacement.
+    f.show();
+    QApplication::setActiveWindow(&f);
+    grid->setFocus();
+    grid->setCurrentCell(2, 1);
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), grid);
+    EXPECT_EQ(grid->currentRow(), 2);
 
     // Enter past the last cell starts a ticked rule.
     grid->setFocus();
