@@ -23,6 +23,9 @@ const QString kCaption = QStringLiteral("批量替换");
 // True when replacing every match of Re in Text would change it.
 bool MatchesChange(const QRegularExpression& Re, const QString& Text, const QString& Replacement)
 {
+    // Most entries have no match at all: one plain match tells.
+    if (!Re.match(Text).hasMatch())
+        return false;
     QRegularExpressionMatchIterator it = Re.globalMatch(Text);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
@@ -156,7 +157,32 @@ TBatchReplaceForm::TBatchReplaceForm(BatchReplaceDialogState& State, QWidget* Pa
     connect(RePlaceAdvStringGrid->horizontalHeader(), &QHeaderView::sectionResized, this,
             &TBatchReplaceForm::placeRegularButton);
     connect(RegularButton, &QToolButton::clicked, this, &TBatchReplaceForm::OpenPicker);
+    RePlaceAdvStringGrid->installEventFilter(this);
     new ClientAreaDrag(this);
+}
+
+bool TBatchReplaceForm::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == RePlaceAdvStringGrid && Event->type() == QEvent::FocusIn &&
+        RePlaceAdvStringGrid->currentRow() < 0 && RePlaceAdvStringGrid->rowCount() > 0)
+        RePlaceAdvStringGrid->setCurrentCell(0, 0);
+    if (Watched == RePlaceAdvStringGrid && Event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(Event)->key();
+        const int last = RePlaceAdvStringGrid->rowCount() - 1;
+        const bool lastRow = RePlaceAdvStringGrid->currentRow() == last;
+        // Enter past the last cell starts a new rule.
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && lastRow && RePlaceAdvStringGrid->currentColumn() == 2) {
+            AppendRow();
+            RePlaceAdvStringGrid->setCurrentCell(last + 1, 0);
+            return true;
+        }
+        // Tab leaves the grid from the last replacement.
+        if (key == Qt::Key_Tab && lastRow && RePlaceAdvStringGrid->currentColumn() == 1) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return DialogForm::eventFilter(Watched, Event);
 }
 
 void TBatchReplaceForm::setRow(int Row, const ReplaceRule& Rule)

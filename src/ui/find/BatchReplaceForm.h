@@ -66,6 +66,7 @@ public:
     void OpenPicker();
 
 protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
     void done(int Result) override;
     void resizeEvent(QResizeEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
