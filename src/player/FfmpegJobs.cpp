@@ -8,7 +8,6 @@
 #include "platform/Registry.h"
 
 #include <QFileInfo>
-#include <QLocale>
 #include <QRegularExpression>
 
 #include <cmath>
