@@ -9,7 +9,10 @@
 
 #include <QString>
 
+#include <memory>
+
 class Action;
+class Document;
 class Editor;
 
 // Reads FileName into the document in OpenMode (0 open, 1 bilingual merge,
@@ -53,6 +56,26 @@ bool PrepareScriptHead(Editor& Ed, const QString& FileName, SubtitleKind Subtitl
 // be shown as text), unused styles, the dash and left-aligned layouts.
 ScriptWriterOptions ScriptWriterOptionsOf(const Editor& Ed, const QString& FileName, SubtitleKind Subtitles,
                                           const TScriptHead& Head, bool SelectOnly);
+// The player's working copy (a script as it is, other kinds as ASS) taken
+// from the document, to be written later or on another thread: a copy of the
+// document (its lists are shared, not copied) and the writer's options, with
+// the document's head brought back as a working-copy save leaves it. The
+// document counts as handed over (ModifySaved; the file on disk is out of
+// date when it was not). ApplyEdit: the text editor's pending change goes in
+// first, as at every save. OtherThread refuses (false) what has to be
+// written on the window's thread (SaveModifyFile): the left-aligned layout
+// measures texts on the screen. False too when there is nothing or nowhere
+// to write.
+struct WorkingCopyJob {
+    std::shared_ptr<Document> Doc;
+    ScriptWriterOptions Options;
+    QString FileName;
+};
+bool TakeWorkingCopy(Editor& Ed, WorkingCopyJob& Job, bool ApplyEdit = true, bool OtherThread = true);
+// Writes Job's file (on any thread; the file is replaced only by a complete
+// one). False with Error when it could not be written.
+bool WriteTakenWorkingCopy(const WorkingCopyJob& Job, QString& Error);
+
 // One entry text with the document's line-break output mode applied.
 QString SetSoftCr(const Editor& Ed, const QString& SubTitleStr, bool MergeDialog);
 // Sets the line-break output mode (0 hard, 1 soft, 2 blank); a change marks

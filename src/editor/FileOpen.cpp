@@ -19,6 +19,7 @@
 #include "script/ScriptHead.h"
 #include "script/TextPosition.h"
 #include "editor/Editor.h"
+#include "editor/PlayerControl.h"
 #include "editor/RecentFiles.h"
 #include "editor/ShellCommands.h"
 #include "editor/TimeCommands.h"
@@ -388,22 +389,45 @@ bool CopyToUTF8BOM(const Editor& Ed, const QString& SourceFile, const QString& O
 
 namespace {
 
-// The working copy of the file just read (Head: its first bytes):
+// The working copy of the script just read (Head: its first bytes):
 // CopyToUTF8BOM's file, written from the text the read decoded when the copy
 // decodes the bytes the same way. It does not when the read was given a code
 // page for a UTF-8 file, which the copy reads as UTF-8: then it is made as
 // CopyToUTF8BOM makes it.
-void WriteWorkingCopy(const Editor& Ed, const QString& FileName, const QByteArray& Head,
+void WriteWorkingCopy(Editor& Ed, const QString& FileName, const QByteArray& Head,
                       const QString& Text, int TextCodePage)
 {
     const TFileProperties& fp = Ed.Doc.SubTitleFileProperties;
     const QString& copy = Ed.Doc.ModifyFileName;
     if (copy.isEmpty())
         return;
+    // The last document's copy, still being written, would land over it.
+    Ed.Player().WaitForWorkingCopy();
+    // Other kinds get the ASS working copy once their entries are finished.
+    if (!IsScriptKind(fp.Subtitles))
+        return;
     if (SubtitleCodePage(Head, fp.Encoding == TextEncoding::Utf8 ? 0 : fp.CodePage, fp.Encoding) != TextCodePage)
         CopyToUTF8BOM(Ed, FileName, copy);
     else
         WriteUTF8BOMCopy(Text, copy);
+}
+
+// The player reads override codes only from scripts: a document of another
+// kind just read gets the ASS working copy a start writes. The text editor
+// still holds the last document: its text is not applied.
+void WriteConvertedWorkingCopy(Editor& Ed)
+{
+    Document& doc = Ed.Doc;
+    if (doc.ModifyFileName.isEmpty() || IsScriptKind(doc.SubTitleFileProperties.Subtitles))
+        return;
+    const bool modifySaved = doc.ModifySaved;
+    const bool sourceSaved = doc.SourceSaved;
+    WorkingCopyJob job;
+    QString error;
+    if (TakeWorkingCopy(Ed, job, false, false))
+        WriteTakenWorkingCopy(job, error);
+    doc.ModifySaved = modifySaved;
+    doc.SourceSaved = sourceSaved;
 }
 
 } // namespace
@@ -489,6 +513,8 @@ bool OpenSourceFile(Editor& Ed, const QString& FileName, int mill, int OpenMode,
         Ed.Host().PlayExecute();
 
     FinishEntries(Ed, text.Text, oldCount);
+    if (OpenMode == omOpen && !Ed.Batch())
+        WriteConvertedWorkingCopy(Ed);
     Q_EMIT Ed.SubtitleFileRead(OpenMode);
     return true;
 }

@@ -355,6 +355,65 @@ TSaveFileState SaveObjectFile(Editor& Ed, const QString& SrtFileName, TFilePrope
     return state;
 }
 
+bool TakeWorkingCopy(Editor& Ed, WorkingCopyJob& Job, bool ApplyEdit, bool OtherThread)
+{
+    Document& Doc = Ed.Doc;
+    const QString& file = Doc.ModifyFileName;
+    if (Doc.Count() == 0 || file.isEmpty() || (OtherThread && Ed.Action_LeftAlignChecked) || IsReadOnlyFile(file))
+        return false;
+    if (ApplyEdit)
+        Q_EMIT Ed.PendingEditApplyRequested();
+    const TFileProperties kept = Doc.SubTitleFileProperties;
+    // As SaveModifyFile writes it: a script as it is, other kinds as ASS.
+    const bool converted = !IsScriptKind(kept.Subtitles);
+    const SubtitleKind kind = converted ? SubtitleKind::Ass : kept.Subtitles;
+    const QStringList ownHead = Doc.ScriptHeadList();
+    TScriptHead head;
+    if (!PrepareScriptHead(Ed, file, kind, head))
+        return false;
+    Ed.LrcToSrt = kept.Subtitles == SubtitleKind::Lrc;
+    Job.Options = ScriptWriterOptionsOf(Ed, file, kind, head, false);
+    Ed.LrcToSrt = false;
+    // Without the left-aligned layout neither service changes a line; with
+    // it they measure on the screen, on the window's thread.
+    if (OtherThread) {
+        Job.Options.Services.CheckDialog = nullptr;
+        Job.Options.Services.IsDoubleLanguageLineD = nullptr;
+    }
+    Job.Doc = std::make_shared<Document>();
+    Job.Doc->AssignFrom(Doc);
+    Job.Doc->SecTimeList = Doc.TimeList();
+    Job.FileName = file;
+    // The head goes back to the document's own kind, as after a save.
+    try {
+        QStringList headList = Doc.ScriptHeadList();
+        FormatScriptHead(headList, GetScriptStyleRecord(headList, 0, kept.Subtitles, Ed.Batch()), 0,
+                         HeadComments{Doc.MusicBeat, Doc.ManualBilingual});
+        Doc.SetScriptHeadList(headList);
+    } catch (const StyleConvertError&) {
+    }
+    if (converted && Doc.ScriptHeadList() != ownHead)
+        Doc.SetScriptHeadList(ownHead);
+    if (!Doc.ModifySaved)
+        Doc.SourceSaved = false;
+    Doc.ModifySaved = true;
+    return true;
+}
+
+bool WriteTakenWorkingCopy(const WorkingCopyJob& Job, QString& Error)
+{
+    if (!Job.Doc) {
+        Error = QStringLiteral("不能写入文件");
+        return false;
+    }
+    const QStringList lines = BuildScriptLines(*Job.Doc, Job.Options);
+    if (WriteSubtitleLines(Job.FileName, lines, TextEncoding::Utf8Bom, 0, Error) == WriteResult::Written)
+        return true;
+    if (Error.isEmpty())
+        Error = QStringLiteral("不能写入文件");
+    return false;
+}
+
 int CodePageSubClick(const Editor& Ed, const QStringList& CodePageList)
 {
     return CodePageListIndex(CodePageList, Ed.Doc.SubTitleFileProperties.CodePage);

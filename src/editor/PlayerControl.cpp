@@ -13,6 +13,7 @@
 #include "script/ScriptScaling.h"
 #include "bilingual/AutoS2T.h"
 #include "editor/Editor.h"
+#include "editor/FileCommands.h"
 #include "editor/ShellCommands.h"
 #include "editor/TimeCommands.h"
 
@@ -35,6 +36,23 @@ PlayerControl::PlayerControl(Editor& Ed) : ed_(Ed)
 {
     setObjectName(QStringLiteral("PlayerControl"));
     Clock = [] { return QDeadlineTimer::current().deadline(); };
+    // The tracing index is sorted again after a change of the time lines.
+    Document* doc = &Ed.Doc;
+    const auto drop = [this] { traceIndex_.Drop(); };
+    connect(doc, &Document::EntriesInserted, this, drop);
+    connect(doc, &Document::EntriesRemoved, this, drop);
+    connect(doc, &Document::EntriesRemovedAt, this, drop);
+    connect(doc, &Document::EntriesReset, this, drop);
+    connect(doc, &Document::EntriesChanged, this, [this](int, int, EntryList List) {
+        if (List == EntryList::TimeLine)
+            traceIndex_.Drop();
+    });
+}
+
+PlayerControl::~PlayerControl()
+{
+    if (handOver_.valid())
+        handOver_.wait();
 }
 
 void PlayerControl::SetPlayer(PlayerBackend* Player, bool Loaded)
@@ -232,7 +250,9 @@ PlayerControl::VideoState PlayerControl::GetVideoStateTimerTimer(int ScreenScale
         return v;
     const Action* trace = ed_.Actions.Find(ActionId::Action_TraceTime);
     if (trace && trace->Checked && trace->Enabled && !ModifyShow) {
-        const int index = TraceEntryIndex(ed_.Doc.TimeList(), pos);
+        if (!traceIndex_.Built())
+            traceIndex_.Build(ed_.Doc.TimeList());
+        const int index = traceIndex_.Find(ed_.Doc.TimeList(), pos);
         if (index >= 0 && index != TraceTag) {
             TraceTag = index;
             showEntry(index, ed_.Doc.Selection.ItemIndex());
@@ -301,10 +321,83 @@ void PlayerControl::LoadOSD(bool ShowOSD)
     Document& doc = ed_.Doc;
     const bool sourceSaved = doc.SourceSaved;
     const bool modifySaved = doc.ModifySaved;
-    ReSaveModifiedFile(ShowOSD);
+    // A write under way is followed by another.
+    if (Runs() && handOver_.valid()) {
+        rewriteAgain_ = true;
+        return;
+    }
+    const bool later = Runs() && startHandOver(ShowOSD);
+    if (!later)
+        ReSaveModifiedFile(ShowOSD);
     doc.SourceSaved = sourceSaved;
     doc.ModifySaved = modifySaved;
-    ReLoadSubTitles = true;
+    if (!later)
+        ReLoadSubTitles = true;
+}
+
+bool PlayerControl::startHandOver(bool ShowOSD)
+{
+    auto job = std::make_shared<WorkingCopyJob>();
+    if (!TakeWorkingCopy(ed_, *job))
+        return false;
+    // The film's properties for the information line: the answer arrives
+    // later and serves the next write.
+    if (Runs())
+        player_->SendCommand(MediaInfoID);
+    if (ShowOSD) {
+        // The information line goes into the copy only.
+        Document& copy = *job->Doc;
+        const QString stop = ed_.PlayMedia.StopTimeStr.isEmpty() ? kBlankTime : ed_.PlayMedia.StopTimeStr;
+        const bool ssa = ed_.Doc.SubTitleFileProperties.Subtitles == SubtitleKind::Ssa;
+        copy.InsertEntry(copy.Count(), GetOSD(), kBlankTime + kTimeLineArrow + stop,
+                         GetDefaultScriptDialog(ed_.Doc.ScriptHeadList(), ssa));
+        copy.SecTimeList = copy.TimeList();
+    }
+    handOverJob_ = job;
+    const WorkingCopyJob* taken = job.get();
+    handOver_ = std::async(std::launch::async, [this, taken] {
+        QString error;
+        WriteTakenWorkingCopy(*taken, error);
+        // Taken up on the window's thread (the destructor waits for this).
+        QMetaObject::invokeMethod(this, &PlayerControl::collectHandOver, Qt::QueuedConnection);
+        return error;
+    });
+    return true;
+}
+
+void PlayerControl::collectHandOver()
+{
+    if (!handOver_.valid())
+        return;
+    const QString error = handOver_.get();
+    const QString file = handOverJob_ ? handOverJob_->FileName : QString();
+    handOverJob_.reset();
+    if (error.isEmpty()) {
+        ReLoadSubTitles = true;
+        return;
+    }
+    // Pending again: the idle pass tries once more.
+    ed_.Doc.ModifySaved = false;
+    MsgBox(ed_.Host().MessageOwner(), InterfaceText(QStringLiteral("文件保存错误")), MB_ICONERROR,
+           ShortenPath(file) + QLatin1Char(':') + error, IDYES);
+}
+
+void PlayerControl::WriteWorkingCopyForStart()
+{
+    const QString& file = ed_.Doc.ModifyFileName;
+    if (file.isEmpty())
+        return;
+    WaitForWorkingCopy();
+    if (!QFileInfo::exists(file) || !startHandOver(false))
+        SaveModifyFile(ed_, false);
+}
+
+void PlayerControl::WaitForWorkingCopy()
+{
+    if (!handOver_.valid())
+        return;
+    handOver_.wait();
+    collectHandOver();
 }
 
 bool PlayerControl::LoadSubTitle()
@@ -323,10 +416,14 @@ void PlayerControl::IdleHandOver(bool EndFieldEditing)
         return;
     if (!SubTitleLoaded)
         SubTitleLoaded = LoadSubTitle();
-    if (EndFieldEditing)
+    if (EndFieldEditing || handOver_.valid())
         return;
-    if (!ed_.Doc.ModifySaved) {
-        ReSaveModifiedFile(ed_.Actions.IsChecked(ActionId::Action_ShowOSD));
+    if (!ed_.Doc.ModifySaved || rewriteAgain_) {
+        rewriteAgain_ = false;
+        const bool osd = ed_.Actions.IsChecked(ActionId::Action_ShowOSD);
+        if (startHandOver(osd))
+            return;
+        ReSaveModifiedFile(osd);
         ReLoadSubTitles = true;
     }
     if (ReLoadSubTitles) {

@@ -20,15 +20,20 @@
 #include <QString>
 
 #include <functional>
+#include <future>
+#include <memory>
 
 class Editor;
 struct Action;
 struct TMediaProperties;
+struct WorkingCopyJob;
 
 class PlayerControl : public QObject {
     Q_OBJECT
 public:
     explicit PlayerControl(Editor& Ed);
+    // A working copy still being written is waited for.
+    ~PlayerControl() override;
 
     // The running player (nullptr: none). A new player starts untraced and
     // unloaded: its subtitles reach it by its start arguments.
@@ -80,14 +85,26 @@ public:
     // idle pass tries again.
     bool ReSaveModifiedFile(bool ShowOSD);
     // Rewrites the working copy and asks for a reload, leaving the saved
-    // flags as they were.
+    // flags as they were. While a player runs the copy is written on another
+    // thread and the reload asked for once it is written.
     void LoadOSD(bool ShowOSD);
+    // A working copy being written on another thread is finished: written,
+    // its reload asked for (ReLoadSubTitles), or a failure reported and left
+    // pending. Anything else that writes or removes the working copy waits
+    // for it first.
+    void WaitForWorkingCopy();
+    // The working copy brought up to date for a player about to start: one
+    // that exists is rewritten on another thread (the player adds it once
+    // the film is open and reloads it when the write ends later), a missing
+    // one here.
+    void WriteWorkingCopyForStart();
     // Hands the working copy's name to the player, at most once in 5 s.
     bool LoadSubTitle();
     // The idle pass while a player runs: pending name hand-over, rewrite of a
     // changed document and the reload command. EndFieldEditing: the end
     // time field has the focus (and no skip is pending), which holds the
-    // rewrite back.
+    // rewrite back. The rewrite runs on another thread, one at a time:
+    // changes made meanwhile go into the next one.
     void IdleHandOver(bool EndFieldEditing = false);
     bool ReLoadSubTitles = false;
     bool SubTitleLoaded = true;
@@ -118,6 +135,10 @@ private:
     void askState();
     void mediaInfo(const QString& Data);
     void showEntry(int Index, int Unselect);
+    // Starts writing the working copy on another thread; false when it has
+    // to be written here.
+    bool startHandOver(bool ShowOSD);
+    void collectHandOver();
 
     Editor& ed_;
     QPointer<PlayerBackend> player_;
@@ -126,6 +147,12 @@ private:
     bool loadedOnce_ = false;
     int unanswered_ = 0; // state requests without their report yet
     int stale_ = 0;      // of those, asked before the last local change
+    TraceIndex traceIndex_;
+    // The working copy being written, and the write's outcome (error text,
+    // empty when written).
+    std::shared_ptr<WorkingCopyJob> handOverJob_;
+    std::future<QString> handOver_;
+    bool rewriteAgain_ = false; // asked for while a write was under way
 };
 
 // A song (audio only, Media's MediaType 3) played with an LRC document puts

@@ -10,6 +10,7 @@
 #include "script/ScriptHead.h"
 #include "editor/Editor.h"
 #include "editor/FileCommands.h"
+#include "editor/PlayerControl.h"
 #include "editor/RecentFiles.h"
 #include "editor/FileCommandHost.h"
 #include "editor/ShellHost.h"
@@ -128,6 +129,8 @@ bool SaveModifyFile(Editor& Ed, bool SaveSourceFile)
     Document& doc = Ed.Doc;
     if (SaveSourceFile && IsNewDocument(Ed))
         return SaveAsNew(Ed, QStringLiteral("保存"), doc.SubTitleFileProperties);
+    // A copy being written elsewhere would land over this one.
+    PlayerControlOf(Ed).WaitForWorkingCopy();
     // The working copy is the player's, the source file the user's: a change
     // not yet in the working copy is not in the file either, and bringing
     // the working copy up to date does not save the file.
@@ -190,6 +193,7 @@ bool SaveAsNew(Editor& Ed, const QString& Title, const TFileProperties& FileProp
     if (doc.SourceFileName != name)
         UnregisterOpenedFile(doc.SourceFileName);
     doc.SourceFileName = name;
+    PlayerControlOf(Ed).WaitForWorkingCopy();
     if (!doc.ModifyFileName.isEmpty())
         QFile::remove(doc.ModifyFileName);
     doc.ModifyFileName = Ed.ModifyName(name);

@@ -176,7 +176,11 @@ bool MpvPlayer::Start(const PlayerStartInfo& Params)
 
     const QStringList args = MpvArguments(Params, socketPath_);
     subtitleFile_ = Params.SubtitleFile.isEmpty() ? QString() : QFileInfo(Params.SubtitleFile).absoluteFilePath();
-    addSubtitleOnOpen_ = Params.FilmSubtitlesOff && !subtitleFile_.isEmpty();
+    // The film opens first and the working copy follows, so a document of
+    // any size opens as fast as the film.
+    addSubtitleOnOpen_ = !subtitleFile_.isEmpty();
+    subtitlesLoading_ = false;
+    reloadAgain_ = false;
 
     process_ = new QProcess(this);
     process_->setStandardInputFile(QProcess::nullDevice());
@@ -220,6 +224,9 @@ bool MpvPlayer::SendCommand(quint32 Id, qint64 Value)
         return true;
     case DoNothing:
         return true;
+    case ReLoadSubTitlesID:
+        reloadSubtitles();
+        return true;
     default:
         break;
     }
@@ -243,14 +250,35 @@ bool MpvPlayer::SendSubtitleFile(const QString& FileName)
         return false;
     const QString path = QFileInfo(FileName).absoluteFilePath();
     if (path == subtitleFile_) {
-        request(cmd({QStringLiteral("sub-reload")}));
+        reloadSubtitles();
         return true;
     }
     if (!subtitleFile_.isEmpty())
         request(cmd({QStringLiteral("sub-remove")}));
-    request(cmd({QStringLiteral("sub-add"), path, QStringLiteral("select")}));
+    loadSubtitles(cmd({QStringLiteral("sub-add"), path, QStringLiteral("select")}));
     subtitleFile_ = path;
     return true;
+}
+
+void MpvPlayer::loadSubtitles(const QJsonArray& Command)
+{
+    subtitlesLoading_ = true;
+    request(Command, [this](bool, const QJsonValue&) {
+        subtitlesLoading_ = false;
+        if (reloadAgain_) {
+            reloadAgain_ = false;
+            reloadSubtitles();
+        }
+    }, true);
+}
+
+void MpvPlayer::reloadSubtitles()
+{
+    if (subtitlesLoading_) {
+        reloadAgain_ = true;
+        return;
+    }
+    loadSubtitles(cmd({QStringLiteral("sub-reload")}));
 }
 
 void MpvPlayer::CheckAlive(int TimeoutMs)
@@ -304,7 +332,7 @@ bool MpvPlayer::SetOsdOverlay(int Id, const QString& AssEvents, int ResX, int Re
     return true;
 }
 
-void MpvPlayer::request(const QJsonValue& Command, ReplyHandler Handler)
+void MpvPlayer::request(const QJsonValue& Command, ReplyHandler Handler, bool Async)
 {
     // Without a channel no answer comes (a liveness check times out).
     if (!socket_ || socket_->state() != QLocalSocket::ConnectedState)
@@ -315,6 +343,8 @@ void MpvPlayer::request(const QJsonValue& Command, ReplyHandler Handler)
     QJsonObject message;
     message.insert(QStringLiteral("command"), Command);
     message.insert(QStringLiteral("request_id"), id);
+    if (Async)
+        message.insert(QStringLiteral("async"), true);
     socket_->write(QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n');
     socket_->flush();
 }
@@ -375,7 +405,7 @@ void MpvPlayer::handleMessage(const QJsonObject& Message)
             state_ = State::Open;
             // Taken before any command the opening makes the editor send.
             if (addSubtitleOnOpen_)
-                request(cmd({QStringLiteral("sub-add"), subtitleFile_, QStringLiteral("select")}));
+                loadSubtitles(cmd({QStringLiteral("sub-add"), subtitleFile_, QStringLiteral("select")}));
             addSubtitleOnOpen_ = false;
             Q_EMIT Opened();
         }
@@ -492,6 +522,8 @@ void MpvPlayer::processEnded()
     seeksUnanswered_ = 0;
     restartPending_ = false;
     heldQueries_.clear();
+    subtitlesLoading_ = false;
+    reloadAgain_ = false;
     buffer_.clear();
     process_->disconnect(this);
     process_->deleteLater();

@@ -51,7 +51,13 @@ private:
     enum class State { Idle, Starting, Open };
     using ReplyHandler = std::function<void(bool Ok, const QJsonValue& Data)>;
 
-    void request(const QJsonValue& Command, ReplyHandler Handler = {});
+    // Async: mpv carries the command out beside its playback and keeps
+    // answering meanwhile (reading a large subtitle file takes seconds).
+    void request(const QJsonValue& Command, ReplyHandler Handler = {}, bool Async = false);
+    // Loads the subtitle file (Add) or reloads the one shown; a reload asked
+    // for while one is under way follows it, once, however often it was asked.
+    void loadSubtitles(const QJsonArray& Command);
+    void reloadSubtitles();
     void tryConnect();
     void readChannel();
     void handleMessage(const QJsonObject& Message);
@@ -74,7 +80,9 @@ private:
     std::unique_ptr<QTemporaryDir> fallbackDir_;
     QString socketPath_;
     QString subtitleFile_;
-    bool addSubtitleOnOpen_ = false; // the start left the working copy out
+    bool addSubtitleOnOpen_ = false; // the working copy is added once the film is open
+    bool subtitlesLoading_ = false;  // a subtitle load or reload is under way
+    bool reloadAgain_ = false;       // and another reload was asked for meanwhile
     State state_ = State::Idle;
     qint64 nextRequest_ = 1;
     QHash<qint64, ReplyHandler> pending_;

@@ -2,6 +2,8 @@
 
 #include "core/TimeCode.h"
 
+#include <algorithm>
+
 void PlayPosition::Observe(quint32 State, qint64 PositionMs)
 {
     state_ = State;
@@ -34,6 +36,83 @@ int TraceEntryIndex(const QStringList& TimeList, const QString& Position)
             return i;
     }
     return -1;
+}
+
+namespace {
+
+// The start's milliseconds when it reads "hh:mm:ss,zzz" (minutes and
+// seconds below 60), else -1.
+int NormalStartMs(QStringView S)
+{
+    if (S.size() != 12 || S[2] != u':' || S[5] != u':' || S[8] != u',')
+        return -1;
+    int v[4] = {0, 0, 0, 0};
+    const int from[4] = {0, 3, 6, 9};
+    const int width[4] = {2, 2, 2, 3};
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i < width[k]; ++i) {
+            const QChar c = S[from[k] + i];
+            if (c < u'0' || c > u'9')
+                return -1;
+            v[k] = v[k] * 10 + (c.unicode() - u'0');
+        }
+    if (v[1] > 59 || v[2] > 59)
+        return -1;
+    return ((v[0] * 60 + v[1]) * 60 + v[2]) * 1000 + v[3];
+}
+
+bool Shows(const QString& TimeLine, const QString& Position)
+{
+    const QString start = GetStartTime(TimeLine);
+    return start <= Position && GetEndTime(TimeLine) >= Position && TimeStrDiff(Position, start) <= 500;
+}
+
+} // namespace
+
+void TraceIndex::Build(const QStringList& TimeList)
+{
+    starts_.clear();
+    odd_.clear();
+    starts_.reserve(size_t(TimeList.size()));
+    for (int i = 0; i < TimeList.size(); ++i) {
+        const int ms = NormalStartMs(QStringView(TimeList[i]).left(12));
+        if (ms >= 0)
+            starts_.emplace_back(ms, i);
+        else
+            odd_.push_back(i);
+    }
+    std::sort(starts_.begin(), starts_.end());
+    built_ = true;
+}
+
+void TraceIndex::Drop()
+{
+    built_ = false;
+    starts_.clear();
+    odd_.clear();
+}
+
+int TraceIndex::Find(const QStringList& TimeList, const QString& Position) const
+{
+    int best = -1;
+    const auto take = [&](int Entry) {
+        if ((best < 0 || Entry < best) && Entry < TimeList.size() && Shows(TimeList[Entry], Position))
+            best = Entry;
+    };
+    const int pos = NormalStartMs(Position);
+    if (pos < 0) {
+        // A position in another form: the text rules decide, entry by entry.
+        for (int i = 0; i < TimeList.size(); ++i)
+            take(i);
+        return best;
+    }
+    // Only a start within the half second before Position can show.
+    auto it = std::lower_bound(starts_.begin(), starts_.end(), std::make_pair(pos - 500, -1));
+    for (; it != starts_.end() && it->first <= pos; ++it)
+        take(it->second);
+    for (int i : odd_)
+        take(i);
+    return best;
 }
 
 bool SeekOutOfRange(const QString& TimeStr, const QString& StopTimeStr)

@@ -12,6 +12,9 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <utility>
+#include <vector>
+
 class PlayPosition {
 public:
     // A report of the player: State 1 paused, other non-zero values playing.
@@ -36,6 +39,26 @@ private:
 // <= Position <= end (time strings compared as text) and whose start lies at
 // most 500 ms before Position; -1 when none.
 int TraceEntryIndex(const QStringList& TimeList, const QString& Position);
+
+// TraceEntryIndex answered from the time lines sorted by start once, so a
+// tick looks at the few entries starting in the last half second instead of
+// every entry.
+class TraceIndex {
+public:
+    // Sorts TimeList's starts; Find then answers for that list.
+    void Build(const QStringList& TimeList);
+    bool Built() const { return built_; }
+    void Drop();
+    // TraceEntryIndex(TimeList, Position) for the list it was built from.
+    int Find(const QStringList& TimeList, const QString& Position) const;
+
+private:
+    bool built_ = false;
+    // (start in ms, entry) of the starts in the form "hh:mm:ss,zzz", whose
+    // text order is their time order; any other start is looked at always.
+    std::vector<std::pair<int, int>> starts_;
+    std::vector<int> odd_;
+};
 
 // A seek to TimeStr lies beyond the film of length StopTimeStr. Times are
 // compared as numbers; a length not yet known (empty or zero) lets every

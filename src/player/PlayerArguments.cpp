@@ -30,13 +30,11 @@ QStringList MpvArguments(const PlayerStartInfo& Params, const QString& ChannelPa
         args << QStringLiteral("--wid=") + QString::number(Params.WindowId);
     if (Params.Paused)
         args << QStringLiteral("--pause");
-    // No track chosen at the start keeps the film's own off; the working copy
-    // is then added by the player once the film is open (an unreadable one
-    // would otherwise let mpv fall back to the film's default track).
+    // No track chosen at the start keeps the film's own off. The working copy
+    // is not named here: the player adds it once the film is open, as mpv
+    // would report the film open only after reading the whole file.
     if (Params.FilmSubtitlesOff)
         args << QStringLiteral("--sid=no");
-    else if (!Params.SubtitleFile.isEmpty())
-        args << QStringLiteral("--sub-file=") + QFileInfo(Params.SubtitleFile).absoluteFilePath();
     args += Params.ExtraArguments;
     args << QStringLiteral("--") << QFileInfo(Params.MediaFile).absoluteFilePath();
     return args;

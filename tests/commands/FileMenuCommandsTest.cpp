@@ -440,20 +440,45 @@ TEST_F(FileMenuCommandsTest, TextExportAsksAboutCodesOnlyWhenThereAreAny)
 
 // ---- source view, dash-line options -------------------------------------------------
 
-TEST_F(FileMenuCommandsTest, SourceViewShowsTheWorkingCopyInTheDocumentsOwnKind)
+// The source view shows the document as its own kind is written; the
+// player's working copy, which the view was shown, is the ASS working copy
+// again afterwards, as it is from the open on, for LRC and SRT alike.
+TEST_F(FileMenuCommandsTest, SourceViewShowsTheOwnKindAndThePlayerKeepsItsAssCopy)
 {
-    const QString lrc = File("song.lrc", "[ti:Song]\r\n[00:01.00]First\r\n[00:03.00]Second\r\n");
-    host.OpenAnswers = {{lrc}};
-    ASSERT_TRUE(Action_OpenExecute(*ed));
-    Change();
-    ed->Actions.Execute(QStringLiteral("Action_ShowSubtitleFile"));
-    ASSERT_EQ(host.SourceViews.size(), 1);
-    EXPECT_EQ(host.SourceViews.first(), U("目标文件代码...|") + ed->Doc.ModifyFileName);
-    const QString copy = QString::fromUtf8(ReadBytes(ed->Doc.ModifyFileName));
-    EXPECT_TRUE(copy.contains(QStringLiteral("[00:01.00]changed"))) << copy.toStdString();
-    // The flags are as they were: the change is still unsaved.
-    EXPECT_FALSE(ed->Doc.ModifySaved);
-    EXPECT_FALSE(ed->ViewEditingFile);
+    const struct {
+        const char* Name;
+        const char* Bytes;
+        const char* Shown; // in the view, after the first entry was changed
+    } cases[] = {
+        {"song.lrc", "[ti:Song]\r\n[00:01.00]First\r\n[00:03.00]Second\r\n", "[00:01.00]changed"},
+        {"film.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\n{\\pos(10,20)}First\r\n\r\n", "00:00:01,000 --> 00:00:02,000\r\nchanged"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        host.OpenAnswers = {{File(c.Name, c.Bytes)}};
+        ASSERT_TRUE(Action_OpenExecute(*ed));
+        const auto isAssCopy = [&] {
+            const QString copy = QString::fromUtf8(ReadBytes(ed->Doc.ModifyFileName));
+            return copy.contains(QStringLiteral("[Script Info]")) && copy.contains(QStringLiteral("\r\nDialogue: "));
+        };
+        EXPECT_TRUE(isAssCopy()) << "the copy written at the open";
+        Change();
+        host.SourceViews.clear();
+        host.SourceTexts.clear();
+        ed->Actions.Execute(QStringLiteral("Action_ShowSubtitleFile"));
+        ASSERT_EQ(host.SourceViews.size(), 1);
+        EXPECT_EQ(host.SourceViews.first(), U("目标文件代码...|") + ed->Doc.ModifyFileName);
+        ASSERT_EQ(host.SourceTexts.size(), 1);
+        EXPECT_TRUE(host.SourceTexts.first().contains(QString::fromLatin1(c.Shown))) << host.SourceTexts.first().toStdString();
+        EXPECT_FALSE(host.SourceTexts.first().contains(QStringLiteral("Dialogue:")));
+        EXPECT_TRUE(isAssCopy()) << "the copy after the view";
+        EXPECT_TRUE(QString::fromUtf8(ReadBytes(ed->Doc.ModifyFileName)).contains(QStringLiteral("changed")));
+        // The flags are as they were: the change is still unsaved.
+        EXPECT_FALSE(ed->Doc.ModifySaved);
+        EXPECT_FALSE(ed->ViewEditingFile);
+        ed->Doc.ModifySaved = true;
+        ed->Doc.SourceSaved = true;
+    }
 }
 
 TEST_F(FileMenuCommandsTest, DashLineOptionsAreOfferedForScriptDocumentsOnly)

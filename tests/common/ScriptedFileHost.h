@@ -7,6 +7,7 @@
 #include "editor/FileCommandHost.h"
 #include "editor/ShellHost.h"
 
+#include <QFile>
 #include <QList>
 
 #include <functional>
@@ -94,9 +95,12 @@ public:
 
     // ---- the rest ----
     QStringList SourceViews; // caption + "|" + file
+    QStringList SourceTexts; // the file's text as the view read it
     void ShowSourceView(const QString& Caption, const QString& FileName) override
     {
         SourceViews << Caption + u'|' + FileName;
+        QFile file(FileName);
+        SourceTexts << (file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString());
     }
 
     int AddTimeDialogs = 0;

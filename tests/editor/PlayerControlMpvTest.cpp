@@ -89,6 +89,7 @@ TEST(PlayerControlMpv, SeekToTheSecondEntryLandsThereAndAnEditIsHandedOver)
     ed.Doc.ModifySaved = false;
     pc.IdleHandOver();
     EXPECT_TRUE(ed.Doc.ModifySaved);
+    pc.WaitForWorkingCopy();
     EXPECT_TRUE(QString::fromUtf8(testsupport::ReadBytes(ed.Doc.ModifyFileName)).contains(QStringLiteral("edited")));
     EXPECT_TRUE(player.SendCommand(ReLoadSubTitlesID));
 

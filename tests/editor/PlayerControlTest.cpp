@@ -287,6 +287,7 @@ TEST_F(PlayerControlTest, WorkingCopyWithTheInformationLine)
     ed->Doc.ModifySaved = false;
     ed->Doc.SourceSaved = true;
     pc().LoadOSD(false);
+    pc().WaitForWorkingCopy();
     EXPECT_FALSE(ed->Doc.ModifySaved);
     EXPECT_TRUE(ed->Doc.SourceSaved);
     EXPECT_TRUE(pc().ReLoadSubTitles);
@@ -412,6 +413,9 @@ TEST_F(PlayerControlTest, HandOverIsRateLimitedAndAnEditReachesThePlayer)
     EXPECT_FALSE(ed->Doc.ModifySaved);
     pc().IdleHandOver();
     EXPECT_TRUE(ed->Doc.ModifySaved);
+    // Written on another thread; the reload goes with the next pass.
+    pc().WaitForWorkingCopy();
+    pc().IdleHandOver();
     ASSERT_FALSE(player.Commands.isEmpty());
     EXPECT_EQ(player.Commands.last().first, quint32(ReLoadSubTitlesID));
     EXPECT_TRUE(QString::fromUtf8(testsupport::ReadBytes(ed->Doc.ModifyFileName)).contains(QStringLiteral("edited")));

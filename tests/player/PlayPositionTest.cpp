@@ -41,6 +41,30 @@ TEST(PlayPositionTest, TracingPicksTheFirstEntryWithinItsFirstHalfSecond)
     EXPECT_EQ(TraceEntryIndex({}, QStringLiteral("00:00:01,000")), -1);
 }
 
+// The sorted index answers as the scan does at every position, on lines out
+// of order, overlapping, sharing a start, and with starts not in the normal
+// form (looked at every time).
+TEST(PlayPositionTest, TracingIndexAnswersAsTheScan)
+{
+    const QStringList times = {L("00:00:20,000", "00:00:25,000"), L("00:00:10,000", "00:00:12,000"),
+                               L("00:00:10,000", "00:00:11,000"), L("00:00:10,300", "00:00:10,400"),
+                               L("00:00:09,900", "00:00:10,100"), L("00:00:30,000", "00:00:29,000"),
+                               L("0:00:40,000 ", "00:00:41,000"), L("junk        ", "00:00:50,000"),
+                               L("00:59:59,900", "01:00:00,200"), L("00:00:00,000", "00:00:00,000")};
+    TraceIndex index;
+    EXPECT_FALSE(index.Built());
+    index.Build(times);
+    ASSERT_TRUE(index.Built());
+    for (int ms = 0; ms <= 3601000; ms += ms < 60000 ? 10 : 1000) {
+        const QString pos = MsToTimeStr(ms);
+        ASSERT_EQ(index.Find(times, pos), TraceEntryIndex(times, pos)) << pos.toStdString();
+    }
+    for (const char* pos : {"00:59:59,950", "01:00:00,100", "00:00:40,000", "00:00:49,000", "1:00:00"})
+        EXPECT_EQ(index.Find(times, QString::fromLatin1(pos)), TraceEntryIndex(times, QString::fromLatin1(pos))) << pos;
+    index.Build({});
+    EXPECT_EQ(index.Find({}, QStringLiteral("00:00:01,000")), -1);
+}
+
 TEST(PlayPositionTest, PlayThisSpans)
 {
     const QStringList times = {L("00:00:20,000", "00:00:25,000"), L("00:00:10,000", "00:00:12,000"),

@@ -25,7 +25,9 @@ TEST(PlayerArguments, StartListKeepsTheFilmAfterTheOptionEnd)
     EXPECT_TRUE(a.contains(QStringLiteral("--input-ipc-server=/tmp/work/mpv-ipc-1.sock")));
     EXPECT_TRUE(a.contains(QStringLiteral("--wid=4242")));
     EXPECT_TRUE(a.contains(QStringLiteral("--pause")));
-    EXPECT_TRUE(a.contains(QStringLiteral("--sub-file=/tmp/work/a b;c.srt")));
+    // The working copy is added once the film is open, never named here.
+    for (const QString& x : a)
+        EXPECT_FALSE(x.contains(QLatin1String("a b;c.srt"))) << x.toStdString();
     EXPECT_LT(a.indexOf(QStringLiteral("--vo=null")), a.indexOf(QStringLiteral("--")));
     EXPECT_EQ(a.at(a.size() - 2), QStringLiteral("--"));
     EXPECT_EQ(a.last(), QDir::current().absoluteFilePath(QStringLiteral("--script=evil.lua")));
@@ -47,18 +49,15 @@ TEST(PlayerArguments, WithoutWindowOrSubtitleNeitherIsNamed)
 
 // With the film's own subtitles off no track is chosen at the start (mpv
 // would fall back to the film's default track when the working copy cannot
-// be read); the player adds the working copy once the film is open.
+// be read); the player adds the working copy once the film is open, in
+// every case.
 TEST(PlayerArguments, TheFilmsOwnSubtitlesStayOffWhenAskedFor)
 {
     const struct {
         bool Off;
         const char* Subtitle;
         bool SidNo;
-        bool SubFile;
-    } cases[] = {{false, "/w/a.srt", false, true},
-                 {true, "/w/a.srt", true, false},
-                 {true, "", true, false},
-                 {false, "", false, false}};
+    } cases[] = {{false, "/w/a.srt", false}, {true, "/w/a.srt", true}, {true, "", true}, {false, "", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Subtitle) + (c.Off ? " off" : " on"));
         PlayerStartInfo p;
@@ -67,7 +66,8 @@ TEST(PlayerArguments, TheFilmsOwnSubtitlesStayOffWhenAskedFor)
         p.FilmSubtitlesOff = c.Off;
         const QStringList a = MpvArguments(p, QStringLiteral("/s"));
         EXPECT_EQ(a.contains(QStringLiteral("--sid=no")), c.SidNo);
-        EXPECT_EQ(a.contains(QStringLiteral("--sub-file=/w/a.srt")), c.SubFile);
+        for (const QString& x : a)
+            EXPECT_FALSE(x.contains(QLatin1String("a.srt"))) << x.toStdString();
         EXPECT_LT(a.indexOf(QStringLiteral("--sid=no")), a.indexOf(QStringLiteral("--")));
     }
 }

@@ -23,6 +23,7 @@
 
 #include <memory>
 #include <signal.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -292,6 +293,30 @@ TEST_P(MpvChannel, AFolderTooDeepForASocketStillGivesAChannel)
     ASSERT_TRUE(Arrived(finished));
     EXPECT_FALSE(QFileInfo::exists(channel));
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(channel).absolutePath())); // the private folder goes too
+}
+
+// The film counts as open before its subtitle file has been read, and the
+// player keeps answering while the file is read: a file that never finishes
+// (a pipe nobody writes to) stands for a very large one.
+TEST_P(MpvChannel, TheFilmOpensBeforeItsSubtitlesAreRead)
+{
+    const QString pipe = channel_.filePath(QStringLiteral("copy.ass"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QSignalSpy opened(player_.get(), &PlayerBackend::Opened);
+    QSignalSpy failed(player_.get(), &PlayerBackend::OpenFailed);
+    PlayerStartInfo p = Params(film_);
+    p.SubtitleFile = pipe;
+    ASSERT_TRUE(player_->Start(p)) << player_->Error.toStdString();
+    ASSERT_TRUE(Arrived(opened, 8000)) << "open failed: " << failed.size();
+    EXPECT_EQ(PlayState(), (QPair<quint32, qint64>{kPlayStatePaused, 0}));
+    ASSERT_TRUE(player_->SendCommand(ReLoadSubTitlesID));
+    QSignalSpy alive(player_.get(), &PlayerBackend::AliveChecked);
+    player_->CheckAlive(2000);
+    ASSERT_TRUE(Arrived(alive));
+    EXPECT_TRUE(alive.first().at(0).toBool());
+    QSignalSpy finished(player_.get(), &PlayerBackend::Finished);
+    player_->Terminate();
+    ASSERT_TRUE(Arrived(finished));
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, PlayerContract, ::testing::Values(Kind::Fake, Kind::Mpv), KindName);

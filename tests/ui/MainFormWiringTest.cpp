@@ -221,6 +221,8 @@ TEST_F(MainFormWiringTest, AnEditWhileTheFilmPlaysIsStillTheFilesToSave)
         ASSERT_TRUE(ed.Actions.Execute(ActionId::Action_EditApplly));
         ASSERT_EQ(ed.Doc.Items().value(0), QStringLiteral("first typed"));
         pc.IdleHandOver();
+        pc.WaitForWorkingCopy();
+        pc.IdleHandOver();
         EXPECT_TRUE(testsupport::ReadBytes(ed.Doc.ModifyFileName).contains("first typed"))
             << "the player is given the edit";
         EXPECT_TRUE(player.Commands.contains(qMakePair(quint32(ReLoadSubTitlesID), qint64(0))));

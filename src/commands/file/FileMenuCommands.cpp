@@ -11,6 +11,7 @@
 #include "editor/Editor.h"
 #include "editor/FileCommandHost.h"
 #include "editor/FileCommands.h"
+#include "editor/PlayerControl.h"
 #include "editor/RecentFiles.h"
 #include "editor/ShellCommands.h"
 
@@ -20,6 +21,7 @@ namespace {
 
 void DeleteWorkingCopy(const Editor& Ed)
 {
+    Ed.Player().WaitForWorkingCopy();
     if (!Ed.Doc.ModifyFileName.isEmpty())
         QFile::remove(Ed.Doc.ModifyFileName);
 }
@@ -238,9 +240,13 @@ void Action_ShowSubtitleFileExecute(Editor& Ed)
     Ed.ViewEditingFile = true;
     SaveModifyFile(Ed, false);
     Ed.ViewEditingFile = false;
+    Ed.Files().ShowSourceView(Ed.Actions.CaptionOf(QStringLiteral("Action_ShowSubtitleFile")), doc.ModifyFileName);
+    // The view has read the document in its own kind; the player's copy is
+    // the ASS working copy again.
+    if (!IsScriptKind(doc.SubTitleFileProperties.Subtitles))
+        SaveModifyFile(Ed, false);
     doc.SourceSaved = sourceSaved;
     doc.ModifySaved = modifySaved;
-    Ed.Files().ShowSourceView(Ed.Actions.CaptionOf(QStringLiteral("Action_ShowSubtitleFile")), doc.ModifyFileName);
 }
 
 void DashLineOptionClick(Editor& Ed, bool LeftAlign)

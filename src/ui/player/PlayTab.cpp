@@ -220,9 +220,8 @@ bool PlayTab::PlayMediaFile(const QString& FileName, bool PlayHere)
         MsgBox(panes_.Window, kProgramCaption, MB_ICONERROR, InterfaceText(QStringLiteral("运行MPC失败！ ")));
         return false;
     }
-    // The player reads the working copy from its start.
-    if (!ed.Doc.ModifyFileName.isEmpty())
-        SaveModifyFile(ed, false);
+    // The player reads the working copy once the film is open.
+    PlayerControlOf(ed).WriteWorkingCopyForStart();
 
     showTab();
     QWidget* panel = panes_.VideoPanel;
