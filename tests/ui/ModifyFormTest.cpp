@@ -11,6 +11,7 @@
 #include "core/EntrySelection.h"
 #include "core/MsgBox.h"
 #include "editor/Editor.h"
+#include "editor/FileCommands.h"
 #include "platform/Registry.h"
 
 #include <QAction>
@@ -25,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -211,6 +213,63 @@ TEST_F(ModifyFormTest, LrcPreviewCodeComesBackToTheEditor)
     testsupport::Settle();
     EXPECT_FALSE(form());
     EXPECT_EQ(ed().DoNotClose, 0u);
+}
+
+// A transform selected in the entry editor is edited in place: its times and
+// its tags take the new values.
+TEST_F(ModifyFormTest, SelectedTransformTakesNewTimesAndTags)
+{
+    ed().Doc.SetItem(3, QStringLiteral("{\\t(0,500,\\fs40)}空"));
+    Current(3);
+    const QString text = pane()->toPlainText();
+    const int at = int(text.indexOf(QStringLiteral("\\t(")));
+    ASSERT_GE(at, 0) << text.toStdString();
+    QTextCursor c = pane()->textCursor();
+    c.setPosition(at);
+    c.setPosition(int(text.indexOf(u'}')), QTextCursor::KeepAnchor);
+    pane()->setTextCursor(c);
+    TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
+    ASSERT_NE(f, nullptr);
+    f->tCmdCheckBox->click();
+    testsupport::Settle();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("风格覆盖代码编辑器 - 编辑所选风格渐变代码"));
+    EXPECT_TRUE(f->TransformGroupBox->isEnabled());
+    EXPECT_FALSE(f->e_RanPanel->isVisible());
+    EXPECT_EQ(f->Time2AdvTrackBarDropDown->value(), 500);
+    EXPECT_EQ(f->SizeComboBox->currentText(), QStringLiteral("40"));
+    f->Time2AdvTrackBarDropDown->setValue(800);
+    f->SizeComboBox->setCurrentText(QStringLiteral("50"));
+    ASSERT_TRUE(f->AppllyButton->isEnabled());
+    f->AppllyButton->click();
+    testsupport::Settle();
+    EXPECT_EQ(ed().Doc.Items().value(3), QStringLiteral("{\\t(0,800,\\fs50)}空"));
+    EXPECT_EQ(ed().Undo.UndoStackList.size(), 1);
+}
+
+// In a bilingual document of two entries per time the range names the entry.
+TEST_F(ModifyFormTest, RangeMovesToTheEntryOfItsLanguage)
+{
+    const QString srt = files.filePath(QStringLiteral("pairs.srt"));
+    QFile out(srt);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("1\r\n00:00:01,000 --> 00:00:02,000\r\nHello there\r\n\r\n"
+              "2\r\n00:00:01,000 --> 00:00:02,000\r\n\xE4\xBD\xA0\xE5\xA5\xBD\r\n\r\n"
+              "3\r\n00:00:03,000 --> 00:00:04,000\r\nBye now\r\n\r\n"
+              "4\r\n00:00:03,000 --> 00:00:04,000\r\n\xE5\x86\x8D\xE8\xA7\x81\r\n\r\n");
+    out.close();
+    ASSERT_TRUE(OpenFileCommand(ed(), srt, 0, 0, -1));
+    testsupport::Settle();
+    ASSERT_EQ(ed().Doc.Count(), 4);
+    Current(0);
+    TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
+    ASSERT_NE(f, nullptr);
+    f->SetRadioButtons->button(0)->click();
+    testsupport::Settle();
+    EXPECT_EQ(ed().Doc.Selection.ItemIndex(), 1);
+    f->SetRadioButtons->button(1)->click();
+    testsupport::Settle();
+    EXPECT_EQ(ed().Doc.Selection.ItemIndex(), 0);
+    EXPECT_EQ(ed().Doc.Selection.SelectedIndexes(), QList<int>{0});
 }
 
 } // namespace

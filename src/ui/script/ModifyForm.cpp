@@ -2,12 +2,14 @@
 
 #include "commands/effects/TagEditorApply.h"
 #include "commands/script/EffectiveStyleServices.h"
+#include "core/ChineseText.h"
 #include "core/EntrySelection.h"
 #include "core/EntryText.h"
 #include "core/MsgBox.h"
 #include "core/TextItems.h"
 #include "core/TimeCode.h"
 #include "editing/EditorPaneText.h"
+#include "editor/DoubleLanguageStatus.h"
 #include "editor/Editor.h"
 #include "editor/Options.h"
 #include "editor/PlayerControl.h"
@@ -15,6 +17,7 @@
 #include "effects/Stereo3dLine.h"
 #include "platform/FontEnumerator.h"
 #include "player/PlayerDefaultStyle.h"
+#include "script/DialogFields.h"
 #include "script/EffectiveStyle.h"
 #include "script/OverrideTags.h"
 #include "script/ResetTags.h"
@@ -92,7 +95,7 @@ TModifyForm::TModifyForm(Editor& Ed, QTextEdit* EntryEditor, QWidget* Parent)
     });
     if (editor_)
         connect(editor_, &QTextEdit::selectionChanged, this, [this] {
-            if (loading_ || !editor_ || mode_ == Mode::TagCode || transform_)
+            if (loading_ || !editor_ || mode_ == Mode::TagCode)
                 return;
             if (mode_ == Mode::ScaleMove)
                 return;
@@ -116,8 +119,12 @@ TModifyForm::TModifyForm(Editor& Ed, QTextEdit* EntryEditor, QWidget* Parent)
 
 TModifyForm::~TModifyForm()
 {
+    // What the closing refreshes must not reach a window half taken down.
+    if (editor_)
+        disconnect(editor_, nullptr, this, nullptr);
     if (editorGone_)
         return;
+    disconnect(&ed_.Doc.Selection, nullptr, this, nullptr);
     PlayerControl& pc = PlayerControlOf(ed_);
     pc.ModifyShow = false;
     pc.Pick.LineScaleMoveMode = false;
@@ -481,6 +488,15 @@ QWidget* TModifyForm::buildAutoSelPanel()
     buttons->addWidget(BackButton);
     g->addLayout(buttons, 1, 0, 1, 6);
     TransformGroupBox->setEnabled(false);
+    for (QSpinBox* t : {Time1AdvTrackBarDropDown, Time2AdvTrackBarDropDown})
+        connect(t, &QSpinBox::valueChanged, this, [this] {
+            model_.StyleChanged = true;
+            refreshButtons();
+        });
+    connect(AccSpeedEdit, &QLineEdit::textEdited, this, [this] {
+        model_.StyleChanged = true;
+        refreshButtons();
+    });
     row->addWidget(tCmdCheckBox);
     row->addWidget(TransformGroupBox, 1);
     connect(tCmdCheckBox, &QCheckBox::toggled, this, &TModifyForm::transformEditing);
@@ -497,9 +513,15 @@ QWidget* TModifyForm::buildAutoSelPanel()
         p.AccSpeed = AccSpeedEdit->text().toFloat(&ok);
         if (!ok)
             p.AccSpeed = 1;
-        p.ScriptCode = editor_->textCursor().selectedText();
-        if (!p.ScriptCode.isEmpty())
+        const QString selected = editor_->textCursor().selectedText();
+        if (selected.isEmpty())
+            return;
+        if (tCmdButton->property("insert").toBool()) {
+            p.ScriptCode = selected;
             replaceSelCode(tCmdButton->text(), TransformToStr(p));
+        } else {
+            replaceSelCode(tCmdButton->text(), ParseTransform(GetTransform(selected, 1)).ScriptCode);
+        }
     });
     return panel;
 }
@@ -684,7 +706,7 @@ void TModifyForm::showMode(Mode M)
     b_ParPanel->setVisible(!scale);
     f_CodePanel->setVisible(!scale);
     c_AutoSelPanel->setVisible(M == Mode::TextSelection);
-    e_RanPanel->setVisible(M != Mode::TagCode);
+    e_RanPanel->setVisible(M != Mode::TagCode && !transform_);
     SelGroupBox->setVisible(M == Mode::TextSelection);
     SetRadioGroup->setVisible(M == Mode::WholeEntries || scale);
     SaveUserButton->setVisible(M != Mode::TagCode);
@@ -748,7 +770,10 @@ void TModifyForm::Reload()
         model_.StyleChanged = false;
         // The slider follows its control back to the start.
         TrackBarApplly(editControl_ ? editControl_.data() : XMoveEdit);
-    } else if (selected || transform_) {
+    } else if (transform_) {
+        showMode(Mode::TextSelection);
+        loadTransform();
+    } else if (selected) {
         showMode(Mode::TextSelection);
         loadTextSelection();
     } else {
@@ -810,6 +835,53 @@ void TModifyForm::loadTextSelection()
     SetSubTitleView(view);
 }
 
+void TModifyForm::loadTransform()
+{
+    const QTextCursor c = editor_ ? editor_->textCursor() : QTextCursor();
+    selStart_ = c.selectionStart();
+    selLength_ = c.selectionEnd() - c.selectionStart();
+    const TtCmdParam p = ParseTransform(c.selectedText());
+    // The selection lies inside a block by nature: every property counts.
+    ErrLabel->hide();
+    for (QGroupBox* g : b_ParPanel->findChildren<QGroupBox*>())
+        g->setEnabled(true);
+    {
+        const QSignalBlocker b1(Time1AdvTrackBarDropDown);
+        const QSignalBlocker b2(Time2AdvTrackBarDropDown);
+        Time1AdvTrackBarDropDown->setValue(p.Time1);
+        Time2AdvTrackBarDropDown->setValue(p.Time2);
+    }
+    AccSpeedEdit->setText(FloatToStrTrim(p.AccSpeed, 3));
+    // The button takes a transform apart or makes one of the selected tags.
+    tCmdButton->setText(p.InTCmd ? T("取消风格渐变") : T("插入风格渐变"));
+    tCmdButton->setProperty("insert", !p.InTCmd);
+    const QString view = MergeTagSets(t1Prefix_, p.ScriptCode);
+    if (!view.isEmpty())
+        SetSubTitleView(view);
+    lastPrefix_ = PrefixEdit->text();
+}
+
+void TModifyForm::applyTransform()
+{
+    if (!editor_)
+        return;
+    const QString sel = GetTransform(editor_->textCursor().selectedText(), 1);
+    if (sel.isEmpty())
+        return;
+    TtCmdParam p = ParseTransform(sel);
+    p.Time1 = Time1AdvTrackBarDropDown->value();
+    p.Time2 = Time2AdvTrackBarDropDown->value();
+    bool ok = false;
+    p.AccSpeed = AccSpeedEdit->text().toFloat(&ok);
+    if (!ok)
+        p.AccSpeed = 1;
+    // The tags the user changed take their new values in the transform.
+    const QString changed = DiffTagSets(lastPrefix_, PrefixEdit->text());
+    p.ScriptCode = DiffTagSets(p.ScriptCode, changed);
+    replaceSelCode(T("编辑风格渐变代码"), TransformToStr(p));
+    lastPrefix_ = PrefixEdit->text();
+}
+
 void TModifyForm::loadWholeEntries()
 {
     selStart_ = selLength_ = 0;
@@ -824,7 +896,7 @@ void TModifyForm::loadWholeEntries()
         SetRadioButtons->button(2)->setChecked(true);
     }
     const TScriptStr code = GetSubtitleCmdStr(state, text, model_.DefaultVobsubStyle, range_, ed_.UseEnFontName);
-    model_.ActiveStyleName = code.ActiveStyleName;
+    model_.ActiveStyleName = pairStyle_.isEmpty() ? code.ActiveStyleName : pairStyle_;
     model_.Prefix = code.ScriptStr;
     PrefixEdit->setText(code.ScriptStr);
     SuffixEdit->clear();
@@ -837,6 +909,28 @@ void TModifyForm::SetRange(int Index)
     range_ = Index;
     if (SetRadioButtons->checkedId() != Index)
         SetRadioButtons->button(Index)->setChecked(true);
+    // One half of a two-entry bilingual pair: the range names the entry.
+    Document& doc = ed_.Doc;
+    const int current = doc.Selection.ItemIndex();
+    int partner = current;
+    pairStyle_.clear();
+    if (current >= 0 && IsDoubleLanguageLineD(doc, partner, ed_.Batch())) {
+        const bool currentChinese = IsChineseText(doc.Items().value(current));
+        const int chinese = currentChinese ? current : partner;
+        const int foreign = currentChinese ? partner : current;
+        const int target = Index == 0 ? chinese : Index == 1 ? foreign : Index == 2 ? current : partner;
+        if (target != current) {
+            loading_ = true;
+            doc.Selection.ClearListBoxSelect();
+            doc.Selection.SetItemIndex(target);
+            doc.Selection.SetSelected(target, true);
+            doc.RequestCurrentEntryRefresh();
+            loading_ = false;
+        }
+        const SubtitleKind kind = doc.SubTitleFileProperties.Subtitles;
+        if (kind == SubtitleKind::Ssa || kind == SubtitleKind::Ass)
+            pairStyle_ = GetScriptDialogFiled(doc.ScriptDialogList().value(target), 3);
+    }
     Reload();
 }
 
@@ -1142,6 +1236,8 @@ void TModifyForm::applyNow()
         return;
     if (mode_ == Mode::ScaleMove)
         applyScaleMove();
+    else if (transform_)
+        applyTransform();
     else if (PrefixEdit->text().trimmed() != loadedPrefix_ || SuffixEdit->text().trimmed() != loadedSuffix_ ||
              posChangedByUser_) {
         if (mode_ == Mode::TextSelection)
@@ -1252,8 +1348,10 @@ void TModifyForm::transformEditing(bool On)
     if (On) {
         ViewState state = EditorViewState(ed_);
         model_.T1Style = GetSubTitleView(state, PrefixEdit->text(), -1);
+        t1Prefix_ = PrefixEdit->text();
     }
     setWindowTitle(On ? kCaptionTransform : kCaptionText);
+    Reload();
 }
 
 // ---- the player's default style --------------------------------------------

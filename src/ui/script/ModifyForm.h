@@ -160,6 +160,8 @@ private:
     void showMode(Mode M);
     void loadTextSelection();
     void loadWholeEntries();
+    void loadTransform();
+    void applyTransform();
     void fill(const TagEditorValues& V);
     PrefixContext context() const;
     QString editorText() const;
@@ -191,6 +193,11 @@ private:
     QString loadedPrefix_;
     QString loadedSuffix_;
     QString defaultCode_;
+    // The style of the entry of a two-entry bilingual pair the range moved to.
+    QString pairStyle_;
+    // Transform editing: the prefix when it began and as last loaded or applied.
+    QString t1Prefix_;
+    QString lastPrefix_;
     QPointer<QWidget> editControl_;
     TagEditorSlider slider_;
     QString paraName_;
