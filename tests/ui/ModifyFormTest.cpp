@@ -272,4 +272,75 @@ TEST_F(ModifyFormTest, RangeMovesToTheEntryOfItsLanguage)
     EXPECT_EQ(ed().Doc.Selection.SelectedIndexes(), QList<int>{0});
 }
 
+// The codes of a selection that reaches over a line break stay on its line;
+// closing after an apply keeps it.
+TEST_F(ModifyFormTest, SelectionOverALineBreakKeepsTheCodesOnItsLine)
+{
+    Current(0);
+    QTextCursor c = pane()->textCursor();
+    c.setPosition(0);
+    c.setPosition(6, QTextCursor::KeepAnchor);  // "你好，世界" and the break
+    pane()->setTextCursor(c);
+    TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->SelTexTLabel->text(), QStringLiteral("你好，世界"));
+    f->SizeComboBox->setCurrentText(QStringLiteral("30"));
+    f->AppllyButton->click();
+    testsupport::Settle();
+    EXPECT_EQ(ed().Doc.Items().value(0), QStringLiteral("{\\fs30}你好，世界{\\r}\\NHello, world"));
+    EXPECT_EQ(ed().Undo.UndoStackList.size(), 1);
+    EXPECT_FALSE(f->OkButton->isEnabled());
+    EXPECT_EQ(f->CancelButton->text(), QStringLiteral("关闭(&C)"));
+    f->CancelButton->click();
+    testsupport::Settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(form());
+    EXPECT_EQ(ed().Undo.UndoStackList.size(), 1);
+}
+
+TEST_F(ModifyFormTest, FontDialogSetsTheFontControls)
+{
+    Current(0);
+    TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
+    ASSERT_NE(f, nullptr);
+    f->RunFontDialog = [](QWidget*, StyleFontChoice& Font) {
+        EXPECT_EQ(Font.Size, 20);
+        Font.Name = QStringLiteral("OtherFace");
+        Font.Size = 33;
+        Font.Italic = true;
+        return true;
+    };
+    f->FontDialogOpen();
+    testsupport::Settle();
+    EXPECT_EQ(f->SizeComboBox->currentText(), QStringLiteral("33"));
+    EXPECT_TRUE(f->ItalicCheckBox->isChecked());
+    EXPECT_EQ(ed().Doc.Items().value(0), QStringLiteral("{\\fnOtherFace\\fs33\\i1}你好，世界\\NHello, world"));
+}
+
+// On large selections controls that apply at once wait for Apply.
+TEST_F(ModifyFormTest, TwentyFiveEntriesWaitForApply)
+{
+    QStringList texts, times, dialogs;
+    for (int i = 0; i < 25; ++i) {
+        texts << QStringLiteral("行%1").arg(i);
+        times << ed().Doc.TimeList().value(0);
+        dialogs << ed().Doc.ScriptDialogList().value(0);
+    }
+    ASSERT_TRUE(ed().Doc.SetEntries(texts, times, dialogs));
+    ed().Doc.Selection.SelectAll();
+    ed().Doc.Selection.SetItemIndex(0);
+    ed().Doc.RequestCurrentEntryRefresh();
+    testsupport::Settle();
+    TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
+    ASSERT_NE(f, nullptr);
+    f->BoldCheckBox->click();
+    testsupport::Settle();
+    EXPECT_EQ(f->PrefixEdit->text(), QStringLiteral("{\\b1}"));
+    EXPECT_EQ(ed().Doc.Items().value(24), QStringLiteral("行24"));
+    f->AppllyButton->click();
+    testsupport::Settle();
+    EXPECT_EQ(ed().Doc.Items().value(24), QStringLiteral("{\\b1}行24"));
+    EXPECT_EQ(ed().Undo.UndoStackList.size(), 1);
+}
+
 } // namespace

@@ -30,6 +30,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontInfo>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -69,6 +70,7 @@ TModifyForm::TModifyForm(Editor& Ed, QTextEdit* EntryEditor, QWidget* Parent)
     , editor_(EntryEditor)
 {
     setObjectName(QStringLiteral("ModifyForm"));
+    RunFontDialog = ChooseFontDialog;
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
@@ -254,6 +256,7 @@ QWidget* TModifyForm::buildParPanel()
     auto* font = new QGroupBox(T(" 字体 "), panel);
     font->setObjectName(QStringLiteral("FonTGroupBox"));
     font->setToolTip(T("双击打开Windows字体对话框"));
+    font->installEventFilter(this);
     auto* fg = new QGridLayout(font);
     FontNameComboBox = new QComboBox(font);
     FontNameComboBox->setObjectName(QStringLiteral("FontNameComboBox"));
@@ -797,6 +800,11 @@ void TModifyForm::loadTextSelection()
     const QTextCursor c = editor_->textCursor();
     selStart_ = c.selectionStart();
     selLength_ = c.selectionEnd() - c.selectionStart();
+    // A selection reaching over a line break ends before it: the codes stay
+    // on the selected line. Taken from the editor's selection each time, so
+    // it is never shortened twice.
+    if (selLength_ > 0 && text.at(selStart_ + selLength_ - 1) == u'\n')
+        --selLength_;
     const QString sel = text.mid(selStart_, selLength_);
     ed_.Doc.Selection.ClearListBoxSelect();
     ed_.Doc.Selection.SetSelected(ed_.Doc.Selection.ItemIndex(), true);
@@ -1055,6 +1063,10 @@ void TModifyForm::refreshButtons()
 
 bool TModifyForm::eventFilter(QObject* Watched, QEvent* Event)
 {
+    if (Event->type() == QEvent::MouseButtonDblClick && Watched->objectName() == QLatin1String("FonTGroupBox")) {
+        FontDialogOpen();
+        return true;
+    }
     if (Event->type() == QEvent::FocusIn) {
         QWidget* w = qobject_cast<QWidget*>(Watched);
         if (w == SizeComboBox->lineEdit())
@@ -1145,6 +1157,35 @@ void TModifyForm::sliderChanged(int Position)
     SetCmdStr();
     const QString name = editControl_->objectName();
     posChangedByUser_ = name == QLatin1String("XEdit") || name == QLatin1String("YEdit");
+}
+
+void TModifyForm::FontDialogOpen()
+{
+    if (!RunFontDialog)
+        return;
+    StyleFontChoice font;
+    font.Name = FontNameComboBox->currentText();
+    font.Size = StrToIntRoundDef(SizeComboBox->currentText(), QFontInfo(this->font()).pointSize());
+    font.Colour = panelColour(ColorPanel);
+    font.Bold = BoldCheckBox->isChecked();
+    font.Italic = ItalicCheckBox->isChecked();
+    font.Underline = UnderlineCheckBox->isChecked();
+    font.Strikeout = StrikeOuTCheckBox->isChecked();
+    if (RunFontDialog(this, font)) {
+        const bool was = loading_;
+        loading_ = true;
+        FontNameComboBox->setCurrentText(font.Name);
+        FontNameComboBox->setProperty("lastFontName", font.Name);
+        SizeComboBox->setCurrentText(QString::number(font.Size));
+        BoldCheckBox->setChecked(font.Bold);
+        ItalicCheckBox->setChecked(font.Italic);
+        UnderlineCheckBox->setChecked(font.Underline);
+        StrikeOuTCheckBox->setChecked(font.Strikeout);
+        setPanelColour(ColorPanel, font.Colour);
+        loading_ = was;
+    }
+    SetCmdStr();
+    Applly();
 }
 
 // ---- the film -------------------------------------------------------------

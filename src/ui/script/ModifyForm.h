@@ -6,6 +6,7 @@
 // commands/effects/TagEditorApply.h, one undo step per apply.
 #pragma once
 
+#include "commands/script/StyleEditor.h"
 #include "effects/LineScaleMove.h"
 #include "effects/TagEditorModel.h"
 #include "effects/TagEditorSlider.h"
@@ -13,6 +14,8 @@
 
 #include <QList>
 #include <QPointer>
+
+#include <functional>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -64,6 +67,10 @@ public:
     QWidget* BoundControl() const { return editControl_; }
     // Applies the code now (the Apply button).
     void Applly();
+    // The font dialog on the font controls (a double click on the font group).
+    void FontDialogOpen();
+    // Shows the font dialog; false when cancelled. Tests replace it.
+    std::function<bool(QWidget* Parent, StyleFontChoice& Font)> RunFontDialog;
 
     QWidget* a_MovingPanel;
     QWidget* b_ParPanel;
