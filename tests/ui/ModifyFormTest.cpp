@@ -343,4 +343,21 @@ TEST_F(ModifyFormTest, TwentyFiveEntriesWaitForApply)
     EXPECT_EQ(ed().Undo.UndoStackList.size(), 1);
 }
 
+// With the codes hidden the editor asks to show them; No opens nothing.
+TEST_F(ModifyFormTest, HiddenCodesAreShownFirstOrNothingOpens)
+{
+    ed().Actions.SetChecked(ActionId::Action_ViewScriptCmd, false);
+    testsupport::ScriptedMsgBox boxes({IDNO});
+    ed().Actions.Execute(ActionId::Action_ModifyCmd);
+    testsupport::Settle();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("编辑风格覆盖代码"));
+    EXPECT_FALSE(form());
+    boxes.push(IDYES);
+    ed().Actions.Execute(ActionId::Action_ModifyCmd);
+    testsupport::Settle();
+    EXPECT_TRUE(form());
+    EXPECT_TRUE(ed().Actions.IsChecked(ActionId::Action_ViewScriptCmd));
+}
+
 } // namespace

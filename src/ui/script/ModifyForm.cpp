@@ -517,7 +517,8 @@ QWidget* TModifyForm::buildAutoSelPanel()
         if (!ok)
             p.AccSpeed = 1;
         const QString selected = editor_->textCursor().selectedText();
-        if (selected.isEmpty())
+        // Only tags inside one block make a transform.
+        if (selected.isEmpty() || selected.contains(u'{') || selected.contains(u'}'))
             return;
         if (tCmdButton->property("insert").toBool()) {
             p.ScriptCode = selected;
@@ -1298,7 +1299,12 @@ void TModifyForm::applyTextRange()
     QString prefix = PrefixEdit->text().trimmed();
     QString suffix = prefix.isEmpty() ? QString() : SuffixEdit->text();
     const TextRangeCode r = ApplyCodeToTextRange(editorText(), selStart_, selLength_, prefix, suffix);
-    ed_.UndoCommand(windowTitle(), ed_.Doc.Items().value(current), UndoItemKind::EntryText);
+    // A 3D pair changes both its entries: the whole document is recorded.
+    int partner = current;
+    if (Is3dLine(ed_.Doc, partner, ed_.Batch()).Is3D)
+        ed_.UndoCommand(windowTitle() + QStringLiteral("[3D]"), kUndoSnapshot, UndoItemKind::Snapshot);
+    else
+        ed_.UndoCommand(windowTitle(), ed_.Doc.Items().value(current), UndoItemKind::EntryText);
     Sync3DLine(ed_.Doc, QString(r.Text).replace(u'\n', kHardBreak), current, nullptr, ed_.Batch());
     ed_.Doc.ModifySaved = false;
     ed_.Doc.RequestCurrentEntryRefresh();
