@@ -12,6 +12,8 @@
 #include "core/MsgBox.h"
 #include "editor/Editor.h"
 #include "editor/FileCommands.h"
+#include "editor/PlayerControl.h"
+#include "editor/VideoOverlay.h"
 #include "platform/Registry.h"
 
 #include <QAction>
@@ -358,6 +360,63 @@ TEST_F(ModifyFormTest, HiddenCodesAreShownFirstOrNothingOpens)
     testsupport::Settle();
     EXPECT_TRUE(form());
     EXPECT_TRUE(ed().Actions.IsChecked(ActionId::Action_ViewScriptCmd));
+}
+
+// Every apply of one opening stays a step of its own after the window closes.
+TEST_F(ModifyFormTest, EveryApplyOfOneOpeningIsUndoneOnItsOwn)
+{
+    Current(3);
+    TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
+    ASSERT_NE(f, nullptr);
+    f->BoldCheckBox->click();
+    testsupport::Settle();
+    f->ItalicCheckBox->click();
+    testsupport::Settle();
+    EXPECT_EQ(ed().Doc.Items().value(3), QStringLiteral("{\\b1\\i1}空时间轴"));
+    f->CancelButton->click();
+    testsupport::Settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(form());
+    EXPECT_EQ(ed().Undo.UndoStackList.size(), 2);
+    ASSERT_TRUE(ed().Actions.Execute(ActionId::Action_Undo));
+    EXPECT_EQ(ed().Doc.Items().value(3), QStringLiteral("{\\b1}空时间轴"));
+    ASSERT_TRUE(ed().Actions.Execute(ActionId::Action_Undo));
+    EXPECT_EQ(ed().Doc.Items().value(3), QStringLiteral("空时间轴"));
+}
+
+// A drag on the film moves the selected lines by its distance; a locked
+// axis takes none of it.
+TEST_F(ModifyFormTest, DragOnTheFilmMovesTheLinesWithTheLockedAxisKept)
+{
+    Current(1);
+    TModifyForm* f = Open(QStringLiteral("Action_MoveSel"));
+    ASSERT_NE(f, nullptr);
+    f->XLockCheckBox->click();
+    TVideoPick& pick = PlayerControlOf(ed()).Pick;
+    EXPECT_TRUE(pick.LineScaleMoveMode);
+    pick.MouseDownPoint = QPoint(100, 100);
+    pick.MouseUpPoint = QPoint(130, 80);
+    pick.VideoCoor.Enabled = true;
+    Q_EMIT VideoOverlayOf(ed()).PointPicked();
+    testsupport::Settle();
+    EXPECT_EQ(ed().Doc.Items().value(1), QStringLiteral("{\\pos(100,180)\\b1}路牌{\\b0}文字\\NSign text"));
+    EXPECT_FALSE(pick.VideoCoor.Enabled);
+    EXPECT_EQ(ed().Undo.UndoStackList.size(), 1);
+}
+
+TEST_F(ModifyFormTest, LrcPreviewCodeBackToItsDefault)
+{
+    TFileProperties p = ed().Doc.SubTitleFileProperties;
+    p.Subtitles = SubtitleKind::Lrc;
+    ed().Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);
+    ed().LrcTagsCode = QStringLiteral("{\\b1}");
+    TModifyForm* f = Open(QStringLiteral("Action_LrcScriTagsCode"));
+    ASSERT_NE(f, nullptr);
+    f->DefaultButton->click();
+    testsupport::Settle();
+    EXPECT_EQ(ed().LrcTagsCode,
+              QStringLiteral("{\\fad(200,200)\\bord5\\be10\\shad0\\3a&H50&\\an5\\1c&H4080FF&\\2c&HFFB56A&}"));
+    EXPECT_EQ(f->findChild<QLineEdit*>(QStringLiteral("SideLineWidthEdit"))->text(), QStringLiteral("5"));
 }
 
 } // namespace

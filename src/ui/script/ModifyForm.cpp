@@ -674,11 +674,7 @@ QWidget* TModifyForm::buildButtonsPanel()
     });
     connect(UndoButton, &QPushButton::clicked, this, [this] { ed_.Actions.Execute(ActionId::Action_Undo); });
     connect(RedoButton, &QPushButton::clicked, this, [this] { ed_.Actions.Execute(ActionId::Action_Redo); });
-    connect(AppllyButton, &QPushButton::clicked, this, [this] {
-        applyNow();
-        if (ed_.Host().PlayerWindowOpen())
-            display();
-    });
+    connect(AppllyButton, &QPushButton::clicked, this, &TModifyForm::pressApply);
     connect(OkButton, &QPushButton::clicked, this, [this] {
         if (PrefixEdit->text().trimmed().isEmpty())
             SuffixEdit->clear();
@@ -692,10 +688,11 @@ QWidget* TModifyForm::buildButtonsPanel()
         close();
     });
     connect(DefaultButton, &QPushButton::clicked, this, [this] {
+        // The caller's default code is applied and shown in the controls.
         PrefixEdit->setText(defaultCode_);
-        model_.Prefix = defaultCode_;
         model_.StyleChanged = true;
-        refreshButtons();
+        pressApply();
+        SetTagCodeMode(windowTitle(), defaultCode_, defaultCode_);
     });
     return panel;
 }
@@ -1039,13 +1036,16 @@ void TModifyForm::SetCmdStr()
     PrefixEdit->setText(model_.Prefix);
     if (loading_)
         model_.StyleChanged = was;
-    if (editControl_)
-        AppllyAdvTrackBar->setValue(TagSliderPosition(
-            qobject_cast<QLineEdit*>(editControl_.data())      ? qobject_cast<QLineEdit*>(editControl_.data())->text()
-            : qobject_cast<QSpinBox*>(editControl_.data())     ? qobject_cast<QSpinBox*>(editControl_.data())->text()
-            : qobject_cast<QComboBox*>(editControl_.data())    ? qobject_cast<QComboBox*>(editControl_.data())->currentText()
-                                                               : QString(),
-            slider_.Scale, qobject_cast<QLineEdit*>(editControl_.data()) != nullptr));
+    if (editControl_) {
+        // The slider follows the control without writing it back (a typed
+        // 3.3 stays 3.3 on a slider of half steps).
+        const bool wasLoading = loading_;
+        loading_ = true;
+        AppllyAdvTrackBar->setValue(TagSliderPosition(controlText(editControl_), slider_.Scale,
+                                                      qobject_cast<QLineEdit*>(editControl_.data()) != nullptr));
+        loading_ = wasLoading;
+        refreshTitle();
+    }
     posChangedByUser_ = false;
     refreshButtons();
 }
@@ -1110,30 +1110,28 @@ void TModifyForm::TrackBarApplly(QWidget* Control)
     AppllyAdvTrackBar->setRange(s.Min, s.Max);
     AppllyAdvTrackBar->setPageStep(s.PageSize);
     AppllyAdvTrackBar->setTickInterval(qMax(1, (s.Max - s.Min) / 20));
-    QString text;
-    if (auto* e = qobject_cast<QLineEdit*>(Control))
-        text = e->text();
-    else if (auto* sp = qobject_cast<QSpinBox*>(Control))
-        text = sp->text();
-    else if (auto* c = qobject_cast<QComboBox*>(Control))
-        text = c->currentText();
-    AppllyAdvTrackBar->setValue(TagSliderPosition(text, s.Scale, qobject_cast<QLineEdit*>(Control) != nullptr));
+    AppllyAdvTrackBar->setValue(
+        TagSliderPosition(controlText(Control), s.Scale, qobject_cast<QLineEdit*>(Control) != nullptr));
     loading_ = was;
     refreshTitle();
+}
+
+QString TModifyForm::controlText(const QWidget* Control)
+{
+    if (auto* e = qobject_cast<const QLineEdit*>(Control))
+        return e->text();
+    if (auto* sp = qobject_cast<const QSpinBox*>(Control))
+        return sp->text();
+    if (auto* c = qobject_cast<const QComboBox*>(Control))
+        return c->currentText();
+    return QString();
 }
 
 void TModifyForm::refreshTitle()
 {
     if (!editControl_)
         return;
-    QString text;
-    if (auto* e = qobject_cast<QLineEdit*>(editControl_.data()))
-        text = e->text();
-    else if (auto* sp = qobject_cast<QSpinBox*>(editControl_.data()))
-        text = sp->text();
-    else if (auto* c = qobject_cast<QComboBox*>(editControl_.data()))
-        text = c->currentText();
-    PositionPanel->setText(TagSliderTitle(paraName_, text, AppllyAdvTrackBar->value(), slider_));
+    PositionPanel->setText(TagSliderTitle(paraName_, controlText(editControl_), AppllyAdvTrackBar->value(), slider_));
 }
 
 void TModifyForm::sliderChanged(int Position)
@@ -1240,7 +1238,7 @@ void TModifyForm::pickTaken()
         posChangedByUser_ = true;
     }
     pick.VideoCoor.Enabled = false;
-    AppllyButton->click();
+    pressApply();
 }
 
 void TModifyForm::display()
@@ -1262,7 +1260,14 @@ void TModifyForm::Applly()
     // Controls that apply at once wait for Apply on large selections.
     if ((mode_ == Mode::WholeEntries) && ed_.Doc.Selection.SelCount() >= kLargeSelection)
         return;
-    AppllyButton->click();
+    pressApply();
+}
+
+void TModifyForm::pressApply()
+{
+    applyNow();
+    if (ed_.Host().PlayerWindowOpen())
+        display();
 }
 
 void TModifyForm::applyNow()

@@ -174,6 +174,8 @@ private:
     QString editorText() const;
     void refreshButtons();
     void refreshTitle();
+    static QString controlText(const QWidget* Control);
+    void pressApply();
     void sliderChanged(int Position);
     void pickTaken();
     void posChanged();
