@@ -11,6 +11,9 @@
 #include "core/EntrySelection.h"
 #include "core/MsgBox.h"
 #include "editor/Editor.h"
+#include "editor/FileCommands.h"
+#include "editor/PlayerControl.h"
+#include "editor/VideoOverlay.h"
 #include "platform/Registry.h"
 
 #include <QAction>
@@ -25,6 +28,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -211,6 +215,208 @@ TEST_F(ModifyFormTest, LrcPreviewCodeComesBackToTheEditor)
     testsupport::Settle();
     EXPECT_FALSE(form());
     EXPECT_EQ(ed().DoNotClose, 0u);
+}
+
+// A transform selected in the entry editor is edited in place: its times and
+// its tags take the new values.
+TEST_F(ModifyFormTest, SelectedTransformTakesNewTimesAndTags)
+{
+    ed().Doc.SetItem(3, QStringLiteral("{\\t(0,500,\\fs40)}空"));
+    Current(3);
+    const QString text = pane()->toPlainText();
+    const int at = int(text.indexOf(QStringLiteral("\\t(")));
+    ASSERT_GE(at, 0) << text.toStdString();
+    QTextCursor c = pane()->textCursor();
+    c.setPosition(at);
+    c.setPosition(int(text.indexOf(u'}')), QTextCursor::KeepAnchor);
+    pane()->setTextCursor(c);
+    TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
+    ASSERT_NE(f, nullptr);
+    f->tCmdCheckBox->click();
+    testsupport::Settle();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("风格覆盖代码编辑器 - 编辑所选风格渐变代码"));
+    EXPECT_TRUE(f->TransformGroupBox->isEnabled());
+    EXPECT_FALSE(f->e_RanPanel->isVisible());
+    EXPECT_EQ(f->Time2AdvTrackBarDropDown->value(), 500);
+    EXPECT_EQ(f->SizeComboBox->currentText(), QStringLiteral("40"));
+    f->Time2AdvTrackBarDropDown->setValue(800);
+    f->SizeComboBox->setCurrentText(QStringLiteral("50"));
+    ASSERT_TRUE(f->AppllyButton->isEnabled());
+    f->AppllyButton->click();
+    testsupport::Settle();
+    EXPECT_EQ(ed().Doc.Items().value(3), QStringLiteral("{\\t(0,800,\\fs50)}空"));
+    EXPECT_EQ(ed().Undo.UndoStackList.size(), 1);
+}
+
+// In a bilingual document of two entries per time the range names the entry.
+TEST_F(ModifyFormTest, RangeMovesToTheEntryOfItsLanguage)
+{
+    const QString srt = files.filePath(QStringLiteral("pairs.srt"));
+    QFile out(srt);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("1\r\n00:00:01,000 --> 00:00:02,000\r\nHello there\r\n\r\n"
+              "2\r\n00:00:01,000 --> 00:00:02,000\r\n\xE4\xBD\xA0\xE5\xA5\xBD\r\n\r\n"
+              "3\r\n00:00:03,000 --> 00:00:04,000\r\nBye now\r\n\r\n"
+              "4\r\n00:00:03,000 --> 00:00:04,000\r\n\xE5\x86\x8D\xE8\xA7\x81\r\n\r\n");
+    out.close();
+    ASSERT_TRUE(OpenFileCommand(ed(), srt, 0, 0, -1));
+    testsupport::Settle();
+    ASSERT_EQ(ed().Doc.Count(), 4);
+    Current(0);
+    TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
+    ASSERT_NE(f, nullptr);
+    f->SetRadioButtons->button(0)->click();
+    testsupport::Settle();
+    EXPECT_EQ(ed().Doc.Selection.ItemIndex(), 1);
+    f->SetRadioButtons->button(1)->click();
+    testsupport::Settle();
+    EXPECT_EQ(ed().Doc.Selection.ItemIndex(), 0);
+    EXPECT_EQ(ed().Doc.Selection.SelectedIndexes(), QList<int>{0});
+}
+
+// The codes of a selection that reaches over a line break stay on its line;
+// closing after an apply keeps it.
+TEST_F(ModifyFormTest, SelectionOverALineBreakKeepsTheCodesOnItsLine)
+{
+    Current(0);
+    QTextCursor c = pane()->textCursor();
+    c.setPosition(0);
+    c.setPosition(6, QTextCursor::KeepAnchor);  // "你好，世界" and the break
+    pane()->setTextCursor(c);
+    TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->SelTexTLabel->text(), QStringLiteral("你好，世界"));
+    f->SizeComboBox->setCurrentText(QStringLiteral("30"));
+    f->AppllyButton->click();
+    testsupport::Settle();
+    EXPECT_EQ(ed().Doc.Items().value(0), QStringLiteral("{\\fs30}你好，世界{\\r}\\NHello, world"));
+    EXPECT_EQ(ed().Undo.UndoStackList.size(), 1);
+    EXPECT_FALSE(f->OkButton->isEnabled());
+    EXPECT_EQ(f->CancelButton->text(), QStringLiteral("关闭(&C)"));
+    f->CancelButton->click();
+    testsupport::Settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(form());
+    EXPECT_EQ(ed().Undo.UndoStackList.size(), 1);
+}
+
+TEST_F(ModifyFormTest, FontDialogSetsTheFontControls)
+{
+    Current(0);
+    TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
+    ASSERT_NE(f, nullptr);
+    f->RunFontDialog = [](QWidget*, StyleFontChoice& Font) {
+        EXPECT_EQ(Font.Size, 20);
+        Font.Name = QStringLiteral("OtherFace");
+        Font.Size = 33;
+        Font.Italic = true;
+        return true;
+    };
+    f->FontDialogOpen();
+    testsupport::Settle();
+    EXPECT_EQ(f->SizeComboBox->currentText(), QStringLiteral("33"));
+    EXPECT_TRUE(f->ItalicCheckBox->isChecked());
+    EXPECT_EQ(ed().Doc.Items().value(0), QStringLiteral("{\\fnOtherFace\\fs33\\i1}你好，世界\\NHello, world"));
+}
+
+// On large selections controls that apply at once wait for Apply.
+TEST_F(ModifyFormTest, TwentyFiveEntriesWaitForApply)
+{
+    QStringList texts, times, dialogs;
+    for (int i = 0; i < 25; ++i) {
+        texts << QStringLiteral("行%1").arg(i);
+        times << ed().Doc.TimeList().value(0);
+        dialogs << ed().Doc.ScriptDialogList().value(0);
+    }
+    ASSERT_TRUE(ed().Doc.SetEntries(texts, times, dialogs));
+    ed().Doc.Selection.SelectAll();
+    ed().Doc.Selection.SetItemIndex(0);
+    ed().Doc.RequestCurrentEntryRefresh();
+    testsupport::Settle();
+    TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
+    ASSERT_NE(f, nullptr);
+    f->BoldCheckBox->click();
+    testsupport::Settle();
+    EXPECT_EQ(f->PrefixEdit->text(), QStringLiteral("{\\b1}"));
+    EXPECT_EQ(ed().Doc.Items().value(24), QStringLiteral("行24"));
+    f->AppllyButton->click();
+    testsupport::Settle();
+    EXPECT_EQ(ed().Doc.Items().value(24), QStringLiteral("{\\b1}行24"));
+    EXPECT_EQ(ed().Undo.UndoStackList.size(), 1);
+}
+
+// With the codes hidden the editor asks to show them; No opens nothing.
+TEST_F(ModifyFormTest, HiddenCodesAreShownFirstOrNothingOpens)
+{
+    ed().Actions.SetChecked(ActionId::Action_ViewScriptCmd, false);
+    testsupport::ScriptedMsgBox boxes({IDNO});
+    ed().Actions.Execute(ActionId::Action_ModifyCmd);
+    testsupport::Settle();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("编辑风格覆盖代码"));
+    EXPECT_FALSE(form());
+    boxes.push(IDYES);
+    ed().Actions.Execute(ActionId::Action_ModifyCmd);
+    testsupport::Settle();
+    EXPECT_TRUE(form());
+    EXPECT_TRUE(ed().Actions.IsChecked(ActionId::Action_ViewScriptCmd));
+}
+
+// Every apply of one opening stays a step of its own after the window closes.
+TEST_F(ModifyFormTest, EveryApplyOfOneOpeningIsUndoneOnItsOwn)
+{
+    Current(3);
+    TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
+    ASSERT_NE(f, nullptr);
+    f->BoldCheckBox->click();
+    testsupport::Settle();
+    f->ItalicCheckBox->click();
+    testsupport::Settle();
+    EXPECT_EQ(ed().Doc.Items().value(3), QStringLiteral("{\\b1\\i1}空时间轴"));
+    f->CancelButton->click();
+    testsupport::Settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(form());
+    EXPECT_EQ(ed().Undo.UndoStackList.size(), 2);
+    ASSERT_TRUE(ed().Actions.Execute(ActionId::Action_Undo));
+    EXPECT_EQ(ed().Doc.Items().value(3), QStringLiteral("{\\b1}空时间轴"));
+    ASSERT_TRUE(ed().Actions.Execute(ActionId::Action_Undo));
+    EXPECT_EQ(ed().Doc.Items().value(3), QStringLiteral("空时间轴"));
+}
+
+// A drag on the film moves the selected lines by its distance; a locked
+// axis takes none of it.
+TEST_F(ModifyFormTest, DragOnTheFilmMovesTheLinesWithTheLockedAxisKept)
+{
+    Current(1);
+    TModifyForm* f = Open(QStringLiteral("Action_MoveSel"));
+    ASSERT_NE(f, nullptr);
+    f->XLockCheckBox->click();
+    TVideoPick& pick = PlayerControlOf(ed()).Pick;
+    EXPECT_TRUE(pick.LineScaleMoveMode);
+    pick.MouseDownPoint = QPoint(100, 100);
+    pick.MouseUpPoint = QPoint(130, 80);
+    pick.VideoCoor.Enabled = true;
+    Q_EMIT VideoOverlayOf(ed()).PointPicked();
+    testsupport::Settle();
+    EXPECT_EQ(ed().Doc.Items().value(1), QStringLiteral("{\\pos(100,180)\\b1}路牌{\\b0}文字\\NSign text"));
+    EXPECT_FALSE(pick.VideoCoor.Enabled);
+    EXPECT_EQ(ed().Undo.UndoStackList.size(), 1);
+}
+
+TEST_F(ModifyFormTest, LrcPreviewCodeBackToItsDefault)
+{
+    TFileProperties p = ed().Doc.SubTitleFileProperties;
+    p.Subtitles = SubtitleKind::Lrc;
+    ed().Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);
+    ed().LrcTagsCode = QStringLiteral("{\\b1}");
+    TModifyForm* f = Open(QStringLiteral("Action_LrcScriTagsCode"));
+    ASSERT_NE(f, nullptr);
+    f->DefaultButton->click();
+    testsupport::Settle();
+    EXPECT_EQ(ed().LrcTagsCode,
+              QStringLiteral("{\\fad(200,200)\\bord5\\be10\\shad0\\3a&H50&\\an5\\1c&H4080FF&\\2c&HFFB56A&}"));
+    EXPECT_EQ(f->findChild<QLineEdit*>(QStringLiteral("SideLineWidthEdit"))->text(), QStringLiteral("5"));
 }
 
 } // namespace

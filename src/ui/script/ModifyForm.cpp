@@ -2,12 +2,14 @@
 
 #include "commands/effects/TagEditorApply.h"
 #include "commands/script/EffectiveStyleServices.h"
+#include "core/ChineseText.h"
 #include "core/EntrySelection.h"
 #include "core/EntryText.h"
 #include "core/MsgBox.h"
 #include "core/TextItems.h"
 #include "core/TimeCode.h"
 #include "editing/EditorPaneText.h"
+#include "editor/DoubleLanguageStatus.h"
 #include "editor/Editor.h"
 #include "editor/Options.h"
 #include "editor/PlayerControl.h"
@@ -15,6 +17,7 @@
 #include "effects/Stereo3dLine.h"
 #include "platform/FontEnumerator.h"
 #include "player/PlayerDefaultStyle.h"
+#include "script/DialogFields.h"
 #include "script/EffectiveStyle.h"
 #include "script/OverrideTags.h"
 #include "script/ResetTags.h"
@@ -27,6 +30,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontInfo>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -66,6 +70,7 @@ TModifyForm::TModifyForm(Editor& Ed, QTextEdit* EntryEditor, QWidget* Parent)
     , editor_(EntryEditor)
 {
     setObjectName(QStringLiteral("ModifyForm"));
+    RunFontDialog = ChooseFontDialog;
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
@@ -92,7 +97,7 @@ TModifyForm::TModifyForm(Editor& Ed, QTextEdit* EntryEditor, QWidget* Parent)
     });
     if (editor_)
         connect(editor_, &QTextEdit::selectionChanged, this, [this] {
-            if (loading_ || !editor_ || mode_ == Mode::TagCode || transform_)
+            if (loading_ || !editor_ || mode_ == Mode::TagCode)
                 return;
             if (mode_ == Mode::ScaleMove)
                 return;
@@ -116,8 +121,12 @@ TModifyForm::TModifyForm(Editor& Ed, QTextEdit* EntryEditor, QWidget* Parent)
 
 TModifyForm::~TModifyForm()
 {
+    // What the closing refreshes must not reach a window half taken down.
+    if (editor_)
+        disconnect(editor_, nullptr, this, nullptr);
     if (editorGone_)
         return;
+    disconnect(&ed_.Doc.Selection, nullptr, this, nullptr);
     PlayerControl& pc = PlayerControlOf(ed_);
     pc.ModifyShow = false;
     pc.Pick.LineScaleMoveMode = false;
@@ -247,6 +256,7 @@ QWidget* TModifyForm::buildParPanel()
     auto* font = new QGroupBox(T(" 字体 "), panel);
     font->setObjectName(QStringLiteral("FonTGroupBox"));
     font->setToolTip(T("双击打开Windows字体对话框"));
+    font->installEventFilter(this);
     auto* fg = new QGridLayout(font);
     FontNameComboBox = new QComboBox(font);
     FontNameComboBox->setObjectName(QStringLiteral("FontNameComboBox"));
@@ -481,6 +491,15 @@ QWidget* TModifyForm::buildAutoSelPanel()
     buttons->addWidget(BackButton);
     g->addLayout(buttons, 1, 0, 1, 6);
     TransformGroupBox->setEnabled(false);
+    for (QSpinBox* t : {Time1AdvTrackBarDropDown, Time2AdvTrackBarDropDown})
+        connect(t, &QSpinBox::valueChanged, this, [this] {
+            model_.StyleChanged = true;
+            refreshButtons();
+        });
+    connect(AccSpeedEdit, &QLineEdit::textEdited, this, [this] {
+        model_.StyleChanged = true;
+        refreshButtons();
+    });
     row->addWidget(tCmdCheckBox);
     row->addWidget(TransformGroupBox, 1);
     connect(tCmdCheckBox, &QCheckBox::toggled, this, &TModifyForm::transformEditing);
@@ -497,9 +516,16 @@ QWidget* TModifyForm::buildAutoSelPanel()
         p.AccSpeed = AccSpeedEdit->text().toFloat(&ok);
         if (!ok)
             p.AccSpeed = 1;
-        p.ScriptCode = editor_->textCursor().selectedText();
-        if (!p.ScriptCode.isEmpty())
+        const QString selected = editor_->textCursor().selectedText();
+        // Only tags inside one block make a transform.
+        if (selected.isEmpty() || selected.contains(u'{') || selected.contains(u'}'))
+            return;
+        if (tCmdButton->property("insert").toBool()) {
+            p.ScriptCode = selected;
             replaceSelCode(tCmdButton->text(), TransformToStr(p));
+        } else {
+            replaceSelCode(tCmdButton->text(), ParseTransform(GetTransform(selected, 1)).ScriptCode);
+        }
     });
     return panel;
 }
@@ -648,11 +674,7 @@ QWidget* TModifyForm::buildButtonsPanel()
     });
     connect(UndoButton, &QPushButton::clicked, this, [this] { ed_.Actions.Execute(ActionId::Action_Undo); });
     connect(RedoButton, &QPushButton::clicked, this, [this] { ed_.Actions.Execute(ActionId::Action_Redo); });
-    connect(AppllyButton, &QPushButton::clicked, this, [this] {
-        applyNow();
-        if (ed_.Host().PlayerWindowOpen())
-            display();
-    });
+    connect(AppllyButton, &QPushButton::clicked, this, &TModifyForm::pressApply);
     connect(OkButton, &QPushButton::clicked, this, [this] {
         if (PrefixEdit->text().trimmed().isEmpty())
             SuffixEdit->clear();
@@ -666,10 +688,11 @@ QWidget* TModifyForm::buildButtonsPanel()
         close();
     });
     connect(DefaultButton, &QPushButton::clicked, this, [this] {
+        // The caller's default code is applied and shown in the controls.
         PrefixEdit->setText(defaultCode_);
-        model_.Prefix = defaultCode_;
         model_.StyleChanged = true;
-        refreshButtons();
+        pressApply();
+        SetTagCodeMode(windowTitle(), defaultCode_, defaultCode_);
     });
     return panel;
 }
@@ -684,7 +707,7 @@ void TModifyForm::showMode(Mode M)
     b_ParPanel->setVisible(!scale);
     f_CodePanel->setVisible(!scale);
     c_AutoSelPanel->setVisible(M == Mode::TextSelection);
-    e_RanPanel->setVisible(M != Mode::TagCode);
+    e_RanPanel->setVisible(M != Mode::TagCode && !transform_);
     SelGroupBox->setVisible(M == Mode::TextSelection);
     SetRadioGroup->setVisible(M == Mode::WholeEntries || scale);
     SaveUserButton->setVisible(M != Mode::TagCode);
@@ -748,7 +771,10 @@ void TModifyForm::Reload()
         model_.StyleChanged = false;
         // The slider follows its control back to the start.
         TrackBarApplly(editControl_ ? editControl_.data() : XMoveEdit);
-    } else if (selected || transform_) {
+    } else if (transform_) {
+        showMode(Mode::TextSelection);
+        loadTransform();
+    } else if (selected) {
         showMode(Mode::TextSelection);
         loadTextSelection();
     } else {
@@ -772,6 +798,11 @@ void TModifyForm::loadTextSelection()
     const QTextCursor c = editor_->textCursor();
     selStart_ = c.selectionStart();
     selLength_ = c.selectionEnd() - c.selectionStart();
+    // A selection reaching over a line break ends before it: the codes stay
+    // on the selected line. Taken from the editor's selection each time, so
+    // it is never shortened twice.
+    if (selLength_ > 0 && text.at(selStart_ + selLength_ - 1) == u'\n')
+        --selLength_;
     const QString sel = text.mid(selStart_, selLength_);
     ed_.Doc.Selection.ClearListBoxSelect();
     ed_.Doc.Selection.SetSelected(ed_.Doc.Selection.ItemIndex(), true);
@@ -810,6 +841,53 @@ void TModifyForm::loadTextSelection()
     SetSubTitleView(view);
 }
 
+void TModifyForm::loadTransform()
+{
+    const QTextCursor c = editor_ ? editor_->textCursor() : QTextCursor();
+    selStart_ = c.selectionStart();
+    selLength_ = c.selectionEnd() - c.selectionStart();
+    const TtCmdParam p = ParseTransform(c.selectedText());
+    // The selection lies inside a block by nature: every property counts.
+    ErrLabel->hide();
+    for (QGroupBox* g : b_ParPanel->findChildren<QGroupBox*>())
+        g->setEnabled(true);
+    {
+        const QSignalBlocker b1(Time1AdvTrackBarDropDown);
+        const QSignalBlocker b2(Time2AdvTrackBarDropDown);
+        Time1AdvTrackBarDropDown->setValue(p.Time1);
+        Time2AdvTrackBarDropDown->setValue(p.Time2);
+    }
+    AccSpeedEdit->setText(FloatToStrTrim(p.AccSpeed, 3));
+    // The button takes a transform apart or makes one of the selected tags.
+    tCmdButton->setText(p.InTCmd ? T("取消风格渐变") : T("插入风格渐变"));
+    tCmdButton->setProperty("insert", !p.InTCmd);
+    const QString view = MergeTagSets(t1Prefix_, p.ScriptCode);
+    if (!view.isEmpty())
+        SetSubTitleView(view);
+    lastPrefix_ = PrefixEdit->text();
+}
+
+void TModifyForm::applyTransform()
+{
+    if (!editor_)
+        return;
+    const QString sel = GetTransform(editor_->textCursor().selectedText(), 1);
+    if (sel.isEmpty())
+        return;
+    TtCmdParam p = ParseTransform(sel);
+    p.Time1 = Time1AdvTrackBarDropDown->value();
+    p.Time2 = Time2AdvTrackBarDropDown->value();
+    bool ok = false;
+    p.AccSpeed = AccSpeedEdit->text().toFloat(&ok);
+    if (!ok)
+        p.AccSpeed = 1;
+    // The tags the user changed take their new values in the transform.
+    const QString changed = DiffTagSets(lastPrefix_, PrefixEdit->text());
+    p.ScriptCode = DiffTagSets(p.ScriptCode, changed);
+    replaceSelCode(T("编辑风格渐变代码"), TransformToStr(p));
+    lastPrefix_ = PrefixEdit->text();
+}
+
 void TModifyForm::loadWholeEntries()
 {
     selStart_ = selLength_ = 0;
@@ -824,7 +902,7 @@ void TModifyForm::loadWholeEntries()
         SetRadioButtons->button(2)->setChecked(true);
     }
     const TScriptStr code = GetSubtitleCmdStr(state, text, model_.DefaultVobsubStyle, range_, ed_.UseEnFontName);
-    model_.ActiveStyleName = code.ActiveStyleName;
+    model_.ActiveStyleName = pairStyle_.isEmpty() ? code.ActiveStyleName : pairStyle_;
     model_.Prefix = code.ScriptStr;
     PrefixEdit->setText(code.ScriptStr);
     SuffixEdit->clear();
@@ -837,6 +915,28 @@ void TModifyForm::SetRange(int Index)
     range_ = Index;
     if (SetRadioButtons->checkedId() != Index)
         SetRadioButtons->button(Index)->setChecked(true);
+    // One half of a two-entry bilingual pair: the range names the entry.
+    Document& doc = ed_.Doc;
+    const int current = doc.Selection.ItemIndex();
+    int partner = current;
+    pairStyle_.clear();
+    if (current >= 0 && IsDoubleLanguageLineD(doc, partner, ed_.Batch())) {
+        const bool currentChinese = IsChineseText(doc.Items().value(current));
+        const int chinese = currentChinese ? current : partner;
+        const int foreign = currentChinese ? partner : current;
+        const int target = Index == 0 ? chinese : Index == 1 ? foreign : Index == 2 ? current : partner;
+        if (target != current) {
+            loading_ = true;
+            doc.Selection.ClearListBoxSelect();
+            doc.Selection.SetItemIndex(target);
+            doc.Selection.SetSelected(target, true);
+            doc.RequestCurrentEntryRefresh();
+            loading_ = false;
+        }
+        const SubtitleKind kind = doc.SubTitleFileProperties.Subtitles;
+        if (kind == SubtitleKind::Ssa || kind == SubtitleKind::Ass)
+            pairStyle_ = GetScriptDialogFiled(doc.ScriptDialogList().value(target), 3);
+    }
     Reload();
 }
 
@@ -936,13 +1036,16 @@ void TModifyForm::SetCmdStr()
     PrefixEdit->setText(model_.Prefix);
     if (loading_)
         model_.StyleChanged = was;
-    if (editControl_)
-        AppllyAdvTrackBar->setValue(TagSliderPosition(
-            qobject_cast<QLineEdit*>(editControl_.data())      ? qobject_cast<QLineEdit*>(editControl_.data())->text()
-            : qobject_cast<QSpinBox*>(editControl_.data())     ? qobject_cast<QSpinBox*>(editControl_.data())->text()
-            : qobject_cast<QComboBox*>(editControl_.data())    ? qobject_cast<QComboBox*>(editControl_.data())->currentText()
-                                                               : QString(),
-            slider_.Scale, qobject_cast<QLineEdit*>(editControl_.data()) != nullptr));
+    if (editControl_) {
+        // The slider follows the control without writing it back (a typed
+        // 3.3 stays 3.3 on a slider of half steps).
+        const bool wasLoading = loading_;
+        loading_ = true;
+        AppllyAdvTrackBar->setValue(TagSliderPosition(controlText(editControl_), slider_.Scale,
+                                                      qobject_cast<QLineEdit*>(editControl_.data()) != nullptr));
+        loading_ = wasLoading;
+        refreshTitle();
+    }
     posChangedByUser_ = false;
     refreshButtons();
 }
@@ -961,6 +1064,10 @@ void TModifyForm::refreshButtons()
 
 bool TModifyForm::eventFilter(QObject* Watched, QEvent* Event)
 {
+    if (Event->type() == QEvent::MouseButtonDblClick && Watched->objectName() == QLatin1String("FonTGroupBox")) {
+        FontDialogOpen();
+        return true;
+    }
     if (Event->type() == QEvent::FocusIn) {
         QWidget* w = qobject_cast<QWidget*>(Watched);
         if (w == SizeComboBox->lineEdit())
@@ -1003,30 +1110,28 @@ void TModifyForm::TrackBarApplly(QWidget* Control)
     AppllyAdvTrackBar->setRange(s.Min, s.Max);
     AppllyAdvTrackBar->setPageStep(s.PageSize);
     AppllyAdvTrackBar->setTickInterval(qMax(1, (s.Max - s.Min) / 20));
-    QString text;
-    if (auto* e = qobject_cast<QLineEdit*>(Control))
-        text = e->text();
-    else if (auto* sp = qobject_cast<QSpinBox*>(Control))
-        text = sp->text();
-    else if (auto* c = qobject_cast<QComboBox*>(Control))
-        text = c->currentText();
-    AppllyAdvTrackBar->setValue(TagSliderPosition(text, s.Scale, qobject_cast<QLineEdit*>(Control) != nullptr));
+    AppllyAdvTrackBar->setValue(
+        TagSliderPosition(controlText(Control), s.Scale, qobject_cast<QLineEdit*>(Control) != nullptr));
     loading_ = was;
     refreshTitle();
+}
+
+QString TModifyForm::controlText(const QWidget* Control)
+{
+    if (auto* e = qobject_cast<const QLineEdit*>(Control))
+        return e->text();
+    if (auto* sp = qobject_cast<const QSpinBox*>(Control))
+        return sp->text();
+    if (auto* c = qobject_cast<const QComboBox*>(Control))
+        return c->currentText();
+    return QString();
 }
 
 void TModifyForm::refreshTitle()
 {
     if (!editControl_)
         return;
-    QString text;
-    if (auto* e = qobject_cast<QLineEdit*>(editControl_.data()))
-        text = e->text();
-    else if (auto* sp = qobject_cast<QSpinBox*>(editControl_.data()))
-        text = sp->text();
-    else if (auto* c = qobject_cast<QComboBox*>(editControl_.data()))
-        text = c->currentText();
-    PositionPanel->setText(TagSliderTitle(paraName_, text, AppllyAdvTrackBar->value(), slider_));
+    PositionPanel->setText(TagSliderTitle(paraName_, controlText(editControl_), AppllyAdvTrackBar->value(), slider_));
 }
 
 void TModifyForm::sliderChanged(int Position)
@@ -1051,6 +1156,35 @@ void TModifyForm::sliderChanged(int Position)
     SetCmdStr();
     const QString name = editControl_->objectName();
     posChangedByUser_ = name == QLatin1String("XEdit") || name == QLatin1String("YEdit");
+}
+
+void TModifyForm::FontDialogOpen()
+{
+    if (!RunFontDialog)
+        return;
+    StyleFontChoice font;
+    font.Name = FontNameComboBox->currentText();
+    font.Size = StrToIntRoundDef(SizeComboBox->currentText(), QFontInfo(this->font()).pointSize());
+    font.Colour = panelColour(ColorPanel);
+    font.Bold = BoldCheckBox->isChecked();
+    font.Italic = ItalicCheckBox->isChecked();
+    font.Underline = UnderlineCheckBox->isChecked();
+    font.Strikeout = StrikeOuTCheckBox->isChecked();
+    if (RunFontDialog(this, font)) {
+        const bool was = loading_;
+        loading_ = true;
+        FontNameComboBox->setCurrentText(font.Name);
+        FontNameComboBox->setProperty("lastFontName", font.Name);
+        SizeComboBox->setCurrentText(QString::number(font.Size));
+        BoldCheckBox->setChecked(font.Bold);
+        ItalicCheckBox->setChecked(font.Italic);
+        UnderlineCheckBox->setChecked(font.Underline);
+        StrikeOuTCheckBox->setChecked(font.Strikeout);
+        setPanelColour(ColorPanel, font.Colour);
+        loading_ = was;
+    }
+    SetCmdStr();
+    Applly();
 }
 
 // ---- the film -------------------------------------------------------------
@@ -1104,7 +1238,7 @@ void TModifyForm::pickTaken()
         posChangedByUser_ = true;
     }
     pick.VideoCoor.Enabled = false;
-    AppllyButton->click();
+    pressApply();
 }
 
 void TModifyForm::display()
@@ -1126,7 +1260,14 @@ void TModifyForm::Applly()
     // Controls that apply at once wait for Apply on large selections.
     if ((mode_ == Mode::WholeEntries) && ed_.Doc.Selection.SelCount() >= kLargeSelection)
         return;
-    AppllyButton->click();
+    pressApply();
+}
+
+void TModifyForm::pressApply()
+{
+    applyNow();
+    if (ed_.Host().PlayerWindowOpen())
+        display();
 }
 
 void TModifyForm::applyNow()
@@ -1142,6 +1283,8 @@ void TModifyForm::applyNow()
         return;
     if (mode_ == Mode::ScaleMove)
         applyScaleMove();
+    else if (transform_)
+        applyTransform();
     else if (PrefixEdit->text().trimmed() != loadedPrefix_ || SuffixEdit->text().trimmed() != loadedSuffix_ ||
              posChangedByUser_) {
         if (mode_ == Mode::TextSelection)
@@ -1161,7 +1304,12 @@ void TModifyForm::applyTextRange()
     QString prefix = PrefixEdit->text().trimmed();
     QString suffix = prefix.isEmpty() ? QString() : SuffixEdit->text();
     const TextRangeCode r = ApplyCodeToTextRange(editorText(), selStart_, selLength_, prefix, suffix);
-    ed_.UndoCommand(windowTitle(), ed_.Doc.Items().value(current), UndoItemKind::EntryText);
+    // A 3D pair changes both its entries: the whole document is recorded.
+    int partner = current;
+    if (Is3dLine(ed_.Doc, partner, ed_.Batch()).Is3D)
+        ed_.UndoCommand(windowTitle() + QStringLiteral("[3D]"), kUndoSnapshot, UndoItemKind::Snapshot);
+    else
+        ed_.UndoCommand(windowTitle(), ed_.Doc.Items().value(current), UndoItemKind::EntryText);
     Sync3DLine(ed_.Doc, QString(r.Text).replace(u'\n', kHardBreak), current, nullptr, ed_.Batch());
     ed_.Doc.ModifySaved = false;
     ed_.Doc.RequestCurrentEntryRefresh();
@@ -1252,8 +1400,10 @@ void TModifyForm::transformEditing(bool On)
     if (On) {
         ViewState state = EditorViewState(ed_);
         model_.T1Style = GetSubTitleView(state, PrefixEdit->text(), -1);
+        t1Prefix_ = PrefixEdit->text();
     }
     setWindowTitle(On ? kCaptionTransform : kCaptionText);
+    Reload();
 }
 
 // ---- the player's default style --------------------------------------------

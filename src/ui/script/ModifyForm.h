@@ -6,6 +6,7 @@
 // commands/effects/TagEditorApply.h, one undo step per apply.
 #pragma once
 
+#include "commands/script/StyleEditor.h"
 #include "effects/LineScaleMove.h"
 #include "effects/TagEditorModel.h"
 #include "effects/TagEditorSlider.h"
@@ -13,6 +14,8 @@
 
 #include <QList>
 #include <QPointer>
+
+#include <functional>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -64,6 +67,10 @@ public:
     QWidget* BoundControl() const { return editControl_; }
     // Applies the code now (the Apply button).
     void Applly();
+    // The font dialog on the font controls (a double click on the font group).
+    void FontDialogOpen();
+    // Shows the font dialog; false when cancelled. Tests replace it.
+    std::function<bool(QWidget* Parent, StyleFontChoice& Font)> RunFontDialog;
 
     QWidget* a_MovingPanel;
     QWidget* b_ParPanel;
@@ -160,11 +167,15 @@ private:
     void showMode(Mode M);
     void loadTextSelection();
     void loadWholeEntries();
+    void loadTransform();
+    void applyTransform();
     void fill(const TagEditorValues& V);
     PrefixContext context() const;
     QString editorText() const;
     void refreshButtons();
     void refreshTitle();
+    static QString controlText(const QWidget* Control);
+    void pressApply();
     void sliderChanged(int Position);
     void pickTaken();
     void posChanged();
@@ -191,6 +202,11 @@ private:
     QString loadedPrefix_;
     QString loadedSuffix_;
     QString defaultCode_;
+    // The style of the entry of a two-entry bilingual pair the range moved to.
+    QString pairStyle_;
+    // Transform editing: the prefix when it began and as last loaded or applied.
+    QString t1Prefix_;
+    QString lastPrefix_;
     QPointer<QWidget> editControl_;
     TagEditorSlider slider_;
     QString paraName_;

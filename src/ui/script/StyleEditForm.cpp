@@ -275,9 +275,7 @@ int SelectColor(QWidget* Parent, int Color)
 
 // ---- style editor -----------------------------------------------------------------
 
-namespace {
-
-bool runQtFontDialog(QWidget* Parent, StyleFontChoice& F)
+bool ChooseFontDialog(QWidget* Parent, StyleFontChoice& F)
 {
     QFont font(F.Name);
     if (F.Size > 0)
@@ -299,6 +297,8 @@ bool runQtFontDialog(QWidget* Parent, StyleFontChoice& F)
     F.Strikeout = chosen.strikeOut();
     return true;
 }
+
+namespace {
 
 // The library list reloads the library as it drops down (another instance
 // of the program may have changed it).
@@ -346,7 +346,7 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
     QFont f = font();
     f.setPixelSize(12);
     setFont(f);
-    RunFontDialog = runQtFontDialog;
+    RunFontDialog = ChooseFontDialog;
     preview_ = std::make_unique<StylePreview>(Ed);
     // The preview plugs in before the first pass shows a style.
     ctl_ = std::make_unique<StyleEditController>(Ed, [this](StyleEditController& C) { preview_->Plug(C); });

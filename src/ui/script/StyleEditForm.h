@@ -60,6 +60,9 @@ private:
 
 // Opens the picker on Color; the chosen colour, or Color when cancelled.
 int SelectColor(QWidget* Parent, int Color);
+// The platform's font dialog preset from Font; false when cancelled, else
+// Font holds the choice (name, whole points, the four styles).
+bool ChooseFontDialog(QWidget* Parent, StyleFontChoice& Font);
 
 class TStyleEditForm : public DialogForm {
     Q_OBJECT
