@@ -16,6 +16,7 @@
 #include "core/EditorHost.h"
 #include "core/MsgBox.h"
 #include "core/TimeCode.h"
+#include "core/UndoRecorder.h"
 #include "editor/EditorHosts.h"
 #include "editor/FileCommandHost.h"
 #include "editor/ScriptToolHost.h"
@@ -229,6 +230,16 @@ int main(int argc, char** argv)
     }
     if (!unbound.isEmpty())
         std::printf("bound only in the window: %s\n", qPrintable(unbound.join(QLatin1Char(' '))));
+
+    // An undo snapshot of the whole document alone, and the undo and redo
+    // that read it back after one entry changed.
+    load({middle}, middle);
+    const double snapMs = Ms([&] { ed.UndoCommand(QStringLiteral("bench"), kUndoSnapshot, UndoItemKind::Snapshot); });
+    doc.SetItem(middle, QStringLiteral("changed"));
+    const double snapUndoMs = Ms([&] { ed.Actions.Execute(ActionId::Action_Undo); });
+    const double snapRedoMs = Ms([&] { ed.Actions.Execute(ActionId::Action_Redo); });
+    std::printf("%-28s %-5s %10.1f %10.1f %10.1f %8d\n", "undo snapshot", "all", snapMs, snapUndoMs, snapRedoMs,
+                doc.Count());
 
     // The order check time scaling makes first, alone.
     const double checkMs = Ms([&] { TimeListIsSorted(base.Times); });

@@ -5,8 +5,9 @@
 // window); and the time to repaint after a click on an entry, a key down and
 // a page of scrolling. --read-alone also reads the file once without a window.
 // Runs offscreen unless QT_QPA_PLATFORM says otherwise.
-// Then every other entry is selected, as a find over the whole list selects
-// its hits, and the first key down in the list and the next are timed.
+// Then every entry is selected with Ctrl+A and every other entry afterwards,
+// as a find over the whole list selects its hits, and the first key down in
+// the list and the next are timed.
 //   ui_entrylist_bench [entry count] [--read-alone]
 #include "EntryPanesWindow.h"
 #include "shell/Composition.h"
@@ -204,9 +205,13 @@ int main(int argc, char** argv)
     std::printf("jump to end/start + repaint:      mean %6.2f ms, max %6.2f ms\n", jump.mean, jump.max);
     std::fflush(stdout);
 
-    // Every other entry selected, as a whole-list find leaves them; the
-    // first key in the list takes that selection over.
+    // Every entry selected in the list with Ctrl+A, then every other entry
+    // selected, as a whole-list find leaves them; the first key in the list
+    // takes that selection over.
     {
+        QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+        QApplication::sendEvent(view, &selectAll);
+        QCoreApplication::processEvents();
         EntrySelection& sel = ed.Doc.Selection;
         sel.BrowBoxBeginUpdate();
         sel.ClearListBoxSelect();

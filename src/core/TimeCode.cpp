@@ -30,11 +30,6 @@ QDateTime TimeOfDay(int ms)
     return QDateTime(QDate(1899, 12, 30), QTime::fromMSecsSinceStartOfDay(ms), QTimeZone::utc());
 }
 
-QString Pad(int value, int width)
-{
-    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
-}
-
 // Reads a field of ASCII digits; false for anything else or a huge value.
 bool ReadField(const QString& s, int max, int* value)
 {
@@ -71,6 +66,10 @@ bool ReadTime(const QString& n, int* ms)
 
 } // namespace
 
+namespace {
+bool IsNormalTimeStr(QStringView S);
+} // namespace
+
 QDateTime MsToDateTime(int Ms)
 {
     return TimeOfDay(WrapDay(Ms));
@@ -78,11 +77,14 @@ QDateTime MsToDateTime(int Ms)
 
 QString MsToTimeStr(int Ms, bool ShortForm)
 {
+    // Written digit by digit: this runs for every entry of the time commands.
     const int ms = WrapDay(Ms);
-    QString s = Pad(ms / 3'600'000, 2) + u':' + Pad(ms / 60'000 % 60, 2) + u':' + Pad(ms / 1000 % 60, 2);
-    if (!ShortForm)
-        s += u',' + Pad(ms % 1000, 3);
-    return s;
+    const int h = ms / 3'600'000, m = ms / 60'000 % 60, s = ms / 1000 % 60, z = ms % 1000;
+    const char16_t text[12] = {char16_t(u'0' + h / 10), char16_t(u'0' + h % 10), u':',
+                               char16_t(u'0' + m / 10), char16_t(u'0' + m % 10), u':',
+                               char16_t(u'0' + s / 10), char16_t(u'0' + s % 10), u',',
+                               char16_t(u'0' + z / 100), char16_t(u'0' + z / 10 % 10), char16_t(u'0' + z % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), ShortForm ? 8 : 12);
 }
 
 QDateTime TimeStrToDateTime(const QString& S)
@@ -92,6 +94,12 @@ QDateTime TimeStrToDateTime(const QString& S)
 
 int TimeStrToMs(const QString& S)
 {
+    // The usual "hh:mm:ss,zzz" is read in place.
+    if (IsNormalTimeStr(S)) {
+        const auto d = [&S](qsizetype i) { return S[i].unicode() - u'0'; };
+        return (((d(0) * 10 + d(1)) * 60 + d(3) * 10 + d(4)) * 60 + d(6) * 10 + d(7)) * 1000 + d(9) * 100 +
+               d(10) * 10 + d(11);
+    }
     int ms = 0;
     return ReadTime(NormalizeTimeStr(S, true), &ms) ? ms : 0;
 }

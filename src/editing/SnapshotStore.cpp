@@ -9,6 +9,12 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 namespace {
 
 struct SnapshotFile {
@@ -57,10 +63,48 @@ QString SnapshotStore::NewBaseName(const QString& Dir, const QDateTime& Now)
     }
 }
 
+SnapshotStore::FileStamp SnapshotStore::stampOf(const QString& Path)
+{
+    // Size and change times to the nanosecond, and the file itself: a file
+    // written again within one millisecond at the same size still differs.
+    struct stat st {};
+    if (::stat(QFile::encodeName(Path).constData(), &st) != 0)
+        return {};
+    return {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+            qint64(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec, quint64(st.st_ino)};
+}
+
+void SnapshotStore::keep(Kept Snapshot)
+{
+    std::erase_if(kept_, [&](const Kept& k) { return k.path == Snapshot.path; });
+    kept_.push_front(std::move(Snapshot));
+    while (kept_.size() > size_t(kKeptSnapshots))
+        kept_.pop_back();
+}
+
+const SnapshotStore::Kept* SnapshotStore::kept(const QString& Dir, const QString& Base, const SnapshotSet& Set)
+{
+    const QString path = QDir(Dir).filePath(Base);
+    for (auto k = kept_.begin(); k != kept_.end(); ++k) {
+        if (k->path != path)
+            continue;
+        if ((Set.entries && !k->set.entries) || (Set.annex && !k->set.annex))
+            return nullptr;
+        for (size_t f = 0; f < k->stamps.size(); ++f) {
+            if (Covers(Set, kSnapshotFiles[f]) && stampOf(SnapshotPath(Dir, Base, kSnapshotFiles[f].ext)) != k->stamps[f])
+                return nullptr;
+        }
+        kept_.splice(kept_.begin(), kept_, k);
+        return &kept_.front();
+    }
+    return nullptr;
+}
+
 bool SnapshotStore::Write(const QString& Dir, const QString& Base, const SnapshotSet& Set,
-                          const SnapshotLists& Lists, QString& Error) const
+                          const SnapshotLists& Lists, QString& Error)
 {
     QStringList written;
+    Kept snapshot{QDir(Dir).filePath(Base), Set, {}, {}};
     for (size_t k = 0; k < Lists.size(); ++k) {
         if (!Covers(Set, kSnapshotFiles[k]))
             continue;
@@ -72,13 +116,21 @@ bool SnapshotStore::Write(const QString& Dir, const QString& Base, const Snapsho
             return false;
         }
         written.append(path);
+        snapshot.lists[k] = Lists[k];
+        snapshot.stamps[k] = stampOf(path);
     }
+    keep(std::move(snapshot));
     return true;
 }
 
 bool SnapshotStore::Read(const QString& Dir, const QString& Base, const SnapshotSet& Set,
-                         SnapshotLists& Lists, QString& Error) const
+                         SnapshotLists& Lists, QString& Error)
 {
+    if (const Kept* k = kept(Dir, Base, Set)) {
+        for (size_t f = 0; f < Lists.size(); ++f)
+            Lists[f] = Covers(Set, kSnapshotFiles[f]) ? k->lists[f] : QStringList();
+        return true;
+    }
     SnapshotLists lists;
     for (size_t k = 0; k < lists.size(); ++k) {
         if (Covers(Set, kSnapshotFiles[k]) &&
@@ -90,20 +142,47 @@ bool SnapshotStore::Read(const QString& Dir, const QString& Base, const Snapshot
         return false;
     }
     Lists = lists;
+    Kept snapshot{QDir(Dir).filePath(Base), Set, lists, {}};
+    for (size_t k = 0; k < lists.size(); ++k) {
+        if (Covers(Set, kSnapshotFiles[k]))
+            snapshot.stamps[k] = stampOf(SnapshotPath(Dir, Base, kSnapshotFiles[k].ext));
+    }
+    keep(std::move(snapshot));
     return true;
 }
 
-void SnapshotStore::Delete(const QString& Dir, const QString& Base) const
+void SnapshotStore::Delete(const QString& Dir, const QString& Base)
 {
     if (Dir.isEmpty() || Base.isEmpty())
         return;
+    const QString path = QDir(Dir).filePath(Base);
+    std::erase_if(kept_, [&](const Kept& k) { return k.path == path; });
     DeleteFiles(AddBackslash(Dir), Base + QStringLiteral(".*"));
 }
 
 bool WriteUndoLines(const QString& Path, const QStringList& Lines, QString& Error)
 {
     QByteArray bytes;
-    return EncodeSubtitleLines(Lines, TextEncoding::Utf8Bom, 0, bytes) && WriteFileReplacing(Path, bytes, Error);
+    if (!EncodeSubtitleLines(Lines, TextEncoding::Utf8Bom, 0, bytes))
+        return false;
+    // Written beside and renamed over, as every file; but not flushed to the
+    // disk: these files are of this session only, and a flush per file made
+    // each snapshot wait for the disk.
+    const QString part = Path + QStringLiteral(".part");
+    QFile file(part);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+        Error = file.errorString();
+        file.close();
+        QFile::remove(part);
+        return false;
+    }
+    file.close();
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(Path).constData()) != 0) {
+        Error = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(part);
+        return false;
+    }
+    return true;
 }
 
 bool ReadUndoLines(const QString& Path, QStringList& Lines, QString& Error)

@@ -280,6 +280,54 @@ TEST_F(EntryCommandsTest, DeletingEmptyLinesFromTidyEntriesRecordsNothing)
     EXPECT_TRUE(ed->Undo.UndoStackList.isEmpty());
 }
 
+TEST_F(EntryCommandsTest, DeletingEmptyLinesMatchesDeletingEntryByEntry)
+{
+    // Every text of three entries from these pieces, with every selection
+    // and an other-event line before each entry, against the entries
+    // removed one at a time as they are found.
+    const QStringList pieces = {"A", "", "\\N", " B \\N\\N C "};
+    const QStringList others = {"Comment: 0,x", "Comment: 0,y", "Comment: 0,z"};
+    for (int texts = 0; texts < 4 * 4 * 4; ++texts) {
+        for (int mask = 1; mask < 8; ++mask) {
+            QStringList items;
+            for (int k = 0, t = texts; k < 3; ++k, t /= 4)
+                items << pieces[t % 4];
+            SCOPED_TRACE(items.join(u'|').toStdString() + " mask " + std::to_string(mask));
+            Load(items);
+            doc().SetOtherEventsList(others, {0, 1, 2});
+            sel().ClearListBoxSelect();
+            for (int k = 0; k < 3; ++k)
+                sel().SetSelected(k, (mask >> k) & 1);
+            sel().SetItemIndex(2);
+
+            Document expected;
+            expected.AssignFrom(doc());
+            for (int k = 0; k < 3; ++k)
+                expected.Selection.SetSelected(k, (mask >> k) & 1);
+            expected.Selection.SetItemIndex(2);
+            for (int i = 0; i < expected.Count();) {
+                if (!expected.Selection.Selected(i)) {
+                    ++i;
+                    continue;
+                }
+                const QString cleaned = DeleteNullLine(expected.Items()[i], true);
+                if (cleaned.isEmpty()) {
+                    expected.DeleteEntry(i);
+                    continue;
+                }
+                expected.SetItem(i, cleaned);
+                ++i;
+            }
+
+            Action_DelNullLineExecute(*ed);
+            EXPECT_EQ(testsupport::CaptureState(doc()), testsupport::CaptureState(expected));
+            EXPECT_EQ(sel().SelectedIndexes(), expected.Selection.SelectedIndexes());
+            EXPECT_EQ(sel().ItemIndex(), expected.Selection.ItemIndex());
+            ed->Undo.InitUndoState();
+        }
+    }
+}
+
 TEST_F(EntryCommandsTest, SelectAllAndInvertKeepTheCurrentEntry)
 {
     Load({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"});

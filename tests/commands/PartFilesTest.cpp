@@ -145,6 +145,36 @@ TEST_F(PartFilesTest, JoinDropsEntriesPastThePartAndMergesTheSeam)
     EXPECT_EQ(JoinParts(other, Parts({a, Path("missing.srt")}, {60000}), false), 1);
 }
 
+TEST_F(PartFilesTest, JoinDropsEveryEntryPastThePartWhereverItStands)
+{
+    const struct {
+        const char* name;
+        QList<std::tuple<int, int, QString>> first;
+        QStringList items, times;
+    } cases[] = {
+        {"none past", {{1000, 2000, "x"}, {3000, 4000, "y"}}, {"x", "y", "w"},
+         {L(1000, 2000), L(3000, 4000), L(60000, 61000)}},
+        {"two past, between kept ones",
+         {{1000, 2000, "x"}, {61000, 62000, "late1"}, {3000, 4000, "y"}, {60000, 60500, "late2"}, {5000, 6000, "z"}},
+         {"x", "y", "z", "w"},
+         {L(1000, 2000), L(3000, 4000), L(5000, 6000), L(60000, 61000)}},
+        {"all but the first past", {{1000, 2000, "x"}, {60000, 61000, "a"}, {70000, 71000, "b"}, {80000, 81000, "c"}},
+         {"x", "w"}, {L(1000, 2000), L(60000, 61000)}},
+    };
+    const QString b = WriteSrt(QStringLiteral("b.srt"), {{0, 1000, "w"}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString a = WriteSrt(QStringLiteral("a.srt"), c.first);
+        ComposedEditor joined(tmp.path() + QStringLiteral("/temp"));
+        joined.SetHosts(testsupport::HostsOf(host));
+        ScriptedMsgBox box({IDOK, IDOK, IDOK});
+        EXPECT_EQ(JoinParts(joined, Parts({a, b}, {60000}), false), 2);
+        EXPECT_EQ(joined.Doc.Items(), c.items);
+        EXPECT_EQ(joined.Doc.TimeList(), c.times);
+        EXPECT_EQ(joined.Doc.ScriptDialogList().size(), c.items.size());
+    }
+}
+
 TEST_F(PartFilesTest, FailedWriteIsReportedAsFailure)
 {
     Open(WriteSrt(QStringLiteral("film.srt"), kFilm));

@@ -9,6 +9,7 @@
 #include "editor/Editor.h"
 #include "shell/Composition.h"
 #include "commands/edit/SeparateCommands.h"
+#include "editing/EntrySplit.h"
 
 #include "common/ReversibleCommand.h"
 #include "common/TestSupport.h"
@@ -134,6 +135,54 @@ TEST_F(SeparateCommandsTest, SplitsThatMakeNoPartLeaveTheDocumentAlone)
         EXPECT_EQ(doc().Items(), texts);
         EXPECT_EQ(doc().TimeList(), times);
         EXPECT_TRUE(ed->Undo.UndoStackList.isEmpty());
+    }
+}
+
+TEST_F(SeparateCommandsTest, PartsGoInAsInsertingThemOneByOne)
+{
+    // Each entry split into 2, 3 and 5 parts, with other-event lines before
+    // every entry and after the last, a selection and search hits around
+    // it, against the parts inserted one at a time after the first.
+    const QStringList others = {"Comment: 0,a", "Comment: 0,b", "Comment: 0,c", "Comment: 0,d"};
+    for (int idx = 0; idx < 3; ++idx) {
+        for (int parts : {2, 3, 5}) {
+            SCOPED_TRACE("entry " + std::to_string(idx) + ", " + std::to_string(parts) + " parts");
+            ASSERT_TRUE(doc().SetEntries({"前", "Hello world", "后"},
+                                         {Line(1000, 9000), Line(10000, 12200), Line(13000, 14000)},
+                                         {kPlain, kSign, kPlain}));
+            doc().SetOtherEventsList(others, {0, 1, 2, 3});
+            doc().SearchList = QStringList{"0", "1", "2"};
+            doc().Selection.ClearListBoxSelect();
+            doc().Selection.SetSelected(0, true);
+            doc().Selection.SetSelected(2, true);
+            doc().Selection.SetItemIndex(idx);
+
+            Document expected;
+            expected.AssignFrom(doc());
+            expected.Selection.SetSelected(0, true);
+            expected.Selection.SetSelected(2, true);
+            const SeparatePlan plan = SeparateTimeLine(SeparateMode::Count, expected.Items().at(idx),
+                                                       expected.TimeList().at(idx), parts, 0);
+            ASSERT_EQ(plan.Count(), parts);
+            for (QString& line : expected.SearchList) {
+                if (line.toInt() > idx)
+                    line = QString::number(line.toInt() + parts - 1);
+            }
+            const QString dialog = expected.ScriptDialogList().at(idx);
+            expected.SetItem(idx, plan.Texts.at(0));
+            expected.SetTimeLine(idx, plan.TimeLines.at(0));
+            for (int k = 1; k < parts; ++k)
+                expected.InsertEntry(idx + k, plan.Texts.at(k), plan.TimeLines.at(k), dialog);
+            for (int k = 0; k < parts; ++k)
+                expected.Selection.SetSelected(idx + k, true);
+
+            ASSERT_TRUE(Split(SeparateMode::Count, QString::number(parts)));
+            EXPECT_EQ(testsupport::CaptureState(doc()), testsupport::CaptureState(expected));
+            EXPECT_EQ(doc().SearchList, expected.SearchList);
+            EXPECT_EQ(doc().Selection.SelectedIndexes(), expected.Selection.SelectedIndexes());
+            EXPECT_EQ(doc().Selection.ItemIndex(), idx);
+            ed->Undo.InitUndoState();
+        }
     }
 }
 

@@ -104,6 +104,60 @@ TEST(TimeCode, TimeStrToMsGivesZeroForNoTime)
         EXPECT_EQ(TimeStrToMs(QString::fromUtf8(c.input)), c.ms) << c.input;
 }
 
+// The forms as they were made and read field by field, for the digit-by-
+// digit routines to agree with.
+QString FieldMsToTimeStr(int Ms, bool ShortForm)
+{
+    qint64 ms = Ms % 86'400'000LL;
+    if (ms < 0)
+        ms += 86'400'000;
+    const auto pad = [](qint64 v, int w) { return QStringLiteral("%1").arg(v, w, 10, QLatin1Char('0')); };
+    QString s = pad(ms / 3'600'000, 2) + u':' + pad(ms / 60'000 % 60, 2) + u':' + pad(ms / 1000 % 60, 2);
+    if (!ShortForm)
+        s += u',' + pad(ms % 1000, 3);
+    return s;
+}
+
+int FieldTimeStrToMs(const QString& S)
+{
+    const QStringList hms = NormalizeTimeStr(S, true).split(u':');
+    const qsizetype comma = hms.size() == 3 ? hms[2].indexOf(u',') : -1;
+    if (comma < 0)
+        return 0;
+    const int max[] = {23, 59, 59, 999};
+    const QString fields[] = {hms[0], hms[1], hms[2].left(comma), hms[2].mid(comma + 1)};
+    int v[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = fields[i].size() <= 9 && !fields[i].isEmpty();
+        for (QChar c : fields[i])
+            ok = ok && c >= u'0' && c <= u'9';
+        v[i] = ok ? fields[i].toInt() : -1;
+        if (!ok || v[i] > max[i])
+            return 0;
+    }
+    return ((v[0] * 60 + v[1]) * 60 + v[2]) * 1000 + v[3];
+}
+
+TEST(TimeCode, TimeStringsMadeAndReadAsFieldByField)
+{
+    std::vector<int> values = {INT_MIN, INT_MIN + 1, INT_MAX, -1, 0, 1, 999, 1000, 59'999, 60'000, 3'599'999,
+                               3'600'000, 86'399'999, 86'400'000, -86'400'000};
+    for (qint64 v = -172'800'000; v <= 172'800'000; v += 7919)
+        values.push_back(int(v));
+    for (int v : values) {
+        for (bool shortForm : {false, true}) {
+            const QString made = MsToTimeStr(v, shortForm);
+            ASSERT_EQ(made, FieldMsToTimeStr(v, shortForm)) << v;
+            EXPECT_EQ(TimeStrToMs(made), FieldTimeStrToMs(made)) << qPrintable(made);
+        }
+    }
+    const char* const texts[] = {"24:00:00,000", "23:60:00,000", "00:00:60,000", "00:00:00,1000", "2:00:00,000",
+                                 " 01:02:03,004", "01:02:03,004 ", "01:02:03.004", "01-02-03,004", "0a:00:00,000",
+                                 "00:00:00:000", "99:99:99,999", "00:00:00,000x", "１２:00:00,000"};
+    for (const char* t : texts)
+        EXPECT_EQ(TimeStrToMs(QString::fromUtf8(t)), FieldTimeStrToMs(QString::fromUtf8(t))) << t;
+}
+
 struct IncCase {
     const char* time;
     int delta;

@@ -542,3 +542,63 @@ TEST_F(UndoTest, SortingRecordsThroughTheEditor)
 }
 
 } // namespace
+
+// The lists a snapshot keeps in memory are what its files give back, and a
+// file changed since it was written is read again.
+TEST(SnapshotStoreTest, KeptListsEqualWhatTheFilesGiveBack)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString d = dir.path();
+    const QStringList prefixes(3, QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,"));
+    const QStringList times = {"00:00:01,000 --> 00:00:02,000", "00:00:00,000 --> 00:00:00,000",
+                               "00:00:03,000 --> 00:00:04,000"};
+    const SnapshotLists cases[] = {
+        {QStringList{"一", "二\\N2", "三"}, times, prefixes, {"[Script Info]", "Title: t"}, {"[ar:歌手]"},
+         {"0\tComment: 0,x"}, {"fontname: a.ttf", "AAAA"}, {}},
+        // Empty texts, the last one too; blanks, tabs and codes kept as they are.
+        {QStringList{"", " a\t", ""}, times, prefixes, {}, {}, {}, {}, {}},
+        {QStringList{"{\\i1}x{\\i0}", QString(QChar(0xFEFF)) + "bom", "\\N\\N"}, times, prefixes, {""}, {}, {},
+         {}, {"picture.png", "BBBB"}},
+    };
+    const SnapshotSet sets[] = {{true, true}, {true, false}, {false, true}};
+    SnapshotStore store;
+    QStringList bases;
+    int n = 0;
+    for (const SnapshotLists& lists : cases) {
+        for (const SnapshotSet& set : sets) {
+            SCOPED_TRACE("case " + std::to_string(n));
+            const QString base = QStringLiteral("~Lum%1").arg(n++);
+            QString error;
+            ASSERT_TRUE(store.Write(d, base, set, lists, error));
+            bases << base;
+            SnapshotLists kept, fromFiles;
+            ASSERT_TRUE(store.Read(d, base, set, kept, error));
+            SnapshotStore fresh;
+            ASSERT_TRUE(fresh.Read(d, base, set, fromFiles, error));
+            EXPECT_EQ(kept, fromFiles);
+            for (size_t k = 0; k < lists.size(); ++k) {
+                const bool covered = k >= 6 ? set.annex : set.entries;
+                EXPECT_EQ(kept[k], covered ? lists[k] : QStringList()) << k;
+            }
+        }
+    }
+    // Snapshots no longer kept in memory come from their files.
+    ASSERT_GT(bases.size(), SnapshotStore::kKeptSnapshots);
+    SnapshotLists first;
+    QString error;
+    ASSERT_TRUE(store.Read(d, bases[0], {true, true}, first, error));
+    EXPECT_EQ(first, cases[0]);
+
+    // A file rewritten after the snapshot was made is what is read.
+    const QString base = bases.last();
+    SnapshotLists before;
+    ASSERT_TRUE(store.Read(d, base, {false, true}, before, error));
+    ASSERT_TRUE(WriteUndoLines(QDir(d).filePath(base + ".Grap"), {"other.png", "CCCCCC"}, error));
+    SnapshotLists after;
+    ASSERT_TRUE(store.Read(d, base, {false, true}, after, error));
+    EXPECT_EQ(after[7], QStringList({"other.png", "CCCCCC"}));
+    // Deleted, it is gone from memory as well.
+    store.Delete(d, base);
+    EXPECT_FALSE(store.Read(d, base, {false, true}, after, error));
+}

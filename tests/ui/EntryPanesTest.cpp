@@ -40,6 +40,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // The window the main window will be: the list above, the editor below and
@@ -222,6 +224,51 @@ TEST_F(EntryPanesTest, TheListFollowsTheDocument)
     ed->Doc.RequestCurrentEntryRefresh();
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(v->updatesEnabled());
+}
+
+TEST_F(EntryPanesTest, TheUsersNextSelectionStartsFromWhatACommandSelected)
+{
+    // Whatever the list held before (every row by Ctrl+A, or one row), the
+    // selection a command makes is what the next click or key works on.
+    const struct {
+        const char* name;
+        bool allBefore;
+        QList<int> selected;
+        int current;
+        std::function<void(EntryListView*)> act;
+        QList<int> expected;
+    } cases[] = {
+        {"Ctrl+click adds", true, {0, 2}, 2, [](EntryListView* v) { Click(v, 3, Qt::ControlModifier); }, {0, 2, 3}},
+        {"Ctrl+click takes away", true, {1, 3}, 1, [](EntryListView* v) { Click(v, 3, Qt::ControlModifier); }, {1}},
+        {"Ctrl+click from one row before", false, {0, 1, 2, 3}, 0,
+         [](EntryListView* v) { Click(v, 1, Qt::ControlModifier); }, {0, 2, 3}},
+        {"a key leaves the current row alone", true, {0, 2}, 2, [](EntryListView* v) { Key(v, Qt::Key_Down); }, {3}},
+        // Shift extends from the row the user last chose himself.
+        {"Shift+key extends from the user's own anchor", true, {3}, 1,
+         [](EntryListView* v) { Key(v, Qt::Key_Down, Qt::ShiftModifier); }, {0, 1, 2}},
+    };
+    Harness h(*ed);
+    open(QStringLiteral("entry_panes.ass"));
+    ASSERT_EQ(ed->Doc.Count(), 4);
+    EntryListView* v = h.view();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Click(v, 0);
+        if (c.allBefore) {
+            Key(v, Qt::Key_A, Qt::ControlModifier);
+            ASSERT_EQ(ed->Doc.Selection.SelCount(), 4);
+        }
+        EntrySelection& sel = ed->Doc.Selection;
+        sel.BrowBoxBeginUpdate();
+        sel.ClearListBoxSelect();
+        for (int i : c.selected)
+            sel.SetSelected(i, true);
+        sel.SetItemIndex(c.current);
+        sel.BrowBoxEndUpdate();
+        QCoreApplication::processEvents();
+        c.act(v);
+        EXPECT_EQ(sel.SelectedIndexes(), c.expected);
+    }
 }
 
 TEST_F(EntryPanesTest, AppliedEditsAreUndone)

@@ -192,26 +192,25 @@ void Action_DelNullLineExecute(Editor& Ed)
     bool recorded = false;
     {
         EntryListLock lock(doc.Selection);
-        int i = 0;
-        while (i < doc.Count()) {
-            if (!doc.Selection.Selected(i)) {
-                ++i;
+        // Entries left empty go in one step at the end.
+        QList<int> emptied;
+        const int count = doc.Count();
+        for (int i = 0; i < count; ++i) {
+            if (!doc.Selection.Selected(i))
                 continue;
-            }
             const QString text = doc.Items()[i];
             const QString cleaned = DeleteNullLine(text, true);
             if (!recorded && (cleaned != text || cleaned.isEmpty())) {
                 Ed.UndoCommand(kDelNullLineHint, kUndoSnapshot, UndoItemKind::Snapshot);
                 recorded = true;
             }
-            if (cleaned.isEmpty()) {
-                doc.DeleteEntry(i);
-                continue;
-            }
-            if (cleaned != text)
+            if (cleaned.isEmpty())
+                emptied.append(i);
+            else if (cleaned != text)
                 doc.SetItem(i, cleaned);
-            ++i;
         }
+        if (!emptied.isEmpty())
+            doc.DeleteEntriesAt(emptied);
     }
     if (recorded) {
         doc.ModifySaved = false;

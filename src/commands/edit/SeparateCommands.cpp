@@ -84,8 +84,8 @@ bool SeparateEntry(Editor& Ed, const SeparateParams& Params, const SeparateEdito
     }
     doc.SetItem(idx, plan.Texts.at(0));
     doc.SetTimeLine(idx, plan.TimeLines.at(0));
-    for (int k = 1; k < plan.Count(); ++k)
-        doc.InsertEntry(idx + k, plan.Texts.at(k), plan.TimeLines.at(k), dialog);
+    if (added > 0)
+        doc.InsertEntries(idx + 1, plan.Texts.mid(1, added), plan.TimeLines.mid(1, added), QStringList(added, dialog));
     for (int k = 0; k < plan.Count(); ++k)
         sel.SetSelected(idx + k, true);
     sel.SetItemIndex(idx);

@@ -290,9 +290,12 @@ int JoinParts(Editor& Ed, const QList<FilmPart>& Parts, bool AutoEncoding)
         const int length = TimeStrToMs(Parts[n].Length);
         if (n != N - 1) {
             partEnd = IncTimeStr(partEnd, length);
-            for (int i = doc.Count() - 1; i >= 0; --i)
+            QList<int> past;
+            for (int i = 0; i < doc.Count(); ++i)
                 if (!(GetStartTime(doc.TimeList()[i]) < partEnd))
-                    doc.DeleteEntry(i);
+                    past.append(i);
+            if (!past.isEmpty())
+                doc.DeleteEntriesAt(past);
         }
         offset += length;
         count = doc.Count();

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 
 // The view's selection model: Qt's own bookkeeping (anchors, drag and shift
 // selection) runs as usual, and every selection the user makes is written
@@ -30,7 +31,12 @@ public:
             view_->selectionWritten();
     }
 
-    // Takes Rows (ascending) as the whole selection without writing back.
+    // Takes Rows (ascending) as the whole selection without writing back
+    // and without telling the view, which paints from the document's
+    // selection. Qt compares an old selection with a new one range by range;
+    // for thousands of scattered rows on both sides that took minutes, so
+    // the old one is dropped first and the new one taken with nothing left
+    // to compare it with.
     void Assign(const QList<int>& Rows)
     {
         QItemSelection selection;
@@ -41,8 +47,12 @@ public:
             selection.select(model()->index(Rows[i], 0), model()->index(Rows[j], 0));
             i = j + 1;
         }
+        const QModelIndex current = currentIndex();
+        const QSignalBlocker blocker(this);
         quiet_ = true;
-        QItemSelectionModel::select(selection, ClearAndSelect);
+        QItemSelectionModel::reset();
+        QItemSelectionModel::setCurrentIndex(current, NoUpdate);
+        QItemSelectionModel::select(selection, Select);
         quiet_ = false;
     }
 
