@@ -3,6 +3,7 @@
 #include "commands/edit/ClipboardCommands.h"
 #include "commands/edit/EntryCommands.h"
 #include "commands/effects/KaraokeCommands.h"
+#include "commands/effects/KaraokeLayoutCommands.h"
 #include "commands/file/FileMenuCommands.h"
 #include "commands/find/ContentSearches.h"
 #include "commands/find/FindCommands.h"
@@ -53,4 +54,5 @@ void ComposeEditor(Editor& Ed)
     RegisterVideoWindowCommands(Ed);
     RegisterTimesInputCommand(Ed);
     RegisterKaraokeCommands(Ed);
+    RegisterKaraokeLayoutCommands(Ed);
 }

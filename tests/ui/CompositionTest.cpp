@@ -44,9 +44,9 @@ const QStringList kNotBuiltYet = {
     // Effects: the override-tag editor (also behind moving the selection,
     // deleting codes and the LRC preview codes), karaoke and 3D: not built yet.
     "Action_ModifyCmd", "Action_MoveSel", "Action_DelScriptCmd", "Action_LrcScriTagsCode",
-    "Action_KalaOkStyle",
-    "Action_KalaOKCountDown", "Action_EditCountDown", "Action_DelCountDown", "Action_KalaOKSwitchUpDown",
-    "Action_KalaOkCancel", "Action_3DSub", "Action_2DSub",
+    "Action_KalaOkStyle", "Action_3DSub", "Action_2DSub",
+    // Editing the count-down lines runs the override-tag editor on them.
+    "Action_EditCountDown",
     // Batch processing: not built yet.
     "Action_Batch", "Action_BatchReplace",
     // Outside-tool exports and DV time codes: their commands are not built
