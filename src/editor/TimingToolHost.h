@@ -17,6 +17,16 @@ struct FillStyleQuery {
     bool OnlySel = false; // "仅所选字幕"
 };
 
+// What the count-down dialog shows and gives back.
+struct CountDownQuery {
+    QString Symbol;    // "提示符号字符"
+    int SymbolCount = 3; // 1 .. 9
+    int Scale = 100;     // percent, 10 .. 255
+    int BeatMax = 10;    // taps of a tempo measurement, 2 .. 60
+    int MusicBeat = 60;  // beats a minute, 10 .. 255
+    int Lead = 0;        // the sung line shows this many 10 ms before its singing
+};
+
 class TimingToolHost {
 public:
     virtual ~TimingToolHost() = default;
@@ -34,6 +44,10 @@ public:
     // choice and whether it closed by OK.
     virtual void FillStyleDialog(const FillStyleQuery& Query,
                                  std::function<void(const FillStyleQuery&, bool Ok)> Done) {}
+    // The count-down dialog, modeless; Done runs when it closes, with the
+    // choice and whether it closed by OK.
+    virtual void CountDownDialog(const CountDownQuery& Query,
+                                 std::function<void(const CountDownQuery&, bool Ok)> Done) {}
     // The lead-in prompt, in centiseconds; true after OK.
     virtual bool LeadInDialog(int& Value) { return false; }
 };

@@ -6,6 +6,7 @@
 #include "commands/edit/EntryCommands.h"
 #include "commands/effects/OverrideCodeCommands.h"
 #include "commands/effects/KaraokeCommands.h"
+#include "commands/effects/KaraokeLayoutCommands.h"
 #include "commands/file/FileMenuCommands.h"
 #include "commands/find/ContentSearches.h"
 #include "commands/find/FindCommands.h"
@@ -59,4 +60,5 @@ void ComposeEditor(Editor& Ed)
     RegisterBatchReplaceCommands(Ed);
     RegisterTimesInputCommand(Ed);
     RegisterKaraokeCommands(Ed);
+    RegisterKaraokeLayoutCommands(Ed);
 }

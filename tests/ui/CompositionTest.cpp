@@ -38,10 +38,10 @@ namespace {
 const QStringList kNotBuiltYet = {
     // Bilingual subtitles and Chinese conversion: not built yet.
     "Action_CheckDoubleLanguage", "Action_AutoBilingual", "Action_ManualBilingul",
-    // Effects: karaoke and 3D: not built yet.
-    "Action_KalaOkStyle",
-    "Action_KalaOKCountDown", "Action_EditCountDown", "Action_DelCountDown", "Action_KalaOKSwitchUpDown",
-    "Action_KalaOkCancel", "Action_3DSub", "Action_2DSub",
+    // Effects: karaoke layout and 3D: not built yet.
+    "Action_KalaOkStyle", "Action_3DSub", "Action_2DSub",
+    // Editing the count-down lines runs the override-tag editor on them.
+    "Action_EditCountDown",
     // Batch processing: not built yet.
     "Action_Batch",
     // The SUP export: its command is not built yet (the player side it

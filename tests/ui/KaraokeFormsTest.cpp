@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QMenu>
 #include <QPushButton>
@@ -147,6 +148,61 @@ TEST_F(KaraokeFormsTest, TheLockIsOfferedWhileTimingFromTheFilmCanStart)
     w->IdlePass();
     Settle();
     EXPECT_FALSE(lock->isEnabled());
+}
+
+TEST(KaraokeLayoutFormsTest, CountDownDialogFromTheMenuInsertsInOneStep)
+{
+    QTemporaryDir config;
+    RegistryFolderScope store{config.path()};
+    QTemporaryDir files;
+    const QString ass = files.filePath(QStringLiteral("song.ass"));
+    ASSERT_TRUE(testsupport::WriteBytes(
+        ass, "[Script Info]\r\nScriptType: v4.00+\r\nPlayResX: 1920\r\nPlayResY: 1080\r\n\r\n[V4+ Styles]\r\n"
+             "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, Bold, "
+             "Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, Shadow, "
+             "Alignment, MarginL, MarginR, MarginV, Encoding\r\n"
+             "Style: KalaOkUpLine,Arial,48,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,2,1,1,"
+             "30,30,20,1\r\n"
+             "Style: KalaOkDownLine,Arial,48,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,2,1,"
+             "3,30,30,20,1\r\n\r\n[Events]\r\n"
+             "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n"
+             "Dialogue: 1,0:01:00.00,0:01:05.00,KalaOkUpLine,,0000,0000,0000,,{\\K150\\K50}a{\\K100}b\r\n"
+             "Dialogue: 2,0:01:03.00,0:01:08.00,KalaOkDownLine,,0000,0000,0000,,{\\K150\\K60}c{\\K90}d\r\n"));
+    auto w = testsupport::StartMainForm({QStringLiteral("lumetra"), ass});
+    Editor& ed = w->editor();
+    ASSERT_EQ(ed.Doc.Count(), 2);
+    ed.Doc.Selection.SetItemIndex(0);
+    ed.Doc.Selection.SetSelected(0, true);
+
+    QAction* a = w->action(QStringLiteral("Action_KalaOKCountDown"));
+    ASSERT_TRUE(w->menu(QStringLiteral("KalaOkStyleSub"))->actions().contains(a));
+    w->IdlePass();
+    ASSERT_TRUE(a->isEnabled());
+    a->trigger();
+    Settle();
+    auto* form = w->findChild<TCountDownForm*>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->isModal());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("所选字幕条入演唱倒计时提示"));
+    EXPECT_EQ(ed.DoNotClose, quintptr(form));
+    EXPECT_EQ(form->SymbolComboBox->currentText(), QStringLiteral("●"));
+    EXPECT_EQ(form->SymbolNumComboBox->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(form->FirstBarDropDown->value(), 150);
+    EXPECT_EQ(form->BeatAdvTrackBarDropDown->value(), 60);
+    EXPECT_EQ(form->TestPanel->text(), QStringLiteral("点此按钮打开频或音乐测试其节拍数")) << "no film plays";
+    form->BeatAdvTrackBarDropDown->setValue(120);
+    form->FirstBarDropDown->setValue(50);
+    testsupport::ScriptedMsgBox boxes;
+    QTest::mouseClick(form->OKButton, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(ed.DoNotClose, 0u);
+    ASSERT_EQ(ed.Doc.Count(), 5);
+    EXPECT_EQ(ed.Doc.Items()[3], QStringLiteral("{\\pos(30,1009)}●"));
+    EXPECT_EQ(ed.Doc.TimeList()[3], QStringLiteral("00:01:01,000 --> 00:01:01,500"));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    ed.Actions.Execute(ActionId::Action_Undo);
+    EXPECT_EQ(ed.Doc.Count(), 2);
+    UnregisterOpenedFile(ass);
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 
 class Editor;
 class KaraokeRecorder;
+class BeatTapper;
 class QAction;
+class QComboBox;
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
@@ -20,6 +22,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QToolButton;
+struct CountDownQuery;
 struct FillStyleQuery;
 
 // The strip under the line on which the stamps are marked.
@@ -118,4 +121,34 @@ public:
     QLabel* Label1;
     QPushButton* OkButton;
     QPushButton* CancelButton;
+};
+
+// "所选字幕条入演唱倒计时提示": the count-down symbol, count and size, the
+// song's tempo (typed, or measured by tapping along with the film) and how
+// long a sung line shows before its singing. Modeless, stays on top.
+class TCountDownForm : public DialogForm {
+    Q_OBJECT
+public:
+    TCountDownForm(Editor& Ed, const CountDownQuery& Query, QWidget* Parent = nullptr);
+    ~TCountDownForm() override;
+    CountDownQuery Choice() const;
+    BeatTapper& Tapper() { return *tapper_; }
+
+    QComboBox* SymbolNumComboBox;
+    QComboBox* SymbolComboBox;
+    QSpinBox* fscAdvTrackBarDropDown;
+    QLabel* BeatLabel;
+    QSpinBox* BeatAdvTrackBarDropDown;
+    QSpinBox* TestBeatNumAdvTrackBarDropDown;
+    QPushButton* TestPanel;
+    QSpinBox* FirstBarDropDown;
+    QPushButton* OKButton;
+    QPushButton* CancelButton;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    void showTapper();
+    BeatTapper* tapper_;
 };

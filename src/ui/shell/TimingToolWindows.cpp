@@ -67,6 +67,19 @@ void TimingToolWindows::FillStyleDialog(const FillStyleQuery& Query,
     form->show();
 }
 
+void TimingToolWindows::CountDownDialog(const CountDownQuery& Query,
+                                        std::function<void(const CountDownQuery&, bool Ok)> Done)
+{
+    auto* form = new TCountDownForm(ed_, Query, host_.DialogParent());
+    host_.SetToolWindow(form);
+    DialogHost* host = &host_;
+    QObject::connect(form, &QDialog::finished, form, [form, host, Done](int Result) {
+        host->SetToolWindow(nullptr);
+        Done(form->Choice(), Result == QDialog::Accepted);
+    });
+    form->show();
+}
+
 bool TimingToolWindows::LeadInDialog(int& Value)
 {
     TBeforTimeForm form(host_.DialogParent());

@@ -23,6 +23,8 @@ public:
     void ShowKaraokeRecorder(std::unique_ptr<KaraokeRecorder> Recorder) override;
     void FillStyleDialog(const FillStyleQuery& Query,
                          std::function<void(const FillStyleQuery&, bool Ok)> Done) override;
+    void CountDownDialog(const CountDownQuery& Query,
+                         std::function<void(const CountDownQuery&, bool Ok)> Done) override;
     bool LeadInDialog(int& Value) override;
 
 private:
