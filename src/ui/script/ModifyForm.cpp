@@ -9,7 +9,7 @@
 #include "core/TextItems.h"
 #include "core/TimeCode.h"
 #include "editing/EditorPaneText.h"
-#include "editor/DoubleLanguageStatus.h"
+#include "bilingual/DoubleLanguageStatus.h"
 #include "editor/Editor.h"
 #include "editor/Options.h"
 #include "editor/PlayerControl.h"
