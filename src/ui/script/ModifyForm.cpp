@@ -722,6 +722,10 @@ void TModifyForm::showMode(Mode M)
     DefaultButton->setVisible(M == Mode::TagCode);
     PlayThisBox->setEnabled(M != Mode::TagCode);
     PlayerControlOf(ed_).Pick.LineScaleMoveMode = scale;
+    // A karaoke length belongs to a piece of text, the whole-line karaoke to entries.
+    if (auto* kala = findChild<QSpinBox*>(QStringLiteral("KalaOkAdvTrackBarDropDown")))
+        kala->setEnabled(M == Mode::TextSelection);
+    KalaOKCheckBox->setEnabled(M != Mode::TextSelection);
     switch (M) {
     case Mode::TextSelection:
         setWindowTitle(transform_ ? kCaptionTransform : kCaptionText);
