@@ -419,4 +419,27 @@ TEST_F(ModifyFormTest, LrcPreviewCodeBackToItsDefault)
     EXPECT_EQ(f->findChild<QLineEdit*>(QStringLiteral("SideLineWidthEdit"))->text(), QStringLiteral("5"));
 }
 
+// Another current entry reloads the dialog; a selection of words takes in
+// the codes in front of them when the dialog is asked to choose them.
+TEST_F(ModifyFormTest, FollowsTheEntryAndTakesInTheCodesOfASelection)
+{
+    Current(0);
+    TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->SizeComboBox->currentText(), QStringLiteral("20"));
+    Current(1);
+    EXPECT_EQ(f->SizeComboBox->currentText(), QStringLiteral("18"));
+    const QString text = pane()->toPlainText();
+    const int at = int(text.indexOf(QStringLiteral("文字")));
+    QTextCursor c = pane()->textCursor();
+    c.setPosition(at);
+    c.setPosition(at + 1, QTextCursor::KeepAnchor);
+    pane()->setTextCursor(c);
+    EXPECT_EQ(f->SelTexTLabel->text(), QStringLiteral("文"));
+    f->AutoSelCheckBoxClick();
+    EXPECT_TRUE(pane()->textCursor().selectedText().startsWith(QStringLiteral("{\\b0}"))) 
+        << pane()->textCursor().selectedText().toStdString();
+    EXPECT_TRUE(f->SelTexTLabel->text().startsWith(QStringLiteral("文")));
+}
+
 } // namespace

@@ -44,6 +44,7 @@
 #include <QSpinBox>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -108,6 +109,10 @@ TModifyForm::TModifyForm(Editor& Ed, QTextEdit* EntryEditor, QWidget* Parent)
                 (selected && (c.selectionStart() != selStart_ || c.selectionEnd() - c.selectionStart() != selLength_)))
                 Reload();
         });
+    // A selection made with the mouse takes in its codes (when chosen).
+    if (editor_)
+        editor_->viewport()->installEventFilter(this);
+    connect(AutoSelCheckBox, &QCheckBox::clicked, this, &TModifyForm::AutoSelCheckBoxClick);
     connect(&VideoOverlayOf(ed_), &VideoOverlay::PointPicked, this, &TModifyForm::pickTaken);
     // The window may outlive the editor when the program ends with it open.
     connect(&ed_, &QObject::destroyed, this, [this] { editorGone_ = true; });
@@ -717,6 +722,10 @@ void TModifyForm::showMode(Mode M)
     DefaultButton->setVisible(M == Mode::TagCode);
     PlayThisBox->setEnabled(M != Mode::TagCode);
     PlayerControlOf(ed_).Pick.LineScaleMoveMode = scale;
+    // A karaoke length belongs to a piece of text, the whole-line karaoke to entries.
+    if (auto* kala = findChild<QSpinBox*>(QStringLiteral("KalaOkAdvTrackBarDropDown")))
+        kala->setEnabled(M == Mode::TextSelection);
+    KalaOKCheckBox->setEnabled(M != Mode::TextSelection);
     switch (M) {
     case Mode::TextSelection:
         setWindowTitle(transform_ ? kCaptionTransform : kCaptionText);
@@ -1064,6 +1073,11 @@ void TModifyForm::refreshButtons()
 
 bool TModifyForm::eventFilter(QObject* Watched, QEvent* Event)
 {
+    if (editor_ && Watched == editor_->viewport() && Event->type() == QEvent::MouseButtonRelease) {
+        // After the editor has taken the release.
+        QTimer::singleShot(0, this, &TModifyForm::AutoSelCheckBoxClick);
+        return DialogForm::eventFilter(Watched, Event);
+    }
     if (Event->type() == QEvent::MouseButtonDblClick && Watched->objectName() == QLatin1String("FonTGroupBox")) {
         FontDialogOpen();
         return true;
@@ -1185,6 +1199,23 @@ void TModifyForm::FontDialogOpen()
     }
     SetCmdStr();
     Applly();
+}
+
+void TModifyForm::AutoSelCheckBoxClick()
+{
+    if (!editor_ || mode_ != Mode::TextSelection || !AutoSelCheckBox->isChecked())
+        return;
+    const QTextCursor c = editor_->textCursor();
+    if (!c.hasSelection())
+        return;
+    const TextSelection sel{c.selectionStart(), c.selectionEnd() - c.selectionStart()};
+    const TextSelection snapped = SelScriptSelection(editorText(), sel, transform_);
+    if (snapped == sel || snapped.Length <= 0)
+        return;
+    QTextCursor n = editor_->textCursor();
+    n.setPosition(snapped.Start);
+    n.setPosition(snapped.Start + snapped.Length, QTextCursor::KeepAnchor);
+    editor_->setTextCursor(n);  // the selection change reloads the dialog
 }
 
 // ---- the film -------------------------------------------------------------

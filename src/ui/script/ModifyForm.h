@@ -67,6 +67,9 @@ public:
     QWidget* BoundControl() const { return editControl_; }
     // Applies the code now (the Apply button).
     void Applly();
+    // With "在文本编辑框中自动选择…" checked, the entry editor's selection
+    // takes in the codes that belong to it (run after each mouse selection).
+    void AutoSelCheckBoxClick();
     // The font dialog on the font controls (a double click on the font group).
     void FontDialogOpen();
     // Shows the font dialog; false when cancelled. Tests replace it.
