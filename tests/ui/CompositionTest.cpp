@@ -44,7 +44,7 @@ const QStringList kNotBuiltYet = {
     // Effects: the override-tag editor (also behind moving the selection,
     // deleting codes and the LRC preview codes), karaoke and 3D: not built yet.
     "Action_ModifyCmd", "Action_MoveSel", "Action_DelScriptCmd", "Action_LrcScriTagsCode",
-    "Action_KalaOkStyle", "Action_3DSub", "Action_2DSub",
+    "Action_3DSub", "Action_2DSub",
     // Editing the count-down lines runs the override-tag editor on them.
     "Action_EditCountDown",
     // Batch processing: not built yet.
