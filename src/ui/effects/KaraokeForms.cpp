@@ -3,6 +3,8 @@
 
 #include "commands/effects/KaraokeLayoutCommands.h"
 #include "commands/effects/KaraokeRecorder.h"
+#include "commands/script/StyleLending.h"
+#include "editor/VideoOverlay.h"
 #include "core/MsgBox.h"
 #include "editor/Editor.h"
 #include "editor/PlayerControl.h"
@@ -756,6 +758,10 @@ TKalaOkStyleForm::TKalaOkStyleForm(Editor& Ed, std::unique_ptr<KaraokeLayoutSess
         ag->addWidget(b, i % 3, i / 3);
     }
     pg->addWidget(align, 1, 2, 5, 1);
+    AutoMarginCheckBox = new QCheckBox(QStringLiteral("长按鼠标从视频画面中获取"), pos);
+    AutoMarginCheckBox->setObjectName(QStringLiteral("AutoMarginCheckBox"));
+    AutoMarginCheckBox->setChecked(true);
+    pg->addWidget(AutoMarginCheckBox, 6, 0, 1, 3);
     main->addWidget(pos);
 
     auto* buttons = new QHBoxLayout;
@@ -817,8 +823,40 @@ TKalaOkStyleForm::TKalaOkStyleForm(Editor& Ed, std::unique_ptr<KaraokeLayoutSess
         if (Name == ActionName(ActionId::Action_Undo) || Name == ActionName(ActionId::Action_Redo))
             showState();
     });
+    ClearCoordinate(ed_.Player().Pick.VideoCoor);
+    connect(&VideoOverlayOf(ed_), &VideoOverlay::PointPicked, this, &TKalaOkStyleForm::takePick);
+    connect(&ed_.Player(), &PlayerControl::PlayerChanged, this, &TKalaOkStyleForm::showState);
     showState();
+    marginChanged();
     CancelButton->setFocus();
+}
+
+void TKalaOkStyleForm::marginChanged()
+{
+    ::MarginChanged(ed_.Player().Pick.ModifyCoor, QString::number(MarginLBarDropDown->value()),
+                    QString::number(MarginRBarDropDown->value()), QString::number(MarginVBarDropDown->value()),
+                    qMax(0, AlignmenTRadioGroup->checkedId()), session_->PlayResX, session_->PlayResY);
+}
+
+void TKalaOkStyleForm::takePick()
+{
+    const std::optional<PickedMargins> m =
+        ::ScreenToPos(ed_.Player().Pick.VideoCoor, AutoMarginCheckBox->isVisible() && AutoMarginCheckBox->isChecked(),
+                      qMax(0, AlignmenTRadioGroup->checkedId()), session_->PlayResX, session_->PlayResY);
+    if (!m)
+        return;
+    const auto take = [](QSpinBox* Box, const std::optional<QString>& V) {
+        if (V)
+            Box->setValue(qRound(V->toDouble()));
+    };
+    take(MarginLBarDropDown, m->MarginL);
+    take(MarginRBarDropDown, m->MarginR);
+    take(MarginVBarDropDown, m->MarginV);
+    AppllyButton->click();
+    (m->Focus == MarginEdit::MarginL   ? MarginLBarDropDown
+     : m->Focus == MarginEdit::MarginR ? MarginRBarDropDown
+                                       : MarginVBarDropDown)
+        ->setFocus();
 }
 
 TKalaOkStyleForm::~TKalaOkStyleForm()
@@ -835,6 +873,7 @@ void TKalaOkStyleForm::closeEvent(QCloseEvent* Event)
 
 void TKalaOkStyleForm::showState()
 {
+    AutoMarginCheckBox->setVisible(ed_.Host().PlayerWindowOpen());
     AppllyButton->setEnabled(session_->ChangeID > 0);
     const Action* undo = ed_.Actions.Find(ActionId::Action_Undo);
     const Action* redo = ed_.Actions.Find(ActionId::Action_Redo);
@@ -864,6 +903,7 @@ void TKalaOkStyleForm::SetKaLaOKStyle()
     LineSpaceBarDropDown->setValue(k.UpMargin.MarginV - k.DownMargin.MarginV);
     isSeting_ = true;
     showState();
+    marginChanged();
 }
 
 void TKalaOkStyleForm::GetKaLaOKStyle(QObject* Sender)
@@ -899,4 +939,5 @@ void TKalaOkStyleForm::GetKaLaOKStyle(QObject* Sender)
         LineSpaceBarDropDown->setValue(k.UpMargin.MarginV - k.DownMargin.MarginV);
     }
     showState();
+    marginChanged();
 }

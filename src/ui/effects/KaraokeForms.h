@@ -176,6 +176,7 @@ public:
     QSpinBox* LineSpaceBarDropDown;
     QCheckBox* LockLineSpaceCheckBox;
     QButtonGroup* AlignmenTRadioGroup;
+    QCheckBox* AutoMarginCheckBox;
     QPushButton* DisplayButton;
     QCheckBox* PlayThisCheckBox;
     QPushButton* AppllyButton;
@@ -193,6 +194,10 @@ protected:
 
 private:
     void showState();
+    // The shown row's anchor goes to the overlay marker; a point picked on
+    // the video sets the shown row's margins and applies them.
+    void marginChanged();
+    void takePick();
     Editor& ed_;
     std::unique_ptr<KaraokeLayoutSession> session_;
     bool isSeting_ = true;
