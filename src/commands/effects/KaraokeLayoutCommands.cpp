@@ -134,15 +134,8 @@ int InsertCountDownLines(Editor& Ed, const CountDownQuery& Query, int& Skipped)
             sel.SetItemIndex(qMin(selected.first(), doc.Count() - 1));
     }
     Skipped = int(keep.size());
-    if (handled > 0) {
+    if (handled > 0)
         doc.ModifySaved = false;
-        Registry reg;
-        if (reg.OpenKey(StypeKey(), true)) {
-            reg.WriteInteger(QStringLiteral("SymbolCount"), n);
-            reg.WriteInteger(QStringLiteral("Scale"), Query.Scale);
-            reg.WriteString(QStringLiteral("Symbol"), symbol);
-        }
-    }
     doc.RequestCurrentEntryRefresh();
     return handled;
 }
@@ -171,13 +164,17 @@ void Action_KalaOKCountDownExecute(Editor& Ed)
     q.Lead = ready;
     Editor* ed = &Ed;
     Ed.TimingTools().CountDownDialog(q, [ed](const CountDownQuery& Chosen, bool Ok) {
-        {
-            Registry reg;
-            if (reg.OpenKey(StypeKey(), true))
-                reg.WriteInteger(QStringLiteral("BeatMax"), Chosen.BeatMax);
-        }
         if (!Ok)
             return;
+        {
+            Registry reg;
+            if (reg.OpenKey(StypeKey(), true)) {
+                reg.WriteInteger(QStringLiteral("SymbolCount"), qBound(1, Chosen.SymbolCount, 9));
+                reg.WriteInteger(QStringLiteral("BeatMax"), Chosen.BeatMax);
+                reg.WriteInteger(QStringLiteral("Scale"), Chosen.Scale);
+                reg.WriteString(QStringLiteral("Symbol"), Chosen.Symbol.trimmed().left(1));
+            }
+        }
         int skipped = 0;
         const int handled = InsertCountDownLines(*ed, Chosen, skipped);
         PlayerControl& pc = ed->Player();
