@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class KaraokeLayoutSession;
 class KaraokeRecorder;
 
 // What the fill-style window shows and gives back.
@@ -48,6 +49,9 @@ public:
     // choice and whether it closed by OK.
     virtual void CountDownDialog(const CountDownQuery& Query,
                                  std::function<void(const CountDownQuery&, bool Ok)> Done) {}
+    // The two-row layout window, modeless; the window keeps the session and
+    // finishes it when it closes.
+    virtual void ShowKaraokeLayout(std::unique_ptr<KaraokeLayoutSession> Session) {}
     // The lead-in prompt, in centiseconds; true after OK.
     virtual bool LeadInDialog(int& Value) { return false; }
 };

@@ -9,6 +9,7 @@
 #include "editor/Editor.h"
 #include "editor/FileCommands.h"
 #include "editor/TimingToolHost.h"
+#include "effects/KaraokeLayout.h"
 #include "platform/Registry.h"
 #include "script/DialogFields.h"
 #include "script/ScriptHead.h"
@@ -294,6 +295,53 @@ TEST_F(KaraokeLayoutCommandsTest, TempoFromTaps)
     t.Tap(true, 200);
     EXPECT_EQ(t.BeatCount, -1);
     EXPECT_FALSE(t.Testing);
+}
+
+TEST_F(KaraokeLayoutCommandsTest, LayoutAppliesInOneStepReadsBackAndDoesNotDrift)
+{
+    const QString file = dir.filePath(QStringLiteral("plain.ass"));
+    ASSERT_TRUE(testsupport::WriteBytes(
+        file, QByteArray("\xEF\xBB\xBF[Script Info]\r\nScriptType: v4.00+\r\nPlayResX: 1920\r\nPlayResY: 1080\r\n\r\n"
+                         "[V4+ Styles]\r\nFormat: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, "
+                         "OutlineColour, BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, "
+                         "Angle, BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\r\n") +
+                  kStyles +
+                  "\r\n[Events]\r\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n"
+                  "Dialogue: 0,0:00:10.00,0:00:14.00,Default,,0000,0000,0000,,{\\K50}a{\\K80}b\r\n"
+                  "Dialogue: 0,0:00:12.00,0:00:16.00,Default,,0000,0000,0000,,{\\K60}c\r\n"
+                  "Dialogue: 0,0:00:17.00,0:00:20.00,Default,,0000,0000,0000,,{\\K70}d\r\n"));
+    ASSERT_TRUE(OpenSourceFile(*ed, file, 0, 0, -1));
+    Select({0});
+    ed->UndoCommand(QStringLiteral("earlier"), kUndoSnapshot, UndoItemKind::Snapshot);
+    auto session = std::make_unique<KaraokeLayoutSession>(*ed);
+    EXPECT_TRUE(session->NewLayout);
+    EXPECT_EQ(session->Caption(), QStringLiteral("设置Karaoke字幕整体布局方式"));
+    EXPECT_EQ(session->Layout.UpMargin, (TKalaOKMargin{100, 100, 124, 2})) << "a 48-pixel style";
+    EXPECT_EQ(session->Layout.DownMargin, (TKalaOKMargin{100, 100, 60, 8}));
+    EXPECT_EQ(ed->Undo.UndoEOF, 1);
+    // A rule amount that is no whole number of centiseconds.
+    session->Layout.BeforTime = 1505;
+    const auto once = ExpectReversible(*ed, [&] { session->Apply(); });
+    EXPECT_EQ(once.Items, QStringList({"{\\K300\\K50}a{\\K80}b", "{\\K150\\K60}c", "{\\K150\\K70}d"}));
+    EXPECT_EQ(once.TimeList, QStringList({L("00:00:07,000", "00:00:14,000"), L("00:00:10,500", "00:00:16,000"),
+                                          L("00:00:15,500", "00:00:20,000")}));
+    EXPECT_EQ(field(0, 3), QStringLiteral("KalaOkUpLine"));
+    EXPECT_EQ(field(1, 3), QStringLiteral("KalaOkDownLine"));
+    EXPECT_EQ(field(1, 0), QStringLiteral("2"));
+    EXPECT_GE(GetScriptStyleRecordIndex(once.ScriptHeadList, QStringLiteral("KalaOkDownLine")), 0);
+    // Applied again: the starts stay where they were.
+    session->Apply();
+    EXPECT_EQ(testsupport::CaptureState(ed->Doc), once);
+    session.reset();
+    EXPECT_EQ(ed->Undo.UndoEOF, -1);
+
+    // Opened again: the layout read back from the document.
+    KaraokeLayoutSession again(*ed);
+    EXPECT_FALSE(again.NewLayout);
+    EXPECT_EQ(again.Caption(), QStringLiteral("编辑Karaoke字幕整体布局方式"));
+    EXPECT_EQ(again.Layout.UpMargin, (TKalaOKMargin{100, 100, 124, 2}));
+    EXPECT_EQ(again.Layout.DownMargin, (TKalaOKMargin{100, 100, 60, 8}));
+    EXPECT_EQ(again.Layout.FirstTime, 3000);
 }
 
 } // namespace

@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -202,6 +203,43 @@ TEST(KaraokeLayoutFormsTest, CountDownDialogFromTheMenuInsertsInOneStep)
     ASSERT_EQ(boxes.shown().size(), 1u);
     ed.Actions.Execute(ActionId::Action_Undo);
     EXPECT_EQ(ed.Doc.Count(), 2);
+
+    // The two-row layout window: an existing layout read back, applied
+    // twice, its undo reaching only its own applications.
+    ed.Doc.Selection.SetItemIndex(0);
+    QAction* layout = w->action(QStringLiteral("Action_KalaOkStyle"));
+    ASSERT_TRUE(w->menu(QStringLiteral("KalaOkStyleSub"))->actions().contains(layout));
+    w->IdlePass();
+    EXPECT_EQ(layout->text(), QStringLiteral("编辑整体布局..."));
+    const int depth = int(ed.Undo.UndoStackList.size());
+    layout->trigger();
+    Settle();
+    auto* style = w->findChild<TKalaOkStyleForm*>();
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->windowTitle(), QStringLiteral("编辑Karaoke字幕整体布局方式"));
+    EXPECT_EQ(style->MarginLBarDropDown->value(), 30) << "the upper row's own margins";
+    EXPECT_EQ(style->MarginVBarDropDown->value(), 20);
+    EXPECT_FALSE(style->AppllyButton->isEnabled());
+    EXPECT_FALSE(style->UndoButton->isEnabled());
+    QTest::mouseClick(style->ShowTimeRadioGroup->button(2), Qt::LeftButton);
+    style->ShowBarDropDown->setValue(1000);
+    EXPECT_TRUE(style->AppllyButton->isEnabled());
+    QTest::mouseClick(style->AppllyButton, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(ed.Doc.Items()[1], QStringLiteral("{\\K100\\K60}c{\\K90}d"));
+    EXPECT_EQ(ed.Doc.TimeList()[1], QStringLiteral("00:01:03,500 --> 00:01:08,000"));
+    EXPECT_EQ(ed.Undo.UndoStackList.size(), depth + 1);
+    w->IdlePass();
+    EXPECT_TRUE(style->UndoButton->isEnabled());
+    QTest::mouseClick(style->UndoButton, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(ed.Doc.TimeList()[1], QStringLiteral("00:01:03,000 --> 00:01:08,000"));
+    w->IdlePass();
+    EXPECT_FALSE(style->UndoButton->isEnabled()) << "undo stops where the window opened";
+    QTest::mouseClick(style->CancelButton, Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(ed.DoNotClose, 0u);
+    EXPECT_EQ(ed.Undo.UndoEOF, -1);
     UnregisterOpenedFile(ass);
 }
 

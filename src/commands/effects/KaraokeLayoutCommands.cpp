@@ -21,6 +21,7 @@
 #include "script/Style.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -133,15 +134,8 @@ int InsertCountDownLines(Editor& Ed, const CountDownQuery& Query, int& Skipped)
             sel.SetItemIndex(qMin(selected.first(), doc.Count() - 1));
     }
     Skipped = int(keep.size());
-    if (handled > 0) {
+    if (handled > 0)
         doc.ModifySaved = false;
-        Registry reg;
-        if (reg.OpenKey(StypeKey(), true)) {
-            reg.WriteInteger(QStringLiteral("SymbolCount"), n);
-            reg.WriteInteger(QStringLiteral("Scale"), Query.Scale);
-            reg.WriteString(QStringLiteral("Symbol"), symbol);
-        }
-    }
     doc.RequestCurrentEntryRefresh();
     return handled;
 }
@@ -170,13 +164,17 @@ void Action_KalaOKCountDownExecute(Editor& Ed)
     q.Lead = ready;
     Editor* ed = &Ed;
     Ed.TimingTools().CountDownDialog(q, [ed](const CountDownQuery& Chosen, bool Ok) {
-        {
-            Registry reg;
-            if (reg.OpenKey(StypeKey(), true))
-                reg.WriteInteger(QStringLiteral("BeatMax"), Chosen.BeatMax);
-        }
         if (!Ok)
             return;
+        {
+            Registry reg;
+            if (reg.OpenKey(StypeKey(), true)) {
+                reg.WriteInteger(QStringLiteral("SymbolCount"), qBound(1, Chosen.SymbolCount, 9));
+                reg.WriteInteger(QStringLiteral("BeatMax"), Chosen.BeatMax);
+                reg.WriteInteger(QStringLiteral("Scale"), Chosen.Scale);
+                reg.WriteString(QStringLiteral("Symbol"), Chosen.Symbol.trimmed().left(1));
+            }
+        }
         int skipped = 0;
         const int handled = InsertCountDownLines(*ed, Chosen, skipped);
         PlayerControl& pc = ed->Player();
@@ -347,9 +345,193 @@ void KalaOkCancel(Editor& Ed, bool Interactive)
     doc.ModifySaved = false;
 }
 
+// ---- two-row layout ---------------------------------------------------------------
+
+namespace {
+
+QStringList SavedStyleFields(const Document& Doc)
+{
+    QStringList r;
+    for (const QString& d : Doc.ScriptDialogList())
+        r << GetScriptDialogFiled(d, 3);
+    return r;
+}
+
+} // namespace
+
+KaraokeLayoutSession::KaraokeLayoutSession(Editor& Ed) : ed_(Ed)
+{
+    Document& doc = Ed.Doc;
+    current_ = doc.Selection.ItemIndex();
+    Symbol = GetSymbol(Ed);
+    const TScriptHead head = GetScriptStyleRecord(doc.ScriptHeadList(), 0, doc.SubTitleFileProperties.Subtitles, Ed.Batch());
+    PlayResX = head.PlayResX;
+    PlayResY = head.PlayResY;
+    const QStringList& h = doc.ScriptHeadList();
+    NewLayout = GetScriptStyleRecordIndex(h, kUpLine) < 0 || GetScriptStyleRecordIndex(h, kDownLine) < 0;
+    if (NewLayout) {
+        // The rows look like the current entry's style.
+        const QString style = current_ >= 0 && current_ < doc.Count()
+                                  ? GetScriptDialogFiled(doc.ScriptDialogList()[current_], 3)
+                                  : QString();
+        if (!StyleOf(h, style, UpLineStyle))
+            UpLineStyle = head.Style;
+        DownLineStyle = UpLineStyle;
+        Layout = NewKalaOKSubtitleStyle(PlayResX, PlayResY, UpLineStyle.FontSize,
+                                        RegReadInt(StypeKey(), QStringLiteral("BeforTime"), 1500),
+                                        RegReadInt(StypeKey(), QStringLiteral("FirstTime"), 3000),
+                                        RegReadInt(StypeKey(), QStringLiteral("MaxBeforTime"), 0),
+                                        RegReadInt(StypeKey(), QStringLiteral("BeforType"), 2));
+        ChangeID = 1;
+    } else {
+        GetKalaOKSubtitleStyle();
+    }
+    Ed.Undo.UndoEOF = int(Ed.Undo.UndoStackList.size());
+    Ed.Undo.CanRedo = false;
+}
+
+KaraokeLayoutSession::~KaraokeLayoutSession()
+{
+    Finish();
+}
+
+QString KaraokeLayoutSession::Caption() const
+{
+    return InterfaceText(NewLayout ? QStringLiteral("设置") : QStringLiteral("编辑")) +
+           InterfaceText(QStringLiteral("Karaoke字幕整体布局方式"));
+}
+
+void KaraokeLayoutSession::GetKalaOKSubtitleStyle()
+{
+    const Document& doc = ed_.Doc;
+    Layout = ReadKaraokeLayout({doc.Items(), doc.TimeList(), doc.ScriptDialogList()}, Symbol,
+                               RegReadInt(StypeKey(), QStringLiteral("MaxBeforTime"), 15));
+    const QStringList& h = doc.ScriptHeadList();
+    StyleOf(h, kUpLine, UpLineStyle);
+    if (!StyleOf(h, kDownLine, DownLineStyle))
+        DownLineStyle = UpLineStyle;
+    auto margin = [](const TStyle& S) {
+        return TKalaOKMargin{int(std::lround(S.MarginL)), int(std::lround(S.MarginR)), int(std::lround(S.MarginV)),
+                             S.Alignment};
+    };
+    Layout.UpMargin = margin(UpLineStyle);
+    Layout.DownMargin = margin(DownLineStyle);
+}
+
+void KaraokeLayoutSession::Apply()
+{
+    Document& doc = ed_.Doc;
+    ed_.UndoCommand(ed_.Actions.HintOf(ActionId::Action_KalaOkStyle), kUndoSnapshot, UndoItemKind::Snapshot);
+    ed_.Undo.CanRedo = true;
+    {
+        EntryListLock lock(doc.Selection);
+        const QStringList saved = SavedStyleFields(doc);
+        KalaOkCancel(ed_, false);
+        TStyle up = UpLineStyle;
+        up.Name = kUpLine;
+        up.MarginL = Layout.UpMargin.MarginL;
+        up.MarginR = Layout.UpMargin.MarginR;
+        up.MarginV = Layout.UpMargin.MarginV;
+        up.Alignment = Layout.UpMargin.Alignment;
+        TStyle down = DownLineStyle;
+        down.Name = kDownLine;
+        down.MarginL = Layout.DownMargin.MarginL;
+        down.MarginR = Layout.DownMargin.MarginR;
+        down.MarginV = Layout.DownMargin.MarginV;
+        down.Alignment = Layout.DownMargin.Alignment;
+        InsertScriptStyleRecord(doc, up, false, false);
+        InsertScriptStyleRecord(doc, down, false, false);
+        KaraokeEntries e{doc.Items(), doc.TimeList(), doc.ScriptDialogList()};
+        ApplyKaraokeLayout(e, saved, Layout, NewLayout, Symbol);
+        for (int i = 0; i < doc.Count(); ++i) {
+            if (doc.Items()[i] != e.Texts[i])
+                doc.SetItem(i, e.Texts[i]);
+            if (doc.TimeList()[i] != e.Times[i])
+                doc.SetTimeLine(i, e.Times[i]);
+            if (doc.ScriptDialogList()[i] != e.Dialogs[i])
+                doc.SetScriptDialog(i, e.Dialogs[i]);
+        }
+        doc.Selection.ClearListBoxSelect();
+        if (current_ >= 0 && current_ < doc.Count()) {
+            doc.Selection.SetItemIndex(current_);
+            doc.Selection.SetSelected(current_, true);
+        }
+    }
+    // From now on the rows are the document's own.
+    NewLayout = false;
+    ChangeID = 0;
+    doc.ModifySaved = false;
+    doc.RequestCurrentEntryRefresh();
+}
+
+void KaraokeLayoutSession::Undo()
+{
+    ed_.Actions.Execute(ActionId::Action_Undo);
+    NewLayout = GetScriptStyleRecordIndex(ed_.Doc.ScriptHeadList(), kUpLine) < 0;
+    if (!NewLayout)
+        GetKalaOKSubtitleStyle();
+}
+
+void KaraokeLayoutSession::Redo()
+{
+    ed_.Actions.Execute(ActionId::Action_Redo);
+    NewLayout = GetScriptStyleRecordIndex(ed_.Doc.ScriptHeadList(), kUpLine) < 0;
+    if (!NewLayout)
+        GetKalaOKSubtitleStyle();
+}
+
+void KaraokeLayoutSession::Finish()
+{
+    if (finished_)
+        return;
+    finished_ = true;
+    Registry reg;
+    if (reg.OpenKey(StypeKey(), true)) {
+        reg.WriteInteger(QStringLiteral("BeforTime"), Layout.BeforTime);
+        reg.WriteInteger(QStringLiteral("FirstTime"), Layout.FirstTime);
+        reg.WriteInteger(QStringLiteral("MaxBeforTime"), Layout.MaxBeforTime);
+        reg.WriteInteger(QStringLiteral("BeforType"), Layout.BeforType);
+    }
+    ed_.Undo.CanRedo = true;
+    ed_.Undo.UndoEOF = -1;
+}
+
+void Action_KalaOkStyleExecute(Editor& Ed)
+{
+    const Document& doc = Ed.Doc;
+    if (Is3DSubTitle(doc, Ed.Batch())) {
+        Tell(Ed, QStringLiteral("整体布局编辑"), MB_ICONINFORMATION,
+             QStringLiteral("不能对3D字幕进行本操作，请先转换成2D字幕执行本操作后再重新生成3D字幕。"));
+        return;
+    }
+    const SubtitleKind kind = doc.SubTitleFileProperties.Subtitles;
+    if (kind != SubtitleKind::Ssa && kind != SubtitleKind::Ass) {
+        Tell(Ed, QStringLiteral("提示"), MB_ICONINFORMATION, QStringLiteral("本操作需将字幕文件另存为 SSA 或 ASS 格式！"));
+        return;
+    }
+    int karaoke = 0;
+    for (int i = 0; i < doc.Count() && karaoke < 2; ++i)
+        karaoke += RegExIsMatch(doc.Items()[i], QStringLiteral("{.*?\\\\K.?\\d+.*?}"), RegExOption::IgnoreCase);
+    if (karaoke < 2) {
+        Tell(Ed, QStringLiteral("提示"), MB_ICONINFORMATION,
+             QStringLiteral("需要有两条以上已编辑演唱进度的字幕才能进行本操作！"));
+        return;
+    }
+    Ed.Player().MPCPlayThis(1);
+    Ed.TimingTools().ShowKaraokeLayout(std::make_unique<KaraokeLayoutSession>(Ed));
+}
+
 void RegisterKaraokeLayoutCommands(Editor& Ed)
 {
     ActionTable& t = Ed.Actions;
+    t.Bind(ActionId::Action_KalaOkStyle, [&Ed] { Action_KalaOkStyleExecute(Ed); }, [&Ed](Action& A) {
+        A.Enabled = Ed.Doc.Count() >= 2 && Ed.DoNotClose == 0;
+        // The menu tells whether a layout is there to edit.
+        const QStringList& h = Ed.Doc.ScriptHeadList();
+        A.Caption = InterfaceText(GetScriptStyleRecordIndex(h, kUpLine) >= 0 && GetScriptStyleRecordIndex(h, kDownLine) >= 0
+                                      ? QStringLiteral("编辑整体布局...")
+                                      : QStringLiteral("设置整体布局..."));
+    });
     t.Bind(ActionId::Action_KalaOKCountDown, [&Ed] { Action_KalaOKCountDownExecute(Ed); },
            [&Ed](Action& A) { A.Enabled = Ed.Doc.Selection.SelCount() > 0 && Ed.DoNotClose == 0; });
     t.Bind(ActionId::Action_DelCountDown, [&Ed] { Action_DelCountDownExecute(Ed); });

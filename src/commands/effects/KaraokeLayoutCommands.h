@@ -4,6 +4,9 @@
 // to plain karaoke lines.
 #pragma once
 
+#include "effects/KaraokeLayout.h"
+#include "script/Style.h"
+
 #include <QObject>
 #include <QString>
 
@@ -37,6 +40,49 @@ void Action_KalaOKSwitchUpDownExecute(Editor& Ed);
 // step, only lines with a lead-in touched (their tags kept, the lines
 // selected).
 void KalaOkCancel(Editor& Ed, bool Interactive);
+
+// The two-row layout window's logic: the layout being edited (a new one
+// from the stored times and the current entry's style, or one read back
+// from the document), applying it (one undo step each), stepping back and
+// forth through the applications only, and what closing leaves behind.
+class KaraokeLayoutSession {
+public:
+    explicit KaraokeLayoutSession(Editor& Ed);
+    ~KaraokeLayoutSession();
+    KaraokeLayoutSession(const KaraokeLayoutSession&) = delete;
+    KaraokeLayoutSession& operator=(const KaraokeLayoutSession&) = delete;
+
+    bool NewLayout = true;
+    TKalaOKSubtitleStyle Layout;
+    TStyle UpLineStyle;
+    TStyle DownLineStyle;
+    QString Symbol;
+    int PlayResX = 0;
+    int PlayResY = 0;
+    // A control changed since the last application.
+    int ChangeID = 0;
+    // "设置…" for a new layout, "编辑…" for an existing one.
+    QString Caption() const;
+
+    // Lays the document out as Layout says: one snapshot step.
+    void Apply();
+    // The main window's undo and redo, then the layout read back.
+    void Undo();
+    void Redo();
+    // Layout read back from the document (an existing layout).
+    void GetKalaOKSubtitleStyle();
+    // The times stored, undo unbounded again. Runs once.
+    void Finish();
+
+private:
+    Editor& ed_;
+    int current_ = -1;
+    bool finished_ = false;
+};
+
+// Refused for 3D documents, documents that are not SSA or ASS and fewer than
+// two karaoke lines; otherwise the layout window opens.
+void Action_KalaOkStyleExecute(Editor& Ed);
 
 void RegisterKaraokeLayoutCommands(Editor& Ed);
 

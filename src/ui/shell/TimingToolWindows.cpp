@@ -1,8 +1,10 @@
 // Timing with the film: the film and the karaoke windows.
 #include "ui/shell/TimingToolWindows.h"
 
+#include "commands/effects/KaraokeLayoutCommands.h"
 #include "commands/effects/KaraokeRecorder.h"
 #include "editor/Editor.h"
+#include "editor/PlayerControl.h"
 #include "ui/common/DialogHost.h"
 #include "ui/effects/KaraokeForms.h"
 #include "ui/player/PlayTab.h"
@@ -38,13 +40,13 @@ void TimingToolWindows::CloseFilm()
 
 TimingToolWindows::~TimingToolWindows()
 {
-    delete recorder_.data();
+    delete toolWindow_.data();
 }
 
 void TimingToolWindows::ShowKaraokeRecorder(std::unique_ptr<KaraokeRecorder> Recorder)
 {
     auto* form = new TKalaOkForm(ed_, std::move(Recorder), host_.DialogParent());
-    recorder_ = form;
+    toolWindow_ = form;
     host_.SetToolWindow(form);
     form->show();
     // The main window takes the focus for a moment, then the recorder.
@@ -77,6 +79,18 @@ void TimingToolWindows::CountDownDialog(const CountDownQuery& Query,
         host->SetToolWindow(nullptr);
         Done(form->Choice(), Result == QDialog::Accepted);
     });
+    form->show();
+}
+
+void TimingToolWindows::ShowKaraokeLayout(std::unique_ptr<KaraokeLayoutSession> Session)
+{
+    auto* form = new TKalaOkStyleForm(ed_, std::move(Session), host_.DialogParent());
+    toolWindow_ = form;
+    host_.SetToolWindow(form);
+    // The list does not follow the film while the layout is edited.
+    ed_.Player().ModifyShow = true;
+    Editor* ed = &ed_;
+    QObject::connect(form, &QObject::destroyed, host_.DialogParent(), [ed] { ed->Player().ModifyShow = false; });
     form->show();
 }
 

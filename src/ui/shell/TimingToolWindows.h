@@ -15,7 +15,7 @@ class PlayTab;
 class TimingToolWindows : public TimingToolHost {
 public:
     TimingToolWindows(Editor& Ed, DialogHost& Host, PlayTab& Tab);
-    // A recorder still open finishes while the editor is whole.
+    // A karaoke window still open finishes while the editor is whole.
     ~TimingToolWindows() override;
 
     bool OpenFilm(const QString& MediaFileName, bool PlayHere, std::function<void()> Opened) override;
@@ -25,11 +25,12 @@ public:
                          std::function<void(const FillStyleQuery&, bool Ok)> Done) override;
     void CountDownDialog(const CountDownQuery& Query,
                          std::function<void(const CountDownQuery&, bool Ok)> Done) override;
+    void ShowKaraokeLayout(std::unique_ptr<KaraokeLayoutSession> Session) override;
     bool LeadInDialog(int& Value) override;
 
 private:
     Editor& ed_;
     DialogHost& host_;
     PlayTab& tab_;
-    QPointer<QWidget> recorder_;
+    QPointer<QWidget> toolWindow_;
 };
