@@ -5,6 +5,7 @@
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
 #include "editing/FindEngine.h"
+#include "editor/BilingualToolHost.h"
 #include "editor/FileCommandHost.h"
 #include "editor/PlayerControl.h"
 #include "editor/ScriptToolHost.h"
@@ -65,6 +66,7 @@ void Editor::SetHosts(const EditorHosts& Hosts)
     hosts_.TimeTools = Headless(Hosts.TimeTools);
     hosts_.ScriptTools = Headless(Hosts.ScriptTools);
     hosts_.SearchTools = Headless(Hosts.SearchTools);
+    hosts_.BilingualTools = Headless(Hosts.BilingualTools);
     hosts_.VideoWindows = Hosts.VideoWindows;
     windows_->SetHost(Hosts.VideoWindows);
     // Messages of the commands are centred over the window.

@@ -61,6 +61,7 @@ public:
     TimeToolHost& TimeTools() const { return *hosts_.TimeTools; }
     ScriptToolHost& ScriptTools() const { return *hosts_.ScriptTools; }
     SearchToolHost& SearchTools() const { return *hosts_.SearchTools; }
+    BilingualToolHost& BilingualTools() const { return *hosts_.BilingualTools; }
     // Hands the hosts over once (the composition root; tests their fakes);
     // a null one keeps its headless answers. The hosts outlive the editor,
     // or are taken back by SetHosts({}).

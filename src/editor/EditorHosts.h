@@ -3,6 +3,7 @@
 // headless answer of that concern (dialogs cancelled, questions answered no).
 #pragma once
 
+class BilingualToolHost;
 class EditorHost;
 class FileCommandHost;
 class ScriptToolHost;
@@ -18,6 +19,7 @@ struct EditorHosts {
     TimeToolHost* TimeTools = nullptr;    // retime, timeline and part-file dialogs (editor/TimeToolHost.h)
     ScriptToolHost* ScriptTools = nullptr; // script head, template, attachment and style-file dialogs
     SearchToolHost* SearchTools = nullptr; // questions of the content searches (editor/SearchToolHost.h)
+    BilingualToolHost* BilingualTools = nullptr; // bilingual prompts and dialogs (editor/BilingualToolHost.h)
     // The floating and full-screen film windows (editor/VideoWindows.h);
     // none: the window commands do nothing.
     VideoWindowHost* VideoWindows = nullptr;

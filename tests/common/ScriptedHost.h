@@ -1,11 +1,12 @@
 // A window stand-in for commands under test: each answer is a function the
 // test sets; an unset one answers as the headless host does. It stands for
 // every dialog the commands ask the window for (time input, the time, script
-// and search tools); HostsOf hands a fake's interfaces to an editor.
+// search and bilingual tools); HostsOf hands a fake's interfaces to an editor.
 #pragma once
 
 #include "core/EditorHost.h"
 #include "core/Progress.h"
+#include "editor/BilingualToolHost.h"
 #include "editor/EditorHosts.h"
 #include "editor/FileCommandHost.h"
 #include "editor/ScriptToolHost.h"
@@ -35,10 +36,16 @@ EditorHosts HostsOf(Fake& F)
         h.ScriptTools = &F;
     if constexpr (std::is_base_of_v<SearchToolHost, Fake>)
         h.SearchTools = &F;
+    if constexpr (std::is_base_of_v<BilingualToolHost, Fake>)
+        h.BilingualTools = &F;
     return h;
 }
 
-class ScriptedHost : public EditorHost, public TimeToolHost, public ScriptToolHost, public SearchToolHost {
+class ScriptedHost : public EditorHost,
+                     public TimeToolHost,
+                     public ScriptToolHost,
+                     public SearchToolHost,
+                     public BilingualToolHost {
 public:
     ProgressDisplay* ProgressBar = nullptr;
     std::function<bool(AddTimeQuery&)> OnAddTimeDialog;
@@ -110,6 +117,21 @@ public:
     std::function<int(QString& Lines)> OnMixConfirm;
     bool AsksMixSplit() const override { return bool(OnMixConfirm); }
     int MixConfirm(QString& Lines) override { return OnMixConfirm(Lines); }
+
+    // ---- the bilingual tools ----
+    std::function<void(CalibrationPrompt& Prompt)> OnManMage;
+    std::function<bool(AutoBilingualOptions& Options)> OnAutoBilingual;
+    void ManMage(CalibrationPrompt& Prompt) override
+    {
+        if (OnManMage)
+            OnManMage(Prompt);
+        else
+            BilingualToolHost::ManMage(Prompt);
+    }
+    bool AutoBilingual(AutoBilingualOptions& Options) override
+    {
+        return OnAutoBilingual ? OnAutoBilingual(Options) : false;
+    }
 };
 
 } // namespace testsupport

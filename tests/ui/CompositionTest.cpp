@@ -37,7 +37,7 @@ namespace {
 // command must leave this list (the test fails while it is still listed).
 const QStringList kNotBuiltYet = {
     // Bilingual subtitles and Chinese conversion: not built yet.
-    "Action_CheckDoubleLanguage", "Action_AutoBilingual", "Action_ManualBilingul",
+    "Action_ManualBilingul",
     // Effects: the override-tag editor (also behind moving the selection,
     // deleting codes and the LRC preview codes), karaoke and 3D: not built yet.
     "Action_ModifyCmd", "Action_MoveSel", "Action_DelScriptCmd", "Action_LrcScriTagsCode",
@@ -147,7 +147,7 @@ TEST_F(CompositionTest, EveryHostOfTheEditorIsTheWindows)
         {"Window", h.Window},           {"Shell", h.Shell},
         {"Files", h.Files},             {"TimeTools", h.TimeTools},
         {"ScriptTools", h.ScriptTools}, {"SearchTools", h.SearchTools},
-        {"VideoWindows", h.VideoWindows},
+        {"VideoWindows", h.VideoWindows}, {"BilingualTools", h.BilingualTools},
     };
     for (const auto& x : hosts)
         EXPECT_NE(x.Host, nullptr) << x.Name;

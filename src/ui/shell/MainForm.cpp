@@ -1,6 +1,7 @@
 #include "ui/shell/MainForm.h"
 
 #include "ui/script/DialogFieldsPanel.h"
+#include "ui/bilingual/BilingualForms.h"
 #include "ui/script/MixConfirmForm.h"
 #include "ui/script/StyleEditForm.h"
 
@@ -217,12 +218,14 @@ TMainForm::TMainForm(QWidget* parent)
     timeTools_ = std::make_unique<TimeToolWindows>(this);
     scriptTools_ = std::make_unique<ScriptToolWindows>(this, ed);
     searchTools_ = std::make_unique<MixConfirmWindows>(this);
+    bilingualTools_ = std::make_unique<BilingualToolWindows>(this);
     ed.SetHosts({.Window = this,
                  .Shell = this,
                  .Files = fileHost_,
                  .TimeTools = timeTools_.get(),
                  .ScriptTools = scriptTools_.get(),
                  .SearchTools = searchTools_.get(),
+                 .BilingualTools = bilingualTools_.get(),
                  .VideoWindows = videoWindows});
     // The update check runs as if chosen when it is due.
     if (session_->UpdateCheckDue)

@@ -54,6 +54,7 @@ struct MenuRecord;
 class PlayTab;
 struct PlayerPanes;
 class MixConfirmWindows;
+class BilingualToolWindows;
 class ScriptToolWindows;
 class TimeToolWindows;
 
@@ -196,6 +197,7 @@ private:
     std::unique_ptr<TimeToolWindows> timeTools_;
     std::unique_ptr<ScriptToolWindows> scriptTools_;
     std::unique_ptr<MixConfirmWindows> searchTools_;
+    std::unique_ptr<BilingualToolWindows> bilingualTools_;
     PlayTab* playTab_ = nullptr;
     IdleTrigger* idleTrigger_ = nullptr;
     bool playTabShown_ = false;
