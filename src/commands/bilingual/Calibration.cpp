@@ -41,12 +41,12 @@ public:
             return true;
         if (!prompt_.AutoSel) {
             prompt_.Text = doc_.Items().at(I);
-            EntrySelection& sel = doc_.Selection;
-            sel.ClearListBoxSelect();
-            sel.SetItemIndex(I);
-            sel.SetSelected(I, true);
+            EntrySelection& list = doc_.Selection;
+            list.ClearListBoxSelect();
+            list.SetItemIndex(I);
+            list.SetSelected(I, true);
             if (I > 3)
-                sel.SetTopIndex(I - 3);
+                list.SetTopIndex(I - 3);
             doc_.RequestCurrentEntryRefresh();
             prompt_.Res = 2;
             ed_.BilingualTools().ManMage(prompt_);
