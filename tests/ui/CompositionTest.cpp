@@ -37,7 +37,7 @@ namespace {
 // command must leave this list (the test fails while it is still listed).
 const QStringList kNotBuiltYet = {
     // Bilingual subtitles and Chinese conversion: not built yet.
-    "Action_CheckDoubleLanguage", "Action_AutoBilingual", "Action_ManualBilingul",
+    "Action_ManualBilingul",
     // Effects: 3D: not built yet.
     "Action_3DSub", "Action_2DSub",
     // Editing the count-down lines runs the override-tag editor on them.
@@ -144,7 +144,7 @@ TEST_F(CompositionTest, EveryHostOfTheEditorIsTheWindows)
         {"Files", h.Files},             {"TimeTools", h.TimeTools},
         {"ScriptTools", h.ScriptTools}, {"SearchTools", h.SearchTools},
         {"VideoWindows", h.VideoWindows}, {"BatchTools", h.BatchTools},
-        {"TimingTools", h.TimingTools},
+        {"TimingTools", h.TimingTools}, {"BilingualTools", h.BilingualTools},
     };
     for (const auto& x : hosts)
         EXPECT_NE(x.Host, nullptr) << x.Name;

@@ -1,6 +1,7 @@
 #include "ui/shell/MainForm.h"
 
 #include "ui/script/DialogFieldsPanel.h"
+#include "ui/bilingual/BilingualForms.h"
 #include "ui/script/MixConfirmForm.h"
 #include "ui/script/ModifyForm.h"
 #include "ui/script/StyleEditForm.h"
@@ -225,6 +226,7 @@ TMainForm::TMainForm(QWidget* parent)
     searchTools_ = std::make_unique<MixConfirmWindows>(this);
     batchTools_ = std::make_unique<BatchToolWindows>(*this, ed);
     timingTools_ = std::make_unique<TimingToolWindows>(ed, *this, *playTab_);
+    bilingualTools_ = std::make_unique<BilingualToolWindows>(this);
     ed.SetHosts({.Window = this,
                  .Shell = this,
                  .Files = fileHost_,
@@ -232,6 +234,7 @@ TMainForm::TMainForm(QWidget* parent)
                  .ScriptTools = scriptTools_.get(),
                  .SearchTools = searchTools_.get(),
                  .TimingTools = timingTools_.get(),
+                 .BilingualTools = bilingualTools_.get(),
                  .VideoWindows = videoWindows,
                  .BatchTools = batchTools_.get()});
     // The update check runs as if chosen when it is due.

@@ -55,6 +55,7 @@ class PlayTab;
 struct PlayerPanes;
 class MixConfirmWindows;
 class BatchToolWindows;
+class BilingualToolWindows;
 class ScriptToolWindows;
 class TimeToolWindows;
 class TimingToolWindows;
@@ -200,6 +201,7 @@ private:
     std::unique_ptr<MixConfirmWindows> searchTools_;
     std::unique_ptr<BatchToolWindows> batchTools_;
     std::unique_ptr<TimingToolWindows> timingTools_;
+    std::unique_ptr<BilingualToolWindows> bilingualTools_;
     PlayTab* playTab_ = nullptr;
     IdleTrigger* idleTrigger_ = nullptr;
     bool playTabShown_ = false;
