@@ -387,6 +387,8 @@ TEST_F(MainFormWiringTest, HelpWithoutABrowserShowsInTheProgramsOwnWindow)
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), U("Lumetra 帮助"));
     EXPECT_TRUE(browsers[0]->toPlainText().contains(U("启动"))) << browsers[0]->toPlainText().toStdString();
+    // The page is written for a light background, whatever the style.
+    EXPECT_EQ(browsers[0]->palette().color(QPalette::Base), QColor(Qt::white));
 }
 
 // The go-to-row, go-to-time and region-time dialogs open in the dialog

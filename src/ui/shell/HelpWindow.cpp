@@ -1,6 +1,7 @@
 #include "ui/shell/HelpWindow.h"
 
 #include <QGuiApplication>
+#include <QPalette>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
@@ -14,6 +15,11 @@ HelpWindow::HelpWindow(QWidget* Parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
     browser_->setObjectName(QStringLiteral("HelpBrowser"));
     browser_->setOpenExternalLinks(true);
+    // The pages are written for a light page, whatever the window style.
+    QPalette page = browser_->palette();
+    page.setColor(QPalette::Base, Qt::white);
+    page.setColor(QPalette::Text, Qt::black);
+    browser_->setPalette(page);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser_);
