@@ -24,6 +24,7 @@
 class Editor;
 class EntryEditorPane;
 class FileCommandHost;
+class HelpWindow;
 class IdleTrigger;
 class EntryListView;
 class EntryTextEdit;
@@ -132,6 +133,8 @@ public:
     bool OtherPageShown() const override;
     bool EntryEditorModified() const override;
     void OpenHelpFile(const QString& FileName) override;
+    // Help may be handed to the desktop's browser (see OutsideWorld).
+    void SetBrowserAllowed(bool Allowed) { browserAllowed_ = Allowed; }
     bool AddTimeDialog(AddTimeQuery& Query) override;
     bool InputTimeDialog(TwoTimeQuery& Query) override;
     bool SetDelayDialog(SetDelayQuery& Query) override;
@@ -206,6 +209,8 @@ private:
     IdleTrigger* idleTrigger_ = nullptr;
     bool playTabShown_ = false;
     bool waitCursor_ = false;
+    bool browserAllowed_ = true;
+    QPointer<HelpWindow> helpWindow_;
     // 0 until the first show, then 1: moves and resizes are recorded from then on.
     int tag_ = 0;
 
