@@ -7,6 +7,7 @@
 #include "commands/batch/BatchRunner.h"
 #include "common/MainFormSupport.h"
 #include "common/TestSupport.h"
+#include "core/CodePages.h"
 #include "core/RegistryRoutines.h"
 #include "editor/Editor.h"
 #include "platform/Registry.h"
@@ -118,6 +119,9 @@ TEST_F(BatchFormsTest, ThreeFilesFromTheMenuIntoAssTargets)
         EXPECT_EQ(d->EncodingComboBox->currentIndex(),
                   ed.Settings.EnableDefaultEncode ? ed.Settings.DefaultEncodeIndex + 1 : 0);
         EXPECT_EQ(d->SourceCodePageComboBox->currentText(), QStringLiteral("自动识别"));
+        // The target code page opens at the system's ANSI code page.
+        EXPECT_EQ(d->Options().TargetCodePage, GetAnsiCodePage());
+        EXPECT_EQ(d->Options().SourceCodePage, -1);
         EXPECT_TRUE(d->SavePath.endsWith(QStringLiteral("SubTitles/")));
 
         d->OpenButton->click();

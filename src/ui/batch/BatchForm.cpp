@@ -4,7 +4,6 @@
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
 #include "core/RegistryRoutines.h"
-#include "core/TextItems.h"
 #include "editor/BatchToolHost.h"
 #include "editor/Editor.h"
 #include "editor/FileCommandHost.h"
@@ -41,7 +40,8 @@ QString CodePageName(const QString& Line)
 
 int CodePageOf(const QString& Line)
 {
-    return StrToIntRoundDef(Line.section(u'\t', 1), GetAnsiCodePage());
+    const int codePage = CodePageOfListLine(Line);
+    return codePage != 0 ? codePage : GetAnsiCodePage();
 }
 
 } // namespace
@@ -75,6 +75,7 @@ TBatchForm::TBatchForm(Editor& Ed, const QStringList& CodePageList, QWidget* Par
     FileNameHintList->addActions({selectAll, remove});
     connect(FileNameHintList, &QListWidget::itemDoubleClicked, this, &TBatchForm::RemoveSelected);
     CurrentFileButton = new QPushButton(FileNameHintList);
+    FileNameHintList->installEventFilter(this);
     CurrentFileButton->setObjectName(QStringLiteral("CurrentFileButton"));
     CurrentFileButton->setText(T(QStringLiteral("请将需批量处理的文件拖入本源文件列表框\n(当前可对正在编辑的字幕文件进行批量操作)")));
     connect(CurrentFileButton, &QPushButton::clicked, this, &TBatchForm::openClick);
@@ -417,10 +418,12 @@ void TBatchForm::dropEvent(QDropEvent* Event)
     Event->acceptProposedAction();
 }
 
-void TBatchForm::resizeEvent(QResizeEvent* Event)
+bool TBatchForm::eventFilter(QObject* Watched, QEvent* Event)
 {
-    DialogForm::resizeEvent(Event);
-    // The big button stands over the empty list.
-    const QSize s = FileNameHintList->viewport()->size();
-    CurrentFileButton->setGeometry(s.width() / 8, s.height() / 4, s.width() * 3 / 4, s.height() / 2);
+    // The big button stands centred over the empty list.
+    if (Watched == FileNameHintList && Event->type() == QEvent::Resize) {
+        const QSize s = FileNameHintList->size();
+        CurrentFileButton->setGeometry(s.width() / 8, s.height() / 4, s.width() * 3 / 4, s.height() / 2);
+    }
+    return DialogForm::eventFilter(Watched, Event);
 }
