@@ -126,6 +126,9 @@ TEST_F(BatchRunnerTest, ThreeFilesIntoAssTargetsWithATwoStepList)
     const QString modifyName = ed->Doc.ModifyFileName;
     const QStringList undoStack = ed->Undo.UndoStackList;
     ASSERT_EQ(undoStack.size(), 1);
+    ed->Doc.Selection.ClearListBoxSelect();
+    ed->Doc.Selection.SetSelected(1, true);
+    ed->Doc.Selection.SetItemIndex(1);
 
     RecordingLog log;
     QStringList keptDuringRun;
@@ -166,8 +169,10 @@ TEST_F(BatchRunnerTest, ThreeFilesIntoAssTargetsWithATwoStepList)
     EXPECT_EQ(log.Status, log.Lines.last());
     EXPECT_EQ(log.FinishedCalls, 1);
 
-    // The user's document is back whole: text, names, caption, undo.
+    // The user's document is back whole: text, selection, names, caption, undo.
     EXPECT_EQ(ed->Doc.Items(), (QStringList{QStringLiteral("edited"), QStringLiteral("yours")}));
+    EXPECT_EQ(ed->Doc.Selection.SelectedIndexes(), QList<int>{1});
+    EXPECT_EQ(ed->Doc.Selection.ItemIndex(), 1);
     EXPECT_EQ(ed->Doc.SourceFileName, userFile);
     EXPECT_EQ(ed->Doc.ModifyFileName, modifyName);
     EXPECT_FALSE(ed->Doc.SourceSaved);

@@ -180,6 +180,9 @@ BatchRunResult RunBatchFiles(Editor& Ed, const BatchRunOptions& Options, BatchLo
     Document kept;
     kept.AssignFrom(Ed.Doc);
     const QString keptCaption = Ed.Caption;
+    const QList<int> keptSelection = Ed.Doc.Selection.SelectedIndexes();
+    const int keptItem = Ed.Doc.Selection.ItemIndex();
+    const int keptTop = Ed.Doc.Selection.TopIndex();
     const QString keepFile = KeepFileName(Ed);
     if (!keepFile.isEmpty() && Ed.Doc.Count() > 0) {
         TFileProperties props = Ed.Doc.SubTitleFileProperties;
@@ -203,6 +206,14 @@ BatchRunResult RunBatchFiles(Editor& Ed, const BatchRunOptions& Options, BatchLo
                 ReplaceOpenedFile(current, kept.SourceFileName, holder);
         }
         Ed.Doc.AssignFrom(kept);
+        EntrySelection& selection = Ed.Doc.Selection;
+        selection.BrowBoxBeginUpdate();
+        selection.ClearListBoxSelect();
+        for (const int index : keptSelection)
+            selection.SetSelected(index, true);
+        selection.SetTopIndex(keptTop);
+        selection.SetItemIndex(keptItem);
+        selection.BrowBoxEndUpdate();
         Ed.Caption = keptCaption;
         if (!keepFile.isEmpty())
             QFile::remove(keepFile);
