@@ -321,6 +321,8 @@ TEST_F(BatchRunnerTest, SupTargetIsWrittenOnlyByTheSupCommand)
                 EXPECT_TRUE(ed->Batch());
                 if (writes && WriteBytes(ed->BatchCtx.SupFileName, "PG"))
                     ed->BatchCtx.SupExported = true;
+                else
+                    MsgBox(nullptr, QStringLiteral("导出 SUP 字幕"), MB_ICONERROR, QStringLiteral("没有写出"));
             });
         }
         BatchRunOptions o = AssOptions();
@@ -334,6 +336,8 @@ TEST_F(BatchRunnerTest, SupTargetIsWrittenOnlyByTheSupCommand)
         EXPECT_EQ(log.Count(QStringLiteral("目标文件 \"a.sup\" 保存失败!")), c.written ? 0 : 1);
         if (c.bind)
             EXPECT_EQ(asked, QStringList{Out(QStringLiteral("a.sup"))});
+        // The command's own silent message reaches the log.
+        EXPECT_EQ(log.Count(QStringLiteral("信息：没有写出")), c.bind && !c.writes ? 1 : 0);
         EXPECT_TRUE(ed->BatchCtx.SupFileName.isEmpty());
         QFile::remove(Out(QStringLiteral("a.sup")));
     }

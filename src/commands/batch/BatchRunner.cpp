@@ -300,6 +300,7 @@ BatchRunResult RunBatchFiles(Editor& Ed, const BatchRunOptions& Options, BatchLo
                 Log.AddLine(T(QStringLiteral("正在导出 SUP 字幕，请稍候...")));
                 Log.ProcessEvents();
                 state.Saved = ExportSup(Ed, targetPath, reason);
+                AddBoxLines(Ed, Log); // what the SUP command had to say
             } else {
                 try {
                     state = SaveObjectFile(Ed, targetPath, target, false);
