@@ -2,6 +2,7 @@
 
 #include "commands/bilingual/BilingualCommands.h"
 #include "commands/batch/BatchReplaceCommand.h"
+#include "commands/batch/BatchRunner.h"
 #include "commands/edit/ClipboardCommands.h"
 #include "commands/edit/EntryCommands.h"
 #include "commands/effects/OverrideCodeCommands.h"
@@ -58,6 +59,7 @@ void ComposeEditor(Editor& Ed)
     RegisterOverrideCodeCommands(Ed);
     RegisterBilingualCommands(Ed);
     RegisterBatchReplaceCommands(Ed);
+    RegisterBatchRunCommands(Ed);
     RegisterTimesInputCommand(Ed);
     RegisterKaraokeCommands(Ed);
     RegisterKaraokeLayoutCommands(Ed);
