@@ -40,8 +40,6 @@ const QStringList kNotBuiltYet = {
     "Action_CheckDoubleLanguage", "Action_AutoBilingual", "Action_ManualBilingul",
     // Effects: 3D: not built yet.
     "Action_3DSub", "Action_2DSub",
-    // Editing the count-down lines runs the override-tag editor on them.
-    "Action_EditCountDown",
     // Batch processing: not built yet.
     "Action_Batch",
     // The SUP export: its command is not built yet (the player side it
