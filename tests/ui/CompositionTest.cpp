@@ -40,8 +40,6 @@ const QStringList kNotBuiltYet = {
     "Action_ManualBilingul",
     // Effects: 3D: not built yet.
     "Action_3DSub", "Action_2DSub",
-    // Editing the count-down lines runs the override-tag editor on them.
-    "Action_EditCountDown",
     // The SUP export: its command is not built yet (the player side it
     // needs is).
     "Action_Spp2Pgs",

@@ -895,12 +895,14 @@ void TMainForm::SetToolWindow(QWidget* Window)
 {
     // One watch at a time: a tool window that lives on after closing (or
     // after the editor) must not clear the mark later.
-    if (toolWindow_)
-        disconnect(toolWindow_, &QObject::destroyed, this, nullptr);
+    disconnect(toolWindowWatch_);
     toolWindow_ = Window;
-    editor().DoNotClose = Window ? quintptr(Window) : 0;
+    Editor& ed = editor();
+    ed.DoNotClose = Window ? quintptr(Window) : 0;
+    // Tied to the editor, not to this window: a tool window still open when
+    // the program ends goes after the editor, with the window half taken down.
     if (Window)
-        connect(Window, &QObject::destroyed, this, [this] { editor().DoNotClose = 0; });
+        toolWindowWatch_ = connect(Window, &QObject::destroyed, &ed, [&ed] { ed.DoNotClose = 0; });
 }
 
 // ---- host -------------------------------------------------------------------------

@@ -197,6 +197,7 @@ private:
     WindowLook* look_ = nullptr;
     MainLayout* layout_ = nullptr;
     QPointer<QWidget> toolWindow_;
+    QMetaObject::Connection toolWindowWatch_;
     FileCommandHost* fileHost_ = nullptr;
     // The dialogs the commands ask for, handed to the editor with the window.
     std::unique_ptr<TimeToolWindows> timeTools_;
