@@ -39,7 +39,7 @@ const QStringList kNotBuiltYet = {
     // Bilingual subtitles and Chinese conversion: not built yet.
     "Action_CheckDoubleLanguage", "Action_AutoBilingual", "Action_ManualBilingul",
     // Effects: karaoke layout and 3D: not built yet.
-    "Action_KalaOkStyle", "Action_3DSub", "Action_2DSub",
+    "Action_KalaOkStyle",
     // Editing the count-down lines runs the override-tag editor on them.
     "Action_EditCountDown",
     // Batch processing: not built yet.

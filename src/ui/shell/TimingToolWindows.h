@@ -26,6 +26,8 @@ public:
     void CountDownDialog(const CountDownQuery& Query,
                          std::function<void(const CountDownQuery&, bool Ok)> Done) override;
     bool LeadInDialog(int& Value) override;
+    void Stereo3dDialog(const Stereo3dDialogState& State,
+                        std::function<void(int Ret, int FormatItem, const QString& DepthText)> Done) override;
 
 private:
     Editor& ed_;
