@@ -107,10 +107,22 @@ TEST_F(Stereo3dUiTest, MakesThenEditsFromTheMenu)
     EXPECT_EQ(ed.Doc.Items()[2], QStringLiteral("{\\fscy50\\pos(98,204)}One"));
     EXPECT_EQ(ed.Undo.UndoHint(false), QStringLiteral("撤销 改变3D字幕位置"));
     EXPECT_EQ(form->CancelButton->text(), QStringLiteral("关闭(&C)"));
+    // The dialog's undo takes the move back, and no further than its opening.
+    EXPECT_EQ(form->UndoButton->text(), QStringLiteral("撤销(&U)"));
+    ASSERT_TRUE(form->UndoButton->isEnabled());
+    form->UndoButton->click();
+    Settle();
+    EXPECT_EQ(ed.Doc.Items()[0], QStringLiteral("{\\fscy50\\pos(102,50)}One"));
+    EXPECT_EQ(ed.Doc.Items()[2], QStringLiteral("{\\fscy50\\pos(98,194)}One"));
+    ed.Actions.Update(ActionId::Action_Undo);
+    EXPECT_FALSE(ed.Actions.Find(ActionId::Action_Undo)->Enabled);
     form->CancelButton->click();
     Settle();
     EXPECT_EQ(w->findChild<TSubTitleText3DForm*>(), nullptr);
-    EXPECT_EQ(ed.Doc.Items()[0], QStringLiteral("{\\fscy50\\pos(102,60)}One"));
+    EXPECT_EQ(ed.Doc.Count(), 4);
+    // Closed, the making step can be undone again.
+    ed.Actions.Update(ActionId::Action_Undo);
+    EXPECT_TRUE(ed.Actions.Find(ActionId::Action_Undo)->Enabled);
 }
 
 } // namespace

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 TSubTitleText3DForm::TSubTitleText3DForm(Editor& Ed, const Stereo3dDialogState& State,
                                          std::function<void()> OpenFilm, QWidget* Parent)
     : DialogForm(Parent), ed_(Ed), state_(State), openFilm_(std::move(OpenFilm)), poll_(new QTimer(this))
@@ -99,8 +101,15 @@ TSubTitleText3DForm::TSubTitleText3DForm(Editor& Ed, const Stereo3dDialogState& 
     AppllyButton = button("应用修改(&A)", "AppllyButton", "使本编辑窗口各项设置生效");
     AppllyButton->setEnabled(false);
     DisplayButton = button("效果预览(&D)", "DisplayButton", "播放视频查看编辑效果");
-    UndoButton = button("撤销", "UndoButton");
-    RedoButton = button("重复", "RedoButton");
+    // Bound to the window's undo and redo: their captions and hints.
+    UndoButton = button("", "UndoButton");
+    RedoButton = button("", "RedoButton");
+    for (auto [b, id] : {std::pair{UndoButton, ActionId::Action_Undo}, std::pair{RedoButton, ActionId::Action_Redo}}) {
+        if (const Action* a = Ed.Actions.Find(id)) {
+            b->setText(a->Caption);
+            b->setToolTip(a->Hint);
+        }
+    }
     auto* edits = new QHBoxLayout;
     edits->addWidget(AppllyButton);
     edits->addWidget(DisplayButton);
