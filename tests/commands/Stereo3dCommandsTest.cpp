@@ -138,6 +138,21 @@ TEST_F(Stereo3dCommandsTest, MadeSideBySideThenTopBottomThenFlatAgain)
     EXPECT_EQ(ed->Doc.Items(), kFlat);
 }
 
+// A double-entry bilingual pair becomes one entry before it is doubled.
+TEST_F(Stereo3dCommandsTest, BilingualPairsAreMergedFirst)
+{
+    Load({"Hello", "你好"}, {Line(1), Line(1)});
+    ScriptedMsgBox boxes;
+    host.Reply = {0, QStringLiteral("10")};
+    const auto made = ExpectReversible(*ed, [&] { Run(ActionId::Action_3DSub); });
+    ASSERT_EQ(made.Items.size(), 2);
+    EXPECT_TRUE(made.Items[0].contains(QStringLiteral("Hello")) && made.Items[0].contains(QStringLiteral("你好")))
+        << made.Items[0].toStdString();
+    int partner = 0;
+    EXPECT_TRUE(Is3dLine(ed->Doc, partner).Is3D);
+    EXPECT_EQ(partner, 1);
+}
+
 TEST_F(Stereo3dCommandsTest, DepthChangeMovesEveryPairAndCancelDoesNothing)
 {
     Load({"{\\fscx50\\pos(485,1060)}a", "{\\fscx50\\pos(1435,1060)}a"}, {Line(1), Line(1)});
