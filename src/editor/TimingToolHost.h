@@ -1,6 +1,6 @@
 // The windows of timing with the film: opening the film for a timing
 // command, the karaoke recorder, the fill-style window and the lead-in
-// dialog, the 3D dialog. The main window implements them; the headless answers open no
+// dialog and the 3D dialog. The main window implements them; the headless answers open no
 // film and cancel every dialog.
 #pragma once
 
