@@ -1,6 +1,7 @@
 #include "shell/Composition.h"
 
 #include "commands/bilingual/BilingualCommands.h"
+#include "commands/bilingual/Stereo3dCommands.h"
 #include "commands/batch/BatchReplaceCommand.h"
 #include "commands/batch/BatchRunner.h"
 #include "commands/edit/ClipboardCommands.h"
@@ -63,4 +64,5 @@ void ComposeEditor(Editor& Ed)
     RegisterTimesInputCommand(Ed);
     RegisterKaraokeCommands(Ed);
     RegisterKaraokeLayoutCommands(Ed);
+    RegisterStereo3dCommands(Ed);
 }

@@ -38,8 +38,6 @@ namespace {
 const QStringList kNotBuiltYet = {
     // Bilingual subtitles and Chinese conversion: not built yet.
     "Action_ManualBilingul",
-    // Effects: 3D: not built yet.
-    "Action_3DSub", "Action_2DSub",
     // The SUP export: its command is not built yet (the player side it
     // needs is).
     "Action_Spp2Pgs",
