@@ -44,9 +44,6 @@ const QStringList kNotBuiltYet = {
     "Action_EditCountDown",
     // Batch processing: not built yet.
     "Action_Batch",
-    // The SUP export: its command is not built yet (the player side it
-    // needs is).
-    "Action_Spp2Pgs",
     // The player has no options dialog and no built-in filters: hidden.
     "Action_MPCOptions", "Action_EnableInternalFilters", "Action_DisableInternalFilters",
     // A hint of the entry editor, in no menu: nothing to run.

@@ -7,7 +7,9 @@
 #include "ui/effects/KaraokeForms.h"
 #include "ui/player/PlayTab.h"
 
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QSpinBox>
 
 TimingToolWindows::TimingToolWindows(Editor& Ed, DialogHost& Host, PlayTab& Tab)
@@ -88,4 +90,19 @@ bool TimingToolWindows::LeadInDialog(int& Value)
         return false;
     Value = form.ShowAdvTrackBarDropDown->value();
     return true;
+}
+
+int AskAudioSeconds(QWidget* Parent)
+{
+    TBeforTimeForm form(Parent);
+    form.setWindowTitle(QStringLiteral("未测出音频时长，请输入:"));
+    form.ShowLabel->setText(QStringLiteral("音频时长"));
+    form.Label1->setText(QStringLiteral("秒"));
+    form.ShowAdvTrackBarDropDown->setRange(10, 1000);
+    form.ShowAdvTrackBarDropDown->setSingleStep(10);
+    form.ShowAdvTrackBarDropDown->setValue(300);
+    // A length is needed: there is no way out without one.
+    form.CancelButton->setEnabled(false);
+    form.exec();
+    return form.ShowAdvTrackBarDropDown->value();
 }
