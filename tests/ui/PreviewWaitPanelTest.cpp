@@ -33,10 +33,10 @@ using testsupport::ScriptedMsgBox;
 
 namespace {
 
-TGetPreviewForm* ShownPanel()
+TGetPreviewForm* ShownPanel(QWidget* Main)
 {
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* p = qobject_cast<TGetPreviewForm*>(top); p && p->isVisible())
+    for (auto* p : Main->findChildren<TGetPreviewForm*>())
+        if (p->isVisible())
             return p;
     return nullptr;
 }
@@ -89,7 +89,7 @@ TEST(PreviewWaitPanel, ShowsTheWorkAndCancelsIt)
         ScriptedMsgBox boxes({IDOK});
         bool seen = false;
         QTimer::singleShot(300, [&] {
-            TGetPreviewForm* panel = ShownPanel();
+            TGetPreviewForm* panel = ShownPanel(w.get());
             ASSERT_NE(panel, nullptr);
             seen = true;
             EXPECT_EQ(panel->WaitTitlePanel->text(), c.Title);
@@ -115,7 +115,7 @@ TEST(PreviewWaitPanel, ShowsTheWorkAndCancelsIt)
         }
         EXPECT_TRUE(seen);
         EXPECT_LT(clock.elapsed(), 15000) << "ffmpeg was ended, not waited for";
-        EXPECT_EQ(ShownPanel(), nullptr);
+        EXPECT_EQ(ShownPanel(w.get()), nullptr);
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(boxes.shown()[0].text, c.Warning);
         EXPECT_FALSE(QFileInfo::exists(AudioVideoName(ed.Paths.TempDir, audio)));

@@ -7,11 +7,15 @@
 #include <QVBoxLayout>
 
 TGetPreviewForm::TGetPreviewForm(QWidget* MainWindow)
-    : QFrame(MainWindow, Qt::Tool | Qt::FramelessWindowHint)
+    : QFrame(MainWindow)
 {
     setObjectName(QStringLiteral("GetPreviewForm"));
     setFrameShape(QFrame::Box);
-    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    // Drawn over the main window, which stays the active window: its keys
+    // (Escape) keep reaching it.
+    setAutoFillBackground(true);
+    setFrameShadow(QFrame::Raised);
+    setLineWidth(2);
     WaitTitlePanel = new QLabel(this);
     WaitTitlePanel->setObjectName(QStringLiteral("WaitTitlePanel"));
     WaitTitlePanel->setFrameShape(QFrame::Panel);
@@ -26,6 +30,7 @@ TGetPreviewForm::TGetPreviewForm(QWidget* MainWindow)
     WaitLabel4->setObjectName(QStringLiteral("WaitLabel4"));
     CancelButton = new QPushButton(QStringLiteral("取消"), this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    CancelButton->setFocusPolicy(Qt::NoFocus);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(WaitTitlePanel);
     layout->addWidget(WaitLabel2);
@@ -49,10 +54,8 @@ TGetPreviewForm::~TGetPreviewForm()
 void TGetPreviewForm::ShowPanel()
 {
     adjustSize();
-    if (QWidget* main = parentWidget()) {
-        const QRect area = main->window()->frameGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    if (QWidget* main = parentWidget())
+        move(main->rect().center() - QPoint(width() / 2, height() / 2));
     show();
     raise();
     repaint();

@@ -1,5 +1,5 @@
 // The please-wait panel while a preview video is made: a borderless panel
-// centred on the main window with a title and three lines, and a cancel
+// centred over the main window with a title and three lines, and a cancel
 // button (Escape cancels too). The busy cursor shows while it is shown.
 #pragma once
 

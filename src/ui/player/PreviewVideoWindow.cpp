@@ -37,8 +37,8 @@ protected:
         if (!runner_.Running())
             return QObject::eventFilter(Watched, Event);
         // The panel's cancel button takes the mouse.
-        if (auto* w = qobject_cast<QWidget*>(Watched); w && panel_ && w->window() == panel_ &&
-                                                       Event->type() != QEvent::KeyPress)
+        if (auto* w = qobject_cast<QWidget*>(Watched);
+            w && panel_ && (w == panel_ || panel_->isAncestorOf(w)) && Event->type() != QEvent::KeyPress)
             return QObject::eventFilter(Watched, Event);
         switch (Event->type()) {
         case QEvent::KeyPress:
