@@ -97,7 +97,15 @@ public:
         QObject::connect(form_, &TGetPreviewForm::Cancelled, &Runner, &ConsoleRunner::Cancel);
         form_->ShowPanel();
     }
-    ~WaitPanel() { delete form_; }
+    ~WaitPanel()
+    {
+        // Out of the main window's tree before it goes: deleting the button
+        // under the mouse sends enter events, whose handlers search the
+        // main window's children.
+        form_->hide();
+        form_->setParent(nullptr);
+        delete form_;
+    }
 
 private:
     TGetPreviewForm* form_;
