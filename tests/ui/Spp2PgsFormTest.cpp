@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,28 @@ TEST_F(Spp2PgsFormTest, AFailingOrMissingExporterIsAFailure)
         EXPECT_EQ(boxes.shown()[0].text, kFailed);
         EXPECT_FALSE(QFileInfo::exists(sup));
     }
+}
+
+TEST_F(Spp2PgsFormTest, EscapeAndClosingWaitForTheRunningExport)
+{
+    const QString exporter = files.filePath(QStringLiteral("slow-exporter"));
+    ASSERT_TRUE(testsupport::WriteBytes(exporter, "#!/bin/sh\nsleep 1\nprintf PG > \"$7\"\n"));
+    QFile::setPermissions(exporter, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    w->editor().Paths.Spp2PgsExe = exporter;
+    ScriptedMsgBox boxes({IDOK});
+    Run([&](TSpp2PgsForm* f) {
+        QTimer::singleShot(300, f, [f] {
+            EXPECT_FALSE(f->OKButton->isEnabled());
+            EXPECT_TRUE(f->PostionPanel->text().startsWith(QStringLiteral("正在导出 SUP 字幕，已用时：")));
+            QTest::keyClick(f, Qt::Key_Escape);
+            f->close();
+            EXPECT_TRUE(f->isVisible());
+        });
+        QTest::mouseClick(f->OKButton, Qt::LeftButton);
+    });
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, kDone);
+    EXPECT_EQ(testsupport::ReadBytes(sup), QByteArray("PG"));
 }
 
 TEST_F(Spp2PgsFormTest, BatchDefaultsOnlyStoreAndCancelStoresNothing)

@@ -94,10 +94,7 @@ TSpp2PgsForm::TSpp2PgsForm(Editor& Ed, bool DefaultsOnly, QWidget* Parent)
     }
 
     connect(OKButton, &QPushButton::clicked, this, &TSpp2PgsForm::OKButtonClick);
-    connect(CancelButton, &QPushButton::clicked, this, [this] {
-        Ret = 2;
-        reject();
-    });
+    connect(CancelButton, &QPushButton::clicked, this, &TSpp2PgsForm::reject);
     connect(OpenButton, &QPushButton::clicked, this, &TSpp2PgsForm::OpenButtonClick);
 }
 
@@ -145,7 +142,9 @@ void TSpp2PgsForm::OKButtonClick()
         });
         tick.start(100);
         ConsoleRunner runner;
+        exporting_ = true;
         exported_ = !output.isEmpty() && ExportSup(ed_, ed_.Paths.Spp2PgsExe, Choice(), output, runner);
+        exporting_ = false;
         tick.stop();
         QApplication::restoreOverrideCursor();
         OKButton->setEnabled(true);
@@ -153,6 +152,14 @@ void TSpp2PgsForm::OKButtonClick()
     }
     WriteSupChoice(Choice());
     accept();
+}
+
+void TSpp2PgsForm::reject()
+{
+    if (exporting_)
+        return;
+    Ret = 2;
+    DialogForm::reject();
 }
 
 void BindSpp2PgsCommand(Editor& Ed, QWidget* Parent)

@@ -27,6 +27,8 @@ public:
 
     void OKButtonClick();
     void OpenButtonClick();
+    // Escape and closing wait while the export runs.
+    void reject() override;
 
     // The save dialog: (title, filter, file) -> the chosen file, '' when
     // cancelled. Tests replace it.
@@ -44,6 +46,7 @@ public:
 private:
     Editor& ed_;
     bool exported_ = false;
+    bool exporting_ = false;
 };
 
 // Binds Action_Spp2Pgs; its dialog opens over Parent.
