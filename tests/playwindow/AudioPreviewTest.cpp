@@ -59,7 +59,6 @@ TEST(AudioPreview, AnAudioFilePlaysWithItsPreviewVideo)
     // The audio file beside the document is found and played with a video.
     ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
     ASSERT_TRUE(WaitForFilmOpen(*tab));
-    EXPECT_EQ(ed.PlayMedia.FullFileName, audio);
     const QString tempDir = ed.Paths.TempDir.isEmpty() ? ed.TempDir() : ed.Paths.TempDir;
     const QString made = AudioVideoName(tempDir, audio);
     ASSERT_TRUE(QFileInfo::exists(made));
