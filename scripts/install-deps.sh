@@ -10,7 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
   libicu-dev libuchardet-dev libmediainfo-dev
-  libfreetype-dev libfontconfig-dev
+  libfreetype-dev libfontconfig-dev libass-dev
   qt6-translations-l10n
   opencc libopencc-data
   mpv ffmpeg

@@ -3,6 +3,8 @@
 #include "core/MsgBox.h"
 #include "core/RegistryRoutines.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -18,9 +20,18 @@ QString ReadFfmpegExe()
     return FindFfmpeg(RegReadStr(kOutsideToolsKey, kFfmpegExeValue, QString()).trimmed());
 }
 
+QString FindSpp2PgsExe(const QString& Configured, const QString& ProgramDir)
+{
+    if (!Configured.isEmpty())
+        return Configured;
+    const QString beside = QDir(ProgramDir).filePath(kSupExporterName);
+    return OutsideProgramExists(beside) ? beside : QString();
+}
+
 QString ReadSpp2PgsExe()
 {
-    return RegReadStr(kOutsideToolsKey, kSpp2PgsExeValue, QString()).trimmed();
+    return FindSpp2PgsExe(RegReadStr(kOutsideToolsKey, kSpp2PgsExeValue, QString()).trimmed(),
+                          QCoreApplication::applicationDirPath());
 }
 
 bool OutsideProgramExists(const QString& Program)

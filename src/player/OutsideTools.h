@@ -1,7 +1,8 @@
 // The outside programs the editor starts and does not contain: ffmpeg
 // (found on the search path, or at the path the setting "ffmpegExe" names)
-// and the SUP exporter (Spp2Pgs or a program that takes its switches; only
-// the setting "Spp2PgsExe" names it). Both are run with ConsoleRunner
+// and the SUP exporter (our "lumetra-sup" beside the program, or a program
+// that takes the same switches named by the setting "Spp2PgsExe"). Both are
+// run with ConsoleRunner
 // (core/ConsoleRunner.h): argument lists, never a shell line.
 #pragma once
 
@@ -20,7 +21,12 @@ inline const QString kSpp2PgsExeValue = QStringLiteral("Spp2PgsExe");
 QString FindFfmpeg(const QString& Configured);
 // The ffmpeg program by the stored setting (see FindFfmpeg).
 QString ReadFfmpegExe();
-// The SUP exporter the setting names, '' when none is set.
+// The SUP exporter built with the program.
+inline const QString kSupExporterName = QStringLiteral("lumetra-sup");
+// The SUP exporter: Configured when set, else kSupExporterName in
+// ProgramDir when it is there; '' otherwise.
+QString FindSpp2PgsExe(const QString& Configured, const QString& ProgramDir);
+// The SUP exporter by the stored setting and this program's folder.
 QString ReadSpp2PgsExe();
 
 // True when Program names an executable file: the ffmpeg commands are

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -117,11 +118,7 @@ bool MakeBlankPreviewVideo(QObject* Owner, const QString& Ffmpeg, const QString&
     // One minute is encoded; the whole length repeats it without encoding again.
     const int total = Video.Length * 1800;
     const int piece = qMin(total, 60);
-    const quint32 c = quint32(Video.Color);
-    const QString colour = QStringLiteral("0x%1%2%3")
-                               .arg(c & 0xFF, 2, 16, QLatin1Char('0'))
-                               .arg((c >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
-                               .arg((c >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
+    const QString colour = PreviewColorText(Video.Color);
     const QString segment = work.filePath(QStringLiteral("piece.mp4"));
     const QStringList encode = {
         QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
@@ -145,7 +142,7 @@ bool MakeBlankPreviewVideo(QObject* Owner, const QString& Ffmpeg, const QString&
                      RunStep(runner, Ffmpeg, repeat, total, Progress, 80, 100);
     if (Progress)
         Progress->HideProgressBar();
-    if (!ran || !QFileInfo::exists(made)) {
+    if (!ran || QFileInfo(made).size() <= 0) {
         Warn(Owner);
         return false;
     }
@@ -163,4 +160,140 @@ bool MakeBlankPreviewVideo(QObject* Owner, const QString& Ffmpeg, const QString&
         return false;
     }
     return true;
+}
+
+QString PreviewColorText(int Color)
+{
+    const quint32 c = quint32(Color);
+    const quint32 rgb = ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+    return QStringLiteral("0x") + QStringLiteral("%1").arg(rgb, 6, 16, QLatin1Char('0')).toUpper();
+}
+
+bool OutputMade(const RunResult& Result, const QString& FileName)
+{
+    const QFileInfo made(FileName);
+    return Result.Succeeded() && made.isFile() && made.size() > 0;
+}
+
+QString AudioVideoName(const QString& TempDir, const QString& AudioFile)
+{
+    const QFileInfo audio(AudioFile);
+    const QByteArray hash =
+        QCryptographicHash::hash(audio.absoluteFilePath().toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    return QDir(TempDir).filePath(audio.completeBaseName() + u'-' + QString::fromLatin1(hash) +
+                                  QStringLiteral(".mp4"));
+}
+
+QString AudioPicture(const QString& AudioFile)
+{
+    const QFileInfo audio(AudioFile);
+    for (const char* ext : {".png", ".bmp", ".jpg", ".jpeg"}) {
+        const QString picture = audio.dir().filePath(audio.completeBaseName() + QLatin1String(ext));
+        if (QFileInfo(picture).isFile())
+            return picture;
+    }
+    return QString();
+}
+
+namespace {
+
+QString FileArgument(const QString& Path)
+{
+    return QStringLiteral("file:") + QFileInfo(Path).absoluteFilePath();
+}
+
+} // namespace
+
+QStringList PictureClipArguments(const QString& Picture, const QString& Clip)
+{
+    // x264 needs an even size and the common pixel format.
+    return {QStringLiteral("-v"),       QStringLiteral("error"),   QStringLiteral("-y"),
+            QStringLiteral("-loop"),    QStringLiteral("1"),       QStringLiteral("-t"),
+            QStringLiteral("5"),        QStringLiteral("-i"),      FileArgument(Picture),
+            QStringLiteral("-vf"),      QStringLiteral("scale=trunc(iw/2)*2:trunc(ih/2)*2"),
+            QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-c:v"),
+            QStringLiteral("libx264"),  QStringLiteral("-preset"), QStringLiteral("ultrafast"),
+            QStringLiteral("-f"),       QStringLiteral("mp4"),     FileArgument(Clip)};
+}
+
+QStringList MergeVideoArguments(const QString& ListFile, const QString& OutFileName)
+{
+    return {QStringLiteral("-v"),     QStringLiteral("error"),  QStringLiteral("-y"),
+            QStringLiteral("-f"),     QStringLiteral("concat"), QStringLiteral("-safe"),
+            QStringLiteral("0"),      QStringLiteral("-i"),     FileArgument(ListFile),
+            QStringLiteral("-c"),     QStringLiteral("copy"),   QStringLiteral("-f"),
+            QStringLiteral("mp4"),    FileArgument(OutFileName)};
+}
+
+QStringList AudioVideoArguments(int Seconds, const QString& Video, const QString& Audio, const QString& OutFileName)
+{
+    return {QStringLiteral("-v"),   QStringLiteral("error"), QStringLiteral("-y"),
+            QStringLiteral("-t"),   QString::number(Seconds), QStringLiteral("-i"),
+            FileArgument(Video),    QStringLiteral("-i"),     FileArgument(Audio),
+            QStringLiteral("-map"), QStringLiteral("0:v:0"),  QStringLiteral("-map"),
+            QStringLiteral("1:a:0"), QStringLiteral("-c:v"),  QStringLiteral("copy"),
+            QStringLiteral("-c:a"), QStringLiteral("copy"),   QStringLiteral("-f"),
+            QStringLiteral("mp4"),  FileArgument(OutFileName)};
+}
+
+QString MergeVideoList(const QStringList& Videos)
+{
+    QString list;
+    for (const QString& v : Videos) {
+        // The list quotes a name in single quotes; a quote in it is closed,
+        // escaped and opened again.
+        QString path = QFileInfo(v).absoluteFilePath();
+        path.replace(u'\'', QStringLiteral("'\\''"));
+        list += QStringLiteral("file 'file:") + path + QStringLiteral("'\n");
+    }
+    return list;
+}
+
+bool MergeVideo(ConsoleRunner& Runner, const QString& Ffmpeg, const QStringList& Videos,
+                const QString& OutFileName, const QString& WorkDir)
+{
+    const QString listFile = QDir(WorkDir).filePath(QStringLiteral("merge_video.txt"));
+    QFile list(listFile);
+    const QByteArray text = MergeVideoList(Videos).toUtf8();
+    if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate) || list.write(text) != text.size())
+        return false;
+    list.close();
+    bool ok = Runner.Start(Ffmpeg, MergeVideoArguments(listFile, OutFileName));
+    ok = ok && OutputMade(Runner.WaitForEnd(), OutFileName);
+    QFile::remove(listFile);
+    return ok;
+}
+
+QString MakeAudioVideo(ConsoleRunner& Runner, const QString& Ffmpeg, const QString& TempDir,
+                       const QString& AudioFile, int Seconds, const QString& BlankVideo)
+{
+    const QString result = AudioVideoName(TempDir, AudioFile);
+    if (QFileInfo(result).size() > 0)
+        return result;
+    if (Ffmpeg.isEmpty() || Seconds <= 0)
+        return QString();
+    QTemporaryDir work(QDir(TempDir).filePath(QStringLiteral("audio-XXXXXX")));
+    if (!work.isValid())
+        return QString();
+    QString video = BlankVideo;
+    const QString picture = AudioPicture(AudioFile);
+    if (!picture.isEmpty()) {
+        const QString clip = work.filePath(QStringLiteral("Sec5Video.mp4"));
+        if (!Runner.Start(Ffmpeg, PictureClipArguments(picture, clip)) || !OutputMade(Runner.WaitForEnd(), clip))
+            return QString();
+        video = work.filePath(QStringLiteral("TempVideo.mp4"));
+        if (!MergeVideo(Runner, Ffmpeg, QStringList(Seconds / 5 + 1, clip), video, work.path()))
+            return QString();
+    }
+    if (video.isEmpty())
+        return QString();
+    const QString partial = work.filePath(QStringLiteral("audio.mp4"));
+    if (!Runner.Start(Ffmpeg, AudioVideoArguments(Seconds, video, AudioFile, partial)) ||
+        !OutputMade(Runner.WaitForEnd(), partial))
+        return QString();
+    // Renamed whole into place: the name holds only a finished video.
+    QFile::remove(result);
+    if (!QFile::rename(partial, result))
+        return QString();
+    return result;
 }

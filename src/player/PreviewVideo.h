@@ -5,9 +5,12 @@
 
 #include <QString>
 
+#include <QStringList>
+
 class ConsoleRunner;
 class ProgressDisplay;
 class QObject;
+struct RunResult;
 
 // The file-dialog filter of the media mask ("*.avi;*.mkv"): "媒体文件 (*.avi
 // *.mkv);;所有文件 (*)", the captions in the interface language.
@@ -42,3 +45,42 @@ bool MakeBlankPreviewVideo(QObject* Owner, const QString& Ffmpeg, const QString&
 // "progress=end"); -1 for any other line.
 int FfmpegProgressPercent(const QString& Line, int Seconds);
 
+
+// The colour of the blank video as ffmpeg's colour source reads it: "0x" and
+// the six upper-case hexadecimal digits red-green-blue of Color (0x00BBGGRR).
+QString PreviewColorText(int Color);
+
+// True when Result is a success and FileName a file that is not empty.
+bool OutputMade(const RunResult& Result, const QString& FileName);
+
+// The video made for the audio file AudioFile, in TempDir: the audio file's
+// name and a hash of its full path, so two audio files never share one.
+QString AudioVideoName(const QString& TempDir, const QString& AudioFile);
+// The picture beside AudioFile (its name with ".png", ".bmp", ".jpg",
+// ".jpeg", the first there); '' when none.
+QString AudioPicture(const QString& AudioFile);
+
+// ffmpeg's argument lists (files as "file:" paths, so a name is never read
+// as an option or a protocol):
+// a 5-second video of Picture;
+QStringList PictureClipArguments(const QString& Picture, const QString& Clip);
+// the join of the videos a list file names into OutFileName, by copying;
+QStringList MergeVideoArguments(const QString& ListFile, const QString& OutFileName);
+// Video cut to Seconds with the sound of Audio, both copied, into OutFileName.
+QStringList AudioVideoArguments(int Seconds, const QString& Video, const QString& Audio, const QString& OutFileName);
+// The list file of the join: one "file '<path>'" line per video.
+QString MergeVideoList(const QStringList& Videos);
+
+// Joins Videos (one after the other) into OutFileName with ffmpeg on Runner,
+// the list file written to WorkDir and removed afterwards. True when ffmpeg
+// succeeded and OutFileName is not empty.
+bool MergeVideo(ConsoleRunner& Runner, const QString& Ffmpeg, const QStringList& Videos,
+                const QString& OutFileName, const QString& WorkDir);
+
+// Makes the video for AudioFile (AudioVideoName in TempDir): its picture
+// (AudioPicture) repeated, or else BlankVideo, cut to Seconds, with the
+// audio. It is written under another name and renamed only when complete,
+// so a failed or cancelled making leaves nothing that a later call would
+// reuse; a complete one is reused. The video's path, '' on failure.
+QString MakeAudioVideo(ConsoleRunner& Runner, const QString& Ffmpeg, const QString& TempDir,
+                       const QString& AudioFile, int Seconds, const QString& BlankVideo);

@@ -119,7 +119,8 @@ void ProgramSession::SetPaths()
     p.AppExeDir = AddBackslash(QCoreApplication::applicationDirPath());
     p.AppExeName = p.AppExeDir + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     // The player is a program of the system; ffmpeg too, unless the settings
-    // name another; the SUP exporter only the settings name.
+    // name another; the SUP exporter is ours beside the program unless the
+    // settings name another.
     p.MPlayerCommand = QStandardPaths::findExecutable(QStringLiteral("mpv"));
     p.HelpFileName = p.AppExeDir + QStringLiteral("Help/Lumetra.html");
     p.ffmpegExe = ReadFfmpegExe();

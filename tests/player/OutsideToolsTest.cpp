@@ -74,6 +74,20 @@ TEST(OutsideTools, TheSupExporterIsOnlyWhatTheSettingNames)
     EXPECT_EQ(boxes.shown().size(), 2u);
 }
 
+TEST(OutsideTools, WithoutASettingTheExporterBesideTheProgramServes)
+{
+    QTemporaryDir dir;
+    const QString beside = dir.filePath(kSupExporterName);
+    EXPECT_EQ(FindSpp2PgsExe(QString(), dir.path()), QString());
+    ASSERT_TRUE(testsupport::WriteBytes(beside, "not a program"));
+    EXPECT_EQ(FindSpp2PgsExe(QString(), dir.path()), QString()) << "a file that cannot run is no exporter";
+    QFile::remove(beside);
+    ASSERT_TRUE(MakeProgram(beside));
+    EXPECT_EQ(FindSpp2PgsExe(QString(), dir.path()), beside);
+    // A named exporter wins, also one that is missing (its check reports it).
+    EXPECT_EQ(FindSpp2PgsExe(QStringLiteral("/opt/other-sup"), dir.path()), QStringLiteral("/opt/other-sup"));
+}
+
 TEST(OutsideTools, SupExporterArguments)
 {
     EXPECT_EQ(Spp2PgsArguments(QStringLiteral("/tmp/a b.ass"), 6, 1, QStringLiteral("/out/\"x\".sup")),

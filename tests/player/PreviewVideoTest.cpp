@@ -11,6 +11,9 @@
 #include "core/ConsoleRunner.h"
 #include "core/MsgBox.h"
 #include "core/Progress.h"
+#include "core/TimeCode.h"
+
+#include <QDir>
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -132,6 +135,7 @@ TEST(PreviewVideo, FailedOrCancelledMakingKeepsTheOldFile)
     } cases[] = {
         {"ffmpeg fails", "echo 'bad option' >&2; exit 1", false},
         {"ffmpeg succeeds but writes nothing", "exit 0", false},
+        {"ffmpeg succeeds but leaves empty files", "for a; do out=$a; done; : > \"${out#file:}\"", false},
         {"cancelled while ffmpeg runs", "exec sleep 30", true},
     };
     for (const auto& c : cases) {
@@ -164,6 +168,140 @@ TEST(PreviewVideo, FailedOrCancelledMakingKeepsTheOldFile)
         EXPECT_EQ(testsupport::ReadBytes(file), QByteArray("an older preview"));
         EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".new")));
     }
+}
+
+TEST(PreviewVideo, ColourTextOfTheBlankVideo)
+{
+    const struct {
+        int Color; // 0x00BBGGRR
+        const char* Text;
+    } cases[] = {
+        {15325593, "0x99D9E9"}, // the default light blue
+        {0x000000FF, "0xFF0000"},
+        {0x00FF0000, "0x0000FF"},
+        {0x00123456, "0x563412"},
+        {0, "0x000000"},
+        {0x00FFFFFF, "0xFFFFFF"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PreviewColorText(c.Color), QLatin1String(c.Text)) << c.Color;
+}
+
+TEST(PreviewVideo, ArgumentListsOfTheAudioVideo)
+{
+    // Blanks, quotes, a leading "-" and a ":" stay inside one argument.
+    const QString audio = QStringLiteral("/m/a b/-it's:1.m4a");
+    const QString picture = QStringLiteral("/m/a b/-it's:1.png");
+    EXPECT_EQ(PictureClipArguments(picture, QStringLiteral("/t/Sec5Video.mp4")),
+              QStringList({"-v", "error", "-y", "-loop", "1", "-t", "5", "-i", "file:/m/a b/-it's:1.png", "-vf",
+                           "scale=trunc(iw/2)*2:trunc(ih/2)*2", "-pix_fmt", "yuv420p", "-c:v", "libx264", "-preset",
+                           "ultrafast", "-f", "mp4", "file:/t/Sec5Video.mp4"}));
+    EXPECT_EQ(MergeVideoArguments(QStringLiteral("/t/merge_video.txt"), QStringLiteral("/t/out.mp4")),
+              QStringList({"-v", "error", "-y", "-f", "concat", "-safe", "0", "-i", "file:/t/merge_video.txt", "-c",
+                           "copy", "-f", "mp4", "file:/t/out.mp4"}));
+    EXPECT_EQ(AudioVideoArguments(12, QStringLiteral("/t/TempVideo.mp4"), audio, QStringLiteral("/t/out.mp4")),
+              QStringList({"-v", "error", "-y", "-t", "12", "-i", "file:/t/TempVideo.mp4", "-i",
+                           "file:/m/a b/-it's:1.m4a", "-map", "0:v:0", "-map", "1:a:0", "-c:v", "copy", "-c:a", "copy",
+                           "-f", "mp4", "file:/t/out.mp4"}));
+    // The join's list: one quoted line per clip, a quote in a name escaped.
+    EXPECT_EQ(MergeVideoList({QStringLiteral("/t/clip.mp4"), QStringLiteral("/t/it's.mp4")}),
+              QStringLiteral("file 'file:/t/clip.mp4'\nfile 'file:/t/it'\\''s.mp4'\n"));
+}
+
+TEST(PreviewVideo, AudioVideoNamesAndPictures)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("one"));
+    QDir(dir.path()).mkpath(QStringLiteral("two"));
+    const QString one = dir.filePath(QStringLiteral("one/song.mp3"));
+    const QString two = dir.filePath(QStringLiteral("two/song.mp3"));
+    // Two audio files of one name never share a video; one file keeps its name.
+    const QString video = AudioVideoName(QStringLiteral("/tmp/work"), one);
+    EXPECT_NE(video, AudioVideoName(QStringLiteral("/tmp/work"), two));
+    EXPECT_EQ(video, AudioVideoName(QStringLiteral("/tmp/work"), one));
+    EXPECT_TRUE(video.startsWith(QStringLiteral("/tmp/work/song-")));
+    EXPECT_TRUE(video.endsWith(QStringLiteral(".mp4")));
+
+    // The picture: ".png" before ".bmp", ".jpg" and ".jpeg".
+    EXPECT_EQ(AudioPicture(one), QString());
+    ASSERT_TRUE(testsupport::WriteBytes(dir.filePath(QStringLiteral("one/song.jpeg")), "j"));
+    EXPECT_EQ(AudioPicture(one), dir.filePath(QStringLiteral("one/song.jpeg")));
+    ASSERT_TRUE(testsupport::WriteBytes(dir.filePath(QStringLiteral("one/song.jpg")), "j"));
+    EXPECT_EQ(AudioPicture(one), dir.filePath(QStringLiteral("one/song.jpg")));
+    ASSERT_TRUE(testsupport::WriteBytes(dir.filePath(QStringLiteral("one/song.png")), "p"));
+    EXPECT_EQ(AudioPicture(one), dir.filePath(QStringLiteral("one/song.png")));
+    EXPECT_EQ(AudioPicture(two), QString());
+}
+
+TEST(PreviewVideo, AFailedAudioVideoLeavesNothingToReuse)
+{
+    QTemporaryDir dir;
+    const QString audio = dir.filePath(QStringLiteral("song.m4a"));
+    const QString blank = dir.filePath(QStringLiteral("blank.mp4"));
+    ASSERT_TRUE(testsupport::WriteBytes(audio, "sound"));
+    ASSERT_TRUE(testsupport::WriteBytes(blank, "picture"));
+    const QString temp = dir.filePath(QStringLiteral("temp"));
+    ASSERT_TRUE(QDir().mkpath(temp));
+    const QString made = AudioVideoName(temp, audio);
+    const struct {
+        const char* Name;
+        const char* Script;
+    } failures[] = {
+        {"ffmpeg writes part of the video and fails", "for a; do out=$a; done; echo part > \"${out#file:}\"; exit 1"},
+        {"ffmpeg succeeds but leaves an empty file", "for a; do out=$a; done; : > \"${out#file:}\""},
+        {"ffmpeg is not there", nullptr},
+    };
+    for (const auto& c : failures) {
+        SCOPED_TRACE(c.Name);
+        const QString ffmpeg = c.Script ? FakeFfmpeg(dir, c.Script) : dir.filePath(QStringLiteral("missing"));
+        ConsoleRunner runner;
+        EXPECT_EQ(MakeAudioVideo(runner, ffmpeg, temp, audio, 12, blank), QString());
+        EXPECT_FALSE(QFileInfo::exists(made));
+        EXPECT_TRUE(QDir(temp).isEmpty()) << "no work files are left";
+    }
+    // A complete video is made once and reused.
+    ConsoleRunner runner;
+    const QString good = FakeFfmpeg(dir, "for a; do out=$a; done; echo video > \"${out#file:}\"");
+    EXPECT_EQ(MakeAudioVideo(runner, good, temp, audio, 12, blank), made);
+    EXPECT_EQ(testsupport::ReadBytes(made), QByteArray("video\n"));
+    const QString failing = FakeFfmpeg(dir, "exit 1");
+    EXPECT_EQ(MakeAudioVideo(runner, failing, temp, audio, 12, blank), made);
+}
+
+TEST(PreviewVideo, AnAudioFileWithItsPictureBecomesAVideoOfItsLength)
+{
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty())
+        GTEST_SKIP() << "ffmpeg is not installed";
+    QTemporaryDir dir;
+    QString why;
+    const QString audio = testsupport::MakeMediaFile(
+        dir.path(), QStringLiteral("song.m4a"),
+        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=duration=12"),
+         QStringLiteral("-c:a"), QStringLiteral("aac")},
+        &why);
+    if (audio.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    // An odd size: the clip is made even for the encoder.
+    ASSERT_FALSE(testsupport::MakeMediaFile(dir.path(), QStringLiteral("song.png"),
+                                            {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                             QStringLiteral("color=c=red:s=65x49"), QStringLiteral("-frames:v"),
+                                             QStringLiteral("1")},
+                                            &why)
+                     .isEmpty())
+        << why.toStdString();
+    const QString temp = dir.filePath(QStringLiteral("temp"));
+    ASSERT_TRUE(QDir().mkpath(temp));
+    ConsoleRunner runner;
+    // Three 5-second clips joined, cut to 12 seconds, with the sound.
+    const QString made = MakeAudioVideo(runner, ffmpeg, temp, audio, 12, QString());
+    ASSERT_EQ(made, AudioVideoName(temp, audio)) << runner.Result().OutputLines.join(u'\n').toStdString();
+    const TMediaProperties m = GetVideoProperties(made);
+    EXPECT_EQ(m.MediaType, 2);
+    EXPECT_EQ(m.VideoCount, 1);
+    EXPECT_EQ(m.AudioCount, 1);
+    EXPECT_NEAR(TimeStrToMs(m.StopTimeStr), 12000, 300) << m.StopTimeStr.toStdString();
+    EXPECT_EQ(QDir(temp).entryList(QDir::Files), QStringList{QFileInfo(made).fileName()});
 }
 
 TEST(PreviewVideo, ProgressOfFfmpegReports)

@@ -38,9 +38,6 @@ namespace {
 const QStringList kNotBuiltYet = {
     // Bilingual subtitles and Chinese conversion: not built yet.
     "Action_ManualBilingul",
-    // The SUP export: its command is not built yet (the player side it
-    // needs is).
-    "Action_Spp2Pgs",
     // The player has no options dialog and no built-in filters: hidden.
     "Action_MPCOptions", "Action_EnableInternalFilters", "Action_DisableInternalFilters",
     // A hint of the entry editor, in no menu: nothing to run.

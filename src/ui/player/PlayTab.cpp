@@ -215,6 +215,10 @@ bool PlayTab::PlayMediaFile(const QString& FileName, bool PlayHere)
         }
         ed.PlayMedia = props;
         SetLrcLengthTag(ed, props);
+        // Sound alone: the player shows a video made for it.
+        if (props.MediaType == 3)
+            media = VideoForAudio(ed, panes_.Window, FileName, props, [this] { return PreviewFilm(); },
+                                  AskAudioSeconds);
     }
     if (ed.Paths.MPlayerCommand.isEmpty()) {
         MsgBox(panes_.Window, kProgramCaption, MB_ICONERROR, InterfaceText(QStringLiteral("运行MPC失败！ ")));

@@ -56,6 +56,9 @@ public:
     // -> chosen path, "" when cancelled. Tests replace them.
     std::function<QString(const QString&, const QString&, const QString&)> ChooseFile;
     std::function<QString(const QString&, const QString&)> ChooseFolder;
+    // Asks for the length in seconds of an audio file whose length is not
+    // known (the main window's number dialog).
+    std::function<int()> AskAudioSeconds;
 
     // The player while the film is open, else nullptr.
     MpvPlayer* Player() const;

@@ -1,7 +1,12 @@
 #include "ui/player/PreviewVideoWindow.h"
 
+#include "ui/player/GetPreviewForm.h"
+#include "player/MediaProperties.h"
+#include "core/TimeCode.h"
+
 #include "core/ConsoleRunner.h"
 #include "core/MsgBox.h"
+#include "player/OutsideTools.h"
 #include "player/PreviewVideo.h"
 #include "editor/Editor.h"
 #include "editor/Settings.h"
@@ -10,21 +15,30 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
 
 namespace {
 
-// While it exists and the runner runs, user input to every window is
-// dropped, except Escape, which cancels the run. Between runs (a message
-// box about the outcome) input goes through.
+// While it exists and the runner runs, user input to every window but the
+// wait panel is dropped, except Escape, which cancels the run. Between runs
+// (a message box about the outcome) input goes through.
 class BusyInputFilter : public QObject {
 public:
-    explicit BusyInputFilter(ConsoleRunner& Runner) : runner_(Runner) { qApp->installEventFilter(this); }
+    BusyInputFilter(ConsoleRunner& Runner, QWidget* Panel) : runner_(Runner), panel_(Panel)
+    {
+        qApp->installEventFilter(this);
+    }
     ~BusyInputFilter() override { qApp->removeEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
         if (!runner_.Running())
+            return QObject::eventFilter(Watched, Event);
+        // The panel's cancel button takes the mouse.
+        if (auto* w = qobject_cast<QWidget*>(Watched);
+            w && panel_ && (w == panel_ || panel_->isAncestorOf(w)) && Event->type() != QEvent::KeyPress)
             return QObject::eventFilter(Watched, Event);
         switch (Event->type()) {
         case QEvent::KeyPress:
@@ -62,6 +76,40 @@ protected:
 
 private:
     ConsoleRunner& runner_;
+    QPointer<QWidget> panel_;
+};
+
+// The wait panel over Owner's window with its texts, the cancel button
+// cancelling Runner, and the input of every other window held off.
+class WaitPanel {
+public:
+    WaitPanel(QWidget* Owner, ConsoleRunner& Runner, const QString& Title, const QStringList& Lines)
+        : form_(new TGetPreviewForm(Owner ? Owner->window() : nullptr))
+        , busy_(Runner, form_)
+    {
+        form_->WaitTitlePanel->setText(InterfaceText(Title));
+        QLabel* labels[] = {form_->WaitLabel2, form_->WaitLabel3, form_->WaitLabel4};
+        for (int i = 0; i < 3; ++i) {
+            const QString line = i < Lines.size() ? Lines[i] : QString();
+            labels[i]->setText(InterfaceText(line));
+            labels[i]->setVisible(!line.isEmpty());
+        }
+        QObject::connect(form_, &TGetPreviewForm::Cancelled, &Runner, &ConsoleRunner::Cancel);
+        form_->ShowPanel();
+    }
+    ~WaitPanel()
+    {
+        // Out of the main window's tree before it goes: deleting the button
+        // under the mouse sends enter events, whose handlers search the
+        // main window's children.
+        form_->hide();
+        form_->setParent(nullptr);
+        delete form_;
+    }
+
+private:
+    TGetPreviewForm* form_;
+    BusyInputFilter busy_;
 };
 
 } // namespace
@@ -80,8 +128,38 @@ QString PickPreviewFile(QWidget* Owner, const QString& MediaFileExts, const QStr
 bool MakePreviewVideo(Editor& Ed, QWidget* Owner, const QString& FileName, const TPreViewVideo& Video)
 {
     ConsoleRunner runner;
-    BusyInputFilter busy(runner);
+    WaitPanel wait(Owner, runner, QStringLiteral("正在生成空白预览视频文件，请稍候..."),
+                   {QStringLiteral("时长：") + QString::number(Video.Length * 30) + QStringLiteral(" 分钟"),
+                    QStringLiteral("像素：") + Video.Pixel, QStringLiteral("帧率：") + Video.Fps});
     return MakeBlankPreviewVideo(Owner, Ed.Paths.ffmpegExe, FileName,
                                  BlankVideo{Video.Length, Video.Pixel, Video.Fps, Video.Color}, Ed.Host().Progress(),
                                  &runner);
+}
+
+QString VideoForAudio(Editor& Ed, QWidget* Owner, const QString& AudioFile, const TMediaProperties& Media,
+                      const std::function<QString()>& BlankVideo, const std::function<int()>& AskSeconds)
+{
+    if (!OutsideProgramExists(Ed.Paths.ffmpegExe))
+        return AudioFile;
+    const QString tempDir = Ed.Paths.TempDir.isEmpty() ? Ed.TempDir() : Ed.Paths.TempDir;
+    const QString made = AudioVideoName(tempDir, AudioFile);
+    if (QFileInfo(made).size() > 0)
+        return made;
+    int seconds = TimeStrToMs(Media.StopTimeStr) / 1000;
+    if (seconds == 0 && AskSeconds)
+        seconds = AskSeconds();
+    // Without a picture of its own the sound goes with the blank video.
+    const QString blank = AudioPicture(AudioFile).isEmpty() && BlankVideo ? BlankVideo() : QString();
+    QString result;
+    if (seconds > 0) {
+        ConsoleRunner runner;
+        WaitPanel wait(Owner, runner, QStringLiteral("正在为音频生成预览视频文件，请稍候..."),
+                       {QString(), QStringLiteral("视频时长：") + QString::number(seconds) + QStringLiteral(" 秒")});
+        result = MakeAudioVideo(runner, Ed.Paths.ffmpegExe, tempDir, AudioFile, seconds, blank);
+    }
+    if (result.isEmpty()) {
+        MsgBox(Owner, QStringLiteral("警告"), MB_ICONERROR, QStringLiteral("为音频文件生成空白视频失败！"), IDOK);
+        return AudioFile;
+    }
+    return result;
 }

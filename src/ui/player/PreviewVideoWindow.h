@@ -9,6 +9,7 @@
 
 class Editor;
 class QWidget;
+struct TMediaProperties;
 struct TPreViewVideo;
 
 // A file dialog: (title, filter, folder) -> the chosen path, '' when cancelled.
@@ -22,8 +23,18 @@ QString PickPreviewFile(QWidget* Owner, const QString& MediaFileExts, const QStr
                         const PreviewFileChooser& Choose = {});
 
 // Makes the blank preview video FileName with Ed's ffmpeg, its messages
-// owned by Owner. The progress display of Ed's window and the busy cursor
-// show the work; meanwhile the windows repaint but take no clicks or keys,
-// so no command starts in the middle of it, and Escape cancels it (it then
-// fails like any failed making).
+// owned by Owner. The wait panel (with its cancel button), the progress
+// display of Ed's window and the busy cursor show the work; meanwhile the
+// other windows repaint but take no clicks or keys, so no command starts in
+// the middle of it, and Escape cancels it (it then fails like any failed
+// making).
 bool MakePreviewVideo(Editor& Ed, QWidget* Owner, const QString& FileName, const TPreViewVideo& Video);
+
+// The file the player is to open for the audio file AudioFile: a video of
+// its picture or of the blank preview video (BlankVideo gives it, made when
+// missing) with its sound, made once per run (MakeAudioVideo) while the wait
+// panel shows. AskSeconds asks for the length when Media does not tell it.
+// AudioFile itself without ffmpeg, and after the warning "为音频文件生成空白
+// 视频失败！" when the video could not be made.
+QString VideoForAudio(Editor& Ed, QWidget* Owner, const QString& AudioFile, const TMediaProperties& Media,
+                      const std::function<QString()>& BlankVideo, const std::function<int()>& AskSeconds);

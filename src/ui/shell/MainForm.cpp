@@ -24,6 +24,7 @@
 #include "ui/player/VideoMaskForm.h"
 #include "ui/player/VideoPlayForm.h"
 #include "ui/player/PlayerTools.h"
+#include "ui/player/Spp2PgsForm.h"
 #include "ui/shell/BatchToolWindows.h"
 #include "ui/shell/EntryEditorPane.h"
 #include "ui/shell/EntryListPane.h"
@@ -224,7 +225,9 @@ TMainForm::TMainForm(QWidget* parent)
     InstallPlayerTools(ed, *this);
     const PlayerPanes panes = playerPanes();
     playTab_ = InstallPlayTab(ed, panes);
+    playTab_->AskAudioSeconds = [this] { return AskAudioSeconds(this); };
     BindDVTimeCommand(ed, this, playTab_);
+    BindSpp2PgsCommand(ed, this);
     InstallVideoMask(ed, panes, *playTab_);
     VideoWindowHost* videoWindows = InstallVideoWindows(ed, panes, *playTab_, *this);
     // Every refresh of the current entry closes the field editor first.

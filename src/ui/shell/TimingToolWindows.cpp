@@ -10,7 +10,9 @@
 #include "ui/effects/Stereo3dForm.h"
 #include "ui/player/PlayTab.h"
 
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QSpinBox>
 
 TimingToolWindows::TimingToolWindows(Editor& Ed, DialogHost& Host, PlayTab& Tab)
@@ -122,4 +124,19 @@ void TimingToolWindows::Stereo3dDialog(const Stereo3dDialogState& State,
         Done(form->Ret, form->FormatItem(), form->DepthText());
     });
     form->show();
+}
+
+int AskAudioSeconds(QWidget* Parent)
+{
+    TBeforTimeForm form(Parent);
+    form.setWindowTitle(QStringLiteral("未测出音频时长，请输入:"));
+    form.ShowLabel->setText(QStringLiteral("音频时长"));
+    form.Label1->setText(QStringLiteral("秒"));
+    form.ShowAdvTrackBarDropDown->setRange(10, 1000);
+    form.ShowAdvTrackBarDropDown->setSingleStep(10);
+    form.ShowAdvTrackBarDropDown->setValue(300);
+    // A length is needed: there is no way out without one.
+    form.CancelButton->setEnabled(false);
+    form.exec();
+    return form.ShowAdvTrackBarDropDown->value();
 }

@@ -36,3 +36,7 @@ private:
     PlayTab& tab_;
     QPointer<QWidget> toolWindow_;
 };
+
+// The number dialog that asks for an audio file's length in seconds (10 to
+// 1000, from 300); the chosen number.
+int AskAudioSeconds(QWidget* Parent);
