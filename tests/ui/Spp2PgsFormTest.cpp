@@ -5,6 +5,8 @@
 // Cancel that stores nothing.
 #include "ui/player/Spp2PgsForm.h"
 
+#include "batch/BatchRun.h"
+#include "commands/batch/BatchRunner.h"
 #include "commands/player/SupExportCommand.h"
 #include "common/MainFormSupport.h"
 #include "common/TestSupport.h"
@@ -15,6 +17,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -184,3 +187,56 @@ TEST_F(Spp2PgsFormTest, BatchDefaultsOnlyStoreAndCancelStoresNothing)
 }
 
 } // namespace
+
+namespace {
+
+class LinesLog : public BatchLog {
+public:
+    QStringList Lines;
+    void AddLine(const QString& Line) override { Lines << Line; }
+    void SetStatus(const QString&) override {}
+    void ProcessEvents() override {}
+    void Finished() override {}
+};
+
+} // namespace
+
+// A batch run with SUP targets goes through the window's own SUP command:
+// silent, with the stored choice, into the file the runner names; a
+// failing exporter leaves the target counted as failed.
+TEST_F(Spp2PgsFormTest, BatchRunsExportWithTheStoredChoice)
+{
+    WriteSupChoice({4, 2}); // 720p, 25.0
+    ASSERT_TRUE(QDir().mkpath(files.filePath(QStringLiteral("out"))));
+    const struct {
+        const char* name;
+        QString exporter;
+        int written;
+    } cases[] = {{"exporter", QStringLiteral(LUMETRA_SUP_EXPORTER), 1}, {"failing", QStringLiteral("/bin/false"), 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        w->editor().Paths.Spp2PgsExe = c.exporter;
+        BatchRunOptions o;
+        o.Files = {fixture};
+        o.SavePath = files.filePath(QStringLiteral("out/"));
+        o.TypeIndex = kSupTypeIndex;
+        o.Overwrite = true;
+        ScriptedMsgBox boxes;
+        LinesLog log;
+        const BatchRunResult r = RunBatchFiles(w->editor(), o, log);
+        EXPECT_TRUE(boxes.shown().empty());
+        EXPECT_EQ(r.Written, c.written) << log.Lines.join(u'\n').toStdString();
+        const QString target = files.filePath(QStringLiteral("out/three.sup"));
+        if (c.written) {
+            const QByteArray head = testsupport::ReadBytes(target).left(19);
+            ASSERT_EQ(head.size(), 19);
+            EXPECT_TRUE(head.startsWith("PG"));
+            EXPECT_EQ(head.mid(13, 4).toHex(), QByteArray("050002d0"));
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(target));
+            EXPECT_EQ(log.Lines.count(QStringLiteral("目标文件 \"three.sup\" 保存失败!")), 1)
+                << log.Lines.join(u'\n').toStdString();
+        }
+        QFile::remove(target);
+    }
+}

@@ -166,9 +166,16 @@ void BindSpp2PgsCommand(Editor& Ed, QWidget* Parent)
 {
     Editor* ed = &Ed;
     Ed.Actions.Bind(QStringLiteral("Action_Spp2Pgs"), [ed, Parent] {
-        // A batch run exports with the stored choice by itself.
-        if (ed->Batch())
+        // A batch run exports with the stored choice, without a dialog, to
+        // the file the runner names; it learns of success by SupExported.
+        if (ed->Batch()) {
+            BatchContext& c = ed->BatchCtx;
+            if (c.SupFileName.isEmpty())
+                return;
+            ConsoleRunner runner;
+            c.SupExported = ExportSup(*ed, ed->Paths.Spp2PgsExe, ReadSupChoice(), c.SupFileName, runner);
             return;
+        }
         const bool defaults = ed->BatchCtx.ActionSender == BatchSender::Option;
         TSpp2PgsForm form(*ed, defaults, Parent);
         form.exec();
