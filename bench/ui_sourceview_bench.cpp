@@ -1,11 +1,14 @@
 // Times the source view on a generated ASS file of 100,000 entries (about
 // 10 MB): from the command to the view shown and painted, on the window's
-// thread, then one page of scrolling. Runs offscreen unless QT_QPA_PLATFORM
+// thread, then one page of scrolling, then the rest of the file going in
+// while the window paints; override codes are coloured as the window
+// colours them. Runs offscreen unless QT_QPA_PLATFORM
 // says otherwise.
 //   ui_sourceview_bench [entry count]
 #include "EntryPanesWindow.h"
 
 #include "core/TimeCode.h"
+#include "ui/common/EditorFormat.h"
 #include "ui/shell/SourceViewForm.h"
 
 #include <QApplication>
@@ -13,7 +16,7 @@
 #include <QFile>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 #include <cstdio>
 
@@ -46,7 +49,8 @@ int main(int argc, char** argv)
 
     QElapsedTimer t;
     t.start();
-    auto* view = new SourceViewForm(nullptr, QStringLiteral("查看字幕源文件"), file, {});
+    auto colour = [](QPlainTextEdit* Edit, int First, int Last) { ColourCodeRange(Edit, First, Last, Qt::red); };
+    auto* view = new SourceViewForm(nullptr, QStringLiteral("查看字幕源文件"), file, colour);
     const double built = t.nsecsElapsed() / 1e6;
     view->resize(700, 600);
     view->show();
@@ -57,10 +61,24 @@ int main(int argc, char** argv)
     t.start();
     QScrollBar* bar = view->RunedRichEdit->verticalScrollBar();
     bar->setValue(bar->value() + bar->pageStep());
+    view->ColourVisibleRange();
     view->RunedRichEdit->viewport()->repaint();
     const double page = t.nsecsElapsed() / 1e6;
-    std::printf("%d entries, %.1f MB: view made %.1f ms, shown and painted %.1f ms; a page down %.1f ms\n", count,
-                bytes.size() / 1e6, built, shown, page);
+    // The rest of the file goes in while the window paints: the whole time
+    // and the longest the window's thread was kept from painting.
+    t.start();
+    double longest = 0;
+    while (view->Loading()) {
+        QElapsedTimer step;
+        step.start();
+        QCoreApplication::processEvents();
+        view->repaint();
+        longest = qMax(longest, step.nsecsElapsed() / 1e6);
+    }
+    const double rest = t.nsecsElapsed() / 1e6;
+    std::printf("%d entries, %.1f MB: view made %.1f ms, shown and painted %.1f ms; a page down %.1f ms; "
+                "the rest loaded in %.1f ms, the longest step %.1f ms\n",
+                count, bytes.size() / 1e6, built, shown, page, rest, longest);
     delete view;
     return 0;
 }

@@ -4,6 +4,11 @@
 #include "platform/CodePageConverter.h"
 
 #include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -142,27 +147,66 @@ bool EncodeAll(ForEachLine ForEach, TextEncoding Encoding, int CodePage, QByteAr
     return ok;
 }
 
-template <class ForEachLine>
-WriteResult WriteLines(const QString& FileName, ForEachLine ForEach, TextEncoding Encoding, int CodePage, QString& Error)
-{
-    if (Encoding == TextEncoding::Ansi) {
-        QByteArray bytes;
-        if (!EncodeAll(ForEach, Encoding, CodePage, bytes))
-            return WriteResult::NotEncoded;
-        return WriteFileReplacing(FileName, bytes, Error) ? WriteResult::Written : WriteResult::NotWritten;
+// A file beside FileName that replaces it once complete, as QSaveFile
+// does, but is not forced to the disk: a working copy in the temporary
+// folder need not outlive a crash, and the flush costs more than the write.
+class ScratchFile {
+public:
+    explicit ScratchFile(const QString& FileName)
+        : target_(FileName)
+        , file_(FileName + QStringLiteral(".XXXXXX"))
+    {
     }
+    bool open(QIODevice::OpenMode) { return file_.open(); }
+    qint64 write(const QByteArray& Bytes) { return file_.write(Bytes); }
+    QString errorString() const { return error_.isEmpty() ? file_.errorString() : error_; }
+    void cancelWriting() { file_.close(); }
+    bool commit()
+    {
+        if (!file_.flush())
+            return false;
+        file_.close();
+        // rename() replaces the old file in one step, where QFile::rename
+        // refuses an existing target.
+        if (::rename(QFile::encodeName(file_.fileName()).constData(), QFile::encodeName(target_).constData()) != 0) {
+            error_ = QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+        file_.setAutoRemove(false);
+        return true;
+    }
+
+private:
+    QString target_;
+    QString error_;
+    QTemporaryFile file_;
+};
+
+template <class File, class ForEachLine>
+WriteResult WriteLinesTo(const QString& FileName, ForEachLine ForEach, TextEncoding Encoding, int CodePage,
+                         QString& Error)
+{
     if (int(Encoding) < 0 || int(Encoding) > int(TextEncoding::Utf8))
         return WriteResult::NotEncoded;
-    QSaveFile file(FileName);
+    QByteArray whole;
+    if (Encoding == TextEncoding::Ansi && !EncodeAll(ForEach, Encoding, CodePage, whole))
+        return WriteResult::NotEncoded;
+    File file(FileName);
     if (!file.open(QIODevice::WriteOnly)) {
         Error = file.errorString();
         return WriteResult::NotWritten;
     }
     bool written = true;
-    EncodeLines(ForEach, Encoding, CodePage, [&](const QByteArray& Piece) {
+    const auto put = [&](const QByteArray& Piece) {
         if (written && file.write(Piece) != Piece.size())
             written = false;
-    });
+    };
+    // An ANSI text is encoded whole first: nothing is written when a
+    // character has no code.
+    if (Encoding == TextEncoding::Ansi)
+        put(whole);
+    else
+        EncodeLines(ForEach, Encoding, CodePage, put);
     if (!written) {
         Error = file.errorString();
         file.cancelWriting();
@@ -173,6 +217,14 @@ WriteResult WriteLines(const QString& FileName, ForEachLine ForEach, TextEncodin
         return WriteResult::NotWritten;
     }
     return WriteResult::Written;
+}
+
+template <class ForEachLine>
+WriteResult WriteLines(const QString& FileName, ForEachLine ForEach, TextEncoding Encoding, int CodePage, QString& Error,
+                       FileFlush Flush)
+{
+    return Flush == FileFlush::ToDisk ? WriteLinesTo<QSaveFile>(FileName, ForEach, Encoding, CodePage, Error)
+                                      : WriteLinesTo<ScratchFile>(FileName, ForEach, Encoding, CodePage, Error);
 }
 
 } // namespace
@@ -188,15 +240,15 @@ bool EncodeSubtitleText(QStringView Text, TextEncoding Encoding, int CodePage, Q
 }
 
 WriteResult WriteSubtitleLines(const QString& FileName, const QStringList& Lines, TextEncoding Encoding, int CodePage,
-                                QString& Error)
+                                QString& Error, FileFlush Flush)
 {
-    return WriteLines(FileName, LinesOf(Lines), Encoding, CodePage, Error);
+    return WriteLines(FileName, LinesOf(Lines), Encoding, CodePage, Error, Flush);
 }
 
 WriteResult WriteSubtitleText(const QString& FileName, QStringView Text, TextEncoding Encoding, int CodePage,
-                               QString& Error)
+                               QString& Error, FileFlush Flush)
 {
-    return WriteLines(FileName, LinesOf(Text), Encoding, CodePage, Error);
+    return WriteLines(FileName, LinesOf(Text), Encoding, CodePage, Error, Flush);
 }
 
 bool WriteFileReplacing(const QString& FileName, const QByteArray& Bytes, QString& Error)

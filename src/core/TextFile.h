@@ -23,11 +23,14 @@ bool EncodeSubtitleText(QStringView Text, TextEncoding Encoding, int CodePage, Q
 // encodes them and WriteFileReplacing writes them, a piece at a time for the
 // Unicode encodings. NotEncoded (nothing written) where EncodeSubtitleLines
 // fails; NotWritten with the reason in Error where the write fails.
+// Flush Scratch replaces the file just as completely but does not wait for
+// the disk: for files in the temporary folder.
 enum class WriteResult { Written, NotEncoded, NotWritten };
+enum class FileFlush { ToDisk, Scratch };
 WriteResult WriteSubtitleLines(const QString& FileName, const QStringList& Lines, TextEncoding Encoding, int CodePage,
-                                QString& Error);
+                                QString& Error, FileFlush Flush = FileFlush::ToDisk);
 WriteResult WriteSubtitleText(const QString& FileName, QStringView Text, TextEncoding Encoding, int CodePage,
-                               QString& Error);
+                               QString& Error, FileFlush Flush = FileFlush::ToDisk);
 
 // Writes Bytes to FileName through a file beside it that replaces the old
 // file only once it is complete. False with the reason in Error otherwise;

@@ -10,23 +10,28 @@ const QChar kLineMark = QChar(0x2551); // "║"
 
 // Ranges from Open to the next Close inside [From, End); for blocks a "\p0"
 // between the first "}" and the next one carries the block on to that one.
+// The searches stop at End, or at the next "}" for a drawing: a view of a
+// long text colours only its visible part.
 void CollectRanges(const QString& Text, qsizetype From, qsizetype End, QChar Open, QChar Close,
                    bool Drawings, QList<TextSelection>& Out)
 {
     static const QString kDrawingOff = QStringLiteral("\\p0");
+    const QStringView within = QStringView(Text).left(End);
     qsizetype p = From;
     for (;;) {
-        const qsizetype open = Text.indexOf(Open, p);
-        if (open < 0 || open >= End)
+        const qsizetype open = within.indexOf(Open, p);
+        if (open < 0)
             return;
-        const qsizetype first = Text.indexOf(Close, open);
-        if (first < 0 || first >= End)
+        const qsizetype first = within.indexOf(Close, open);
+        if (first < 0)
             return;
         qsizetype close = first;
         if (Drawings) {
-            const qsizetype off = Text.indexOf(kDrawingOff, open);
+            // The first "\p0" after the opening, when it starts before the
+            // second "}" (it holds no "}", so it then ends before it too).
             const qsizetype second = Text.indexOf(Close, first + 1);
-            if (off > first && second >= 0 && off < second)
+            const qsizetype off = second < 0 ? -1 : QStringView(Text).left(second).indexOf(kDrawingOff, open);
+            if (off > first)
                 close = second;
         }
         if (close >= End)

@@ -364,7 +364,9 @@ namespace {
 bool WriteUTF8BOMCopy(const QString& Text, const QString& ObjectFile)
 {
     QString error;
-    return WriteSubtitleText(ObjectFile, Text, TextEncoding::Utf8Bom, 0, error) == WriteResult::Written;
+    // The copy lives in the temporary folder: it need not wait for the disk.
+    return WriteSubtitleText(ObjectFile, Text, TextEncoding::Utf8Bom, 0, error, FileFlush::Scratch) ==
+           WriteResult::Written;
 }
 
 } // namespace

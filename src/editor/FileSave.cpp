@@ -280,7 +280,9 @@ bool ChooseEncoding(Editor& Ed, const QStringList& Lines, bool WorkingCopy, TFil
 bool WriteLines(Editor& Ed, const QString& SrtFileName, const QStringList& Lines, TextEncoding Encoding, int CodePage)
 {
     QString error;
-    const WriteResult written = WriteSubtitleLines(SrtFileName, Lines, Encoding, CodePage, error);
+    // The working copy lives in the temporary folder: it need not wait for the disk.
+    const FileFlush flush = SrtFileName == Ed.Doc.ModifyFileName ? FileFlush::Scratch : FileFlush::ToDisk;
+    const WriteResult written = WriteSubtitleLines(SrtFileName, Lines, Encoding, CodePage, error, flush);
     if (written == WriteResult::Written)
         return true;
     if (written == WriteResult::NotEncoded)
@@ -407,7 +409,8 @@ bool WriteTakenWorkingCopy(const WorkingCopyJob& Job, QString& Error)
         return false;
     }
     const QStringList lines = BuildScriptLines(*Job.Doc, Job.Options);
-    if (WriteSubtitleLines(Job.FileName, lines, TextEncoding::Utf8Bom, 0, Error) == WriteResult::Written)
+    if (WriteSubtitleLines(Job.FileName, lines, TextEncoding::Utf8Bom, 0, Error, FileFlush::Scratch) ==
+        WriteResult::Written)
         return true;
     if (Error.isEmpty())
         Error = QStringLiteral("不能写入文件");

@@ -44,6 +44,21 @@ TEST(EditorPaneText, CodeRanges)
         // Within a range only.
         {u"{\\b1}a{\\i1}b", 5, 12, {{6, 5}}},
         {u"{\\b1}a{\\i1}b", 0, 4, {}},
+        // A drawing's end past the range: nothing from there on.
+        {u"a{\\p1}m 0 0{\\p0}b{\\i1}", 0, 12, {}},
+        {u"{\\b1}a{\\p1}m 0 0{\\p0}b", 0, 14, {{0, 5}}},
+        // A "\p0" inside the first block does not carry it on.
+        {u"{\\p0}a{\\p0}b{\\i1}", 0, 0, {{0, 5}, {6, 5}, {12, 5}}},
+        {u"{\\p1\\p0}a}b", 0, 0, {{0, 8}}},
+        // A "\p0" after the second "}" does not carry it on either.
+        {u"{\\p1}a}b\\p0}", 0, 0, {{0, 5}}},
+        // Tags open before the range but close inside it are not in it.
+        {u"<i>x</i> <b>y</b>", 2, 17, {{4, 4}, {9, 3}, {13, 4}}},
+        {u"{\\b1}x{\\i1}", 1, 12, {{6, 5}}},
+        // A range ending inside a block leaves that block out.
+        {u"{\\b1}x{\\i1}y", 0, 9, {{0, 5}}},
+        {u"x<i", 0, 0, {}},
+        {u"{\\p1}m{\\p0", 0, 0, {{0, 5}}},
     };
     for (const auto& c : cases) {
         const QList<TextSelection> got = EditorCodeRanges(QString::fromUtf16(c.text), c.from, c.to);

@@ -7,6 +7,7 @@
 #include "formats/LrcWriter.h"
 #include "formats/SubtitleWriter.h"
 
+#include <QDir>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
@@ -190,6 +191,35 @@ TEST(WriteFileReplacingTest, ReplacesOnlyWithCompleteFile)
     EXPECT_EQ(testsupport::ReadBytes(name), QByteArray("new"));
     EXPECT_FALSE(WriteFileReplacing(dir.filePath(QStringLiteral("missing/b.srt")), "x", error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// Both ways of writing replace a file whole, leave nothing beside it, and
+// leave the old file alone when the code page has no converter or the folder
+// is missing.
+TEST(WriteSubtitleLinesTest, ReplacesWholeEitherWay)
+{
+    for (const FileFlush flush : {FileFlush::ToDisk, FileFlush::Scratch}) {
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("a.ass"));
+        ASSERT_TRUE(testsupport::WriteBytes(name, "an older and longer file"));
+        QString error;
+        EXPECT_EQ(WriteSubtitleLines(name, {U("1"), U("中")}, TextEncoding::Utf8Bom, 0, error, flush),
+                  WriteResult::Written);
+        EXPECT_EQ(testsupport::ReadBytes(name), QByteArray("\xEF\xBB\xBF" "1\r\n\xE4\xB8\xAD\r\n"));
+        EXPECT_EQ(WriteSubtitleText(name, U("x\ny"), TextEncoding::Utf8, 0, error, flush), WriteResult::Written);
+        EXPECT_EQ(testsupport::ReadBytes(name), QByteArray("x\r\ny\r\n"));
+        EXPECT_EQ(WriteSubtitleLines(name, {U("1")}, TextEncoding::Ansi, 12345, error, flush), WriteResult::NotEncoded);
+        EXPECT_EQ(testsupport::ReadBytes(name), QByteArray("x\r\ny\r\n"));
+        EXPECT_EQ(WriteSubtitleLines(name, {U("é")}, TextEncoding::Ansi, 1252, error, flush), WriteResult::Written);
+        EXPECT_EQ(testsupport::ReadBytes(name), QByteArray("\xE9\r\n"));
+        error.clear();
+        EXPECT_EQ(WriteSubtitleLines(dir.filePath(QStringLiteral("missing/b.ass")), {U("1")}, TextEncoding::Utf8, 0,
+                                     error, flush),
+                  WriteResult::NotWritten);
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("a.ass")})
+            << int(flush);
+    }
 }
 
 // ---- LRC ----------------------------------------------------------------------

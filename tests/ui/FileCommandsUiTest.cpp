@@ -18,6 +18,7 @@
 #include "ui/shell/MainForm.h"
 #include "ui/shell/Program.h"
 #include "ui/shell/SourceViewForm.h"
+#include "ui/common/EditorFormat.h"
 
 #include <QAction>
 #include <QApplication>
@@ -283,7 +284,7 @@ TEST_F(FileCommandsUiTest, DroppedFileSourceViewAndRecentPopup)
 
     // The source view colours each range that comes into view once.
     int coloured = 0;
-    ui->SourceColouring = [&](QTextEdit*, int First, int Last) {
+    ui->SourceColouring = [&](QPlainTextEdit*, int First, int Last) {
         ++coloured;
         EXPECT_LE(First, Last);
     };
@@ -301,6 +302,36 @@ TEST_F(FileCommandsUiTest, DroppedFileSourceViewAndRecentPopup)
     view->FindNext();
     EXPECT_EQ(view->RunedRichEdit->textCursor().selectedText(), QStringLiteral("-->"));
     view->close();
+}
+
+// A file longer than a slice goes into the source view while the window
+// paints: the whole text arrives in order, the progress is shown meanwhile,
+// and a slice after a coloured code is not dressed in its colour.
+TEST_F(FileCommandsUiTest, ALongFileGoesIntoTheSourceViewWhole)
+{
+    QByteArray bytes;
+    QStringList lines;
+    for (int i = 0; i < 45000; ++i)
+        lines << QStringLiteral("line %1 {\\i1}").arg(i);
+    bytes = lines.join(u'\n').toUtf8();
+    const QString file = File("long.ass", bytes);
+    auto* view = new SourceViewForm(nullptr, QStringLiteral("目标文件代码..."), file, {});
+    ASSERT_TRUE(view->Loading());
+    EXPECT_TRUE(view->ReportPanel->text().contains(U("正在打开字幕文件，请稍候……")));
+    // Everything loaded so far is coloured to its end.
+    const int first = view->RunedRichEdit->document()->characterCount() - 1;
+    ColourCodeRange(view->RunedRichEdit, 0, first, Qt::red);
+    QTextCursor last(view->RunedRichEdit->document());
+    last.setPosition(first);
+    ASSERT_TRUE(last.charFormat().hasProperty(QTextFormat::ForegroundBrush));
+    while (view->Loading())
+        QCoreApplication::processEvents();
+    EXPECT_EQ(view->RunedRichEdit->toPlainText(), lines.join(u'\n'));
+    EXPECT_EQ(view->ReportPanel->text(), U("当前字幕文件：long.ass"));
+    QTextCursor next(view->RunedRichEdit->document());
+    next.setPosition(first + 2);
+    EXPECT_FALSE(next.charFormat().hasProperty(QTextFormat::ForegroundBrush));
+    delete view;
 }
 
 } // namespace

@@ -37,6 +37,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTreeView>
 #include <QLineEdit>

@@ -29,11 +29,11 @@ QRegularExpression ResetPattern(const QString& Name)
                               QStringLiteral("(?=[\\\\}])"));
 }
 
-QString ReplaceResets(const QString& Text, const QString& From, const QString& To)
+QString ReplaceResets(const QString& Text, const QRegularExpression& From, const QString& To)
 {
     QString out;
     qsizetype last = 0;
-    auto it = ResetPattern(From).globalMatch(Text);
+    auto it = From.globalMatch(Text);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         out += Text.mid(last, m.capturedStart() - last) + QStringLiteral("\\r") + To;
@@ -119,7 +119,8 @@ struct EntryMatch {
     bool StyleReset = false; // the text resets to the sought style
 };
 
-EntryMatch MatchEntry(const TSearchScriptParams& Params, const QString& Line, const QString& Text)
+EntryMatch MatchEntry(const TSearchScriptParams& Params, const QRegularExpression& Reset, const QString& Line,
+                      const QString& Text)
 {
     EntryMatch m;
     int checked = 0, matched = 0;
@@ -134,7 +135,7 @@ EntryMatch MatchEntry(const TSearchScriptParams& Params, const QString& Line, co
         switch (C(c)) {
         case C::Style:
             m.StyleField = field == f.Search;
-            m.StyleReset = !f.Search.isEmpty() && Text.contains(ResetPattern(f.Search));
+            m.StyleReset = !f.Search.isEmpty() && Text.contains(Reset);
             match = m.StyleField || m.StyleReset;
             break;
         case C::Effect:
@@ -167,8 +168,8 @@ struct EntryEdit {
 };
 
 // The replacements of a found entry, counted per field into Counts.
-EntryEdit ReplaceFields(const TSearchScriptParams& Params, const EntryMatch& M, EntryEdit E, bool HasPartner,
-                        std::array<int, kDialogGridColumns>& Counts)
+EntryEdit ReplaceFields(const TSearchScriptParams& Params, const QRegularExpression& Reset, const EntryMatch& M,
+                        EntryEdit E, bool HasPartner, std::array<int, kDialogGridColumns>& Counts)
 {
     for (int c = 0; c < kDialogGridColumns; ++c) {
         if (!M.Replace[c])
@@ -179,9 +180,9 @@ EntryEdit ReplaceFields(const TSearchScriptParams& Params, const EntryMatch& M, 
             if (M.StyleField)
                 E.Line = SetScriptDialogFiled(E.Line, f.ReplaceWith, fieldNo);
             if (M.StyleReset) {
-                E.Text = ReplaceResets(E.Text, f.Search, f.ReplaceWith);
+                E.Text = ReplaceResets(E.Text, Reset, f.ReplaceWith);
                 if (HasPartner)
-                    E.PartnerText = ReplaceResets(E.PartnerText, f.Search, f.ReplaceWith);
+                    E.PartnerText = ReplaceResets(E.PartnerText, Reset, f.ReplaceWith);
             }
         } else {
             E.Line = SetScriptDialogFiled(E.Line, IsMargin(C(c)) ? ZeroPad(f.ReplaceWith, 4) : f.ReplaceWith, fieldNo);
@@ -255,6 +256,8 @@ bool SelectAndReplace(Editor& Ed, const TSearchScriptParams& Params, const Searc
     int shown = 0;
     int first = -1;
     bool recorded = false;
+    // The reset tag of the sought style is made once, not for every entry.
+    const QRegularExpression reset = ResetPattern(Params[C::Style].Search);
     for (int i = 0; i < n; ++i) {
         const int percent = int(qint64(i) * 100 / n);
         if (Progress && percent > shown) {
@@ -264,7 +267,7 @@ bool SelectAndReplace(Editor& Ed, const TSearchScriptParams& Params, const Searc
         if (Scope.InSelected && !sel.Selected(i))
             continue;
         sel.SetSelected(i, false);
-        const EntryMatch m = MatchEntry(Params, doc.ScriptDialogList()[i], doc.Items()[i]);
+        const EntryMatch m = MatchEntry(Params, reset, doc.ScriptDialogList()[i], doc.Items()[i]);
         if (!m.Found)
             continue;
         int partner = i;
@@ -272,7 +275,7 @@ bool SelectAndReplace(Editor& Ed, const TSearchScriptParams& Params, const Searc
             partner = i;
         const EntryEdit entry{doc.ScriptDialogList()[i], doc.Items()[i],
                               partner != i ? doc.Items()[partner] : QString()};
-        StoreEntryEdit(Ed, i, partner, ReplaceFields(Params, m, entry, partner != i, Result.Counts), recorded);
+        StoreEntryEdit(Ed, i, partner, ReplaceFields(Params, reset, m, entry, partner != i, Result.Counts), recorded);
         sel.SetSelected(i, true);
         doc.SearchList.append(QString::number(i));
         if (first < 0)

@@ -6,6 +6,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -74,13 +75,36 @@ QTextCharFormat MarkerFormat()
     return f;
 }
 
-void SelectRange(QTextEdit* Edit, int Start, int Length)
+template <class Edit>
+void SelectRange(Edit* E, int Start, int Length)
 {
-    QTextCursor c = Edit->textCursor();
-    const int end = Edit->document()->characterCount() - 1;
+    QTextCursor c = E->textCursor();
+    const int end = E->document()->characterCount() - 1;
     c.setPosition(qBound(0, Start, end));
     c.setPosition(qBound(0, Start + Length, end), QTextCursor::KeepAnchor);
-    Edit->setTextCursor(c);
+    E->setTextCursor(c);
+}
+
+// The colour of codes: the text colour with the script colour's bits added.
+QColor CodeColour(const QWidget* Edit, const QColor& ScriptColor)
+{
+    const QColor font = Edit->palette().color(QPalette::Text);
+    return QColor::fromRgb((font.rgb() | ScriptColor.rgb()) & 0xFFFFFF);
+}
+
+// Gives Ranges (positions from Base) the colour Code in one edit block.
+void ColourRanges(QTextDocument* Doc, const QList<TextSelection>& Ranges, int Base, const QColor& Code)
+{
+    QTextCursor c(Doc);
+    c.beginEditBlock();
+    QTextCharFormat coloured;
+    coloured.setForeground(Code);
+    for (const TextSelection& r : Ranges) {
+        c.setPosition(Base + r.Start);
+        c.setPosition(Base + r.Start + r.Length, QTextCursor::KeepAnchor);
+        c.mergeCharFormat(coloured);
+    }
+    c.endEditBlock();
 }
 
 } // namespace
@@ -178,30 +202,49 @@ void FormatEditorCmd(QTextEdit* RichEdit, int SelFrom, int SelTo, bool CodesShow
         SetRichEditText(RichEdit, shown);
 
     const bool whole = SelFrom == 0 && SelTo == 0;
-    const QColor font = RichEdit->palette().color(QPalette::Text);
-    const QColor code = QColor::fromRgb((font.rgb() | ScriptColor.rgb()) & 0xFFFFFF);
     QTextDocument* doc = RichEdit->document();
     QTextCursor c(doc);
     c.beginEditBlock();
     if (whole) {
         c.select(QTextCursor::Document);
         QTextCharFormat plain;
-        plain.setForeground(font);
+        plain.setForeground(RichEdit->palette().color(QPalette::Text));
         c.mergeCharFormat(plain);
     }
-    QTextCharFormat coloured;
-    coloured.setForeground(code);
-    for (const TextSelection& r : EditorCodeRanges(shown, SelFrom, SelTo)) {
-        c.setPosition(r.Start);
-        c.setPosition(r.Start + r.Length, QTextCursor::KeepAnchor);
-        c.mergeCharFormat(coloured);
-    }
+    ColourRanges(doc, EditorCodeRanges(shown, SelFrom, SelTo), 0, CodeColour(RichEdit, ScriptColor));
     c.endEditBlock();
 
     if (whole)
         SelectRange(RichEdit, keptStart, keptLength);
     else
         SelectRange(RichEdit, SelFrom, 0);
+    doc->clearUndoRedoStacks();
+}
+
+void ColourCodeRange(QPlainTextEdit* Edit, int First, int Last, const QColor& ScriptColor)
+{
+    QTextDocument* doc = Edit->document();
+    const int end = doc->characterCount() - 1;
+    First = qBound(0, First, end);
+    Last = qBound(First, Last, end);
+    // The lines the range covers, joined as the whole text joins them.
+    const QTextBlock top = doc->findBlock(First);
+    const QTextBlock bottom = doc->findBlock(Last);
+    const int base = top.position();
+    QString text;
+    for (QTextBlock b = top; b.isValid(); b = b.next()) {
+        if (b != top)
+            text += u'\n';
+        text += b.text();
+        if (b == bottom)
+            break;
+    }
+    if (!HasTags(text))
+        return;
+    // An empty range colours nothing (EditorCodeRanges takes 0..0 for the whole text).
+    if (First < Last)
+        ColourRanges(doc, EditorCodeRanges(text, First - base, Last - base), base, CodeColour(Edit, ScriptColor));
+    SelectRange(Edit, First, 0);
     doc->clearUndoRedoStacks();
 }
 

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QString>
 
+class QPlainTextEdit;
 class QTextDocument;
 class QTextEdit;
 struct FoldList;
@@ -34,3 +35,9 @@ bool IsFoldMarkerAt(const QTextDocument* Doc, int Position);
 // The undo buffer is cleared.
 void FormatEditorCmd(QTextEdit* RichEdit, int SelFrom, int SelTo, bool CodesShown,
                      const QColor& ScriptColor, FoldList& Folds);
+
+// Colours the override codes between the character positions First and
+// Last of Edit as FormatEditorCmd colours a range, reading only the lines
+// that range covers (a view of a whole file colours what comes into view);
+// the caret then goes to First. Nothing happens to lines without codes.
+void ColourCodeRange(QPlainTextEdit* Edit, int First, int Last, const QColor& ScriptColor);

@@ -78,9 +78,8 @@ FileCommandsUi::FileCommandsUi(TMainForm& Form)
     Editor& ed = Form.editor();
     // The source view colours override codes as the entry editor does; it
     // shows the file as written, so codes are never folded there.
-    SourceColouring = [&ed](QTextEdit* Edit, int First, int Last) {
-        FoldList folds;
-        FormatEditorCmd(Edit, First, Last, true, SettingColor(ed.Settings.EditScriptColor, Qt::red), folds);
+    SourceColouring = [&ed](QPlainTextEdit* Edit, int First, int Last) {
+        ColourCodeRange(Edit, First, Last, SettingColor(ed.Settings.EditScriptColor, Qt::red));
     };
 
     // The recent files: the File menu's items, a pop-up menu with the same

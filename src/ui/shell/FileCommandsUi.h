@@ -42,7 +42,7 @@ public:
     std::function<int(QDialog& Dialog)> RunDialog;
     // Colours the override codes of the source view (the editor pane's
     // colouring); tests may replace it.
-    std::function<void(class QTextEdit* Edit, int First, int Last)> SourceColouring;
+    SourceViewForm::Colouring SourceColouring;
 
     QMenu* ReOpenAdvPopupMenu = nullptr;
     QToolButton* ReOpenSpeedButton = nullptr;

@@ -4,7 +4,6 @@
 #include "core/RegistryRoutines.h"
 #include "core/TextFile.h"
 #include "platform/Registry.h"
-#include "ui/common/RichEditRoutines.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,7 +14,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -34,6 +33,23 @@ QString LoadByMark(const QString& FileName)
     return LoadTextLines(bytes, EncodingOfMark(bytes, TextEncoding::Utf8)).join(u'\n');
 }
 
+// A long file goes into the view this many lines at a time, the window
+// painting between two slices.
+constexpr int kSliceLines = 20000;
+
+// Where the slice of Text starting at From ends: at the line break after
+// its last line, or at the end of Text.
+qsizetype SliceEnd(const QString& Text, qsizetype From)
+{
+    qsizetype at = From;
+    for (int n = 0; n < kSliceLines; ++n) {
+        at = Text.indexOf(u'\n', at + (n > 0 ? 1 : 0));
+        if (at < 0)
+            return Text.size();
+    }
+    return at;
+}
+
 } // namespace
 
 SourceViewForm::SourceViewForm(QWidget* Parent, const QString& Caption, const QString& FileName,
@@ -49,11 +65,10 @@ SourceViewForm::SourceViewForm(QWidget* Parent, const QString& Caption, const QS
     ReportPanel = new QLabel(InterfaceText(QStringLiteral("当前字幕文件：")) + QFileInfo(FileName).fileName(), this);
     ReportPanel->setObjectName(QStringLiteral("ReportPanel"));
     layout->addWidget(ReportPanel);
-    RunedRichEdit = new QTextEdit(this);
+    RunedRichEdit = new QPlainTextEdit(this);
     RunedRichEdit->setObjectName(QStringLiteral("RunedRichEdit"));
     RunedRichEdit->setReadOnly(true);
-    RunedRichEdit->setAcceptRichText(false);
-    RunedRichEdit->setLineWrapMode(QTextEdit::NoWrap);
+    RunedRichEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     RunedRichEdit->setUndoRedoEnabled(false);
     layout->addWidget(RunedRichEdit, 1);
 
@@ -81,9 +96,21 @@ SourceViewForm::SourceViewForm(QWidget* Parent, const QString& Caption, const QS
 
     RunedRichEdit->setPlainText(InterfaceText(QStringLiteral("正在打开字幕文件，请稍候……")));
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    RunedRichEdit->setPlainText(LoadByMark(FileName));
+    pending_ = LoadByMark(FileName);
+    loaded_ = SliceEnd(pending_, 0);
+    RunedRichEdit->setPlainText(pending_.left(loaded_));
+    plainFormat_ = QTextCursor(RunedRichEdit->document()).charFormat();
     QApplication::restoreOverrideCursor();
     RunedRichEdit->moveCursor(QTextCursor::Start);
+    fileCaption_ = ReportPanel->text();
+    if (Loading()) {
+        auto* slices = new QTimer(this);
+        connect(slices, &QTimer::timeout, this, &SourceViewForm::LoadSlice);
+        slices->start(0);
+        ShowLoadProgress();
+    } else {
+        pending_.clear();
+    }
 
     // The visible range is looked at whenever it may have changed.
     connect(RunedRichEdit->verticalScrollBar(), &QScrollBar::valueChanged, this,
@@ -101,14 +128,45 @@ SourceViewForm::~SourceViewForm()
         reg.WriteString(kFindValue, FindComboBox->currentText());
 }
 
+void SourceViewForm::LoadSlice()
+{
+    if (!Loading())
+        return;
+    // The slice starts with the line break before its first line.
+    const qsizetype end = SliceEnd(pending_, loaded_ + 1);
+    QTextCursor c(RunedRichEdit->document());
+    c.movePosition(QTextCursor::End);
+    // In the plain format, not in the colour of a code that ends the text.
+    c.insertText(pending_.mid(loaded_, end - loaded_), plainFormat_);
+    loaded_ = end;
+    if (Loading()) {
+        ShowLoadProgress();
+        return;
+    }
+    pending_.clear();
+    loaded_ = 0;
+    ReportPanel->setText(fileCaption_);
+    if (auto* slices = qobject_cast<QTimer*>(sender()))
+        slices->stop();
+}
+
+void SourceViewForm::ShowLoadProgress()
+{
+    ReportPanel->setText(fileCaption_ + QStringLiteral("　") +
+                         InterfaceText(QStringLiteral("正在打开字幕文件，请稍候……")) +
+                         QString::number(loaded_ * 100 / qMax<qsizetype>(1, pending_.size())) + u'%');
+}
+
 void SourceViewForm::ColourVisibleRange()
 {
     const int length = RunedRichEdit->document()->characterCount() - 1;
-    const int last = RunedRichEdit->viewport()->height() > 0 ? LastVisibleCharIndex(RunedRichEdit) : length;
+    const int last = RunedRichEdit->viewport()->height() > 0
+                         ? RunedRichEdit->cursorForPosition(QPoint(0, RunedRichEdit->viewport()->height() - 1)).position()
+                         : length;
     if (last == richEditBottom_)
         return;
     richEditBottom_ = last;
-    int first = FirstVisibleCharIndex(RunedRichEdit);
+    int first = RunedRichEdit->cursorForPosition(QPoint(0, 1)).position();
     // To the end of the bottom line, which is in view too.
     const int end = RunedRichEdit->document()->findBlock(last).position() +
                     RunedRichEdit->document()->findBlock(last).length() - 1;
