@@ -37,7 +37,7 @@ namespace {
 // command must leave this list (the test fails while it is still listed).
 const QStringList kNotBuiltYet = {
     // Bilingual subtitles and Chinese conversion: not built yet.
-    "Action_CheckDoubleLanguage", "Action_AutoBilingual", "Action_ManualBilingul",
+    "Action_CheckDoubleLanguage", "Action_AutoBilingual",
     // Effects: 3D: not built yet.
     "Action_3DSub", "Action_2DSub",
     // Editing the count-down lines runs the override-tag editor on them.
