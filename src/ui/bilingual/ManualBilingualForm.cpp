@@ -17,7 +17,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -74,13 +76,13 @@ TManualBilingualForm::TManualBilingualForm(ManualBilingualSession& Session, QWid
         A->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(A);
     };
-    action(Action_Exclude, "Action_Exclude", "编辑本条字幕", "编辑本条字幕");
-    action(Action_Join, "Action_Join", "将所选字幕合并为一条", "合并所选字幕");
-    action(Action_Undo, "Action_Undo", "撤销(&U)", "撤销", QKeySequence(Qt::CTRL | Qt::Key_Z));
-    action(Action_Redo, "Action_Redo", "重复(&R) ", "重复", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z));
-    action(Action_Insert, "Action_Insert", "插入空行(&I)", "插入空行", QKeySequence(Qt::Key_Insert));
-    action(Action_Delete, "Action_Delete", "删除本条(&D)", "删除本条", QKeySequence(Qt::Key_Delete));
-    action(Action_Find, "Action_Find", "在所选列查找(&F)", "在所选列查找", QKeySequence(Qt::Key_F3));
+    action(Action_Exclude, "Exclude", "编辑本条字幕", "编辑本条字幕");
+    action(Action_Join, "Join", "将所选字幕合并为一条", "合并所选字幕");
+    action(Action_Undo, "Undo", "撤销(&U)", "撤销", QKeySequence(Qt::CTRL | Qt::Key_Z));
+    action(Action_Redo, "Redo", "重复(&R) ", "重复", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z));
+    action(Action_Insert, "Insert", "插入空行(&I)", "插入空行", QKeySequence(Qt::Key_Insert));
+    action(Action_Delete, "Delete", "删除本条(&D)", "删除本条", QKeySequence(Qt::Key_Delete));
+    action(Action_Find, "Find", "在所选列查找(&F)", "在所选列查找", QKeySequence(Qt::Key_F3));
     connect(Action_Exclude, &QAction::triggered, this, &TManualBilingualForm::Action_ExcludeExecute);
     connect(Action_Join, &QAction::triggered, this, &TManualBilingualForm::Action_JoinExecute);
     connect(Action_Undo, &QAction::triggered, this, &TManualBilingualForm::UndoExecute);
@@ -94,15 +96,23 @@ TManualBilingualForm::TManualBilingualForm(ManualBilingualSession& Session, QWid
     AdvToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
     AdvToolBar1->addAction(Action_Exclude);
     AdvToolBar1->widgetForAction(Action_Exclude)->setObjectName(QStringLiteral("ExcludeButton"));
+    // The speed buttons show pictures, their texts as hints.
     const struct {
         QAction* A;
         const char* Name;
-    } speed[] = {{Action_Join, "JoinSpeedButton"},     {Action_Undo, "UndoSpeedButton"},
-                 {Action_Redo, "RedoSpeedButton"},     {Action_Insert, "InsertSpeedButton"},
-                 {Action_Delete, "DeleteSpeedButton"}, {Action_Find, "FindSpeedButton"}};
+        QStyle::StandardPixmap Icon;
+    } speed[] = {{Action_Join, "JoinSpeedButton", QStyle::SP_ArrowUp},
+                 {Action_Undo, "UndoSpeedButton", QStyle::SP_ArrowBack},
+                 {Action_Redo, "RedoSpeedButton", QStyle::SP_ArrowForward},
+                 {Action_Insert, "InsertSpeedButton", QStyle::SP_FileIcon},
+                 {Action_Delete, "DeleteSpeedButton", QStyle::SP_TrashIcon},
+                 {Action_Find, "FindSpeedButton", QStyle::SP_FileDialogContentsView}};
     for (const auto& s : speed) {
+        s.A->setIcon(style()->standardIcon(s.Icon));
         AdvToolBar1->addAction(s.A);
-        AdvToolBar1->widgetForAction(s.A)->setObjectName(QLatin1String(s.Name));
+        auto* button = qobject_cast<QToolButton*>(AdvToolBar1->widgetForAction(s.A));
+        button->setObjectName(QLatin1String(s.Name));
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     }
     FindEdit = new QLineEdit(this);
     FindEdit->setObjectName(QStringLiteral("FindEdit"));
@@ -291,6 +301,7 @@ void TManualBilingualForm::Action_ExcludeExecute()
     leavingEditor_ = true;
     TextEdit->hide();
     leavingEditor_ = false;
+    TextAdvStringGrid->setFocus();
     SetEditing(false);
     session_.SplitAt(typed, caret);
     ShowSession();
@@ -301,9 +312,13 @@ void TManualBilingualForm::TextEditExit()
     if (!TextEdit->isVisible() || leavingEditor_)
         return;
     const QString typed = TextEdit->text();
+    const bool hadFocus = TextEdit->hasFocus();
     leavingEditor_ = true;
     TextEdit->hide();
     leavingEditor_ = false;
+    // The grid's keys (Ctrl+Z, Ins, Del) work again, not the find box's.
+    if (hadFocus)
+        TextAdvStringGrid->setFocus();
     SetEditing(false);
     session_.CommitEdit(typed);
     ShowSession();

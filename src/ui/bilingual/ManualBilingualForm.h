@@ -31,6 +31,8 @@ public:
     QPushButton* OKButton;
     QPushButton* CancelButton;
     QMenu* EditAdvPopupMenu;
+    // The window's own actions, named "Exclude", "Join", "Undo", "Redo",
+    // "Insert", "Delete" and "Find" (apart from the main window's).
     QAction* Action_Exclude;
     QAction* Action_Join;
     QAction* Action_Undo;
