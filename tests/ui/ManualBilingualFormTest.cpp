@@ -135,6 +135,11 @@ TEST_F(ManualBilingualFormTest, EditSplitUndoAndLeavingAfterAChange)
         form->TextEdit->setCursorPosition(18);
         form->Action_Exclude->trigger();
         split = Column(grid, 2);
+        // The split cell stays the selected one.
+        ASSERT_EQ(grid->selectedRanges().size(), 1);
+        EXPECT_EQ(grid->selectedRanges()[0].topRow(), 1);
+        EXPECT_EQ(grid->selectedRanges()[0].leftColumn(), 2);
+        EXPECT_EQ(grid->selectedRanges()[0].rightColumn(), 2);
         EXPECT_FALSE(form->TextEdit->isVisible());
         EXPECT_FALSE(form->Action_Delete->shortcut().isEmpty());
         undoText = form->Action_Undo->text();

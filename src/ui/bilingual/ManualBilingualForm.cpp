@@ -298,13 +298,24 @@ void TManualBilingualForm::Action_ExcludeExecute()
     }
     const QString typed = TextEdit->text();
     const int caret = TextEdit->cursorPosition();
-    leavingEditor_ = true;
-    TextEdit->hide();
-    leavingEditor_ = false;
-    TextAdvStringGrid->setFocus();
+    CloseEditor();
     SetEditing(false);
     session_.SplitAt(typed, caret);
     ShowSession();
+}
+
+void TManualBilingualForm::CloseEditor()
+{
+    // The grid takes the keys (Ctrl+Z, Ins, Del) back, not the find box;
+    // the focus arriving there must not move the selection the session
+    // keeps.
+    showing_ = true;
+    leavingEditor_ = true;
+    if (TextEdit->hasFocus())
+        TextAdvStringGrid->setFocus();
+    TextEdit->hide();
+    leavingEditor_ = false;
+    showing_ = false;
 }
 
 void TManualBilingualForm::TextEditExit()
@@ -312,13 +323,7 @@ void TManualBilingualForm::TextEditExit()
     if (!TextEdit->isVisible() || leavingEditor_)
         return;
     const QString typed = TextEdit->text();
-    const bool hadFocus = TextEdit->hasFocus();
-    leavingEditor_ = true;
-    TextEdit->hide();
-    leavingEditor_ = false;
-    // The grid's keys (Ctrl+Z, Ins, Del) work again, not the find box's.
-    if (hadFocus)
-        TextAdvStringGrid->setFocus();
+    CloseEditor();
     SetEditing(false);
     session_.CommitEdit(typed);
     ShowSession();

@@ -62,6 +62,7 @@ private:
     void UpdateActions();
     void TakeSelection();
     void SetEditing(bool On);
+    void CloseEditor();
 
     ManualBilingualSession& session_;
     bool showing_ = false;
