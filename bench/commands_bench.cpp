@@ -4,7 +4,9 @@
 // command on all entries and on one entry in the middle, then its undo and
 // its redo when it made an undo step. Dialogs are answered here as a user
 // would answer them (OK with a change), message boxes with their first
-// button. One line per command; "-" where there was nothing to undo.
+// button. One line per command; "-" where there was nothing to undo. Last,
+// an undo snapshot of the whole document alone, with the undo and redo that
+// read it back, and the order check time scaling makes.
 // Commands that leave the document (open, save, play, the help pages, the
 // desktop and update settings) are not run.
 // Arguments: the entry count (even; default 100000) and, optionally, a

@@ -45,6 +45,11 @@ struct BatchContext {
     bool BatchChecked = false;
     // Lines the silent message boxes of the current step logged.
     QStringList MsgBoxList;
+    // The SUP step of a file run: the file the SUP export command writes
+    // when it runs as a batch step, and whether it did (the command sets it;
+    // the runner counts the step as failed unless it is set).
+    QString SupFileName;
+    bool SupExported = false;
 
 private:
     friend class Editor;

@@ -99,6 +99,7 @@ bool Document::SetTimeLine(int Index, const QString& TimeLine)
 void Document::dropTimeIndex() const
 {
     timeIndexValid_ = false;
+    timeScans_ = 0;
     timeIndex_.clear();
 }
 
@@ -341,6 +342,17 @@ QList<int> Document::FindTimeLine(const QString& TimeLine) const
 {
     if (TimeLine.isEmpty())
         return {};
+    if (!timeIndexValid_ && timeScans_ < kTimeScansBeforeIndex) {
+        // The first look-ups after a change scan the list: a command that
+        // moves one time line would otherwise pay for the whole index.
+        ++timeScans_;
+        QList<int> found;
+        for (int k = 0; k < Count(); ++k) {
+            if (times_[k] == TimeLine)
+                found.append(k);
+        }
+        return found;
+    }
     if (!timeIndexValid_) {
         timeIndex_.clear();
         timeIndex_.reserve(Count());

@@ -80,10 +80,11 @@ public:
     // count equals the count of TimeList.
     bool AssignSubTitleTextList();
 
-    // Every entry whose time line is TimeLine, in order. Answered from an
-    // index of the time lines, built at the first search and kept in step
-    // with single-line changes (commands that move many lines one by one
-    // search after each move).
+    // Every entry whose time line is TimeLine, in order. The first few
+    // searches after the entries changed scan the list; later ones are
+    // answered from an index of the time lines, kept in step with
+    // single-line changes (commands that move many lines one by one search
+    // after each move).
     QList<int> FindTimeLine(const QString& TimeLine) const;
 
     // View state shared by every view of this document.
@@ -182,6 +183,10 @@ private:
     // Time line -> its entries in ascending order; valid while timeIndexValid_.
     mutable QHash<QString, QList<int>> timeIndex_;
     mutable bool timeIndexValid_ = false;
+    // Look-ups answered by a scan since the index was dropped; the index is
+    // built after this many.
+    mutable int timeScans_ = 0;
+    static constexpr int kTimeScansBeforeIndex = 16;
     QStringList dialogs_;
     QStringList head_;
     QStringList lrcTags_;

@@ -127,7 +127,7 @@ bool ImportRegText(const QString& Text, const QList<RecordedKey>& Declared)
     if (Text.trimmed().isEmpty())
         return false;
     QString text = Text;
-    text.replace(QLatin1String("\\N"), QLatin1String("\n"));
+    text.replace(QLatin1String("\\N"), QLatin1String("\n"), Qt::CaseInsensitive);
     const QStringList lines = SplitTextLines(text);
     const QString key = lines.value(0);
     const RecordedKey* tool = findTool(Declared, dialogsParameterTool(key));

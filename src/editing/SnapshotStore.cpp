@@ -170,7 +170,8 @@ bool WriteUndoLines(const QString& Path, const QStringList& Lines, QString& Erro
     // each snapshot wait for the disk.
     const QString part = Path + QStringLiteral(".part");
     QFile file(part);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
+        !file.flush()) {
         Error = file.errorString();
         file.close();
         QFile::remove(part);

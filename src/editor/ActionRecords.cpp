@@ -52,8 +52,8 @@ constexpr Row kRows[] = {
     {Action_HardSubTitle, "硬字幕影片...", "硬字幕", "OutputAdvSub", 0, G, "", false, true},
     {Action_Annex, "附件(&A)...", "附件管理", "FileAdvMenu", 0, G, "", false, true},
     {Action_Batch, "批量处理及操作(&B)...", "批量处理及操作", "FileAdvMenu", 0, G, "", false, true},
-    {Action_Join, "合并字幕文件(&J)...", "合并字幕文件", "FileAdvMenu", 0, G, "", false, true},
-    {Action_Exclude, "分割字幕文件(&I)...", "分割字幕文件", "FileAdvMenu", 0, G, "", false, true},
+    {Action_Join, "合并字幕文件(&J)...", "合并字幕文件", "AutoSub", 0, G, "", false, true},
+    {Action_Exclude, "分割字幕文件(&I)...", "分割字幕文件", "AutoSub", 0, G, "", false, true},
     {Action_3DSub, "生成/编辑3D字幕...", "生成3D字幕...", "M3DSub", 2, G, "", false, true},
     {Action_2DSub, "还原为2D字幕", "还原为2D字幕", "M3DSub", 2, G, "", false, true},
     {Action_DVTimeSubtitle, "DV视频时间码...", "DV时间码", "FileAdvMenu", 0, G, "", false, true},
@@ -371,7 +371,7 @@ const QList<MenuRecord>& MainMenuLayout()
         add("FileAdvMenu", "", " 文件(&F) ",
             {"NewAdvSub", "Action_Open", "ReOpenAdvSub", "Action_AddFile", "-", "Action_Save",
              "Action_SaveAs", "Action_SaveTo", "-", "InputAdvSub", "OutputAdvSub", "Action_Annex", "-",
-             "Action_Batch", "Action_Join", "Action_Exclude", "M3DSub", "Action_DVTimeSubtitle", "-",
+             "Action_Batch", "AutoSub", "M3DSub", "Action_DVTimeSubtitle", "-",
              "Action_Exit"});
         add("NewAdvSub", "FileAdvMenu", "新建(&N)",
             {"Action_NewSrt", "Action_NewSsa", "Action_NewAss", "Action_NewLrc"});
@@ -381,6 +381,7 @@ const QList<MenuRecord>& MainMenuLayout()
         add("OutputAdvSub", "FileAdvMenu", "导出(&O)",
             {"Action_SaveText", "-", "Action_SaveStyles", "Action_SaveAsTemplate", "-", "Action_Spp2Pgs",
              "Action_PngSubTitle", "Action_HardSubTitle"});
+        add("AutoSub", "FileAdvMenu", "自动(&A)", {"Action_Join", "Action_Exclude"});
         add("M3DSub", "FileAdvMenu", "3D电影字幕", {"Action_3DSub", "Action_2DSub"});
 
         add("EditAdvMenu", "", " 编辑(&E) ",
@@ -475,6 +476,7 @@ const QList<MenuRecord>& MainMenuLayout()
              "Action_NextSubTitle", "Action_EnableSubtitles", "Action_NextARPreset", "MouseWheelSub",
              "Action_ResetColor", "-", "Action_MovieWindow", "Action_NewScreen", "Action_BackMainForm",
              "Action_FullScreen", "Action_ExitFullScr", "Action_ShowPlayTrack"}, true);
+        add("EffectAdvPopupMenu", "", "", {"Action_ScriptCmd", "Action_Effect"}, true);
         // What the wheel over the film changes (one choice of five).
         add("MouseWheelSub", "MovieAdvPopupMenu", "鼠标滚轮控制",
             {"WheelVolume", "WheelBrightness", "WheelContrast", "WheelHue", "WheelSaturation"});

@@ -1,11 +1,13 @@
-// The dialogs of the batch tools: the command-list editor and the batch
-// replace rule list. The main window implements them; the headless answers
-// cancel both.
+// The dialogs of the batch tools: the command-list editor, the batch
+// replace rule list, the batch dialog and the batch log. The main window
+// implements them; the headless answers cancel the dialogs.
 #pragma once
 
 #include <QStringList>
 
+class BatchLog;
 struct BatchReplaceDialogState;
+struct BatchRunOptions;
 
 class BatchToolHost {
 public:
@@ -17,4 +19,12 @@ public:
     // The batch replace dialog on State; true after "替换(&R)" outside the
     // set-defaults mode (commands/batch/BatchReplaceCommand.h).
     virtual bool BatchReplaceDialog(BatchReplaceDialogState& State) { return false; }
+    // The batch dialog of one batch command, shown again for every run:
+    // true with Options filled after "执行(&O)", false once it is closed
+    // (and then freed).
+    virtual bool ShowBatchDialog(BatchRunOptions& Options) { return false; }
+    // The log window of a run (FileRun: over the dialog's files), shown
+    // until the run's Finished returns; null: the run logs nowhere.
+    virtual BatchLog* OpenBatchLog(bool FileRun) { return nullptr; }
+    virtual void CloseBatchLog() {}
 };

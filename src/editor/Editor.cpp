@@ -6,6 +6,7 @@
 #include "core/MsgBox.h"
 #include "editing/FindEngine.h"
 #include "editor/BatchToolHost.h"
+#include "editor/BilingualToolHost.h"
 #include "editor/FileCommandHost.h"
 #include "editor/PlayerControl.h"
 #include "editor/ScriptToolHost.h"
@@ -69,6 +70,7 @@ void Editor::SetHosts(const EditorHosts& Hosts)
     hosts_.SearchTools = Headless(Hosts.SearchTools);
     hosts_.TimingTools = Headless(Hosts.TimingTools);
     hosts_.BatchTools = Headless(Hosts.BatchTools);
+    hosts_.BilingualTools = Headless(Hosts.BilingualTools);
     hosts_.VideoWindows = Hosts.VideoWindows;
     windows_->SetHost(Hosts.VideoWindows);
     // Messages of the commands are centred over the window.

@@ -63,6 +63,7 @@ public:
     SearchToolHost& SearchTools() const { return *hosts_.SearchTools; }
     TimingToolHost& TimingTools() const { return *hosts_.TimingTools; }
     BatchToolHost& BatchTools() const { return *hosts_.BatchTools; }
+    BilingualToolHost& BilingualTools() const { return *hosts_.BilingualTools; }
     // Hands the hosts over once (the composition root; tests their fakes);
     // a null one keeps its headless answers. The hosts outlive the editor,
     // or are taken back by SetHosts({}).

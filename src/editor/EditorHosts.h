@@ -4,6 +4,7 @@
 #pragma once
 
 class BatchToolHost;
+class BilingualToolHost;
 class EditorHost;
 class FileCommandHost;
 class ScriptToolHost;
@@ -21,6 +22,7 @@ struct EditorHosts {
     ScriptToolHost* ScriptTools = nullptr; // script head, template, attachment and style-file dialogs
     SearchToolHost* SearchTools = nullptr; // questions of the content searches (editor/SearchToolHost.h)
     TimingToolHost* TimingTools = nullptr; // film for timing, karaoke recorder, fill style, lead-in (editor/TimingToolHost.h)
+    BilingualToolHost* BilingualTools = nullptr; // bilingual prompts and dialogs (editor/BilingualToolHost.h)
     // The floating and full-screen film windows (editor/VideoWindows.h);
     // none: the window commands do nothing.
     VideoWindowHost* VideoWindows = nullptr;

@@ -210,10 +210,14 @@ bool SaveAsNew(Editor& Ed, const QString& Title, const TFileProperties& FileProp
     return true;
 }
 
+bool DocumentChanged(const Editor& Ed)
+{
+    return !Ed.Doc.ModifySaved || !Ed.Doc.SourceSaved || Ed.Shell().EntryEditorModified();
+}
+
 void Action_SaveUpdate(const Editor& Ed, Action& A)
 {
-    const bool changed = !Ed.Doc.ModifySaved || !Ed.Doc.SourceSaved || Ed.Shell().EntryEditorModified();
-    A.Enabled = changed && Ed.DoNotClose == 0;
+    A.Enabled = DocumentChanged(Ed) && Ed.DoNotClose == 0;
 }
 
 void RegisterShellCommands(Editor& Ed)
@@ -252,7 +256,7 @@ void RegisterShellCommands(Editor& Ed)
     // (the settings set it directly).
     t.Bind(ActionId::Action_IgnoreFullWidth, [&Ed] {
         if (Action* a = Ed.Actions.Find(ActionId::Action_IgnoreFullWidth)) {
-            a->Checked = !a->Checked;
+            a->Checked = CheckOptionState(Ed.BatchCtx, a->Checked);
             SetIgnoreFullWidth(a->Checked);
         }
     }, [](Action& A) { SetIgnoreFullWidth(A.Checked); });

@@ -46,6 +46,9 @@ bool SaveAsNew(Editor& Ed, const QString& Title, const TFileProperties& FileProp
 // Save is enabled while the document or its file is out of date (or the
 // entry text editor holds a change) and no tool window is open.
 void Action_SaveUpdate(const Editor& Ed, Action& A);
+// The document or the entry editor holds a change not yet saved (Save is
+// offered for it unless a tool window is open).
+bool DocumentChanged(const Editor& Ed);
 
 // Binds the new-document commands, Save, Save As, Exit and the status-bar
 // toggle to their records.

@@ -1,10 +1,13 @@
 // The windows of timing with the film: opening the film for a timing
 // command, the karaoke recorder, the fill-style window and the lead-in
-// dialog. The main window implements them; the headless answers open no
+// dialog and the 3D dialog. The main window implements them; the headless answers open no
 // film and cancel every dialog.
 #pragma once
 
+#include "effects/Stereo3dLine.h"
+
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -26,6 +29,22 @@ struct CountDownQuery {
     int BeatMax = 10;    // taps of a tempo measurement, 2 .. 60
     int MusicBeat = 60;  // beats a minute, 10 .. 255
     int Lead = 0;        // the sung line shows this many 10 ms before its singing
+};
+
+// What the 3D dialog shows when it opens, and the document's 3D state then.
+struct Stereo3dDialogState {
+    bool SetDefaults = false; // the defaults of a batch step are set
+    bool Editing = false;     // the document is 3D already
+    int W = 384;              // script resolution shown and used
+    int H = 288;
+    QStringList DepthItems;   // the depth choices, scaled to the width
+    int FormatItem = 0;       // 0 side-by-side, 1 top-bottom
+    int DepthItem = -1;       // chosen depth item, -1: DepthText
+    QString DepthText;
+    T3dSubtitle Sub3D;        // the document's pairs at opening
+    QString Caption;          // the dialog's caption
+    QString MsgCaption;       // the report of a conversion
+    QString MsgText;
 };
 
 class TimingToolHost {
@@ -54,4 +73,11 @@ public:
     virtual void ShowKaraokeLayout(std::unique_ptr<KaraokeLayoutSession> Session) {}
     // The lead-in prompt, in centiseconds; true after OK.
     virtual bool LeadInDialog(int& Value) { return false; }
+    // The 3D dialog, modeless, over the film; Done runs when it closes, with
+    // its result (1 apply, 2 no work), the format item and the depth text.
+    virtual void Stereo3dDialog(const Stereo3dDialogState& State,
+                                std::function<void(int Ret, int FormatItem, const QString& DepthText)> Done)
+    {
+        Done(2, State.FormatItem, State.DepthText);
+    }
 };

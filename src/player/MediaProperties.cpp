@@ -17,6 +17,20 @@ using Stream = MediaInfoFile::StreamKind;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+// One stream line: its stream map, a tab, the kind and the known pieces
+// joined by "." and the title in brackets; what the file does not name is
+// left out rather than shown as an empty "." or "[]".
+QString StreamLine(const QString& Map, const QString& Kind, const QStringList& Pieces, const QString& Title)
+{
+    QStringList known;
+    for (const QString& p : Pieces)
+        if (!p.trimmed().isEmpty())
+            known << p;
+    if (!Title.trimmed().isEmpty())
+        known << u'[' + Title + u']';
+    return Map + u'\t' + Kind + QStringLiteral(": ") + known.join(u'.') + kCrLf;
+}
+
 QString Get(const MediaInfoFile& mi, Stream kind, int n, const char* param)
 {
     return mi.Get(kind, n, QString::fromLatin1(param));
@@ -126,28 +140,23 @@ TMediaProperties GetVideoProperties(const QString& VideoFileName)
             duration = GetInt(mi, MediaInfoFile::Video, 0, "Duration");
             m.MediaType = 2;
             for (int n = 0; n < m.VideoCount; ++n) {
-                m.VideoList += QStringLiteral("0:v:%1\tVideo: %2.[%3]")
-                                   .arg(n)
-                                   .arg(Get(mi, MediaInfoFile::Video, n, "Format_Commercial"),
-                                        Get(mi, MediaInfoFile::Video, n, "Title"))
-                               + kCrLf;
+                m.VideoList += StreamLine(QStringLiteral("0:v:%1").arg(n), QStringLiteral("Video"),
+                                          {Get(mi, MediaInfoFile::Video, n, "Format_Commercial")},
+                                          Get(mi, MediaInfoFile::Video, n, "Title"));
             }
             qint64 audioTotal = 0;
             for (int n = 0; n < m.AudioCount; ++n) {
-                m.AudioList += QStringLiteral("0:a:%1\tAudio: %2.%3.[%4]")
-                                   .arg(n)
-                                   .arg(Get(mi, MediaInfoFile::Audio, n, "Format_Commercial"),
-                                        Get(mi, MediaInfoFile::Audio, n, "Language/String"),
-                                        Get(mi, MediaInfoFile::Audio, n, "Title"))
-                               + kCrLf;
+                m.AudioList += StreamLine(QStringLiteral("0:a:%1").arg(n), QStringLiteral("Audio"),
+                                          {Get(mi, MediaInfoFile::Audio, n, "Format_Commercial"),
+                                           Get(mi, MediaInfoFile::Audio, n, "Language/String")},
+                                          Get(mi, MediaInfoFile::Audio, n, "Title"));
                 audioTotal += AudioBitRate(mi, n, duration);
             }
             for (int n = 0; n < m.TextCount; ++n) {
-                m.TextList += QStringLiteral("0:s:%1\tSubtitle: %2.%3")
-                                  .arg(n)
-                                  .arg(Get(mi, MediaInfoFile::Text, n, "Language/String"),
-                                       Get(mi, MediaInfoFile::Text, n, "Title"))
-                              + kCrLf;
+                m.TextList += StreamLine(QStringLiteral("0:s:%1").arg(n), QStringLiteral("Subtitle"),
+                                         {Get(mi, MediaInfoFile::Text, n, "Language/String"),
+                                          Get(mi, MediaInfoFile::Text, n, "Title")},
+                                         QString());
             }
             if (m.BitRate == 0 && duration != 0) {
                 const qint64 size = GetInt64(mi, MediaInfoFile::Video, 0, "StreamSize");

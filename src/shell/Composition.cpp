@@ -1,7 +1,9 @@
 #include "shell/Composition.h"
 
 #include "commands/bilingual/BilingualCommands.h"
+#include "commands/bilingual/Stereo3dCommands.h"
 #include "commands/batch/BatchReplaceCommand.h"
+#include "commands/batch/BatchRunner.h"
 #include "commands/edit/ClipboardCommands.h"
 #include "commands/edit/EntryCommands.h"
 #include "commands/effects/OverrideCodeCommands.h"
@@ -58,7 +60,9 @@ void ComposeEditor(Editor& Ed)
     RegisterOverrideCodeCommands(Ed);
     RegisterBilingualCommands(Ed);
     RegisterBatchReplaceCommands(Ed);
+    RegisterBatchRunCommands(Ed);
     RegisterTimesInputCommand(Ed);
     RegisterKaraokeCommands(Ed);
     RegisterKaraokeLayoutCommands(Ed);
+    RegisterStereo3dCommands(Ed);
 }

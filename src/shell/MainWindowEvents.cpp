@@ -24,8 +24,8 @@ IdleView MainActionListUpdate(Editor& Ed, bool FirstPageShown, bool InsState)
     Ed.Actions.UpdateAll();
     v.FileMenuEnabled = Ed.DoNotClose == 0;
     v.PlayTabVisible = Ed.Host().PlayerWindowOpen();
-    v.ModifiedPanel = Enabled(Ed, ActionId::Action_Save) ? QStringLiteral(" 已修改")
-                                                                  : QStringLiteral(" 未修改");
+    // A tool window greys Save, not the change it has made.
+    v.ModifiedPanel = DocumentChanged(Ed) ? QStringLiteral(" 已修改") : QStringLiteral(" 未修改");
     if (FirstPageShown) {
         v.InsertPanelSet = true;
         v.InsertPanel = InterfaceText(InsState ? QStringLiteral(" 插入状态") : QStringLiteral(" 改写状态"));

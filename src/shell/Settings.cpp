@@ -151,9 +151,11 @@ void ReadSettings(Editor& Ed, const SettingsDefaults& D)
     const int videoTop = ReadInt(opt::VideoFormTop, (D.ScreenHeight - opt::VideoFormHeight.Number) / 2);
     S.VideoFormRect = QRect(videoLeft, videoTop, videoWidth, videoHeight);
     S.LastW.SplitterX = ReadInt(opt::SplitterX, D.UserPanelWidth / 2);
-    S.LastW.SplitterY = ReadInt(opt::SplitterY, (D.UserPanelHeight - D.TimeCheckPanelHeight) / 2);
+    // The entry list is the largest pane: the pages below it take two fifths.
+    S.LastW.SplitterY = ReadInt(opt::SplitterY, (D.UserPanelHeight - D.TimeCheckPanelHeight) * 2 / 5);
     S.LastW.MovieEditorSplitterX = ReadInt(opt::MovieEditorSplitterX, D.PageControlWidth / 2);
-    S.LastW.MovieEditorSplitterY = ReadInt(opt::MovieEditorSplitterY, D.PageControlHeight / 2);
+    // -1: the film takes its own share until the user moves its splitter.
+    S.LastW.MovieEditorSplitterY = ReadInt(opt::MovieEditorSplitterY, -1);
 
     // The scroll bar's stored state goes in inverted and the command turns it
     // round, refreshing the entry views; if it cannot run, the mark is set

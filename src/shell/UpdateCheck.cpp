@@ -160,9 +160,17 @@ void UpdateCheck::Action_CheckUpdateExecute()
         return;
     Proxy_URL.clear();
     Addresses = ReadUpdateAddresses();
+    if (Addresses.Primary.isEmpty() && Addresses.Fallback.isEmpty()) {
+        // Nothing to ask: the network is not to blame.
+        services_.Report(InterfaceText(kCaption), MB_OK | MB_ICONINFORMATION,
+                         InterfaceText(QStringLiteral("没有设置更新网址，无法检查更新。\r\n\n"
+                                                      "请在设置 “Software\\Lumetra\\UpdateCheck” 的 “PrimaryURL” 中"
+                                                      "给出版本文件的网址。")));
+        return;
+    }
     SelProxyChoice choice = LoadSelProxyChoice(Addresses.Mirrors);
-    // However the choice is closed, the check goes on.
-    services_.SelectProxy(choice);
+    if (!services_.SelectProxy(choice))
+        return;
     if (choice.UseProxy)
         Proxy_URL = choice.ProxyURL;
     SaveSelProxyChoice(choice);

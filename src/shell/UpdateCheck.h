@@ -65,8 +65,9 @@ class UpdateCheckServices {
 public:
     using FetchDone = std::function<void(bool Ok, const QByteArray& Body)>;
     virtual ~UpdateCheckServices() = default;
-    // The mirror choice dialog over Choice.
-    virtual void SelectProxy(SelProxyChoice& Choice) {}
+    // The mirror choice dialog over Choice; false when the user cancelled
+    // it (Escape), which ends the check before it starts.
+    virtual bool SelectProxy(SelProxyChoice& Choice) { return true; }
     // Starts fetching Url; Done runs once, at once or later from the event
     // loop, with the body of an answer 200 or with Ok false.
     virtual void Fetch(const QString& Url, FetchDone Done) { Done(false, {}); }

@@ -81,6 +81,17 @@ TEST(OpenDialogChoices, FiltersAndTheRowForSelectedFiles)
     const QList<FilterEntry> f = FilterEntries(U("字幕文件|*.srt;*.ass|所有文件|*.*|dangling"));
     ASSERT_EQ(f.size(), 2);
     EXPECT_EQ(NameFilterText(f.at(0)), U("字幕文件 (*.srt *.ass)"));
+    // A description that names its masks already shows them once.
+    struct Named {
+        const char* description;
+        const char* masks;
+        const char* shown;
+    };
+    for (const Named& c : {Named{"ASS模板文件(*.template)", "*.template", "ASS模板文件 (*.template)"},
+                           Named{"ASS模板(*.template)", "*.template", "ASS模板 (*.template)"},
+                           Named{"字幕 (*.srt;*.ass)", "*.srt;*.ass", "字幕 (*.srt *.ass)"},
+                           Named{"旧格式(*.ssa)", "*.ass", "旧格式(*.ssa) (*.ass)"}})
+        EXPECT_EQ(NameFilterText({U(c.description), U(c.masks)}), U(c.shown)) << c.description;
     EXPECT_EQ(FilterExtension(f.at(0)), QStringLiteral("srt"));
     EXPECT_EQ(FilterExtension(f.at(1)), QString());
 

@@ -130,4 +130,32 @@ TEST_F(TagEditorApplyEntriesTest, UserPositionGoesToTheFirstEntryAndKaraokeLasts
     EXPECT_EQ(ed->Doc.Items().value(1), Q("{\\K250\\b1}乙"));
 }
 
+// An entry written by one of its language parts is tidied as a bilingual
+// text: no reset block ends its lower line.
+TEST_F(TagEditorApplyEntriesTest, ALanguagePartPutBackIsTidied)
+{
+    const QString d = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
+    const QString t = MsToTimeStr(0) + kTimeLineArrow + MsToTimeStr(2500);
+    struct Case {
+        const char* name;
+        EntryCodeRange range;
+        const char* result;
+    } cases[] = {
+        {"foreign part below", EntryCodeRange::Foreign, "甲乙\\N{\\b1}Hello"},
+        {"Chinese part on top", EntryCodeRange::Chinese, "{\\b1}甲乙{\\r}\\NHello"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ed->Doc.SetEntries({Q("甲乙\\NHello")}, {t}, {d}));
+        ed->Doc.Selection.SetSelected(0, true);
+        ed->Doc.Selection.SetItemIndex(0);
+        EntryCode code;
+        code.Prefix = Q("{\\b1}");
+        code.Range = c.range;
+        code.DL = TDoubleLanguage{true, true};
+        ASSERT_TRUE(ApplyCodeToSelectedEntries(*ed, code, Q("中文字幕"), QString(), QString(), false));
+        EXPECT_EQ(ed->Doc.Items().value(0), Q(c.result));
+    }
+}
+
 } // namespace

@@ -12,9 +12,10 @@
 
 namespace testsupport {
 
-inline std::unique_ptr<TMainForm> StartMainForm(const QStringList& Arguments)
+inline std::unique_ptr<TMainForm> StartMainForm(const QStringList& Arguments,
+                                                const OutsideWorld& World = testsupport::TestWorld())
 {
-    auto w = ComposeProgram(testsupport::TestWorld());
+    auto w = ComposeProgram(World);
     w->show();
     Settle();
     w->FormShow(Arguments);

@@ -1,12 +1,13 @@
 // A window stand-in for commands under test: each answer is a function the
 // test sets; an unset one answers as the headless host does. It stands for
 // every dialog the commands ask the window for (time input, the time, script
-// and search tools); HostsOf hands a fake's interfaces to an editor.
+// search and bilingual tools); HostsOf hands a fake's interfaces to an editor.
 #pragma once
 
 #include "core/EditorHost.h"
 #include "core/Progress.h"
 #include "editor/BatchToolHost.h"
+#include "editor/BilingualToolHost.h"
 #include "editor/EditorHosts.h"
 #include "editor/FileCommandHost.h"
 #include "editor/ScriptToolHost.h"
@@ -41,6 +42,8 @@ EditorHosts HostsOf(Fake& F)
         h.BatchTools = &F;
     if constexpr (std::is_base_of_v<TimingToolHost, Fake>)
         h.TimingTools = &F;
+    if constexpr (std::is_base_of_v<BilingualToolHost, Fake>)
+        h.BilingualTools = &F;
     return h;
 }
 
@@ -48,7 +51,8 @@ class ScriptedHost : public EditorHost,
                      public TimeToolHost,
                      public ScriptToolHost,
                      public SearchToolHost,
-                     public BatchToolHost {
+                     public BatchToolHost,
+                     public BilingualToolHost {
 public:
     ProgressDisplay* ProgressBar = nullptr;
     std::function<bool(AddTimeQuery&)> OnAddTimeDialog;
@@ -130,6 +134,21 @@ public:
     bool BatchReplaceDialog(BatchReplaceDialogState& State) override
     {
         return OnBatchReplaceDialog && OnBatchReplaceDialog(State);
+    }
+
+    // ---- the bilingual tools ----
+    std::function<void(CalibrationPrompt& Prompt)> OnManMage;
+    std::function<bool(AutoBilingualOptions& Options)> OnAutoBilingual;
+    void ManMage(CalibrationPrompt& Prompt) override
+    {
+        if (OnManMage)
+            OnManMage(Prompt);
+        else
+            BilingualToolHost::ManMage(Prompt);
+    }
+    bool AutoBilingual(AutoBilingualOptions& Options) override
+    {
+        return OnAutoBilingual ? OnAutoBilingual(Options) : false;
     }
 };
 

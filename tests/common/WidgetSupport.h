@@ -18,6 +18,7 @@ inline OutsideWorld TestWorld()
     OutsideWorld w;
     w.MessageBoxes = false;
     w.Network = false;
+    w.Browser = false;
     return w;
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const QString kAssPrefix = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
@@ -142,6 +144,47 @@ TEST(Document, ParallelListsAreGuarded)
     EXPECT_EQ(doc.Items(), (QStringList{"t1"}));
     doc.Selection.SetItemIndex(5); // outside: unchanged
     EXPECT_EQ(doc.Selection.ItemIndex(), 0);
+}
+
+TEST(Document, FindTimeLineAnswersAsAScanBeforeAndAfterItsIndexIsBuilt)
+{
+    const QString a = TL("00:00:01,000", "00:00:02,000");
+    const QString b = TL("00:00:03,000", "00:00:04,000");
+    const QString c = TL("00:00:05,000", "00:00:06,000");
+    const std::function<void(Document&)> changes[] = {
+        [&](Document& d) { d.SetTimeLine(3, a); },
+        [&](Document& d) { d.SetTimeLine(0, c); },
+        [&](Document& d) { d.InsertEntry(1, QStringLiteral("new"), c, QString()); },
+        [&](Document& d) { d.SetTimeLine(1, b); },
+        [&](Document& d) { d.DeleteEntry(0); },
+        [&](Document& d) { d.SetTimeLine(2, c); },
+        [&](Document& d) { d.SetTimeList({c, c, a, a, c}); },
+        [&](Document& d) { d.SetTimeLine(4, b); },
+    };
+    const auto scan = [](const Document& d, const QString& Line) {
+        QList<int> found;
+        for (int k = 0; k < d.Count(); ++k) {
+            if (d.TimeList()[k] == Line)
+                found.append(k);
+        }
+        return found;
+    };
+    // Searches made before the changes: none, about as many as are answered
+    // by a scan, and enough that the index is built.
+    for (int warm : {0, 15, 16, 17, 40}) {
+        SCOPED_TRACE("searches before " + std::to_string(warm));
+        Document doc;
+        Fill(doc, {a, b, a, b, b});
+        for (int i = 0; i < warm; ++i)
+            doc.FindTimeLine(i % 2 ? a : b);
+        for (const auto& change : changes) {
+            change(doc);
+            for (int round = 0; round < 3; ++round) {
+                for (const QString& line : {a, b, c})
+                    EXPECT_EQ(doc.FindTimeLine(line), scan(doc, line)) << qPrintable(line);
+            }
+        }
+    }
 }
 
 TEST(Document, FindTimeLineFindsEveryPartner)

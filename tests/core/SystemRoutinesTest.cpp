@@ -62,7 +62,7 @@ TEST_F(SettingsRoutinesTest, ImportRegTextWritesTypedValues)
 {
     const QString text = paramKey +
                          "\\Ni\tHalfUp\t15.5\\Ni\tHalfEven\t14.5\\Ni\tPlain\t-3\\Ni\tJunk\tabc"
-                         "\\Ns\tName\tfoo\\nbar\\NS\tEmpty\\NB\tMinus\t-1\\Nb\tZero\t0"
+                         "\\Ns\tName\tfoo\\nbar\\nS\tEmpty\\NB\tMinus\t-1\\nb\tZero\t0"
                          "\\Nb\tWord\tTRUE\\Nb\tOther\tyes\\Nx\tSkipped\t1";
     ASSERT_TRUE(ImportRegText(text, kDeclared));
     Registry reg;
@@ -70,7 +70,8 @@ TEST_F(SettingsRoutinesTest, ImportRegTextWritesTypedValues)
     struct Int { const char* name; int value; };
     for (const Int& c : {Int{"HalfUp", 16}, Int{"HalfEven", 14}, Int{"Plain", -3}, Int{"Junk", 0}})
         EXPECT_EQ(reg.ReadInteger(c.name), c.value) << c.name;
-    EXPECT_EQ(reg.ReadString("Name"), "foo\\nbar"); // "\n" is not a line break
+    // "\n" separates as "\N" does: "bar" is a line of no known type.
+    EXPECT_EQ(reg.ReadString("Name"), "foo");
     EXPECT_EQ(reg.ReadString("Empty"), "");
     struct Bool { const char* name; bool value; };
     for (const Bool& c : {Bool{"Minus", true}, Bool{"Zero", false}, Bool{"Word", true},

@@ -171,11 +171,11 @@ TEST(ActionRecords, EditorTableBindsTheBuiltCommandsOnly)
     const ComposedEditor ed;
     for (const char* name : {"Action_Undo", "Action_Redo", "Action_HardCr", "Action_SoftCr", "Action_HardBar",
                              "Action_NewSrt", "Action_NewDef", "Action_Save", "Action_SaveAs", "Action_Exit",
-                             "Action_ViewStatusBar", "Action_Open", "Action_Copy", "Action_Paste"})
+                             "Action_ViewStatusBar", "Action_Open", "Action_Copy", "Action_Paste", "Action_Batch"})
         EXPECT_TRUE(ed.Actions.Find(QLatin1String(name))->Bound()) << name;
-    // Bound by the window (find dialog, player, entry box) or, for the batch
-    // command, by nothing: present, not available in a window-less editor.
-    for (const char* name : {"Action_Find", "Action_Play", "Action_Batch", "Action_EditCopy"}) {
+    // Bound by the window (find dialog, player, entry box): present, not
+    // available in a window-less editor.
+    for (const char* name : {"Action_Find", "Action_Play", "Action_EditCopy"}) {
         const Action* a = ed.Actions.Find(QLatin1String(name));
         ASSERT_NE(a, nullptr) << name;
         EXPECT_FALSE(a->Available()) << name;

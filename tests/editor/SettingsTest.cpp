@@ -80,9 +80,9 @@ TEST_F(SettingsTest, FirstRunStartsWithTheDefaults)
     EXPECT_EQ(s.Left, 290);
     EXPECT_EQ(s.VideoFormRect, QRect(240, 100, 800, 600));
     EXPECT_EQ(s.LastW.SplitterX, 340);
-    EXPECT_EQ(s.LastW.SplitterY, 200);
+    EXPECT_EQ(s.LastW.SplitterY, 160); // the list above keeps the larger share
     EXPECT_EQ(s.LastW.MovieEditorSplitterX, 300);
-    EXPECT_EQ(s.LastW.MovieEditorSplitterY, 120);
+    EXPECT_EQ(s.LastW.MovieEditorSplitterY, -1); // the film's own share until the user sets it
     EXPECT_FALSE(Checked(ed, "Action_SplitterV"));
     EXPECT_TRUE(Checked(ed, "Action_ViewStatusBar"));
     EXPECT_TRUE(Checked(ed, "Action_Scroll"));

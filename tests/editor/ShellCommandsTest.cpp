@@ -226,10 +226,11 @@ TEST_F(ShellCommandsTest, AnOpenToolWindowRefusesClosingWithoutAQuestion)
     EXPECT_FALSE(FormCloseQuery(*ed));
     EXPECT_EQ(host.Flashes, 1);
     EXPECT_TRUE(boxes.shown().empty());
-    // The idle pass: the File menu and Save are off while it is open.
+    // The idle pass: the File menu and Save are off while it is open; the
+    // status bar still tells of the change.
     IdleView v = MainActionListUpdate(*ed, true, true);
     EXPECT_FALSE(v.FileMenuEnabled);
-    EXPECT_EQ(v.ModifiedPanel, U(" 未修改"));
+    EXPECT_EQ(v.ModifiedPanel, U(" 已修改"));
     // Closed again: closing goes on to the question.
     host.ToolOpen = false;
     ed->DoNotClose = 0;

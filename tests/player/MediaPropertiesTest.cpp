@@ -50,7 +50,12 @@ TEST_F(MediaPropertiesTest, VideoClip)
     EXPECT_GT(m.BitRate, 0);
     EXPECT_FALSE(m.Format.isEmpty());
     EXPECT_TRUE(m.VideoList.startsWith(QStringLiteral("0:v:0\tVideo: "))) << qPrintable(m.VideoList);
-    EXPECT_TRUE(m.VideoList.endsWith(QStringLiteral(".[]\r\n"))) << qPrintable(m.VideoList);
+    // The clip names no title or language: no empty "[]" or "." is shown.
+    for (const QString& list : {m.VideoList, m.AudioList}) {
+        EXPECT_FALSE(list.contains(QStringLiteral("[]"))) << qPrintable(list);
+        EXPECT_FALSE(list.contains(QStringLiteral(".\r\n"))) << qPrintable(list);
+        EXPECT_FALSE(list.contains(QStringLiteral(": \r\n"))) << qPrintable(list) << " names the format";
+    }
     EXPECT_TRUE(m.AudioList.startsWith(QStringLiteral("0:a:0\tAudio: "))) << qPrintable(m.AudioList);
     EXPECT_EQ(m.AudioList.count(QStringLiteral("\r\n")), 1);
     EXPECT_TRUE(m.TextList.isEmpty());

@@ -204,6 +204,28 @@ TEST_F(EffectiveStyleTest, AViewAndItsTagsAgainstTheSameBaseGoRoundTrip)
     EXPECT_EQ(GetSubTitleView(a.State(), GetViewCmdStr(v, def, 0), 0), v);
 }
 
+// The code of a whole entry is the look its blocks leave at its end: a tag
+// of the first block stays unless a later block sets it back.
+TEST_F(EffectiveStyleTest, CodeOfAWholeEntryIsTheLookItsBlocksLeave)
+{
+    AssDoc a;
+    ViewState st = a.State();
+    st.GridStyle = Q("Default");
+    const TStyle def = MakeStyle(Q("Default"), 20);
+    const struct {
+        const char* text;
+        const char* code;
+    } cases[] = {
+        {"{\\b1\\pos(100,200)}路牌", "{\\pos(100,200)\\b1}"},
+        {"{\\b1}路牌{\\i1}文字", "{\\b1\\i1}"},
+        {"{\\pos(100,200)\\b1}路牌{\\b0}文字", "{\\pos(100,200)}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(GetSubtitleCmdStr(st, Q(c.text), def, 2, 0).ScriptStr, Q(c.code));
+    }
+}
+
 TEST_F(EffectiveStyleTest, SubtitleCmdStrAndTheEquivalentStyleOfAnEntry)
 {
     AssDoc a({Q("{\\rAlt}中文\\NEnglish")});

@@ -10,13 +10,23 @@
 #include "core/TimeCode.h"
 #include "editor/Editor.h"
 #include "platform/Registry.h"
+#include "ui/bilingual/BilingualForms.h"
+#include "ui/common/SubtitleFileDialog.h"
+#include "ui/shell/FileCommandsUi.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +47,22 @@ QString Line(int Second)
 }
 
 const QString kDialog = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
+
+// Hands the dialog of type Form to Act once it is the modal window (the
+// event loop turns earlier while the other file is read).
+template <class Form>
+void WhenShown(std::function<void(Form*)> Act)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, Act] {
+        if (auto* form = qobject_cast<Form*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            Act(form);
+        }
+    });
+    timer->start(10);
+}
 
 class BilingualUiTest : public ::testing::Test {
 protected:
@@ -99,6 +125,71 @@ TEST_F(BilingualUiTest, MenuItemsRunTheBilingualCommands)
                                   {kDialog, kDialog}));
     Q_EMIT menu->aboutToShow();
     EXPECT_EQ(w->findChild<QAction*>(QStringLiteral("Action_3DSub"))->text(), U("编辑3D字幕..."));
+}
+
+// The merge runs from the menu: the other file from the open dialog, the
+// options dialog as it starts, then the calibration asks about the entry
+// that stayed unmatched.
+TEST_F(BilingualUiTest, TheMergeDialogAndTheCalibrationPromptFromTheMenu)
+{
+    QTemporaryDir files;
+    const QString english = files.filePath(QStringLiteral("english.srt"));
+    QByteArray srt;
+    const char* const lines[] = {"One", "Two", "Three", "Four", "Five", "Extra"};
+    const int starts[] = {1200, 3100, 6100, 8200, 11100, 13600};
+    for (int i = 0; i < 6; ++i)
+        srt += QByteArray::number(i + 1) + "\r\n" + MsToTimeStr(starts[i]).toLatin1() + " --> " +
+               MsToTimeStr(starts[i] + 900).toLatin1() + "\r\n" + lines[i] + "\r\n\r\n";
+    ASSERT_TRUE(testsupport::WriteBytes(english, srt));
+
+    auto w = testsupport::StartMainForm({QStringLiteral("lumetra")});
+    Editor& ed = w->editor();
+    QStringList texts, times;
+    for (int i = 0; i < 6; ++i) {
+        texts << U("中文") + QString::number(i + 1);
+        times << MsToTimeStr(starts[i] / 1000 * 1000) + kTimeLineArrow + MsToTimeStr(starts[i] / 1000 * 1000 + 1000);
+    }
+    ASSERT_TRUE(ed.Doc.SetEntries(texts, times, QStringList(6, kDialog)));
+    Settle();
+
+    auto* ui = w->findChild<FileCommandsUi*>(QStringLiteral("FileCommandsUi"));
+    ASSERT_NE(ui, nullptr);
+    ui->RunDialog = [&](QDialog& D) {
+        auto& d = dynamic_cast<OpenFileDialog&>(D);
+        EXPECT_EQ(d.windowTitle(), U("打开其它语言的字幕文件"));
+        d.selectFile(english);
+        d.FileSelectionChanged(english);
+        return int(QDialog::Accepted);
+    };
+    ScriptedMsgBox boxes;
+    QString promptText, promptTitle;
+    WhenShown<TAutoBilingualForm>([&](TAutoBilingualForm* form) {
+        EXPECT_EQ(form->windowTitle(), U("自动合成双语字幕"));
+        EXPECT_EQ(form->DiffTimeEdit->text(), QStringLiteral("500"));
+        EXPECT_TRUE(form->OneLineRadioButton->isChecked());
+        EXPECT_TRUE(form->MoreRadioButton->isChecked());
+        EXPECT_TRUE(form->CheckDLCheckBox->isChecked());
+        WhenShown<TManMageForm>([&](TManMageForm* ask) {
+            promptTitle = ask->windowTitle();
+            promptText = ask->TexTEdit->text();
+            // The suggestion is the next entry, and its button has the focus.
+            EXPECT_TRUE(ask->NextButton->hasFocus() || ask->NextButton->isDefault());
+            EXPECT_TRUE(ask->CnRadioButton->isChecked());
+            ask->NextButton->click();
+        });
+        form->OKButton->click();
+    });
+    w->findChild<QAction*>(QStringLiteral("Action_AutoBilingual"))->trigger();
+    Settle();
+    EXPECT_EQ(promptTitle, U("校准未匹配双语字幕"));
+    EXPECT_EQ(promptText, U("中文6"));
+    ASSERT_EQ(ed.Doc.Count(), 6);
+    EXPECT_EQ(ed.Doc.Items().first(), U("中文1\\NOne"));
+    EXPECT_EQ(ed.Doc.Items().last(), U("中文6\\NExtra"));
+    EXPECT_EQ(ed.Doc.TimeList().last(), MsToTimeStr(13000) + kTimeLineArrow + MsToTimeStr(14000));
+    ASSERT_FALSE(boxes.shown().empty());
+    EXPECT_EQ(boxes.shown().back().text, U("有 1 条可匹配的单条双语字幕得到处理!"));
+    EXPECT_EQ(ed.Undo.UndoHint(false), U("撤销 自动合成双语字幕"));
 }
 
 } // namespace

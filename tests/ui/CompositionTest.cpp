@@ -36,14 +36,6 @@ namespace {
 // Actions without a command, each for its reason. An action that gets its
 // command must leave this list (the test fails while it is still listed).
 const QStringList kNotBuiltYet = {
-    // Bilingual subtitles and Chinese conversion: not built yet.
-    "Action_CheckDoubleLanguage", "Action_AutoBilingual",
-    // Effects: 3D: not built yet.
-    "Action_3DSub", "Action_2DSub",
-    // Editing the count-down lines runs the override-tag editor on them.
-    "Action_EditCountDown",
-    // Batch processing: not built yet.
-    "Action_Batch",
     // The SUP export: its command is not built yet (the player side it
     // needs is).
     "Action_Spp2Pgs",
@@ -144,7 +136,7 @@ TEST_F(CompositionTest, EveryHostOfTheEditorIsTheWindows)
         {"Files", h.Files},             {"TimeTools", h.TimeTools},
         {"ScriptTools", h.ScriptTools}, {"SearchTools", h.SearchTools},
         {"VideoWindows", h.VideoWindows}, {"BatchTools", h.BatchTools},
-        {"TimingTools", h.TimingTools},
+        {"TimingTools", h.TimingTools}, {"BilingualTools", h.BilingualTools},
     };
     for (const auto& x : hosts)
         EXPECT_NE(x.Host, nullptr) << x.Name;

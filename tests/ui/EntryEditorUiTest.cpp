@@ -284,3 +284,50 @@ TEST_F(EntryEditorUiTest, TheListTellsAssistiveTechnologyEachEntrysNumberAndTime
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->text(QAccessible::Name), U("2 00:00:03,000 --> 00:00:04,000 Hello world"));
 }
+
+// An assistive tool's cell action picks the entry as a click does: it is
+// the current entry, the only one selected, and the panes show it.
+TEST_F(EntryEditorUiTest, TheListsCellActionPicksTheEntryAsAClickDoes)
+{
+    auto* list = w->findChild<QAbstractItemView*>(QStringLiteral("SubTitleBrowListBox"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(ed().Doc.Selection.ItemIndex(), 0);
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list);
+    ASSERT_TRUE(table && table->tableInterface());
+    for (const int row : {2, 3, 1}) {
+        SCOPED_TRACE(row);
+        QAccessibleInterface* cell = table->tableInterface()->cellAt(row, 0);
+        ASSERT_TRUE(cell && cell->actionInterface());
+        const QStringList actions = cell->actionInterface()->actionNames();
+        ASSERT_FALSE(actions.isEmpty());
+        cell->actionInterface()->doAction(actions.first());
+        Settle();
+        EXPECT_EQ(ed().Doc.Selection.ItemIndex(), row);
+        EXPECT_EQ(ed().Doc.Selection.SelectedIndexes(), QList<int>{row});
+        EXPECT_EQ(edit->EditorText(), ed().Doc.Items().value(row));
+    }
+}
+
+// Text an assistive tool sets in the entry editor is an edit as typing is:
+// Save is offered, and moving on applies it as one undo step.
+TEST_F(EntryEditorUiTest, TextSetThroughTheEditorsAccessibleInterfaceReachesTheEntry)
+{
+    Show(2);
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(edit);
+    ASSERT_NE(field, nullptr);
+    field->setText(QAccessible::Value, QStringLiteral("spoken text"));
+    ASSERT_EQ(edit->EditorText(), QStringLiteral("spoken text"));
+    w->IdlePass();
+    EXPECT_TRUE(w->action(QStringLiteral("Action_Save"))->isEnabled());
+    ed().Actions.Update(QStringLiteral("Action_EditApplly"));
+    EXPECT_TRUE(ed().Actions.Find(QStringLiteral("Action_EditApplly"))->Enabled);
+
+    auto* list = w->findChild<QAbstractItemView*>(QStringLiteral("SubTitleBrowListBox"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(3, 0)).center());
+    Settle();
+    EXPECT_EQ(ed().Doc.Selection.ItemIndex(), 3);
+    EXPECT_EQ(ed().Doc.Items().value(2), QStringLiteral("spoken text"));
+    w->action(QStringLiteral("Action_Undo"))->trigger();
+    Settle();
+    EXPECT_EQ(ed().Doc.Items().value(2), QStringLiteral("plain text"));
+}

@@ -98,8 +98,12 @@ TEST_F(FileCommandsUiTest, OpenDialogRowShowsTheEncodingOrTheCodePageWithAPrevie
     ASSERT_NE(d.ExtComboBox, nullptr);
     ASSERT_NE(d.PreviewPane, nullptr);
     EXPECT_EQ(d.nameFilters(), (QStringList{U("字幕文件 (*.srt)"), U("所有文件 (*.*)")}));
-    EXPECT_EQ(d.ExtLabel->text(), U("编码: ANSI-"));
+    // "ANSI-" names the code page chosen beside it.
+    EXPECT_EQ(d.ExtLabel->text(), U("编码: ANSI-") + QString::number(GetAnsiCodePage()));
     EXPECT_EQ(d.SelecteCodePage, GetAnsiCodePage());
+    // Wide enough that the preview, a third of it, holds a time line.
+    EXPECT_GE(d.width() / 3, d.PreviewPane->fontMetrics().horizontalAdvance(
+                                 QStringLiteral("00:00:01,000 --> 00:00:02,000")));
     // The row sits in the dialog's own layout, below the file-type box.
     EXPECT_TRUE(d.layout()->indexOf(d.ExtComboBox) >= 0);
     EXPECT_FALSE(d.ExtComboBox->itemData(0, Qt::ToolTipRole).toString().isEmpty());
@@ -114,12 +118,14 @@ TEST_F(FileCommandsUiTest, OpenDialogRowShowsTheEncodingOrTheCodePageWithAPrevie
     EXPECT_TRUE(d.ExtComboBox->isVisibleTo(&d));
     EXPECT_EQ(d.ExtComboBox->currentData().toInt(), 936);
     EXPECT_EQ(d.SelecteCodePage, 936);
+    EXPECT_EQ(d.ExtLabel->text(), U("编码: ANSI-936"));
     EXPECT_EQ(d.OpenDialogSelectFileName, gbk);
     EXPECT_TRUE(d.PreviewPane->toPlainText().contains(kChinese));
     // Another code page chosen: the preview is decoded in it.
     d.ExtComboBox->setCurrentIndex(d.ExtComboBox->findData(950));
     d.ExtComboBoxSelect();
     EXPECT_EQ(d.SelecteCodePage, 950);
+    EXPECT_EQ(d.ExtLabel->text(), U("编码: ANSI-950"));
     EXPECT_FALSE(d.PreviewPane->toPlainText().contains(kChinese));
 
     d.FileSelectionChanged(files.filePath(QStringLiteral("none.srt")));

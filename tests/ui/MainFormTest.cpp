@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QVBoxLayout>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -324,6 +325,64 @@ TEST_F(MainFormTest, ProgressInTheStatusBar)
     progress->HideProgressBar();
     EXPECT_FALSE(bar->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Content that wants more room than the size a dialog was given: at its
+// first showing the dialog holds it all.
+class RoomyContent : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return {600, 400}; }
+    QSize minimumSizeHint() const override { return {10, 10}; }
+};
+
+TEST_F(MainFormTest, ADialogShowsItsWholeContentAtItsFirstSize)
+{
+    auto w = Start({QStringLiteral("lumetra")});
+    w->setGeometry(100, 80, 1200, 900);
+    Settle();
+    DialogForm dialog(w.get());
+    dialog.setObjectName(QStringLiteral("CrampedForm"));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new RoomyContent(&dialog));
+    dialog.resize(200, 100);
+    dialog.show();
+    Settle();
+    EXPECT_GE(dialog.width(), 600);
+    EXPECT_GE(dialog.height(), 400);
+    dialog.reject();
+}
+
+// A first start fills most of the screen, and the entry list is the
+// largest pane.
+TEST_F(MainFormTest, AFirstStartFillsMostOfTheScreenWithTheListTheLargestPane)
+{
+    auto w = Start({QStringLiteral("lumetra")});
+    const QRect work = w->screen()->availableGeometry();
+    EXPECT_GE(w->width(), work.width() * 9 / 10);
+    EXPECT_GE(w->height(), work.height() * 9 / 10);
+    auto* list = Child<QWidget>(w.get(), "SubTitleBrowListBox");
+    auto* pages = Child<QTabWidget>(w.get(), "PageControl");
+    EXPECT_GT(list->height(), pages->height());
+}
+
+// The first time the play page shows, the film takes its share of it: 16:9
+// of its width, at least a third of the window's height; the page grows
+// into the list for it.
+TEST_F(MainFormTest, TheFilmTakesItsShareOfThePlayPageTheFirstTime)
+{
+    auto w = Start({QStringLiteral("lumetra")});
+    // As the first start sizes it on a screen 1000 pixels high.
+    w->resize(1200, 950);
+    Settle();
+    auto* pages = Child<QTabWidget>(w.get(), "PageControl");
+    pages->setTabVisible(1, true);
+    pages->setCurrentIndex(1);
+    Settle();
+    auto* film = Child<QWidget>(w.get(), "MPCWindowPanel");
+    EXPECT_GE(film->height(), w->height() / 3);
+    EXPECT_GE(film->height(), qMin(w->height() / 3, pages->width() * 9 / 16));
+    EXPECT_GE(Child<QWidget>(w.get(), "SubTitleBrowListBox")->height(), 60) << "the list keeps some rows";
 }
 
 } // namespace

@@ -8,23 +8,35 @@
 #include "common/TestSupport.h"
 #include "common/MainFormSupport.h"
 #include "core/MsgBox.h"
+#include "commands/batch/BatchSteps.h"
 #include "core/TimeCode.h"
 #include "platform/Registry.h"
 #include "editor/Editor.h"
 #include "editor/FileCommands.h"
 #include "editor/PlayerControl.h"
+#include "ui/common/DialogFrame.h"
+#include "ui/script/ScriptHeadForms.h"
 #include "ui/shell/FileCommandsUi.h"
 #include "ui/shell/SourceViewForm.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
 #include <QTextEdit>
 #include <QTreeView>
 #include <QLineEdit>
@@ -321,6 +333,320 @@ TEST_F(MainFormWiringTest, ThePopupMenusPickTheFontsAndColoursOfThePanes)
     testsupport::WhenModal([](QWidget* Dialog) { qobject_cast<QDialog*>(Dialog)->reject(); });
     w->action(QStringLiteral("Action_TabLineColor"))->trigger();
     EXPECT_EQ(ed.Settings.TabLineColor, 0x808080);
+}
+
+// A check option run as a batch step takes the step's mark, whatever it
+// showed before; run by the user it toggles.
+TEST_F(MainFormWiringTest, BatchStepsOfCheckOptionsTakeTheStepsMark)
+{
+    const QString script = files.filePath(QStringLiteral("one.ass"));
+    ASSERT_TRUE(testsupport::WriteBytes(script, "[Script Info]\nScriptType: v4.00+\n\n"
+                                                "[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, "
+                                                "MarginV, Effect, Text\n"
+                                                "Dialogue: 0,0:00:01.00,0:00:03.00,Default,,0,0,0,,- a - b\n"));
+    auto w = Start({QStringLiteral("lumetra"), script});
+    Editor& ed = w->editor();
+    for (const char* name : {"Action_LeftAlign", "Action_MergeDialog", "Action_IgnoreFullWidth"}) {
+        SCOPED_TRACE(name);
+        QAction* action = w->action(QString::fromLatin1(name));
+        ASSERT_NE(action, nullptr);
+        ed.SetBatch(true);
+        for (const bool mark : {true, true, false, false, true}) {
+            EXPECT_TRUE(ExecuteBatchStep(ed, action->objectName(), QString(), mark));
+            w->IdlePass();
+            EXPECT_EQ(action->isChecked(), mark) << "step " << (mark ? "with" : "without") << " its mark";
+        }
+        ed.SetBatch(false);
+        action->trigger();
+        w->IdlePass();
+        EXPECT_FALSE(action->isChecked()) << "the user's click toggles";
+        action->trigger();
+        w->IdlePass();
+        EXPECT_TRUE(action->isChecked());
+    }
+}
+
+// Without a browser the help pages show in a window of the program's own,
+// one window however often the command runs.
+TEST_F(MainFormWiringTest, HelpWithoutABrowserShowsInTheProgramsOwnWindow)
+{
+    const QString page = files.filePath(QStringLiteral("help.html"));
+    ASSERT_TRUE(testsupport::WriteBytes(page, "<html><head><title>Lumetra \xe5\xb8\xae\xe5\x8a\xa9</title></head>"
+                                              "<body><h1>\xe5\x90\xaf\xe5\x8a\xa8</h1><p>lumetra a.srt</p></body></html>"));
+    auto w = Start({QStringLiteral("lumetra")});
+    w->editor().Paths.HelpFileName = page;
+    w->IdlePass();
+    QAction* help = w->action(QStringLiteral("Action_Help"));
+    ASSERT_TRUE(help->isEnabled());
+    for (int i = 0; i < 2; ++i) {
+        help->trigger();
+        Settle();
+    }
+    const auto browsers = w->findChildren<QTextBrowser*>();
+    ASSERT_EQ(browsers.size(), 1);
+    QWidget* window = browsers[0]->window();
+    EXPECT_NE(window, w.get());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), U("Lumetra 帮助"));
+    EXPECT_TRUE(browsers[0]->toPlainText().contains(U("启动"))) << browsers[0]->toPlainText().toStdString();
+    // The page is written for a light background, whatever the style.
+    EXPECT_EQ(browsers[0]->palette().color(QPalette::Base), QColor(Qt::white));
+}
+
+// The go-to-row, go-to-time and region-time dialogs open in the dialog
+// frame: the dialogs' opacity, registered while open, and back where the
+// user left them.
+TEST_F(MainFormWiringTest, TheSmallInputDialogsOpenInTheDialogFrame)
+{
+    auto w = Start({QStringLiteral("lumetra"), fixture});
+    ASSERT_TRUE(w->editor().Actions.Execute(ActionId::Action_SelectAll));
+    DialogFrame& frame = w->dialogFrame();
+    frame.SubFormPel = 128;
+    struct Case {
+        const char* action;
+        const char* dialog;
+    };
+    for (const Case& c : {Case{"Action_GotoRow", "SetDelayForm"}, Case{"Action_GotoTime", "AddTimeForm"},
+                          Case{"Action_SelScaleChange", "InputTimeForm"}}) {
+        SCOPED_TRACE(c.action);
+        for (int round = 0; round < 2; ++round) {
+            QString name;
+            double opacity = 1;
+            bool registered = false;
+            QPoint at;
+            testsupport::WhenModal([&, round](QWidget* Dialog) {
+                name = Dialog->objectName();
+                opacity = Dialog->windowOpacity();
+                registered = frame.DialogShow;
+                at = Dialog->pos();
+                if (round == 0)
+                    Dialog->move(140, 110);
+                Settle();
+                qobject_cast<QDialog*>(Dialog)->reject();
+            });
+            w->action(QString::fromLatin1(c.action))->trigger();
+            Settle();
+            EXPECT_EQ(name, QString::fromLatin1(c.dialog));
+            EXPECT_NEAR(opacity, 128 / 255.0, 0.01);
+            EXPECT_TRUE(registered);
+            if (round == 1) {
+                EXPECT_EQ(at, QPoint(140, 110)) << "where it was left";
+            }
+        }
+        EXPECT_FALSE(frame.DialogShow);
+    }
+}
+
+// While a tool window is open Save is greyed, but the status bar still
+// tells that the document has changed.
+TEST_F(MainFormWiringTest, TheStatusBarTellsAChangeWhileAToolWindowIsOpen)
+{
+    auto w = Start({QStringLiteral("lumetra"), fixture});
+    QApplication::setActiveWindow(w.get());
+    auto* panel = w->findChild<QLabel*>(QStringLiteral("MainFormStatusBarPanel3"));
+    ASSERT_NE(panel, nullptr);
+    w->action(QStringLiteral("Action_Find"))->trigger();
+    Settle();
+    ASSERT_NE(w->editor().DoNotClose, 0u) << "the find dialog is a tool window";
+    w->IdlePass();
+    EXPECT_EQ(panel->text(), U(" 未修改"));
+
+    QTextEdit* edit = EntryEdit(*w);
+    edit->moveCursor(QTextCursor::End);
+    QTest::keyClicks(edit, QStringLiteral(" typed"));
+    w->IdlePass();
+    EXPECT_FALSE(w->action(QStringLiteral("Action_Save"))->isEnabled());
+    EXPECT_EQ(panel->text(), U(" 已修改"));
+}
+
+// Attachments belong to SSA and ASS files: the command is offered for
+// them only.
+TEST_F(MainFormWiringTest, TheAttachmentsCommandIsOfferedForScriptsOnly)
+{
+    struct Case {
+        const char* name;
+        const char* bytes;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"a.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\none\r\n", false},
+        {"a.lrc", "[00:01.00]one\r\n", false},
+        {"a.ass", "[Script Info]\r\nScriptType: v4.00+\r\n\r\n[Events]\r\nFormat: Layer, Start, End, Style, Name, "
+                  "MarginL, MarginR, MarginV, Effect, Text\r\nDialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,one\r\n",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = files.filePath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(testsupport::WriteBytes(file, c.bytes));
+        auto w = Start({QStringLiteral("lumetra"), file});
+        w->IdlePass();
+        EXPECT_EQ(w->action(QStringLiteral("Action_Annex"))->isEnabled(), c.offered);
+    }
+}
+
+// Splitting and joining by film parts sit under 文件 → 自动(&A); the film
+// column offers the media files the player plays.
+TEST_F(MainFormWiringTest, ThePartCommandsSitUnderAutoAndOfferTheFilms)
+{
+    auto w = Start({QStringLiteral("lumetra"), fixture});
+    QMenu* autoMenu = w->menu(QStringLiteral("AutoSub"));
+    ASSERT_NE(autoMenu, nullptr);
+    EXPECT_EQ(autoMenu->title(), U("自动(&A)"));
+    EXPECT_TRUE(autoMenu->actions().contains(w->action(QStringLiteral("Action_Join"))));
+    EXPECT_TRUE(autoMenu->actions().contains(w->action(QStringLiteral("Action_Exclude"))));
+    EXPECT_FALSE(w->menu(QStringLiteral("FileAdvMenu"))->actions().contains(w->action(QStringLiteral("Action_Join"))));
+
+    QStringList filters;
+    testsupport::WhenModal([&filters](QWidget* Form) {
+        auto* grid = Form->findChild<QTableWidget*>();
+        ASSERT_NE(grid, nullptr);
+        testsupport::WhenModal([&filters](QWidget* Dialog) {
+            auto* files = qobject_cast<QFileDialog*>(Dialog);
+            ASSERT_NE(files, nullptr);
+            filters = files->nameFilters();
+            files->reject();
+        });
+        Q_EMIT grid->cellClicked(0, 2);
+        qobject_cast<QDialog*>(Form)->reject();
+    });
+    w->action(QStringLiteral("Action_Exclude"))->trigger();
+    Settle();
+    ASSERT_EQ(filters.size(), 2);
+    EXPECT_TRUE(filters[0].startsWith(U("媒体文件 ("))) << qPrintable(filters[0]);
+    EXPECT_TRUE(filters[0].contains(QStringLiteral("*.mkv"))) << qPrintable(filters[0]);
+    EXPECT_FALSE(filters[0].contains(QStringLiteral("(*)")));
+}
+
+// The first open dialog of a run starts beside the document named on the
+// command line, not in the folder the program was started from; the
+// style library's import starts there too.
+TEST_F(MainFormWiringTest, TheOpenDialogsStartBesideTheOpenDocument)
+{
+    const QString folder = QFileInfo(fixture).absolutePath();
+    ASSERT_NE(QDir::currentPath(), folder);
+    auto w = Start({QStringLiteral("lumetra"), fixture});
+    auto* ui = w->findChild<FileCommandsUi*>(QStringLiteral("FileCommandsUi"));
+    ASSERT_NE(ui, nullptr);
+    QString shown;
+    ui->RunDialog = [&shown](QDialog& D) {
+        if (auto* files = qobject_cast<QFileDialog*>(&D))
+            shown = files->directory().absolutePath();
+        return int(QDialog::Rejected);
+    };
+    w->action(QStringLiteral("Action_Open"))->trigger();
+    Settle();
+    EXPECT_EQ(shown, folder);
+
+    shown.clear();
+    testsupport::WhenModal([&shown](QWidget* Dialog) {
+        auto* files = qobject_cast<QFileDialog*>(Dialog);
+        ASSERT_NE(files, nullptr);
+        shown = files->directory().absolutePath();
+        files->reject();
+    });
+    w->action(QStringLiteral("Action_LoadStyles"))->trigger();
+    Settle();
+    EXPECT_EQ(shown, folder);
+}
+
+// The script-head editor is a tool window: the main window stays usable
+// beside it, its conflicting commands are off, and it refuses to close.
+TEST_F(MainFormWiringTest, TheScriptHeadEditorIsAToolWindow)
+{
+    const QString script = files.filePath(QStringLiteral("head.ass"));
+    ASSERT_TRUE(testsupport::WriteBytes(script, "[Script Info]\r\nScriptType: v4.00+\r\nPlayResX: 384\r\nPlayResY: 288\r\n\r\n"
+                                                "[Events]\r\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, "
+                                                "MarginV, Effect, Text\r\n"
+                                                "Dialogue: 0,0:00:01.00,0:00:03.00,Default,,0,0,0,,one\r\n"));
+    auto w = Start({QStringLiteral("lumetra"), script});
+    Editor& ed = w->editor();
+    bool looked = false;
+    QTimer::singleShot(0, w.get(), [&] {
+        auto* form = w->findChild<TScriptEdiTForm*>();
+        ASSERT_NE(form, nullptr);
+        looked = true;
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the main window stays usable";
+        EXPECT_EQ(ed.DoNotClose, quintptr(form));
+        w->IdlePass();
+        EXPECT_FALSE(w->action(QStringLiteral("Action_Open"))->isEnabled());
+        EXPECT_FALSE(w->close()) << "closing waits for the tool window";
+        form->CancelButton->click();
+    });
+    w->action(QStringLiteral("Action_ScriptEdit"))->trigger();
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(ed.DoNotClose, 0u);
+    EXPECT_TRUE(w->isVisible());
+}
+
+// The karaoke sub-menu names its layout command by whether the layout's two
+// styles are in the document.
+TEST_F(MainFormWiringTest, TheKaraokeMenuNamesTheLayoutCommandByItsStyles)
+{
+    const char* head = "[Script Info]\r\nScriptType: v4.00+\r\n\r\n[V4+ Styles]\r\n"
+                       "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, "
+                       "Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, "
+                       "Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\r\n";
+    const char* style = ",Arial,20,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,1,0,2,10,10,10,1\r\n";
+    const char* events = "\r\n[Events]\r\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, "
+                         "Text\r\nDialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,one\r\n";
+    struct Case {
+        QStringList styles;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("Default")}, "设置整体布局..."},
+        {{QStringLiteral("Default"), QStringLiteral("KalaOkUpLine")}, "设置整体布局..."},
+        {{QStringLiteral("KalaOkUpLine"), QStringLiteral("KalaOkDownLine")}, "编辑整体布局..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.styles.join(u' ').toStdString());
+        QByteArray bytes(head);
+        for (const QString& name : c.styles)
+            bytes += "Style: " + name.toLatin1() + style;
+        bytes += events;
+        const QString script = files.filePath(QStringLiteral("karaoke.ass"));
+        ASSERT_TRUE(testsupport::WriteBytes(script, bytes));
+        auto w = Start({QStringLiteral("lumetra"), script});
+        QMenu* menu = w->menu(QStringLiteral("KalaOkStyleSub"));
+        ASSERT_NE(menu, nullptr);
+        Q_EMIT menu->aboutToShow();
+        EXPECT_EQ(w->action(QStringLiteral("Action_KalaOkStyle"))->text(), U(c.caption));
+    }
+}
+
+// A right click on the dialogue-field grid shows the grid's own menu: the
+// style editor and the Effect editor.
+TEST_F(MainFormWiringTest, TheDialogueFieldGridHasItsOwnPopupMenu)
+{
+    const QString script = files.filePath(QStringLiteral("fields.ass"));
+    ASSERT_TRUE(testsupport::WriteBytes(script, "[Script Info]\r\nScriptType: v4.00+\r\n\r\n[Events]\r\nFormat: Layer, "
+                                                "Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n"
+                                                "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,one\r\n"));
+    auto w = Start({QStringLiteral("lumetra"), script});
+    auto* grid = w->findChild<QTableWidget*>(QStringLiteral("DialogStringGrid"));
+    ASSERT_NE(grid, nullptr);
+    // The panel's idle check enables the fields for a script.
+    for (int i = 0; i < 100 && !grid->isEnabled(); ++i)
+        QTest::qWait(20);
+    ASSERT_TRUE(grid->isEnabled());
+    QString shown;
+    QList<QAction*> items;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            shown = popup->objectName();
+            items = popup->actions();
+            popup->close();
+        }
+    });
+    const QPoint at(10, 10);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &click);
+    Settle();
+    EXPECT_EQ(shown, QStringLiteral("EffectAdvPopupMenu"));
+    EXPECT_EQ(items, (QList<QAction*>{w->action(QStringLiteral("Action_ScriptCmd")),
+                                     w->action(QStringLiteral("Action_Effect"))}));
 }
 
 } // namespace

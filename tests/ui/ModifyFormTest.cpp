@@ -15,6 +15,8 @@
 #include "editor/PlayerControl.h"
 #include "editor/VideoOverlay.h"
 #include "platform/Registry.h"
+#include "player/PlayerDefaultStyle.h"
+#include "script/Style.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -25,13 +27,17 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSlider>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTreeView>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -440,6 +446,189 @@ TEST_F(ModifyFormTest, FollowsTheEntryAndTakesInTheCodesOfASelection)
     EXPECT_TRUE(pane()->textCursor().selectedText().startsWith(QStringLiteral("{\\b0}"))) 
         << pane()->textCursor().selectedText().toStdString();
     EXPECT_TRUE(f->SelTexTLabel->text().startsWith(QStringLiteral("文")));
+}
+
+// While the editor is open the main window is held: its entry editor only
+// shows the entry, tracing the film is off, other tool commands are shut
+// out and undo reaches only the editor's own steps. Closing gives it all
+// back.
+TEST_F(ModifyFormTest, TheWindowIsHeldWhileTheEditorIsOpenAndFreedWhenItCloses)
+{
+    Current(3);
+    Action* trace = ed().Actions.Find(ActionId::Action_TraceTime);
+    ASSERT_NE(trace, nullptr);
+    trace->Enabled = true;
+    QPointer<TModifyForm> f = Open(QStringLiteral("Action_ModifyCmd"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Ret, -1);
+    EXPECT_EQ(ed().DoNotClose, quintptr(f.data()));
+    EXPECT_TRUE(pane()->isReadOnly());
+    EXPECT_FALSE(trace->Enabled);
+    EXPECT_EQ(ed().Undo.UndoEOF, 0);
+    w->IdlePass();
+    for (const char* name : {"Action_ModifyCmd", "Action_MoveSel", "Action_EditCountDown"})
+        EXPECT_FALSE(w->action(QLatin1String(name))->isEnabled()) << name;
+
+    f->BoldCheckBox->click();
+    testsupport::Settle();
+    EXPECT_EQ(f->Ret, -1) << "waiting again after the apply";
+    EXPECT_EQ(ed().Doc.Items().value(3), QStringLiteral("{\\b1}空时间轴"));
+    EXPECT_FALSE(ed().Undo.UndoStateSaved) << "each apply keeps its own step";
+    ASSERT_TRUE(f->UndoButton->isEnabled());
+    f->UndoButton->click();
+    testsupport::Settle();
+    EXPECT_EQ(ed().Doc.Items().value(3), QStringLiteral("空时间轴"));
+    EXPECT_FALSE(f->UndoButton->isEnabled()) << "nothing below the editor's own steps";
+
+    // A typed code and OK: applied, then closed.
+    f->PrefixEdit->setText(QStringLiteral("{\\i1}"));
+    Q_EMIT f->PrefixEdit->textEdited(f->PrefixEdit->text());
+    ASSERT_TRUE(f->OkButton->isEnabled());
+    f->OkButton->click();
+    EXPECT_EQ(f->Ret, 1);
+    testsupport::Settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(f);
+    EXPECT_EQ(ed().Doc.Items().value(3), QStringLiteral("{\\i1}空时间轴"));
+    EXPECT_EQ(ed().DoNotClose, 0u);
+    EXPECT_FALSE(pane()->isReadOnly());
+    EXPECT_TRUE(trace->Enabled);
+    EXPECT_EQ(ed().Undo.UndoEOF, -1);
+    w->IdlePass();
+    EXPECT_TRUE(w->action(QStringLiteral("Action_ModifyCmd"))->isEnabled());
+
+    // Closing the window: the answer is Cancel.
+    f = Open(QStringLiteral("Action_ModifyCmd"));
+    ASSERT_TRUE(f);
+    f->close();
+    EXPECT_EQ(f->Ret, 2);
+}
+
+// Saving the look as the player's default: the player takes it in the
+// character set its font names first (the default set), and the play page
+// gives way so that a player ending later cannot put its own default back.
+TEST_F(ModifyFormTest, SavedPlayerDefaultTakesTheFontsCharsetAndLeavesThePlayPage)
+{
+    TStyle stored = GetSPDefaultStyle();
+    stored.Charset = 134;
+    ASSERT_TRUE(SetSPDefaultStyle(stored));
+    ASSERT_EQ(DefaultStyle().Charset, 134);
+    Current(0);
+    TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->SizeComboBox->currentText(), QStringLiteral("20"));
+    QSignalSpy firstPage(&ed(), &Editor::FirstPageRequested);
+    testsupport::ScriptedMsgBox boxes({IDCANCEL, IDOK});
+    for (int pass = 0; pass < 2; ++pass) {
+        f->SaveUserButton->click();
+        testsupport::Settle();
+    }
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("保存为 mpc-hc 默认风格"));
+    EXPECT_EQ(firstPage.count(), 1) << "only when saved";
+    const TStyle saved = GetSPDefaultStyle();
+    EXPECT_EQ(saved.FontSize, 20);
+    EXPECT_EQ(saved.Charset, 1);
+}
+
+// The program may end with the editor still open.
+TEST_F(ModifyFormTest, TheProgramEndsWithTheEditorOpen)
+{
+    Current(0);
+    QPointer<TModifyForm> f = Open(QStringLiteral("Action_ModifyCmd"));
+    ASSERT_TRUE(f);
+    w.reset();
+    EXPECT_FALSE(f);
+}
+
+TEST_F(ModifyFormTest, CountDownEditorWithoutCountDownLinesOnlySaysSo)
+{
+    testsupport::ScriptedMsgBox boxes({IDOK});
+    ed().Actions.Execute(ActionId::Action_EditCountDown);
+    testsupport::Settle();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("编辑提示行"));
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("全文中没有卡拉OK演唱提示行！"));
+    EXPECT_FALSE(form());
+}
+
+QList<int> SelectedEntries(const Editor& Ed)
+{
+    QList<int> r;
+    for (int i = 0; i < Ed.Doc.Count(); ++i)
+        if (Ed.Doc.Selection.Selected(i))
+            r << i;
+    return r;
+}
+
+// The count-down lines of a karaoke song opened from the menu: all of them
+// edited together, kept selected whatever the list is clicked on, one code
+// written into each of them in one step.
+TEST(ModifyFormCountDownTest, CountDownLinesTakeOneCodeTogether)
+{
+    QTemporaryDir config, files;
+    RegistryFolderScope store{config.path()};
+    const QString file = files.filePath(QStringLiteral("countdown.ass"));
+    ASSERT_TRUE(QFile::copy(testsupport::FixturePath("countdown.ass"), file));
+    auto w = testsupport::StartMainForm({QStringLiteral("lumetra"), file});
+    Editor& ed = w->editor();
+    ASSERT_EQ(ed.Doc.Count(), 6);
+    const QStringList before = ed.Doc.Items();
+    ed.Undo.InitUndoState();
+    ed.Doc.Selection.ClearListBoxSelect();
+    ed.Doc.Selection.SetItemIndex(5);
+    ed.Doc.Selection.SetSelected(5, true);
+
+    QAction* a = w->action(QStringLiteral("Action_EditCountDown"));
+    ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(w->menu(QStringLiteral("KalaOkStyleSub"))->actions().contains(a));
+    w->IdlePass();
+    ASSERT_TRUE(a->isEnabled());
+    a->trigger();
+    testsupport::Settle();
+    QPointer<TModifyForm> f = w->findChild<TModifyForm*>();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("风格覆盖代码编辑器 - 编辑卡拉OK演唱提示行"));
+    EXPECT_EQ(f->CurrentMode(), TModifyForm::Mode::WholeEntries);
+    const QList<int> lines = {0, 1, 3, 4};
+    EXPECT_EQ(SelectedEntries(ed), lines);
+    EXPECT_EQ(ed.Doc.Selection.ItemIndex(), 0);
+    EXPECT_EQ(f->PrefixEdit->text(), QStringLiteral("{\\pos(10,250)}"));
+
+    // A click on a sung line: the lines stay selected and the next of them
+    // (the last at the end) becomes current, or the first when that is
+    // nearer; a click on one of them makes it current.
+    auto* list = w->findChild<QTreeView*>(QStringLiteral("SubTitleBrowListBox"));
+    ASSERT_NE(list, nullptr);
+    const struct {
+        int clicked;
+        int current;
+    } clicks[] = {{5, 4}, {2, 3}, {1, 1}};
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.clicked);
+        list->scrollTo(list->model()->index(c.clicked, 0));
+        const QRect row = list->visualRect(list->model()->index(c.clicked, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+        testsupport::Settle();
+        EXPECT_EQ(SelectedEntries(ed), lines);
+        EXPECT_EQ(ed.Doc.Selection.ItemIndex(), c.current);
+    }
+
+    f->BoldCheckBox->click();
+    testsupport::Settle();
+    const QStringList symbols = {QStringLiteral("●●"), QStringLiteral("●")};
+    for (int i : lines)
+        EXPECT_EQ(ed.Doc.Items().value(i), QStringLiteral("{\\pos(10,250)\\b1}") + symbols[i % 3]) << i;
+    EXPECT_EQ(ed.Doc.Items().value(2), before[2]);
+    EXPECT_EQ(ed.Doc.Items().value(5), before[5]);
+    EXPECT_EQ(ed.Undo.UndoStackList.size(), 1);
+
+    f->CancelButton->click();
+    testsupport::Settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(f);
+    ASSERT_TRUE(ed.Actions.Execute(ActionId::Action_Undo));
+    EXPECT_EQ(ed.Doc.Items(), before);
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 #include "shell/ShortCutSets.h"
 #include "shell/WindowStyles.h"
 #include "ui/common/DialogFrame.h"
+#include "ui/shell/EntryEditorPane.h"
+#include "ui/shell/EntryListView.h"
 #include "ui/shell/WindowLook.h"
 
 #include <QAction>
@@ -336,6 +338,53 @@ TEST_F(OptionsFormTest, AppliedStylesShowAtOnce)
         f.ApplyButton->click();
         EXPECT_EQ(w->look().AppliedStyle(), chosen);
     });
+}
+
+// The labels name the player the program starts and the discs it opens.
+TEST_F(OptionsFormTest, TheLabelsNameThePlayerAndTheDiscs)
+{
+    auto w = Start();
+    WithDialog(*w, [&](TOptionsForm& f) {
+        QStringList texts;
+        for (const QLabel* l : f.findChildren<QLabel*>())
+            texts << l->text();
+        EXPECT_TRUE(f.VersionLabel->text().startsWith(U("mpv 版本号："))) << qPrintable(f.VersionLabel->text());
+        struct Case {
+            const char* text;
+            bool shown;
+        };
+        for (const Case& c : {Case{"DVD/BD", true}, Case{"DVD/DB", false}, Case{"MPC-HC", false}})
+            EXPECT_EQ(texts.filter(U(c.text)).isEmpty(), !c.shown) << c.text;
+    });
+}
+
+// The list's grid-line and code colours and its row spacing, and the
+// editor's code colour, come from the settings at start and on Apply.
+TEST_F(OptionsFormTest, ThePanesTakeTheirColoursAndSpacingFromTheSettings)
+{
+    {
+        auto w = Start();
+        ProgramSettings& s = w->editor().Settings;
+        s.TabLineColor = 0x0000FF;   // red, as the settings store colours
+        s.ViewScriptColor = 0xFF0000; // blue
+        s.SubTitleBrowListLineOffset = 7;
+        s.EditScriptColor = 0x00FF00; // green
+    }
+    auto w = Start();
+    auto* list = w->findChild<EntryListView*>();
+    auto* pane = w->findChild<EntryEditorPane*>();
+    ASSERT_TRUE(list && pane);
+    EXPECT_EQ(list->Options().TabLineColor, 0xFF0000u);
+    EXPECT_EQ(list->Options().ViewScriptColor, 0x0000FFu);
+    EXPECT_EQ(list->Options().LineOffset, 7);
+    EXPECT_EQ(list->RowHeight(), list->fontMetrics().height() + 14);
+    EXPECT_EQ(pane->EditScriptColor(), QColor(0, 255, 0));
+
+    WithDialog(*w, [&](TOptionsForm& f) {
+        f.LineSpaceComboBox->setCurrentIndex(2);
+        f.ApplyButton->click();
+    });
+    EXPECT_EQ(list->Options().LineOffset, 2);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // only after an answer, and closing while the server keeps silent.
 #include "ui/shell/UpdateCheckUi.h"
 
+#include "common/MainFormSupport.h"
 #include "common/TestSupport.h"
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
@@ -14,12 +15,16 @@
 #include "shell/Composition.h"
 #include "editor/Settings.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QNetworkProxy>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -104,7 +109,11 @@ public:
     QStringList Opened;
     int Notices = 0;
 
-    void SelectProxy(SelProxyChoice& Choice) override { Choose(Choice); }
+    bool SelectProxy(SelProxyChoice& Choice) override
+    {
+        Choose(Choice);
+        return true;
+    }
     int Report(const QString& Caption, int Flags, const QString& Text) override
     {
         Reports.push_back({Caption, Flags, Text});
@@ -294,6 +303,58 @@ TEST_F(UpdateCheckUiTest, ClosingWhileTheServerIsSilentEndsTheCheckWithoutARepor
     EXPECT_EQ(StoredDate(), 5);
     ed.Actions.Update(U("Action_CheckUpdate"));
     EXPECT_TRUE(a->Enabled);
+}
+
+// The command as the window runs it, its dialogs and message boxes real
+// (only their answers scripted): with no address to ask it says so before
+// anything else; Escape in the mirror choice ends the check unstarted.
+TEST(UpdateCheckWindowTest, NoAddressIsSaidSoAndEscapeCancels)
+{
+    OutsideWorld world = testsupport::TestWorld();
+    world.Network = true;
+    auto w = testsupport::StartMainForm({QStringLiteral("lumetra")}, world);
+    QAction* command = w->action(U("Action_CheckUpdate"));
+    ASSERT_NE(command, nullptr);
+    // Escape to whatever dialog the command shows.
+    int choicesShown = 0;
+    const auto escapeTheChoice = [&choicesShown] {
+        QTimer::singleShot(0, [&choicesShown] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                ++choicesShown;
+                QTest::keyClick(modal, Qt::Key_Escape);
+            }
+        });
+    };
+
+    {
+        testsupport::ScriptedMsgBox boxes;
+        escapeTheChoice();
+        command->trigger();
+        testsupport::Settle();
+        EXPECT_EQ(choicesShown, 0);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].caption, U("检查更新"));
+        EXPECT_TRUE(boxes.shown()[0].text.startsWith(U("没有设置更新网址"))) << boxes.shown()[0].text.toStdString();
+        EXPECT_FALSE(boxes.shown()[0].text.contains(U("网络"))) << "the network is not to blame";
+    }
+
+    LocalServer server;
+    server.Answers["/main/version.txt"] = {200, "9.9.2030.101\n"};
+    Registry reg;
+    ASSERT_TRUE(reg.OpenKey(kUpdateCheckKey, true));
+    reg.WriteString(U("PrimaryURL"), server.Url("/main/version.txt"));
+    {
+        testsupport::ScriptedMsgBox boxes;
+        escapeTheChoice();
+        command->trigger();
+        w->IdlePass();
+        EXPECT_EQ(choicesShown, 1);
+        EXPECT_TRUE(command->isEnabled()) << "no check runs after Escape";
+        testsupport::Settle();
+        EXPECT_TRUE(server.Requested.isEmpty());
+        EXPECT_TRUE(boxes.shown().empty());
+    }
+    reg.DeleteKey(kUpdateCheckKey);
 }
 
 } // namespace

@@ -68,3 +68,28 @@ bool ExecuteBatchStep(Editor& Ed, const QString& Name, const QString& ActionNumb
     Ed.BatchCtx.BatchChecked = Checked;
     return Ed.Actions.Execute(Name);
 }
+
+BatchStepOutcome RunBatchStep(Editor& Ed, const QString& Name, const QString& ActionNumber, bool Checked,
+                              const std::function<void()>& BeforeRun, QString& Error)
+{
+    Action* a = Ed.Actions.Find(Name);
+    if (!a)
+        return BatchStepOutcome::Unknown;
+    StepScope scope(Ed.BatchCtx, BatchSender::Batch, ActionNumber);
+    Ed.BatchCtx.BatchChecked = Checked;
+    Ed.Actions.Update(Name);
+    if (!a->Available())
+        return BatchStepOutcome::Disabled;
+    if (BeforeRun)
+        BeforeRun();
+    BatchStepOutcome outcome = BatchStepOutcome::Done;
+    try {
+        a->OnExecute();
+    } catch (...) {
+        Error = FailureMessage(std::current_exception());
+        outcome = BatchStepOutcome::Failed;
+    }
+    // A state the command changed in its own record (a check mark) is shown.
+    Q_EMIT Ed.Actions.ActionChanged(Name);
+    return outcome;
+}

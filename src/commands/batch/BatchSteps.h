@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class Editor;
 
 // True when the action Name is a parameter command of the batch: batchable,
@@ -30,3 +32,11 @@ bool SetBatchStepDefaults(Editor& Ed, const QString& Name, const QString& Action
 // check mark Checked. False when the action is unknown, disabled or failed;
 // a failure is reported through MsgBox, which logs it during a run.
 bool ExecuteBatchStep(Editor& Ed, const QString& Name, const QString& ActionNumber, bool Checked = false);
+
+// How one step of a run ended.
+enum class BatchStepOutcome { Unknown, Disabled, Done, Failed };
+// ExecuteBatchStep with its outcome told apart: the record brought up to
+// date, BeforeRun called just before an enabled command runs, a failure's
+// reason in Error (not shown: the runner logs it).
+BatchStepOutcome RunBatchStep(Editor& Ed, const QString& Name, const QString& ActionNumber, bool Checked,
+                              const std::function<void()>& BeforeRun, QString& Error);

@@ -1,6 +1,8 @@
 #include "commands/bilingual/BilingualCommands.h"
 
+#include "commands/bilingual/AutoBilingual.h"
 #include "commands/bilingual/BilingualForms.h"
+#include "commands/bilingual/Calibration.h"
 #include "commands/bilingual/ChineseConversion.h"
 #include "commands/bilingual/LanguageOrder.h"
 #include "editor/Editor.h"
@@ -21,4 +23,7 @@ void RegisterBilingualCommands(Editor& Ed)
     t.Bind(ActionId::Action_Half2Full, [&Ed] { WidthConvert(Ed, true); }, selection);
     t.Bind(ActionId::Action_Full2Half, [&Ed] { WidthConvert(Ed, false); }, selection);
     t.Bind(ActionId::Action_CnMarks, [&Ed] { CnMarks(Ed); });
+    t.Bind(ActionId::Action_CheckDoubleLanguage, [&Ed] { CheckDoubleLanguage(Ed, true); },
+           [&Ed](Action& A) { A.Enabled = Ed.Doc.Count() > 1; });
+    t.Bind(ActionId::Action_AutoBilingual, [&Ed] { Action_AutoBilingualExecute(Ed); });
 }

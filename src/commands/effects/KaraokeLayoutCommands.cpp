@@ -227,6 +227,33 @@ void Action_DelCountDownExecute(Editor& Ed)
     doc.RequestCurrentEntryRefresh();
 }
 
+bool SelectCountDownLines(Editor& Ed)
+{
+    Document& doc = Ed.Doc;
+    const QString symbol = GetSymbol(Ed);
+    if (!doc.Items().join(QString()).contains(symbol)) {
+        Tell(Ed, QStringLiteral("编辑提示行"), MB_ICONINFORMATION, QStringLiteral("全文中没有卡拉OK演唱提示行！"));
+        return false;
+    }
+    EntrySelection& sel = doc.Selection;
+    {
+        EntryListLock lock(sel);
+        sel.ClearListBoxSelect();
+        int first = -1;
+        for (int i = 0; i < doc.Count(); ++i) {
+            if (!IsCountDownLine(doc.Items()[i], symbol))
+                continue;
+            sel.SetSelected(i, true);
+            if (first < 0)
+                first = i;
+        }
+        if (first >= 0)
+            sel.SetItemIndex(first);
+    }
+    doc.RequestCurrentEntryRefresh();
+    return true;
+}
+
 // ---- rows -------------------------------------------------------------------------
 
 void Action_KalaOKSwitchUpDownExecute(Editor& Ed)

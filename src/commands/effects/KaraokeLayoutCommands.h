@@ -29,6 +29,10 @@ void Action_KalaOKCountDownExecute(Editor& Ed);
 // Deletes every count-down line in one step; the sung lines in front of
 // each run become the selection.
 void Action_DelCountDownExecute(Editor& Ed);
+// Selects every count-down line and makes the first current, for the
+// override-code editor to edit them together; false (after saying so) when
+// the document has none.
+bool SelectCountDownLines(Editor& Ed);
 
 // Moves every selected karaoke line to the other row after asking: one
 // snapshot step, none when no selected line is in a row.

@@ -1,5 +1,6 @@
 #include "commands/effects/TagEditorApply.h"
 
+#include "bilingual/DoubleLanguageStatus.h"
 #include "core/EntrySelection.h"
 #include "core/Progress.h"
 #include "core/TextItems.h"
@@ -139,6 +140,9 @@ bool ApplyCodeToSelectedEntries(Editor& Ed, const EntryCode& Code, const QString
                 t = SetTag(RemoveTags(t, QStringLiteral("\\pos")), QStringLiteral("\\pos"), position);
             if (WholeLineKaraoke)
                 t = GetKalaOkCmdStr(t, doc.TimeList().value(i));
+            // A part put back beside the other: its resets tidied.
+            if (code.Range != EntryCodeRange::Whole)
+                t = DisposeRcmd(t);
             Sync3DLine(doc, t, i, nullptr, Ed.Batch());
             sel.SetSelected(i, true);
         }

@@ -43,7 +43,8 @@ QString ApplyCodeToEntryText(const QString& T, const EntryCode& Code);
 // The prefix written into every selected entry after one whole-document
 // undo step titled Title; PositionX / PositionY (not empty) give the first
 // selected entry the position the user set instead. WholeLineKaraoke: each
-// entry gets one karaoke tag lasting its time. False when nothing was
+// entry gets one karaoke tag lasting its time. An entry written by a
+// language part has its style resets tidied. False when nothing was
 // selected.
 bool ApplyCodeToSelectedEntries(Editor& Ed, const EntryCode& Code, const QString& Title, const QString& PositionX,
                                 const QString& PositionY, bool WholeLineKaraoke);

@@ -36,7 +36,17 @@ QString NameFilterText(const FilterEntry& Entry)
     QStringList masks = Entry.Masks.split(u';', Qt::SkipEmptyParts);
     for (QString& m : masks)
         m = m.trimmed();
-    return Entry.Description + QStringLiteral(" (") + masks.join(u' ') + u')';
+    const QString shown = masks.join(u' ');
+    // A description that already ends with its masks keeps them once.
+    QString description = Entry.Description.trimmed();
+    if (description.endsWith(u')')) {
+        const qsizetype open = description.lastIndexOf(u'(');
+        if (open >= 0 &&
+            description.mid(open + 1, description.size() - open - 2).split(u';', Qt::SkipEmptyParts).join(u' ').simplified() ==
+                shown)
+            description = description.left(open).trimmed();
+    }
+    return description + QStringLiteral(" (") + shown + u')';
 }
 
 QString FilterExtension(const FilterEntry& Entry)

@@ -253,7 +253,7 @@ void DashLineOptionClick(Editor& Ed, bool LeftAlign)
 {
     bool& own = LeftAlign ? Ed.Action_LeftAlignChecked : Ed.Action_MergeDialogChecked;
     bool& other = LeftAlign ? Ed.Action_MergeDialogChecked : Ed.Action_LeftAlignChecked;
-    own = !own;
+    own = CheckOptionState(Ed.BatchCtx, own);
     if (own)
         other = false;
     Ed.Doc.ModifySaved = false;

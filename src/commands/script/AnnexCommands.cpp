@@ -7,6 +7,7 @@
 #include "player/MediaProperties.h"
 #include "script/Attachments.h"
 #include "script/FontNameTable.h"
+#include "commands/script/ScriptEditCommand.h"
 #include "editor/Editor.h"
 #include "editor/ScriptToolHost.h"
 
@@ -236,5 +237,7 @@ void Action_AnnexExecute(Editor& Ed)
 
 void RegisterAnnexCommands(Editor& Ed)
 {
-    Ed.Actions.Bind(QStringLiteral("Action_Annex"), [&Ed] { Action_AnnexExecute(Ed); });
+    // Only SSA and ASS files carry attachments.
+    Ed.Actions.Bind(QStringLiteral("Action_Annex"), [&Ed] { Action_AnnexExecute(Ed); },
+                    [&Ed](Action& A) { A.Enabled = IsScriptDocument(Ed); });
 }

@@ -310,6 +310,7 @@ void Action_ExcludeExecute(Editor& Ed)
     Document& doc = Ed.Doc;
     ExcludeQuery q;
     q.IsExclude = true;
+    q.MediaFileExts = Ed.Settings.MediaFileExts;
     q.SubTitleFileName = IsNewDocument(Ed) ? QString() : doc.SourceFileName;
     q.FileProperties = doc.SubTitleFileProperties;
     for (int n = 1; n <= 2; ++n) {
@@ -344,6 +345,7 @@ void Action_JoinExecute(Editor& Ed)
         return;
     ExcludeQuery q;
     q.IsExclude = false;
+    q.MediaFileExts = Ed.Settings.MediaFileExts;
     for (int n = 1; n <= 2; ++n)
         q.Parts.append(FilmPart{});
     q.Parts.last().Length = kLastPartLength;

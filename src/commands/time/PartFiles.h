@@ -32,6 +32,7 @@ struct ExcludeQuery {
     QList<FilmPart> Parts;
     bool Cut = false;
     bool AutoEncoding = true;
+    QString MediaFileExts; // the films the video column offers ("*.mp4;*.mkv...")
 };
 
 // The dialog is the editor's TimeTools().ExcludeDialog (editor/TimeToolHost.h).

@@ -46,7 +46,11 @@ void DialogFrame::DialogBoxShow(QWidget* Control, bool IgnoreBatch)
         return;
     DialogShow = true;
     Q_EMIT ShortCutSetChanged();
-    QRect rect(QPoint(), Control->size());
+    // A dialog's first showing holds all of its content.
+    QSize size = Control->size();
+    if (const QSize hint = Control->sizeHint(); hint.isValid())
+        size = size.expandedTo(hint);
+    QRect rect(QPoint(), size);
     if (main_)
         rect.moveTopLeft(DialogCenterPos(main_->frameGeometry(), Control->size()));
     QRect remembered;

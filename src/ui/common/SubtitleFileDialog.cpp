@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSplitter>
 
 #include <numeric>
@@ -88,7 +89,8 @@ OpenFileDialog::OpenFileDialog(QWidget* Parent, const OpenDialogQuery& Query, co
         return;
 
     ExtAdvPanel = MakePanel(this, ExtLabel);
-    ExtLabel->setText(OpenRowAnsiLabel());
+    // "ANSI-" names the code page the list beside it chose.
+    ExtLabel->setText(OpenRowAnsiLabel() + QString::number(SelecteCodePage));
     ExtComboBox = new QComboBox(this);
     ExtComboBox->setObjectName(QStringLiteral("ExtComboBox"));
     ExtComboBox->setMinimumWidth(145);
@@ -113,6 +115,15 @@ OpenFileDialog::OpenFileDialog(QWidget* Parent, const OpenDialogQuery& Query, co
             PreviewPane->setMinimumWidth(160);
             splitter->addWidget(PreviewPane);
             splitter->setStretchFactor(splitter->indexOf(PreviewPane), 1);
+            // Wide enough that the preview, a third of it, shows a whole
+            // time line.
+            const int line = PreviewPane->fontMetrics().horizontalAdvance(
+                                 QStringLiteral("00:00:00,000 --> 00:00:00,000")) +
+                             40;
+            QSize wanted = size().expandedTo(QSize(3 * line + 160, 560));
+            if (QScreen* s = Parent ? Parent->screen() : screen())
+                wanted = wanted.boundedTo(s->availableGeometry().size());
+            resize(wanted);
         }
     }
 }
@@ -155,7 +166,7 @@ void OpenFileDialog::FileSelectionChanged(const QString& FileName)
     ExtAdvPanel->setVisible(row.RowVisible);
     ExtComboBox->setVisible(row.RowVisible && row.ComboVisible);
     if (row.RowVisible)
-        ExtLabel->setText(row.Label);
+        ExtLabel->setText(row.ComboVisible ? row.Label + QString::number(row.CodePage) : row.Label);
     if (!row.RowVisible) {
         if (PreviewPane)
             PreviewPane->clear();
@@ -171,6 +182,8 @@ void OpenFileDialog::ExtComboBoxSelect()
         return;
     const int cp = ExtComboBox->itemData(item).toInt();
     SelecteCodePage = cp != 0 ? cp : GetAnsiCodePage();
+    if (ExtComboBox->isVisibleTo(this))
+        ExtLabel->setText(OpenRowAnsiLabel() + QString::number(SelecteCodePage));
     RefreshPreview();
 }
 

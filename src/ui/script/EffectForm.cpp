@@ -3,6 +3,7 @@
 #include "core/MsgBox.h"
 #include "core/TextItems.h"
 #include "script/ScriptHead.h"
+#include "commands/script/EntryFramePreview.h"
 #include "editor/CurrentEntryView.h"
 #include "editor/Editor.h"
 #include "ui/common/DialogHost.h"
@@ -74,6 +75,9 @@ TEffecTForm::TEffecTForm(QWidget* Parent, int BottomMax, bool IsSsa)
     OkButton->setObjectName(QStringLiteral("OkButton"));
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
     AppllyButton->setObjectName(QStringLiteral("AppllyButton"));
+    DisplayButton = new QPushButton(QStringLiteral("效果预览(&D)"), this);
+    DisplayButton->setObjectName(QStringLiteral("DisplayButton"));
+    buttons->addWidget(DisplayButton);
     buttons->addStretch();
     buttons->addWidget(OkButton);
     buttons->addWidget(CancelButton);
@@ -156,7 +160,10 @@ void EffectCommand(Editor& ed, DialogHost& Host, WindowCommands& Commands, Dialo
         traceRecord->Checked = false;
     if (trace)
         trace->setChecked(false);
-    QObject::connect(w, &TEffecTForm::Applied, &Panel, [w, &ed, &Panel](bool) {
+    // The preview shows the current entry's first frame on the film.
+    auto* preview = new EntryFramePreview(ed, w);
+    QObject::connect(w->DisplayButton, &QPushButton::clicked, preview, &EntryFramePreview::Show);
+    QObject::connect(w, &TEffecTForm::Applied, &Panel, [w, &ed, &Panel, preview](bool Close) {
         if (!w->Model.StyleChanged)
             return;
         Panel.EffecTEdit->setText(w->Model.EditText);
@@ -164,6 +171,9 @@ void EffectCommand(Editor& ed, DialogHost& Host, WindowCommands& Commands, Dialo
         w->Model.Applied();
         w->AppllyButton->setEnabled(false);
         ed.Doc.RequestCurrentEntryRefresh();
+        // Applied with the film open, the change shows at once.
+        if (!Close && ed.Host().PlayerWindowOpen())
+            preview->Show();
     });
     QObject::connect(w, &QObject::destroyed, owner, [&Host, &Commands, &ed, traceWas] {
         if (Action* t = ed.Actions.Find(QStringLiteral("Action_TraceTime")))

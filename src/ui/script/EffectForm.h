@@ -31,6 +31,7 @@ public:
     QPushButton* OkButton = nullptr;
     QPushButton* CancelButton = nullptr;
     QPushButton* AppllyButton = nullptr;
+    QPushButton* DisplayButton = nullptr;
 
     // Sets the controls from an Effect text and rebuilds.
     void GetCmdStr(const QString& CmdStr);

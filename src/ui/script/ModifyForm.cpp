@@ -1,8 +1,10 @@
 #include "ui/script/ModifyForm.h"
 
+#include "commands/effects/KaraokeLayoutCommands.h"
 #include "commands/effects/TagEditorApply.h"
 #include "commands/script/EffectiveStyleServices.h"
 #include "core/ChineseText.h"
+#include "core/CodePages.h"
 #include "core/EntrySelection.h"
 #include "core/EntryText.h"
 #include "core/MsgBox.h"
@@ -19,6 +21,7 @@
 #include "player/PlayerDefaultStyle.h"
 #include "script/DialogFields.h"
 #include "script/EffectiveStyle.h"
+#include "script/FontNameTable.h"
 #include "script/OverrideTags.h"
 #include "script/ResetTags.h"
 #include "script/ScriptHead.h"
@@ -52,6 +55,7 @@ namespace {
 const QString kCaptionText = QStringLiteral("风格覆盖代码编辑器 - 编辑本条所选文字");
 const QString kCaptionEntries = QStringLiteral("风格覆盖代码编辑器 - 整条编辑所选字幕");
 const QString kCaptionScale = QStringLiteral("风格覆盖代码编辑器 - 所选行整体缩放及移动");
+const QString kCaptionCountDown = QStringLiteral("风格覆盖代码编辑器 - 编辑卡拉OK演唱提示行");
 const QString kCaptionTransform = QStringLiteral("风格覆盖代码编辑器 - 编辑所选风格渐变代码");
 
 QString T(const char* S)
@@ -93,7 +97,17 @@ TModifyForm::TModifyForm(Editor& Ed, QTextEdit* EntryEditor, QWidget* Parent)
 
     connect(&ed_.Doc.Selection, &EntrySelection::SelectionChanged, this, [this] {
         // The selection as a signal: another current entry reloads.
-        if (!loading_ && ed_.Doc.Selection.ItemIndex() != lastIndex_)
+        if (loading_)
+            return;
+        if (countDown_) {
+            // After the list has finished its change: the kept lines come back.
+            if (!followPending_) {
+                followPending_ = true;
+                QTimer::singleShot(0, this, &TModifyForm::followCountDown);
+            }
+            return;
+        }
+        if (ed_.Doc.Selection.ItemIndex() != lastIndex_)
             Reload();
     });
     if (editor_)
@@ -121,6 +135,9 @@ TModifyForm::TModifyForm(Editor& Ed, QTextEdit* EntryEditor, QWidget* Parent)
     pc.ModifyShow = true;
     ClearCoordinate(pc.Pick.VideoCoor);
     AutoCoorCheckBox->setVisible(ed_.Host().PlayerWindowOpen());
+    // Open and waiting: Apply makes it 4 for the length of the apply, OK 1,
+    // Cancel or closing 2.
+    Ret = -1;
     Reload();
 }
 
@@ -731,7 +748,7 @@ void TModifyForm::showMode(Mode M)
         setWindowTitle(transform_ ? kCaptionTransform : kCaptionText);
         break;
     case Mode::WholeEntries:
-        setWindowTitle(kCaptionEntries);
+        setWindowTitle(countDown_ ? kCaptionCountDown : kCaptionEntries);
         break;
     case Mode::ScaleMove:
         setWindowTitle(kCaptionScale);
@@ -788,6 +805,8 @@ void TModifyForm::Reload()
         loadTextSelection();
     } else {
         showMode(Mode::WholeEntries);
+        if (countDown_)
+            countDownCount_ = SaveSelected();
         loadWholeEntries();
     }
     if (mode_ != Mode::ScaleMove) {
@@ -799,6 +818,67 @@ void TModifyForm::Reload()
     loading_ = false;
     posChanged();
     refreshButtons();
+    if (countDown_)
+        followCountDown();
+}
+
+void TModifyForm::SetCountDownMode()
+{
+    countDown_ = true;
+    countDownCount_ = ed_.Doc.Selection.SelCount();
+    Reload();
+}
+
+int TModifyForm::SaveSelected()
+{
+    EntrySelection& sel = ed_.Doc.Selection;
+    const bool was = loading_;
+    loading_ = true;
+    const int count = sel.SelCount();
+    SelectedList.clear();
+    for (int i = 0; i < ed_.Doc.Count(); ++i)
+        if (sel.Selected(i))
+            SelectedList << i;
+    {
+        EntryListLock lock(sel);
+        sel.ClearListBoxSelect();
+        if (sel.ItemIndex() >= 0)
+            sel.SetSelected(sel.ItemIndex(), true);
+        Selecte3DLines(ed_.Doc, ed_.Batch());
+    }
+    loading_ = was;
+    return count;
+}
+
+void TModifyForm::LoadSelected(bool ItemIndexInSel)
+{
+    EntrySelection& sel = ed_.Doc.Selection;
+    const bool was = loading_;
+    loading_ = true;
+    {
+        EntryListLock lock(sel);
+        const int current = sel.ItemIndex();
+        const int top = sel.TopIndex();
+        sel.ClearListBoxSelect();
+        for (int i : SelectedList)
+            sel.SetSelected(i, true);
+        if (ItemIndexInSel)
+            sel.SetItemIndex(NearestSelectedIndex(SelectedList, current));
+        sel.SetTopIndex(top);
+    }
+    loading_ = was;
+    ed_.Doc.RequestCurrentEntryRefresh();
+}
+
+void TModifyForm::followCountDown()
+{
+    followPending_ = false;
+    if (!countDown_ || loading_)
+        return;
+    if (ed_.Doc.Selection.SelCount() != countDownCount_)
+        LoadSelected(true);
+    if (ed_.Doc.Selection.ItemIndex() != lastIndex_)
+        Reload();
 }
 
 void TModifyForm::loadTextSelection()
@@ -1296,7 +1376,9 @@ void TModifyForm::Applly()
 
 void TModifyForm::pressApply()
 {
+    Ret = 4;
     applyNow();
+    Ret = -1;
     if (ed_.Host().PlayerWindowOpen())
         display();
 }
@@ -1448,8 +1530,13 @@ void TModifyForm::saveDefaultStyle()
                IDYES) == IDCANCEL)
         return;
     PrefixEdit->clear();
-    const TStyle style = GetStyle(Values(), model_.DefaultVobsubStyle, ed_.UseEnFontName, 0);
+    TStyle style = GetStyle(Values(), model_.DefaultVobsubStyle, ed_.UseEnFontName, 0);
+    // The player shows the font in the character set the font names first.
+    style.Charset = IdentToCharsetDef(GetFontCharsets(style.FontName, GetFontLcids(style.FontName)).value(0));
     SetSPDefaultStyle(style);
+    // A player still showing would put its own default back when it ends.
+    Q_EMIT ed_.FirstPageRequested();
+    ed_.Doc.RequestCurrentEntryRefresh();
 }
 
 void TModifyForm::resetDefaultStyle()
@@ -1475,7 +1562,7 @@ void InstallTagEditor(Editor& Ed, DialogHost& Host, EntryPanes& Panes)
 {
     DialogHost* host = &Host;
     EntryPanes* panes = &Panes;
-    auto open = [host, panes, &Ed](bool ScaleMove) {
+    auto open = [host, panes, &Ed](ActionId Sender) {
         if (!Ed.Actions.IsChecked(ActionId::Action_ViewScriptCmd)) {
             if (MsgBox(host->DialogParent(), T("编辑风格覆盖代码"), MB_YESNO | MB_ICONQUESTION,
                        T("　　当前是风格覆盖代码隐藏状态，只有在编辑风格覆盖代码显示状态，才能对其进行编辑。\r\n\r\n　　"
@@ -1498,10 +1585,12 @@ void InstallTagEditor(Editor& Ed, DialogHost& Host, EntryPanes& Panes)
         const bool traceWas = trace && trace->Enabled;
         if (trace)
             trace->Enabled = false;
-        if (ScaleMove) {
+        if (Sender == ActionId::Action_MoveSel) {
             dlg->PlayThisRadioGroup->button(2)->setChecked(true);
             dlg->SetRange(3);
         }
+        if (Sender == ActionId::Action_EditCountDown)
+            dlg->SetCountDownMode();
         QObject::connect(dlg, &QObject::destroyed, &Ed, [host, &Ed, traceWas, pane, paneWasReadOnly] {
             if (pane)
                 pane->setReadOnly(paneWasReadOnly);
@@ -1517,8 +1606,15 @@ void InstallTagEditor(Editor& Ed, DialogHost& Host, EntryPanes& Panes)
         A.Enabled = Ed.DoNotClose == 0 && Ed.Doc.SubTitleFileProperties.Subtitles != SubtitleKind::Lrc &&
                     Ed.Doc.SubTitleFileProperties.Subtitles != SubtitleKind::Text;
     };
-    Ed.Actions.Bind(ActionId::Action_ModifyCmd, [open] { open(false); }, update);
-    Ed.Actions.Bind(ActionId::Action_MoveSel, [open] { open(true); }, update);
+    Ed.Actions.Bind(ActionId::Action_ModifyCmd, [open] { open(ActionId::Action_ModifyCmd); }, update);
+    Ed.Actions.Bind(ActionId::Action_MoveSel, [open] { open(ActionId::Action_MoveSel); }, update);
+    Ed.Actions.Bind(
+        ActionId::Action_EditCountDown,
+        [open, &Ed] {
+            if (SelectCountDownLines(Ed))
+                open(ActionId::Action_EditCountDown);
+        },
+        update);
 
     // The look the LRC preview gives every lyric line, edited as one code.
     Ed.Actions.Bind(

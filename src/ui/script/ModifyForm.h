@@ -54,6 +54,17 @@ public:
     // it back in Result. DefaultCode is what "恢复默认风格" puts in.
     void SetTagCodeMode(const QString& Title, const QString& Code, const QString& DefaultCode);
     QString Result;
+    // The karaoke count-down lines, selected by their command: they stay the
+    // selection while the dialog is open; a click elsewhere in the list
+    // makes the nearest of them current.
+    void SetCountDownMode();
+    // SelectedList := the selected entries; only the current entry (and its
+    // 3D partner) stays selected. The former selection count.
+    int SaveSelected();
+    // SelectedList selected again; with ItemIndexInSel a current entry not
+    // among them moves to the nearest one.
+    void LoadSelected(bool ItemIndexInSel);
+    QList<int> SelectedList;
 
     // The fields a test or the command reads.
     const TagEditorModel& Model() const { return model_; }
@@ -191,6 +202,7 @@ private:
     void replaceSelCode(const QString& Title, const QString& Str);
     void transformEditing(bool On);
     void saveDefaultStyle();
+    void followCountDown();
     void resetDefaultStyle();
 
     Editor& ed_;
@@ -218,6 +230,10 @@ private:
     bool editorGone_ = false;
     bool posChangedByUser_ = false;
     bool transform_ = false;
+    // Count-down mode: the selection count the lines were kept with.
+    bool countDown_ = false;
+    int countDownCount_ = 0;
+    bool followPending_ = false;
     TSinglePoint defPos_;
     struct Bound {
         QLineEdit* Edit;

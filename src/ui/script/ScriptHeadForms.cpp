@@ -1,5 +1,8 @@
 #include "ui/script/ScriptHeadForms.h"
 
+#include "ui/common/DialogFolders.h"
+#include "ui/common/DialogHost.h"
+
 #include "core/MsgBox.h"
 #include "player/MediaFileSearch.h"
 #include "player/MediaProperties.h"
@@ -9,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -138,6 +142,14 @@ void TScriptEdiTForm::DefaultCheckBoxClick()
 
 void TScriptEdiTForm::GetResButtonClick()
 {
+    // The film that plays gives its size at once.
+    if (ed_.Host().PlayerWindowOpen()) {
+        if (ed_.PlayMedia.PlayResX > 0 && ed_.PlayMedia.PlayResY > 0) {
+            MeasurePixelComboBox->setCurrentText(ResolutionText(ed_.PlayMedia.PlayResX, ed_.PlayMedia.PlayResY));
+            CheckDefault();
+        }
+        return;
+    }
     const QString exts = ed_.Settings.MediaFileExts;
     QString film = SourceFn.isEmpty() ? QString() : SearchFileName(SourceFn, exts);
     if (film.isEmpty()) {
@@ -169,7 +181,8 @@ void TScriptEdiTForm::OkButtonClick()
     accept();
 }
 
-bool TScriptEdiTForm::Execute(QWidget* Parent, Editor& Ed, ScriptEditParams& P, const QString& Caption)
+bool TScriptEdiTForm::Execute(QWidget* Parent, Editor& Ed, ScriptEditParams& P, const QString& Caption,
+                              DialogHost* Host)
 {
     TScriptEdiTForm f(Parent, Ed);
     f.setWindowTitle(Caption);
@@ -187,7 +200,19 @@ bool TScriptEdiTForm::Execute(QWidget* Parent, Editor& Ed, ScriptEditParams& P, 
     f.CollisionsComboBox->setCurrentIndex(P.Collisions ? 0 : 1);
     f.ScaledCheckBox->setChecked(P.ScaledBorderAndShadow);
     f.CheckDefault();
-    if (f.exec() != QDialog::Accepted)
+    if (Host) {
+        // A tool window: the film and the other views stay usable while the
+        // main window's conflicting commands are off and closing is refused.
+        QEventLoop wait;
+        connect(&f, &QDialog::finished, &wait, &QEventLoop::quit);
+        Host->SetToolWindow(&f);
+        f.show();
+        wait.exec();
+        Host->SetToolWindow(nullptr);
+    } else {
+        f.exec();
+    }
+    if (f.result() != QDialog::Accepted)
         return false;
     P.SubTitle = f.TitleEdit->text();
     P.SubScript = f.ScripTEdit->text();
@@ -320,15 +345,18 @@ TAnnexForm::TAnnexForm(QWidget* Parent, Editor& Ed, AnnexSession& Session)
         DeleteButton->setEnabled(selectedRow() >= 0);
     });
     connect(FontsButton, &QPushButton::clicked, this, [this] {
-        const QString f = QFileDialog::getOpenFileName(this, InterfaceText(QStringLiteral("打开字体文件")), QString(),
-                                                       QtFilter(InterfaceText(QStringLiteral("字体文件|*.ttf"))));
+        const QString filter = InterfaceText(QStringLiteral("字体文件|*.ttf"));
+        const QString f = QFileDialog::getOpenFileName(this, InterfaceText(QStringLiteral("打开字体文件")),
+                                                       DialogStartFolder(ed_, filter), QtFilter(filter));
+        NoteDialogFolder(filter, f);
         if (!f.isEmpty() && session_.AttachFont(f))
             AnnexChanged();
     });
     connect(GraphicsButton, &QPushButton::clicked, this, [this] {
-        const QString f = QFileDialog::getOpenFileName(
-            this, InterfaceText(QStringLiteral("打开图片文件")), QString(),
-            QtFilter(InterfaceText(QStringLiteral("图片文件|*.bmp;*.jpg;*.jpeg;*.gif;*.ico;*.wmf"))));
+        const QString filter = InterfaceText(QStringLiteral("图片文件|*.bmp;*.jpg;*.jpeg;*.gif;*.ico;*.wmf"));
+        const QString f = QFileDialog::getOpenFileName(this, InterfaceText(QStringLiteral("打开图片文件")),
+                                                       DialogStartFolder(ed_, filter), QtFilter(filter));
+        NoteDialogFolder(filter, f);
         if (!f.isEmpty() && session_.AttachPicture(f))
             AnnexChanged();
     });
@@ -374,7 +402,7 @@ void TAnnexForm::AnnexChanged()
 
 bool ScriptToolWindows::ScriptEditDialog(ScriptEditParams& Params, const QString& Caption, bool)
 {
-    return TScriptEdiTForm::Execute(parent_, ed_, Params, Caption);
+    return TScriptEdiTForm::Execute(parent_, ed_, Params, Caption, host_);
 }
 
 bool ScriptToolWindows::TemplateDialog(TemplateDialogState& State)
@@ -384,12 +412,15 @@ bool ScriptToolWindows::TemplateDialog(TemplateDialogState& State)
 
 QString ScriptToolWindows::OpenTemplateFile(const QString& Title, const QString& Filter)
 {
-    return QFileDialog::getOpenFileName(parent_, Title, QString(), QtFilter(Filter));
+    const QString f = QFileDialog::getOpenFileName(parent_, Title, DialogStartFolder(ed_, Filter), QtFilter(Filter));
+    NoteDialogFolder(Filter, f);
+    return f;
 }
 
 QString ScriptToolWindows::SaveTemplateFile(const QString& Title, const QString& Filter)
 {
-    QString f = QFileDialog::getSaveFileName(parent_, Title, QString(), QtFilter(Filter));
+    QString f = QFileDialog::getSaveFileName(parent_, Title, DialogStartFolder(ed_, Filter), QtFilter(Filter));
+    NoteDialogFolder(Filter, f);
     if (!f.isEmpty() && QFileInfo(f).suffix().isEmpty())
         f += QStringLiteral(".template");
     return f;
@@ -406,11 +437,15 @@ QString ScriptToolWindows::ChooseStyleFile(bool Save)
 {
     const QString filter = InterfaceText(QStringLiteral("自定义样式(")) + QStringLiteral("*.style)");
     if (Save) {
-        QString name = QFileDialog::getSaveFileName(parent_, InterfaceText(QStringLiteral("导出自定义样式")), QString(),
-                                                    filter);
+        QString name = QFileDialog::getSaveFileName(parent_, InterfaceText(QStringLiteral("导出自定义样式")),
+                                                    DialogStartFolder(ed_, filter), filter);
+        NoteDialogFolder(filter, name);
         if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty())
             name += QStringLiteral(".style");
         return name;
     }
-    return QFileDialog::getOpenFileName(parent_, InterfaceText(QStringLiteral("导入自定义样式")), QString(), filter);
+    const QString name = QFileDialog::getOpenFileName(parent_, InterfaceText(QStringLiteral("导入自定义样式")),
+                                                      DialogStartFolder(ed_, filter), filter);
+    NoteDialogFolder(filter, name);
+    return name;
 }

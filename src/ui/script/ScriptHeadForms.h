@@ -17,13 +17,17 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 class DialogHost;
+class DialogHost;
 class Editor;
 
 class TScriptEdiTForm : public DialogForm {
     Q_OBJECT
 public:
     TScriptEdiTForm(QWidget* Parent, Editor& Ed);
-    static bool Execute(QWidget* Parent, Editor& Ed, ScriptEditParams& Params, const QString& Caption);
+    // Shows the form as the main window's tool window (through Host; modal
+    // without one) and waits for OK or Cancel; true after OK.
+    static bool Execute(QWidget* Parent, Editor& Ed, ScriptEditParams& Params, const QString& Caption,
+                        DialogHost* Host = nullptr);
 
     QLineEdit* TitleEdit;
     QLineEdit* ScripTEdit;
@@ -101,7 +105,10 @@ private:
 // The script commands' dialogs over Parent, for Ed's commands.
 class ScriptToolWindows : public ScriptToolHost {
 public:
-    ScriptToolWindows(QWidget* Parent, Editor& Ed) : parent_(Parent), ed_(Ed) {}
+    ScriptToolWindows(QWidget* Parent, Editor& Ed, DialogHost* Host = nullptr)
+        : parent_(Parent), ed_(Ed), host_(Host)
+    {
+    }
     bool ScriptEditDialog(ScriptEditParams& Params, const QString& Caption, bool SetDefaults) override;
     bool TemplateDialog(TemplateDialogState& State) override;
     QString OpenTemplateFile(const QString& Title, const QString& Filter) override;
@@ -112,4 +119,5 @@ public:
 private:
     QWidget* parent_;
     Editor& ed_;
+    DialogHost* host_;
 };

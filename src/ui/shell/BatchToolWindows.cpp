@@ -1,5 +1,8 @@
 #include "ui/shell/BatchToolWindows.h"
 
+#include "core/CodePages.h"
+#include "ui/batch/BatchEndForm.h"
+#include "ui/batch/BatchForm.h"
 #include "ui/batch/ProgramForm.h"
 #include "ui/find/BatchReplaceForm.h"
 #include "ui/shell/CommandHints.h"
@@ -29,4 +32,36 @@ bool BatchToolWindows::BatchReplaceDialog(BatchReplaceDialogState& State)
     TBatchReplaceForm form(State, &form_);
     form.exec();
     return form.Res == 1;
+}
+
+BatchToolWindows::~BatchToolWindows() = default;
+
+bool BatchToolWindows::ShowBatchDialog(BatchRunOptions& Options)
+{
+    // One dialog for the whole command: shown again after every run with
+    // its list and choices; the main window is disabled meanwhile.
+    if (!batchForm_) {
+        batchForm_ = std::make_unique<TBatchForm>(ed_, MakeCodePageList(), &form_);
+        form_.setEnabled(false);
+    }
+    batchForm_->setEnabled(true);
+    batchForm_->exec();
+    if (batchForm_->Ret != 1) {
+        batchForm_.reset();
+        form_.setEnabled(true);
+        return false;
+    }
+    Options = batchForm_->Options();
+    return true;
+}
+
+BatchLog* BatchToolWindows::OpenBatchLog(bool FileRun)
+{
+    log_ = std::make_unique<BatchLogWindow>(ed_, FileRun, &form_);
+    return log_.get();
+}
+
+void BatchToolWindows::CloseBatchLog()
+{
+    log_.reset();
 }

@@ -91,6 +91,7 @@ void EntryEditorPane::LoadEntry(const QString& EditorText)
     FormatEditorCmd(0, 0);
     edit_->moveCursor(QTextCursor::Start);
     edit_->document()->clearUndoRedoStacks();
+    shownText_ = edit_->EditorText();
     loading_ = was;
 }
 
@@ -100,6 +101,7 @@ void EntryEditorPane::ClearEditor()
     loading_ = true;
     folds_.Items.clear();
     edit_->SetEditorText(QString());
+    shownText_.clear();
     loading_ = was;
 }
 
@@ -109,13 +111,17 @@ void EntryEditorPane::FormatEditorCmd(int SelFrom, int SelTo)
     loading_ = true;
     const bool shown = CodesShown();
     edit_->SetCodesShown(shown);
+    // Folding changes the text but is no edit; an edit still pending stays.
+    const bool pending = HasPendingEdit();
     ::FormatEditorCmd(edit_, SelFrom, SelTo, shown, scriptColor_, folds_);
+    if (!pending)
+        shownText_ = edit_->EditorText();
     loading_ = was;
 }
 
 bool EntryEditorPane::HasPendingEdit() const
 {
-    return edit_->document()->isUndoAvailable();
+    return edit_->document()->isUndoAvailable() || edit_->EditorText() != shownText_;
 }
 
 void EntryEditorPane::Action_EditAppllyExecute(ApplySender Sender)
@@ -132,6 +138,7 @@ void EntryEditorPane::EditorApplly(ApplySender)
     const TextSelection sel = edit_->Selection();
     if (::EditorApplly(ed_, edit_->EditorText(), CodesShown(), folds_)) {
         edit_->document()->clearUndoRedoStacks();
+        shownText_ = edit_->EditorText();
         edit_->SetSelection(sel);
     }
 }
@@ -281,6 +288,7 @@ void EntryEditorPane::applyCodeChange(const std::optional<EditorTextChange>& Cha
     const bool was = loading_;
     loading_ = true;
     edit_->SetEditorText(Change->Text);
+    shownText_ = edit_->EditorText();
     loading_ = was;
     if (::EditorApplly(ed_, Change->Text, CodesShown(), folds_, UndoTitle)) {
         edit_->document()->clearUndoRedoStacks();

@@ -85,6 +85,10 @@ private:
     QColor scriptColor_ = Qt::red;
     bool codesShown_ = true;
     bool loading_ = false;
+    // The text as the program last put it in the editor: a text set from
+    // outside (an assistive tool replaces it and empties the editor's undo)
+    // is told from it.
+    QString shownText_;
     QStringList bound_;
     bool canPaste_ = false;
 };

@@ -26,6 +26,16 @@ public:
     using QItemSelectionModel::select;
     void select(const QItemSelection& Selection, SelectionFlags Command) override
     {
+        // One row selected from outside the mouse and the keys (an
+        // assistive tool's cell action) is picked as a click picks it.
+        if (!quiet_ && !picking_ && view_->inputDepth_ == 0 && (Command & Select) &&
+            !(Command & (Clear | Deselect | Toggle | Current)) && Selection.size() == 1 &&
+            Selection.first().top() == Selection.first().bottom() && Selection.first().top() >= 0) {
+            picking_ = true;
+            view_->rowPicked(Selection.first().top());
+            picking_ = false;
+            return;
+        }
         QItemSelectionModel::select(Selection, Command);
         if (!quiet_)
             view_->selectionWritten();
@@ -59,6 +69,21 @@ public:
 private:
     EntryListView* view_;
     bool quiet_ = false;
+    bool picking_ = false;
+};
+
+// Marks the handling of the user's mouse and keys.
+class EntryListView::InputScope {
+public:
+    explicit InputScope(EntryListView& View)
+        : view_(View)
+    {
+        ++view_.inputDepth_;
+    }
+    ~InputScope() { --view_.inputDepth_; }
+
+private:
+    EntryListView& view_;
 };
 
 EntryListView::EntryListView(Editor& Ed, QWidget* parent)
@@ -275,8 +300,34 @@ void EntryListView::scrollContentsBy(int Dx, int Dy)
     writing_ = false;
 }
 
+void EntryListView::rowPicked(int Row)
+{
+    if (Row >= ed_.Doc.Count())
+        return;
+    Q_EMIT PendingEditApplyRequested();
+    if (selectionStale_)
+        syncSelectionModel();
+    userChanged_ = false;
+    setCurrentIndex(model_->index(Row, 0));
+    Q_EMIT Click();
+    userChanged_ = false;
+}
+
+void EntryListView::mouseMoveEvent(QMouseEvent* Event)
+{
+    InputScope input(*this);
+    QTreeView::mouseMoveEvent(Event);
+}
+
+void EntryListView::mouseDoubleClickEvent(QMouseEvent* Event)
+{
+    InputScope input(*this);
+    QTreeView::mouseDoubleClickEvent(Event);
+}
+
 void EntryListView::mousePressEvent(QMouseEvent* Event)
 {
+    InputScope input(*this);
     Q_EMIT PendingEditApplyRequested();
     if (selectionStale_)
         syncSelectionModel();
@@ -286,6 +337,7 @@ void EntryListView::mousePressEvent(QMouseEvent* Event)
 
 void EntryListView::mouseReleaseEvent(QMouseEvent* Event)
 {
+    InputScope input(*this);
     QTreeView::mouseReleaseEvent(Event);
     if (Event->button() == Qt::LeftButton || userChanged_)
         Q_EMIT Click();
@@ -299,6 +351,7 @@ void EntryListView::keyPressEvent(QKeyEvent* Event)
         Event->ignore();
         return;
     }
+    InputScope input(*this);
     if (selectionStale_)
         syncSelectionModel();
     userChanged_ = false;

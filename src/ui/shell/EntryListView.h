@@ -60,6 +60,8 @@ Q_SIGNALS:
 protected:
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void mouseDoubleClickEvent(QMouseEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
     void changeEvent(QEvent* Event) override;
@@ -72,6 +74,9 @@ private:
     void syncFromSelection();
     void syncSelectionModel();
     void selectionWritten();
+    // Row is made the current entry and the only one selected, as a click does.
+    void rowPicked(int Row);
+    class InputScope;
     void lockChanged(bool Updating);
     void relayoutRows();
 
@@ -92,4 +97,6 @@ private:
     bool pending_ = false;
     // The user changed the current entry or the selection in this event.
     bool userChanged_ = false;
+    // Inside the handling of a mouse or key event.
+    int inputDepth_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "ui/shell/FileCommandsUi.h"
 
+#include "ui/common/DialogFolders.h"
+
 #include "core/MsgBox.h"
 #include "formats/ClipboardFormat.h"
 #include "editor/Editor.h"
@@ -198,6 +200,9 @@ bool FileCommandsUi::OpenDialogExecute(OpenDialogQuery& Query)
         nextOpenFile_.clear();
     } else if (!OpenDialogInitStr.isEmpty()) {
         dialog.setDirectory(OpenDialogInitStr);
+    } else {
+        // The first dialog of a run starts beside the open document.
+        dialog.setDirectory(DialogStartFolder(ed, Query.Filter));
     }
     const bool ok = run(dialog) == QDialog::Accepted;
     const QStringList files = dialog.selectedFiles();

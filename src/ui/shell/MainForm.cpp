@@ -1,6 +1,7 @@
 #include "ui/shell/MainForm.h"
 
 #include "ui/script/DialogFieldsPanel.h"
+#include "ui/bilingual/BilingualForms.h"
 #include "ui/script/MixConfirmForm.h"
 #include "ui/script/ModifyForm.h"
 #include "ui/script/StyleEditForm.h"
@@ -27,6 +28,7 @@
 #include "ui/shell/BatchToolWindows.h"
 #include "ui/shell/EntryEditorPane.h"
 #include "ui/shell/EntryListPane.h"
+#include "ui/shell/HelpWindow.h"
 #include "ui/shell/EntryListView.h"
 #include "ui/shell/EntryTextEdit.h"
 #include "ui/shell/EntryViewRefresh.h"
@@ -163,11 +165,15 @@ TMainForm::TMainForm(QWidget* parent)
     // usable dialogue-field box beside it.
     const int designWidth = TimeCheckGroupBox->sizeHint().width() + DialogGroupBox->minimumWidth() + 24;
     setMinimumWidth(designWidth);
-    resize(designWidth, 600);
+    const QRect work = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 800);
+    // A first run (no placement stored) fills most of the screen; the panes'
+    // defaults are taken at that size.
+    const bool firstRun = RegReadInt(kSettingsKey, QStringLiteral("Width"), -1) < 0;
+    const QSize firstSize(qMax(designWidth, work.width() * 9 / 10), qMax(600, work.height() * 19 / 20));
+    resize(firstRun ? firstSize : QSize(designWidth, 600));
     layout()->activate();
     if (centralWidget()->layout())
         centralWidget()->layout()->activate();
-    const QRect work = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 800);
     SettingsDefaults d;
     d.Width = designWidth;
     d.ScreenWidth = work.width();
@@ -180,6 +186,13 @@ TMainForm::TMainForm(QWidget* parent)
     d.EditFontName = SubTitleRichEdit->font().family();
     d.ViewFontName = SubTitleBrowListBox->font().family();
     session_->LoadSettings(d);
+    if (firstRun) {
+        ProgramSettings& s = ed.Settings;
+        s.Width = firstSize.width();
+        s.Height = firstSize.height();
+        s.Left = work.left() + (work.width() - s.Width) / 2;
+        s.Top = work.top() + (work.height() - s.Height) / 2;
+    }
     ApplySettings();
 
     // Every view of the current entry is reloaded by one refresh.
@@ -223,10 +236,11 @@ TMainForm::TMainForm(QWidget* parent)
     InstallTagEditor(ed, *this, *this);
     InstallManualBilingual(ed, *this);
     timeTools_ = std::make_unique<TimeToolWindows>(this);
-    scriptTools_ = std::make_unique<ScriptToolWindows>(this, ed);
+    scriptTools_ = std::make_unique<ScriptToolWindows>(this, ed, this);
     searchTools_ = std::make_unique<MixConfirmWindows>(this);
     batchTools_ = std::make_unique<BatchToolWindows>(*this, ed);
     timingTools_ = std::make_unique<TimingToolWindows>(ed, *this, *playTab_);
+    bilingualTools_ = std::make_unique<BilingualToolWindows>(this);
     ed.SetHosts({.Window = this,
                  .Shell = this,
                  .Files = fileHost_,
@@ -234,6 +248,7 @@ TMainForm::TMainForm(QWidget* parent)
                  .ScriptTools = scriptTools_.get(),
                  .SearchTools = searchTools_.get(),
                  .TimingTools = timingTools_.get(),
+                 .BilingualTools = bilingualTools_.get(),
                  .VideoWindows = videoWindows,
                  .BatchTools = batchTools_.get()});
     // The update check runs as if chosen when it is due.
@@ -261,6 +276,10 @@ TMainForm::~TMainForm()
         session_->FormDestroy();
     }
     editor().SetHosts({});
+    // A tool window still open goes with the window's children, after the
+    // editor its watch would write to.
+    if (toolWindow_)
+        disconnect(toolWindow_, &QObject::destroyed, this, nullptr);
     // The panes work on the editor: they go before the session that owns it.
     delete takeCentralWidget();
 }
@@ -480,6 +499,14 @@ void TMainForm::connectContextMenus()
         if (QMenu* m = menus_.value(QStringLiteral("MovieAdvPopupMenu")))
             m->popup(MoviePanel->mapToGlobal(P));
     });
+    // The dialogue-field grid's own menu, not the window's.
+    if (auto* grid = findChild<QTableWidget*>(QStringLiteral("DialogStringGrid"))) {
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint& P) {
+            if (QMenu* m = menus_.value(QStringLiteral("EffectAdvPopupMenu")))
+                m->popup(grid->viewport()->mapToGlobal(P));
+        });
+    }
 }
 
 QMenu* TMainForm::BuildMenu(const MenuRecord& Record, QWidget* Parent)
@@ -551,6 +578,8 @@ QMenu* TMainForm::BuildMenu(const MenuRecord& Record, QWidget* Parent)
             menus_.value(QStringLiteral("ReOpenAdvSub"))->setEnabled(!editor().OpenFileList.isEmpty());
         if (menu->objectName() == QLatin1String("M3DSub"))
             M3DSubClick(editor());
+        if (menu->objectName() == QLatin1String("KalaOkStyleSub"))
+            SyncAction(QStringLiteral("Action_KalaOkStyle"));
     });
     return menu;
 }
@@ -655,7 +684,8 @@ void TMainForm::StoreWindowState()
     Editor& ed = editor();
     if (tag_ != 0) {
         layout_->MainSplitterMoved();
-        if (playTabShown_)
+        // Kept when the user set it; the film's own share stays automatic.
+        if (playTabShown_ && ed.Settings.LastW.MovieEditorSplitterY >= 0)
             ed.Settings.LastW.MovieEditorSplitterY = EditorPanel->height();
     }
     if (!ed.Settings.ReBuildDefault)
@@ -867,12 +897,14 @@ void TMainForm::SetToolWindow(QWidget* Window)
 {
     // One watch at a time: a tool window that lives on after closing (or
     // after the editor) must not clear the mark later.
-    if (toolWindow_)
-        disconnect(toolWindow_, &QObject::destroyed, this, nullptr);
+    disconnect(toolWindowWatch_);
     toolWindow_ = Window;
-    editor().DoNotClose = Window ? quintptr(Window) : 0;
+    Editor& ed = editor();
+    ed.DoNotClose = Window ? quintptr(Window) : 0;
+    // Tied to the editor, not to this window: a tool window still open when
+    // the program ends goes after the editor, with the window half taken down.
     if (Window)
-        connect(Window, &QObject::destroyed, this, [this] { editor().DoNotClose = 0; });
+        toolWindowWatch_ = connect(Window, &QObject::destroyed, &ed, [&ed] { ed.DoNotClose = 0; });
 }
 
 // ---- host -------------------------------------------------------------------------
@@ -910,7 +942,12 @@ void TMainForm::FlashToolWindow(quintptr Handle)
 
 void TMainForm::OpenHelpFile(const QString& FileName)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(FileName));
+    if (browserAllowed_ && QDesktopServices::openUrl(QUrl::fromLocalFile(FileName)))
+        return;
+    // No browser could be started: the pages in a window of our own.
+    if (!helpWindow_)
+        helpWindow_ = new HelpWindow(this);
+    helpWindow_->ShowPage(FileName);
 }
 
 // ---- look ---------------------------------------------------------------------------

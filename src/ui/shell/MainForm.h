@@ -24,6 +24,7 @@
 class Editor;
 class EntryEditorPane;
 class FileCommandHost;
+class HelpWindow;
 class IdleTrigger;
 class EntryListView;
 class EntryTextEdit;
@@ -55,6 +56,7 @@ class PlayTab;
 struct PlayerPanes;
 class MixConfirmWindows;
 class BatchToolWindows;
+class BilingualToolWindows;
 class ScriptToolWindows;
 class TimeToolWindows;
 class TimingToolWindows;
@@ -131,6 +133,8 @@ public:
     bool OtherPageShown() const override;
     bool EntryEditorModified() const override;
     void OpenHelpFile(const QString& FileName) override;
+    // Help may be handed to the desktop's browser (see OutsideWorld).
+    void SetBrowserAllowed(bool Allowed) { browserAllowed_ = Allowed; }
     bool AddTimeDialog(AddTimeQuery& Query) override;
     bool InputTimeDialog(TwoTimeQuery& Query) override;
     bool SetDelayDialog(SetDelayQuery& Query) override;
@@ -193,6 +197,7 @@ private:
     WindowLook* look_ = nullptr;
     MainLayout* layout_ = nullptr;
     QPointer<QWidget> toolWindow_;
+    QMetaObject::Connection toolWindowWatch_;
     FileCommandHost* fileHost_ = nullptr;
     // The dialogs the commands ask for, handed to the editor with the window.
     std::unique_ptr<TimeToolWindows> timeTools_;
@@ -200,10 +205,13 @@ private:
     std::unique_ptr<MixConfirmWindows> searchTools_;
     std::unique_ptr<BatchToolWindows> batchTools_;
     std::unique_ptr<TimingToolWindows> timingTools_;
+    std::unique_ptr<BilingualToolWindows> bilingualTools_;
     PlayTab* playTab_ = nullptr;
     IdleTrigger* idleTrigger_ = nullptr;
     bool playTabShown_ = false;
     bool waitCursor_ = false;
+    bool browserAllowed_ = true;
+    QPointer<HelpWindow> helpWindow_;
     // 0 until the first show, then 1: moves and resizes are recorded from then on.
     int tag_ = 0;
 

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 
 MainLayout::MainLayout(QMainWindow* Form, Editor& Ed)
     : QObject(Form)
@@ -67,12 +68,59 @@ void MainLayout::PlayPageLayout()
         return;
     TWindowSize& w = ed_.Settings.LastW;
     const int pageHeight = pages->height();
-    ClampMovieEditorSplitterY(w, pageHeight);
-    const int movieTotal = qMax(movieEditor->height(), pageHeight);
-    movieEditor->setSizes({qMax(0, movieTotal - w.MovieEditorSplitterY), w.MovieEditorSplitterY});
+    const bool playPage =
+        pages->currentWidget() && pages->currentWidget()->objectName() == QLatin1String("PlayTabSheet");
+    if (w.MovieEditorSplitterY < 0) {
+        // Measured once the page in front is laid out.
+        if (playPage)
+            QTimer::singleShot(0, this, &MainLayout::filmShareLayout);
+    } else {
+        ClampMovieEditorSplitterY(w, pageHeight);
+        const int movieTotal = qMax(movieEditor->height(), pageHeight);
+        movieEditor->setSizes({qMax(0, movieTotal - w.MovieEditorSplitterY), w.MovieEditorSplitterY});
+    }
     // The editor under the video only while the play page is in front.
     if (pages->currentWidget() && pages->currentWidget()->objectName() == QLatin1String("PlayTabSheet"))
         editorPanel->setVisible(checked("Action_MovieEditor"));
+}
+
+void MainLayout::filmShareLayout()
+{
+    auto* splitter = pane<QSplitter>("MainSplitter");
+    auto* pages = pane<QTabWidget>("PageControl");
+    auto* movieEditor = pane<QSplitter>("MovieEditorSplitter");
+    auto* movie = pane<QWidget>("MoviePanel");
+    auto* film = pane<QWidget>("MPCWindowPanel");
+    auto* editorPanel = pane<QWidget>("EditorPanel");
+    if (!splitter || !pages || !movieEditor || !movie || !film || !editorPanel)
+        return;
+    // The film: 16:9 of the page's width, at least a third of the window's
+    // height, as far as the room allows; the editor below it keeps a few
+    // lines and the list above a few rows.
+    const int editorHeight = qMax(editorPanel->minimumSizeHint().height(), kFilmEditorHeight);
+    const int chrome = qMax(0, pages->height() - movieEditor->height());
+    const int track = qMax(0, movie->height() - film->height());
+    const int around = chrome + track + movieEditor->handleWidth();
+    int movieTotal = movieEditor->height();
+    int room = movieTotal - editorHeight - track;
+    if (splitter->orientation() == Qt::Vertical) {
+        const QList<int> sizes = splitter->sizes();
+        const int total = sizes.value(0) + sizes.value(1);
+        room = total - kListLeastHeight - around - editorHeight;
+    }
+    const int filmHeight = qMax(0, qMin(qMax(form_->height() / 3, pages->width() * 9 / 16), room));
+    if (splitter->orientation() == Qt::Vertical) {
+        // The page grows into the list as far as the film needs.
+        const QList<int> sizes = splitter->sizes();
+        const int total = sizes.value(0) + sizes.value(1);
+        const int page = around + filmHeight + editorHeight;
+        if (page > pages->height()) {
+            splitter->setSizes({total - page, page});
+            movieTotal = page - chrome;
+        }
+    }
+    const int filmPart = qMin(movieTotal, filmHeight + track);
+    movieEditor->setSizes({filmPart, qMax(0, movieTotal - filmPart)});
 }
 
 void MainLayout::MainSplitterMoved()

@@ -56,6 +56,12 @@ private:
     template <class T>
     T* pane(const char* Name) const;
     bool checked(const char* Action) const;
+    // Until the user sets the film's splitter (its stored height is -1), the
+    // film takes its own share of the play page, the page growing into the
+    // list as far as needed.
+    void filmShareLayout();
+    static constexpr int kFilmEditorHeight = 90;
+    static constexpr int kListLeastHeight = 60;
 
     QMainWindow* form_;
     Editor& ed_;

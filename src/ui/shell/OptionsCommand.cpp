@@ -10,6 +10,7 @@
 #include "ui/player/PreviewVideoWindow.h"
 #include "ui/common/DialogFrame.h"
 #include "ui/shell/MainForm.h"
+#include "ui/shell/WindowLook.h"
 #include "ui/shell/OptionsForm.h"
 #include "ui/common/SettingLook.h"
 
@@ -54,6 +55,7 @@ void ShowAppliedOptions(TMainForm& Form, bool WindowStyleChanged)
         ApplyFont(edit, s.EditFont, s.EditBackColor);
         edit->viewport()->update();
     }
+    Form.look().ApplyListAndEditorColors();
     Form.setWindowOpacity(LimitPel(s.MainFormPel) / 255.0);
     Form.dialogFrame().SubFormPel = LimitPel(s.SubFormPel);
     SetStampKeys(Form);

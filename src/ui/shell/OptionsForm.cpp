@@ -158,7 +158,7 @@ TOptionsForm::~TOptionsForm() = default;
 
 void TOptionsForm::SetPlayerVersion(const QString& Version, const QString& ExtVersion)
 {
-    VersionLabel->setText(InterfaceText(S("MPC-HC 版本号：")) + Version);
+    VersionLabel->setText(InterfaceText(S("mpv 版本号：")) + Version);
     ExtVersionLabel->setText(InterfaceText(S("扩展版本号：")) + ExtVersion);
 }
 
@@ -507,7 +507,7 @@ QWidget* TOptionsForm::BuildMoviePage()
 
     auto* playerGroup = new QGroupBox(S(" 媒体播放器 "), page);
     auto* playerRows = new QVBoxLayout(playerGroup);
-    VersionLabel = Label("MPC-HC 版本号：", playerGroup);
+    VersionLabel = Label("mpv 版本号：", playerGroup);
     VersionLabel->setObjectName(QStringLiteral("VersionLabel"));
     ExtVersionLabel = Label("扩展版本号：", playerGroup);
     ExtVersionLabel->setObjectName(QStringLiteral("ExtVersionLabel"));
@@ -660,7 +660,7 @@ QWidget* TOptionsForm::BuildTimePage()
     SkipStepAdvTrackBarDropDown = SpinBox("SkipStepAdvTrackBarDropDown", opt::OpenVideoWait.Min, opt::OpenVideoWait.Max, 5, &v.OpenVideoWait);
     BackStepAdvTrackBarDropDown = SpinBox("BackStepAdvTrackBarDropDown", opt::OpenDVDWait.Min, opt::OpenDVDWait.Max, 5, &v.OpenDVDWait);
     openRows->addLayout(row(openGroup, "视频文件", SkipStepAdvTrackBarDropDown, "秒"));
-    openRows->addLayout(row(openGroup, "DVD/DB", BackStepAdvTrackBarDropDown, "秒"));
+    openRows->addLayout(row(openGroup, "DVD/BD", BackStepAdvTrackBarDropDown, "秒"));
     auto* stepGroup = new QGroupBox(S(" 快进/快退步长 "), page);
     auto* stepRows = new QVBoxLayout(stepGroup);
     goSkipAdvTrackBarDropDown = SpinBox("goSkipAdvTrackBarDropDown", opt::SkipStep.Min, opt::SkipStep.Max, 500, &v.SkipStep);

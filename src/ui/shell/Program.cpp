@@ -12,5 +12,7 @@ std::unique_ptr<TMainForm> ComposeProgram(const OutsideWorld& World)
     InstallTextMetricsUi();
     if (World.Network)
         InstallUpdateCheckUi();
-    return std::make_unique<TMainForm>();
+    auto form = std::make_unique<TMainForm>();
+    form->SetBrowserAllowed(World.Browser);
+    return form;
 }

@@ -17,6 +17,8 @@ struct OutsideWorld {
     bool MessageBoxes = true;
     // The update check may reach the network.
     bool Network = true;
+    // Help pages may go to the desktop's browser (else our own help window).
+    bool Browser = true;
 };
 
 std::unique_ptr<TMainForm> ComposeProgram(const OutsideWorld& World = {});

@@ -7,6 +7,7 @@
 #include "editor/PlayerControl.h"
 #include "ui/common/DialogHost.h"
 #include "ui/effects/KaraokeForms.h"
+#include "ui/effects/Stereo3dForm.h"
 #include "ui/player/PlayTab.h"
 
 #include <QPointer>
@@ -102,4 +103,23 @@ bool TimingToolWindows::LeadInDialog(int& Value)
         return false;
     Value = form.ShowAdvTrackBarDropDown->value();
     return true;
+}
+
+void TimingToolWindows::Stereo3dDialog(const Stereo3dDialogState& State,
+                                       std::function<void(int Ret, int FormatItem, const QString& DepthText)> Done)
+{
+    PlayTab* tab = &tab_;
+    auto* form = new TSubTitleText3DForm(
+        ed_, State, [tab] { tab->OpenMediaFile(QStringLiteral("PREVIEW"), false); }, host_.DialogParent());
+    host_.SetToolWindow(form);
+    // The overlay keeps its focus frame while the dialog edits positions.
+    PlayerControl* player = &ed_.Player();
+    player->ModifyShow = true;
+    DialogHost* host = &host_;
+    QObject::connect(form, &QDialog::finished, form, [form, host, player, Done](int) {
+        host->SetToolWindow(nullptr);
+        player->ModifyShow = false;
+        Done(form->Ret, form->FormatItem(), form->DepthText());
+    });
+    form->show();
 }

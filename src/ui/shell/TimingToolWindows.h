@@ -27,6 +27,8 @@ public:
                          std::function<void(const CountDownQuery&, bool Ok)> Done) override;
     void ShowKaraokeLayout(std::unique_ptr<KaraokeLayoutSession> Session) override;
     bool LeadInDialog(int& Value) override;
+    void Stereo3dDialog(const Stereo3dDialogState& State,
+                        std::function<void(int Ret, int FormatItem, const QString& DepthText)> Done) override;
 
 private:
     Editor& ed_;

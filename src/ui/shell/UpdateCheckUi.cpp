@@ -31,12 +31,14 @@ NetworkUpdateServices::~NetworkUpdateServices()
     delete notice_;
 }
 
-void NetworkUpdateServices::SelectProxy(SelProxyChoice& Choice)
+bool NetworkUpdateServices::SelectProxy(SelProxyChoice& Choice)
 {
     TSelProxyForm form(owner_);
     form.SetChoice(Choice);
-    form.exec();
+    if (form.exec() != QDialog::Accepted)
+        return false;
     form.GetChoice(Choice);
+    return true;
 }
 
 void NetworkUpdateServices::Fetch(const QString& Url, FetchDone Done)

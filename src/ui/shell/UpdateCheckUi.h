@@ -28,7 +28,7 @@ public:
     // A version file larger than this is no version file.
     qint64 MaxBody = 64 * 1024;
 
-    void SelectProxy(SelProxyChoice& Choice) override;
+    bool SelectProxy(SelProxyChoice& Choice) override;
     void Fetch(const QString& Url, FetchDone Done) override;
     void AbortFetch() override;
     int Report(const QString& Caption, int Flags, const QString& Text) override;

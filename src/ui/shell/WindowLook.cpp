@@ -6,6 +6,8 @@
 #include "editor/Editor.h"
 #include "editor/Settings.h"
 #include "shell/WindowStyles.h"
+#include "ui/shell/EntryEditorPane.h"
+#include "ui/shell/EntryListView.h"
 #include "ui/shell/MainToolBars.h"
 
 #include <QApplication>
@@ -201,5 +203,21 @@ void WindowLook::ApplyListAndEditorColors()
         p.setColor(QPalette::Text, SettingColor(pane.Color, p.color(QPalette::Text)));
         p.setColor(QPalette::Base, SettingColor(pane.Back, base));
         w->setPalette(p);
+    }
+    // The list's grid lines, code colour and row spacing, and the editor's
+    // code colour, as the settings hold them.
+    if (auto* list = form_->findChild<EntryListView*>()) {
+        EntryListOptions o = list->Options();
+        o.TabLineColor = SettingColor(s.TabLineColor, Qt::gray).rgb() & 0xFFFFFF;
+        o.ViewScriptColor = SettingColor(s.ViewScriptColor, Qt::red).rgb() & 0xFFFFFF;
+        o.LineOffset = s.SubTitleBrowListLineOffset;
+        list->SetOptions(o);
+    }
+    if (auto* pane = form_->findChild<EntryEditorPane*>()) {
+        const QColor code = SettingColor(s.EditScriptColor, Qt::red);
+        if (code != pane->EditScriptColor()) {
+            pane->SetEditScriptColor(code);
+            pane->FormatEditorCmd(0, 0);
+        }
     }
 }

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 TAddTimeForm::TAddTimeForm(QWidget* parent, Editor* Ed)
-    : QDialog(parent)
+    : DialogForm(parent)
 {
     setObjectName(QStringLiteral("AddTimeForm"));
     setWindowTitle(InterfaceText(QStringLiteral("时间间隔")));
@@ -65,7 +65,7 @@ TAddTimeForm::TAddTimeForm(QWidget* parent, Editor* Ed)
 
 void TAddTimeForm::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    DialogForm::showEvent(event);
     CancelButton->setFocus(Qt::OtherFocusReason);
 }
 

@@ -1,9 +1,9 @@
 // "时间间隔": asks for one time, optionally with the choice to keep the
 // times of the file ("保留原时间轴"). Callers set the caption and prompt. A
-// plain modal QDialog; the main window's dialog frame can wrap it.
+// modal dialog in the program's dialog frame.
 #pragma once
 
-#include <QDialog>
+#include "ui/common/DialogFrame.h"
 #include <QKeySequence>
 
 class Editor;
@@ -13,7 +13,7 @@ class QPushButton;
 class MaskedTimeEdit;
 struct AddTimeQuery;
 
-class TAddTimeForm : public QDialog {
+class TAddTimeForm : public DialogForm {
     Q_OBJECT
 public:
     // Ed: the editor whose player the time field can take its position

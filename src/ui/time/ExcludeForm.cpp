@@ -3,7 +3,9 @@
 #include "core/MsgBox.h"
 #include "core/TimeCode.h"
 #include "player/MediaProperties.h"
+#include "player/PreviewVideo.h"
 #include "editor/Editor.h"
+#include "ui/common/DialogFolders.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +24,7 @@ TExcludeForm::TExcludeForm(QWidget* Parent, const ExcludeQuery& Query)
     , IsExclude(Query.IsExclude)
     , SubTitleFileName(Query.SubTitleFileName)
     , FileProperties(Query.FileProperties)
+    , MediaFileExts(Query.MediaFileExts)
 {
     setObjectName(QStringLiteral("ExcludeForm"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -202,8 +205,9 @@ void TExcludeForm::OpenVideos(int Row)
 {
     const QString title = InterfaceText(QStringLiteral("打开") + Cell(Row, 0).trimmed() +
                                         QStringLiteral("影片文件(如果影片各部分文件名是有序的,可同时选所有部分视频文件)"));
-    QStringList files = QFileDialog::getOpenFileNames(this, title, QString(),
-                                                      InterfaceText(QStringLiteral("媒体文件 (*)")));
+    const QString filter = MediaFileFilter(MediaFileExts);
+    QStringList files = QFileDialog::getOpenFileNames(this, title, DialogStartFolder(SubTitleFileName, filter), filter);
+    NoteDialogFolder(filter, files.value(0));
     if (files.isEmpty() || !QFileInfo::exists(files.first()))
         return;
     const int rows = PartCountForFilms(int(files.size()), ExcludeStringGrid->rowCount());
@@ -228,8 +232,10 @@ void TExcludeForm::OpenSubtitles(int Row)
 {
     const QString title = InterfaceText(QStringLiteral("打开") + Cell(Row, 0).trimmed() +
                                         QStringLiteral("字幕文件(如果各部分字幕文件名是有序的,可同时选所有部分字幕文件)"));
-    QStringList files = QFileDialog::getOpenFileNames(
-        this, title, QString(), InterfaceText(QStringLiteral("字幕文件 (*.srt *.ssa *.ass *.lrc)")));
+    const QString filter = InterfaceText(QStringLiteral("字幕文件 (*.srt *.ssa *.ass *.lrc)"));
+    QStringList files =
+        QFileDialog::getOpenFileNames(this, title, DialogStartFolder(SubTitleFileName, filter), filter);
+    NoteDialogFolder(filter, files.value(0));
     if (files.isEmpty() || !QFileInfo::exists(files.first()))
         return;
     files.sort();

@@ -39,6 +39,7 @@ public:
     QString MyCaption;
     QString SubTitleFileName;
     TFileProperties FileProperties;
+    QString MediaFileExts;
 
     QList<FilmPart> Parts() const;
     void CountAdvTrackBarDropDownChange();

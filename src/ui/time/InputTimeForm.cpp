@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 TInputTimeForm::TInputTimeForm(QWidget* parent, Editor* Ed)
-    : QDialog(parent)
+    : DialogForm(parent)
     , ed_(Ed)
 {
     setObjectName(QStringLiteral("InputTimeForm"));

@@ -1,9 +1,9 @@
 // "输入所选区域时间": asks for two times, the start times of the first and
 // the last entry of a region. A click on a prompt makes that entry current.
-// A plain modal QDialog; the main window's dialog frame can wrap it.
+// A modal dialog in the program's dialog frame.
 #pragma once
 
-#include <QDialog>
+#include "ui/common/DialogFrame.h"
 #include <QKeySequence>
 
 class Editor;
@@ -12,7 +12,7 @@ class QPushButton;
 class MaskedTimeEdit;
 struct TwoTimeQuery;
 
-class TInputTimeForm : public QDialog {
+class TInputTimeForm : public DialogForm {
     Q_OBJECT
 public:
     // Ed: the editor whose entries the prompts jump to and whose player the

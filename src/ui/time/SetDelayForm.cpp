@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 TSetDelayForm::TSetDelayForm(QWidget* parent)
-    : QDialog(parent)
+    : DialogForm(parent)
 {
     setObjectName(QStringLiteral("SetDelayForm"));
     setWindowTitle(InterfaceText(QStringLiteral("通用对话框")));

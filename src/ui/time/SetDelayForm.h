@@ -1,11 +1,11 @@
 // "通用对话框": the generic one-number dialog: a prompt, a number field, a
 // unit label and, per use, two check boxes or two radio buttons. A number
 // that does not read (pasted text is not filtered) is reported and the
-// dialog stays open. A plain modal QDialog; the main window's dialog frame
-// can wrap it.
+// dialog stays open. A modal dialog in the program's dialog
+// frame.
 #pragma once
 
-#include <QDialog>
+#include "ui/common/DialogFrame.h"
 
 class QCheckBox;
 class QLabel;
@@ -14,7 +14,7 @@ class QPushButton;
 class QRadioButton;
 struct SetDelayQuery;
 
-class TSetDelayForm : public QDialog {
+class TSetDelayForm : public DialogForm {
     Q_OBJECT
 public:
     explicit TSetDelayForm(QWidget* parent = nullptr);

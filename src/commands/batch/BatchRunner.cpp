@@ -1,0 +1,414 @@
+#include "commands/batch/BatchRunner.h"
+
+#include "batch/CommandList.h"
+#include "commands/batch/BatchSteps.h"
+#include "core/EditLock.h"
+#include "core/FileRoutines.h"
+#include "core/MsgBox.h"
+#include "editor/BatchToolHost.h"
+#include "editor/Editor.h"
+#include "editor/FileCommands.h"
+#include "formats/FileDetect.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString T(const QString& S)
+{
+    return InterfaceText(S);
+}
+
+const QString kRule = QString(40, QLatin1Char('='));
+const QString kDashRule = QString(40, QLatin1Char('-'));
+
+// A log that keeps nothing (a run without a window).
+class NoLog : public BatchLog {
+public:
+    void AddLine(const QString&) override {}
+};
+
+// The batch switched on for one run, and off again however it ends.
+class RunScope {
+public:
+    explicit RunScope(Editor& Ed, bool OnlyBatchCmd)
+        : ed_(Ed)
+    {
+        ed_.SetBatch(true);
+        ed_.BatchCtx.OnlyBatchCmd = OnlyBatchCmd;
+        ed_.BatchCtx.BatchBreak = false;
+        ed_.BatchCtx.BatchBreakButton = false;
+        ed_.BatchCtx.SaveBatchCmd = false;
+    }
+    ~RunScope()
+    {
+        ed_.BatchCtx.OnlyBatchCmd = false;
+        ed_.BatchCtx.SupFileName.clear();
+        ed_.SetBatch(false);
+    }
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+
+private:
+    Editor& ed_;
+};
+
+// Asks whether to stop, with the boxes shown for the one question.
+bool AskAbort(Editor& Ed, QObject* Owner, const QString& Caption, const QString& Text)
+{
+    Ed.SetBatch(false);
+    const int answer = MsgBox(Owner, Caption, MB_YESNO | MB_ICONQUESTION, Text);
+    Ed.SetBatch(true);
+    Ed.BatchCtx.BatchBreakButton = false;
+    return answer == IDYES;
+}
+
+// The logged boxes of a step, one line each ("\r\n" in a text breaks it).
+void AddBoxLines(Editor& Ed, BatchLog& Log)
+{
+    for (const QString& entry : std::as_const(Ed.BatchCtx.MsgBoxList)) {
+        QString text = entry;
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            Log.AddLine(line);
+    }
+    Ed.BatchCtx.MsgBoxList.clear();
+}
+
+// Where the open document waits while a file run lasts: beside the
+// per-instance temporary folder, not in it, since a crash leaves that
+// folder to be swept by the next start.
+QString KeepFileName(const Editor& Ed)
+{
+    QString dir = Ed.Paths.UserAppDataDir;
+    if (dir.trimmed().isEmpty() && !Ed.TempDir().trimmed().isEmpty())
+        dir = QFileInfo(QDir::cleanPath(Ed.TempDir())).absolutePath();
+    if (dir.trimmed().isEmpty())
+        return QString();
+    return GetUniqueFileName(AddBackslash(dir) + QStringLiteral("BatchKeep.tmp"));
+}
+
+// The SUP export of the document as it now stands, by the SUP command in
+// its batch mode. False with Reason unless the command says it wrote Target.
+bool ExportSup(Editor& Ed, const QString& Target, QString& Reason)
+{
+    const QString name = ActionName(ActionId::Action_Spp2Pgs);
+    const Action* a = Ed.Actions.Find(name);
+    if (!a || !a->Bound()) {
+        Reason = T(QStringLiteral("本程序中没有可用的 SUP 字幕导出命令。"));
+        return false;
+    }
+    BatchContext& c = Ed.BatchCtx;
+    c.SupFileName = Target;
+    c.SupExported = false;
+    QString error;
+    const BatchStepOutcome outcome = RunBatchStep(Ed, name, QString(), false, {}, error);
+    const bool exported = outcome == BatchStepOutcome::Done && c.SupExported && QFileInfo::exists(Target);
+    c.SupFileName.clear();
+    c.SupExported = false;
+    if (!exported)
+        Reason = error.isEmpty() ? T(QStringLiteral("SUP 字幕导出失败。")) : error;
+    return exported;
+}
+
+} // namespace
+
+bool BatchExecute(Editor& Ed, const QStringList& Lines, BatchLog& Log)
+{
+    BatchContext& c = Ed.BatchCtx;
+    c.BatchBreakButton = false;
+    Ed.Actions.SetChecked(ActionId::Action_FindInSelected, false);
+    for (QString line : Lines) {
+        c.MsgBoxList.clear();
+        Log.ProcessEvents();
+        if (c.BatchBreakButton &&
+            AskAbort(Ed, Ed.Actions.MessageOwner(), QStringLiteral("执行批量操作"),
+                     QStringLiteral("是否中止对当前打开的文件执行的批量操作？"))) {
+            c.BatchBreak = true;
+            return false;
+        }
+        QString number, status;
+        bool checked = false;
+        const qsizetype dots = line.indexOf(kParamMark);
+        if (dots >= 0) {
+            number = line.mid(dots + kParamMark.size());
+            line = line.left(dots) + kParamMark;
+        } else if (line.startsWith(kCheckMark)) {
+            checked = line.endsWith(kTickMark);
+            if (checked)
+                line.chop(kTickMark.size());
+            status = checked ? QStringLiteral("勾选选项") : QStringLiteral("取消勾选");
+        }
+        const QString name = HintToActionName(Ed.Actions.Actions(), line);
+        const Action* a = name.isEmpty() ? nullptr : Ed.Actions.Find(name);
+        if (!a)
+            continue;
+        const QString hint = a->Hint;
+        QString error;
+        const BatchStepOutcome outcome = RunBatchStep(Ed, name, number, checked, [&] {
+            Log.AddLine(T(QStringLiteral("操作：") + status) + hint + number);
+            Log.AddLine(T(QStringLiteral("信息：操作正在进行...")));
+        }, error);
+        switch (outcome) {
+        case BatchStepOutcome::Done:
+            MsgBox(nullptr, hint, MB_OK, QStringLiteral("操作结束。\r\n"));
+            break;
+        case BatchStepOutcome::Failed:
+            MsgBox(nullptr, hint, MB_OK, QStringLiteral("操作错误：") + error);
+            break;
+        case BatchStepOutcome::Disabled:
+        case BatchStepOutcome::Unknown:
+            MsgBox(nullptr, hint, MB_OK, QStringLiteral("不能执行此操作。\r\n"));
+            break;
+        }
+        AddBoxLines(Ed, Log);
+    }
+    return true;
+}
+
+BatchRunResult RunBatchFiles(Editor& Ed, const BatchRunOptions& Options, BatchLog& Log)
+{
+    BatchRunResult result;
+    result.Chosen = int(Options.Files.size());
+    BatchContext& c = Ed.BatchCtx;
+
+    // The open document is kept whole in memory for the put-back, and in a
+    // file where a crash cannot take it (UTF-8, nothing lost to a code page).
+    Document kept;
+    kept.AssignFrom(Ed.Doc);
+    const QString keptCaption = Ed.Caption;
+    const QList<int> keptSelection = Ed.Doc.Selection.SelectedIndexes();
+    const int keptItem = Ed.Doc.Selection.ItemIndex();
+    const int keptTop = Ed.Doc.Selection.TopIndex();
+    const QString keepFile = KeepFileName(Ed);
+    if (!keepFile.isEmpty() && Ed.Doc.Count() > 0) {
+        TFileProperties props = Ed.Doc.SubTitleFileProperties;
+        if (!IsTimedKind(props.Subtitles))
+            props = GetFileProperties(TFilePropertieName::Subtitles, TFileProperties{SubtitleKind::Ass});
+        props.Encoding = TextEncoding::Utf8Bom;
+        props = GetFileProperties(TFilePropertieName::Encoding, props);
+        RunScope quiet(Ed, false);
+        try {
+            SaveObjectFile(Ed, keepFile, props, false);
+        } catch (...) {
+        }
+    }
+    auto putBack = [&] {
+        const QString current = Ed.Doc.SourceFileName;
+        if (current != kept.SourceFileName) {
+            WindowHandle holder = 0;
+            if (kept.SourceFileName.isEmpty())
+                UnregisterOpenedFile(current);
+            else
+                ReplaceOpenedFile(current, kept.SourceFileName, holder);
+        }
+        Ed.Doc.AssignFrom(kept);
+        EntrySelection& selection = Ed.Doc.Selection;
+        selection.BrowBoxBeginUpdate();
+        selection.ClearListBoxSelect();
+        for (const int index : keptSelection)
+            selection.SetSelected(index, true);
+        selection.SetTopIndex(keptTop);
+        selection.SetItemIndex(keptItem);
+        selection.BrowBoxEndUpdate();
+        Ed.Caption = keptCaption;
+        if (!keepFile.isEmpty())
+            QFile::remove(keepFile);
+        Q_EMIT Ed.SubtitleFileRead(0);
+    };
+
+    try {
+        RunScope run(Ed, false);
+        const QStringList types = BatchTypeItems();
+        const QStringList encodings = BatchEncodingItems();
+        const QString kind = Options.ExecuteScript ? QStringLiteral("转换及批量操作") : QStringLiteral("转换处理");
+        const int count = int(Options.Files.size());
+        for (int n = 1; n <= count; ++n) {
+            const QString& file = Options.Files.at(n - 1);
+            Log.ProcessEvents();
+            if (c.BatchBreak) {
+                Log.AddLine(kRule);
+                Log.AddLine(T(QStringLiteral("对已打开字幕文件的批量操作被取消")));
+                result.Aborted = true;
+                break;
+            }
+            if (c.BatchBreakButton &&
+                AskAbort(Ed, Log.Owner(), QStringLiteral("批量处理文件"),
+                         QStringLiteral("是否中止对源文件列表中文件的批量处理？"))) {
+                Log.AddLine(kRule);
+                Log.AddLine(T(QStringLiteral("对源文件列表中文件的批量处理被取消")));
+                result.Aborted = true;
+                break;
+            }
+            const QString title = T(QStringLiteral(" 第 ") + QString::number(n) + QStringLiteral(" 个文件") + kind +
+                                    QStringLiteral(" "));
+            const int width = Log.RuleCount(title);
+            const int left = 20 - width / 2;
+            const int right = 40 - width - left;
+            Log.AddLine(QString());
+            Log.AddLine(QString(qMax(0, left), QLatin1Char('=')) + title + QString(qMax(0, right), QLatin1Char('=')));
+            Log.AddLine(QStringLiteral("------------- 格式编码转换 -------------"));
+            const QString openPath = AddBackslash(QFileInfo(file).absolutePath());
+            const QString savePath = Options.SameFolder ? openPath : AddBackslash(Options.SavePath);
+            Log.AddLine(T(QStringLiteral("源文件文件夹：")) + openPath);
+            Log.SetStatus(T(QStringLiteral("正在处理第") + QString::number(n) + QStringLiteral("个字幕文件(共") +
+                            QString::number(count) + QStringLiteral("个)，请稍候...")));
+
+            const QString fileName = QFileInfo(file).fileName();
+            TFileProperties target;
+            bool opened = false;
+            try {
+                target = CheckOpenFile(file, Ed.CheckCount, Ed.OpenFileList);
+                if (Options.SourceCodePage != -1)
+                    target.CodePage = Options.SourceCodePage;
+                opened = IsTimedKind(target.Subtitles) && OpenSourceFile(Ed, file, 0, 0, target.CodePage);
+            } catch (...) {
+                opened = false;
+            }
+            if (!opened) {
+                Log.AddLine(T(QStringLiteral("字幕文件 ")) + u'"' + fileName + u'"' + T(QStringLiteral(" 打开失败!")));
+                continue;
+            }
+            if (Options.TypeIndex >= 1 && Options.TypeIndex <= 4) {
+                target.SubtitleName = types.at(Options.TypeIndex);
+                target = GetFileProperties(TFilePropertieName::SubtitleName, target);
+            }
+            if (Options.EncodingIndex >= 1 && Options.EncodingIndex < encodings.size()) {
+                target.EncodingName = encodings.at(Options.EncodingIndex);
+                if (Options.EncodingIndex == 1)
+                    target.CodePage = Options.TargetCodePage;
+                target = GetFileProperties(TFilePropertieName::EncodingName, target);
+            }
+            const bool sup = Options.TypeIndex == kSupTypeIndex;
+            QString extension = sup ? QStringLiteral(".sup") : target.ExtName;
+            extension.remove(QLatin1Char('*'));
+            const QString targetPath = BatchTargetName(Options, savePath, file, extension);
+            Log.AddLine(T(QStringLiteral("源文件：")) + fileName);
+            Log.AddLine(T(QStringLiteral("目标文件文件夹：")) + savePath);
+            Log.AddLine(T(QStringLiteral("目标文件：")) + QFileInfo(targetPath).fileName());
+            if (Options.ExecuteScript) {
+                Log.AddLine(QStringLiteral("------------- 执行批量操作 -------------"));
+                BatchExecute(Ed, Options.CmdActionList, Log);
+            }
+
+            TSaveFileState state;
+            QString reason;
+            if (sup) {
+                Log.AddLine(T(QStringLiteral("正在导出 SUP 字幕，请稍候...")));
+                Log.ProcessEvents();
+                state.Saved = ExportSup(Ed, targetPath, reason);
+                AddBoxLines(Ed, Log); // what the SUP command had to say
+            } else {
+                try {
+                    state = SaveObjectFile(Ed, targetPath, target, false);
+                } catch (...) {
+                    state.Saved = false;
+                }
+                c.MsgBoxList.clear();
+            }
+            if (state.Saved) {
+                const QString text =
+                    state.Warning ? QStringLiteral("处理完成，因含有目标文件代码页中不存在的 Unicode 字符，已被强制保存为 UTF-8 编码。")
+                                  : QStringLiteral("处理成功!");
+                if (state.Warning)
+                    ++result.Forced;
+                Log.AddLine(kDashRule);
+                Log.AddLine(T(QStringLiteral("本文件处理结果：") + text));
+                ++result.Written;
+            } else {
+                Log.AddLine(T(QStringLiteral("目标文件 ")) + u'"' + QFileInfo(targetPath).fileName() + u'"' +
+                            T(QStringLiteral(" 保存失败!")));
+                if (!reason.isEmpty())
+                    Log.AddLine(reason);
+            }
+        }
+    } catch (...) {
+        putBack();
+        throw;
+    }
+
+    QString summary = QStringLiteral("您选择了") + QString::number(result.Chosen) + QStringLiteral("个字幕文件进行处理。有") +
+                      QString::number(result.Written) + QStringLiteral("个处理成功。");
+    if (result.Forced > 0)
+        summary += QStringLiteral("有") + QString::number(result.Forced) + QStringLiteral("个被强制保存为 UTF-8 编码。");
+    summary = T(summary);
+    Log.SetStatus(summary);
+    Log.AddLine(QString());
+    Log.AddLine(kRule);
+    Log.AddLine(summary);
+    Log.Finished();
+    putBack();
+    return result;
+}
+
+bool RunBatchDocument(Editor& Ed, const QStringList& Lines, BatchLog& Log)
+{
+    const QString title = T(QStringLiteral("当前字幕文件批量操作"));
+    Log.SetStatus(title);
+    Log.AddLine(T(QStringLiteral("正在对当前字幕文件批量操作...")));
+    Log.AddLine(QString());
+    Ed.UndoCommand(title, kUndoSnapshot, UndoItemKind::Snapshot);
+    bool finished = false;
+    {
+        RunScope run(Ed, true);
+        finished = BatchExecute(Ed, Lines, Log);
+        const QString end = T(Ed.BatchCtx.BatchBreak ? QStringLiteral("对当前字幕文件的批量操作被取消")
+                                                     : QStringLiteral("对当前字幕文件的批量操作完成"));
+        Log.SetStatus(end);
+        Log.AddLine(kRule);
+        Log.AddLine(end);
+    }
+    Log.Finished();
+    return finished;
+}
+
+void Action_BatchExecute(Editor& Ed)
+{
+    BatchToolHost& host = Ed.BatchTools();
+    bool modifySaved = Ed.Doc.ModifySaved;
+    BatchRunOptions options;
+    struct End {
+        Editor& ed;
+        bool& modifySaved;
+        ~End()
+        {
+            ed.SetBatch(false);
+            ed.Doc.ModifySaved = modifySaved;
+        }
+    } end{Ed, modifySaved};
+    while (true) {
+        Ed.SetBatch(false);
+        Ed.BatchCtx.OnlyBatchCmd = false;
+        Ed.BatchCtx.SaveBatchCmd = false;
+        if (!host.ShowBatchDialog(options))
+            break;
+        if (options.Files.isEmpty() && !options.ExecuteScript)
+            continue;
+        NoLog none;
+        BatchLog* window = host.OpenBatchLog(!options.Files.isEmpty());
+        BatchLog& log = window ? *window : static_cast<BatchLog&>(none);
+        struct Close {
+            BatchToolHost& host;
+            bool open;
+            ~Close()
+            {
+                if (open)
+                    host.CloseBatchLog();
+            }
+        } close{host, window != nullptr};
+        if (!options.Files.isEmpty()) {
+            RunBatchFiles(Ed, options, log);
+        } else {
+            RunBatchDocument(Ed, options.CmdActionList, log);
+            modifySaved = Ed.Doc.ModifySaved;
+        }
+    }
+}
+
+void RegisterBatchRunCommands(Editor& Ed)
+{
+    Ed.Actions.Bind(ActionId::Action_Batch, [&Ed] { Action_BatchExecute(Ed); });
+}

@@ -1,0 +1,175 @@
+#include "commands/bilingual/Calibration.h"
+
+#include "bilingual/DoubleLanguageStatus.h"
+#include "core/ChineseText.h"
+#include "core/Document.h"
+#include "core/EntrySelection.h"
+#include "core/MsgBox.h"
+#include "core/TimeCode.h"
+#include "editor/BilingualToolHost.h"
+#include "editor/Editor.h"
+
+namespace {
+
+// Overlap of two time lines in ms, 0 when they do not overlap.
+int Overlap(const Document& Doc, int A, int B)
+{
+    if (A < 0 || B < 0 || A >= Doc.Count() || B >= Doc.Count())
+        return 0;
+    return qMax(0, TimeLineOverlapMs(Doc.TimeList().at(A), Doc.TimeList().at(B)));
+}
+
+class Calibration {
+public:
+    Calibration(Editor& Ed, const QString& Caption) : ed_(Ed), doc_(Ed.Doc) { prompt_.Caption = Caption; }
+
+    // Asks about entry I when it overlaps a neighbour. False: the user left.
+    // Sel() then tells the choice (0: none).
+    bool Ask(int I)
+    {
+        const int previous = Overlap(doc_, I - 1, I);
+        const int next = Overlap(doc_, I + 1, I);
+        int sel = 0;
+        if (previous > 0)
+            sel = 1;
+        if (next > 0)
+            sel = 2;
+        if (previous > 0 && next > 0)
+            sel = previous > next ? 1 : 2;
+        prompt_.Sel = sel;
+        if (sel == 0)
+            return true;
+        if (!prompt_.AutoSel) {
+            prompt_.Text = doc_.Items().at(I);
+            EntrySelection& list = doc_.Selection;
+            list.ClearListBoxSelect();
+            list.SetItemIndex(I);
+            list.SetSelected(I, true);
+            if (I > 3)
+                list.SetTopIndex(I - 3);
+            doc_.RequestCurrentEntryRefresh();
+            prompt_.Res = 2;
+            ed_.BilingualTools().ManMage(prompt_);
+        }
+        found_ = true;
+        return prompt_.Res != 2;
+    }
+    int Sel() const { return prompt_.Sel; }
+    bool CnTime() const { return prompt_.CnTime; }
+    bool Found() const { return found_; }
+    const QString& Caption() const { return prompt_.Caption; }
+
+private:
+    Editor& ed_;
+    Document& doc_;
+    CalibrationPrompt prompt_;
+    bool found_ = false;
+};
+
+} // namespace
+
+int CheckDoubleLanguage(Editor& Ed, bool UndoCmd)
+{
+    Document& doc = Ed.Doc;
+    if (doc.Count() < 2)
+        return 0;
+    const TDoubleLanguage dl = GetDoubleLanguageStatus(doc);
+    const TDoubleLanguage dd = GetDoubleLanguageStatusD(doc, Ed.Batch());
+    Calibration calibration(Ed, Ed.Actions.HintOf(ActionId::Action_CheckDoubleLanguage));
+    QObject* owner = Ed.Host().MessageOwner();
+    EntrySelection& sel = doc.Selection;
+    const int remembered = sel.ItemIndex();
+    if (!dl.IsDoubleLanguage && !dd.IsDoubleLanguage &&
+        MsgBox(owner, calibration.Caption(), MB_OKCANCEL | MB_ICONINFORMATION,
+               QStringLiteral("当前双语字幕两种语言的字幕差异较大，不能完全合成。继续处理吗?")) != IDOK)
+        return 0;
+    if (UndoCmd)
+        Ed.UndoCommand(Ed.Actions.CaptionOf(ActionId::Action_CheckDoubleLanguage), kUndoSnapshot,
+                       UndoItemKind::Snapshot);
+    EntryListLock lock(sel);
+    {
+        QStringList times = doc.TimeList(), dialogs = doc.ScriptDialogList(), texts = doc.Items();
+        if (SortTimeList(times, dialogs, texts, QString()) && times != doc.TimeList())
+            doc.SetEntries(texts, times, dialogs);
+    }
+    sel.SetItemIndex(0);
+
+    // Entry I unmatched: skip it, stop the run, or merge it with the
+    // neighbour chosen.
+    enum class Step { Skip, Exit, Merge };
+    const auto ask = [&calibration](int I) {
+        if (!calibration.Ask(I))
+            return Step::Exit;
+        return calibration.Sel() == 0 ? Step::Skip : Step::Merge;
+    };
+    int merged = 0;
+    QString label;
+    if (dl.IsDoubleLanguage) {
+        label = QStringLiteral("单条");
+        for (int i = 0; i < doc.Count();) {
+            const Step step = IsDoubleLanguageLine(doc.Items().at(i), dl) ? Step::Skip : ask(i);
+            if (step == Step::Exit)
+                return merged;
+            if (step == Step::Skip) {
+                ++i;
+                continue;
+            }
+            ++merged;
+            const int target = calibration.Sel() == 1 ? i - 1 : i + 1;
+            const QString text = doc.Items().at(i);
+            doc.SetItem(target, MergeBilingualText(doc.Items().at(target), text, dl.IsChinese));
+            if (IsChineseText(text) == calibration.CnTime())
+                doc.SetTimeLine(target, doc.TimeList().at(i));
+            doc.DeleteEntry(i);
+        }
+    }
+    if (dd.IsDoubleLanguage) {
+        label = QStringLiteral("双条");
+        for (int i = 0; i < doc.Count();) {
+            int partner = i;
+            const Step step = IsDoubleLanguageLineD(doc, partner, Ed.Batch()) ? Step::Skip : ask(i);
+            if (step == Step::Exit)
+                return merged;
+            if (step == Step::Skip) {
+                ++i;
+                continue;
+            }
+            ++merged;
+            const int target = calibration.Sel() == 1 ? i - 1 : i + 1;
+            const QString text = doc.Items().at(i);
+            const bool chinese = IsChineseText(text);
+            int into = target;
+            if (chinese == calibration.CnTime()) {
+                int targetPartner = target;
+                if (IsDoubleLanguageLineD(doc, targetPartner, Ed.Batch())) {
+                    doc.SetTimeLine(targetPartner, doc.TimeList().at(i));
+                    into = targetPartner;
+                }
+                doc.SetTimeLine(target, doc.TimeList().at(i));
+            } else {
+                doc.SetTimeLine(i, doc.TimeList().at(target));
+            }
+            // Into an entry of the same language, the earlier text first.
+            const auto mergeInto = [&](int Into) {
+                const QString& other = doc.Items().at(Into);
+                doc.SetItem(Into, Into < i ? MergeBilingualText(other, text, true) : MergeBilingualText(text, other, true));
+                doc.DeleteEntry(i);
+            };
+            if (IsChineseText(doc.Items().at(target)) == chinese)
+                mergeInto(target);
+            else if (IsChineseText(doc.Items().at(into)) == chinese)
+                mergeInto(into);
+            else
+                ++i; // a new pair with the neighbour
+        }
+    }
+    MsgBox(owner, calibration.Caption(), MB_ICONINFORMATION,
+           calibration.Found() ? QStringLiteral("有 ") + QString::number(merged) + QStringLiteral(" 条可匹配的") + label +
+                                     QStringLiteral("双语字幕得到处理!")
+                               : label + QStringLiteral("双语字幕合成已完成!"));
+    sel.ClearListBoxSelect();
+    sel.SetItemIndex(remembered);
+    sel.SetSelected(remembered, true);
+    doc.RequestCurrentEntryRefresh();
+    return merged;
+}

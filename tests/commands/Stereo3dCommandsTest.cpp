@@ -1,0 +1,239 @@
+// The 3D commands on a small 1920 x 1080 script: made side-by-side, its
+// format and depth changed, a pair moved, made flat again; run as a batch
+// step, recorded, and given a step's defaults.
+#include "commands/batch/BatchSteps.h"
+#include "commands/bilingual/Stereo3dCommands.h"
+#include "core/MsgBox.h"
+#include "core/RegistryRoutines.h"
+#include "editor/Editor.h"
+#include "editor/TimingToolHost.h"
+#include "effects/Stereo3dLine.h"
+#include "shell/Composition.h"
+
+#include "common/ReversibleCommand.h"
+#include "common/ScriptedHost.h"
+#include "common/TestSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+using testsupport::ExpectReversible;
+using testsupport::ScriptedMsgBox;
+
+const QString kDialog = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
+const QStringList kFlat = {"Hello", "{\\pos(300,200)}Moved", "{\\fscx80}Hi"};
+
+QString Line(int Second)
+{
+    return QStringLiteral("00:00:0%1,000 --> 00:00:0%1,500").arg(Second);
+}
+
+// The dialog as a user answers it: the format item and the depth text, OK
+// (with the batch defaults it leaves) or Cancel.
+struct Answer {
+    int FormatItem = 0;
+    QString Depth;
+    bool Ok = true;
+};
+
+class Host : public testsupport::ScriptedHost, public TimingToolHost {
+public:
+    Editor* ed = nullptr;
+    std::optional<Stereo3dDialogState> Opened;
+    Answer Reply;
+    void Stereo3dDialog(const Stereo3dDialogState& S,
+                        std::function<void(int, int, const QString&)> Done) override
+    {
+        Opened = S;
+        const int ret = Reply.Ok ? Stereo3dOk(*ed, S, Reply.FormatItem, Reply.Depth,
+                                              int(S.DepthItems.indexOf(Reply.Depth)))
+                                 : 2;
+        Done(ret, Reply.FormatItem, Reply.Depth);
+    }
+};
+
+class Stereo3dCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("tmp"))));
+        ed = std::make_unique<ComposedEditor>(dir.filePath(QStringLiteral("tmp")));
+        ed->SetHosts(testsupport::HostsOf(host));
+        host.ed = ed.get();
+        ed->Doc.SubTitleFileProperties.Subtitles = SubtitleKind::Ass;
+        ed->Doc.SetScriptHeadList(
+            {"[Script Info]", "ScriptType: v4.00+", "PlayResX: 1920", "PlayResY: 1080", "", "[V4+ Styles]",
+             "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, Bold, "
+             "Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, Shadow, "
+             "Alignment, MarginL, MarginR, MarginV, Encoding",
+             "Style: Default,Arial,48,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,2,1,2,30,"
+             "30,20,1"});
+    }
+    void Load(const QStringList& Texts, const QStringList& Times)
+    {
+        ASSERT_TRUE(ed->Doc.SetEntries(Texts, Times, QStringList(Texts.size(), kDialog)));
+        ed->Doc.Selection.SetItemIndex(0);
+        ed->Doc.Selection.SetSelected(0, true);
+    }
+    void LoadFlat() { Load(kFlat, {Line(1), Line(2), Line(3)}); }
+    void Run(ActionId Id) { ASSERT_TRUE(ed->Actions.Execute(Id)); }
+    QString undoTitle() const { return ed->Undo.UndoHint(false); }
+
+    QTemporaryDir dir;
+    RegistryFolderScope store{dir.filePath(QStringLiteral("config"))};
+    Host host;
+    std::unique_ptr<Editor> ed;
+};
+
+TEST_F(Stereo3dCommandsTest, MadeSideBySideThenTopBottomThenFlatAgain)
+{
+    LoadFlat();
+    ScriptedMsgBox boxes;
+    host.Reply = {0, QStringLiteral("10")};
+    const auto made = ExpectReversible(*ed, [&] { Run(ActionId::Action_3DSub); });
+    ASSERT_TRUE(host.Opened);
+    EXPECT_EQ(host.Opened->Caption, QStringLiteral("3D电影字幕生成"));
+    EXPECT_EQ(host.Opened->W, 1920);
+    EXPECT_EQ(host.Opened->H, 1080);
+    // The choices scale with the width; the batch depth (2) picks "10".
+    EXPECT_EQ(host.Opened->DepthItems.first(), QStringLiteral("-45"));
+    EXPECT_EQ(host.Opened->DepthItems[10], QStringLiteral("5"));
+    EXPECT_EQ(host.Opened->DepthText, QStringLiteral("10"));
+    EXPECT_EQ(made.Items, QStringList({"{\\pos(485,1060)\\fscx50}Hello", "{\\fscx50\\pos(155,200)}Moved",
+                                       "{\\pos(485,1060)\\fscx40}Hi", "{\\pos(1435,1060)\\fscx50}Hello",
+                                       "{\\fscx50\\pos(1105,200)}Moved", "{\\pos(1435,1060)\\fscx40}Hi"}));
+    EXPECT_EQ(made.TimeList, QStringList({Line(1), Line(2), Line(3), Line(1), Line(2), Line(3)}));
+    EXPECT_EQ(undoTitle(), QStringLiteral("撤销 生成3D字幕"));
+    const T3dSubtitle status = Get3dSubtitleStatus(ed->Doc);
+    EXPECT_TRUE(status.Is3D && status.Frame);
+    EXPECT_EQ(status.Depth, 10);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("当前字幕已制作成为3D字幕文件！"));
+
+    host.Reply = {1, QStringLiteral("10")};
+    const auto remade = ExpectReversible(*ed, [&] { Run(ActionId::Action_3DSub); });
+    EXPECT_EQ(host.Opened->Caption, QStringLiteral("3D电影字幕编辑"));
+    EXPECT_EQ(host.Opened->FormatItem, 0);
+    EXPECT_EQ(undoTitle(), QStringLiteral("撤销 改变3D字幕格式"));
+    EXPECT_EQ(remade.Items[1], QStringLiteral("{\\fscy50\\pos(305,100)}Moved"));
+    EXPECT_EQ(remade.Items[4], QStringLiteral("{\\fscy50\\pos(295,640)}Moved"));
+    EXPECT_FALSE(Get3dSubtitleStatus(ed->Doc).Frame);
+    EXPECT_EQ(RegReadInt(Stereo3dKey(), QStringLiteral("Array"), -1), 1);
+
+    const auto flat = ExpectReversible(*ed, [&] { Run(ActionId::Action_2DSub); });
+    EXPECT_EQ(flat.Items, kFlat);
+    EXPECT_EQ(flat.TimeList, QStringList({Line(1), Line(2), Line(3)}));
+    EXPECT_EQ(undoTitle(), QStringLiteral("撤销 还原为2D字幕"));
+    EXPECT_EQ(boxes.shown().back().text, QStringLiteral("当前字幕已还原为2D字幕文件！"));
+
+    // A flat document is refused.
+    Run(ActionId::Action_2DSub);
+    EXPECT_EQ(boxes.shown().back().text, QStringLiteral("当前字幕不是3D字幕文件！"));
+    EXPECT_EQ(ed->Doc.Items(), kFlat);
+}
+
+// A double-entry bilingual pair becomes one entry before it is doubled.
+TEST_F(Stereo3dCommandsTest, BilingualPairsAreMergedFirst)
+{
+    Load({"Hello", "你好"}, {Line(1), Line(1)});
+    ScriptedMsgBox boxes;
+    host.Reply = {0, QStringLiteral("10")};
+    const auto made = ExpectReversible(*ed, [&] { Run(ActionId::Action_3DSub); });
+    ASSERT_EQ(made.Items.size(), 2);
+    EXPECT_TRUE(made.Items[0].contains(QStringLiteral("Hello")) && made.Items[0].contains(QStringLiteral("你好")))
+        << made.Items[0].toStdString();
+    int partner = 0;
+    EXPECT_TRUE(Is3dLine(ed->Doc, partner).Is3D);
+    EXPECT_EQ(partner, 1);
+}
+
+TEST_F(Stereo3dCommandsTest, DepthChangeMovesEveryPairAndCancelDoesNothing)
+{
+    Load({"{\\fscx50\\pos(485,1060)}a", "{\\fscx50\\pos(1435,1060)}a"}, {Line(1), Line(1)});
+    ScriptedMsgBox boxes;
+    host.Reply = {0, QStringLiteral("20"), false};
+    Run(ActionId::Action_3DSub);
+    EXPECT_EQ(ed->Doc.Items()[0], QStringLiteral("{\\fscx50\\pos(485,1060)}a"));
+    EXPECT_TRUE(boxes.shown().empty());
+
+    host.Reply = {0, QStringLiteral("20")};
+    const auto after = ExpectReversible(*ed, [&] { Run(ActionId::Action_3DSub); });
+    EXPECT_EQ(after.Items, QStringList({"{\\fscx50\\pos(490,1060)}a", "{\\fscx50\\pos(1430,1060)}a"}));
+    EXPECT_EQ(undoTitle(), QStringLiteral("撤销 改变3D字幕景深"));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("当前3D字幕的景深已设置为：20"));
+    // The choice becomes the batch depth: item 13 of the list reads 20.
+    EXPECT_EQ(ed->Settings.BatchDepthIndex, 4);
+}
+
+// Entries without a partner are flat lines already: they stay as they are.
+TEST_F(Stereo3dCommandsTest, AMixedDocumentRevertsWithoutLosingItsFlatLines)
+{
+    Load({"{\\fscx50\\pos(485,1060)}a", "Flat", "{\\fscx50}Half alone", "{\\fscx50\\pos(1435,1060)}a"},
+         {Line(1), Line(2), Line(3), Line(1)});
+    ScriptedMsgBox boxes;
+    const auto after = ExpectReversible(*ed, [&] { Run(ActionId::Action_2DSub); });
+    EXPECT_EQ(after.Items, QStringList({"a", "Flat", "{\\fscx50}Half alone"}));
+    EXPECT_EQ(after.TimeList, QStringList({Line(1), Line(2), Line(3)}));
+}
+
+// Only the current pair moves, not other lines that stand where it stood.
+TEST_F(Stereo3dCommandsTest, APositionApplyMovesOnlyTheCurrentPair)
+{
+    Load({"{\\fscx50\\pos(485,1060)}a", "{\\fscx50\\pos(485,1060)}b", "{\\fscx50\\pos(1435,1060)}a",
+          "{\\fscx50\\pos(1435,1060)}b"},
+         {Line(1), Line(2), Line(1), Line(2)});
+    const Stereo3dDialogState s = Open3DSub(*ed);
+    ASSERT_TRUE(s.Editing);
+    EXPECT_EQ(GetScreenPos(*ed), QStringList({"485", "1060"}));
+    const auto after = ExpectReversible(
+        *ed, [&] { EXPECT_TRUE(Apply3DPos(*ed, s, 0, QStringLiteral("10"), QStringLiteral("400"), QStringLiteral("900"))); });
+    EXPECT_EQ(after.Items, QStringList({"{\\fscx50\\pos(400,900)}a", "{\\fscx50\\pos(485,1060)}b",
+                                        "{\\fscx50\\pos(1350,900)}a", "{\\fscx50\\pos(1435,1060)}b"}));
+    EXPECT_EQ(undoTitle(), QStringLiteral("撤销 改变3D字幕位置"));
+    // A depth or format about to change takes no position.
+    EXPECT_FALSE(Apply3DPos(*ed, s, 1, QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("2")));
+    EXPECT_FALSE(Apply3DPos(*ed, s, 0, QStringLiteral("15"), QStringLiteral("1"), QStringLiteral("2")));
+}
+
+TEST_F(Stereo3dCommandsTest, BatchStepsRecordNothingUseTheDefaultsAndSetThem)
+{
+    LoadFlat();
+    // Recording leaves no parameter text and opens nothing.
+    EXPECT_EQ(RecordBatchStep(*ed, QStringLiteral("Action_3DSub"), QStringLiteral("[1]")), QString());
+    EXPECT_FALSE(ed->BatchCtx.SaveBatchCmd);
+    EXPECT_FALSE(host.Opened);
+    EXPECT_EQ(ed->Doc.Items(), kFlat);
+
+    // Setting the defaults shows the unscaled list; OK changes the defaults
+    // and does no work.
+    host.Reply = {1, QStringLiteral("-3")};
+    ASSERT_TRUE(SetBatchStepDefaults(*ed, QStringLiteral("Action_3DSub"), QStringLiteral("[1]")));
+    ASSERT_TRUE(host.Opened);
+    EXPECT_EQ(host.Opened->W, 384);
+    EXPECT_EQ(host.Opened->DepthText, QStringLiteral("2"));
+    EXPECT_FALSE(ed->Settings.BatchFrame);
+    EXPECT_EQ(ed->Settings.BatchDepthIndex, -3);
+    EXPECT_EQ(ed->Doc.Items(), kFlat);
+
+    // A run converts with them silently: top-bottom, the item that reads -15 at 1920.
+    host.Opened.reset();
+    ed->SetBatch(true);
+    ASSERT_TRUE(ExecuteBatchStep(*ed, QStringLiteral("Action_3DSub"), QString(), false));
+    ed->SetBatch(false);
+    EXPECT_FALSE(host.Opened);
+    EXPECT_EQ(ed->Doc.Items()[0], QStringLiteral("{\\pos(952.5,530)\\fscy50}Hello"));
+    const T3dSubtitle status = Get3dSubtitleStatus(ed->Doc);
+    EXPECT_TRUE(status.Is3D);
+    EXPECT_FALSE(status.Frame);
+    EXPECT_EQ(status.Depth, -15);
+    EXPECT_TRUE(ed->BatchCtx.MsgBoxList.contains(QStringLiteral("信息：当前字幕已制作成为3D字幕文件！")));
+}
+
+} // namespace

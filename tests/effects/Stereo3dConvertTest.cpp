@@ -1,0 +1,160 @@
+// Lines placed into one half of a 3D frame and back, on a 1920 x 1080
+// script whose default style sits bottom-centre, 20 pixels up.
+#include "core/Document.h"
+#include "effects/Stereo3dConvert.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString kDialog = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
+const QString kTime = QStringLiteral("00:00:01,000 --> 00:00:02,000");
+
+std::unique_ptr<Document> Script(const QStringList& Texts, const QStringList& Dialogs = {})
+{
+    auto made = std::make_unique<Document>();
+    Document& doc = *made;
+    doc.SubTitleFileProperties.Subtitles = SubtitleKind::Ass;
+    doc.SetScriptHeadList(
+        {"[Script Info]", "ScriptType: v4.00+", "PlayResX: 1920", "PlayResY: 1080", "", "[V4+ Styles]",
+         "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, Bold, "
+         "Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, Shadow, "
+         "Alignment, MarginL, MarginR, MarginV, Encoding",
+         "Style: Default,Arial,48,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,2,1,2,30,40,20,1",
+         "Style: Sign,Arial,48,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,2,1,7,30,40,20,1"});
+    doc.SetEntries(Texts, QStringList(Texts.size(), kTime),
+                   Dialogs.isEmpty() ? QStringList(Texts.size(), kDialog) : Dialogs);
+    return made;
+}
+
+T3dSubtitle Pair(bool Frame, int Depth)
+{
+    T3dSubtitle r;
+    r.Frame = Frame;
+    r.Depth = Depth;
+    return r;
+}
+
+TEST(Stereo3dConvertTest, AnchorsOfLinesWithoutPosition)
+{
+    const auto owned = Script({"Hello", "{\\an7}Top left", "Sign", "Margins"},
+                                {kDialog, kDialog, "Dialogue: 0,0:00:00.00,0:00:00.00,Sign,,0000,0000,0000,",
+                                 "Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0100,"});
+    const Document& doc = *owned;
+    struct Case {
+        int index;
+        bool lr, lt;
+        const char* want;
+    } cases[] = {
+        // Bottom centre at depth 10 in each half.
+        {0, true, true, "(485,1060)"},
+        {0, true, false, "(1435,1060)"},
+        {0, false, true, "(965,530)"},
+        {0, false, false, "(955,1070)"},
+        // "\an7" of the text and the style's own alignment: the left margin, MarginV from the top.
+        {1, true, true, "(20,20)"},
+        {2, false, false, "(25,550)"},
+        // The entry's non-zero MarginV wins over the style's.
+        {3, true, true, "(485,980)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.want);
+        EXPECT_EQ(Coordinate(doc, c.index, 1920, 1080, 10, c.lr, c.lt), QString::fromLatin1(c.want));
+    }
+    EXPECT_EQ(PosCoordinate("{\\pos(300.5,200)}", 1920, 1080, 10, true, false), QStringLiteral("(1105.25,200)"));
+}
+
+TEST(Stereo3dConvertTest, TheBottomCentredLineInEachHalf)
+{
+    const auto owned = Script({"Hello"});
+    const Document& doc = *owned;
+    EXPECT_EQ(SubTitle2DTo3D(doc, 0, 1920, 1080, Pair(true, 10), 1), QStringLiteral("{\\pos(485,1060)\\fscx50}Hello"));
+    EXPECT_EQ(SubTitle2DTo3D(doc, 0, 1920, 1080, Pair(true, 10), 2), QStringLiteral("{\\pos(1435,1060)\\fscx50}Hello"));
+    EXPECT_EQ(SubTitle2DTo3D(doc, 0, 1920, 1080, Pair(false, 10), 1), QStringLiteral("{\\pos(965,530)\\fscy50}Hello"));
+    EXPECT_EQ(SubTitle2DTo3D(doc, 0, 1920, 1080, Pair(false, 10), 2), QStringLiteral("{\\pos(955,1070)\\fscy50}Hello"));
+}
+
+TEST(Stereo3dConvertTest, ScalesLanguagesAndMoves)
+{
+    const auto owned = Script({"{\\fscx80}Hi", "A\\N你好\\NB", "你好\\NHello",
+                                 "{\\move(100,200,300,400,0,500)}Go", "{\\r}x"});
+    const Document& doc = *owned;
+    struct Case {
+        int index;
+        const char* want;
+    } cases[] = {
+        // An own scale is halved, none added.
+        {0, "{\\pos(485,1060)\\fscx40}Hi"},
+        // Regrouped by language, the first line's language first.
+        {1, "{\\pos(485,1060)\\fscx50}A\\NB\\N你好"},
+        {2, "{\\pos(485,1060)\\fscx50}你好\\NHello"},
+        // No \pos beside a \move; its points mapped, its times kept.
+        {3, "{\\fscx50\\move(55,200,155,400,0,500)}Go"},
+        // The halving survives a reset.
+        {4, "{\\pos(485,1060)\\fscx50\\r\\fscx50}x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.want);
+        EXPECT_EQ(SubTitle2DTo3D(doc, c.index, 1920, 1080, Pair(true, 10), 1), QString::fromUtf8(c.want));
+    }
+}
+
+// Each line made into both copies and each copy made flat again gives the
+// line back: texts and positions, for both frame formats.
+TEST(Stereo3dConvertTest, BothCopiesComeBackFlat)
+{
+    const QStringList flat = {"Hello", "{\\pos(300,200)}Moved", "{\\fscx80\\fscy70}Hi", "{\\an8}Top",
+                              "{\\move(100,200,300,400,0,500)}Go", "{\\pos(300,1060)}Only sideways",
+                              "{\\clip(10,20,30,40)\\org(5,6)}Cut"};
+    for (bool frame : {true, false}) {
+        for (int byPos : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << "frame " << frame << " copy " << byPos);
+            QStringList copies;
+            for (int i = 0; i < flat.size(); ++i)
+                copies << SubTitle2DTo3D(*Script(flat), i, 1920, 1080, Pair(frame, 10), byPos);
+            const auto made = Script(copies);
+            T3dSubtitle r = Pair(frame, 10);
+            r.Is3D = true;
+            r.LeftTop = byPos == 1;
+            for (int i = 0; i < flat.size(); ++i)
+                EXPECT_EQ(SubTitle3DTo2D(*made, i, 1920, 1080, r), flat[i]) << copies[i].toStdString();
+        }
+    }
+}
+
+TEST(Stereo3dConvertTest, DepthMovesBothCopiesHalfTheChange)
+{
+    struct Case {
+        const char* tag;
+        const char* text;
+        int delta;
+        bool leftTop;
+        const char* want;
+    } cases[] = {
+        {"\\pos", "{\\pos(485,1060)}x", 10, true, "{\\pos(490,1060)}x"},
+        {"\\pos", "{\\pos(1435,1060)}x", 10, false, "{\\pos(1430,1060)}x"},
+        {"\\move", "{\\move(10,20,30,40,0,500)}x", -5, true, "{\\move(7.5,20,27.5,40,0,500)}x"},
+        {"\\clip", "{\\pos(1,1)}x", 10, true, "{\\pos(1,1)}x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.want);
+        QString text = QString::fromLatin1(c.text);
+        ShiftTagDepth(QString::fromLatin1(c.tag), text, c.delta, c.leftTop);
+        EXPECT_EQ(text, QString::fromLatin1(c.want));
+    }
+
+    auto owned = Script({"{\\fscx50\\pos(485,1060)}a", "{\\fscx50\\pos(1435,1060)}a", "{\\fscx50}flat"});
+    Document& doc = *owned;
+    doc.SetTimeLine(2, QStringLiteral("00:00:05,000 --> 00:00:06,000"));
+    doc.Selection.SetItemIndex(1);
+    doc.Selection.SetSelected(0, true);
+    Set3DSubTitleDepth(doc, 20);
+    EXPECT_EQ(doc.Items(), QStringList({"{\\fscx50\\pos(490,1060)}a", "{\\fscx50\\pos(1430,1060)}a", "{\\fscx50}flat"}));
+    EXPECT_EQ(Get3dSubtitleStatus(doc).Depth, 20);
+    EXPECT_EQ(doc.Selection.SelectedIndexes(), QList<int>({1}));
+    EXPECT_EQ(doc.TimeList()[0], kTime);
+}
+
+} // namespace
