@@ -182,7 +182,7 @@ constexpr Row kRows[] = {
     {Action_ClearOnlyEn, "清空所选各条纯外文字幕", "清空所选纯外文字幕条", "DubLanSub", 1, G, "", false, true},
     {Action_CheckDoubleLanguage, "校准未匹配双语字幕(&M)...", "校准未匹配双语字幕", "DubLanSub", 0, G, "", false, true},
     {Action_AutoBilingual, "自动合成双语字幕(&A)...", "自动合成双语字幕", "BilingualComSub", 0, G, "", false, true},
-    {Action_ManualBilingul, "手动匹配双语字幕(&M)...", "匹配当前双语字幕", "BilingualComSub", 0, G, "", false, true},
+    {Action_ManualBilingul, "人工匹配当前双语字幕(&M)...", "匹配当前双语字幕", "BilingualComSub", 0, G, "", false, true},
     // Video menu
     {Action_Play, "播放关联影片(&O)", "播放关联影片", "VideoAdvMenu", 0, G, "Ctrl+Q", false, true},
     {Action_PlayHere, "从本条开始播放", "从本条开始播放", "VideoAdvMenu", 0, G, "Ctrl+H", false, true},

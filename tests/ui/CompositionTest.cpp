@@ -36,8 +36,6 @@ namespace {
 // Actions without a command, each for its reason. An action that gets its
 // command must leave this list (the test fails while it is still listed).
 const QStringList kNotBuiltYet = {
-    // Bilingual subtitles and Chinese conversion: not built yet.
-    "Action_ManualBilingul",
     // The player has no options dialog and no built-in filters: hidden.
     "Action_MPCOptions", "Action_EnableInternalFilters", "Action_DisableInternalFilters",
     // A hint of the entry editor, in no menu: nothing to run.

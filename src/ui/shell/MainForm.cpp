@@ -5,6 +5,7 @@
 #include "ui/script/MixConfirmForm.h"
 #include "ui/script/ModifyForm.h"
 #include "ui/script/StyleEditForm.h"
+#include "ui/bilingual/ManualBilingualForm.h"
 
 #include "ui/common/WindowFocus.h"
 #include "ui/time/AddTimeForm.h"
@@ -236,6 +237,7 @@ TMainForm::TMainForm(QWidget* parent)
         refresh_->DialogStringGridTopLeftChanged = [fields] { fields->DialogStringGridTopLeftChanged(); };
     InstallStyleEditor(ed, *this, *this);
     InstallTagEditor(ed, *this, *this);
+    InstallManualBilingual(ed, *this);
     timeTools_ = std::make_unique<TimeToolWindows>(this);
     scriptTools_ = std::make_unique<ScriptToolWindows>(this, ed, this);
     searchTools_ = std::make_unique<MixConfirmWindows>(this);

@@ -1,0 +1,402 @@
+#include "ui/bilingual/ManualBilingualForm.h"
+
+#include "commands/bilingual/ManualBilingual.h"
+#include "core/MsgBox.h"
+#include "editor/Editor.h"
+#include "ui/common/ClientAreaDrag.h"
+#include "ui/common/DialogHost.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QString U(const char* S)
+{
+    return QString::fromUtf8(S);
+}
+
+void SetTexts(QAction* A, const QString& Caption, const QString& Hint)
+{
+    A->setText(InterfaceText(Caption));
+    A->setToolTip(InterfaceText(Hint));
+    A->setStatusTip(InterfaceText(Hint));
+}
+
+// The window of the command.
+class ManualBilingualDialog : public ManualBilingualWindow {
+public:
+    explicit ManualBilingualDialog(QWidget* Parent) : parent_(Parent) {}
+    bool Execute(ManualBilingualSession& Session) override
+    {
+        TManualBilingualForm form(Session, parent_);
+        form.setWindowTitle(Session.Caption);
+        Session.Owner = &form;
+        form.exec();
+        Session.Owner = parent_;
+        return form.Ret == 1;
+    }
+
+private:
+    QWidget* parent_;
+};
+
+} // namespace
+
+TManualBilingualForm::TManualBilingualForm(ManualBilingualSession& Session, QWidget* Parent)
+    : DialogForm(Parent), session_(Session)
+{
+    setObjectName(QStringLiteral("ManualBilingualForm"));
+    setMinimumSize(600, 550);
+    // Wide enough for the whole toolbar with its text buttons.
+    resize(880, 550);
+    new ClientAreaDrag(this);
+
+    auto action = [this](QAction*& A, const char* Name, const char* Caption, const char* Hint,
+                         QKeySequence Keys = {}) {
+        A = new QAction(this);
+        A->setObjectName(QLatin1String(Name));
+        SetTexts(A, U(Caption), U(Hint));
+        A->setShortcut(Keys);
+        A->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(A);
+    };
+    action(Action_Exclude, "Exclude", "编辑本条字幕", "编辑本条字幕");
+    action(Action_Join, "Join", "将所选字幕合并为一条", "合并所选字幕");
+    action(Action_Undo, "Undo", "撤销(&U)", "撤销", QKeySequence(Qt::CTRL | Qt::Key_Z));
+    action(Action_Redo, "Redo", "重复(&R) ", "重复", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z));
+    action(Action_Insert, "Insert", "插入空行(&I)", "插入空行", QKeySequence(Qt::Key_Insert));
+    action(Action_Delete, "Delete", "删除本条(&D)", "删除本条", QKeySequence(Qt::Key_Delete));
+    action(Action_Find, "Find", "在所选列查找(&F)", "在所选列查找", QKeySequence(Qt::Key_F3));
+    connect(Action_Exclude, &QAction::triggered, this, &TManualBilingualForm::Action_ExcludeExecute);
+    connect(Action_Join, &QAction::triggered, this, &TManualBilingualForm::Action_JoinExecute);
+    connect(Action_Undo, &QAction::triggered, this, &TManualBilingualForm::UndoExecute);
+    connect(Action_Redo, &QAction::triggered, this, &TManualBilingualForm::RedoExecute);
+    connect(Action_Insert, &QAction::triggered, this, &TManualBilingualForm::Action_InsertExecute);
+    connect(Action_Delete, &QAction::triggered, this, &TManualBilingualForm::Action_DeleteExecute);
+    connect(Action_Find, &QAction::triggered, this, &TManualBilingualForm::Action_FindExecute);
+
+    AdvToolBar1 = new QToolBar(this);
+    AdvToolBar1->setObjectName(QStringLiteral("AdvToolBar1"));
+    AdvToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    AdvToolBar1->addAction(Action_Exclude);
+    AdvToolBar1->widgetForAction(Action_Exclude)->setObjectName(QStringLiteral("ExcludeButton"));
+    // The speed buttons show pictures, their texts as hints.
+    const struct {
+        QAction* A;
+        const char* Name;
+        QStyle::StandardPixmap Icon;
+    } speed[] = {{Action_Join, "JoinSpeedButton", QStyle::SP_ArrowUp},
+                 {Action_Undo, "UndoSpeedButton", QStyle::SP_ArrowBack},
+                 {Action_Redo, "RedoSpeedButton", QStyle::SP_ArrowForward},
+                 {Action_Insert, "InsertSpeedButton", QStyle::SP_FileIcon},
+                 {Action_Delete, "DeleteSpeedButton", QStyle::SP_TrashIcon},
+                 {Action_Find, "FindSpeedButton", QStyle::SP_FileDialogContentsView}};
+    for (const auto& s : speed) {
+        s.A->setIcon(style()->standardIcon(s.Icon));
+        AdvToolBar1->addAction(s.A);
+        auto* button = qobject_cast<QToolButton*>(AdvToolBar1->widgetForAction(s.A));
+        button->setObjectName(QLatin1String(s.Name));
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
+    FindEdit = new QLineEdit(this);
+    FindEdit->setObjectName(QStringLiteral("FindEdit"));
+    FindEdit->setMaximumWidth(120);
+    AdvToolBar1->addWidget(FindEdit);
+    CaseCheckBox = new QCheckBox(U("区分大小写"), this);
+    CaseCheckBox->setObjectName(QStringLiteral("CaseCheckBox"));
+    AdvToolBar1->addWidget(CaseCheckBox);
+    WholeCheckBox = new QCheckBox(U("全字匹配"), this);
+    WholeCheckBox->setObjectName(QStringLiteral("WholeCheckBox"));
+    AdvToolBar1->addWidget(WholeCheckBox);
+
+    TextAdvStringGrid = new QTableWidget(this);
+    TextAdvStringGrid->setObjectName(QStringLiteral("TextAdvStringGrid"));
+    TextAdvStringGrid->setColumnCount(3);
+    TextAdvStringGrid->setHorizontalHeaderLabels({U("序号"), U("时间轴标准提供字幕"), U("被校准的字幕(请与左表逐条匹配)")});
+    TextAdvStringGrid->verticalHeader()->hide();
+    TextAdvStringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TextAdvStringGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    TextAdvStringGrid->horizontalHeader()->setSectionsMovable(true);
+    TextAdvStringGrid->horizontalHeader()->setStretchLastSection(true);
+    TextAdvStringGrid->horizontalHeader()->setFixedHeight(22);
+    TextAdvStringGrid->setColumnWidth(0, 50);
+    TextAdvStringGrid->setColumnWidth(1, 260);
+    TextAdvStringGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    TextEdit = new QLineEdit(TextAdvStringGrid->viewport());
+    TextEdit->setObjectName(QStringLiteral("TextEdit"));
+    TextEdit->hide();
+    TextEdit->installEventFilter(this);
+
+    EditAdvPopupMenu = new QMenu(this);
+    EditAdvPopupMenu->setObjectName(QStringLiteral("EditAdvPopupMenu"));
+    EditAdvPopupMenu->addActions({Action_Undo, Action_Redo, Action_Find});
+    EditAdvPopupMenu->addSeparator();
+    EditAdvPopupMenu->addActions({Action_Exclude, Action_Join});
+    EditAdvPopupMenu->addSeparator();
+    EditAdvPopupMenu->addActions({Action_Insert, Action_Delete});
+    // The menu belongs to the two text columns.
+    connect(TextAdvStringGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& P) {
+        if (session_.FCol != 0)
+            EditAdvPopupMenu->popup(TextAdvStringGrid->viewport()->mapToGlobal(P));
+    });
+
+    OKButton = new QPushButton(U("确定(&O)"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setAutoDefault(false);
+    CancelButton = new QPushButton(U("取消(&C)"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    CancelButton->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OKButton);
+    buttons->addSpacing(10);
+    buttons->addWidget(CancelButton);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(AdvToolBar1);
+    layout->addWidget(TextAdvStringGrid, 1);
+    layout->addLayout(buttons);
+
+    connect(OKButton, &QPushButton::clicked, this, [this] {
+        TextEditExit();
+        if (session_.ConfirmApply())
+            accept();
+    });
+    connect(CancelButton, &QPushButton::clicked, this, &TManualBilingualForm::reject);
+    connect(TextAdvStringGrid, &QTableWidget::cellClicked, this, [this](int Row, int Col) {
+        TextEditExit();
+        session_.ClickCell(Col, Row + 1);
+        UpdateActions();
+    });
+    connect(TextAdvStringGrid, &QTableWidget::cellDoubleClicked, this, [this](int, int Col) {
+        if (Col == 1 || Col == 2)
+            Action_ExcludeExecute();
+    });
+    connect(TextAdvStringGrid, &QTableWidget::itemSelectionChanged, this, [this] {
+        if (!showing_)
+            TakeSelection();
+        UpdateActions();
+    });
+    connect(TextAdvStringGrid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int Value) {
+        if (!showing_)
+            session_.TopRow = Value + 1;
+    });
+    ShowSession();
+}
+
+void TManualBilingualForm::ShowSession()
+{
+    showing_ = true;
+    const ManualBilingualGrid& g = session_.Grid;
+    const int rows = g.RowCount();
+    TextAdvStringGrid->setRowCount(rows);
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 0; c < 3; ++c) {
+            QTableWidgetItem* item = TextAdvStringGrid->item(r - 1, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                TextAdvStringGrid->setItem(r - 1, c, item);
+            }
+            item->setText(g.Cell(c, r));
+        }
+    const GridRect& s = session_.Selection;
+    TextAdvStringGrid->clearSelection();
+    if (rows > 0) {
+        const int top = std::clamp(s.Top, 1, rows);
+        const int bottom = std::clamp(s.Bottom, top, rows);
+        TextAdvStringGrid->setCurrentCell(top - 1, s.Left, QItemSelectionModel::NoUpdate);
+        TextAdvStringGrid->setRangeSelected(QTableWidgetSelectionRange(top - 1, s.Left, bottom - 1, s.Right), true);
+        TextAdvStringGrid->verticalScrollBar()->setValue(std::clamp(session_.TopRow, 1, rows) - 1);
+    }
+    showing_ = false;
+    UpdateActions();
+}
+
+void TManualBilingualForm::TakeSelection()
+{
+    const QList<QTableWidgetSelectionRange> ranges = TextAdvStringGrid->selectedRanges();
+    if (ranges.isEmpty())
+        return;
+    const QTableWidgetSelectionRange& r = ranges.first();
+    session_.Selection = {r.leftColumn(), r.topRow() + 1, r.rightColumn(), r.bottomRow() + 1};
+}
+
+void TManualBilingualForm::UpdateActions()
+{
+    const bool editing = TextEdit->isVisible();
+    Action_Exclude->setEnabled(session_.ExcludeEnabled());
+    Action_Insert->setEnabled(session_.InsertEnabled());
+    Action_Delete->setEnabled(session_.DeleteEnabled());
+    Action_Join->setEnabled(session_.JoinEnabled());
+    TextAdvStringGrid->setToolTip(session_.ExcludeEnabled() && !editing ? InterfaceText(U("双击编辑本条字幕"))
+                                                                         : QString());
+    if (session_.CanUndo())
+        SetTexts(Action_Undo, U("撤销(&U)") + session_.UndoTitle(), U("撤销 ") + session_.UndoTitle());
+    else
+        SetTexts(Action_Undo, U("无法撤销"), U("无法撤销"));
+    Action_Undo->setEnabled(session_.CanUndo());
+    if (session_.CanRedo())
+        SetTexts(Action_Redo, U("重复(&R)") + session_.RedoTitle(), U("重复 ") + session_.RedoTitle());
+    else
+        SetTexts(Action_Redo, U("无法重复"), U("无法重复"));
+    Action_Redo->setEnabled(session_.CanRedo());
+}
+
+void TManualBilingualForm::SetEditing(bool On)
+{
+    if (On) {
+        SetTexts(Action_Exclude, U("拆分本条字幕"), U("从光标处拆分本条字幕"));
+        SetTexts(Action_Delete, U("删除所选字符"), U("删除所选字符"));
+    } else {
+        SetTexts(Action_Exclude, U("编辑本条字幕"), U("编辑本条字幕"));
+        SetTexts(Action_Delete, U("删除本条(&D)"), U("删除本条"));
+    }
+    // While the editor shows, its keys (Del, Ins, Ctrl+Z ...) are its own.
+    const struct {
+        QAction* A;
+        QKeySequence Keys;
+    } keys[] = {{Action_Undo, QKeySequence(Qt::CTRL | Qt::Key_Z)},
+                {Action_Redo, QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z)},
+                {Action_Insert, QKeySequence(Qt::Key_Insert)},
+                {Action_Delete, QKeySequence(Qt::Key_Delete)},
+                {Action_Find, QKeySequence(Qt::Key_F3)}};
+    for (const auto& k : keys)
+        k.A->setShortcut(On ? QKeySequence() : k.Keys);
+}
+
+void TManualBilingualForm::Action_ExcludeExecute()
+{
+    if (!TextEdit->isVisible()) {
+        QString text;
+        if (!session_.BeginEdit(text))
+            return;
+        QTableWidgetItem* item = TextAdvStringGrid->item(session_.FRow - 1, session_.FCol);
+        TextEdit->setGeometry(TextAdvStringGrid->visualItemRect(item));
+        TextEdit->setText(text);
+        SetEditing(true);
+        TextEdit->show();
+        TextEdit->setFocus();
+        UpdateActions();
+        return;
+    }
+    const QString typed = TextEdit->text();
+    const int caret = TextEdit->cursorPosition();
+    CloseEditor();
+    SetEditing(false);
+    session_.SplitAt(typed, caret);
+    ShowSession();
+}
+
+void TManualBilingualForm::CloseEditor()
+{
+    // The grid takes the keys (Ctrl+Z, Ins, Del) back, not the find box;
+    // the focus arriving there must not move the selection the session
+    // keeps.
+    showing_ = true;
+    leavingEditor_ = true;
+    if (TextEdit->hasFocus())
+        TextAdvStringGrid->setFocus();
+    TextEdit->hide();
+    leavingEditor_ = false;
+    showing_ = false;
+}
+
+void TManualBilingualForm::TextEditExit()
+{
+    if (!TextEdit->isVisible() || leavingEditor_)
+        return;
+    const QString typed = TextEdit->text();
+    CloseEditor();
+    SetEditing(false);
+    session_.CommitEdit(typed);
+    ShowSession();
+}
+
+void TManualBilingualForm::Action_JoinExecute()
+{
+    TakeSelection();
+    session_.Join();
+    ShowSession();
+}
+
+void TManualBilingualForm::Action_InsertExecute()
+{
+    session_.Insert();
+    ShowSession();
+}
+
+void TManualBilingualForm::Action_DeleteExecute()
+{
+    if (TextEdit->isVisible()) {
+        TextEdit->del();
+        return;
+    }
+    session_.Delete();
+    ShowSession();
+}
+
+void TManualBilingualForm::Action_FindExecute()
+{
+    session_.Find(FindEdit->text(), CaseCheckBox->isChecked(), WholeCheckBox->isChecked());
+    ShowSession();
+}
+
+void TManualBilingualForm::UndoExecute()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    session_.Undo();
+    ShowSession();
+    TextEditExit();
+    QApplication::restoreOverrideCursor();
+}
+
+void TManualBilingualForm::RedoExecute()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    session_.Redo();
+    ShowSession();
+    TextEditExit();
+    QApplication::restoreOverrideCursor();
+}
+
+void TManualBilingualForm::reject()
+{
+    TextEditExit();
+    if (!session_.ConfirmClose())
+        return;
+    DialogForm::reject();
+}
+
+bool TManualBilingualForm::eventFilter(QObject* Watched, QEvent* Event)
+{
+    // The edit is committed when the editor loses the focus.
+    if (Watched == TextEdit && Event->type() == QEvent::FocusOut)
+        TextEditExit();
+    return DialogForm::eventFilter(Watched, Event);
+}
+
+void InstallManualBilingual(Editor& Ed, DialogHost& Host)
+{
+    DialogHost* host = &Host;
+    Ed.Actions.Bind(ActionId::Action_ManualBilingul, [&Ed, host] {
+        ManualBilingualDialog window(host->DialogParent());
+        Action_ManualBilingulExecute(Ed, window);
+    });
+}
