@@ -25,6 +25,7 @@
 #include "editor/SearchToolHost.h"
 #include "editor/ShellHost.h"
 #include "editor/TimeToolHost.h"
+#include "script/FontNameTable.h"
 #include "shell/Composition.h"
 
 #include <QCoreApplication>
@@ -146,6 +147,9 @@ int main(int argc, char** argv)
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
     const QRegularExpression only(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("."));
     const Base base = Generate(count);
+    // Styles look their fonts up in the installed fonts' name table, as in
+    // the program.
+    LoadTtfNameTable();
     QTemporaryDir temp;
     ComposedEditor ed(temp.path());
     BenchHost host;

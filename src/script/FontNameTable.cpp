@@ -6,9 +6,11 @@
 #include "platform/FontEnumerator.h"
 
 #include <QFile>
+#include <QHash>
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 
 namespace {
 
@@ -58,8 +60,8 @@ QList<NameItem> NameItems(const QString& Line)
     return items;
 }
 
-// First table line holding Name as the name of an item.
-const QString* FindTableLine(const QString& Name)
+// First table line holding Name as the name of an item, by a full scan.
+const QString* ScanTableLine(const QString& Name)
 {
     const QString needle = QLatin1Char(',') + Name + QLatin1Char(';');
     for (const QString& line : TtfNameTable()) {
@@ -67,6 +69,40 @@ const QString* FindTableLine(const QString& Name)
             return &line;
     }
     return nullptr;
+}
+
+// The same answer through an index of every text that stands between a
+// comma and the next semicolon of a line (the first line wins). Styles ask
+// for every entry on a save, and the table holds thousands of lines. The
+// index keeps a copy of the table and is rebuilt when the table no longer
+// shares its data with that copy (anyone who changes it detaches it).
+const QString* FindTableLine(const QString& Name)
+{
+    if (Name.contains(QLatin1Char(';')))
+        return ScanTableLine(Name);
+    static QStringList indexed;
+    static QHash<QString, qsizetype> firstLine;
+    static std::mutex guard;
+    const std::lock_guard<std::mutex> lock(guard);
+    const QStringList& table = TtfNameTable();
+    if (!table.isSharedWith(indexed) || table.size() != indexed.size()) {
+        indexed = table;
+        firstLine.clear();
+        for (qsizetype i = 0; i < indexed.size(); ++i) {
+            const QString& line = indexed.at(i);
+            for (qsizetype comma = line.indexOf(QLatin1Char(',')); comma >= 0;
+                 comma = line.indexOf(QLatin1Char(','), comma + 1)) {
+                const qsizetype end = line.indexOf(QLatin1Char(';'), comma + 1);
+                if (end < 0)
+                    break;
+                const QString name = line.mid(comma + 1, end - comma - 1);
+                if (!firstLine.contains(name))
+                    firstLine.insert(name, i);
+            }
+        }
+    }
+    const auto it = firstLine.constFind(Name);
+    return it == firstLine.constEnd() ? nullptr : &table.at(*it);
 }
 
 std::atomic<int> g_defaultLcid{0};

@@ -211,6 +211,45 @@ TEST_F(FontNames, NamesTranslateThroughTheTable)
     EXPECT_TRUE(LCID_FontName(QString(), 1033).isEmpty());
 }
 
+// The table lookup gives the line a plain search for ",name;" gives: the
+// first such line, names holding commas or semicolons, a line without its
+// last semicolon, and a table changed in place after a lookup.
+TEST_F(FontNames, TableLookupFindsTheFirstLineAsASearchDoes)
+{
+    const QStringList table = {
+        QStringLiteral("1033,Alpha;2052,X;"), QStringLiteral("1033,Beta,Bold;2052,Y"),
+        QStringLiteral("1033,Alpha;1041,Z;"), QStringLiteral("1033,A;b;2052,W;"), QStringLiteral("1033,;"),
+    };
+    const auto scan = [](const QStringList& Table, const QString& Name) {
+        const QString needle = QLatin1Char(',') + Name + QLatin1Char(';');
+        for (const QString& line : Table) {
+            if (line.contains(needle))
+                return line;
+        }
+        return QString();
+    };
+    const QStringList names = {"Alpha", "X", "Z", "Beta", "Bold", "Beta,Bold", "Y", "A;b", "A", "b",
+                               "", "W", "Alph", "2052,X", "X;2052"};
+    TtfNameTable() = table;
+    for (const QString& name : names)
+        EXPECT_EQ(GetFontLcids(name), [&] {
+            QStringList ids;
+            for (const QString& part : scan(table, name).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+                if (part.contains(QLatin1Char(',')))
+                    ids << part.left(part.indexOf(QLatin1Char(',')));
+            }
+            return ids.join(QLatin1Char(','));
+        }()) << name.toStdString();
+    EXPECT_EQ(GetFontName(QStringLiteral("Alpha"), 1041), QStringLiteral("Alpha"));
+    // Changed in place: the next lookup sees the change.
+    TtfNameTable()[0] = QStringLiteral("1033,Alpha;1041,Q;");
+    EXPECT_EQ(GetFontName(QStringLiteral("Alpha"), 1041), QStringLiteral("Q"));
+    TtfNameTable().append(QStringLiteral("1033,New;2052,N;"));
+    EXPECT_EQ(GetFontName(QStringLiteral("New"), 2052), QStringLiteral("N"));
+    TtfNameTable().clear();
+    EXPECT_EQ(GetFontName(QStringLiteral("New"), 2052), QStringLiteral("New"));
+}
+
 TEST_F(FontNames, LanguageZeroIsTheSystemLocaleAsItIs)
 {
     // The interface counts a Hong Kong system as Taiwan; font names do not.
