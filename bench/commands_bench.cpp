@@ -176,6 +176,8 @@ int main(int argc, char** argv)
     const auto load = [&](const QList<int>& Selected, int Current) {
         ed.Undo.InitUndoState();
         doc.SetEntries(base.Texts, base.Times, base.Dialogs);
+        // An open file has its working copy, which the source view writes.
+        doc.ModifyFileName = temp.filePath(QStringLiteral("work.srt"));
         doc.Selection.ClearListBoxSelect();
         for (int i : Selected)
             doc.Selection.SetSelected(i, true);
