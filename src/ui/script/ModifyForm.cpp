@@ -124,8 +124,10 @@ TModifyForm::TModifyForm(Editor& Ed, QTextEdit* EntryEditor, QWidget* Parent)
                 Reload();
         });
     // A selection made with the mouse takes in its codes (when chosen).
-    if (editor_)
-        editor_->viewport()->installEventFilter(this);
+    if (editor_) {
+        editorViewport_ = editor_->viewport();
+        editorViewport_->installEventFilter(this);
+    }
     connect(AutoSelCheckBox, &QCheckBox::clicked, this, &TModifyForm::AutoSelCheckBoxClick);
     connect(&VideoOverlayOf(ed_), &VideoOverlay::PointPicked, this, &TModifyForm::pickTaken);
     // The window may outlive the editor when the program ends with it open.
@@ -1153,7 +1155,9 @@ void TModifyForm::refreshButtons()
 
 bool TModifyForm::eventFilter(QObject* Watched, QEvent* Event)
 {
-    if (editor_ && Watched == editor_->viewport() && Event->type() == QEvent::MouseButtonRelease) {
+    // Compared as an object: the viewport also reports while the editor
+    // around it is being destroyed.
+    if (Watched == editorViewport_ && Event->type() == QEvent::MouseButtonRelease) {
         // After the editor has taken the release.
         QTimer::singleShot(0, this, &TModifyForm::AutoSelCheckBoxClick);
         return DialogForm::eventFilter(Watched, Event);

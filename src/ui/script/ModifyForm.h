@@ -207,6 +207,7 @@ private:
 
     Editor& ed_;
     QPointer<QTextEdit> editor_;
+    QPointer<QObject> editorViewport_;
     TagEditorModel model_;
     Mode mode_ = Mode::WholeEntries;
     int range_ = 2;
