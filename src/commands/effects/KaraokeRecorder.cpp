@@ -180,10 +180,10 @@ void KaraokeRecorder::Action_Next()
     Play();
 }
 
-void KaraokeRecorder::Action_LastLine()
+void KaraokeRecorder::stepLine(int Step)
 {
     Document& doc = ed_.Doc;
-    KalaOkIndex = qBound(0, KalaOkIndex - 1, qMax(0, doc.Count() - 1));
+    KalaOkIndex = qBound(0, KalaOkIndex + Step, qMax(0, doc.Count() - 1));
     doc.Selection.ClearListBoxSelect();
     doc.Selection.SetItemIndex(KalaOkIndex);
     doc.Selection.SetSelected(KalaOkIndex, true);
@@ -196,20 +196,14 @@ void KaraokeRecorder::Action_LastLine()
     Play();
 }
 
+void KaraokeRecorder::Action_LastLine()
+{
+    stepLine(-1);
+}
+
 void KaraokeRecorder::Action_NextLine()
 {
-    Document& doc = ed_.Doc;
-    KalaOkIndex = qBound(0, KalaOkIndex + 1, qMax(0, doc.Count() - 1));
-    doc.Selection.ClearListBoxSelect();
-    doc.Selection.SetItemIndex(KalaOkIndex);
-    doc.Selection.SetSelected(KalaOkIndex, true);
-    GetKalaOkSubTitle(KalaOkIndex);
-    doc.RequestCurrentEntryRefresh();
-    ed_.Player().SubTitleBrowListBoxDblClick();
-    from_ = to_ = 0;
-    Q_EMIT AdjustmentsChanged();
-    Action_Start();
-    Play();
+    stepLine(1);
 }
 
 void KaraokeRecorder::Action_Mask()

@@ -104,6 +104,8 @@ Q_SIGNALS:
     void AdjustmentsChanged();
 
 private:
+    // Makes the line Step away the recorded one, from its start.
+    void stepLine(int Step);
     QString startTime() const;
     QString endTime() const;
     Editor& ed_;
