@@ -27,19 +27,23 @@ void AppendUtf16(QByteArray& Bytes, QStringView Text, bool BigEndian)
 
 // Text in an ANSI code page. The converter stops at U+0000, so the pieces
 // between such characters are converted one by one and the zero bytes kept.
-bool AppendAnsi(QByteArray& Bytes, const QString& Text, int CodePage)
+// *AllFit turns false when a character has no code in the page.
+bool AppendAnsi(QByteArray& Bytes, const QString& Text, int CodePage, bool* AllFit)
 {
     const QStringList pieces = Text.split(QChar(0));
+    QList<qsizetype> unfit;
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         if (i > 0)
             Bytes.append('\0');
         const QString& piece = pieces.at(i);
         if (piece.isEmpty())
             continue;
-        const QByteArray converted = UnicodeToAnsiCP(piece, CodePage);
+        const QByteArray converted = UnicodeToAnsiCP(piece, CodePage, AllFit ? &unfit : nullptr);
         // No converter for the page: nothing would be written.
         if (converted.isEmpty())
             return false;
+        if (AllFit && !unfit.isEmpty())
+            *AllFit = false;
         Bytes.append(converted);
     }
     return true;
@@ -66,13 +70,14 @@ QList<Text> SplitLines(const Text& S)
 }
 
 // Encodes the lines that ForEach hands out, each followed by CR LF, handing
-// the bytes to Out a piece at a time. The Unicode forms are encoded a few
-// whole lines at a time (a line break between them can never complete a
-// character, so this equals encoding the joined text); an ANSI code page gets
-// the joined text, as its converter reports unmappable characters. False for
-// an unknown encoding or a code page without a converter (nothing handed out).
+// the bytes to Out a piece at a time. Every encoding is encoded a few whole
+// lines at a time: a line break between them can never complete a character
+// (the ANSI code pages are all stateless), so this equals encoding the
+// joined text. False for an unknown encoding or a code page without a
+// converter (nothing handed out then). *AllFit (ANSI) turns false when a
+// character has no code in the page.
 template <class ForEachLine, class Sink>
-bool EncodeLines(ForEachLine ForEach, TextEncoding Encoding, int CodePage, Sink Out)
+bool EncodeLines(ForEachLine ForEach, TextEncoding Encoding, int CodePage, Sink Out, bool* AllFit = nullptr)
 {
     static const QString crlf = QStringLiteral("\r\n");
     constexpr qsizetype kPieceChars = 32 * 1024;
@@ -92,15 +97,18 @@ bool EncodeLines(ForEachLine ForEach, TextEncoding Encoding, int CodePage, Sink 
     };
     switch (Encoding) {
     case TextEncoding::Ansi: {
-        QString text;
-        ForEach([&](QStringView Line) {
-            text += Line;
-            text += crlf;
+        if (AllFit)
+            *AllFit = true;
+        bool converted = true;
+        gather([&] {
+            if (!converted || piece.isEmpty())
+                return;
+            bytes.resize(0);
+            converted = AppendAnsi(bytes, piece, CodePage, AllFit);
+            if (converted)
+                Out(bytes);
         });
-        if (!AppendAnsi(bytes, text, CodePage))
-            return false;
-        Out(bytes);
-        return true;
+        return converted;
     }
     case TextEncoding::Utf16Le:
     case TextEncoding::Utf16Be:
@@ -136,10 +144,11 @@ auto LinesOf(QStringView Text)
 }
 
 template <class ForEachLine>
-bool EncodeAll(ForEachLine ForEach, TextEncoding Encoding, int CodePage, QByteArray& Bytes)
+bool EncodeAll(ForEachLine ForEach, TextEncoding Encoding, int CodePage, QByteArray& Bytes, bool* AllFit = nullptr)
 {
     Bytes.clear();
-    const bool ok = EncodeLines(ForEach, Encoding, CodePage, [&](const QByteArray& Piece) { Bytes += Piece; });
+    const bool ok =
+        EncodeLines(ForEach, Encoding, CodePage, [&](const QByteArray& Piece) { Bytes += Piece; }, AllFit);
     if (!ok)
         Bytes.clear();
     // Room left over from growing is given back.
@@ -239,6 +248,11 @@ bool EncodeSubtitleText(QStringView Text, TextEncoding Encoding, int CodePage, Q
     return EncodeAll(LinesOf(Text), Encoding, CodePage, Bytes);
 }
 
+bool EncodeSubtitleLines(const LineSource& Lines, TextEncoding Encoding, int CodePage, QByteArray& Bytes, bool* AllFit)
+{
+    return EncodeAll([&Lines](auto&& Put) { Lines(Put); }, Encoding, CodePage, Bytes, AllFit);
+}
+
 WriteResult WriteSubtitleLines(const QString& FileName, const QStringList& Lines, TextEncoding Encoding, int CodePage,
                                 QString& Error, FileFlush Flush)
 {
@@ -249,6 +263,12 @@ WriteResult WriteSubtitleText(const QString& FileName, QStringView Text, TextEnc
                                QString& Error, FileFlush Flush)
 {
     return WriteLines(FileName, LinesOf(Text), Encoding, CodePage, Error, Flush);
+}
+
+WriteResult WriteSubtitleLines(const QString& FileName, const LineSource& Lines, TextEncoding Encoding, int CodePage,
+                                QString& Error, FileFlush Flush)
+{
+    return WriteLines(FileName, [&Lines](auto&& Put) { Lines(Put); }, Encoding, CodePage, Error, Flush);
 }
 
 bool WriteFileReplacing(const QString& FileName, const QByteArray& Bytes, QString& Error)

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The bytes of Lines, each followed by CR LF, in Encoding (ANSI in CodePage,
 // 0 meaning the ANSI code page setting) with its byte-order mark. False (and no bytes)
 // for an unknown encoding or an ANSI code page without a converter; a
@@ -18,6 +20,12 @@
 bool EncodeSubtitleLines(const QStringList& Lines, TextEncoding Encoding, int CodePage, QByteArray& Bytes);
 // The same for the lines of Text (split by the rule of SplitTextLines).
 bool EncodeSubtitleText(QStringView Text, TextEncoding Encoding, int CodePage, QByteArray& Bytes);
+// The same for the lines a routine hands out one at a time (a line built just
+// before, not kept). *AllFit, when given, tells whether every character of
+// an ANSI text has a code in the page.
+using LineSource = std::function<void(const std::function<void(QStringView)>&)>;
+bool EncodeSubtitleLines(const LineSource& Lines, TextEncoding Encoding, int CodePage, QByteArray& Bytes,
+                         bool* AllFit = nullptr);
 
 // Writes Lines (or the lines of Text) to FileName as EncodeSubtitleLines
 // encodes them and WriteFileReplacing writes them, a piece at a time for the
@@ -31,6 +39,10 @@ WriteResult WriteSubtitleLines(const QString& FileName, const QStringList& Lines
                                 QString& Error, FileFlush Flush = FileFlush::ToDisk);
 WriteResult WriteSubtitleText(const QString& FileName, QStringView Text, TextEncoding Encoding, int CodePage,
                                QString& Error, FileFlush Flush = FileFlush::ToDisk);
+// The same for the lines a routine hands out one at a time (a line built
+// just before, not kept): a large file is written without holding its lines.
+WriteResult WriteSubtitleLines(const QString& FileName, const LineSource& Lines, TextEncoding Encoding, int CodePage,
+                                QString& Error, FileFlush Flush = FileFlush::ToDisk);
 
 // Writes Bytes to FileName through a file beside it that replaces the old
 // file only once it is complete. False with the reason in Error otherwise;

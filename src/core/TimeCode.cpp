@@ -66,10 +66,6 @@ bool ReadTime(const QString& n, int* ms)
 
 } // namespace
 
-namespace {
-bool IsNormalTimeStr(QStringView S);
-} // namespace
-
 QDateTime MsToDateTime(int Ms)
 {
     return TimeOfDay(WrapDay(Ms));
@@ -125,10 +121,6 @@ int TimeStrDiff(const QString& A, const QString& B)
     return TimeStrToMs(A) - TimeStrToMs(B);
 }
 
-namespace {
-
-// "hh:mm:ss,zzz" with hours up to 23, minutes and seconds up to 59: what
-// NormalizeTimeStr gives back unchanged.
 bool IsNormalTimeStr(QStringView S)
 {
     if (S.size() != 12 || S[2] != u':' || S[5] != u':' || S[8] != u',')
@@ -139,8 +131,6 @@ bool IsNormalTimeStr(QStringView S)
     }
     return S.first(2) <= u"23" && S.sliced(3, 2) <= u"59" && S.sliced(6, 2) <= u"59";
 }
-
-} // namespace
 
 QString NormalizeTimeStr(const QString& S, bool WithMs)
 {

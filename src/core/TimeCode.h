@@ -29,6 +29,9 @@ QString IncTimeLine(const QString& TimeLine, int DeltaMs);
 int TimeStrDiff(const QString& A, const QString& B);
 // Tolerant reading of typed time text.
 QString NormalizeTimeStr(const QString& S, bool WithMs = true);
+// "hh:mm:ss,zzz" with hours up to 23, minutes and seconds up to 59: what
+// NormalizeTimeStr gives back unchanged.
+bool IsNormalTimeStr(QStringView S);
 // Both halves of a typed time line normalised; text without "-->" unchanged.
 QString NormalizeTimeLine(const QString& S);
 QString GetStartTime(const QString& TimeLine);

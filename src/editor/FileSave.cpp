@@ -20,6 +20,8 @@
 
 #include <QFileInfo>
 
+#include <optional>
+
 namespace {
 
 const QString kSaveCaption = QStringLiteral("保存文件");
@@ -145,12 +147,31 @@ bool TargetWritable(Editor& Ed, const QString& SrtFileName)
 // the whole document has been written.
 using Rewritten = QList<QPair<int, QString>>;
 
+// The lines of a file to write: a list, or, for a script, a routine that
+// builds them one at a time as they are written, so that a large file's
+// lines are never all held at once. An ANSI file's bytes are made once, when
+// its characters are checked against the code page.
+struct FileLines {
+    QStringList List;
+    LineSource Stream;
+    std::optional<QByteArray> AnsiBytes;
+
+    // The list, built from the routine when there is none.
+    const QStringList& Listed()
+    {
+        if (Stream && List.isEmpty())
+            Stream([this](QStringView Line) { List << Line.toString(); });
+        return List;
+    }
+};
+
 // Step 2: the lines of the file in the kind FileProperties names. False when
 // nothing is to be written (a script head that does not read, an unknown
 // kind).
 bool BuildFileLines(Editor& Ed, const QString& SrtFileName, TFileProperties& FileProperties, bool SelectOnly,
-                    QStringList& Lines, Rewritten& Changed)
+                    FileLines& Out, Rewritten& Changed)
 {
+    QStringList& Lines = Out.List;
     Document& Doc = Ed.Doc;
     const bool workingCopy = SrtFileName == Doc.ModifyFileName;
     const SubtitleKind kind = Doc.SubTitleFileProperties.Subtitles;
@@ -219,8 +240,10 @@ bool BuildFileLines(Editor& Ed, const QString& SrtFileName, TFileProperties& Fil
         TScriptHead head;
         if (!PrepareScriptHead(Ed, SrtFileName, FileProperties.Subtitles, head))
             return false;
-        Lines = BuildScriptLines(
-            Doc, ScriptWriterOptionsOf(Ed, SrtFileName, FileProperties.Subtitles, head, SelectOnly));
+        Out.Stream = [&Doc, options = ScriptWriterOptionsOf(Ed, SrtFileName, FileProperties.Subtitles, head,
+                                                            SelectOnly)](const std::function<void(QStringView)>& Put) {
+            ForEachScriptLine(Doc, options, Put);
+        };
         return true;
     }
     default:
@@ -231,7 +254,7 @@ bool BuildFileLines(Editor& Ed, const QString& SrtFileName, TFileProperties& Fil
 // Step 3: the encoding the file is written in. A character the ANSI code
 // page lacks is shown and the user asked: OK writes UTF-8 instead, Cancel
 // nothing (false).
-bool ChooseEncoding(Editor& Ed, const QStringList& Lines, bool WorkingCopy, TFileProperties& FileProperties,
+bool ChooseEncoding(Editor& Ed, FileLines& Lines, bool WorkingCopy, TFileProperties& FileProperties,
                     TextEncoding& Encoding, TSaveFileState& State)
 {
     Document& Doc = Ed.Doc;
@@ -241,7 +264,27 @@ bool ChooseEncoding(Editor& Ed, const QStringList& Lines, bool WorkingCopy, TFil
     if (FileProperties.CodePage == 0)
         FileProperties.CodePage = GetAnsiCodePage();
     const int codePage = FileProperties.CodePage;
-    QString run = Lines.join(QStringLiteral("\r\n"));
+    // Usually every character fits: the bytes made for the check are the file's.
+    {
+        QByteArray bytes;
+        bool allFit = false;
+        const bool encoded =
+            Lines.Stream ? EncodeSubtitleLines(Lines.Stream, Encoding, codePage, bytes, &allFit)
+                         : EncodeSubtitleLines(
+                               [&Lines](const std::function<void(QStringView)>& Put) {
+                                   for (const QString& line : std::as_const(Lines.List))
+                                       Put(QStringView(line));
+                               },
+                               Encoding, codePage, bytes, &allFit);
+        // A code page without a converter is reported by the write.
+        if (!encoded)
+            return true;
+        if (allFit) {
+            Lines.AnsiBytes = std::move(bytes);
+            return true;
+        }
+    }
+    QString run = Lines.Listed().join(QStringLiteral("\r\n"));
     if (StrCodePage(run, codePage) <= 0)
         return true;
     QString msg = CodePageMessage(Doc.SourceFileName, QStringLiteral("” 的字体、样式名等项中含有代码页 “"),
@@ -277,12 +320,19 @@ bool ChooseEncoding(Editor& Ed, const QStringList& Lines, bool WorkingCopy, TFil
 }
 
 // Step 4: the bytes on disk; a failure is reported.
-bool WriteLines(Editor& Ed, const QString& SrtFileName, const QStringList& Lines, TextEncoding Encoding, int CodePage)
+bool WriteLines(Editor& Ed, const QString& SrtFileName, const FileLines& Lines, TextEncoding Encoding, int CodePage)
 {
     QString error;
     // The working copy lives in the temporary folder: it need not wait for the disk.
     const FileFlush flush = SrtFileName == Ed.Doc.ModifyFileName ? FileFlush::Scratch : FileFlush::ToDisk;
-    const WriteResult written = WriteSubtitleLines(SrtFileName, Lines, Encoding, CodePage, error, flush);
+    WriteResult written = WriteResult::NotWritten;
+    if (Encoding == TextEncoding::Ansi && Lines.AnsiBytes)
+        written = WriteFileReplacing(SrtFileName, *Lines.AnsiBytes, error) ? WriteResult::Written
+                                                                            : WriteResult::NotWritten;
+    else if (Lines.Stream)
+        written = WriteSubtitleLines(SrtFileName, Lines.Stream, Encoding, CodePage, error, flush);
+    else
+        written = WriteSubtitleLines(SrtFileName, Lines.List, Encoding, CodePage, error, flush);
     if (written == WriteResult::Written)
         return true;
     if (written == WriteResult::NotEncoded)
@@ -332,7 +382,7 @@ TSaveFileState SaveObjectFile(Editor& Ed, const QString& SrtFileName, TFilePrope
     const SubtitleKind kind = Doc.SubTitleFileProperties.Subtitles;
     if (!SelectOnly)
         Doc.SecTimeList = Doc.TimeList();
-    QStringList lines;
+    FileLines lines;
     Rewritten changed;
     if (!BuildFileLines(Ed, SrtFileName, FileProperties, SelectOnly, lines, changed))
         return state;
@@ -408,7 +458,10 @@ bool WriteTakenWorkingCopy(const WorkingCopyJob& Job, QString& Error)
         Error = QStringLiteral("不能写入文件");
         return false;
     }
-    const QStringList lines = BuildScriptLines(*Job.Doc, Job.Options);
+    const Document& doc = *Job.Doc;
+    const LineSource lines = [&doc, &Job](const std::function<void(QStringView)>& Put) {
+        ForEachScriptLine(doc, Job.Options, Put);
+    };
     if (WriteSubtitleLines(Job.FileName, lines, TextEncoding::Utf8Bom, 0, Error, FileFlush::Scratch) ==
         WriteResult::Written)
         return true;

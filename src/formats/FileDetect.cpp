@@ -165,7 +165,8 @@ public:
         : bytes_(Bytes)
     {
     }
-    // The next line ('' past the end).
+    // The next line ('' past the end), not copied: it lasts as long as the
+    // bytes do.
     QByteArray Next()
     {
         const qsizetype n = bytes_.size();
@@ -174,7 +175,7 @@ public:
         qsizetype i = at_;
         while (i < n && bytes_[i] != '\r' && bytes_[i] != '\n')
             ++i;
-        const QByteArray line = bytes_.mid(at_, i - at_);
+        const QByteArray line = QByteArray::fromRawData(bytes_.constData() + at_, i - at_);
         if (i < n && bytes_[i] == '\r' && i + 1 < n && bytes_[i + 1] == '\n')
             ++i;
         at_ = i + 1;

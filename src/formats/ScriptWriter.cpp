@@ -45,6 +45,19 @@ QString DialogTimeStr(const QString& TimeStr)
 
 namespace {
 
+// Appends DialogTimeStr(TimeStr), without building strings on the way for a
+// time already in normal form.
+void AppendDialogTime(QString& Out, QStringView TimeStr)
+{
+    if (!IsNormalTimeStr(TimeStr)) {
+        Out += DialogTimeStr(TimeStr.toString());
+        return;
+    }
+    Out += TimeStr.front() == u'0' ? TimeStr.sliced(1, 7) : TimeStr.first(8);
+    Out += u'.';
+    Out += TimeStr.sliced(9, 2);
+}
+
 // The fields of a prefix with Name and Effect trimmed and the first field in
 // the form of Subtitles (see RestoreDialog).
 QStringList PrefixFieldsOf(const QString& Dialog, SubtitleKind Subtitles)
@@ -106,24 +119,27 @@ QString RestoreDialog(const Document& Doc, int Index, SubtitleKind Subtitles)
         parts.Tail = f.size() > 3 ? u',' + f.mid(3).join(u',') : QString();
     }
     const QString timeLine = Doc.WrittenTimeLine(Index);
-    const QString start = DialogTimeStr(GetStartTime(timeLine));
-    const QString end = DialogTimeStr(GetEndTime(timeLine));
+    // The start and end times as GetStartTime and GetEndTime cut them.
+    const QStringView startTime = QStringView(timeLine).left(12);
+    const QStringView endTime = QStringView(timeLine).right(12);
     const qsizetype count = parts.Fields.size();
     if (parts.Plain) {
         if (count == 1)
             return parts.Head;
         QString r;
-        r.reserve(parts.Head.size() + start.size() + end.size() + parts.Tail.size() + 2);
+        r.reserve(parts.Head.size() + parts.Tail.size() + 2 * 11 + 2);
         r += parts.Head;
         r += u',';
-        r += start;
+        AppendDialogTime(r, startTime);
         if (count > 2) {
             r += u',';
-            r += end;
+            AppendDialogTime(r, endTime);
         }
         r += parts.Tail;
         return r;
     }
+    const QString start = DialogTimeStr(startTime.toString());
+    const QString end = DialogTimeStr(endTime.toString());
     QStringList fields = parts.Fields;
     auto set = [&fields](int Field, const QString& Value) {
         if (Field < fields.size())
@@ -163,7 +179,14 @@ void CheckScriptHead(const Document& Doc, QStringList& List)
     }
 }
 
-QStringList BuildScriptLines(const Document& Doc, const ScriptWriterOptions& Options)
+namespace {
+
+// Hands the lines of the file of Doc to Put(QStringView Line, int Entry) in
+// order, Entry the entry of a "Dialogue:" line and -1 for the others. The
+// view lasts only for the call. True when bilingual pairs are to share their
+// left margin afterwards (see BuildScriptLines).
+template <class PutLine>
+bool EmitScriptLines(const Document& Doc, const ScriptWriterOptions& Options, PutLine&& Put)
 {
     const SubtitleKind kind = Options.Subtitles;
     QStringList copy = Doc.ScriptHeadList();
@@ -171,17 +194,22 @@ QStringList BuildScriptLines(const Document& Doc, const ScriptWriterOptions& Opt
         CheckScriptHead(Doc, copy);
     const QString eventsFormat = copy.takeLast();
     const QString eventsHeader = copy.takeLast();
-    QStringList lines = copy;
+    auto putAll = [&Put](const QStringList& Lines) {
+        for (const QString& line : Lines)
+            Put(QStringView(line), -1);
+    };
+    putAll(copy);
 
     if (Options.Attachments) {
-        lines << *Options.Attachments;
+        putAll(*Options.Attachments);
     } else {
         if (Options.Fonts)
-            lines << Doc.FontsList();
+            putAll(Doc.FontsList());
         if (Options.Graphics)
-            lines << Doc.GraphicsList();
+            putAll(Doc.GraphicsList());
     }
-    lines << eventsHeader << eventsFormat;
+    Put(QStringView(eventsHeader), -1);
+    Put(QStringView(eventsFormat), -1);
 
     // The other events, trimmed as a whole, each before the entry it came
     // before in the file.
@@ -199,7 +227,7 @@ QStringList BuildScriptLines(const Document& Doc, const ScriptWriterOptions& Opt
     qsizetype nextOther = 0;
     auto putOthersBefore = [&](int Index) {
         for (; nextOther < otherOrder.size() && places.value(otherOrder.at(nextOther)) <= Index; ++nextOther)
-            lines << trimmed.at(otherOrder.at(nextOther) - firstKept);
+            Put(QStringView(trimmed.at(otherOrder.at(nextOther) - firstKept)), -1);
     };
 
     const DocumentServices& services = Options.Services;
@@ -214,9 +242,8 @@ QStringList BuildScriptLines(const Document& Doc, const ScriptWriterOptions& Opt
         const int p = partnerOf(Index);
         return p < 0 || IsDialog(SetSoftCr(Doc.Items().at(p), Options.MergeDialog, Doc.CRType));
     };
-    QList<int> written;
-    QList<qsizetype> lineOf(Doc.Count(), -1);
-    lines.reserve(lines.size() + Doc.Count());
+    // One buffer for every "Dialogue:" line: it keeps its room from line to line.
+    QString line;
     for (int i = 0; i < Doc.Count(); ++i) {
         putOthersBefore(i);
         if (Options.SelectOnly && !Doc.Selection.Selected(i))
@@ -230,17 +257,36 @@ QStringList BuildScriptLines(const Document& Doc, const ScriptWriterOptions& Opt
         if (services.CheckDialog && (!pairs || pairIsDialog(i)) &&
             services.CheckDialog(Doc, text, marginL, Options.Head, i))
             prefix = SetScriptDialogFiled(prefix, ZeroPad(QString::number(marginL), 4), dfMarginL);
-        written << i;
-        lineOf[i] = lines.size();
-        // Built to its size: a file's worth of these lines is held at once.
-        QString line;
-        line.reserve(prefix.size() + kComma.size() + text.size());
+        line.resize(0);
         line += prefix;
         line += kComma;
         line += text;
-        lines << line;
+        Put(QStringView(line), i);
     }
     putOthersBefore(std::numeric_limits<int>::max());
+    return pairs;
+}
+
+} // namespace
+
+QStringList BuildScriptLines(const Document& Doc, const ScriptWriterOptions& Options)
+{
+    QStringList lines;
+    QList<int> written;
+    QList<qsizetype> lineOf(Doc.Count(), -1);
+    lines.reserve(Doc.ScriptHeadList().size() + Doc.Count());
+    const bool pairs = EmitScriptLines(Doc, Options, [&](QStringView Line, int Entry) {
+        if (Entry >= 0) {
+            written << Entry;
+            lineOf[Entry] = lines.size();
+        }
+        lines << Line.toString();
+    });
+    const DocumentServices& services = Options.Services;
+    auto partnerOf = [&](int Index) {
+        int p = Index;
+        return services.IsDoubleLanguageLineD(Doc, p) && p != Index && p >= 0 && p < Doc.Count() ? p : -1;
+    };
 
     if (pairs) {
         auto marginOf = [&](qsizetype Line) {
@@ -264,4 +310,17 @@ QStringList BuildScriptLines(const Document& Doc, const ScriptWriterOptions& Opt
         }
     }
     return lines;
+}
+
+void ForEachScriptLine(const Document& Doc, const ScriptWriterOptions& Options,
+                       const std::function<void(QStringView)>& Put)
+{
+    // Pairs sharing a margin change lines already built: those files are
+    // built whole first.
+    if (Options.LeftAlign && Options.Services.IsDoubleLanguageLineD) {
+        for (const QString& line : BuildScriptLines(Doc, Options))
+            Put(QStringView(line));
+        return;
+    }
+    EmitScriptLines(Doc, Options, [&Put](QStringView Line, int) { Put(Line); });
 }

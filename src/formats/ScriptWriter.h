@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class Document;
@@ -45,6 +46,10 @@ struct ScriptWriterOptions {
 // last two lines the events header and format; the entries' times are
 // Doc.WrittenTimeLine, their texts in Doc's line-break output mode.
 QStringList BuildScriptLines(const Document& Doc, const ScriptWriterOptions& Options);
+// The same lines handed to Put one at a time as they are built, so that a
+// file's worth of them is never held at once. A view lasts only for its call.
+void ForEachScriptLine(const Document& Doc, const ScriptWriterOptions& Options,
+                       const std::function<void(QStringView)>& Put);
 
 // The "Dialogue:" prefix of entry Index for Subtitles (SSA: the first field
 // "Marked=" and its digits; ASS: no "Marked="), its times taken from

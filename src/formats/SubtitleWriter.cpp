@@ -14,7 +14,9 @@ const QString kSoftBreak = QStringLiteral("\\n");
 QString SetSoftCr(const QString& SubTitleStr, bool MergeDialog, int CRType)
 {
     const QString& s = SubTitleStr;
-    if (s.contains(kBilingualSecondLineStyle))
+    // Hard breaks without merged dialogues leave every text as it is: the
+    // usual case needs no look at the text.
+    if ((!MergeDialog && CRType != 1 && CRType != 2) || s.contains(kBilingualSecondLineStyle))
         return s;
     int mode = CRType;
     const QString bare = TrimCtl(StripTags(s));

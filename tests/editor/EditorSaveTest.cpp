@@ -269,6 +269,40 @@ TEST_F(EditorSaveTest, UnmappableCharacterOkWritesUtf8)
     EXPECT_EQ(fp.CodePage, 1252);
 }
 
+// A script is built line by line as it is written; in ANSI its characters
+// are still checked against the page first.
+TEST_F(EditorSaveTest, AnsiScriptIsCheckedBeforeItIsWritten)
+{
+    setEntries({U("plain"), U("x中y")}, {TL(0, 1000), TL(2000, 3000)});
+    const QString name = path(QStringLiteral("script.ass"));
+    {
+        TFileProperties fp = Props(SubtitleKind::Ass, TextEncoding::Ansi, 936);
+        ScriptedMsgBox boxes;
+        ASSERT_TRUE(SaveObjectFile(ed, name, fp, false).Saved);
+        EXPECT_TRUE(boxes.shown().empty());
+        const QByteArray bytes = ReadBytes(name);
+        EXPECT_TRUE(bytes.startsWith("[Script Info]\r\n"));
+        EXPECT_TRUE(bytes.endsWith(",x\xD6\xD0y\r\n")) << bytes.right(40).toStdString();
+    }
+    {
+        TFileProperties fp = Props(SubtitleKind::Ass, TextEncoding::Ansi, 1252);
+        ScriptedMsgBox boxes({IDCANCEL});
+        EXPECT_EQ(SaveObjectFile(ed, name, fp, false), (TSaveFileState{true, false}));
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_TRUE(boxes.shown().front().text.contains(U("的字符 “中”(U+4E2D)。")));
+        EXPECT_TRUE(ReadBytes(name).endsWith(",x\xD6\xD0y\r\n"));
+    }
+    {
+        TFileProperties fp = Props(SubtitleKind::Ass, TextEncoding::Ansi, 1252);
+        ScriptedMsgBox boxes({IDOK});
+        EXPECT_EQ(SaveObjectFile(ed, name, fp, false), (TSaveFileState{true, true}));
+        EXPECT_EQ(fp.Encoding, TextEncoding::Utf8);
+        const QByteArray bytes = ReadBytes(name);
+        EXPECT_TRUE(bytes.startsWith("[Script Info]\r\n"));
+        EXPECT_TRUE(bytes.endsWith(",x\xE4\xB8\xADy\r\n"));
+    }
+}
+
 TEST_F(EditorSaveTest, AnsiCodePageZeroBecomesTheSystemPage)
 {
     setEntries({U("中文")}, {TL(0, 1000)});

@@ -72,16 +72,29 @@ TEST(ScriptWriterTest, RestoreDialogEqualsSettingTheFieldsOneByOne)
         "",
         "Dialogue: \u00A0a,1,2,S,,0,0,0,b\u00A0",
     };
-    const QString timeLine = QStringLiteral("01:02:03,456 --> 12:34:56,789");
-    for (int kind : {2, 3}) {
-        for (const char* prefix : prefixes) {
-            Document doc;
-            const QString dialog = QString::fromUtf8(prefix);
-            // Twice, as a run of entries with the same prefix.
-            for (int i = 0; i < 2; ++i)
-                ASSERT_TRUE(doc.InsertEntry(i, QStringLiteral("t"), timeLine, dialog));
-            for (int i = 0; i < 2; ++i)
-                EXPECT_EQ(RestoreDialog(doc, i, SubtitleKind(kind)), stepByStep(dialog, timeLine, kind)) << prefix << " " << kind;
+    // Times in normal form are cut in place; the others go through DialogTimeStr.
+    const char* const timeLines[] = {
+        "01:02:03,456 --> 12:34:56,789",
+        "1:2:3,4 --> 5:06:07,800",
+        "00:00:01.000 --> 00:00:02.000",
+        "24:00:00,000 --> 99:60:60,000",
+        "00:00:01,000-->00:00:02,000",
+        "00:00:01,000",
+        "",
+    };
+    for (const char* line : timeLines) {
+        const QString timeLine = QString::fromLatin1(line);
+        for (int kind : {2, 3}) {
+            for (const char* prefix : prefixes) {
+                Document doc;
+                const QString dialog = QString::fromUtf8(prefix);
+                // Twice, as a run of entries with the same prefix.
+                for (int i = 0; i < 2; ++i)
+                    ASSERT_TRUE(doc.InsertEntry(i, QStringLiteral("t"), timeLine, dialog));
+                for (int i = 0; i < 2; ++i)
+                    EXPECT_EQ(RestoreDialog(doc, i, SubtitleKind(kind)), stepByStep(dialog, timeLine, kind))
+                        << prefix << " " << kind << " " << line;
+            }
         }
     }
 }
@@ -132,6 +145,10 @@ TEST(ScriptWriterTest, SectionsAndEntriesFollowTheOptions)
         const QStringList before = doc.ScriptHeadList();
         const QStringList lines = BuildScriptLines(doc, o);
         EXPECT_EQ(doc.ScriptHeadList(), before) << c.name;
+        // Handed out one at a time, the same lines.
+        QStringList streamed;
+        ForEachScriptLine(doc, o, [&streamed](QStringView Line) { streamed << Line.toString(); });
+        EXPECT_EQ(streamed, lines) << c.name;
         QStringList sections, texts;
         const qsizetype events = lines.indexOf(QStringLiteral("[Events]"));
         ASSERT_GT(events, 0) << c.name;
@@ -143,6 +160,38 @@ TEST(ScriptWriterTest, SectionsAndEntriesFollowTheOptions)
             texts << lines[i].section(u',', 9);
         EXPECT_EQ(sections.join(u',').toStdString(), c.sections) << c.name;
         EXPECT_EQ(texts.join(u',').toStdString(), c.texts) << c.name;
+    }
+}
+
+// Lines handed out one at a time are those of the whole file: other events
+// between and after the entries, leading codes, unused styles left out.
+TEST(ScriptWriterTest, LinesHandedOutOneByOneAreTheFilesLines)
+{
+    Document doc;
+    QStringList head;
+    CreateScriptHead(head, GetDefaultScriptHead(kAssScriptType, SubtitleKind::Ass, 384, 288), HeadComments());
+    doc.SetScriptHeadList(head);
+    ASSERT_TRUE(doc.SetEntries({QStringLiteral("a"), QStringLiteral("- b\r\n- c"), QStringLiteral("{\\i1}d")},
+                               {QStringLiteral("00:00:01,000 --> 00:00:02,000"),
+                                QStringLiteral("00:00:03,000 --> 00:00:04,000"), QStringLiteral("bad")},
+                               {kAssDefaultDialog, kAssDefaultDialog, kAssDefaultDialog}));
+    doc.SetOtherEventsList({QStringLiteral("Comment: 0,0:00:00.00,0:00:00.00,Default,,0,0,0,,one"),
+                            QStringLiteral("Comment: 0,0:00:00.00,0:00:00.00,Default,,0,0,0,,two")},
+                           {1, 3});
+    for (int variant = 0; variant < 4; ++variant) {
+        ScriptWriterOptions o;
+        o.Subtitles = variant % 2 ? SubtitleKind::Ssa : SubtitleKind::Ass;
+        o.SaveCheckStyle = variant >= 2;
+        o.MergeDialog = variant == 3;
+        if (variant == 1) {
+            o.LeadingCodes = QStringLiteral("{\\fs20}");
+            o.LeadingCodesExempt = QStringLiteral("d");
+        }
+        const QStringList lines = BuildScriptLines(doc, o);
+        ASSERT_TRUE(lines.contains(QStringLiteral("Comment: 0,0:00:00.00,0:00:00.00,Default,,0,0,0,,two")));
+        QStringList streamed;
+        ForEachScriptLine(doc, o, [&streamed](QStringView Line) { streamed << Line.toString(); });
+        EXPECT_EQ(streamed, lines) << variant;
     }
 }
 

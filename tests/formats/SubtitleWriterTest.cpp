@@ -181,6 +181,37 @@ TEST(EncodeSubtitleLinesTest, MarksAndLineEnds)
     EXPECT_EQ(bytes, QByteArray("a\0b\r\n", 5));
 }
 
+// A long ANSI file is encoded a piece of lines at a time: the bytes are those
+// of the whole text, and a character the page lacks is reported wherever it
+// stands.
+TEST(EncodeSubtitleLinesTest, LongAnsiTextInPiecesEqualsTheWholeText)
+{
+    QStringList lines;
+    for (int i = 0; i < 20000; ++i)
+        lines << U("第%1行，中文与 English 混排").arg(i);
+    QString whole = lines.join(U("\r\n")) + U("\r\n");
+    const LineSource source = [&lines](const std::function<void(QStringView)>& Put) {
+        for (const QString& line : std::as_const(lines))
+            Put(QStringView(line));
+    };
+    for (int codePage : {936, 950}) {
+        QByteArray bytes;
+        bool allFit = false;
+        ASSERT_TRUE(EncodeSubtitleLines(source, TextEncoding::Ansi, codePage, bytes, &allFit)) << codePage;
+        EXPECT_TRUE(allFit) << codePage;
+        EXPECT_TRUE(bytes == UnicodeToAnsiCP(whole, codePage)) << codePage;
+    }
+    // Past the first pieces, a character GBK lacks.
+    lines[15000] += QChar(0x0E01);
+    QByteArray bytes;
+    bool allFit = true;
+    ASSERT_TRUE(EncodeSubtitleLines(source, TextEncoding::Ansi, 936, bytes, &allFit));
+    EXPECT_FALSE(allFit);
+    whole = lines.join(U("\r\n")) + U("\r\n");
+    EXPECT_TRUE(bytes == UnicodeToAnsiCP(whole, 936));
+    EXPECT_FALSE(EncodeSubtitleLines(source, TextEncoding::Ansi, 12345, bytes, &allFit));
+}
+
 TEST(WriteFileReplacingTest, ReplacesOnlyWithCompleteFile)
 {
     QTemporaryDir dir;
