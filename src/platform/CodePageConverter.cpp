@@ -77,6 +77,11 @@ QString Decode(const QByteArray& Bytes, int CodePage, bool* Valid)
 {
     if (Valid)
         *Valid = true;
+    // Well-formed UTF-8 decodes the same either way; Qt's decoder is the
+    // faster one for a large file. It drops a leading byte-order mark, which
+    // is a character here.
+    if (CodePage == 65001 && !Bytes.startsWith("\xEF\xBB\xBF") && Bytes.isValidUtf8())
+        return QString::fromUtf8(Bytes);
     Converter conv = open(CodePage);
     if (!conv) {
         if (Valid)

@@ -84,6 +84,33 @@ TEST(CodePageConverter, InvalidBytesAreMarkedNotDropped)
     EXPECT_FALSE(valid);
 }
 
+// Well-formed UTF-8 takes the quick way; what it gives is what the page's
+// converter gives: every character, a NUL, a non-character, a BOM kept.
+TEST(CodePageConverter, WellFormedUtf8DecodesEveryCharacter)
+{
+    const struct {
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {QByteArray("abc"), QStringLiteral("abc")},
+        {QByteArray("\xE4\xB8\xAD\xE6\x96\x87"), QString::fromUtf16(u"中文")},
+        {QByteArray("\xF0\x9F\x98\x80!"), QString::fromUtf16(u"\U0001F600!")},
+        {QByteArray("a\0b", 3), QString::fromUtf16(u"a\u0000b", 3)},
+        {QByteArray("\xEF\xBF\xBE"), QString(QChar(0xFFFE))},
+        {QByteArray("\xEF\xBB\xBFx"), QString(QChar(0xFEFF)) + u'x'},
+        {QByteArray(), QString()},
+    };
+    for (const auto& c : cases) {
+        bool valid = false;
+        EXPECT_EQ(CodePageConverter::Decode(c.bytes, 65001, &valid), c.text) << c.bytes.toHex().constData();
+        EXPECT_TRUE(valid);
+    }
+    // A surrogate written as UTF-8 is not well-formed: the converter marks it.
+    bool valid = true;
+    EXPECT_TRUE(CodePageConverter::Decode(QByteArray("\xED\xA0\x80"), 65001, &valid).contains(QChar(0xFFFD)));
+    EXPECT_FALSE(valid);
+}
+
 TEST(CodePageConverter, UnknownCodePageGivesNothing)
 {
     bool ok = true;
