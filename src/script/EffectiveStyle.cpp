@@ -13,6 +13,7 @@
 #include "script/ScriptHead.h"
 #include "script/TransformTags.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -325,13 +326,62 @@ QString KalaOkStyleCaption(const QStringList& StyleBoxItems)
     return QStringLiteral("设置整体布局...");
 }
 
+namespace {
+
+// The codes of the look a reset tag gives, GetViewCmdStr of its view against
+// Def. A save asks for them once per entry, mostly for the same few styles:
+// they are kept while nothing they are made of changes (the document, its
+// head and kind, the grid's style, the default look, the font languages and
+// names). A head or font table changed in place no longer shares its data
+// with the kept copy, so the comparison sees the change.
+QString ResetTagCodes(const ViewState& State, const QString& Tag, const TStyle& Def, int FontLcid)
+{
+    auto make = [&] { return GetViewCmdStr(GetSubTitleView(State, Tag, -1), Def, FontLcid); };
+    // A selection in the line editor chooses the look by its own text.
+    if (State.OneEntrySelected && State.SelLength > 0)
+        return make();
+    struct Kept {
+        const Document* Doc = nullptr;
+        SubtitleKind Kind = SubtitleKind::None;
+        QStringList Head;
+        QString GridStyle;
+        bool Batch = false;
+        bool TransformEditMode = false;
+        TStyle Def;
+        int FontLcid = 0;
+        int DefaultLcid = 0;
+        QStringList FontTable;
+        QHash<QString, QString> Codes;
+    };
+    thread_local Kept kept;
+    const Document* doc = State.Doc;
+    const SubtitleKind kind = doc ? doc->SubTitleFileProperties.Subtitles : SubtitleKind::None;
+    const QStringList head = doc ? doc->ScriptHeadList() : QStringList();
+    const int defaultLcid = FontNameDefaultLcid();
+    const QStringList& fontTable = TtfNameTable();
+    if (kept.Doc != doc || kept.Kind != kind || kept.Head != head || kept.GridStyle != State.GridStyle ||
+        kept.Batch != State.Batch || kept.TransformEditMode != State.TransformEditMode || !(kept.Def == Def) ||
+        kept.FontLcid != FontLcid || kept.DefaultLcid != defaultLcid || kept.FontTable != fontTable) {
+        kept = Kept{doc, kind, head, State.GridStyle, State.Batch, State.TransformEditMode, Def, FontLcid,
+                    defaultLcid, fontTable, {}};
+    }
+    const auto at = kept.Codes.constFind(Tag);
+    if (at != kept.Codes.cend())
+        return *at;
+    const QString codes = make();
+    kept.Codes.insert(Tag, codes);
+    return codes;
+}
+
+} // namespace
+
 QString EquivalentStyleText(const ViewState& State, const QString& Text, const QString& StyleName, int FontLcid)
 {
     const TStyle def = DefaultStyle();
-    QString text = GetViewCmdStr(GetSubTitleView(State, QStringLiteral("{\\r") + StyleName + u'}', -1), def, FontLcid) + Text;
+    QString text = ResetTagCodes(State, QStringLiteral("{\\r") + StyleName + u'}', def, FontLcid) + Text;
     const QString reset = GetResetTag(text, 0, false);
     if (!reset.isEmpty()) {
-        const QString codes = DelBraces(GetViewCmdStr(GetSubTitleView(State, reset, -1), def, FontLcid));
+        const QString codes = DelBraces(ResetTagCodes(State, reset, def, FontLcid));
         text.replace(DelBraces(reset), codes);
     }
     return text;

@@ -5,6 +5,7 @@
 // file, the text export, the source view and the dash-line options.
 #include "commands/file/FileMenuCommands.h"
 
+#include "common/FakePlayer.h"
 #include "common/ScriptedFileHost.h"
 #include "common/TestSupport.h"
 #include "core/CodePages.h"
@@ -16,6 +17,7 @@
 #include "editor/Editor.h"
 #include "shell/Composition.h"
 #include "editor/FileCommands.h"
+#include "editor/PlayerControl.h"
 #include "editor/RecentFiles.h"
 #include "editor/Settings.h"
 #include "editor/ShellCommands.h"
@@ -29,6 +31,7 @@
 
 #include <memory>
 
+using testsupport::FakePlayer;
 using testsupport::ReadBytes;
 using testsupport::ScriptedFileHost;
 using testsupport::ScriptedMsgBox;
@@ -442,7 +445,9 @@ TEST_F(FileMenuCommandsTest, TextExportAsksAboutCodesOnlyWhenThereAreAny)
 
 // The source view shows the document as its own kind is written; the
 // player's working copy, which the view was shown, is the ASS working copy
-// again afterwards, as it is from the open on, for LRC and SRT alike.
+// again for the player, as it is from the open on, for LRC and SRT alike: a
+// running player has it rewritten on another thread and reloads it, a
+// player started later rewrites it at its start.
 TEST_F(FileMenuCommandsTest, SourceViewShowsTheOwnKindAndThePlayerKeepsItsAssCopy)
 {
     const struct {
@@ -453,31 +458,49 @@ TEST_F(FileMenuCommandsTest, SourceViewShowsTheOwnKindAndThePlayerKeepsItsAssCop
         {"song.lrc", "[ti:Song]\r\n[00:01.00]First\r\n[00:03.00]Second\r\n", "[00:01.00]changed"},
         {"film.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\n{\\pos(10,20)}First\r\n\r\n", "00:00:01,000 --> 00:00:02,000\r\nchanged"},
     };
+    const QString film = File("film.mkv", "film");
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        host.OpenAnswers = {{File(c.Name, c.Bytes)}};
-        ASSERT_TRUE(Action_OpenExecute(*ed));
-        const auto isAssCopy = [&] {
-            const QString copy = QString::fromUtf8(ReadBytes(ed->Doc.ModifyFileName));
-            return copy.contains(QStringLiteral("[Script Info]")) && copy.contains(QStringLiteral("\r\nDialogue: "));
-        };
-        EXPECT_TRUE(isAssCopy()) << "the copy written at the open";
-        Change();
-        host.SourceViews.clear();
-        host.SourceTexts.clear();
-        ed->Actions.Execute(QStringLiteral("Action_ShowSubtitleFile"));
-        ASSERT_EQ(host.SourceViews.size(), 1);
-        EXPECT_EQ(host.SourceViews.first(), U("目标文件代码...|") + ed->Doc.ModifyFileName);
-        ASSERT_EQ(host.SourceTexts.size(), 1);
-        EXPECT_TRUE(host.SourceTexts.first().contains(QString::fromLatin1(c.Shown))) << host.SourceTexts.first().toStdString();
-        EXPECT_FALSE(host.SourceTexts.first().contains(QStringLiteral("Dialogue:")));
-        EXPECT_TRUE(isAssCopy()) << "the copy after the view";
-        EXPECT_TRUE(QString::fromUtf8(ReadBytes(ed->Doc.ModifyFileName)).contains(QStringLiteral("changed")));
-        // The flags are as they were: the change is still unsaved.
-        EXPECT_FALSE(ed->Doc.ModifySaved);
-        EXPECT_FALSE(ed->ViewEditingFile);
-        ed->Doc.ModifySaved = true;
-        ed->Doc.SourceSaved = true;
+        for (const bool playing : {false, true}) {
+            SCOPED_TRACE(std::string(c.Name) + (playing ? " playing" : " no player"));
+            host.OpenAnswers = {{File(c.Name, c.Bytes)}};
+            ASSERT_TRUE(Action_OpenExecute(*ed));
+            const auto isAssCopy = [&] {
+                const QString copy = QString::fromUtf8(ReadBytes(ed->Doc.ModifyFileName));
+                return copy.contains(QStringLiteral("[Script Info]")) && copy.contains(QStringLiteral("\r\nDialogue: "));
+            };
+            EXPECT_TRUE(isAssCopy()) << "the copy written at the open";
+            FakePlayer player;
+            if (playing) {
+                ASSERT_TRUE(player.OpenPaused(film));
+                ed->Player().SetPlayer(&player);
+            }
+            Change();
+            host.SourceViews.clear();
+            host.SourceTexts.clear();
+            ed->Actions.Execute(QStringLiteral("Action_ShowSubtitleFile"));
+            ASSERT_EQ(host.SourceViews.size(), 1);
+            EXPECT_EQ(host.SourceViews.first(), U("目标文件代码...|") + ed->Doc.ModifyFileName);
+            ASSERT_EQ(host.SourceTexts.size(), 1);
+            EXPECT_TRUE(host.SourceTexts.first().contains(QString::fromLatin1(c.Shown))) << host.SourceTexts.first().toStdString();
+            EXPECT_FALSE(host.SourceTexts.first().contains(QStringLiteral("Dialogue:")));
+            // The flags are as they were: the change is still unsaved.
+            EXPECT_FALSE(ed->Doc.ModifySaved);
+            EXPECT_FALSE(ed->ViewEditingFile);
+            if (playing) {
+                ed->Player().WaitForWorkingCopy();
+                EXPECT_TRUE(ed->Player().ReLoadSubTitles);
+            } else {
+                // The player's start brings it back.
+                ed->Player().WriteWorkingCopyForStart();
+                ed->Player().WaitForWorkingCopy();
+            }
+            EXPECT_TRUE(isAssCopy()) << "the copy after the view";
+            EXPECT_TRUE(QString::fromUtf8(ReadBytes(ed->Doc.ModifyFileName)).contains(QStringLiteral("changed")));
+            ed->Player().SetPlayer(nullptr);
+            ed->Player().ReLoadSubTitles = false;
+            ed->Doc.ModifySaved = true;
+            ed->Doc.SourceSaved = true;
+        }
     }
 }
 

@@ -249,6 +249,52 @@ TEST_F(EffectiveStyleTest, SubtitleCmdStrAndTheEquivalentStyleOfAnEntry)
     EXPECT_TRUE(withReset.endsWith(u'{' + expectedAlt.mid(1, expectedAlt.size() - 2) + Q("}b")));
 }
 
+// A style's codes are made once and kept; every change they depend on made
+// between two calls is seen: the head (also changed in place), the kind, the
+// grid's style, the default look and the font names and languages.
+TEST_F(EffectiveStyleTest, EquivalentStyleFollowsEveryChangeBetweenCalls)
+{
+    AssDoc a({Q("x")});
+    ViewState st = a.State();
+    auto direct = [&](const QString& Style, int Lcid) {
+        return GetViewCmdStr(GetSubTitleView(st, Q("{\\r") + Style + u'}', -1), DefaultStyle(), Lcid) + Q("a");
+    };
+    auto same = [&](const char* Step, const QString& Style, int Lcid) {
+        SCOPED_TRACE(Step);
+        EXPECT_EQ(EquivalentStyleText(st, Q("a"), Style, Lcid), direct(Style, Lcid));
+        EXPECT_EQ(EquivalentStyleText(st, Q("a"), Style, Lcid), direct(Style, Lcid));
+    };
+    same("first", Q("Alt"), 0);
+    same("another style", Q("Default"), 0);
+    QStringList head = a.doc.ScriptHeadList();
+    const qsizetype alt = head.indexOf(GetScriptStyleStr(MakeStyle(Q("Alt"), 40, true), kAssScriptType, 0));
+    ASSERT_GE(alt, 0);
+    head[alt] = GetScriptStyleStr(MakeStyle(Q("Alt"), 60, true), kAssScriptType, 0);
+    a.doc.SetScriptHeadList(head);
+    same("the head changed", Q("Alt"), 0);
+    EXPECT_TRUE(EquivalentStyleText(st, Q("a"), Q("Alt"), 0).contains(Q("\\fs60")));
+    a.doc.SubTitleFileProperties.Subtitles = SubtitleKind::Srt;
+    same("an SRT document", Q("Alt"), 0);
+    a.doc.SubTitleFileProperties.Subtitles = SubtitleKind::Ass;
+    st.GridStyle = Q("Alt");
+    same("the grid's style, no style name", QString(), 0);
+    TStyle def = BuiltInDefaultStyle();
+    def.FontSize = 60;
+    SetDefaultStyleSource([def] { return def; });
+    same("the default look", Q("Alt"), 0);
+    SetDefaultStyleSource(nullptr);
+    // The font names, in place, and the languages.
+    head[alt] = GetScriptStyleStr(MakeStyle(Q("Alt"), 60, true), kAssScriptType, 0).replace(Q("Arial"), Q("Alpha"));
+    a.doc.SetScriptHeadList(head);
+    same("a named font", Q("Alt"), 0);
+    TtfNameTable()[0] = Q("1033,Alpha;2052,阿尔法二;");
+    same("the name table changed in place", Q("Alt"), 0);
+    EXPECT_TRUE(EquivalentStyleText(st, Q("a"), Q("Alt"), 0).contains(Q("阿尔法二")));
+    same("English names", Q("Alt"), kEnglishLcid);
+    SetFontNameDefaultLcid(1033);
+    same("the default language", Q("Alt"), 0);
+}
+
 TEST_F(EffectiveStyleTest, KaraokeBlockLastsTheWholeEntry)
 {
     const QString line = Q("00:00:01,000 --> 00:00:03,500");

@@ -241,12 +241,13 @@ void Action_ShowSubtitleFileExecute(Editor& Ed)
     SaveModifyFile(Ed, false);
     Ed.ViewEditingFile = false;
     Ed.Files().ShowSourceView(Ed.Actions.CaptionOf(QStringLiteral("Action_ShowSubtitleFile")), doc.ModifyFileName);
-    // The view has read the document in its own kind; the player's copy is
-    // the ASS working copy again.
-    if (!IsScriptKind(doc.SubTitleFileProperties.Subtitles))
-        SaveModifyFile(Ed, false);
     doc.SourceSaved = sourceSaved;
     doc.ModifySaved = modifySaved;
+    // The view has read the document in its own kind; the player's copy is
+    // the ASS working copy again: a running player gets it written on
+    // another thread and reloads it, a player started later rewrites it.
+    if (!IsScriptKind(doc.SubTitleFileProperties.Subtitles) && Ed.Player().Runs())
+        Ed.Player().LoadOSD(Ed.Actions.IsChecked(ActionId::Action_ShowOSD));
 }
 
 void DashLineOptionClick(Editor& Ed, bool LeftAlign)
