@@ -5,8 +5,8 @@
 // Chinese and an English entry), in the program as it is composed, offscreen.
 // Each command on all entries and on one entry in the middle, then its undo
 // and its redo when it made an undo step (the document goes back with one
-// more undo). Modal dialogs are answered with their OK button as soon as
-// they show, message boxes with their first button; a tool window the
+// more undo). Modal dialogs and message boxes are answered with their OK
+// button (else their default one) as soon as they show; a tool window the
 // command leaves open is closed afterwards. "held" is the longest time the
 // window's thread went without returning to its event loop: the freeze a
 // user would see. Commands of the player, the DV film and LRC documents are
@@ -14,7 +14,6 @@
 //   ui_window_commands_bench [entry count] [regular expression of names]
 #include "EntryPanesWindow.h"
 
-#include "core/MsgBox.h"
 #include "core/TimeCode.h"
 #include "editor/FileCommands.h"
 #include "ui/shell/MainForm.h"
@@ -22,6 +21,9 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QClipboard>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
@@ -124,10 +126,11 @@ private:
             return;
         }
         if (since_.elapsed() > 2000) {
+            since_.start();
             if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->reject();
+                QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
             else
-                modal->close();
+                QMetaObject::invokeMethod(modal, &QWidget::close, Qt::QueuedConnection);
         }
     }
     static void answer(QWidget* Modal)
@@ -141,10 +144,12 @@ private:
                 (!ok && b->isDefault()))
                 ok = b;
         }
+        // Queued: the click may open the next box, which this timer must
+        // be free to answer.
         if (ok)
-            ok->click();
+            QMetaObject::invokeMethod(ok, &QPushButton::click, Qt::QueuedConnection);
         else if (auto* dialog = qobject_cast<QDialog*>(Modal))
-            dialog->accept();
+            QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
     }
     QTimer timer_;
     QPointer<QWidget> seen_;
@@ -204,19 +209,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot write the document\n");
         return 1;
     }
-    SetMsgBoxHandler([](QObject*, const QString&, int Flags, const QString&) {
-        switch (Flags & 0xF) {
-        case MB_YESNO:
-        case MB_YESNOCANCEL: return int(IDYES);
-        case MB_ABORTRETRYIGNORE: return int(IDIGNORE);
-        case MB_RETRYCANCEL: return int(IDCANCEL);
-        default: return int(IDOK);
-        }
-    });
+    // The program's own message boxes: the answerer clicks them as it clicks
+    // dialogs, so a question splits a command's work as it does for a user.
     OutsideWorld world;
-    world.MessageBoxes = false;
     world.Network = false;
     world.Browser = false;
+    // Whatever asks at the start (or later) is answered.
+    ModalAnswerer answerer;
     std::unique_ptr<TMainForm> form = ComposeProgram(world);
     form->setGeometry(0, 0, 1200, 800);
     form->show();
@@ -235,7 +234,6 @@ int main(int argc, char** argv)
                 "entries");
 
     LoopWatch watch;
-    ModalAnswerer answerer;
     const auto select = [&](bool All) {
         doc.Selection.BrowBoxBeginUpdate();
         doc.Selection.ClearListBoxSelect();
@@ -272,6 +270,25 @@ int main(int argc, char** argv)
         }
         for (const bool all : {true, false}) {
             select(all);
+            // The entry editor's commands work on its text: it has the focus,
+            // its first characters selected, a change not yet applied for
+            // Apply and Undo, text on the clipboard for Paste.
+            if (name.startsWith(QLatin1String("Action_Edit")) && name != QLatin1String("Action_EditFont") &&
+                name != QLatin1String("Action_EditBackColor") && name != QLatin1String("Action_EditCountDown")) {
+                if (auto* edit = form->findChild<QTextEdit*>(QStringLiteral("SubTitleRichEdit"))) {
+                    edit->setFocus();
+                    QTextCursor c = edit->textCursor();
+                    c.movePosition(QTextCursor::Start);
+                    if (name == QLatin1String("Action_EditApplly") || name == QLatin1String("Action_EditUndo")) {
+                        c.insertText(QStringLiteral("x"));
+                        c.movePosition(QTextCursor::Start);
+                    }
+                    c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, 3);
+                    edit->setTextCursor(c);
+                }
+                QApplication::clipboard()->setText(QStringLiteral("贴上的文字"));
+                Settle();
+            }
             ed.Actions.Update(name);
             if (!ed.Actions.Find(name)->Enabled) {
                 std::printf("%-24s %-4s disabled\n", qPrintable(name), all ? "all" : "one");

@@ -38,12 +38,9 @@ TDoubleLanguage GetDoubleLanguageStatusD(const Document& Doc, bool Batch)
     const int n = Doc.Count();
     if (n < 2)
         return r;
-    QHash<QString, QList<int>> byTime;
-    for (int i = 0; i < n; ++i)
-        byTime[Doc.TimeList().at(i)].append(i);
     qint64 foreignPairs = 0;
     qint64 plainPairs = 0;
-    for (const QList<int>& group : std::as_const(byTime)) {
+    for (const QList<int>& group : Doc.TimeLineGroups()) {
         for (qsizetype a = 0; a + 1 < group.size(); ++a) {
             // Entry p is the first of as many pairs as entries follow it.
             const qint64 pairs = group.size() - 1 - a;

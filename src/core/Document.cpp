@@ -353,6 +353,11 @@ QList<int> Document::FindTimeLine(const QString& TimeLine) const
         }
         return found;
     }
+    return TimeLineGroups().value(TimeLine);
+}
+
+const QHash<QString, QList<int>>& Document::TimeLineGroups() const
+{
     if (!timeIndexValid_) {
         timeIndex_.clear();
         timeIndex_.reserve(Count());
@@ -360,7 +365,7 @@ QList<int> Document::FindTimeLine(const QString& TimeLine) const
             timeIndex_[times_[k]].append(k);
         timeIndexValid_ = true;
     }
-    return timeIndex_.value(TimeLine);
+    return timeIndex_;
 }
 
 void Document::RequestCurrentEntryRefresh()

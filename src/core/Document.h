@@ -86,6 +86,9 @@ public:
     // single-line changes (commands that move many lines one by one search
     // after each move).
     QList<int> FindTimeLine(const QString& TimeLine) const;
+    // Every time line with its entries in order: the index itself, built
+    // when there is none (valid until the entries change).
+    const QHash<QString, QList<int>>& TimeLineGroups() const;
 
     // View state shared by every view of this document.
     EntrySelection Selection;

@@ -1,6 +1,8 @@
 // Delimited items, number reading and writing, and small string routines.
 #include "core/TextItems.h"
 
+#include <algorithm>
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
@@ -193,11 +195,22 @@ int StrItemCount(const QString& S, const QString& Delimiter)
 {
     if (Delimiter.isEmpty())
         return 0;
-    const QString t = S + Delimiter;
-    int count = 0;
+    // The hits in S followed by Delimiter, found without joining the two.
     // Overlapping hits count separately: search again from the next character.
-    for (qsizetype hit = t.indexOf(Delimiter); hit >= 0; hit = t.indexOf(Delimiter, hit + 1))
+    int count = 0;
+    for (qsizetype hit = S.indexOf(Delimiter); hit >= 0; hit = S.indexOf(Delimiter, hit + 1))
         ++count;
+    // Hits that reach into the added delimiter (the last one is the delimiter
+    // itself): the end of S begins the delimiter and its rest repeats it.
+    const QStringView s(S);
+    const QStringView d(Delimiter);
+    const qsizetype n = s.size();
+    const qsizetype length = d.size();
+    for (qsizetype at = std::max<qsizetype>(0, n - length + 1); at <= n; ++at) {
+        const qsizetype inS = n - at;
+        if (s.sliced(at) == d.first(inS) && d.first(length - inS) == d.sliced(inS))
+            ++count;
+    }
     return count;
 }
 

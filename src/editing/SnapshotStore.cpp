@@ -162,28 +162,14 @@ void SnapshotStore::Delete(const QString& Dir, const QString& Base)
 
 bool WriteUndoLines(const QString& Path, const QStringList& Lines, QString& Error)
 {
-    QByteArray bytes;
-    if (!EncodeSubtitleLines(Lines, TextEncoding::Utf8Bom, 0, bytes))
-        return false;
-    // Written beside and renamed over, as every file; but not flushed to the
-    // disk: these files are of this session only, and a flush per file made
-    // each snapshot wait for the disk.
-    const QString part = Path + QStringLiteral(".part");
-    QFile file(part);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
-        !file.flush()) {
-        Error = file.errorString();
-        file.close();
-        QFile::remove(part);
-        return false;
-    }
-    file.close();
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(Path).constData()) != 0) {
-        Error = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(part);
-        return false;
-    }
-    return true;
+    // Written beside and renamed over, as every file, a piece at a time as
+    // it is encoded; but not flushed to the disk: these files are of this
+    // session only, and a flush per file made each snapshot wait for the disk.
+    const WriteResult written =
+        WriteSubtitleLines(Path, Lines, TextEncoding::Utf8Bom, 0, Error, FileFlush::Scratch);
+    if (written == WriteResult::NotEncoded && Error.isEmpty())
+        Error = Path;
+    return written == WriteResult::Written;
 }
 
 bool ReadUndoLines(const QString& Path, QStringList& Lines, QString& Error)

@@ -146,6 +146,18 @@ TEST_F(ManualBilingualDocTest, DoubleEntryTracksAreAlignedToTheShorterLanguageBy
     EXPECT_EQ(f.Unmatched, 3);
 }
 
+// Several entries of the longer language on one time line, out of order: the
+// first of them in the document is the partner, the others stay unmatched.
+TEST_F(ManualBilingualDocTest, TheFirstEntryOnATimeLineIsThePartner)
+{
+    Load({{3, "Three a"}, {3, "Three b"}, {3, "三"}, {1, "一"}, {1, "One"}, {2, "Two"}});
+    const ManualBilingualGrid g = ManualBilingualGrid::FromDocument(ed->Doc, false, true);
+    EXPECT_EQ(g.Tracks[0].Cells, QStringList({U("三"), U("一")}));
+    EXPECT_EQ(g.Tracks[1].Cells, QStringList({"Three a", "One"}));
+    EXPECT_EQ(g.Tracks[1].TimeList, QStringList({Line(3), Line(1)}));
+    EXPECT_EQ(g.Unmatched, 2);
+}
+
 // ---- the grid operations ------------------------------------------------------------
 
 TEST(ManualBilingualGridTest, SplitDividesTheTimeByTheTagFreeLengths)

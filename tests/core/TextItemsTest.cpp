@@ -81,9 +81,36 @@ TEST(TextItems, StrItemCount)
         {"l1\\Nl2\\Nl3", "\\N", 3},
         {"---", "--", 4}, // overlapping hits count separately
         {"abc", "", 0},
+        // Hits across the end of the text and the delimiter added to it.
+        {"a-", "--", 2},
+        {"aba", "aba", 2},
+        {"ab", "aba", 2},
+        {"xabab", "abab", 3},
+        {"\r", "\r\n", 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(StrItemCount(U(c.text), U(c.delimiter)), c.count) << c.text;
+    // The same count as the hits in the text with the delimiter added, over
+    // every text of up to five letters of a small alphabet.
+    const QStringList delimiters = {U("a"), U("ab"), U("aa"), U("aba"), U("abab"), U("\r\n")};
+    QStringList texts = {QString()};
+    for (int length = 1; length <= 5; ++length) {
+        const QStringList shorter = texts;
+        for (const QString& t : shorter) {
+            if (t.size() == length - 1)
+                for (const QChar c : U("ab\r"))
+                    texts << t + c;
+        }
+    }
+    for (const QString& d : delimiters) {
+        for (const QString& t : texts) {
+            const QString joined = t + d;
+            int expected = 0;
+            for (qsizetype hit = joined.indexOf(d); hit >= 0; hit = joined.indexOf(d, hit + 1))
+                ++expected;
+            EXPECT_EQ(StrItemCount(t, d), expected) << t.toStdString() << " / " << d.toStdString();
+        }
+    }
 }
 
 struct RoundCase {

@@ -11,6 +11,7 @@
 #include "core/UndoRecorder.h"
 #include "editor/Editor.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -121,8 +122,13 @@ ManualBilingualGrid ManualBilingualGrid::FromDocument(const Document& Doc, bool 
         g.SwitchLists();
     BilingualTrack work;
     QList<bool> used(g.Tracks[1].Cells.size(), false);
+    // The first entry of the other language on each time line.
+    QHash<QString, qsizetype> firstOn;
+    firstOn.reserve(g.Tracks[1].TimeList.size());
+    for (qsizetype k = g.Tracks[1].TimeList.size() - 1; k >= 0; --k)
+        firstOn.insert(g.Tracks[1].TimeList[k], k);
     for (qsizetype j = 0; j < g.Tracks[0].TimeList.size(); ++j) {
-        const qsizetype k = g.Tracks[1].TimeList.indexOf(g.Tracks[0].TimeList[j]);
+        const qsizetype k = firstOn.value(g.Tracks[0].TimeList[j], -1);
         if (k >= 0) {
             work.TimeList << g.Tracks[1].TimeList[k];
             work.DialogueList << g.Tracks[1].DialogueList[k];
