@@ -1,11 +1,11 @@
 // Delimited items, number reading and writing, and small string routines.
 #include "core/TextItems.h"
 
-#include <algorithm>
-
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <algorithm>
 
 #include <cmath>
 #include <limits>
