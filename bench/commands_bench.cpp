@@ -2,7 +2,9 @@
 // bilingual document (50,000 time lines, each with a Chinese and an English
 // entry), on the editor as the program composes it, with no window: each
 // command on all entries and on one entry in the middle, then its undo and
-// its redo when it made an undo step. Dialogs are answered here as a user
+// its redo when it made an undo step (a snapshot's files are written a
+// moment after the command in the program; here when the snapshot leaves
+// memory, and once alone at the end). Dialogs are answered here as a user
 // would answer them (OK with a change), message boxes with their first
 // button. One line per command; "-" where there was nothing to undo. Last,
 // an undo snapshot of the whole document alone, with the undo and redo that
@@ -243,6 +245,9 @@ int main(int argc, char** argv)
     // that read it back after one entry changed.
     load({middle}, middle);
     const double snapMs = Ms([&] { ed.UndoCommand(QStringLiteral("bench"), kUndoSnapshot, UndoItemKind::Snapshot); });
+    // Its files, written a moment after the command in the program.
+    const double filesMs = Ms([&] { ed.Undo.WriteSnapshots(); });
+    std::printf("%-28s %-5s %10.1f\n", "snapshot files (later)", "all", filesMs);
     doc.SetItem(middle, QStringLiteral("changed"));
     const double snapUndoMs = Ms([&] { ed.Actions.Execute(ActionId::Action_Undo); });
     const double snapRedoMs = Ms([&] { ed.Actions.Execute(ActionId::Action_Redo); });

@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -55,8 +56,11 @@ QString SnapshotStore::NewBaseName(const QString& Dir, const QDateTime& Now)
         QString base = kUndoFilePrefix + stamp;
         if (stampSeq_ > 0)
             base += QLatin1Char('-') + QString::number(stampSeq_);
-        // Every snapshot writes ".Txt" or ".Font" first.
-        if (Dir.isEmpty() || (!QFileInfo::exists(SnapshotPath(Dir, base, ".Txt")) &&
+        // Every snapshot writes ".Txt" or ".Font" first; one kept in memory
+        // may not have written them yet.
+        const QString path = QDir(Dir).filePath(base);
+        const bool taken = std::any_of(kept_.begin(), kept_.end(), [&](const Kept& k) { return k.path == path; });
+        if (Dir.isEmpty() || (!taken && !QFileInfo::exists(SnapshotPath(Dir, base, ".Txt")) &&
                               !QFileInfo::exists(SnapshotPath(Dir, base, ".Font"))))
             return base;
         ++stampSeq_;
@@ -78,8 +82,44 @@ void SnapshotStore::keep(Kept Snapshot)
 {
     std::erase_if(kept_, [&](const Kept& k) { return k.path == Snapshot.path; });
     kept_.push_front(std::move(Snapshot));
-    while (kept_.size() > size_t(kKeptSnapshots))
-        kept_.pop_back();
+    // The least recently used leave memory (never the one just kept); one
+    // still waiting for its files writes them first, one whose files could
+    // not be written stays.
+    for (auto k = kept_.end(); kept_.size() > size_t(kKeptSnapshots) && k != kept_.begin();) {
+        --k;
+        if (k->files == Files::Failed)
+            continue;
+        if (k->files == Files::Pending) {
+            QString error;
+            if (!writeFiles(*k, error)) {
+                k->files = Files::Failed;
+                if (unreported_.isEmpty())
+                    unreported_ = error;
+                continue;
+            }
+        }
+        k = kept_.erase(k);
+    }
+}
+
+bool SnapshotStore::writeFiles(Kept& Snapshot, QString& Error)
+{
+    QStringList written;
+    for (size_t k = 0; k < Snapshot.lists.size(); ++k) {
+        if (!Covers(Snapshot.set, kSnapshotFiles[k]))
+            continue;
+        const QString path = SnapshotPath(Snapshot.dir, Snapshot.base, kSnapshotFiles[k].ext);
+        if (!WriteUndoLines(path, Snapshot.lists[k], Error)) {
+            // A record without its files could not be restored.
+            for (const QString& w : written)
+                QFile::remove(w);
+            return false;
+        }
+        written.append(path);
+        Snapshot.stamps[k] = stampOf(path);
+    }
+    Snapshot.files = Files::Written;
+    return true;
 }
 
 const SnapshotStore::Kept* SnapshotStore::kept(const QString& Dir, const QString& Base, const SnapshotSet& Set)
@@ -90,7 +130,8 @@ const SnapshotStore::Kept* SnapshotStore::kept(const QString& Dir, const QString
             continue;
         if ((Set.entries && !k->set.entries) || (Set.annex && !k->set.annex))
             return nullptr;
-        for (size_t f = 0; f < k->stamps.size(); ++f) {
+        // Without its files the memory copy is the snapshot.
+        for (size_t f = 0; k->files == Files::Written && f < k->stamps.size(); ++f) {
             if (Covers(Set, kSnapshotFiles[f]) && stampOf(SnapshotPath(Dir, Base, kSnapshotFiles[f].ext)) != k->stamps[f])
                 return nullptr;
         }
@@ -100,27 +141,57 @@ const SnapshotStore::Kept* SnapshotStore::kept(const QString& Dir, const QString
     return nullptr;
 }
 
+namespace {
+
+// The lists Set covers, the others empty.
+SnapshotLists CoveredLists(const SnapshotSet& Set, const SnapshotLists& Lists)
+{
+    SnapshotLists covered;
+    for (size_t k = 0; k < Lists.size(); ++k) {
+        if (Covers(Set, kSnapshotFiles[k]))
+            covered[k] = Lists[k];
+    }
+    return covered;
+}
+
+} // namespace
+
 bool SnapshotStore::Write(const QString& Dir, const QString& Base, const SnapshotSet& Set,
                           const SnapshotLists& Lists, QString& Error)
 {
-    QStringList written;
-    Kept snapshot{QDir(Dir).filePath(Base), Set, {}, {}};
-    for (size_t k = 0; k < Lists.size(); ++k) {
-        if (!Covers(Set, kSnapshotFiles[k]))
-            continue;
-        const QString path = SnapshotPath(Dir, Base, kSnapshotFiles[k].ext);
-        if (!WriteUndoLines(path, Lists[k], Error)) {
-            // A record without its files could not be restored.
-            for (const QString& w : written)
-                QFile::remove(w);
-            return false;
-        }
-        written.append(path);
-        snapshot.lists[k] = Lists[k];
-        snapshot.stamps[k] = stampOf(path);
-    }
+    Kept snapshot{QDir(Dir).filePath(Base), Set, CoveredLists(Set, Lists), {}, Dir, Base, Files::Pending};
+    if (!writeFiles(snapshot, Error))
+        return false;
     keep(std::move(snapshot));
     return true;
+}
+
+void SnapshotStore::Keep(const QString& Dir, const QString& Base, const SnapshotSet& Set, const SnapshotLists& Lists)
+{
+    keep(Kept{QDir(Dir).filePath(Base), Set, CoveredLists(Set, Lists), {}, Dir, Base, Files::Pending});
+}
+
+bool SnapshotStore::WritePending(QString& Error)
+{
+    Error = unreported_;
+    unreported_.clear();
+    // The oldest first, as they were taken.
+    for (auto k = kept_.rbegin(); k != kept_.rend(); ++k) {
+        if (k->files != Files::Pending)
+            continue;
+        QString error;
+        if (!writeFiles(*k, error)) {
+            k->files = Files::Failed;
+            if (Error.isEmpty())
+                Error = error;
+        }
+    }
+    return Error.isEmpty();
+}
+
+bool SnapshotStore::HasPending() const
+{
+    return std::any_of(kept_.begin(), kept_.end(), [](const Kept& k) { return k.files == Files::Pending; });
 }
 
 bool SnapshotStore::Read(const QString& Dir, const QString& Base, const SnapshotSet& Set,
@@ -142,7 +213,7 @@ bool SnapshotStore::Read(const QString& Dir, const QString& Base, const Snapshot
         return false;
     }
     Lists = lists;
-    Kept snapshot{QDir(Dir).filePath(Base), Set, lists, {}};
+    Kept snapshot{QDir(Dir).filePath(Base), Set, lists, {}, Dir, Base, Files::Written};
     for (size_t k = 0; k < lists.size(); ++k) {
         if (Covers(Set, kSnapshotFiles[k]))
             snapshot.stamps[k] = stampOf(SnapshotPath(Dir, Base, kSnapshotFiles[k].ext));

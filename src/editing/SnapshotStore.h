@@ -4,7 +4,9 @@
 // the line files of the parked stacks. The lists of the last few snapshots
 // written or read are also kept in memory, sharing their texts with the
 // document: reading such a snapshot back, while its files are still the
-// ones written, decodes nothing.
+// ones written, decodes nothing. A snapshot may be kept before its files
+// are written (Keep): a command then does not wait for the disk; the files
+// follow (WritePending), at the latest when the snapshot leaves memory.
 #pragma once
 
 #include "editing/UndoRecord.h"
@@ -28,6 +30,16 @@ public:
     // gives the reason.
     bool Write(const QString& Dir, const QString& Base, const SnapshotSet& Set, const SnapshotLists& Lists,
                QString& Error);
+    // Keeps the lists Set covers in memory; their files are written by
+    // WritePending, or when the snapshot would leave memory.
+    void Keep(const QString& Dir, const QString& Base, const SnapshotSet& Set, const SnapshotLists& Lists);
+    // Writes the files of every snapshot kept without them. A snapshot whose
+    // files cannot be written stays in memory for good (it is still read
+    // back from there) and is not tried again; false with the reason then
+    // (also for such a failure met earlier, when a snapshot left memory).
+    bool WritePending(QString& Error);
+    // Whether a snapshot waits for its files.
+    bool HasPending() const;
     // Reads the lists Set covers; nothing is kept unless all read and the
     // three per-entry lists agree in length.
     bool Read(const QString& Dir, const QString& Base, const SnapshotSet& Set, SnapshotLists& Lists,
@@ -47,13 +59,23 @@ private:
         quint64 file = 0;
         bool operator==(const FileStamp&) const = default;
     };
+    // Whether a kept snapshot's files are on disk: written (and unchanged
+    // while the stamps say so), still to be written, or not writable (the
+    // memory copy is the only one).
+    enum class Files { Written, Pending, Failed };
     struct Kept {
         QString path; // Dir and base name
         SnapshotSet set;
         SnapshotLists lists;
         std::array<FileStamp, 8> stamps;
+        QString dir;
+        QString base;
+        Files files = Files::Written;
     };
     static FileStamp stampOf(const QString& Path);
+    // Writes the files of Snapshot and takes their stamps; on failure removes
+    // what it wrote.
+    static bool writeFiles(Kept& Snapshot, QString& Error);
     void keep(Kept Snapshot);
     // The kept lists of Dir/Base when they cover Set and the files are
     // unchanged; null otherwise.
@@ -62,6 +84,7 @@ private:
     QString lastStamp_;
     int stampSeq_ = 0;
     std::list<Kept> kept_; // the most recently used first
+    QString unreported_;   // why files could not be written as a snapshot left memory
 };
 
 // UTF-8 with byte-order mark, every line ended by CR LF; and back.

@@ -70,6 +70,9 @@ QString ListText(const QStringList& List)
 UndoEngine::UndoEngine(Document& Doc)
     : doc_(Doc)
 {
+    writeTimer_.setSingleShot(true);
+    writeTimer_.setInterval(kSnapshotWriteDelayMs);
+    connect(&writeTimer_, &QTimer::timeout, this, &UndoEngine::WriteSnapshots);
 }
 
 void UndoEngine::deleteSnapshotFiles(const QString& Record)
@@ -132,13 +135,25 @@ QString UndoEngine::DoKeep(const QString& ExecText, const QString& SubTitleText,
     const SnapshotLists lists = {doc_.Items(),          doc_.TimeList(),      doc_.ScriptDialogList(),
                                  doc_.ScriptHeadList(), doc_.LrcIDtagsList(), PlacedOtherEvents(doc_),
                                  doc_.FontsList(),      doc_.GraphicsList()};
-    QString error;
-    if (!snapshots_.Write(TempDir, base, SnapshotOf(SubTitleText), lists, error)) {
-        // A record without its files could not be restored: none is made.
-        MsgBox(nullptr, kStackErrorCaption, MB_ICONERROR, error, IDYES);
-        return QString();
-    }
+    // The files follow once the command is over and the window has shown
+    // its result: a command does not wait for the disk.
+    snapshots_.Keep(TempDir, base, SnapshotOf(SubTitleText), lists);
+    writeTimer_.start();
     return JoinRecordFields(fields);
+}
+
+void UndoEngine::WriteSnapshots()
+{
+    writeTimer_.stop();
+    QString error;
+    // A snapshot whose files cannot be written is still restored from memory.
+    if (!snapshots_.WritePending(error))
+        MsgBox(nullptr, kStackErrorCaption, MB_ICONERROR, error, IDYES);
+}
+
+bool UndoEngine::SnapshotsPending() const
+{
+    return snapshots_.HasPending();
 }
 
 void UndoEngine::UndoCommand(const QString& ExecText, const QString& SubTitleText, UndoItemKind Kind)
@@ -407,6 +422,8 @@ void UndoEngine::SaveUndoState()
 {
     if (UndoStateSaved)
         return;
+    // Parked records are read back from their files.
+    WriteSnapshots();
     QString error;
     const QDir dir(TempDir);
     if (TempDir.isEmpty() || !WriteUndoLines(dir.filePath(kRedoStackFile), RedoStackList, error) ||

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 
@@ -54,11 +55,18 @@ public:
     // Records one step before a change. Nothing while CanUndo is false or
     // the document has no entries.
     void UndoCommand(const QString& ExecText, const QString& SubTitleText, UndoItemKind Kind);
-    // One record of the present state, snapshot files written. Empty for an
-    // empty document (unless EvenWhenEmpty) or when a file cannot be written
-    // (the user is told).
+    // One record of the present state. Its snapshot is kept in memory and
+    // its files written a moment later (WriteSnapshots). Empty for an empty
+    // document (unless EvenWhenEmpty).
     QString DoKeep(const QString& ExecText, const QString& SubTitleText,
                    UndoItemKind Kind = UndoItemKind::Guess, bool EvenWhenEmpty = false);
+    // Writes the files of the snapshots taken since the last write; when
+    // they cannot be written the user is told (those snapshots are still
+    // restored, from memory). Runs by itself kSnapshotWriteDelayMs after
+    // the last snapshot, and before the stacks are parked.
+    void WriteSnapshots();
+    bool SnapshotsPending() const;
+    static constexpr int kSnapshotWriteDelayMs = 300;
     // Restores record DoStr; UndoOrRedo 0 = undo, 1 = redo. A snapshot that
     // cannot be read leaves the document as it was and gives false.
     bool RestoreDo(const QString& DoStr, int UndoOrRedo);
@@ -94,5 +102,6 @@ private:
 
     Document& doc_;
     SnapshotStore snapshots_;
+    QTimer writeTimer_;
     QSet<QString> parkedBases_;
 };

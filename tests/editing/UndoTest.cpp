@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -66,8 +67,11 @@ protected:
         ed->Actions.Update(Name);
         return *ed->Actions.Find(Name);
     }
+    // The snapshot files, once the snapshots taken so far are written (they
+    // are written a moment after the command).
     QStringList snapshotFiles() const
     {
+        ed->Undo.WriteSnapshots();
         return QDir(tmp.path()).entryList({"~Lum*"}, QDir::Files | QDir::Hidden);
     }
     // Clicks Undo (or Redo) while it is enabled, collecting the states.
@@ -223,9 +227,76 @@ TEST_F(UndoTest, SnapshotNamesStayUniqueWithinOneMillisecond)
     ASSERT_TRUE(other.Doc.SetEntries({"x"}, {kA}, {kPrefix}));
     const int before = snapshotFiles().size();
     other.UndoCommand("三", kUndoSnapshot, UndoItemKind::Snapshot);
+    other.Undo.WriteSnapshots();
     EXPECT_EQ(snapshotFiles().size(), before + 6);
     Action_UndoExecute(*ed);
     EXPECT_EQ(CaptureState(doc()), s0);
+}
+
+// A command does not wait for the disk: its snapshot is kept in memory and
+// its files written a moment later; undo meanwhile restores from memory.
+// Snapshots leaving memory and parked stacks write theirs first.
+TEST_F(UndoTest, SnapshotFilesFollowTheCommand)
+{
+    const auto files = [this] { return QDir(tmp.path()).entryList({"~Lum*"}, QDir::Files | QDir::Hidden); };
+    const DocumentState s0 = CaptureState(doc());
+    ed->UndoCommand("一", kUndoSnapshot, UndoItemKind::Snapshot);
+    doc().DeleteEntry(0);
+    EXPECT_TRUE(files().isEmpty());
+    EXPECT_TRUE(ed->Undo.SnapshotsPending());
+    Action_UndoExecute(*ed);
+    EXPECT_EQ(CaptureState(doc()), s0);
+    Action_RedoExecute(*ed);
+    QTRY_VERIFY_WITH_TIMEOUT(!ed->Undo.SnapshotsPending(), 5 * UndoEngine::kSnapshotWriteDelayMs);
+    EXPECT_FALSE(files().isEmpty());
+    ed->Undo.InitUndoState();
+
+    // More snapshots than are kept in memory, with no pause between them:
+    // the oldest write their files as they leave memory.
+    std::vector<DocumentState> states;
+    for (int i = 0; i < SnapshotStore::kKeptSnapshots + 2; ++i) {
+        states.push_back(CaptureState(doc()));
+        ed->UndoCommand("改", kUndoSnapshot, UndoItemKind::Snapshot);
+        doc().SetItem(0, QString::number(i));
+    }
+    EXPECT_TRUE(ed->Undo.SnapshotsPending());
+    EXPECT_EQ(files().size(), 6 * 2);
+    for (auto s = states.rbegin(); s != states.rend(); ++s) {
+        Action_UndoExecute(*ed);
+        EXPECT_EQ(CaptureState(doc()), *s);
+    }
+    // Parking the stacks writes what is still waiting.
+    ed->UndoCommand("停", kUndoSnapshot, UndoItemKind::Snapshot);
+    ed->Undo.SaveUndoState();
+    EXPECT_FALSE(ed->Undo.SnapshotsPending());
+    ed->Undo.LoadUndoState();
+}
+
+// Snapshot files that cannot be written: the user is told once, and the
+// steps are still undone from memory.
+TEST_F(UndoTest, UnwritableSnapshotsAreUndoneFromMemory)
+{
+    // A file where the folder should be.
+    const QString notAFolder = tmp.filePath(QStringLiteral("file"));
+    ASSERT_TRUE(testsupport::WriteBytes(notAFolder, "x"));
+    ed->Undo.TempDir = notAFolder;
+    std::vector<DocumentState> states;
+    testsupport::ScriptedMsgBox boxes({IDOK, IDOK});
+    for (int i = 0; i < SnapshotStore::kKeptSnapshots + 2; ++i) {
+        states.push_back(CaptureState(doc()));
+        ed->UndoCommand("改", kUndoSnapshot, UndoItemKind::Snapshot);
+        doc().SetItem(0, QString::number(i));
+    }
+    ed->Undo.WriteSnapshots();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("Undo/Redo 堆栈错误！"));
+    ed->Undo.WriteSnapshots();
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    for (auto s = states.rbegin(); s != states.rend(); ++s) {
+        Action_UndoExecute(*ed);
+        EXPECT_EQ(CaptureState(doc()), *s);
+    }
+    ed->Undo.TempDir = tmp.path();
 }
 
 TEST_F(UndoTest, UnreadableSnapshotLeavesTheDocumentAsItWas)
