@@ -414,24 +414,6 @@ void WriteWorkingCopy(Editor& Ed, const QString& FileName, const QByteArray& Hea
         WriteUTF8BOMCopy(Text, copy);
 }
 
-// The player reads override codes only from scripts: a document of another
-// kind just read gets the ASS working copy a start writes. The text editor
-// still holds the last document: its text is not applied.
-void WriteConvertedWorkingCopy(Editor& Ed)
-{
-    Document& doc = Ed.Doc;
-    if (doc.ModifyFileName.isEmpty() || IsScriptKind(doc.SubTitleFileProperties.Subtitles))
-        return;
-    const bool modifySaved = doc.ModifySaved;
-    const bool sourceSaved = doc.SourceSaved;
-    WorkingCopyJob job;
-    QString error;
-    if (TakeWorkingCopy(Ed, job, false, false))
-        WriteTakenWorkingCopy(job, error);
-    doc.ModifySaved = modifySaved;
-    doc.SourceSaved = sourceSaved;
-}
-
 } // namespace
 
 void AddObjectFile(Editor& Ed, const QString& FileName, int CodePage)
@@ -515,8 +497,11 @@ bool OpenSourceFile(Editor& Ed, const QString& FileName, int mill, int OpenMode,
         Ed.Host().PlayExecute();
 
     FinishEntries(Ed, text.Text, oldCount);
-    if (OpenMode == omOpen && !Ed.Batch())
-        WriteConvertedWorkingCopy(Ed);
+    // The player reads override codes only from scripts: a document of
+    // another kind just read gets the ASS working copy a start writes.
+    if (OpenMode == omOpen && !Ed.Batch() && !Ed.Doc.ModifyFileName.isEmpty() &&
+        !IsScriptKind(Ed.Doc.SubTitleFileProperties.Subtitles))
+        Ed.Player().WriteWorkingCopyLater();
     Q_EMIT Ed.SubtitleFileRead(OpenMode);
     return true;
 }

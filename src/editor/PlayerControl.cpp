@@ -335,10 +335,10 @@ void PlayerControl::LoadOSD(bool ShowOSD)
         ReLoadSubTitles = true;
 }
 
-bool PlayerControl::startHandOver(bool ShowOSD)
+bool PlayerControl::startHandOver(bool ShowOSD, bool ApplyEdit)
 {
     auto job = std::make_shared<WorkingCopyJob>();
-    if (!TakeWorkingCopy(ed_, *job))
+    if (!TakeWorkingCopy(ed_, *job, ApplyEdit))
         return false;
     // The film's properties for the information line: the answer arrives
     // later and serves the next write.
@@ -390,6 +390,22 @@ void PlayerControl::WriteWorkingCopyForStart()
     WaitForWorkingCopy();
     if (!QFileInfo::exists(file) || !startHandOver(false))
         SaveModifyFile(ed_, false);
+}
+
+void PlayerControl::WriteWorkingCopyLater()
+{
+    Document& doc = ed_.Doc;
+    const bool modifySaved = doc.ModifySaved;
+    const bool sourceSaved = doc.SourceSaved;
+    WaitForWorkingCopy();
+    if (!startHandOver(false, false)) {
+        WorkingCopyJob job;
+        QString error;
+        if (TakeWorkingCopy(ed_, job, false, false))
+            WriteTakenWorkingCopy(job, error);
+    }
+    doc.ModifySaved = modifySaved;
+    doc.SourceSaved = sourceSaved;
 }
 
 void PlayerControl::WaitForWorkingCopy()

@@ -98,6 +98,11 @@ public:
     // the film is open and reloads it when the write ends later), a missing
     // one here.
     void WriteWorkingCopyForStart();
+    // The ASS working copy of a document just read, written on another
+    // thread (on this one with left-aligned dash lines, which measure on the
+    // screen). The text editor still holds the last document: its text is
+    // not applied; the saved flags stay as they are.
+    void WriteWorkingCopyLater();
     // Hands the working copy's name to the player, at most once in 5 s.
     bool LoadSubTitle();
     // The idle pass while a player runs: pending name hand-over, rewrite of a
@@ -137,7 +142,7 @@ private:
     void showEntry(int Index, int Unselect);
     // Starts writing the working copy on another thread; false when it has
     // to be written here.
-    bool startHandOver(bool ShowOSD);
+    bool startHandOver(bool ShowOSD, bool ApplyEdit = true);
     void collectHandOver();
 
     Editor& ed_;

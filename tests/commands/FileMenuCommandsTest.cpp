@@ -465,10 +465,13 @@ TEST_F(FileMenuCommandsTest, SourceViewShowsTheOwnKindAndThePlayerKeepsItsAssCop
             host.OpenAnswers = {{File(c.Name, c.Bytes)}};
             ASSERT_TRUE(Action_OpenExecute(*ed));
             const auto isAssCopy = [&] {
+                // Written on another thread.
+                ed->Player().WaitForWorkingCopy();
                 const QString copy = QString::fromUtf8(ReadBytes(ed->Doc.ModifyFileName));
                 return copy.contains(QStringLiteral("[Script Info]")) && copy.contains(QStringLiteral("\r\nDialogue: "));
             };
             EXPECT_TRUE(isAssCopy()) << "the copy written at the open";
+            ed->Player().ReLoadSubTitles = false;
             FakePlayer player;
             if (playing) {
                 ASSERT_TRUE(player.OpenPaused(film));

@@ -162,8 +162,11 @@ bool PlayTab::OpenMediaFile(const QString& MediaFileName, bool PlayHere)
     }
     // The working copy takes the name of a film the user chose, so the player
     // shows a subtitle named like what it plays.
-    if (choice.Step == MediaStep::ChooseFile || choice.Step == MediaStep::ChooseDisc)
+    if (choice.Step == MediaStep::ChooseFile || choice.Step == MediaStep::ChooseDisc) {
+        // A copy still being written would land under the old name.
+        PlayerControlOf(ed).WaitForWorkingCopy();
         ed.Doc.ModifyFileName = MoveWorkingCopyFor(ed.TempDir(), candidate, ed.Doc.ModifyFileName);
+    }
     const bool r = PlayMediaFile(candidate, PlayHere);
     SetChecked(ed, "Action_AutoExecCheck", true);
     return r;
