@@ -448,6 +448,22 @@ void PlayerControl::IdleHandOver(bool EndFieldEditing)
     }
 }
 
+bool OpenPreviewFilm(Editor& Ed, bool& Opening, bool& Waiting)
+{
+    if (Opening || Ed.Host().PlayerStarting())
+        return false;
+    if (Ed.Host().PlayerWindowOpen())
+        return true;
+    // Choosing the film may show a dialog.
+    Opening = true;
+    Waiting = Ed.Host().OpenPreviewVideo();
+    Opening = false;
+    if (!Ed.Host().PlayerWindowOpen())
+        return false;
+    Waiting = false;
+    return true;
+}
+
 bool SetLrcLengthTag(Editor& Ed, const TMediaProperties& Media)
 {
     Document& doc = Ed.Doc;

@@ -163,6 +163,12 @@ private:
 // A song (audio only, Media's MediaType 3) played with an LRC document puts
 // its length, in whole seconds, into the document's "[length: ...]" tag.
 // True when the tags changed (the document then needs saving).
+// The film a preview plays on: true when a player window is open, else its
+// film is asked for (OpenPreviewVideo). Opening is set while that runs: a
+// second press meanwhile, or one while a player starts, opens nothing again.
+// Waiting: the film is on its way and the preview runs once it is open.
+bool OpenPreviewFilm(Editor& Ed, bool& Opening, bool& Waiting);
+
 bool SetLrcLengthTag(Editor& Ed, const TMediaProperties& Media);
 
 // The player position less DelayMs as a time string ('' without a player).

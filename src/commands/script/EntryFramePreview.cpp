@@ -12,18 +12,9 @@ EntryFramePreview::EntryFramePreview(Editor& Ed, QObject* Parent)
 
 void EntryFramePreview::Show()
 {
-    // A second press while the film is on its way starts nothing again.
-    if (opening_ || ed_.Host().PlayerStarting())
-        return;
-    if (!ed_.Host().PlayerWindowOpen()) {
-        opening_ = true;
-        waitingForFilm_ = ed_.Host().OpenPreviewVideo();
-        opening_ = false;
-        if (!ed_.Host().PlayerWindowOpen())
-            return;
-        waitingForFilm_ = false;
-    }
-    showFrame();
+    // The frame shows once the film is open (PlayerChanged).
+    if (OpenPreviewFilm(ed_, opening_, waitingForFilm_))
+        showFrame();
 }
 
 void EntryFramePreview::showFrame()

@@ -80,21 +80,9 @@ void StylePreview::DisplayButtonClick()
 {
     if (!lending_)
         return;
-    // The film opens while the window keeps running: a second press then
-    // must not start (or close) it again.
-    if (opening_ || ed_.Host().PlayerStarting())
-        return;
-    if (!ed_.Host().PlayerWindowOpen()) {
-        // Choosing the film may show a dialog.
-        opening_ = true;
-        waitingForFilm_ = ed_.Host().OpenPreviewVideo();
-        opening_ = false;
-        // The entry plays once the film is open (PlayerChanged).
-        if (!ed_.Host().PlayerWindowOpen())
-            return;
-        waitingForFilm_ = false;
-    }
-    PlayThisEntry();
+    // The entry plays once the film is open (PlayerChanged).
+    if (OpenPreviewFilm(ed_, opening_, waitingForFilm_))
+        PlayThisEntry();
 }
 
 void StylePreview::PlayerChanged()

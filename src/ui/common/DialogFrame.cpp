@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 
@@ -136,4 +137,14 @@ void ConvertInterfaceTexts(QWidget* Widget)
             for (int i = 0; i < t->count(); ++i)
                 t->setTabText(i, InterfaceText(t->tabText(i)));
     }
+}
+
+void DialogForm::makeOkCancel(QPushButton*& Ok, QPushButton*& Cancel, const QString& OkCaption,
+                              const QString& CancelCaption)
+{
+    Ok = new QPushButton(OkCaption, this);
+    Ok->setObjectName(QStringLiteral("OKButton"));
+    Ok->setDefault(true);
+    Cancel = new QPushButton(CancelCaption, this);
+    Cancel->setObjectName(QStringLiteral("CancelButton"));
 }

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 class Editor;
+class QPushButton;
 
 class DialogFrame : public QObject {
     Q_OBJECT
@@ -59,6 +60,10 @@ public:
 protected:
     void showEvent(QShowEvent* Event) override;
     void hideEvent(QHideEvent* Event) override;
+    // The dialog's OK (the default button) and Cancel buttons, named
+    // "OKButton" and "CancelButton", with their captions.
+    void makeOkCancel(QPushButton*& Ok, QPushButton*& Cancel, const QString& OkCaption,
+                      const QString& CancelCaption);
 
 private:
     bool ignoreBatch_;

@@ -69,11 +69,7 @@ TLrcIDtagsForm::TLrcIDtagsForm(QWidget* Parent)
     selfLayout->addWidget(format);
     selfLayout->addWidget(SelfIDtagsRichEdit);
 
-    OKButton = new QPushButton(U("确定(&O)"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(U("取消(&C)"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    makeOkCancel(OKButton, CancelButton, U("确定(&O)"), U("取消(&C)"));
 
     auto* right = new QVBoxLayout;
     right->addWidget(extendedBox);

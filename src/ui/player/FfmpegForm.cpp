@@ -185,11 +185,7 @@ TffmpegForm::TffmpegForm(Editor& Ed, bool SubtitleVideo, QWidget* Parent)
     VideoSizePanel = new QLabel(this);
     VideoSizePanel->setObjectName(QStringLiteral("VideoSizePanel"));
 
-    OKButton = new QPushButton(QStringLiteral("确定(&O)"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("取消(&C)"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    makeOkCancel(OKButton, CancelButton, QStringLiteral("确定(&O)"), QStringLiteral("取消(&C)"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(OKButton);

@@ -62,11 +62,7 @@ TSpp2PgsForm::TSpp2PgsForm(Editor& Ed, bool DefaultsOnly, QWidget* Parent)
     PostionPanel->setFrameShape(QFrame::StyledPanel);
     PostionPanel->setFrameShadow(QFrame::Sunken);
 
-    OKButton = new QPushButton(QStringLiteral("确定"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("取消"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    makeOkCancel(OKButton, CancelButton, QStringLiteral("确定"), QStringLiteral("取消"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(OKButton);

@@ -341,69 +341,53 @@ QWidget* TModifyForm::buildParPanel()
     fg->addWidget(UseEnFontNameCheckBox, 4, 4, 1, 4);
     grid->addWidget(font, 0, 0, 1, 3);
 
-    auto* side = new QGroupBox(T(" 边框 "), panel);
-    auto* sg = new QGridLayout(side);
+    // A group of captioned rows: the caption left, its control right.
+    const auto captionedGroup = [panel](const QString& Title,
+                                        std::initializer_list<std::pair<QString, QWidget*>> Rows) {
+        auto* box = new QGroupBox(Title, panel);
+        auto* g = new QGridLayout(box);
+        int row = 0;
+        for (const auto& [caption, control] : Rows) {
+            g->addWidget(new QLabel(caption, box), row, 0);
+            g->addWidget(control, row++, 1);
+        }
+        return box;
+    };
+
     auto* sidePel = dropDown("SidePelAdvTrackBarDropDown", 255);
     spins_ << BoundSpin{sidePel, &V::OutlineAlpha};
     SideColorPanel = colourPanel("SideColorPanel");
-    sg->addWidget(new QLabel(T("总体宽度"), side), 0, 0);
-    sg->addWidget(numberEdit("SideLineWidthEdit", &V::Outline), 0, 1);
-    sg->addWidget(new QLabel(T("横向宽度"), side), 1, 0);
-    sg->addWidget(numberEdit("xbordEdit", &V::xbord), 1, 1);
-    sg->addWidget(new QLabel(T("纵向宽度"), side), 2, 0);
-    sg->addWidget(numberEdit("ybordEdit", &V::ybord), 2, 1);
-    sg->addWidget(new QLabel(T("透明度"), side), 3, 0);
-    sg->addWidget(sidePel, 3, 1);
-    sg->addWidget(new QLabel(T("颜色"), side), 4, 0);
-    sg->addWidget(SideColorPanel, 4, 1);
-    grid->addWidget(side, 1, 0);
+    grid->addWidget(captionedGroup(T(" 边框 "), {{T("总体宽度"), numberEdit("SideLineWidthEdit", &V::Outline)},
+                                                 {T("横向宽度"), numberEdit("xbordEdit", &V::xbord)},
+                                                 {T("纵向宽度"), numberEdit("ybordEdit", &V::ybord)},
+                                                 {T("透明度"), sidePel},
+                                                 {T("颜色"), SideColorPanel}}),
+                    1, 0);
 
-    auto* shadow = new QGroupBox(T(" 阴影 "), panel);
-    auto* hg = new QGridLayout(shadow);
     auto* shadowPel = dropDown("ShadowPelAdvTrackBarDropDown", 255);
     spins_ << BoundSpin{shadowPel, &V::ShadowAlpha};
     ShadowColorPanel = colourPanel("ShadowColorPanel");
-    hg->addWidget(new QLabel(T("总体深度"), shadow), 0, 0);
-    hg->addWidget(numberEdit("ShadowEdit", &V::Shadow), 0, 1);
-    hg->addWidget(new QLabel(T("横向深度"), shadow), 1, 0);
-    hg->addWidget(numberEdit("xshadEdit", &V::xshad), 1, 1);
-    hg->addWidget(new QLabel(T("纵向深度"), shadow), 2, 0);
-    hg->addWidget(numberEdit("yshadEdit", &V::yshad), 2, 1);
-    hg->addWidget(new QLabel(T("透明度"), shadow), 3, 0);
-    hg->addWidget(shadowPel, 3, 1);
-    hg->addWidget(new QLabel(T("颜色"), shadow), 4, 0);
-    hg->addWidget(ShadowColorPanel, 4, 1);
-    grid->addWidget(shadow, 1, 1);
+    grid->addWidget(captionedGroup(T(" 阴影 "), {{T("总体深度"), numberEdit("ShadowEdit", &V::Shadow)},
+                                                 {T("横向深度"), numberEdit("xshadEdit", &V::xshad)},
+                                                 {T("纵向深度"), numberEdit("yshadEdit", &V::yshad)},
+                                                 {T("透明度"), shadowPel},
+                                                 {T("颜色"), ShadowColorPanel}}),
+                    1, 1);
 
     auto* column = new QVBoxLayout;
-    auto* blur = new QGroupBox(T(" 柔化 "), panel);
-    auto* bg = new QGridLayout(blur);
     auto* be = dropDown("BlurAdvTrackBarDropDown", 100);
     spins_ << BoundSpin{be, &V::be};
-    bg->addWidget(new QLabel(T("模 糊 度 "), blur), 0, 0);
-    bg->addWidget(be, 0, 1);
-    bg->addWidget(new QLabel(T("高斯模糊 "), blur), 1, 0);
-    bg->addWidget(numberEdit("BlurEdit", &V::blur), 1, 1);
-    auto* kala = new QGroupBox(T(" 卡拉OK "), panel);
-    auto* kg = new QGridLayout(kala);
+    column->addWidget(captionedGroup(T(" 柔化 "), {{T("模 糊 度 "), be},
+                                                   {T("高斯模糊 "), numberEdit("BlurEdit", &V::blur)}}));
     auto* kalaLength = dropDown("KalaOkAdvTrackBarDropDown", 1000);
     spins_ << BoundSpin{kalaLength, &V::KalaOK};
-    kg->addWidget(new QLabel(T("时长"), kala), 0, 0);
-    kg->addWidget(kalaLength, 0, 1);
-    column->addWidget(blur);
-    column->addWidget(kala);
+    column->addWidget(captionedGroup(T(" 卡拉OK "), {{T("时长"), kalaLength}}));
     grid->addLayout(column, 1, 2);
 
-    auto* fade = new QGroupBox(T(" 淡入淡出 "), panel);
-    auto* dg = new QGridLayout(fade);
     auto* fadeIn = dropDown("ShowTimeAdvTrackBarDropDown", 9999);
     auto* fadeOut = dropDown("HideTimeAdvTrackBarDropDown", 9999);
     spins_ << BoundSpin{fadeIn, &V::FadeinTime} << BoundSpin{fadeOut, &V::FadeoutTime};
-    dg->addWidget(new QLabel(T("淡入时间："), fade), 0, 0);
-    dg->addWidget(fadeIn, 0, 1);
-    dg->addWidget(new QLabel(T("淡出时间："), fade), 1, 0);
-    dg->addWidget(fadeOut, 1, 1);
-    grid->addWidget(fade, 2, 0);
+    grid->addWidget(captionedGroup(T(" 淡入淡出 "), {{T("淡入时间："), fadeIn}, {T("淡出时间："), fadeOut}}), 2, 0);
 
     auto* align = new QGroupBox(T(" 对齐方式 "), panel);
     align->setObjectName(QStringLiteral("AlignmentGroupBox"));

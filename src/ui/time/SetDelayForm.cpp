@@ -41,11 +41,8 @@ TSetDelayForm::TSetDelayForm(QWidget* parent)
     NextShowRadioButton->setObjectName(QStringLiteral("NextShowRadioButton"));
     for (QWidget* w : std::initializer_list<QWidget*>{CnCheckBox, CRCheckBox, LastHideRadioButton, NextShowRadioButton})
         w->setVisible(false);
-    OKButton = new QPushButton(InterfaceText(QStringLiteral("确定(&O)")), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(InterfaceText(QStringLiteral("取消(&C)")), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    makeOkCancel(OKButton, CancelButton, InterfaceText(QStringLiteral("确定(&O)")),
+                 InterfaceText(QStringLiteral("取消(&C)")));
 
     auto* numberRow = new QHBoxLayout;
     numberRow->addWidget(DelayEdit);
