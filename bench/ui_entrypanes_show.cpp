@@ -53,7 +53,6 @@ int main(int argc, char** argv)
     s.SetSelected(current, true);
     if (also >= 0)
         s.SetSelected(also, true);
-    ed.Doc.RequestCurrentEntryRefresh();
 
     QTimer::singleShot(value(QStringLiteral("--seconds"), 5) * 1000, &app, &QApplication::quit);
     return app.exec();

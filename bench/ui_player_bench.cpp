@@ -202,7 +202,6 @@ int main(int argc, char** argv)
     // As the user's apply leaves it: the entry and its editor.
     ed.Doc.Selection.SetItemIndex(entry);
     ed.Doc.SetItem(entry, QStringLiteral("{\\fs60\\c&H00FF00&}WWWW"));
-    ed.Doc.RequestCurrentEntryRefresh();
     ed.Doc.ModifySaved = false;
     WaitUntil([&] { return Seen(tab->VideoWindow(), qRgb(0, 255, 0)) > 0.002; }, 30000);
     const qint64 edited = t.elapsed();

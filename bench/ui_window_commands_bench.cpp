@@ -246,7 +246,6 @@ int main(int argc, char** argv)
             doc.Selection.SetItemIndex(middle);
         }
         doc.Selection.BrowBoxEndUpdate();
-        doc.RequestCurrentEntryRefresh();
         Settle();
     };
     const auto timed = [&](const std::function<void()>& Step, double* Held = nullptr) {

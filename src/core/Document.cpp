@@ -368,11 +368,6 @@ const QHash<QString, QList<int>>& Document::TimeLineGroups() const
     return timeIndex_;
 }
 
-void Document::RequestCurrentEntryRefresh()
-{
-    Q_EMIT CurrentEntryRefreshRequested();
-}
-
 bool Document::InsertNullRow(int Index, int ShowingTime, const QString& StartTime, bool MultiLine,
                              const QString& ScriptDialog)
 {
@@ -431,6 +426,5 @@ bool Document::InsertNullRow(int Index, int ShowingTime, const QString& StartTim
     Q_EMIT EntriesInserted(Index, Index);
     Selection.SetItemIndex(Index);
     Selection.SetSelected(Index, true);
-    RequestCurrentEntryRefresh();
     return true;
 }

@@ -104,9 +104,6 @@ public:
     bool InsertNullRow(int Index, int ShowingTime, const QString& StartTime, bool MultiLine,
                        const QString& ScriptDialog);
 
-    // Asks every view of the current entry to reload it.
-    void RequestCurrentEntryRefresh();
-
     // Each setter reports DocumentListChanged when the list differs.
     const QStringList& ScriptHeadList() const { return head_; }
     void SetScriptHeadList(const QStringList& List) { setList(head_, List, DocumentList::ScriptHead); }
@@ -165,7 +162,6 @@ Q_SIGNALS:
     void EntriesAboutToBeReset();
     void EntriesReset();
     void DocumentListChanged(DocumentList List);
-    void CurrentEntryRefreshRequested();
 
 private:
     bool setLine(QStringList& List, int Index, const QString& Value, EntryList Which);

@@ -18,7 +18,15 @@ void EntrySelection::SetItemIndex(int Index)
 {
     if (!InRange(Index, selected_.size()) || Index == itemIndex_)
         return;
+    // Under the lock only the first move is announced and the views load
+    // once, at the release.
+    if (!currentMoved_)
+        Q_EMIT CurrentAboutToChange();
     itemIndex_ = Index;
+    if (updating_)
+        currentMoved_ = true;
+    else
+        Q_EMIT CurrentChanged(itemIndex_);
     Q_EMIT SelectionChanged();
 }
 
@@ -87,6 +95,10 @@ void EntrySelection::BrowBoxEndUpdate()
     if (!updating_)
         return;
     updating_ = false;
+    if (currentMoved_) {
+        currentMoved_ = false;
+        Q_EMIT CurrentChanged(itemIndex_);
+    }
     Q_EMIT BrowBoxUpdatingChanged(false);
 }
 

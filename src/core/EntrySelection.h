@@ -15,7 +15,8 @@ public:
     explicit EntrySelection(QObject* parent = nullptr);
 
     // The current entry, -1 when there is none. An index outside the list
-    // leaves it unchanged.
+    // leaves it unchanged. Setting it announces the change (see
+    // CurrentAboutToChange).
     int ItemIndex() const { return itemIndex_; }
     void SetItemIndex(int Index);
     int TopIndex() const { return topIndex_; }
@@ -32,7 +33,10 @@ public:
     void SelectAll();
 
     // Bulk-update lock of the views (a flag, not a counter): while it is on,
-    // views do not repaint; the document still reports every change.
+    // views do not repaint; the document still reports every change. The
+    // current entry's announcements are held back meanwhile: the first
+    // change under the lock sends CurrentAboutToChange, the release sends
+    // CurrentChanged once.
     bool BrowBoxUpdating() const { return updating_; }
     void BrowBoxBeginUpdate();
     void BrowBoxEndUpdate();
@@ -41,6 +45,11 @@ Q_SIGNALS:
     // The current entry, the selection or the top row changed.
     void SelectionChanged();
     void BrowBoxUpdatingChanged(bool Updating);
+    // Sent before ItemIndex is set to another entry: a view holding an edit
+    // of the entry it shows writes it back now.
+    void CurrentAboutToChange();
+    // ItemIndex was set to another entry (Index): the views load it.
+    void CurrentChanged(int Index);
 
 private:
     friend class Document;
@@ -56,6 +65,8 @@ private:
     int itemIndex_ = -1;
     int topIndex_ = 0;
     bool updating_ = false;
+    // The current entry changed under the lock; CurrentChanged is due.
+    bool currentMoved_ = false;
 };
 
 // The bulk-update lock for the length of a scope, taken only when nobody

@@ -152,7 +152,6 @@ void FindEngine::ShowHit(int Index, const std::function<QList<TextSelection>(con
     const QString tidy = DeleteNullLine(stored, false);
     if (tidy != stored)
         doc_.SetItem(Index, tidy);
-    doc_.RequestCurrentEntryRefresh();
     if (Highlight)
         Highlight({Index, Ranges(tidy)});
 }
@@ -230,7 +229,6 @@ void FindEngine::EndFindPass()
         MsgBox(DialogOwner, kFindCaption, MB_ICONINFORMATION, SearchRangeStr + QStringLiteral("找到 ") + count + what);
         Direction = Direction == FindDirection::Down ? FindDirection::Up : FindDirection::Down;
     }
-    doc_.RequestCurrentEntryRefresh();
     FindCount = 0;
     FirstFind = true;
 }
@@ -375,8 +373,6 @@ void FindEngine::ReplaceDialogReplace()
     ++ReplCount;
     doc_.ModifySaved = false;
     sel.SetSelected(cur, wasSelected);
-    if (!ReplaceAll)
-        doc_.RequestCurrentEntryRefresh();
 }
 
 void FindEngine::FindNext()
@@ -432,7 +428,6 @@ ReplaceAllResult FindEngine::ReplaceAllButtonClick()
     OpenForReplace(QString());
     FindBoxIndexKeep = -1;
     FindBoxTopIndexKeep = -1;
-    doc_.RequestCurrentEntryRefresh();
     if (result.Count != 0 && sel.ItemIndex() >= 0)
         sel.SetSelected(sel.ItemIndex(), true);
     return result;

@@ -304,7 +304,6 @@ bool UndoEngine::RestoreDo(const QString& DoStr, int UndoOrRedo)
     }
 
     doc_.Selection.BrowBoxEndUpdate();
-    doc_.RequestCurrentEntryRefresh();
     doc_.SearchList.clear();
     doc_.SearchTitle.clear();
     EditSelStart = GetStrItem(editSel, QStringLiteral(","), 0).toInt();

@@ -38,6 +38,5 @@ int WholeListSearch(Document& Doc, const SearchScopeInfo& Scope, const WholeList
         MsgBox(Scope.Owner, Search.Caption, MB_ICONINFORMATION,
                Scope.SearchRangeStr + QStringLiteral("中没有找到") + Search.Noun);
     }
-    Doc.RequestCurrentEntryRefresh();
     return selected;
 }

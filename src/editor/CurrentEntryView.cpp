@@ -25,7 +25,7 @@ QStringList DialogGridRow(const QString& ScriptDialog)
             field(dfEffect)};
 }
 
-CurrentEntryView LoadCurrentEntry(Document& Doc)
+CurrentEntryView LoadCurrentEntry(const Document& Doc)
 {
     CurrentEntryView view;
     view.ItemIndexOverlap = GetItemIndexOverlap(Doc);
@@ -37,8 +37,6 @@ CurrentEntryView LoadCurrentEntry(Document& Doc)
     view.Index = index;
     const QString item = Doc.Items().value(index);
     view.EntryText = DeleteNullLine(item, false);
-    if (view.EntryText != item)
-        Doc.SetItem(index, view.EntryText);
     view.EditorText = QString(view.EntryText).replace(kHardBreak, QStringLiteral("\n"));
 
     const QString& line = Doc.TimeList().at(index);
@@ -50,4 +48,83 @@ CurrentEntryView LoadCurrentEntry(Document& Doc)
     view.Caption =
         InterfaceText(TextViewCaption(index, Doc.Selection.SelCount(), Doc.Count()));
     return view;
+}
+
+CurrentEntryFollower::CurrentEntryFollower(Document& Doc, QObject* parent)
+    : QObject(parent)
+    , doc_(Doc)
+{
+    EntrySelection& sel = Doc.Selection;
+    connect(&sel, &EntrySelection::CurrentAboutToChange, this, [this] {
+        if (loaded_ >= 0)
+            Q_EMIT PendingEditDue();
+    });
+    connect(&sel, &EntrySelection::CurrentChanged, this, &CurrentEntryFollower::RequestReload);
+    connect(&sel, &EntrySelection::BrowBoxUpdatingChanged, this, [this](bool Updating) {
+        if (!Updating && due_)
+            RequestReload();
+    });
+    connect(&Doc, &Document::EntriesInserted, this, &CurrentEntryFollower::inserted);
+    connect(&Doc, &Document::EntriesRemoved, this, [this](int First, int Last) {
+        if (loaded_ > Last)
+            loaded_ -= Last - First + 1;
+        else if (loaded_ >= First)
+            loaded_ = -1;
+        RequestReload();
+    });
+    connect(&Doc, &Document::EntriesRemovedAt, this, &CurrentEntryFollower::removedAt);
+    connect(&Doc, &Document::EntriesReset, this, [this] {
+        loaded_ = -1;
+        RequestReload();
+    });
+    connect(&Doc, &Document::EntriesChanged, this, [this](int First, int Last, EntryList) { changed(First, Last); });
+}
+
+bool CurrentEntryFollower::LoadedIntact() const
+{
+    return loaded_ >= 0 && loaded_ < doc_.Count() && doc_.Items().value(loaded_) == loadedText_;
+}
+
+void CurrentEntryFollower::RequestReload()
+{
+    if (doc_.Selection.BrowBoxUpdating()) {
+        due_ = true;
+        return;
+    }
+    due_ = false;
+    const int index = doc_.Selection.ItemIndex();
+    loaded_ = index >= 0 && index < doc_.Count() ? index : -1;
+    loadedText_ = doc_.Items().value(loaded_);
+    Q_EMIT Reload();
+}
+
+void CurrentEntryFollower::inserted(int First, int Last)
+{
+    if (loaded_ >= First)
+        loaded_ += Last - First + 1;
+    RequestReload();
+}
+
+void CurrentEntryFollower::removedAt(const QList<int>& Indexes)
+{
+    if (loaded_ >= 0) {
+        int before = 0;
+        for (int index : Indexes) {
+            if (index == loaded_) {
+                loaded_ = -1;
+                break;
+            }
+            if (index < loaded_)
+                ++before;
+        }
+        if (loaded_ >= 0)
+            loaded_ -= before;
+    }
+    RequestReload();
+}
+
+void CurrentEntryFollower::changed(int First, int Last)
+{
+    if (loaded_ >= First && loaded_ <= Last)
+        RequestReload();
 }

@@ -1,12 +1,13 @@
 // What every view of the current entry shows after the entry list's refresh:
 // the editor text, the time fields and duration, the dialogue-field row and
-// the caption of the list's group box with its counts. The refresh tidies
-// the entry's text in the document first (lines trimmed, no empty lines at
-// either end); everything else here only reads.
+// the caption of the list's group box with its counts; and when those views
+// reload. Loading only reads the document.
 #pragma once
 
 #include "script/TextPosition.h"
 
+#include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -35,7 +36,44 @@ QString TextViewCaption(int Current, int Selected, int Count);
 // effect.
 QStringList DialogGridRow(const QString& ScriptDialog);
 
-// Loads the current entry for the views: its text made tidy in the document
-// (DeleteNullLine, written back only when it differs) and every value the
-// views show. Empty when the document has no entry.
-CurrentEntryView LoadCurrentEntry(Document& Doc);
+// Loads the current entry for the views: its text made tidy (DeleteNullLine;
+// the document keeps it as it is until an edit is applied) and every value
+// the views show. Empty when the document has no entry.
+CurrentEntryView LoadCurrentEntry(const Document& Doc);
+
+// The entry the views of the current entry (text editor, time fields,
+// dialogue-field row) have loaded, and when they load again. Insertions and
+// removals before it keep Loaded() on the same entry. Before the current
+// entry moves, PendingEditDue asks a view holding an unapplied edit to write
+// it into Loaded(). Reload is sent when the current entry moved, when the
+// loaded entry changed in any of its lists and when entries were inserted,
+// removed or replaced; while the update lock is held it is sent once, at the
+// release. Loaded() is the current entry by the time Reload is sent.
+class CurrentEntryFollower : public QObject {
+    Q_OBJECT
+public:
+    explicit CurrentEntryFollower(Document& Doc, QObject* parent = nullptr);
+
+    // The entry the views show, -1 when none.
+    int Loaded() const { return loaded_; }
+    // Loaded() still holds the text it had when it was loaded: an edit of it
+    // may go back into it.
+    bool LoadedIntact() const;
+    // A view's own reason to load again (a click in the list, a restored
+    // undo record): sent now, or at the release of the lock.
+    void RequestReload();
+
+Q_SIGNALS:
+    void PendingEditDue();
+    void Reload();
+
+private:
+    void inserted(int First, int Last);
+    void removedAt(const QList<int>& Indexes);
+    void changed(int First, int Last);
+
+    Document& doc_;
+    int loaded_ = -1;
+    QString loadedText_;
+    bool due_ = false;
+};

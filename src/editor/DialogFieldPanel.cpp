@@ -139,7 +139,6 @@ bool ApplyDialogField(Editor& Ed, DialogGridColumn Column, const QString& Value)
     for (int i : changed)
         doc.SetScriptDialog(i, lines[i]);
     doc.ModifySaved = false;
-    doc.RequestCurrentEntryRefresh();
     return true;
 }
 

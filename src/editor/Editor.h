@@ -15,6 +15,7 @@
 #include "player/MediaProperties.h"
 #include "editor/ActionTable.h"
 #include "editor/AssociationQueue.h"
+#include "editor/CurrentEntryView.h"
 #include "editor/EditorHosts.h"
 #include "editor/TimeCalibration.h"
 #include "editor/Settings.h"
@@ -52,6 +53,8 @@ public:
     Document Doc;
     UndoEngine Undo;
     ActionTable Actions;
+    // The entry the views of the current entry show, and when they reload.
+    CurrentEntryFollower EntryViews{Doc};
 
     // The window this editor reports to, one interface per concern; never
     // null (headless: every dialog cancelled, every question answered no).

@@ -68,7 +68,6 @@ void CrSubClick(Editor& Ed, int CrID)
     Document& Doc = Ed.Doc;
     Doc.ModifySaved = Doc.ModifySaved && CrID == Doc.CRType;
     Doc.CRType = CrID;
-    Doc.RequestCurrentEntryRefresh();
 }
 
 bool PrepareScriptHead(Editor& Ed, const QString& FileName, SubtitleKind Subtitles, TScriptHead& Head)
@@ -298,7 +297,6 @@ bool ChooseEncoding(Editor& Ed, FileLines& Lines, bool WorkingCopy, TFilePropert
                     Doc.Selection.ClearListBoxSelect();
                     Doc.Selection.SetItemIndex(i);
                     Doc.Selection.SetSelected(i, true);
-                    Doc.RequestCurrentEntryRefresh();
                     Q_EMIT Ed.TextPlaceRequested(i, run2);
                     break;
                 }
@@ -486,7 +484,6 @@ bool CodePageItemClick(Editor& Ed, int CodePage)
         Doc.Selection.ClearListBoxSelect();
         Doc.Selection.SetItemIndex(i);
         Doc.Selection.SetSelected(i, true);
-        Doc.RequestCurrentEntryRefresh();
         Q_EMIT Ed.TextPlaceRequested(i, run);
         const QString name = GetCodePageName(CodePage);
         MsgBox(Ed.Host().MessageOwner(), QStringLiteral("ANSI代码页：") + name, MB_ICONWARNING,

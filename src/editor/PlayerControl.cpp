@@ -249,7 +249,7 @@ PlayerControl::VideoState PlayerControl::GetVideoStateTimerTimer(int ScreenScale
     if (Position.Paused())
         return v;
     const Action* trace = ed_.Actions.Find(ActionId::Action_TraceTime);
-    if (trace && trace->Checked && trace->Enabled && !ModifyShow) {
+    if (trace && trace->Checked && trace->Enabled && !ModifyShow && !EditorFocused) {
         if (!traceIndex_.Built())
             traceIndex_.Build(ed_.Doc.TimeList());
         const int index = traceIndex_.Find(ed_.Doc.TimeList(), pos);

@@ -72,10 +72,12 @@ public:
     bool PlayThisRunning() const { return playThis_; }
     QString PlayThisStopTime = QStringLiteral("00:00:00,000");
 
-    // Last traced entry (-1 after each start), and the two states that hold
-    // tracing or the track bar back.
+    // Last traced entry (-1 after each start), and the states that hold
+    // tracing or the track bar back (EditorFocused: the entry text editor
+    // has the focus, the list stays on the entry being typed).
     int TraceTag = -1;
     bool ModifyShow = false;
+    bool EditorFocused = false;
     bool PlayTrackBarOnDrop = false;
 
     // The information line's text.

@@ -39,7 +39,6 @@ void ClearSelAll(Editor& Ed, const QString& Cap, bool ClearText)
         }
     }
     doc.ModifySaved = false;
-    doc.RequestCurrentEntryRefresh();
     if (progress)
         progress->HideProgressBar();
 }

@@ -98,7 +98,6 @@ int NewFile(Editor& Ed, const QString& MsgBoxCaption, const TFileProperties& New
     doc.SetScriptHeadList(head);
     doc.InsertNullRow(0, -1, QString(), false, DefaultScriptDialog(doc));
     doc.Selection.BrowBoxEndUpdate();
-    doc.RequestCurrentEntryRefresh();
 
     SaveModifyFile(Ed, false);
     doc.ModifySaved = true;

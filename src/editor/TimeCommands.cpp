@@ -136,7 +136,7 @@ bool SetToMaskEdit(Editor& Ed)
     return true;
 }
 
-void Action_ExecCheckExecute(Editor& Ed)
+void Action_ExecCheckExecute(Editor& Ed, bool StepOn)
 {
     Document& doc = Ed.Doc;
     TimeCalibration& t = Ed.TimeCheck;
@@ -180,6 +180,8 @@ void Action_ExecCheckExecute(Editor& Ed)
                        line, UndoItemKind::TimeLine);
         const QString newLine = t.FromMaskEdit + kTimeLineArrow + t.ToMaskEdit;
         doc.SetTimeLine(index, SyncTimeLine(doc, line, newLine, false));
+        if (!StepOn)
+            break;
         EntrySelection& sel = doc.Selection;
         sel.SetSelected(index, false);
         if (index < doc.Count() - 1)
@@ -190,7 +192,6 @@ void Action_ExecCheckExecute(Editor& Ed)
         break;
     }
     }
-    doc.RequestCurrentEntryRefresh();
     t.RequestFieldFocus(false);
     doc.ModifySaved = false;
 }
@@ -324,8 +325,7 @@ void RegisterTimeCommands(Editor& Ed)
                A.Hint = StepHint("消隐时间框减少 ", Ed.Settings.TimeStep);
            });
 
-    // The views reload the current entry on these.
-    QObject::connect(&Ed.Doc, &Document::CurrentEntryRefreshRequested, &Ed.TimeCheck,
-                     [&Ed] { LoadTimeFields(Ed); });
+    // The time fields show the entry the views load.
+    QObject::connect(&Ed.EntryViews, &CurrentEntryFollower::Reload, &Ed.TimeCheck, [&Ed] { LoadTimeFields(Ed); });
     QObject::connect(&Ed, &Editor::SubtitleFileRead, &Ed.TimeCheck, [&Ed] { LoadTimeFields(Ed); });
 }

@@ -32,8 +32,9 @@ bool SetToMaskEdit(Editor& Ed);
 // selected entries by the difference to the current entry's stored start
 // (nothing when there is none; clamped at zero), or, for the current entry,
 // stores both fields as its time line (partners with the same time line
-// follow) and moves on to the next entry, appending one at the end.
-void Action_ExecCheckExecute(Editor& Ed);
+// follow) and, when StepOn, moves on to the next entry, appending one at the
+// end (a tool that calibrates one entry keeps it current).
+void Action_ExecCheckExecute(Editor& Ed, bool StepOn = true);
 void Action_ExecCheckUpdate(const Editor& Ed, Action& A);
 
 // The scopes; each checks its radio button.

@@ -149,6 +149,5 @@ bool ScaleMoveSelectedLines(Document& Doc, UndoRecorder* Undo, const QString& Ti
     sel.SetItemIndex(current);
     sel.SetTopIndex(top);
     Doc.ModifySaved = false;
-    Doc.RequestCurrentEntryRefresh();
     return true;
 }

@@ -446,7 +446,6 @@ void OptionsModel::Apply()
     associatedCheckBox_ = AssociatedMask();
     // The window shows the new look; the views of the current entry too.
     Q_EMIT ed_.OptionsApplied(windowStyleChanged);
-    ed_.Doc.RequestCurrentEntryRefresh();
 }
 
 void OptionsModel::Ok()

@@ -55,7 +55,7 @@ TEST_F(EditorPaneCommandsTest, AnAppliedEditTakesTheThreeDPartnerAlong)
          {Line(1000, 2000), Line(1000, 2000), Line(1000, 2000)}, {kSign, kPlain, kPlain});
     const FoldList none;
     ExpectReversible(*ed, [&] {
-        EXPECT_TRUE(EditorApplly(*ed, QStringLiteral("{\\fscx50\\pos(110,250)\\move(10,20,30,40,0,500)}Hello\n"),
+        EXPECT_TRUE(EditorApplly(*ed, ed->Doc.Selection.ItemIndex(), QStringLiteral("{\\fscx50\\pos(110,250)\\move(10,20,30,40,0,500)}Hello\n"),
                                  true, none));
     });
     EXPECT_EQ(ed->Doc.Items()[0], QStringLiteral("{\\fscx50\\pos(110,250)\\move(10,20,30,40,0,500)}Hello"));
@@ -66,7 +66,7 @@ TEST_F(EditorPaneCommandsTest, AnAppliedEditTakesTheThreeDPartnerAlong)
 
     // Edited from the right copy, the left one moves the other way.
     ed->Doc.Selection.SetItemIndex(2);
-    EditorApplly(*ed, QStringLiteral("{\\fscx50\\pos(282,250)}Hello"), true, none);
+    EditorApplly(*ed, ed->Doc.Selection.ItemIndex(), QStringLiteral("{\\fscx50\\pos(282,250)}Hello"), true, none);
     EXPECT_EQ(ed->Doc.Items()[0], QStringLiteral("{\\fscx50\\pos(100,250)}Hello"));
 }
 
@@ -75,7 +75,7 @@ TEST_F(EditorPaneCommandsTest, ADeletionOfCodesIsOneStepUnderItsTitle)
     Load({QStringLiteral("{\\b1}甲{\\i1}乙")}, {Line(1000, 2000)}, {kPlain});
     const FoldList none;
     ExpectReversible(*ed, [&] {
-        EXPECT_TRUE(EditorApplly(*ed, QStringLiteral("{\\b1}甲乙"), true, none, QStringLiteral("删除风格覆盖代码(&D)")));
+        EXPECT_TRUE(EditorApplly(*ed, ed->Doc.Selection.ItemIndex(), QStringLiteral("{\\b1}甲乙"), true, none, QStringLiteral("删除风格覆盖代码(&D)")));
     });
     EXPECT_EQ(ed->Undo.UndoStackList.size(), 1);
     EXPECT_EQ(ed->Undo.UndoHint(false), QStringLiteral("撤销 删除风格覆盖代码"));

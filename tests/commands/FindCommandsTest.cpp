@@ -426,17 +426,13 @@ TEST_F(FindCommandsTest, ClosingTheDialogBringsBackTheKeptEntry)
         f.View.DialogVisible = true;
         f.FindBoxIndexKeep = c.keep;
         f.FindBoxTopIndexKeep = c.topKeep;
-        int refreshed = 0;
-        const QMetaObject::Connection watch =
-            QObject::connect(&doc(), &Document::CurrentEntryRefreshRequested, [&] { ++refreshed; });
         FindDialogHidden(*ed);
-        QObject::disconnect(watch);
         EXPECT_EQ(sel().ItemIndex(), c.current);
         EXPECT_EQ(sel().TopIndex(), c.keep >= 0 ? c.topKeep : 3);
         EXPECT_EQ(Selected(), c.selected);
         EXPECT_FALSE(f.NewShow);
         EXPECT_FALSE(f.View.DialogVisible);
-        EXPECT_EQ(refreshed, 1);
+        EXPECT_EQ(ed->EntryViews.Loaded(), c.current);
     }
 }
 

@@ -254,7 +254,6 @@ TEST_F(KaraokeCommandsTest, PlayLineCalibratesInThePanelsScopeWithUndoBounded)
     Load({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
          {L("00:00:10,000", "00:00:12,000"), L("00:00:20,000", "00:00:22,000"), L("00:00:30,000", "00:00:32,000")});
     ed->Doc.Selection.SetItemIndex(1);
-    ed->Doc.RequestCurrentEntryRefresh();
     StartFilm();
     ed->UndoCommand(QStringLiteral("earlier"), kUndoSnapshot, UndoItemKind::Snapshot);
     ASSERT_TRUE(ed->Actions.Execute(ActionId::Action_PlayLine));
@@ -278,6 +277,26 @@ TEST_F(KaraokeCommandsTest, PlayLineCalibratesInThePanelsScopeWithUndoBounded)
     EXPECT_EQ(ed->Undo.UndoEOF, -1);
     EXPECT_TRUE(ed->Undo.CanRedo);
     EXPECT_EQ(host.FilmsClosed, 0) << "a film that was open plays on";
+}
+
+TEST_F(KaraokeCommandsTest, PlayLineCalibratesOnlyItsOwnEntryInThisEntryScope)
+{
+    // The recorder's entry is the last one: the calibration re-times it and
+    // neither moves on nor appends an entry.
+    Load({QStringLiteral("a"), QStringLiteral("b")}, {L("00:00:10,000", "00:00:12,000"), L("00:00:20,000", "00:00:22,000")});
+    ed->Doc.Selection.SetItemIndex(1);
+    StartFilm();
+    ASSERT_TRUE(ed->Actions.Execute(ActionId::Action_PlayLine));
+    ASSERT_TRUE(host.Recorder);
+    ASSERT_EQ(ed->TimeCheck.Scope, TimeCheckScope::ThisOne);
+    KaraokeRecorder& r = *host.Recorder;
+    r.SetFrom(500);
+    r.ExecButtonClick();
+    EXPECT_EQ(ed->Doc.Count(), 2);
+    EXPECT_EQ(ed->Doc.Selection.ItemIndex(), 1);
+    EXPECT_EQ(ed->Doc.TimeList().at(0), L("00:00:10,000", "00:00:12,000"));
+    EXPECT_EQ(GetStartTime(ed->Doc.TimeList().at(1)), QStringLiteral("00:00:20,500"));
+    r.Finish();
 }
 
 TEST_F(KaraokeCommandsTest, TimesInputSetsThePanelUpAsARecorder)

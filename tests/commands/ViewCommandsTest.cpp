@@ -39,37 +39,33 @@ TEST_F(ViewCommandsTest, EachSwitchTurnsAndIsStoredUnderItsValue)
         const char* Action;
         const char* Value;
         bool Default;
-        bool Refresh; // the views of the current entry reload
     };
     const Case cases[] = {
-        {"Action_ViewStatusBar", "StatusBar", true, false},
-        {"Action_ViewLineNum", "ShowNumber", true, false},
-        {"Action_ViewTimes", "ShowTimes", true, false},
-        {"Action_ViewListLines", "ShowTabLine", true, false},
-        {"Action_ViewNullTime", "ShowNullTime", true, false},
-        {"Action_ViewOverlap", "ViewOverlap", true, true},
-        {"Action_ViewScriptCmd", "ShowCommand", true, true},
-        {"Action_IndexBold", "IndexBold", true, false},
-        {"Action_ShowTimeString", "ShowTimeSTring", false, false},
-        {"Action_SplitterV", "SplitterV", false, false},
-        {"Action_MovieEditor", "MovieEditor", true, false},
-        {"Action_Scroll", "hScrollBar", true, true},
-        {"Action_LockFloatToolBar", "LockFloatToolBar", true, false},
-        {"Action_StatusBarHint", "StatusBarHint", false, false},
+        {"Action_ViewStatusBar", "StatusBar", true},
+        {"Action_ViewLineNum", "ShowNumber", true},
+        {"Action_ViewTimes", "ShowTimes", true},
+        {"Action_ViewListLines", "ShowTabLine", true},
+        {"Action_ViewNullTime", "ShowNullTime", true},
+        {"Action_ViewOverlap", "ViewOverlap", true},
+        {"Action_ViewScriptCmd", "ShowCommand", true},
+        {"Action_IndexBold", "IndexBold", true},
+        {"Action_ShowTimeString", "ShowTimeSTring", false},
+        {"Action_SplitterV", "SplitterV", false},
+        {"Action_MovieEditor", "MovieEditor", true},
+        {"Action_Scroll", "hScrollBar", true},
+        {"Action_LockFloatToolBar", "LockFloatToolBar", true},
+        {"Action_StatusBarHint", "StatusBarHint", false},
     };
     ComposedEditor ed;
     ReadSettings(ed, SettingsDefaults());
     QSignalSpy changed(&ed.Actions, &ActionTable::ActionChanged);
-    QSignalSpy refreshed(&ed.Doc, &Document::CurrentEntryRefreshRequested);
     for (const Case& c : cases) {
         const QString name = QLatin1String(c.Action);
         ASSERT_EQ(ed.Actions.Find(name)->Checked, c.Default) << c.Action;
         changed.clear();
-        refreshed.clear();
         ASSERT_TRUE(ed.Actions.Execute(name)) << c.Action;
         EXPECT_EQ(ed.Actions.Find(name)->Checked, !c.Default) << c.Action;
         EXPECT_TRUE(changed.count() >= 1 && changed.last().at(0).toString() == name) << c.Action;
-        EXPECT_EQ(refreshed.count(), c.Refresh ? 1 : 0) << c.Action;
     }
     WriteSettings(ed);
     for (const Case& c : cases)

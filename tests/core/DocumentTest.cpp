@@ -249,6 +249,54 @@ TEST(Document, UpdateLockIsAFlagAndChangesAreStillReported)
     EXPECT_EQ(lockStates, (QList<bool>{true, false}));
 }
 
+TEST(Document, TheCurrentEntryAnnouncesItselfOncePerLock)
+{
+    Document doc;
+    Fill(doc, {TL("00:00:01,000", "00:00:02,000"), TL("00:00:03,000", "00:00:04,000"),
+               TL("00:00:05,000", "00:00:06,000")});
+    doc.Selection.SetItemIndex(0);
+    // Each announcement with the current entry at the time it is sent.
+    QStringList heard;
+    QObject::connect(&doc.Selection, &EntrySelection::CurrentAboutToChange,
+                     [&] { heard << QStringLiteral("about %1").arg(doc.Selection.ItemIndex()); });
+    QObject::connect(&doc.Selection, &EntrySelection::CurrentChanged, [&](int Index) {
+        heard << QStringLiteral("changed %1/%2").arg(Index).arg(doc.Selection.ItemIndex());
+    });
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        QStringList heard;
+    } cases[] = {
+        {"a move", [&] { doc.Selection.SetItemIndex(2); }, {"about 0", "changed 2/2"}},
+        {"the same entry again", [&] { doc.Selection.SetItemIndex(2); }, {}},
+        {"outside the list", [&] { doc.Selection.SetItemIndex(3); }, {}},
+        {"moves under the lock",
+         [&] {
+             EntryListLock lock(doc.Selection);
+             doc.Selection.SetItemIndex(1);
+             doc.Selection.SetItemIndex(0);
+             EXPECT_EQ(heard, QStringList{"about 2"}) << "nothing more until the release";
+         },
+         {"about 2", "changed 0/0"}},
+        {"an inner lock leaves the release to the outer one",
+         [&] {
+             EntryListLock outer(doc.Selection);
+             {
+                 EntryListLock inner(doc.Selection);
+                 doc.Selection.SetItemIndex(2);
+             }
+             EXPECT_EQ(heard, QStringList{"about 0"});
+         },
+         {"about 0", "changed 2/2"}},
+        {"a lock without a move", [&] { EntryListLock lock(doc.Selection); }, {}},
+    };
+    for (const auto& c : cases) {
+        heard.clear();
+        c.act();
+        EXPECT_EQ(heard, c.heard) << c.name;
+    }
+}
+
 struct TidyCase {
     QString in;
     bool enter;

@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 QString Line(int FromMs, int ToMs)
@@ -285,7 +287,7 @@ TEST(CurrentEntryView, DialogGridRow)
         EXPECT_EQ(DialogGridRow(QString::fromLatin1(c.dialog)), c.row) << c.dialog;
 }
 
-TEST(CurrentEntryView, LoadTidiesTheTextAndFillsTheFields)
+TEST(CurrentEntryView, LoadShowsTheTextTidyAndFillsTheFields)
 {
     Document doc;
     Fill(doc, {QStringLiteral("a"), QStringLiteral("\\N  第一行 \\N\\N 二 \\N")},
@@ -297,16 +299,14 @@ TEST(CurrentEntryView, LoadTidiesTheTextAndFillsTheFields)
     EXPECT_FALSE(v.Empty);
     EXPECT_EQ(v.Index, 1);
     EXPECT_EQ(v.EntryText, QStringLiteral("第一行\\N\\N二"));
-    EXPECT_EQ(doc.Items()[1], v.EntryText);
-    EXPECT_EQ(changed, 1);
+    // Loading only reads: the document keeps the text until an edit is applied.
+    EXPECT_EQ(doc.Items()[1], QStringLiteral("\\N  第一行 \\N\\N 二 \\N"));
+    EXPECT_EQ(changed, 0);
     EXPECT_EQ(v.EditorText, QStringLiteral("第一行\n\n二"));
     EXPECT_EQ(v.FromTime, QStringLiteral("00:01:01,000"));
     EXPECT_EQ(v.ToTime, QStringLiteral("00:01:03,500"));
     EXPECT_EQ(v.Duration, QStringLiteral("00:00:02,500"));
     EXPECT_EQ(v.GridRow.size(), 7);
-    // A tidy text is not written again.
-    LoadCurrentEntry(doc);
-    EXPECT_EQ(changed, 1);
 
     // A negative duration shows as a time before midnight.
     doc.SetTimeLine(1, Line(2000, 1000));
@@ -314,6 +314,58 @@ TEST(CurrentEntryView, LoadTidiesTheTextAndFillsTheFields)
 
     Document empty;
     EXPECT_TRUE(LoadCurrentEntry(empty).Empty);
+}
+
+TEST(CurrentEntryView, TheFollowerKeepsTheLoadedEntryAndSaysWhenToReload)
+{
+    Document doc;
+    CurrentEntryFollower views(doc);
+    int reloads = 0;
+    int due = 0;
+    QObject::connect(&views, &CurrentEntryFollower::Reload, [&] { ++reloads; });
+    QObject::connect(&views, &CurrentEntryFollower::PendingEditDue, [&] {
+        ++due;
+        // Sent while the loaded entry is still current.
+        EXPECT_EQ(views.Loaded(), doc.Selection.ItemIndex());
+    });
+    Fill(doc, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
+         {Line(0, 1000), Line(2000, 3000), Line(4000, 5000)});
+    doc.Selection.SetItemIndex(1);
+    ASSERT_EQ(views.Loaded(), 1);
+    ASSERT_EQ(due, 1);
+
+    const struct {
+        const char* name;
+        std::function<void()> act;
+        int loaded; // the entry shown afterwards
+        int reloads;
+        bool intact;
+    } cases[] = {
+        {"another entry's text", [&] { doc.SetItem(0, QStringLiteral("x")); }, 1, 0, true},
+        {"the loaded entry's time", [&] { doc.SetTimeLine(1, Line(2000, 3500)); }, 1, 1, true},
+        {"an entry inserted before it", [&] { doc.InsertEntry(0, QStringLiteral("n"), Line(0, 1), QString()); }, 2, 1,
+         true},
+        {"under the lock, once at the release",
+         [&] {
+             EntryListLock lock(doc.Selection);
+             doc.SetItem(2, QStringLiteral("b2"));
+             EXPECT_FALSE(views.LoadedIntact()) << "rewritten meanwhile";
+             doc.Selection.SetItemIndex(0);
+             doc.Selection.SetItemIndex(3);
+             EXPECT_EQ(views.Loaded(), 2);
+         },
+         3, 1, true},
+        {"the loaded entry removed", [&] { doc.DeleteEntry(3); }, 2, 1, true},
+        {"the entries replaced", [&] { doc.SetItems({"p", "q", "r"}); }, 2, 1, true},
+    };
+    for (const auto& c : cases) {
+        reloads = 0;
+        c.act();
+        EXPECT_EQ(views.Loaded(), c.loaded) << c.name;
+        EXPECT_EQ(views.Loaded(), doc.Selection.ItemIndex()) << c.name;
+        EXPECT_EQ(reloads, c.reloads) << c.name;
+        EXPECT_EQ(views.LoadedIntact(), c.intact) << c.name;
+    }
 }
 
 class EntryTextApplyTest : public ::testing::Test {
@@ -336,25 +388,35 @@ TEST_F(EntryTextApplyTest, FoldedBlocksComeBackInPlace)
     const QString folded = FoldTags(ed->Doc.Items()[0], false, folds);
     ASSERT_EQ(folded, QString(FoldPlaceholder) + QStringLiteral("一") + FoldPlaceholder + QStringLiteral("二"));
     int refreshes = 0;
-    QObject::connect(&ed->Doc, &Document::CurrentEntryRefreshRequested, [&] { ++refreshes; });
+    QObject::connect(&ed->EntryViews, &CurrentEntryFollower::Reload, [&] { ++refreshes; });
     // The user typed a line and blank lines at the end.
     const QString edited = folded + QStringLiteral("\n三\n\n  \n");
-    testsupport::ExpectReversible(*ed, [&] { EXPECT_TRUE(EditorApplly(*ed, edited, false, folds)); });
+    testsupport::ExpectReversible(*ed, [&] { EXPECT_TRUE(EditorApplly(*ed, 0, edited, false, folds)); });
     EXPECT_EQ(ed->Doc.Items()[0], QStringLiteral("{\\b1}一{\\i1}二\\N三"));
     EXPECT_TRUE(ed->Doc.Selection.Selected(0));
     EXPECT_GE(refreshes, 1);
     EXPECT_EQ(ed->Undo.UndoHint(false), QStringLiteral("撤销 ") + kEditEntryUndoTitle);
 }
 
+TEST_F(EntryTextApplyTest, TheEditGoesIntoTheEntryItWasLoadedFrom)
+{
+    // The editor loaded entry 1; entry 0 is current by the time it applies.
+    FoldList none;
+    ed->Doc.Selection.SetItemIndex(0);
+    EXPECT_TRUE(EditorApplly(*ed, 1, QStringLiteral("y typed"), true, none));
+    EXPECT_EQ(ed->Doc.Items(), QStringList({QStringLiteral("{\\b1}一{\\i1}二"), QStringLiteral("y typed")}));
+    EXPECT_FALSE(EditorApplly(*ed, 2, QStringLiteral("z"), true, none));
+}
+
 TEST_F(EntryTextApplyTest, ShownCodesAreStoredAsTyped)
 {
     FoldList stale;
     stale.Items << QStringLiteral("{\\u1}");
-    EXPECT_TRUE(EditorApplly(*ed, QStringLiteral("{\\b1}A\r\nB"), true, stale));
+    EXPECT_TRUE(EditorApplly(*ed, 0, QStringLiteral("{\\b1}A\r\nB"), true, stale));
     EXPECT_EQ(ed->Doc.Items()[0], QStringLiteral("{\\b1}A\\NB"));
 
     ComposedEditor empty(dir.path());
-    EXPECT_FALSE(EditorApplly(empty, QStringLiteral("x"), true, stale));
+    EXPECT_FALSE(EditorApplly(empty, 0, QStringLiteral("x"), true, stale));
     EXPECT_EQ(empty.Doc.Count(), 0);
 }
 

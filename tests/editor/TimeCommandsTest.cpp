@@ -50,12 +50,12 @@ protected:
             texts << QStringLiteral("T%1").arg(i);
         ASSERT_TRUE(doc().SetEntries(texts, Times, QStringList(Times.size(), kPrefix)));
     }
-    // Makes Index current (the views reload it) and types Start into the
-    // start field, then leaves it.
+    // Clicks entry Index in the list (the views reload it) and types Start
+    // into the start field, then leaves it.
     void TypeStart(int Index, const QString& Start)
     {
         doc().Selection.SetItemIndex(Index);
-        doc().RequestCurrentEntryRefresh();
+        ed->EntryViews.RequestReload();
         FromMaskEditChange(*ed, Start);
         FromMaskEditExit(*ed);
     }
@@ -69,7 +69,6 @@ TEST_F(TimeCommandsTest, FieldsShowTheCurrentEntryAndNormaliseTypedText)
 {
     Load({L(1, 2), L(61, 63.5)});
     doc().Selection.SetItemIndex(1);
-    doc().RequestCurrentEntryRefresh();
     EXPECT_EQ(panel().FromMaskEdit, QStringLiteral("00:01:01,000"));
     EXPECT_EQ(panel().ToMaskEdit, QStringLiteral("00:01:03,500"));
     EXPECT_EQ(panel().ShowTimeLabel, QStringLiteral("00:00:02,500"));
@@ -87,7 +86,6 @@ TEST_F(TimeCommandsTest, FieldsShowTheCurrentEntryAndNormaliseTypedText)
     }
 
     doc().ClearEntries();
-    doc().RequestCurrentEntryRefresh();
     EXPECT_EQ(panel().FromMaskEdit, kBlankTime);
     EXPECT_EQ(panel().ToMaskEdit, kBlankTime);
 }
@@ -125,7 +123,6 @@ TEST_F(TimeCommandsTest, StepCommandsMoveAFieldAndStopAtZero)
     Load({L(0.3, 2)});
     Action_ThisSubtextExecute(*ed);
     doc().Selection.SetItemIndex(0);
-    doc().RequestCurrentEntryRefresh();
     Action_IncHideTimeExecute(*ed);
     EXPECT_EQ(panel().ToMaskEdit, QStringLiteral("00:00:02,500"));
     Action_DecShowTimeExecute(*ed);
@@ -145,7 +142,6 @@ TEST_F(TimeCommandsTest, TheLockKeepsTheStoredDurationWhenEitherFieldMoves)
     Load({L(10, 12)});
     Action_ThisSubtextExecute(*ed);
     doc().Selection.SetItemIndex(0);
-    doc().RequestCurrentEntryRefresh();
     Action_LockShowTimeExecute(*ed);
     ASSERT_TRUE(panel().LockShowTime);
     Action_IncHideTimeExecute(*ed);

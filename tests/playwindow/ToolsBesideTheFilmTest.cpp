@@ -85,7 +85,6 @@ TEST(ToolsBesideTheFilm, TheScriptHeadTakesThePlayingFilmsSizeAndTheEffectPrevie
 
     // 效果预览 on the second entry: the film stands at its start.
     ed.Doc.Selection.SetItemIndex(1);
-    ed.Doc.RequestCurrentEntryRefresh();
     QTest::qWait(50);
     ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Effect")));
     QPointer<TEffecTForm> effect = form.findChild<TEffecTForm*>();

@@ -168,7 +168,6 @@ protected:
         ASSERT_TRUE(ed->Doc.SetEntries(Texts, times, QStringList(Texts.size(), kPrefix)));
         ed->Doc.Selection.SetItemIndex(0);
         ed->Doc.Selection.SetSelected(0, true);
-        ed->Doc.RequestCurrentEntryRefresh();
     }
     EntryTextEdit* edit() const { return pane->SubTitleRichEdit(); }
     Action* action(const char* Name) { return ed->Actions.Find(QLatin1String(Name)); }
@@ -300,7 +299,6 @@ TEST_F(EditorPaneCommandsUi, AlignmentCommandsCheckOneAndAlignEveryEntry)
     EXPECT_FALSE(action("Action_EditorLeft")->Checked);
     EXPECT_FALSE(action("Action_EditorCenter")->Checked);
     ed->Doc.Selection.SetItemIndex(1);
-    ed->Doc.RequestCurrentEntryRefresh();
     EXPECT_EQ(edit()->EditorText(), QStringLiteral("二"));
     EXPECT_EQ(pane->EditorAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     // The line is drawn at the right.

@@ -64,7 +64,6 @@ protected:
     void Show(int Index)
     {
         ed().Doc.Selection.SetItemIndex(Index);
-        ed().Doc.RequestCurrentEntryRefresh();
         Settle();
     }
     // Every character of the editor in the edit's own text format: no find

@@ -208,7 +208,7 @@ TEST_F(EntryPanesTest, TheListFollowsTheDocument)
     EXPECT_EQ(v->entryModel()->rowCount(), 4);
     EXPECT_EQ(v->currentIndex().row(), ed->Doc.Selection.ItemIndex());
 
-    // A bulk change under the lock reaches the list when the refresh ends it.
+    // A bulk change under the lock reaches the list when the lock is released.
     int changes = 0;
     QObject::connect(v->entryModel(), &QAbstractItemModel::dataChanged,
                      [&](const QModelIndex& a, const QModelIndex& b) {
@@ -221,7 +221,7 @@ TEST_F(EntryPanesTest, TheListFollowsTheDocument)
         ed->Doc.SetItem(i, QStringLiteral("bulk %1").arg(i));
     EXPECT_EQ(changes, 0);
     EXPECT_FALSE(v->updatesEnabled());
-    ed->Doc.RequestCurrentEntryRefresh();
+    ed->Doc.Selection.BrowBoxEndUpdate();
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(v->updatesEnabled());
 }
@@ -354,7 +354,7 @@ TEST_F(EntryPanesTest, FoldedCodesSurviveTheEditorKeys)
 
     // With codes shown the same keys work on the text as usual.
     h.editor->SetCodesShown(true);
-    ed->Doc.RequestCurrentEntryRefresh();
+    ed->EntryViews.RequestReload();
     EXPECT_EQ(e->EditorText(), ed->Doc.Items()[2]);
     Caret(e, 5);
     Key(e, Qt::Key_Backspace);
@@ -366,7 +366,6 @@ TEST_F(EntryPanesTest, CtrlDoubleClickSelectsABlockAndKeepsIt)
     Harness h(*ed);
     open(QStringLiteral("entry_panes.ass"));
     ed->Doc.SetItem(0, QStringLiteral("x{\\b1\\i1}ab{\\i0}cd"));
-    ed->Doc.RequestCurrentEntryRefresh();
     EntryTextEdit* e = h.edit();
     QTextCursor at(e->document());
     at.setPosition(4);
@@ -396,7 +395,6 @@ TEST_F(EntryPanesTest, FoldingTwiceLosesNothing)
     h.editor->SetCodesShown(false);
     open(QStringLiteral("entry_panes.ass"));
     ed->Doc.SetItem(0, QStringLiteral("<b>粗</b>{\\i1}斜{\\i0}"));
-    ed->Doc.RequestCurrentEntryRefresh();
     // The angle tags keep the text's codes visible to a second colouring.
     h.editor->FormatEditorCmd(0, 0);
     h.editor->FormatEditorCmd(0, 0);

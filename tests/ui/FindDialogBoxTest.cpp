@@ -93,7 +93,6 @@ TEST_F(FindDialogBoxTest, FindNextMarksTheHitAndEndsThePass)
     ASSERT_EQ(ed().Doc.Count(), 4);
     // The editor's two selected lines become the find text.
     ed().Doc.Selection.SetItemIndex(2);
-    ed().Doc.RequestCurrentEntryRefresh();
     edit->SetSelection({0, 7});
     Trigger("Action_Find");
     ASSERT_TRUE(dialog->isVisible());

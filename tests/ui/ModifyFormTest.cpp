@@ -70,7 +70,6 @@ protected:
         ed().Doc.Selection.ClearListBoxSelect();
         ed().Doc.Selection.SetItemIndex(Index);
         ed().Doc.Selection.SetSelected(Index, true);
-        ed().Doc.RequestCurrentEntryRefresh();
         testsupport::Settle();
     }
     // Opens the editor as the menu does.
@@ -337,7 +336,6 @@ TEST_F(ModifyFormTest, TwentyFiveEntriesWaitForApply)
     ASSERT_TRUE(ed().Doc.SetEntries(texts, times, dialogs));
     ed().Doc.Selection.SelectAll();
     ed().Doc.Selection.SetItemIndex(0);
-    ed().Doc.RequestCurrentEntryRefresh();
     testsupport::Settle();
     TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
     ASSERT_NE(f, nullptr);

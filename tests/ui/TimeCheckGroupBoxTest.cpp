@@ -46,7 +46,6 @@ protected:
         panel->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
         ed->Doc.Selection.SetItemIndex(1);
-        ed->Doc.RequestCurrentEntryRefresh();
     }
 
     QTemporaryDir tmp;

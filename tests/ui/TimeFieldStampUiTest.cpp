@@ -159,7 +159,7 @@ TEST_F(TimeFieldStampUiTest, NothingWithThePlayerClosed)
     EXPECT_EQ(QApplication::focusWidget(), form.BeginMaskEdit);
 
     TimeCheckGroupBox panel(*ed);
-    ed->Doc.RequestCurrentEntryRefresh();
+    ed->EntryViews.RequestReload();
     LoadTimeFields(*ed);
     Show(panel);
     RightClick(panel.FromMaskEdit);

@@ -40,8 +40,7 @@ void SetOption(Editor& Ed, const QString& Name, bool On)
     if (Ed.Actions.IsChecked(Name) == On)
         return;
     Ed.Actions.SetChecked(Name, On);
-    if (Name == kViewScriptCmd)
-        Ed.Doc.RequestCurrentEntryRefresh();
+    Q_EMIT Ed.Actions.ActionChanged(Name);
 }
 
 } // namespace
@@ -224,7 +223,6 @@ void Action_BatchReplaceExecute(Editor& Ed)
     params.OnlySel = Ed.Actions.IsChecked(kFindInSelected);
     params.ScriptCmd = Ed.Actions.IsChecked(kViewScriptCmd);
     params.Save(c.ActionNumber);
-    Ed.Doc.RequestCurrentEntryRefresh();
 }
 
 void RegisterBatchReplaceCommands(Editor& Ed)

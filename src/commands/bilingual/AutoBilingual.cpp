@@ -123,7 +123,6 @@ void Action_AutoBilingualExecute(Editor& Ed)
     sel.SetTopIndex(top);
     sel.SetItemIndex(current);
     sel.SetSelected(current, true);
-    doc.RequestCurrentEntryRefresh();
     if (!read)
         return;
 
@@ -154,7 +153,6 @@ void Action_AutoBilingualExecute(Editor& Ed)
         sel.SetSelected(sel.ItemIndex(), true);
         doc.ModifySaved = false;
     }
-    doc.RequestCurrentEntryRefresh();
     if (progress)
         progress->HideProgressBar();
     if (options.CheckDL) {

@@ -129,7 +129,6 @@ int SingleToDouble(Editor& Ed, bool ShowMsg)
     } else {
         doc.Selection.ClearListBoxSelect();
     }
-    doc.RequestCurrentEntryRefresh();
     if (ShowMsg) {
         QString text;
         if (pairs > 0) {
@@ -233,7 +232,6 @@ int DoubleToSingle(Editor& Ed, bool ShowMsg)
                 doc.SearchList << QString::number(i);
         }
     }
-    doc.RequestCurrentEntryRefresh();
     if (ShowMsg) {
         doc.SearchTitle = QStringLiteral("非双语字幕");
         QString rest;

@@ -47,7 +47,6 @@ public:
             list.SetSelected(I, true);
             if (I > 3)
                 list.SetTopIndex(I - 3);
-            doc_.RequestCurrentEntryRefresh();
             prompt_.Res = 2;
             ed_.BilingualTools().ManMage(prompt_);
         }
@@ -170,6 +169,5 @@ int CheckDoubleLanguage(Editor& Ed, bool UndoCmd)
     sel.ClearListBoxSelect();
     sel.SetItemIndex(remembered);
     sel.SetSelected(remembered, true);
-    doc.RequestCurrentEntryRefresh();
     return merged;
 }

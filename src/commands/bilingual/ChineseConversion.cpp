@@ -75,7 +75,6 @@ bool ConvertDocument(Editor& Ed, const QString& Title, bool UndoCmd, Convert&& F
     sel.SetItemIndex(current);
     sel.SetSelected(current, true);
     sel.SetTopIndex(top);
-    doc.RequestCurrentEntryRefresh();
     if (progress)
         progress->HideProgressBar();
     return chinese;
@@ -147,7 +146,6 @@ void WidthConvert(Editor& Ed, bool ToFullWidth)
         sel.SetItemIndex(current);
         sel.SetTopIndex(top);
     }
-    doc.RequestCurrentEntryRefresh();
     if (progress)
         progress->HideProgressBar();
 }
@@ -207,7 +205,6 @@ int CnMarks(Editor& Ed)
             doc.ModifySaved = false;
         sel.SetTopIndex(top);
     }
-    doc.RequestCurrentEntryRefresh();
     static const char* const rules[] = {
         "1.英文字母、数字统一转半角(单词之间的\".\"也保留半角字符，例如网址)",
         "2.单个\".\"号转换为\"。\"；连续两个以上\".\"转换为\"……\"",

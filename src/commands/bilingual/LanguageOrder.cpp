@@ -118,7 +118,6 @@ void SetLanguageUp(Editor& Ed, int LanguageID, bool Undo)
     sel.SetTopIndex(top);
     sel.SetItemIndex(current);
     sel.SetSelected(current, true);
-    doc.RequestCurrentEntryRefresh();
     if (progress)
         progress->HideProgressBar();
 }
@@ -189,7 +188,6 @@ int ClearSelLanguage(Editor& Ed, bool ClearChinese)
     sel.SetSelected(sel.ItemIndex(), true);
     MsgBox(Ed.Host().MessageOwner(), QStringLiteral("清除") + language + QStringLiteral("字幕"), MB_ICONINFORMATION,
            message);
-    doc.RequestCurrentEntryRefresh();
     if (progress)
         progress->HideProgressBar();
     return cleared;

@@ -516,5 +516,4 @@ void Action_ManualBilingulExecute(Editor& Ed, ManualBilingualWindow& Window)
         doc.Selection.SetSelected(index, true);
     }
     doc.ModifySaved = false;
-    doc.RequestCurrentEntryRefresh();
 }

@@ -80,7 +80,6 @@ void Make3D(Editor& Ed, const Stereo3dDialogState& S, int FormatItem, const QStr
     sel.ClearListBoxSelect();
     sel.SetItemIndex(current);
     sel.SetSelected(current, true);
-    doc.RequestCurrentEntryRefresh();
     Ed.Player().SubTitleBrowListBoxDblClick();
 }
 
@@ -170,7 +169,6 @@ void Finish3DSub(Editor& Ed, const Stereo3dDialogState& S, int Ret, int FormatIt
                 Ed.UndoCommand(QStringLiteral("改变3D字幕景深"), kUndoSnapshot, UndoItemKind::Snapshot);
                 Set3DSubTitleDepth(Ed.Doc, DepthOf(DepthText, S.Sub3D.Depth), Ed.Batch());
                 Ed.Doc.ModifySaved = false;
-                Ed.Doc.RequestCurrentEntryRefresh();
                 MsgBox(Ed.Host().MessageOwner(), QStringLiteral("3D字幕编辑"), MB_OK,
                        QStringLiteral("当前3D字幕的景深已设置为：") + DepthText);
             }
@@ -227,7 +225,6 @@ bool Apply3DPos(Editor& Ed, const Stereo3dDialogState& S, int FormatItem, const 
     // place are lines of their own.
     Sync3DLine(doc, t, i, nullptr, Ed.Batch());
     doc.ModifySaved = false;
-    doc.RequestCurrentEntryRefresh();
     return true;
 }
 
@@ -294,7 +291,6 @@ void Action_2DSubExecute(Editor& Ed, bool From3DSub)
         sel.SetSelected(sel.ItemIndex(), true);
     }
     doc.ModifySaved = false;
-    doc.RequestCurrentEntryRefresh();
     SetProgress(Ed, 100);
     if (!From3DSub)
         MsgBox(owner, k2D, MB_ICONWARNING, QStringLiteral("当前字幕已还原为2D字幕文件！"));

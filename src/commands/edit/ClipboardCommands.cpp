@@ -165,7 +165,6 @@ void PasteFromClipboard(Editor& Ed, PasteMode Mode, bool Ins)
     sel.SetItemIndex(pos);
     sel.BrowBoxEndUpdate();
     doc.ModifySaved = false;
-    doc.RequestCurrentEntryRefresh();
 }
 
 void RegisterClipboardCommands(Editor& Ed)

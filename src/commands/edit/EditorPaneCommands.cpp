@@ -16,7 +16,6 @@ bool MoveBy(Editor& Ed, int Delta)
     sel.SetSelected(index, false);
     sel.SetItemIndex(target);
     sel.SetSelected(target, true);
-    doc.RequestCurrentEntryRefresh();
     return true;
 }
 

@@ -91,7 +91,6 @@ void EraseExecute(Editor& Ed, const QString& SenderName)
         sel.SetSelected(sel.ItemIndex(), true);
     }
     doc.ModifySaved = false;
-    doc.RequestCurrentEntryRefresh();
 }
 
 void Action_ClearSelAllExecute(Editor& Ed)
@@ -183,7 +182,6 @@ void Action_MergeExecute(Editor& Ed)
         doc.Selection.SetItemIndex(first);
     }
     doc.ModifySaved = false;
-    doc.RequestCurrentEntryRefresh();
 }
 
 void Action_DelNullLineExecute(Editor& Ed)
@@ -214,7 +212,6 @@ void Action_DelNullLineExecute(Editor& Ed)
     }
     if (recorded) {
         doc.ModifySaved = false;
-        doc.RequestCurrentEntryRefresh();
     }
 }
 
@@ -227,7 +224,6 @@ void Action_SelectAllExecute(Editor& Ed)
     sel.SelectAll();
     sel.SetItemIndex(current);
     sel.SetTopIndex(top);
-    Ed.Doc.RequestCurrentEntryRefresh();
     if (!Ed.Batch())
         Ed.Host().FocusEntryList();
     sel.BrowBoxEndUpdate();
@@ -258,7 +254,6 @@ void Action_ReSelAllExecute(Editor& Ed)
     sel.SetTopIndex(top);
     if (!Ed.Batch())
         Ed.Host().FocusEntryList();
-    doc.RequestCurrentEntryRefresh();
     sel.BrowBoxEndUpdate();
 }
 

@@ -5,18 +5,17 @@
 #include "script/TagFolding.h"
 #include "editor/Editor.h"
 
-bool EditorApplly(Editor& Ed, const QString& EditorText, bool CodesShown, const FoldList& Folds,
+bool EditorApplly(Editor& Ed, int Index, const QString& EditorText, bool CodesShown, const FoldList& Folds,
                   const QString& UndoTitle)
 {
     Document& doc = Ed.Doc;
-    const int index = doc.Selection.ItemIndex();
+    const int index = Index;
     if (index < 0 || index >= doc.Count())
         return false;
     QString text = TrimCtl(UnfoldTags(EditorText, CodesShown, Folds));
     text.replace(QStringLiteral("\r\n"), kHardBreak).replace(u'\n', kHardBreak);
     Sync3DLine(doc, text, index, &Ed, Ed.Batch(), UndoTitle);
     doc.Selection.SetSelected(index, true);
-    doc.RequestCurrentEntryRefresh();
     Ed.Actions.Update(QStringLiteral("Action_Save"));
     return true;
 }

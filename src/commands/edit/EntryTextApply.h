@@ -1,4 +1,4 @@
-// Writing the entry text editor's content back into the current entry.
+// Writing the entry text editor's content back into the entry it shows.
 #pragma once
 
 #include <QString>
@@ -11,9 +11,10 @@ inline const QString kEditEntryUndoTitle = QStringLiteral("编辑本条字幕");
 
 // EditorText (lines separated by "\n"): the folded-code placeholders replaced
 // by the pieces of Folds unless CodesShown, trimmed, its lines joined by
-// "\N", stored into the current entry under one undo step (titled UndoTitle
-// when given); a 3D partner takes the same text in its own half. The entry
-// is selected, the views are asked to reload it and the Save command's state
-// is brought up to date. False (nothing changed) without a current entry.
-bool EditorApplly(Editor& Ed, const QString& EditorText, bool CodesShown, const FoldList& Folds,
+// "\N", stored into entry Index (the one the editor loaded, whichever is
+// current now) under one undo step (titled UndoTitle when given); a 3D
+// partner takes the same text in its own half. The entry is selected and the
+// Save command's state is brought up to date. False (nothing changed) for an
+// Index outside the list.
+bool EditorApplly(Editor& Ed, int Index, const QString& EditorText, bool CodesShown, const FoldList& Folds,
                   const QString& UndoTitle = QString());

@@ -93,7 +93,6 @@ bool SeparateEntry(Editor& Ed, const SeparateParams& Params, const SeparateEdito
     if (!wasUpdating)
         sel.BrowBoxEndUpdate();
     doc.ModifySaved = false;
-    doc.RequestCurrentEntryRefresh();
     return true;
 }
 

@@ -128,7 +128,6 @@ void ApplyKalaOKSecStyle(Editor& Ed, const FillStyleQuery& Query)
             doc.SetItem(i, ChangeKalaOKSecStyle(t, cmd));
         }
     }
-    doc.RequestCurrentEntryRefresh();
     Registry reg;
     if (reg.OpenKey(StypeKey(), true))
         reg.WriteInteger(QStringLiteral("SecTimeStyle"), Query.Style);
@@ -171,7 +170,6 @@ void ApplyKalaOKSecTime(Editor& Ed, int Value)
             doc.SetItem(i, line.Text);
         }
     }
-    doc.RequestCurrentEntryRefresh();
 }
 
 void Action_KalaOKSecTimeExecute(Editor& Ed)

@@ -136,7 +136,6 @@ int InsertCountDownLines(Editor& Ed, const CountDownQuery& Query, int& Skipped)
     Skipped = int(keep.size());
     if (handled > 0)
         doc.ModifySaved = false;
-    doc.RequestCurrentEntryRefresh();
     return handled;
 }
 
@@ -224,7 +223,6 @@ void Action_DelCountDownExecute(Editor& Ed)
             sel.SetItemIndex(lyrics.first());
     }
     doc.ModifySaved = false;
-    doc.RequestCurrentEntryRefresh();
 }
 
 bool SelectCountDownLines(Editor& Ed)
@@ -250,7 +248,6 @@ bool SelectCountDownLines(Editor& Ed)
         if (first >= 0)
             sel.SetItemIndex(first);
     }
-    doc.RequestCurrentEntryRefresh();
     return true;
 }
 
@@ -296,7 +293,6 @@ void Action_KalaOKSwitchUpDownExecute(Editor& Ed)
     }
     if (recorded)
         doc.ModifySaved = false;
-    doc.RequestCurrentEntryRefresh();
 }
 
 void KalaOkCancel(Editor& Ed, bool Interactive)
@@ -367,8 +363,6 @@ void KalaOkCancel(Editor& Ed, bool Interactive)
             sel.SetSelected(current, true);
         }
     }
-    if (Interactive)
-        doc.RequestCurrentEntryRefresh();
     doc.ModifySaved = false;
 }
 
@@ -488,7 +482,6 @@ void KaraokeLayoutSession::Apply()
     NewLayout = false;
     ChangeID = 0;
     doc.ModifySaved = false;
-    doc.RequestCurrentEntryRefresh();
 }
 
 void KaraokeLayoutSession::Undo()

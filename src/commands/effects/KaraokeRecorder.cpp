@@ -102,14 +102,12 @@ void KaraokeRecorder::SetKalaOkSubTitle(int ItemIndex)
         doc.SetTimeLine(i, SyncTimeLine(doc, old, line, false));
         GetKalaOkSubTitle(i);
         Action_ClMask();
-        doc.RequestCurrentEntryRefresh();
     }
     if (!IsKalaOK)
         return;
     const QString text = WriteKaraokeText(plain_, TimeMaskList, KalaOKCmd(SecTimeStyle));
     ed_.UndoCommand(ed_.Actions.HintOf(ActionId::Action_KalaOk), doc.Items()[i], UndoItemKind::EntryText);
     doc.SetItem(i, text);
-    doc.RequestCurrentEntryRefresh();
     // The film shows the new line at once.
     const bool watching = onlyThisTimer_->isActive();
     onlyThisTimer_->stop();
@@ -188,7 +186,6 @@ void KaraokeRecorder::stepLine(int Step)
     doc.Selection.SetItemIndex(KalaOkIndex);
     doc.Selection.SetSelected(KalaOkIndex, true);
     GetKalaOkSubTitle(KalaOkIndex);
-    doc.RequestCurrentEntryRefresh();
     ed_.Player().SubTitleBrowListBoxDblClick();
     from_ = to_ = 0;
     Q_EMIT AdjustmentsChanged();
@@ -268,7 +265,8 @@ void KaraokeRecorder::ExecButtonClick()
     TimeCalibration& t = ed_.TimeCheck;
     t.FromMaskEdit = IncTimeStr(t.FromMaskEdit, from_);
     t.ToMaskEdit = IncTimeStr(t.ToMaskEdit, to_);
-    Action_ExecCheckExecute(ed_);
+    // The form calibrates its own entry: the list stays on it.
+    Action_ExecCheckExecute(ed_, false);
     from_ = to_ = 0;
     ExecEnabled = false;
     Q_EMIT AdjustmentsChanged();

@@ -10,7 +10,6 @@ void Action_DelScriptCmdExecute(Editor& Ed)
     Document& doc = Ed.Doc;
     EntrySelection& sel = doc.Selection;
     if (sel.SelCount() == 0) {
-        doc.RequestCurrentEntryRefresh();
         return;
     }
     Ed.UndoCommand(Ed.Actions.CaptionOf(ActionId::Action_DelScriptCmd), kUndoSnapshot, UndoItemKind::Snapshot);
@@ -40,7 +39,6 @@ void Action_DelScriptCmdExecute(Editor& Ed)
     doc.ModifySaved = false;
     if (progress)
         progress->HideProgressBar();
-    doc.RequestCurrentEntryRefresh();
 }
 
 void RegisterOverrideCodeCommands(Editor& Ed)

@@ -152,6 +152,5 @@ bool ApplyCodeToSelectedEntries(Editor& Ed, const EntryCode& Code, const QString
     doc.ModifySaved = false;
     if (progress)
         progress->HideProgressBar();
-    doc.RequestCurrentEntryRefresh();
     return true;
 }

@@ -120,7 +120,6 @@ void LoadTimesOrTexts(Editor& Ed, bool Times)
         SaveModifyFile(Ed, false);
     SelectFirstEntry(doc);
     doc.Selection.BrowBoxEndUpdate();
-    doc.RequestCurrentEntryRefresh();
 }
 
 bool Action_SaveToExecute(Editor& Ed)

@@ -67,7 +67,6 @@ int Action_SearchMixExecute(Editor& Ed)
                                                      QRegularExpression::CaseInsensitiveOption),
                                   QStringLiteral("\n"));
                     sel.SetItemIndex(k);
-                    doc.RequestCurrentEntryRefresh();
                     const int res = Ed.SearchTools().MixConfirm(lines);
                     split = lines.trimmed();
                     split.replace(QStringLiteral("\r\n"), QStringLiteral("\\N"));
@@ -106,7 +105,6 @@ int Action_SearchMixExecute(Editor& Ed)
         text = scope.SearchRangeStr + QStringLiteral("中没有找到混合文字字幕！");
     }
     MsgBox(owner, caption, MB_ICONINFORMATION, text);
-    doc.RequestCurrentEntryRefresh();
     return converted;
 }
 
@@ -241,7 +239,6 @@ int Action_SearchErrStyleExecute(Editor& Ed)
         MsgBox(scope.Owner, QStringLiteral("搜索未定义字体样式"), MB_ICONINFORMATION,
                scope.SearchRangeStr + QStringLiteral("中没有找到使用了未定义字体样式的字幕！"));
     }
-    doc.RequestCurrentEntryRefresh();
     return definedCount;
 }
 

@@ -139,7 +139,6 @@ int SearchLanguageLine(Editor& Ed, const LanguageSearch& S, bool Clearing)
         doc.SearchTitle.clear();
         MsgBox(Ed.Host().MessageOwner(), caption, MB_ICONINFORMATION, scope.SearchRangeStr + QString::fromUtf8(S.Missing));
     }
-    doc.RequestCurrentEntryRefresh();
     if (progress)
         progress->HideProgressBar();
     return result;
@@ -241,7 +240,6 @@ void FindDialogHidden(Editor& Ed)
         sel.SetTopIndex(f.FindBoxTopIndexKeep);
         sel.SetSelected(f.FindBoxIndexKeep, true);
     }
-    Ed.Doc.RequestCurrentEntryRefresh();
     f.NewShow = false;
     f.View.DialogVisible = false;
 }
@@ -397,7 +395,6 @@ void Action_GotoNextSelExecute(Editor& Ed)
         }
     }
     sel.SetItemIndex(target);
-    Ed.Doc.RequestCurrentEntryRefresh();
 }
 
 void Action_GotoLastSelExecute(Editor& Ed)
@@ -414,7 +411,6 @@ void Action_GotoLastSelExecute(Editor& Ed)
         }
     }
     sel.SetItemIndex(target);
-    Ed.Doc.RequestCurrentEntryRefresh();
 }
 
 void Action_GotoTimeExecute(Editor& Ed)
@@ -442,7 +438,6 @@ void Action_GotoTimeExecute(Editor& Ed)
     }
     sel.SetItemIndex(target);
     sel.SetSelected(target, true);
-    doc.RequestCurrentEntryRefresh();
 }
 
 void Action_GotoRowExecute(Editor& Ed)
@@ -468,7 +463,6 @@ void Action_GotoRowExecute(Editor& Ed)
         return;
     const int index = qMin(row - 1, n - 1);
     sel.SetItemIndex(index);
-    doc.RequestCurrentEntryRefresh();
     sel.SetSelected(index, true);
 }
 

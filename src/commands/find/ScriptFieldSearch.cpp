@@ -302,7 +302,6 @@ TSearchScriptResult SearchScriptRun(Editor& Ed, const TSearchScriptParams& Param
         Ed.Doc.ModifySaved = false;
     result.Found = Ed.Doc.Selection.SelCount();
     ReportSearch(Ed, Params, result, scope, Caption);
-    Ed.Doc.RequestCurrentEntryRefresh();
     if (progress)
         progress->HideProgressBar();
     return result;

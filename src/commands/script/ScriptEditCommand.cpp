@@ -177,7 +177,6 @@ void Action_ScriptEditExecute(Editor& Ed)
     }
     if (out.Result == ScriptEditOutcome::Unchanged)
         return;
-    Ed.Doc.RequestCurrentEntryRefresh();
     MsgBox(owner, hint, MB_OK | MB_ICONINFORMATION, ScriptEditMessage(params, out.ScaledEntries), IDYES);
 }
 

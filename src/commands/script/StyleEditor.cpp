@@ -277,7 +277,6 @@ void StyleEditController::Apply()
     changeId_ = 0;
     startPass();
     // The main window's style list and fields show the new head.
-    ed_.Doc.RequestCurrentEntryRefresh();
 }
 
 void StyleEditController::Ok()
@@ -341,7 +340,6 @@ bool StyleEditController::Create(const QString& Name)
     ed_.Doc.SetScriptHeadList(head);
     styleAdd_ = true;
     startPass();
-    ed_.Doc.RequestCurrentEntryRefresh();
     return true;
 }
 
@@ -405,7 +403,6 @@ bool StyleEditController::Delete()
     ed_.Doc.SetScriptHeadList(head);
     changeId_ = 0;
     startPass();
-    ed_.Doc.RequestCurrentEntryRefresh();
     return true;
 }
 
@@ -528,7 +525,6 @@ bool StyleEditController::UseFromLibrary(const QString& Name)
                 startPass();
                 Select(names_.indexOf(Name));
                 changeId_ = 0;
-                ed_.Doc.RequestCurrentEntryRefresh();
                 notify();
                 return true;
             }
@@ -543,7 +539,6 @@ bool StyleEditController::UseFromLibrary(const QString& Name)
     styleLoad_ = true;
     styleNoUse_ = false;
     startPass();
-    ed_.Doc.RequestCurrentEntryRefresh();
     return true;
 }
 

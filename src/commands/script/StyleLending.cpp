@@ -66,7 +66,6 @@ StyleLineChoice GotoStyleLine(Editor& Ed, const QString& Name)
     if (current >= 0 && current < doc.Count())
         doc.Selection.SetSelected(current, false);
     doc.Selection.SetItemIndex(i);
-    doc.RequestCurrentEntryRefresh();
     doc.Selection.SetSelected(i, true);
     c.RadioIndex = doc.Items().at(i).contains(QStringLiteral("\\r") + Name) ? 1 : 0;
     return c;
@@ -164,7 +163,6 @@ int StyleLending::Lend(const QString& Name, int RadioIndex)
     }
     doc.Selection.SetSelected(cur, true);
     doc.ModifySaved = false;
-    doc.RequestCurrentEntryRefresh();
     return RadioIndex;
 }
 
@@ -191,7 +189,6 @@ bool StyleLending::RestoreFromBorrowList()
     list_.clear();
     if (changed) {
         ed_.Doc.ModifySaved = false;
-        ed_.Doc.RequestCurrentEntryRefresh();
     }
     return true;
 }
@@ -212,7 +209,6 @@ int StyleLending::RestoreStyleFromBorrowList(const QString& Name)
     }
     if (changed) {
         ed_.Doc.ModifySaved = false;
-        ed_.Doc.RequestCurrentEntryRefresh();
     }
     return n;
 }

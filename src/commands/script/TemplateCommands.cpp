@@ -234,7 +234,6 @@ bool ApplyTemplate(Editor& Ed, const QStringList& TemplateLines, const QString& 
     doc.Selection.SetItemIndex(current);
     if (current >= 0)
         doc.Selection.SetSelected(current, true);
-    doc.RequestCurrentEntryRefresh();
     return true;
 }
 

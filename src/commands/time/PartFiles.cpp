@@ -322,7 +322,6 @@ void Action_ExcludeExecute(Editor& Ed)
     if (!Ed.TimeTools().ExcludeDialog(q))
         return;
     const SplitResult r = SplitByParts(Ed, q.Parts, q.FileProperties, q.Cut);
-    doc.RequestCurrentEntryRefresh();
     const QString first = q.Parts.isEmpty() ? QString() : q.Parts.first().SubFile;
     if (!r.Failed.isEmpty()) {
         MsgBox(Owner(Ed), QStringLiteral("分割字幕"), MB_OK | MB_ICONERROR,
@@ -359,7 +358,6 @@ void Action_JoinExecute(Editor& Ed)
                QStringLiteral(" 个字幕文件合并到当前新建的文件中, 请及时保存。"),
            IDYES);
     doc.Selection.SetItemIndex(0);
-    doc.RequestCurrentEntryRefresh();
     doc.ModifySaved = false;
 }
 

@@ -222,7 +222,6 @@ void Action_SearchTooLongExecute(Editor& Ed)
                QStringLiteral(" 汉字宽度的字幕行！");
     }
     MsgBox(Owner(Ed), QStringLiteral("搜索超长行"), MB_OK | MB_ICONINFORMATION, text, IDYES);
-    doc.RequestCurrentEntryRefresh();
 }
 
 // ---- Duration change ----
@@ -269,11 +268,9 @@ void Action_ChangeShowTimeExecute(Editor& Ed)
             return tools.ChangeShowTimeDialog(p, SetDefaults) && !SetDefaults;
         });
     if (!work) {
-        Ed.Doc.RequestCurrentEntryRefresh();
         return;
     }
     const QString msg = ChangeShowTimes(Ed, params);
-    Ed.Doc.RequestCurrentEntryRefresh();
     MsgBox(Owner(Ed), Ed.Actions.HintOf(QStringLiteral("Action_ChangeShowTime")), MB_OK | MB_ICONINFORMATION, msg, IDYES);
 }
 
@@ -408,7 +405,6 @@ void Action_SelScaleChangeExecute(Editor& Ed)
     if (ok && !ScaleRun(Ed, S, T, q.BeginTime, q.EndTime))
         MsgBox(Owner(Ed), hint, MB_OK | MB_ICONINFORMATION,
                QStringLiteral("所选区域的开始条与结束条显示时间相同，无法缩放。"), IDYES);
-    doc.RequestCurrentEntryRefresh();
 }
 
 // ---- Frame-rate change ----
@@ -470,7 +466,6 @@ void Action_ChangeFpsExecute(Editor& Ed)
         MsgBox(Owner(Ed), hint, MB_OK | MB_ICONWARNING, error, IDYES);
         return;
     }
-    Ed.Doc.RequestCurrentEntryRefresh();
     MsgBox(Owner(Ed), hint, MB_OK | MB_ICONINFORMATION,
            QStringLiteral("当前字幕的帧率已从 ") + FpsText(params.FromFps) + QStringLiteral(" 转换到 ") +
                FpsText(params.ToFps),

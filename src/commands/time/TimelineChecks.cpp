@@ -117,7 +117,6 @@ void CheckThreshold(Editor& Ed, bool Duration)
                                             : QStringLiteral(" 相邻两条字幕间隔 "));
     q.Rule = Duration ? ThresholdRule::AtMost : ThresholdRule::AtLeast;
     if (!Ed.TimeTools().ShowLongDialog(q)) {
-        doc.RequestCurrentEntryRefresh();
         return;
     }
     const QString msg = ShowLongMsg(q);
@@ -243,7 +242,6 @@ void Action_CheckCrossExecute(Editor& Ed)
         MsgBox(Owner(Ed), kCheckCaption, MB_OK | MB_ICONINFORMATION,
                CheckRangeStr(Ed) + QStringLiteral("中没有发现显示时间顺序与文本顺序不一致的字幕！"), IDYES);
     }
-    doc.RequestCurrentEntryRefresh();
     HideProgress(Ed);
 }
 
@@ -257,7 +255,6 @@ void Action_SortForTimeExecute(Editor& Ed)
         return;
     doc.SetEntries(texts, times, dialogs);
     doc.Selection.SetSelected(doc.Selection.ItemIndex(), true);
-    doc.RequestCurrentEntryRefresh();
 }
 
 int ClearOverlaps(Editor& Ed, int Gap, bool LastHide, const QString& UndoTitle)
@@ -346,7 +343,6 @@ int ClearOverSubTitle(Editor& Ed, const QString& UndoTitle)
                   : QStringLiteral("在所选区域内共有 ") + QString::number(n) +
                         QStringLiteral(" 条重叠显示的字幕被处理！"),
            IDYES);
-    Ed.Doc.RequestCurrentEntryRefresh();
     return n;
 }
 
@@ -453,7 +449,6 @@ void Action_MergeOverExecute(Editor& Ed)
         MsgBox(Owner(Ed), QStringLiteral("合并重叠条"), MB_OK | MB_ICONINFORMATION,
                QStringLiteral("没有找到重叠显示的字幕！"), IDYES);
     HideProgress(Ed);
-    Ed.Doc.RequestCurrentEntryRefresh();
 }
 
 void RegisterTimelineCommands(Editor& Ed)

@@ -39,15 +39,10 @@ void RegisterViewCommands(Editor& Ed)
 {
     ActionTable& t = Ed.Actions;
     for (const QString& name : ViewToggleNames()) {
-        // The views follow the changed mark (the table reports it); the ones
-        // that show the current entry differently reload it.
-        const bool refresh = name == QLatin1String("Action_ViewOverlap") ||
-                             name == QLatin1String("Action_ViewScriptCmd") || name == QLatin1String("Action_Scroll");
-        t.Bind(name, [&Ed, name, refresh] {
-            Action* a = Ed.Actions.Find(name);
-            a->Checked = !a->Checked;
-            if (refresh)
-                Ed.Doc.RequestCurrentEntryRefresh();
+        // The views follow the changed mark: the table reports it.
+        t.Bind(name, [&Ed, name] {
+            Ed.Actions.SetChecked(name, !Ed.Actions.IsChecked(name));
+            Q_EMIT Ed.Actions.ActionChanged(name);
         });
     }
     t.Bind(L("Action_ViewScriptCmd"), t.Find(L("Action_ViewScriptCmd"))->OnExecute, [&Ed](Action& A) {

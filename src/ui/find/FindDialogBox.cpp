@@ -255,7 +255,6 @@ void TFindDialogBoxForm::connectOptions()
             // The view command's check is where the choice lives.
             a->Checked = On;
             Q_EMIT ed_->Actions.ActionChanged(kViewScriptCmd);
-            ed_->Doc.RequestCurrentEntryRefresh();
         }
         idleUpdate();
     });

@@ -250,7 +250,6 @@ void DialogFieldsPanel::Apply(DialogGridColumn Column)
     applying_ = false;
     // The refresh closes the editor; without a change close it here.
     DialogStringGridTopLeftChanged();
-    ed_.Doc.RequestCurrentEntryRefresh();
 }
 
 DialogFieldsPanel* InstallDialogFieldsPanel(Editor& ed, DialogHost& Host, WindowCommands& Commands, QGroupBox* Box,

@@ -170,7 +170,6 @@ void EffectCommand(Editor& ed, DialogHost& Host, WindowCommands& Commands, Dialo
         ApplyDialogField(ed, DialogGridColumn::Effect, w->Model.EditText);
         w->Model.Applied();
         w->AppllyButton->setEnabled(false);
-        ed.Doc.RequestCurrentEntryRefresh();
         // Applied with the film open, the change shows at once.
         if (!Close && ed.Host().PlayerWindowOpen())
             preview->Show();

@@ -853,7 +853,6 @@ void TModifyForm::LoadSelected(bool ItemIndexInSel)
         sel.SetTopIndex(top);
     }
     loading_ = was;
-    ed_.Doc.RequestCurrentEntryRefresh();
 }
 
 void TModifyForm::followCountDown()
@@ -1005,7 +1004,6 @@ void TModifyForm::SetRange(int Index)
             doc.Selection.ClearListBoxSelect();
             doc.Selection.SetItemIndex(target);
             doc.Selection.SetSelected(target, true);
-            doc.RequestCurrentEntryRefresh();
             loading_ = false;
         }
         const SubtitleKind kind = doc.SubTitleFileProperties.Subtitles;
@@ -1413,7 +1411,6 @@ void TModifyForm::applyTextRange()
         ed_.UndoCommand(windowTitle(), ed_.Doc.Items().value(current), UndoItemKind::EntryText);
     Sync3DLine(ed_.Doc, QString(r.Text).replace(u'\n', kHardBreak), current, nullptr, ed_.Batch());
     ed_.Doc.ModifySaved = false;
-    ed_.Doc.RequestCurrentEntryRefresh();
     if (editor_) {
         loading_ = true;
         QTextCursor c = editor_->textCursor();
@@ -1465,7 +1462,6 @@ void TModifyForm::moveSelCode(bool Back)
     const int current = ed_.Doc.Selection.ItemIndex();
     ed_.UndoCommand(Back ? T("后移代码") : T("前移代码"), kUndoSnapshot, UndoItemKind::Snapshot);
     ed_.Doc.SetItem(current, QString(r->Text).replace(u'\n', kHardBreak));
-    ed_.Doc.RequestCurrentEntryRefresh();
     QTextCursor n = editor_->textCursor();
     n.setPosition(r->Sel.Start);
     n.setPosition(r->Sel.Start + r->Sel.Length, QTextCursor::KeepAnchor);
@@ -1482,7 +1478,6 @@ void TModifyForm::replaceSelCode(const QString& Title, const QString& Str)
     const int current = ed_.Doc.Selection.ItemIndex();
     ed_.UndoCommand(Title, kUndoSnapshot, UndoItemKind::Snapshot);
     ed_.Doc.SetItem(current, QString(r.Text).replace(u'\n', kHardBreak));
-    ed_.Doc.RequestCurrentEntryRefresh();
     QTextCursor n = editor_->textCursor();
     n.setPosition(r.Sel.Start);
     n.setPosition(r.Sel.Start + r.Sel.Length, QTextCursor::KeepAnchor);
@@ -1524,7 +1519,6 @@ void TModifyForm::saveDefaultStyle()
     SetSPDefaultStyle(style);
     // A player still showing would put its own default back when it ends.
     Q_EMIT ed_.FirstPageRequested();
-    ed_.Doc.RequestCurrentEntryRefresh();
 }
 
 void TModifyForm::resetDefaultStyle()
@@ -1586,7 +1580,6 @@ void InstallTagEditor(Editor& Ed, DialogHost& Host, EntryPanes& Panes)
                 t->Enabled = traceWas;
             Ed.Undo.UndoEOF = -1;
             host->SetToolWindow(nullptr);
-            Ed.Doc.RequestCurrentEntryRefresh();
         });
         dlg->show();
     };

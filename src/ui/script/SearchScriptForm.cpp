@@ -139,7 +139,6 @@ void SearchScriptCommand(Editor& ed, DialogHost& Host, WindowCommands& Commands)
     const QString caption = InterfaceText(QStringLiteral("查找/替换对话事件字段"));
     dialog.setWindowTitle(caption);
     if (dialog.exec() != QDialog::Accepted) {
-        ed.Doc.RequestCurrentEntryRefresh();
         return;
     }
     SearchScriptRun(ed, dialog.Params(), caption);

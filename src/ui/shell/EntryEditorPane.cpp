@@ -46,6 +46,13 @@ EntryEditorPane::EntryEditorPane(Editor& Ed, QWidget* parent)
     });
     connect(&ed_, &Editor::PendingEditApplyRequested, this,
             [this] { Action_EditAppllyExecute(ApplySender::None); });
+    // The current entry is about to move: what was typed goes into the entry
+    // it was typed for. Not while undo restores a record (the record wins),
+    // nor into an entry something else has rewritten meanwhile.
+    connect(&ed_.EntryViews, &CurrentEntryFollower::PendingEditDue, this, [this] {
+        if (!loading_ && ed_.Undo.CanUndo && ed_.EntryViews.LoadedIntact())
+            Action_EditAppllyExecute(ApplySender::Other);
+    });
     // The undo records keep the editor's selection.
     connect(edit_, &QTextEdit::cursorPositionChanged, this, [this] {
         const TextSelection sel = edit_->Selection();
@@ -132,11 +139,13 @@ void EntryEditorPane::Action_EditAppllyExecute(ApplySender Sender)
 
 void EntryEditorPane::EditorApplly(ApplySender)
 {
-    // The refresh this asks for loads the entry again; without a current
-    // entry the edit stays where it is. The caret stays where it was, so
-    // that a command after the apply (the split at the caret) still finds it.
+    // The edit goes into the entry the editor loaded; the views then load it
+    // again, tidied. Without a loaded entry the edit stays where it is. The
+    // caret stays where it was, so that a command after the apply (the split
+    // at the caret) still finds it.
     const TextSelection sel = edit_->Selection();
-    if (::EditorApplly(ed_, edit_->EditorText(), CodesShown(), folds_)) {
+    if (::EditorApplly(ed_, ed_.EntryViews.Loaded(), edit_->EditorText(), CodesShown(), folds_)) {
+        ed_.EntryViews.RequestReload();
         edit_->document()->clearUndoRedoStacks();
         shownText_ = edit_->EditorText();
         edit_->SetSelection(sel);
@@ -290,7 +299,8 @@ void EntryEditorPane::applyCodeChange(const std::optional<EditorTextChange>& Cha
     edit_->SetEditorText(Change->Text);
     shownText_ = edit_->EditorText();
     loading_ = was;
-    if (::EditorApplly(ed_, Change->Text, CodesShown(), folds_, UndoTitle)) {
+    if (::EditorApplly(ed_, ed_.EntryViews.Loaded(), Change->Text, CodesShown(), folds_, UndoTitle)) {
+        ed_.EntryViews.RequestReload();
         edit_->document()->clearUndoRedoStacks();
         edit_->SetSelection(Change->Sel);
     }

@@ -1,9 +1,8 @@
 #include "ui/shell/EntryViewRefresh.h"
 
 #include "core/Document.h"
+#include "core/MsgBox.h"
 #include "editor/Editor.h"
-#include "editor/PlayerControl.h"
-#include "editor/TimeCommands.h"
 #include "ui/shell/EntryEditorPane.h"
 #include "ui/shell/EntryListView.h"
 #include "ui/shell/EntryTextEdit.h"
@@ -22,13 +21,29 @@ EntryViewRefresh::EntryViewRefresh(Editor& Ed, EntryListView* List, EntryEditorP
     , groupBox_(TextViewGroupBox)
 {
     if (list_) {
-        connect(list_, &EntryListView::Click, this, &EntryViewRefresh::SubTitleBrowListBoxClick);
+        connect(list_, &EntryListView::Click, this, [this] { ed_.EntryViews.RequestReload(); });
         if (pane_)
             connect(list_, &EntryListView::PendingEditApplyRequested, pane_,
                     [this] { pane_->Action_EditAppllyExecute(); });
     }
-    connect(&ed_.Doc, &Document::CurrentEntryRefreshRequested, this,
-            &EntryViewRefresh::SubTitleBrowListBoxClick);
+    // The views load the current entry whenever it moved or changed, and
+    // again when a view command changes how it is shown.
+    connect(&ed_.EntryViews, &CurrentEntryFollower::Reload, this, &EntryViewRefresh::SubTitleBrowListBoxClick);
+    connect(&ed_, &Editor::OptionsApplied, this, [this] { ed_.EntryViews.RequestReload(); });
+    connect(&ed_.Actions, &ActionTable::ActionChanged, this, [this](const QString& Name) {
+        if (Name == QLatin1String("Action_ViewOverlap") || Name == QLatin1String("Action_ViewScriptCmd") ||
+            Name == QLatin1String("Action_Scroll"))
+            ed_.EntryViews.RequestReload();
+    });
+    // The caption counts the selected entries (once a bulk change is over).
+    const auto caption = [this] {
+        const Document& doc = ed_.Doc;
+        const int index = doc.Selection.ItemIndex();
+        if (groupBox_ && !doc.Selection.BrowBoxUpdating() && index >= 0 && index < doc.Count())
+            groupBox_->setTitle(InterfaceText(TextViewCaption(index, doc.Selection.SelCount(), doc.Count())));
+    };
+    connect(&ed_.Doc.Selection, &EntrySelection::SelectionChanged, this, caption);
+    connect(&ed_.Doc.Selection, &EntrySelection::BrowBoxUpdatingChanged, this, caption);
     // A save or a code-page choice found characters the code page lacks:
     // the entry is current (and loaded) by now, the editor selects them.
     connect(&ed_, &Editor::TextPlaceRequested, this, [this](int, const QString& Run) {
@@ -38,18 +53,15 @@ EntryViewRefresh::EntryViewRefresh(Editor& Ed, EntryListView* List, EntryEditorP
         if (at >= 0)
             pane_->SubTitleRichEdit()->SetSelection({int(at), int(Run.size())});
     });
-    // Tracing or a skip made another entry current: the panes load it.
-    connect(&PlayerControlOf(ed_), &PlayerControl::EntryShown, this,
-            &EntryViewRefresh::SubTitleBrowListBoxClick);
     connect(&ed_, &Editor::UndoRestored, this, [this] {
-        SubTitleBrowListBoxClick();
+        ed_.EntryViews.RequestReload();
         if (pane_)
             pane_->SubTitleRichEdit()->SetSelection({ed_.Undo.EditSelStart, ed_.Undo.EditSelLength});
     });
     connect(&ed_, &Editor::SubtitleFileRead, this, [this] {
         if (list_)
             list_->ResetScrollWide();
-        SubTitleBrowListBoxClick();
+        ed_.EntryViews.RequestReload();
         if (list_ && !ed_.Batch())
             list_->setFocus();
     });
@@ -62,17 +74,25 @@ void EntryViewRefresh::SetDialogStringGrid(QTableWidget* Grid)
 
 void EntryViewRefresh::SubTitleBrowListBoxClick()
 {
-    // Nothing while a modal dialog has the window; nothing inside itself.
-    QWidget* window = list_ ? list_->window() : pane_ ? pane_->window() : nullptr;
-    if (running_ || (window && !window->isEnabled()))
+    // A reload asked for while one runs (the field editor closing writes its
+    // field) runs after it.
+    if (running_) {
+        again_ = true;
         return;
+    }
     running_ = true;
+    do {
+        again_ = false;
+        load();
+    } while (again_);
+    running_ = false;
+}
 
+void EntryViewRefresh::load()
+{
     if (DialogStringGridTopLeftChanged)
         DialogStringGridTopLeftChanged();
-    Document& doc = ed_.Doc;
-    if (doc.Count() > 0)
-        ed_.Undo.CanUndo = false;
+    const Document& doc = ed_.Doc;
     const CurrentEntryView view = LoadCurrentEntry(doc);
     if (list_) {
         list_->SetItemIndexOverlap(view.ItemIndexOverlap);
@@ -81,17 +101,12 @@ void EntryViewRefresh::SubTitleBrowListBoxClick()
     if (view.Empty) {
         if (pane_)
             pane_->ClearEditor();
-        ed_.Undo.CanUndo = true;
-        running_ = false;
         return;
     }
 
     if (pane_)
         pane_->LoadEntry(view.EditorText);
-    // The time panel shows the entry too.
-    LoadTimeFields(ed_);
     lastIndex_ = view.Index;
-    ed_.Undo.CanUndo = true;
     lastPos_ = view.LastPos;
 
     if (grid_) {
@@ -110,7 +125,5 @@ void EntryViewRefresh::SubTitleBrowListBoxClick()
         groupBox_->setTitle(view.Caption);
     if (list_)
         list_->ApplyScrollExtent();
-    doc.Selection.BrowBoxEndUpdate();
-    running_ = false;
     Q_EMIT CurrentEntryLoaded(view);
 }

@@ -1,8 +1,9 @@
 // The refresh of every view of the current entry (SubTitleBrowListBoxClick):
-// the list's overlap flag and caption, the text editor, the time fields, the
-// dialogue-field row, the horizontal extent of the list, and the end of a
-// bulk update. It runs when the user clicks or moves in the list, when a
-// command asks the document for it, after undo and after a file was read.
+// the list's overlap flag and caption, the text editor, the dialogue-field
+// row and the horizontal extent of the list (the time fields load on the
+// same signal). It runs when the current entry moved or changed (the
+// editor's CurrentEntryFollower says so), when the user clicks in the list,
+// after undo and after a file was read. It only reads the document.
 // The time fields and the dialogue-field grid are optional: whichever the
 // window has set is filled; every refresh also reports its values.
 #pragma once
@@ -48,7 +49,10 @@ private:
     EntryEditorPane* pane_;
     QGroupBox* groupBox_;
     QTableWidget* grid_ = nullptr;
+    void load();
+
     int lastIndex_ = -1;
     TSinglePoint lastPos_;
     bool running_ = false;
+    bool again_ = false;
 };

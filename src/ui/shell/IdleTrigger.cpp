@@ -32,7 +32,6 @@ IdleTrigger::IdleTrigger(Editor& Ed, std::function<void()> Pass, QObject* parent
     connect(doc, &Document::EntriesReset, this, schedule);
     connect(doc, &Document::EntriesChanged, this, schedule);
     connect(doc, &Document::DocumentListChanged, this, schedule);
-    connect(doc, &Document::CurrentEntryRefreshRequested, this, schedule);
     connect(&Ed.Doc.Selection, &EntrySelection::SelectionChanged, this, schedule);
     connect(&Ed.Doc.Selection, &EntrySelection::BrowBoxUpdatingChanged, this, schedule);
     connect(&VideoWindowsOf(Ed), &VideoWindows::StateChanged, this, schedule);

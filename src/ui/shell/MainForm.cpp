@@ -750,6 +750,8 @@ void TMainForm::UpdateShortCuts()
     if (!SubTitleRichEdit)
         return;
     const ActionList area = FocusCues(FocusStateOf(*this)).Area;
+    // Tracing the film leaves the list alone while the user types.
+    PlayerControlOf(editor()).EditorFocused = area == ActionList::Editor;
     // No key is given to two actions at once: Qt would run neither.
     const QHash<QString, QString> active = ActiveShortCuts(editor().Actions, area, dialogFrame_->DialogShow);
     for (const Action* a : editor().Actions.Actions()) {

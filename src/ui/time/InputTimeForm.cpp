@@ -104,7 +104,6 @@ void TInputTimeForm::labelClick(int Index)
     if (!ed_ || Index < 0 || Index >= ed_->Doc.Count())
         return;
     ed_->Doc.Selection.SetItemIndex(Index);
-    ed_->Doc.RequestCurrentEntryRefresh();
 }
 
 bool TInputTimeForm::eventFilter(QObject* watched, QEvent* event)
