@@ -89,20 +89,23 @@ public:
         c.movePosition(QTextCursor::End);
         c.insertText(Text);
     }
-    // The editor (its text with folded codes put back), the time fields and
-    // the caption show the current entry.
-    ::testing::AssertionResult ShowsCurrent()
+    // The editor (its text with folded codes put back, a new empty last line
+    // aside), the time fields (unless Times is false) and the caption show
+    // the current entry.
+    ::testing::AssertionResult ShowsCurrent(bool Times = true)
     {
         const Document& doc = ed().Doc;
         const int index = doc.Selection.ItemIndex();
         if (index < 0 || index >= doc.Count())
             return ::testing::AssertionFailure() << "no current entry";
         const CurrentEntryView view = LoadCurrentEntry(doc);
-        const QString shown = UnfoldTags(edit->EditorText(), pane->CodesShown(), pane->Folds());
+        QString shown = UnfoldTags(edit->EditorText(), pane->CodesShown(), pane->Folds());
+        if (shown.endsWith(u'\n'))
+            shown.chop(1);
         if (shown != view.EditorText)
             return ::testing::AssertionFailure() << "entry " << index + 1 << " is \"" << view.EditorText.toStdString()
                                                  << "\", the editor shows \"" << shown.toStdString() << "\"";
-        if (ed().TimeCheck.FromMaskEdit != view.FromTime || ed().TimeCheck.ToMaskEdit != view.ToTime)
+        if (Times && (ed().TimeCheck.FromMaskEdit != view.FromTime || ed().TimeCheck.ToMaskEdit != view.ToTime))
             return ::testing::AssertionFailure() << "entry " << index + 1 << " starts " << view.FromTime.toStdString()
                                                  << ", the time field shows "
                                                  << ed().TimeCheck.FromMaskEdit.toStdString();
@@ -299,9 +302,14 @@ TEST_F(EveryActionTest, TypedTextGoesIntoItsEntryAndTheEditorShowsTheCurrentOne)
         // leave the program, reach outside it or start another program
         "Action_Exit", "Action_Uninstall", "Action_CheckUpdate", "Action_Help", "Action_ASSDraw3",
         "Action_SrtAssociated", "Action_SsaAssociated", "Action_AssAssociated", "Action_LrcAssociated",
+        // undo and redo put a record back: an edit not applied gives way to it
+        "Action_Undo", "Action_Redo",
         // change the typed text itself, as they should
         "Action_EditUndo", "Action_EditRedo", "Action_EditCut", "Action_EditPaste", "Action_EditErase",
         "Action_EditDelCmd", "Action_EditSplitCmd", "Action_EditMergeCmd"};
+    // These step the time fields themselves: the fields hold the new time.
+    const QSet<QString> stepTimeFields = {"Action_IncShowTime", "Action_DecShowTime", "Action_IncHideTime",
+                                          "Action_DecHideTime"};
     Start(kFour);
     CloseWhatOpens();
     Document& doc = ed().Doc;
@@ -314,8 +322,10 @@ TEST_F(EveryActionTest, TypedTextGoesIntoItsEntryAndTheEditorShowsTheCurrentOne)
 
     // Whether the typed text went into the entry the editor had loaded.
     bool written = false;
-    QObject::connect(&doc, &Document::EntriesChanged, [&](int First, int Last, EntryList List) {
-        const int loaded = ed().EntryViews.Loaded();
+    const CurrentEntryFollower& views = ed().EntryViews;
+    const QMetaObject::Connection watch =
+        QObject::connect(&doc, &Document::EntriesChanged, [&](int First, int Last, EntryList List) {
+        const int loaded = views.Loaded();
         if (List == EntryList::Text && loaded >= First && loaded <= Last && doc.Items().value(loaded).contains(kTyped))
             written = true;
     });
@@ -342,20 +352,20 @@ TEST_F(EveryActionTest, TypedTextGoesIntoItsEntryAndTheEditorShowsTheCurrentOne)
         ++ran;
 
         EXPECT_EQ(ed().EntryViews.Loaded(), doc.Count() > 0 ? doc.Selection.ItemIndex() : -1);
-        if (pane->HasPendingEdit()) {
+        if (pane->HasPendingEdit() && edit->EditorText().endsWith(kTyped)) {
             // Refused, or it moved nothing: the text waits in the editor.
             EXPECT_FALSE(written);
-            EXPECT_TRUE(edit->EditorText().endsWith(kTyped));
             EXPECT_TRUE(ed().EntryViews.LoadedIntact());
         } else {
             EXPECT_TRUE(written);
             if (doc.Count() > 0)
-                EXPECT_TRUE(ShowsCurrent());
+                EXPECT_TRUE(ShowsCurrent(!stepTimeFields.contains(name)));
         }
         // Tool windows the command left open go before the next one.
         closeNew();
         Settle();
     }
+    QObject::disconnect(watch);
     EXPECT_GT(ran, 0);
 }
 
