@@ -152,6 +152,9 @@ void FindEngine::ShowHit(int Index, const std::function<QList<TextSelection>(con
     const QString tidy = DeleteNullLine(stored, false);
     if (tidy != stored)
         doc_.SetItem(Index, tidy);
+    // The views load the entry before it is marked: the bulk update of the
+    // step ends here, as the list shows the hit.
+    doc_.Selection.BrowBoxEndUpdate();
     if (Highlight)
         Highlight({Index, Ranges(tidy)});
 }

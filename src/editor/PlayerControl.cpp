@@ -209,7 +209,6 @@ void PlayerControl::showEntry(int Index, int Unselect)
         sel.SetSelected(Unselect, false);
     sel.SetItemIndex(Index);
     sel.SetSelected(Index, true);
-    Q_EMIT EntryShown(Index);
 }
 
 void PlayerControl::SkipEntry(int Direction)

@@ -130,8 +130,6 @@ public:
     void CommandChangedState(quint32 State, qint64 PositionMs) { observeLocal(State, PositionMs); }
 
 Q_SIGNALS:
-    // Tracing or a skip made Index the current entry: the views load it.
-    void EntryShown(int Index);
     // A player was attached or taken away (SetPlayer): Player() tells which.
     void PlayerChanged();
 

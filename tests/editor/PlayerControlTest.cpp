@@ -209,7 +209,7 @@ TEST_F(PlayerControlTest, StateTickTracesOnceAndMovesTheTrackBar)
     start(60000);
     setAction("Action_TraceTime", true);
     setAction("Action_ShowTimeString", true);
-    QSignalSpy shown(&pc(), &PlayerControl::EntryShown);
+    QSignalSpy shown(&ed->Doc.Selection, &EntrySelection::CurrentChanged);
     player.SendCommand(SeekToID, 20100);
     player.SendCommand(PlayID);
     pc().TimeString();
@@ -223,9 +223,10 @@ TEST_F(PlayerControlTest, StateTickTracesOnceAndMovesTheTrackBar)
     EXPECT_NEAR(v.TrackPosition, 335, 3);
     // The user moves away; the same entry is not picked again.
     ed->Doc.Selection.SetItemIndex(0);
+    shown.clear();
     pc().GetVideoStateTimerTimer();
     EXPECT_EQ(ed->Doc.Selection.ItemIndex(), 0);
-    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.size(), 0);
     // Short form of the panel, and no tracing while paused.
     setAction("Action_ShowTimeString", false);
     player.SendCommand(PauseID);
@@ -235,7 +236,7 @@ TEST_F(PlayerControlTest, StateTickTracesOnceAndMovesTheTrackBar)
     v = pc().GetVideoStateTimerTimer(150, 1000);
     EXPECT_EQ(v.PanelText, QStringLiteral("00:00:30 / 00:01:00"));
     EXPECT_EQ(v.PanelWidth, 195);
-    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.size(), 0);
 }
 
 TEST_F(PlayerControlTest, StampingTheEndFieldCalibratesTheEntryReversibly)

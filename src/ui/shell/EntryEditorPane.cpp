@@ -139,13 +139,13 @@ void EntryEditorPane::Action_EditAppllyExecute(ApplySender Sender)
 
 void EntryEditorPane::EditorApplly(ApplySender)
 {
-    // The edit goes into the entry the editor loaded; the views then load it
-    // again, tidied. Without a loaded entry the edit stays where it is. The
+    // The edit goes into the entry the editor loaded; when that changes it the
+    // views load it again, tidied. Without a loaded entry the edit stays
+    // where it is. The
     // caret stays where it was, so that a command after the apply (the split
     // at the caret) still finds it.
     const TextSelection sel = edit_->Selection();
     if (::EditorApplly(ed_, ed_.EntryViews.Loaded(), edit_->EditorText(), CodesShown(), folds_)) {
-        ed_.EntryViews.RequestReload();
         edit_->document()->clearUndoRedoStacks();
         shownText_ = edit_->EditorText();
         edit_->SetSelection(sel);
@@ -300,7 +300,6 @@ void EntryEditorPane::applyCodeChange(const std::optional<EditorTextChange>& Cha
     shownText_ = edit_->EditorText();
     loading_ = was;
     if (::EditorApplly(ed_, ed_.EntryViews.Loaded(), Change->Text, CodesShown(), folds_, UndoTitle)) {
-        ed_.EntryViews.RequestReload();
         edit_->document()->clearUndoRedoStacks();
         edit_->SetSelection(Change->Sel);
     }

@@ -8,6 +8,7 @@
 #include "ui/shell/EntryTextEdit.h"
 
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -30,11 +31,20 @@ EntryViewRefresh::EntryViewRefresh(Editor& Ed, EntryListView* List, EntryEditorP
     // again when a view command changes how it is shown.
     connect(&ed_.EntryViews, &CurrentEntryFollower::Reload, this, &EntryViewRefresh::SubTitleBrowListBoxClick);
     connect(&ed_, &Editor::OptionsApplied, this, [this] { ed_.EntryViews.RequestReload(); });
-    connect(&ed_.Actions, &ActionTable::ActionChanged, this, [this](const QString& Name) {
-        if (Name == QLatin1String("Action_ViewOverlap") || Name == QLatin1String("Action_ViewScriptCmd") ||
-            Name == QLatin1String("Action_Scroll"))
-            ed_.EntryViews.RequestReload();
-    });
+    // (Only a changed check mark counts: the records report their enabled
+    // state the same way.)
+    connect(&ed_.Actions, &ActionTable::ActionChanged, this,
+            [this, checks = QHash<QString, bool>()](const QString& Name) mutable {
+                if (Name != QLatin1String("Action_ViewOverlap") && Name != QLatin1String("Action_ViewScriptCmd") &&
+                    Name != QLatin1String("Action_Scroll"))
+                    return;
+                const bool checked = ed_.Actions.IsChecked(Name);
+                const auto was = checks.constFind(Name);
+                const bool changed = was == checks.constEnd() || *was != checked;
+                checks[Name] = checked;
+                if (changed)
+                    ed_.EntryViews.RequestReload();
+            });
     // The caption counts the selected entries (once a bulk change is over).
     const auto caption = [this] {
         const Document& doc = ed_.Doc;
