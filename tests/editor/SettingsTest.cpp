@@ -12,6 +12,7 @@
 #include "common/TestSupport.h"
 #include "core/EditLock.h"
 #include "core/ProcessRoutines.h"
+#include "core/MsgBox.h"
 #include "core/RegistryRoutines.h"
 #include "platform/Registry.h"
 
