@@ -8,11 +8,15 @@
 
 namespace {
 
+const QChar kTabMark(2);
+
 QString EncodeCell(const QString& Text)
 {
     if (!Text.contains(QLatin1Char('\r')) && !Text.contains(QLatin1Char('\n')))
         return Text;
     QString t = Text;
+    // TAB stands for CR here: a TAB of the text gets a mark of its own.
+    t.replace(QLatin1Char('\t'), kTabMark);
     t.replace(QLatin1Char('\r'), QLatin1Char('\t'));
     t.replace(QLatin1Char('\n'), QChar(8));
     t.replace(QChar(0), QChar(1));
@@ -27,6 +31,7 @@ QString DecodeCell(const QString& Text)
     t.replace(QLatin1Char('\t'), QLatin1Char('\r'));
     t.replace(QChar(8), QLatin1Char('\n'));
     t.replace(QChar(1), QChar(0));
+    t.replace(kTabMark, QLatin1Char('\t'));
     return t;
 }
 
@@ -84,8 +89,15 @@ bool ParseReplaceListLines(const QStringList& Lines, ReplaceList& List)
     r.ColumnWidths = List.ColumnWidths;
     while (r.ColumnWidths.size() < 3)
         r.ColumnWidths.append(64);
-    r.Rules.resize(rows - 1);
-    QList<bool> checked(rows - 1, false);
+    struct CellText {
+        int Column;
+        int Row;
+        QString Text;
+    };
+    // The rules are those of the cells the file holds, whatever row count
+    // its first line claims.
+    QList<CellText> cells;
+    int lastRow = 0;
     for (qsizetype i = 1; i < Lines.size(); ++i) {
         const QString& line = Lines[i];
         int a = 0, b = 0;
@@ -100,14 +112,19 @@ bool ParseReplaceListLines(const QStringList& Lines, ReplaceList& List)
             continue;
         if (a < 0 || a >= 3 || a >= columns || b < 1 || b >= rows)
             continue;
-        const QString text = DecodeCell(line.mid(second + 1));
-        ReplaceRule& rule = r.Rules[b - 1];
-        if (a == 0)
-            rule.Find = text;
-        else if (a == 1)
-            rule.Replace = text;
+        cells.append({a, b, DecodeCell(line.mid(second + 1))});
+        lastRow = qMax(lastRow, b);
+    }
+    r.Rules.resize(lastRow);
+    QList<bool> checked(lastRow, false);
+    for (const CellText& c : cells) {
+        ReplaceRule& rule = r.Rules[c.Row - 1];
+        if (c.Column == 0)
+            rule.Find = c.Text;
+        else if (c.Column == 1)
+            rule.Replace = c.Text;
         else
-            checked[b - 1] = text == QLatin1String("Y");
+            checked[c.Row - 1] = c.Text == QLatin1String("Y");
     }
     for (qsizetype i = 0; i < r.Rules.size(); ++i)
         r.Rules[i].Enabled = checked[i];

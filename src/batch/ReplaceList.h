@@ -6,8 +6,8 @@
 //   column "," row "," text
 // The header row reads "将...", "替换为...", "启用"; a rule row holds its
 // find text, its replacement (left out when empty) and "Y" or "N". A cell
-// text with a line break is written with CR as TAB, LF as backspace (8) and
-// NUL as 1, and read back whole.
+// text with a line break is written with CR as TAB, LF as backspace (8),
+// NUL as 1 and TAB as 2, and read back whole.
 #pragma once
 
 #include <QByteArray>
@@ -35,8 +35,9 @@ inline const QStringList kReplaceHeader = {QStringLiteral("将..."), QStringLite
 QStringList ReplaceListLines(const ReplaceList& List);
 // The lines of a file as a rule list: more than 6 lines, the first holding
 // "3," and a digit, the seventh exactly "2,0,启用". False, List untouched,
-// otherwise. Cells past the row count of the first line are ignored; a rule
-// row keeps an empty find text as it was read.
+// otherwise. Cells past the row count of the first line are ignored; the
+// rules are the rows up to the last one with a cell (a rule row keeps an
+// empty find text as it was read).
 bool ParseReplaceListLines(const QStringList& Lines, ReplaceList& List);
 
 // The bytes of a ".rep" file.

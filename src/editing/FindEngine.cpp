@@ -187,11 +187,10 @@ void FindEngine::FindDialogFind()
         } else {
             const bool down = Direction == FindDirection::Down;
             const int cur = sel.ItemIndex();
-            int start;
-            if (down)
-                start = FirstFind ? (cur <= 0 ? 0 : cur - 1) : cur + 1;
-            else
-                start = FirstFind ? (cur >= n - 1 ? cur : cur + 1) : cur - 1;
+            // A pass looks at the current entry first, then moves on from it.
+            int start = FirstFind ? cur : (down ? cur + 1 : cur - 1);
+            if (cur < 0)
+                start = down ? 0 : n - 1;
             start = down ? qMax(0, start) : qMin(n - 1, start);
             bool found = false;
             for (int i = start; down ? i < n : i >= 0; i += down ? 1 : -1) {

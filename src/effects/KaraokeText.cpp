@@ -10,6 +10,18 @@
 
 namespace {
 
+// A karaoke number of a damaged line is held below a day (in centiseconds),
+// so that ten times it is still an int.
+constexpr qint64 kDayCs = 8'640'000;
+// The last stamp of a day, in ms.
+constexpr qint64 kLastStampMs = 10 * kDayCs - 10;
+
+int KaraokeNumber(const QString& Digits, bool* Ok)
+{
+    const qint64 v = Digits.toLongLong(Ok);
+    return int(qBound<qint64>(1 - kDayCs, v, kDayCs - 1));
+}
+
 // The whole number a karaoke block stands for: what follows "{" and the tag
 // name (\ko, or two characters) up to the block's "}"; 0 when that is not a
 // whole number.
@@ -21,7 +33,7 @@ int BlockDuration(const QString& Block)
     const QString inner = Block.mid(1, close < 0 ? -1 : close - 1);
     const int nameLength = inner.startsWith(QLatin1String("\\ko")) ? 3 : 2;
     bool ok = false;
-    const int v = inner.mid(nameLength).toInt(&ok);
+    const int v = KaraokeNumber(inner.mid(nameLength), &ok);
     return ok ? v : 0;
 }
 
@@ -47,7 +59,9 @@ QStringList LoadKaraokeStamps(const QString& Text, const QString& TimeLine, int 
     QStringList stamps(n + 1);
     stamps[0] = IncTimeStr(GetStartTime(TimeLine), MTime);
     qsizetype p = 0; // position in f after the last matched character
-    int sum = 0;
+    qint64 sum = 0;
+    // No stamp wraps round past midnight to an earlier time.
+    const qint64 room = qMax<qint64>(0, kLastStampMs - TimeStrToMs(stamps[0]));
     for (qsizetype c = 1; c <= n; ++c) {
         // The next character of f outside blocks that equals the plain
         // character; the blocks passed on the way are this syllable's tag.
@@ -70,8 +84,8 @@ QStringList LoadKaraokeStamps(const QString& Text, const QString& TimeLine, int 
         }
         p = found ? q + 1 : f.size();
         if (!passed.isEmpty()) {
-            sum += 10 * BlockDuration(passed);
-            stamps[c] = IncTimeStr(stamps[0], sum);
+            sum = qMin(sum + 10 * BlockDuration(passed), room);
+            stamps[c] = IncTimeStr(stamps[0], int(sum));
         } else {
             stamps[c] = stamps[c - 1];
             if (c > 1)
@@ -127,7 +141,7 @@ int GetReadyTime(const QString& S)
         return 0;
     const qsizetype close = tags.indexOf(u'}', p);
     bool ok = false;
-    const int v = tags.mid(p + 4, close < 0 ? -1 : close - p - 4).toInt(&ok);
+    const int v = KaraokeNumber(tags.mid(p + 4, close < 0 ? -1 : close - p - 4), &ok);
     return ok ? v : 0;
 }
 

@@ -113,6 +113,44 @@ QStringList InstalledFontFamilies()
     return families;
 }
 
+QString FamilyInLanguage(const QStringList& Families, const QStringList& Languages, bool Traditional)
+{
+    // Chinese names by script first, then the other script, then the
+    // font's first name (the one it is listed by).
+    const QStringList simplified = {QStringLiteral("zh-cn"), QStringLiteral("zh-sg"), QStringLiteral("zh")};
+    const QStringList traditional = {QStringLiteral("zh-tw"), QStringLiteral("zh-hk"), QStringLiteral("zh-mo")};
+    for (const QStringList& wanted : Traditional ? QList<QStringList>{traditional, simplified}
+                                                 : QList<QStringList>{simplified, traditional})
+        for (const QString& lang : wanted)
+            for (qsizetype i = 0; i < Families.size() && i < Languages.size(); ++i)
+                if (Languages[i].compare(lang, Qt::CaseInsensitive) == 0)
+                    return Families[i];
+    return Families.value(0);
+}
+
+QStringList InstalledFontList(bool Traditional)
+{
+    PatternPtr pattern(FcPatternCreate());
+    ObjectSetPtr objects(FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, nullptr));
+    FontSetPtr set = ListFonts(pattern.get(), objects.get());
+    QStringList families;
+    if (!set)
+        return families;
+    for (int i = 0; i < set->nfont; ++i) {
+        QStringList names, languages;
+        FcChar8* value = nullptr;
+        for (int n = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, n, &value) == FcResultMatch; ++n)
+            names << QString::fromUtf8(reinterpret_cast<const char*>(value));
+        for (int n = 0; FcPatternGetString(set->fonts[i], FC_FAMILYLANG, n, &value) == FcResultMatch; ++n)
+            languages << QString::fromUtf8(reinterpret_cast<const char*>(value));
+        if (!names.isEmpty())
+            families << FamilyInLanguage(names, languages, Traditional);
+    }
+    families.sort();
+    families.removeDuplicates();
+    return families;
+}
+
 QString MessageFontName()
 {
     if (!EnsureFontconfig())

@@ -11,6 +11,13 @@ QStringList SystemFontFiles();
 QStringList UserFontFiles();
 // Family names of every installed font (all languages), sorted, each once.
 QStringList InstalledFontFamilies();
+// One family name per installed font, for lists the user picks from: its
+// Chinese name in the interface's script (traditional or simplified), else
+// its name in the other script, else its first name. Sorted, each once.
+QStringList InstalledFontList(bool Traditional);
+// The name of a font with family names Families in the languages Languages
+// (fontconfig's "zh-cn", "en" ...) that InstalledFontList shows.
+QString FamilyInLanguage(const QStringList& Families, const QStringList& Languages, bool Traditional);
 // Family of the user-interface font.
 QString MessageFontName();
 // Whether a family of that name is installed.

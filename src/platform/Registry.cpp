@@ -1,4 +1,5 @@
 #include "platform/Registry.h"
+#include "platform/RegistryNotices.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -20,6 +21,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -192,6 +194,21 @@ QByteArray serialise(const KeyMap& keys)
 // Every damage gets a copy of its own ("<file>.damaged-<date>-<time>", a
 // counter added when that name is taken); bytes already kept (the same damaged
 // file read at another start) are not copied again.
+// What the user is to be told about damaged store files; guarded by
+// noticeMutex, taken by TakeRegistryDamageNotices.
+QMutex noticeMutex;
+QStringList& damageNotices()
+{
+    static QStringList notices;
+    return notices;
+}
+
+void noteDamage(const QString& Text)
+{
+    const QMutexLocker lock(&noticeMutex);
+    damageNotices() << Text;
+}
+
 void keepDamagedCopy(const QString& fileName, const QByteArray& bytes)
 {
     const QFileInfo info(fileName);
@@ -219,6 +236,9 @@ void keepDamagedCopy(const QString& fileName, const QByteArray& bytes)
             qWarning("The settings file %s could not be read; it is kept as %s and the "
                      "settings start empty",
                      qPrintable(fileName), qPrintable(aside));
+            noteDamage(QStringLiteral("设置文件 ") + QDir::toNativeSeparators(fileName) +
+                       QStringLiteral(" 已损坏，无法读取。\r\n原文件已另存为 ") + QDir::toNativeSeparators(aside) +
+                       QStringLiteral("，各项设置恢复为默认值。"));
             return;
         }
         copy.close();
@@ -227,6 +247,8 @@ void keepDamagedCopy(const QString& fileName, const QByteArray& bytes)
     }
     qWarning("The settings file %s could not be read and no copy of it could be kept",
              qPrintable(fileName));
+    noteDamage(QStringLiteral("设置文件 ") + QDir::toNativeSeparators(fileName) +
+               QStringLiteral(" 已损坏，无法读取，也无法另存副本；各项设置恢复为默认值。"));
 }
 
 // Brings the cached copy up to date with the file. Caller holds storeMutex.
@@ -408,6 +430,12 @@ RegistryFolderScope::~RegistryFolderScope()
 {
     QMutexLocker guard(&storeMutex());
     folderOverride() = previous_;
+}
+
+QStringList TakeRegistryDamageNotices()
+{
+    const QMutexLocker lock(&noticeMutex);
+    return std::exchange(damageNotices(), {});
 }
 
 QString Registry::StoreFolder()

@@ -225,15 +225,16 @@ QStringList MergeVideoArguments(const QString& ListFile, const QString& OutFileN
             QStringLiteral("mp4"),    FileArgument(OutFileName)};
 }
 
-QStringList AudioVideoArguments(int Seconds, const QString& Video, const QString& Audio, const QString& OutFileName)
+QStringList AudioVideoArguments(int Seconds, const QString& Video, const QString& Audio, const QString& OutFileName,
+                                bool CopyAudio)
 {
     return {QStringLiteral("-v"),   QStringLiteral("error"), QStringLiteral("-y"),
             QStringLiteral("-t"),   QString::number(Seconds), QStringLiteral("-i"),
             FileArgument(Video),    QStringLiteral("-i"),     FileArgument(Audio),
             QStringLiteral("-map"), QStringLiteral("0:v:0"),  QStringLiteral("-map"),
             QStringLiteral("1:a:0"), QStringLiteral("-c:v"),  QStringLiteral("copy"),
-            QStringLiteral("-c:a"), QStringLiteral("copy"),   QStringLiteral("-f"),
-            QStringLiteral("mp4"),  FileArgument(OutFileName)};
+            QStringLiteral("-c:a"), CopyAudio ? QStringLiteral("copy") : QStringLiteral("aac"),
+            QStringLiteral("-f"),   QStringLiteral("mp4"),    FileArgument(OutFileName)};
 }
 
 QString MergeVideoList(const QStringList& Videos)
@@ -288,8 +289,14 @@ QString MakeAudioVideo(ConsoleRunner& Runner, const QString& Ffmpeg, const QStri
     if (video.isEmpty())
         return QString();
     const QString partial = work.filePath(QStringLiteral("audio.mp4"));
-    if (!Runner.Start(Ffmpeg, AudioVideoArguments(Seconds, video, AudioFile, partial)) ||
-        !OutputMade(Runner.WaitForEnd(), partial))
+    // The sound is copied where MP4 can hold it; what it cannot (PCM of a
+    // WAV file ...) is encoded.
+    bool made = Runner.Start(Ffmpeg, AudioVideoArguments(Seconds, video, AudioFile, partial, true)) &&
+                OutputMade(Runner.WaitForEnd(), partial);
+    if (!made && Runner.Result().Status != RunStatus::Cancelled)
+        made = Runner.Start(Ffmpeg, AudioVideoArguments(Seconds, video, AudioFile, partial, false)) &&
+               OutputMade(Runner.WaitForEnd(), partial);
+    if (!made)
         return QString();
     // Renamed whole into place: the name holds only a finished video.
     QFile::remove(result);

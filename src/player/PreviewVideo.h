@@ -66,8 +66,10 @@ QString AudioPicture(const QString& AudioFile);
 QStringList PictureClipArguments(const QString& Picture, const QString& Clip);
 // the join of the videos a list file names into OutFileName, by copying;
 QStringList MergeVideoArguments(const QString& ListFile, const QString& OutFileName);
-// Video cut to Seconds with the sound of Audio, both copied, into OutFileName.
-QStringList AudioVideoArguments(int Seconds, const QString& Video, const QString& Audio, const QString& OutFileName);
+// Video cut to Seconds with the sound of Audio into OutFileName: the video
+// copied, the sound copied (CopyAudio) or encoded to AAC.
+QStringList AudioVideoArguments(int Seconds, const QString& Video, const QString& Audio, const QString& OutFileName,
+                                bool CopyAudio);
 // The list file of the join: one "file '<path>'" line per video.
 QString MergeVideoList(const QStringList& Videos);
 

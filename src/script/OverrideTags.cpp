@@ -491,7 +491,18 @@ QString SetTag(const QString& S, const QString& Name, const QString& Value)
             return S;
         return MergeTagBlocks(u'{' + Name + Value + u'}' + S);
     }
-    return DelEmptyBlocks(ReplaceTags(u'{', u'}', S, name, TrimCtl(Value)));
+    const QString value = TrimCtl(Value);
+    QString out = DelEmptyBlocks(ReplaceTags(u'{', u'}', S, name, value));
+    // Taking a tag out of a malformed block can join what was left into the
+    // same tag again: removing goes on until none is left (each pass that
+    // changes anything shortens the text).
+    while (value.isEmpty() && !ExtractTag(out, name).isEmpty()) {
+        const QString next = DelEmptyBlocks(ReplaceTags(u'{', u'}', out, name, value));
+        if (next == out)
+            break;
+        out = next;
+    }
+    return out;
 }
 
 QString RemoveTags(const QString& S, const QString& Names)

@@ -170,14 +170,30 @@ struct CoordMap {
     float XScale, YScale, XOffset, YOffset;
 };
 
-QString MapCoords3D(const QString& S, const CoordMap& M)
+QString MapBlockCoords3D(const QString& Block, const CoordMap& M)
 {
-    QString text = TransformTagCoords(S, QStringLiteral("\\move"), M.XScale, M.YScale, M.XOffset,
+    QString text = TransformTagCoords(Block, QStringLiteral("\\move"), M.XScale, M.YScale, M.XOffset,
                                       M.YOffset, 4);
     text = TransformTagCoords(text, QStringLiteral("\\clip"), M.XScale, M.YScale, M.XOffset,
                               M.YOffset, 4);
     return TransformTagCoords(text, QStringLiteral("\\org"), M.XScale, M.YScale, M.XOffset,
                               M.YOffset, 0);
+}
+
+// Only the codes inside "{...}" blocks move: the visible text (an unclosed
+// "{" included) is shown as written, whatever it spells.
+QString MapCoords3D(const QString& S, const CoordMap& M)
+{
+    QString r;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype open = S.indexOf(u'{', from);
+        const qsizetype close = open < 0 ? -1 : S.indexOf(u'}', open + 1);
+        if (close < 0)
+            return r + S.mid(from);
+        r += S.mid(from, open - from) + MapBlockCoords3D(S.mid(open, close - open + 1), M);
+        from = close + 1;
+    }
 }
 
 }  // namespace

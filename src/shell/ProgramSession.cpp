@@ -12,6 +12,7 @@
 #include "editing/FindEngine.h"
 #include "player/MediaProperties.h"
 #include "player/OutsideTools.h"
+#include "platform/Registry.h"
 #include "player/PlayerDefaultStyle.h"
 #include "script/FontNameTable.h"
 #include "bilingual/AutoS2T.h"
@@ -139,6 +140,7 @@ void ProgramSession::LoadSettings(const SettingsDefaults& Defaults)
     // The font-name table first: stored font names (written in the language
     // UseEnFontName names) are read back as the system language's names.
     LoadTtfNameTable();
+    settingsStoredAtStart_ = Registry().KeyExists(kSettingsKey);
     ReadSettings(ed, Defaults);
     InstallSPDefaultStyleSource();
     // The stored language was installed at creation; a window that reads the
@@ -201,6 +203,9 @@ void ProgramSession::FormDestroy()
     ed.Settings.Language = language_->Language();
     if (ed.Settings.ReBuildDefault) {
         DeleteAllSettings();
+    } else if (settingsStoredAtStart_ && !Registry().KeyExists(kSettingsKey)) {
+        // Another running copy put the settings back to their defaults
+        // since this one read them: that reset stands.
     } else {
         WriteSettings(ed);
         // The find dialog's options and histories, which its engine holds

@@ -84,4 +84,7 @@ private:
     std::unique_ptr<QTranslator> qtTranslator_;
     bool shown_ = false;
     bool destroyed_ = false;
+    // The settings were in the store when they were read: gone at the end,
+    // another copy reset them.
+    bool settingsStoredAtStart_ = false;
 };

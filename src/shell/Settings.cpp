@@ -2,8 +2,10 @@
 
 #include "core/EditLock.h"
 #include "core/FileRoutines.h"
+#include "core/MsgBox.h"
 #include "core/RegistryRoutines.h"
 #include "platform/Registry.h"
+#include "platform/RegistryNotices.h"
 #include "script/FontNameTable.h"
 #include "editor/Editor.h"
 #include "editor/Options.h"
@@ -178,6 +180,11 @@ void ReadSettings(Editor& Ed, const SettingsDefaults& D)
 
     S.ReOpenListCount = ReadInt(opt::ReOpenListCount);
     S.ReOpenIniCount = S.ReOpenListCount;
+
+    // A settings file that could not be read was set aside: the user learns
+    // why the settings are back to their defaults.
+    for (const QString& notice : TakeRegistryDamageNotices())
+        MsgBox(nullptr, QStringLiteral("警告"), MB_OK | MB_ICONWARNING, notice, IDOK);
 }
 
 void ReadDefaultPreviewSettings(ProgramSettings& S)
@@ -220,8 +227,10 @@ void WriteSettings(const Editor& Ed)
 bool DeleteAllSettings()
 {
     // Other running copies' claims on their files stay: a reset must not
-    // let a second copy edit a file one of them has open.
+    // let a second copy edit a file one of them has open. Only the claims:
+    // the recent files and the counts stored beside them go.
     static const QString kept = QStringLiteral("OpenFiles");
+    static const QString claims = QStringLiteral("EditingFiles");
     if (!OpenedFilesHeld())
         return Registry().DeleteKey(kLumetraKey);
     Registry reg;
@@ -232,9 +241,21 @@ bool DeleteAllSettings()
         ok = reg.DeleteValue(value) && ok;
     const QStringList keys = reg.GetKeyNames();
     reg.CloseKey();
-    for (const QString& key : keys)
-        if (key.compare(kept, Qt::CaseInsensitive) != 0)
+    for (const QString& key : keys) {
+        if (key.compare(kept, Qt::CaseInsensitive) != 0) {
             ok = reg.DeleteKey(kLumetraKey + key) && ok;
+            continue;
+        }
+        if (!reg.OpenKey(kLumetraKey + key, false))
+            continue;
+        for (const QString& value : reg.GetValueNames())
+            if (value.compare(claims, Qt::CaseInsensitive) != 0)
+                ok = reg.DeleteValue(value) && ok;
+        const QStringList below = reg.GetKeyNames();
+        reg.CloseKey();
+        for (const QString& sub : below)
+            ok = reg.DeleteKey(kLumetraKey + key + QLatin1Char('\\') + sub) && ok;
+    }
     return ok;
 }
 

@@ -106,4 +106,43 @@ TEST(ReplaceListTest, CellsPastTheRowCountAreIgnored)
     EXPECT_EQ(read.Rules[0], Sample().Rules[0]);
 }
 
+TEST(ReplaceListTest, CellsWithTabsAndLineBreaksComeBackWhole)
+{
+    const QString texts[] = {QStringLiteral("a\tb\r\nc"), QStringLiteral("\t\n"), QStringLiteral("x\ty"),
+                             QStringLiteral("\r\n\t\r")};
+    QTemporaryDir dir;
+    for (const QString& text : texts) {
+        ReplaceList list;
+        list.Rules = {{text, text, true}};
+        const QString file = dir.filePath(QStringLiteral("Replace.rep"));
+        QString error;
+        ASSERT_TRUE(SaveReplaceListFile(file, list, error)) << error.toStdString();
+        ReplaceList read;
+        ASSERT_EQ(LoadReplaceListFile(file, read), ReplaceFileRead::Loaded);
+        EXPECT_EQ(read.Rules, list.Rules) << text.toStdString();
+    }
+}
+
+TEST(ReplaceListTest, RowCountsOfTheHeaderBeyondTheCellsCostNothing)
+{
+    // A header claiming far more rows than the file holds: the rules are
+    // those of its cells; a count that is no number is no rule list.
+    const struct {
+        const char* head;
+        bool accepted;
+    } cases[] = {{"3,2000000000", true}, {"3,200000000", true}, {"3,2147483647", true},
+                 {"3,99999999999", false}};
+    for (const auto& c : cases) {
+        QStringList lines = ReplaceListLines(Sample());
+        lines[0] = QLatin1String(c.head);
+        ReplaceList read;
+        ASSERT_EQ(ParseReplaceListLines(lines, read), c.accepted) << c.head;
+        if (!c.accepted)
+            continue;
+        ReplaceList expected = Sample();
+        expected.Rules.removeAt(2);
+        EXPECT_EQ(read.Rules, expected.Rules) << c.head;
+    }
+}
+
 } // namespace

@@ -121,6 +121,17 @@ TEST(T2SW, ConvertsAndCountsCharactersWithoutBig5Form)
     EXPECT_FALSE(Shipped().T2SW(QStringLiteral("abc")).IsChinese);
 }
 
+TEST(T2SW, QuotesComeBackFromARoundTrip)
+{
+    const char16_t* texts[] = {u"他说：“好的。”", u"‘这个’和“那个”", u"“引号‘套’引号”"};
+    for (const char16_t* text : texts) {
+        const QString simplified = QString::fromUtf16(text);
+        const QString traditional = Shipped().S2TW(simplified, true).WStr;
+        EXPECT_TRUE(traditional.contains(u'「')) << traditional.toStdString();
+        EXPECT_EQ(Shipped().T2SW(traditional).WStr, simplified) << traditional.toStdString();
+    }
+}
+
 TEST(GbToBig5, StandInOrQuestionMark)
 {
     EXPECT_EQ(Shipped().GbToBig5(UnicodeToAnsi(QStringLiteral("为"), 936)),

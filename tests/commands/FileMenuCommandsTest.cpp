@@ -328,6 +328,43 @@ TEST_F(FileMenuCommandsTest, LoadingTimesOrTextsEndsOnTheFirstEntryAlone)
     EXPECT_EQ(ed->OpenFileList.size(), 1);
 }
 
+TEST_F(FileMenuCommandsTest, LoadedTimesOrTextsAreAChangeTheUserIsAskedToSave)
+{
+    struct Case {
+        const char* Action;
+        QByteArray Imported;
+    };
+    const Case cases[] = {{"Action_LoadTimeList", "00:00:30,000 --> 00:00:30,900\r\nOne"},
+                          {"Action_LoadText", "00:00:01,000 --> 00:00:01,900\r\nEins"}};
+    for (const auto& [action, imported] : cases) {
+        const QString base = Two("base.srt");
+        host.OpenAnswers = {{base}};
+        ASSERT_TRUE(Action_OpenExecute(*ed));
+        ASSERT_FALSE(Enabled("Action_Save")) << action;
+        host.OpenAnswers = {{File("other.srt", Srt({QStringLiteral("Eins"), QStringLiteral("Zwei")}, 30))}};
+        ed->Actions.Execute(QLatin1String(action));
+        EXPECT_TRUE(DocumentChanged(*ed)) << action;
+        EXPECT_TRUE(Enabled("Action_Save")) << action;
+        // Closing the document asks; Yes writes the imported lines to the file.
+        ScriptedMsgBox boxes({IDYES});
+        EXPECT_EQ(NewDocumentOfKind(*ed, SubtitleKind::Srt), IDYES) << action;
+        EXPECT_EQ(boxes.shown().size(), 1u) << action;
+        EXPECT_TRUE(ReadBytes(base).contains(imported)) << action;
+    }
+}
+
+TEST_F(FileMenuCommandsTest, TextsFromATypedFileNameAreReadInTheDetectedCodePage)
+{
+    // A name typed into the dialog is not the row the code page was chosen
+    // for: the file's own encoding is detected.
+    const QString utf8 = File("utf8.srt", Srt({U("这是一个简体中文的字幕测试"), U("第二行的中文字幕文本")}));
+    host.OpenAnswers = {{Two("base.srt")}};
+    ASSERT_TRUE(Action_OpenExecute(*ed));
+    host.OpenAnswers = {{utf8, QString(), 936}};
+    ed->Actions.Execute(QStringLiteral("Action_LoadText"));
+    EXPECT_EQ(ed->Doc.Items().value(0), U("这是一个简体中文的字幕测试"));
+}
+
 TEST_F(FileMenuCommandsTest, AppendNeedsADocumentAndTheTimeDialog)
 {
     EXPECT_FALSE(Enabled("Action_AddFile")); // blank

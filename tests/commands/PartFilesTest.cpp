@@ -7,6 +7,7 @@
 #include "editor/Editor.h"
 #include "shell/Composition.h"
 #include "editor/FileCommands.h"
+#include "editor/ShellCommands.h"
 #include "commands/time/PartFiles.h"
 
 #include "common/ReversibleCommand.h"
@@ -143,6 +144,19 @@ TEST_F(PartFilesTest, JoinDropsEntriesPastThePartAndMergesTheSeam)
     other.SetHosts(testsupport::HostsOf(host));
     ScriptedMsgBox box2({IDOK, IDOK, IDOK});
     EXPECT_EQ(JoinParts(other, Parts({a, Path("missing.srt")}, {60000}), false), 1);
+}
+
+TEST_F(PartFilesTest, JoinKeepsTheCaptionOfTheDocumentItReadsInto)
+{
+    const QString a = WriteSrt(QStringLiteral("first part.srt"), {{1000, 2000, "x"}});
+    const QString b = WriteSrt(QStringLiteral("last part.srt"), {{0, 1000, "y"}});
+    NewDocumentOfKind(*ed, SubtitleKind::Srt);
+    const QString caption = ed->Caption;
+    ASSERT_TRUE(caption.startsWith(QStringLiteral("新字幕文件 - "))) << qPrintable(caption);
+    ScriptedMsgBox box({IDOK, IDOK, IDOK});
+    EXPECT_EQ(JoinParts(*ed, Parts({a, b}, {60000}), false), 2);
+    EXPECT_EQ(ed->Doc.SourceFileName, QStringLiteral("新字幕文件.srt"));
+    EXPECT_EQ(ed->Caption, caption);
 }
 
 TEST_F(PartFilesTest, JoinDropsEveryEntryPastThePartWhereverItStands)

@@ -306,14 +306,19 @@ TEST_F(RetimeCommandsTest, ScaleRefusals)
     for (const int endMs : {9684, 10000}) {
         SCOPED_TRACE(endMs);
         Select({0, 1, 2});
-        host.OnTwoTime = [endMs](TwoTimeQuery& q) {
+        // The dialog comes back with what was typed; the second time it is
+        // cancelled.
+        QStringList shownEnds;
+        host.OnTwoTime = [endMs, &shownEnds](TwoTimeQuery& q) {
+            shownEnds << q.EndTime;
             q.EndTime = MsToTimeStr(endMs);
-            return true;
+            return shownEnds.size() == 1;
         };
         ScriptedMsgBox box({IDOK});
         const QStringList before = doc().TimeList();
         const qsizetype steps = ed->Undo.UndoStackList.size();
         ed->Actions.Execute(QStringLiteral("Action_SelScaleChange"));
+        EXPECT_EQ(shownEnds, (QStringList{MsToTimeStr(30000), MsToTimeStr(endMs)}));
         EXPECT_EQ(doc().TimeList(), before);
         EXPECT_EQ(ed->Undo.UndoStackList.size(), steps);
         ASSERT_EQ(box.shown().size(), 1u);

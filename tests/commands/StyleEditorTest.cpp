@@ -9,6 +9,7 @@
 #include "platform/FontEnumerator.h"
 #include "platform/Registry.h"
 #include "script/DialogFields.h"
+#include "script/FontNameTable.h"
 #include "script/ScriptStyles.h"
 #include "editor/Editor.h"
 #include "shell/Composition.h"
@@ -368,6 +369,42 @@ TEST_F(StyleEditorTest, FontDialogTakesNameSizeStylesAndColourButNotTheCharset)
     EXPECT_EQ(shown.Charset, 1);
     EXPECT_EQ(ed->Undo.LastUndoTitle, QString::fromUtf8("编辑样式：Default"));
     c.Ok();
+}
+
+TEST_F(StyleEditorTest, FontNamesWithChineseFamiliesKeepTheirForm)
+{
+    const QStringList savedTable = TtfNameTable();
+    TtfNameTable() = {QStringLiteral("1033,Alpha;2052,阿尔法;")};
+    SetFontNameDefaultLcid(2052);
+    QStringList head = kHead;
+    head[7].replace(QStringLiteral("Default,Arial,"), QStringLiteral("Default,阿尔法,"));
+    ed->Doc.SetScriptHeadList(head);
+    {
+        StyleEditController c(*ed);
+        // The dialog gets the family name it lists; OK with nothing touched
+        // keeps the style's own name.
+        const StyleFontChoice f = c.FontDialogInput("20", 12);
+        EXPECT_EQ(f.Name, QStringLiteral("Alpha"));
+        c.TakeFontDialog(f);
+        EXPECT_EQ(c.Shown().Style.FontName, QStringLiteral("阿尔法"));
+        // The library takes the name in the language the option asks for.
+        const struct {
+            int Lcid;
+            const char* Font;
+        } cases[] = {{1033, "Alpha"}, {0, "阿尔法"}};
+        for (const auto& k : cases) {
+            ed->UseEnFontName = k.Lcid;
+            QStringList none;
+            ASSERT_TRUE(SaveUserStyles(none));
+            testsupport::ScriptedMsgBox box({IDOK});
+            ASSERT_EQ(c.PutIntoLibrary(), QStringLiteral("Default"));
+            EXPECT_EQ(GetStrItem(LoadUserStyles().value(0), QStringLiteral(","), 1), QString::fromUtf8(k.Font))
+                << k.Lcid;
+        }
+        c.Cancel();
+    }
+    TtfNameTable() = savedTable;
+    SetFontNameDefaultLcid(0);
 }
 
 TEST_F(StyleEditorTest, NewStylesTakeTheCharsetOfTheAnsiCodePage)

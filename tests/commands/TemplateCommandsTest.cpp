@@ -209,7 +209,32 @@ TEST_F(TemplateCommandsTest, UnreadableChoicesChangeNothingAndViewNormalisesThem
     EXPECT_FALSE(ed->Undo.UndoEnabled(false));
 
     const TemplateDialogState s = TemplateStateOfLines(bad);
-    EXPECT_EQ(s.Lines[1], QStringLiteral("CN,CN,0,,0"));
+    EXPECT_EQ(s.Lines[1], QStringLiteral("CN,CN,0,0,0"));
+}
+
+TEST_F(TemplateCommandsTest, LayersOutsideZeroToNineAreZero)
+{
+    const struct {
+        const char* Layers;
+        const char* Cn;
+        const char* En;
+    } cases[] = {{"2a,12", "0", "0"}, {"-1, 3", "0", "3"}, {"9,x", "9", "0"}, {"1.5,", "2", "0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Layers);
+        QStringList lines = NewTemplateLines(Head(384, 288, {"CN", "EN"}), {});
+        lines[1] = QStringLiteral("CN,EN,0,") + QLatin1String(c.Layers);
+        QString error;
+        ASSERT_TRUE(WriteTemplateFile(ed->Paths.TemplateFileName, lines, error));
+        Load(3, Head(384, 288, {"Old"}), {"中文字幕", "English only"});
+        ScriptedMsgBox boxes({IDOK, IDOK});
+        Run("Action_ApplyTemplate");
+        const QStringList dialogs = ed->Doc.ScriptDialogList();
+        EXPECT_EQ(GetScriptDialogFiled(dialogs[0], 0), QLatin1String(c.Cn));
+        EXPECT_EQ(GetScriptDialogFiled(dialogs[1], 0), QLatin1String(c.En));
+        const TemplateChoices shown = TemplateStateOfLines(lines).Choices;
+        EXPECT_EQ(shown.CnLayer, QLatin1String(c.Cn));
+        EXPECT_EQ(shown.EnLayer, QLatin1String(c.En));
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/MsgBox.h"
 #include "platform/Registry.h"
 #include "player/PlayerDefaultStyle.h"
+#include "script/FontNameTable.h"
 #include "script/Style.h"
 #include "editor/Editor.h"
 #include "shell/Composition.h"
@@ -59,13 +60,37 @@ TEST_F(UserStylesTest, ExportBytesHaveBomHeaderDefaultLineAndLibrary)
 {
     const QStringList lib{styleLine("A", 22), styleLine("B", 23)};
     TStyle def = BuiltInDefaultStyle();
-    const QByteArray bytes = StyleFileBytes(lib, def);
+    const QByteArray bytes = StyleFileBytes(lib, def, 0);
     def.Name = "default";
     const QByteArray want = QByteArray("\xEF\xBB\xBF") + "Lumetra 9.1 User Default Styles\r\n" +
                             StyleToStr(def, 0).toUtf8() + "\r\n" + lib[0].toUtf8() + "\r\n" +
                             lib[1].toUtf8() + "\r\n";
     EXPECT_EQ(bytes, want);
     EXPECT_TRUE(bytes.split('\n')[1].startsWith("default,"));
+}
+
+TEST_F(UserStylesTest, ExportWritesFontNamesInTheChosenLanguage)
+{
+    const QStringList savedTable = TtfNameTable();
+    TtfNameTable() = {QStringLiteral("1033,Alpha;2052,阿尔法;")};
+    SetFontNameDefaultLcid(2052);
+    TStyle def = BuiltInDefaultStyle();
+    def.FontName = QStringLiteral("阿尔法");
+    TStyle lib = def;
+    lib.Name = QStringLiteral("A");
+    const QStringList library{StyleToStr(lib, 0)};
+    const struct {
+        int Lcid;
+        const char* Font;
+    } cases[] = {{1033, "Alpha"}, {0, "阿尔法"}};
+    for (const auto& c : cases) {
+        const QList<QByteArray> lines = StyleFileBytes(library, def, c.Lcid).split('\n');
+        ASSERT_GE(lines.size(), 3) << c.Lcid;
+        EXPECT_TRUE(lines[1].startsWith("default," + QByteArray(c.Font) + ",")) << c.Lcid;
+        EXPECT_TRUE(lines[2].startsWith("A," + QByteArray(c.Font) + ",")) << c.Lcid;
+    }
+    TtfNameTable() = savedTable;
+    SetFontNameDefaultLcid(0);
 }
 
 TEST_F(UserStylesTest, ImportCountsIdenticalRenamesTakenNamesAndReadsTheDefault)
@@ -80,7 +105,7 @@ TEST_F(UserStylesTest, ImportCountsIdenticalRenamesTakenNamesAndReadsTheDefault)
     };
     TStyle def = BuiltInDefaultStyle();
     def.FontSize = 33;
-    const StyleImport r = ImportStyleFile(StyleFileBytes(fileLib, def), lib);
+    const StyleImport r = ImportStyleFile(StyleFileBytes(fileLib, def, 0), lib);
     ASSERT_TRUE(r.HeaderOk);
     EXPECT_EQ(r.Identical, 1);
     EXPECT_EQ(r.Renamed, 2);
@@ -93,7 +118,7 @@ TEST_F(UserStylesTest, ImportCountsIdenticalRenamesTakenNamesAndReadsTheDefault)
                                                       "总计成功导入 3 条自定义样式。"));
 
     // The file just exported into the same library adds nothing.
-    const StyleImport same = ImportStyleFile(StyleFileBytes(lib, def), lib);
+    const StyleImport same = ImportStyleFile(StyleFileBytes(lib, def, 0), lib);
     EXPECT_EQ(same.Identical, 2);
     EXPECT_EQ(same.Added, 0);
     EXPECT_EQ(same.Library, lib);
@@ -126,7 +151,7 @@ TEST_F(UserStylesTest, ImportCommandAsksBeforeChangingThePlayerDefault)
     TStyle def = GetSPDefaultStyle();
     def.FontSize += 7;
     const QString file = config.filePath("x.style");
-    ASSERT_TRUE(testsupport::WriteBytes(file, StyleFileBytes({styleLine("B", 23)}, def)));
+    ASSERT_TRUE(testsupport::WriteBytes(file, StyleFileBytes({styleLine("B", 23)}, def, 0)));
 
     ComposedEditor ed;
     const int before = GetSPDefaultStyle().FontSize;

@@ -136,16 +136,36 @@ TEST_F(FindEngineTest, InvalidPatternIsReportedAndThrown)
 
 // ---- find passes --------------------------------------------------------------------
 
-TEST_F(FindEngineTest, FirstStepDownStartsOneAbove)
+TEST_F(FindEngineTest, FirstStepStartsAtTheCurrentEntry)
 {
-    Load({"0", "1", "2", "3", "x4", "5", "x6", "7"}, 5);
-    f().FindText = QStringLiteral("x");
-    f().OpenForFind(QString());
-    f().FindDialogFind();
-    EXPECT_EQ(sel().ItemIndex(), 4);
-    f().FindDialogFind();
-    EXPECT_EQ(sel().ItemIndex(), 6);
-    EXPECT_EQ(f().FindCount, 2);
+    struct Case {
+        const char* name;
+        FindDirection direction;
+        int current;
+        QList<int> hits; // the current entry after each step
+    };
+    const Case cases[] = {
+        {"down from a hit", FindDirection::Down, 2, {2, 4}},
+        {"down past a hit above", FindDirection::Down, 1, {2, 4}},
+        {"down from the first", FindDirection::Down, 0, {0, 2}},
+        {"up from a hit", FindDirection::Up, 2, {2, 0}},
+        {"up past a hit below", FindDirection::Up, 3, {2, 0}},
+        {"up from the last", FindDirection::Up, 4, {4, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load({"x0", "1", "x2", "3", "x4"}, c.current);
+        f().Direction = c.direction;
+        f().FindText = QStringLiteral("x");
+        f().OpenForFind(QString());
+        QList<int> hits;
+        for (int step = 0; step < c.hits.size(); ++step) {
+            f().FindDialogFind();
+            hits << sel().ItemIndex();
+        }
+        EXPECT_EQ(hits, c.hits);
+        EXPECT_EQ(f().FindCount, c.hits.size());
+    }
 }
 
 TEST_F(FindEngineTest, PassesEndWithTheirMessagesAndTurn)

@@ -12,6 +12,7 @@
 #include "common/TestSupport.h"
 #include "core/EditLock.h"
 #include "core/ProcessRoutines.h"
+#include "core/MsgBox.h"
 #include "core/RegistryRoutines.h"
 #include "platform/Registry.h"
 
@@ -231,6 +232,21 @@ TEST_F(SettingsTest, ResetDeletesEverySettingAndTheNextStartUsesTheDefaults)
     EXPECT_EQ(next.Settings.TimeStep, 500);
 }
 
+TEST_F(SettingsTest, ADamagedSettingsFileIsToldInChinese)
+{
+    ASSERT_TRUE(testsupport::WriteBytes(Registry::StoreFileName(HKEY_CURRENT_USER), "{ not json"));
+    testsupport::ScriptedMsgBox boxes({IDOK});
+    ComposedEditor ed(temp.path());
+    ReadSettings(ed, WindowDefaults());
+    EXPECT_EQ(ed.Settings.TimeStep, 500);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QString::fromUtf8("设置文件 "))) << boxes.shown()[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QString::fromUtf8("已损坏"))) << boxes.shown()[0].text.toStdString();
+    // Told once: the next reading finds the store as the program left it.
+    ReadSettings(ed, WindowDefaults());
+    EXPECT_EQ(boxes.shown().size(), 1u);
+}
+
 // Another running copy's claims on its files outlive a reset; once no live
 // copy holds a file, nothing of the program is left in the store.
 TEST_F(SettingsTest, ResetKeepsTheEditLocksOfLiveCopiesOnly)
@@ -239,7 +255,10 @@ TEST_F(SettingsTest, ResetKeepsTheEditLocksOfLiveCopiesOnly)
     SetInstanceProgramNames({QFileInfo(QCoreApplication::applicationFilePath()).fileName()});
     const QString file = temp.filePath(QStringLiteral("a.srt"));
     ComposedEditor ed(temp.path());
+    ed.OpenFileList << file;
+    ed.CheckCount = 300;
     WriteSettings(ed);
+    ASSERT_GT(ValueNames(QStringLiteral("Software\\Lumetra\\OpenFiles")).size(), 1);
     ASSERT_EQ(RegisterOpenedFile(file), OwnMainWindowHandle());
     {
         // A line of a copy that ended goes with the reset.
@@ -251,7 +270,8 @@ TEST_F(SettingsTest, ResetKeepsTheEditLocksOfLiveCopiesOnly)
     ASSERT_TRUE(DeleteAllSettings());
     EXPECT_TRUE(ValueNames(kSettingsKey).isEmpty());
     EXPECT_EQ(OpenedFileHolder(file), OwnMainWindowHandle());
-    EXPECT_FALSE(ValueNames(QStringLiteral("Software\\Lumetra\\OpenFiles")).isEmpty());
+    // Only the claims: the recent files and the counts kept beside them go.
+    EXPECT_EQ(ValueNames(QStringLiteral("Software\\Lumetra\\OpenFiles")), QStringList{QStringLiteral("EditingFiles")});
     {
         Registry reg;
         ASSERT_TRUE(reg.OpenKeyReadOnly(QStringLiteral("Software\\Lumetra")));

@@ -113,6 +113,28 @@ TEST(KaraokeLeadInTest, ReadyTimeIsTheFirstOfTwoTags)
         EXPECT_EQ(GetReadyTime(Q(c.Text)), c.Ready) << c.Text;
 }
 
+TEST(KaraokeLeadInTest, HugeNumbersAreHeldToADay)
+{
+    // A damaged line's numbers neither overflow nor wrap round to an
+    // earlier time: a stamp stops at the day's last one, a lead-in at a day.
+    const struct {
+        const char* Text;
+        QStringList Stamps;
+    } stamps[] = {
+        {"{\\k999999999}a{\\k10}b", {"00:00:01,150", "23:59:59,990", "00:00:02,150"}},
+        {"{\\k99999999999}a{\\k10}b", {"00:00:01,150", "23:59:59,990", "00:00:02,150"}},
+        {"{\\k8000000}a{\\k8000000}b{\\k10}c", {"00:00:01,150", "22:13:21,150", "23:59:59,990", "00:00:02,150"}},
+    };
+    for (const auto& c : stamps)
+        EXPECT_EQ(LoadKaraokeStamps(Q(c.Text), kLine), c.Stamps) << c.Text;
+    const struct {
+        const char* Text;
+        int Ready;
+    } ready[] = {{"{\\k999999999\\k20}a", 8639999}, {"{\\k99999999999\\k20}a", 8639999}};
+    for (const auto& c : ready)
+        EXPECT_EQ(GetReadyTime(Q(c.Text)), c.Ready) << c.Text;
+}
+
 TEST(KaraokeLeadInTest, LeadInMovesTheStartFromWhereTheSingingStarts)
 {
     const struct {

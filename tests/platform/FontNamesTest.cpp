@@ -5,6 +5,7 @@
 #include "script/FontNameTable.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <fontconfig/fontconfig.h>
@@ -314,4 +315,31 @@ TEST(FontGlyphs, CjkCoverageOfInstalledAndMissingFonts)
         GTEST_SKIP() << "no Noto Sans CJK SC font found through fontconfig";
     EXPECT_TRUE(FontHasCJKGlyphs(QStringLiteral("Noto Sans CJK SC")));
     EXPECT_TRUE(InstalledFontFamilies().contains(QStringLiteral("Noto Sans CJK SC")));
+}
+
+TEST(FontList, OneNamePerFontInTheInterfaceScript)
+{
+    const QStringList zenHei = {QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("文泉驛正黑"),
+                                QStringLiteral("文泉驿正黑")};
+    const QStringList zenHeiLangs = {QStringLiteral("en"), QStringLiteral("zh-tw"), QStringLiteral("zh-cn")};
+    const struct {
+        const char* why;
+        QStringList families, languages;
+        bool traditional;
+        QString shown;
+    } cases[] = {
+        {"simplified", zenHei, zenHeiLangs, false, QStringLiteral("文泉驿正黑")},
+        {"traditional", zenHei, zenHeiLangs, true, QStringLiteral("文泉驛正黑")},
+        {"traditional name only", zenHei.mid(0, 2), zenHeiLangs.mid(0, 2), false, QStringLiteral("文泉驛正黑")},
+        {"English only", {QStringLiteral("Noto Sans CJK SC")}, {QStringLiteral("en")}, true,
+         QStringLiteral("Noto Sans CJK SC")},
+        {"no languages", {QStringLiteral("Odd"), QStringLiteral("Odd Two")}, {}, false, QStringLiteral("Odd")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FamilyInLanguage(c.families, c.languages, c.traditional), c.shown) << c.why;
+    // Installed fonts appear once each.
+    const QStringList list = InstalledFontList(false);
+    EXPECT_EQ(QSet<QString>(list.begin(), list.end()).size(), list.size());
+    if (!NotoCjkFile().isEmpty())
+        EXPECT_TRUE(list.contains(QStringLiteral("Noto Sans CJK SC")));
 }

@@ -199,7 +199,7 @@ TEST(PreviewVideo, ArgumentListsOfTheAudioVideo)
     EXPECT_EQ(MergeVideoArguments(QStringLiteral("/t/merge_video.txt"), QStringLiteral("/t/out.mp4")),
               QStringList({"-v", "error", "-y", "-f", "concat", "-safe", "0", "-i", "file:/t/merge_video.txt", "-c",
                            "copy", "-f", "mp4", "file:/t/out.mp4"}));
-    EXPECT_EQ(AudioVideoArguments(12, QStringLiteral("/t/TempVideo.mp4"), audio, QStringLiteral("/t/out.mp4")),
+    EXPECT_EQ(AudioVideoArguments(12, QStringLiteral("/t/TempVideo.mp4"), audio, QStringLiteral("/t/out.mp4"), true),
               QStringList({"-v", "error", "-y", "-t", "12", "-i", "file:/t/TempVideo.mp4", "-i",
                            "file:/m/a b/-it's:1.m4a", "-map", "0:v:0", "-map", "1:a:0", "-c:v", "copy", "-c:a", "copy",
                            "-f", "mp4", "file:/t/out.mp4"}));
@@ -302,6 +302,39 @@ TEST(PreviewVideo, AnAudioFileWithItsPictureBecomesAVideoOfItsLength)
     EXPECT_EQ(m.AudioCount, 1);
     EXPECT_NEAR(TimeStrToMs(m.StopTimeStr), 12000, 300) << m.StopTimeStr.toStdString();
     EXPECT_EQ(QDir(temp).entryList(QDir::Files), QStringList{QFileInfo(made).fileName()});
+}
+
+TEST(PreviewVideo, AWavFileGetsAVideoWithItsSound)
+{
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty())
+        GTEST_SKIP() << "ffmpeg is not installed";
+    QTemporaryDir dir;
+    QString why;
+    // PCM sound, which MP4 cannot take as it is.
+    const QString audio = testsupport::MakeMediaFile(
+        dir.path(), QStringLiteral("song.wav"),
+        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=duration=3"),
+         QStringLiteral("-c:a"), QStringLiteral("pcm_s16le")},
+        &why);
+    if (audio.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    ASSERT_FALSE(testsupport::MakeMediaFile(dir.path(), QStringLiteral("song.png"),
+                                            {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                             QStringLiteral("color=c=blue:s=64x48"), QStringLiteral("-frames:v"),
+                                             QStringLiteral("1")},
+                                            &why)
+                     .isEmpty())
+        << why.toStdString();
+    const QString temp = dir.filePath(QStringLiteral("temp"));
+    ASSERT_TRUE(QDir().mkpath(temp));
+    ConsoleRunner runner;
+    const QString made = MakeAudioVideo(runner, ffmpeg, temp, audio, 3, QString());
+    ASSERT_EQ(made, AudioVideoName(temp, audio)) << runner.Result().OutputLines.join(u'\n').toStdString();
+    const TMediaProperties m = GetVideoProperties(made);
+    EXPECT_EQ(m.VideoCount, 1);
+    EXPECT_EQ(m.AudioCount, 1);
+    EXPECT_NEAR(TimeStrToMs(m.StopTimeStr), 3000, 300) << m.StopTimeStr.toStdString();
 }
 
 TEST(PreviewVideo, ProgressOfFfmpegReports)

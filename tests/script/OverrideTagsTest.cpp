@@ -226,6 +226,23 @@ TEST(OverrideTags, RemovingTags)
         EXPECT_EQ(RemoveTagFromLastBlock(Q(c.input), Q(c.name)), Q(c.expected)) << c.input;
 }
 
+TEST(OverrideTags, RemovingATagFromAMalformedBlockLeavesNoneBehind)
+{
+    const struct {
+        const char* input;
+        const char* name;
+    } cases[] = {
+        {R"({\t\{}t})", R"(\t)"},
+        {R"({\b\{}b1}x)", R"(\b)"},
+        {R"({\fs\{\{}}s20})", R"(\fs)"},
+    };
+    for (const auto& c : cases) {
+        const QString removed = RemoveTags(Q(c.input), Q(c.name));
+        EXPECT_TRUE(ExtractTag(removed, Q(c.name)).isEmpty()) << c.input << " -> " << removed.toStdString();
+        EXPECT_FALSE(removed.contains(Q(c.name))) << c.input << " -> " << removed.toStdString();
+    }
+}
+
 TEST(OverrideTags, KeepTagsKeepsListedNames)
 {
     const struct {

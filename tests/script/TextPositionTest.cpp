@@ -123,6 +123,22 @@ TEST(TextPosition, ThreeDMappingAndItsReverse)
     }
 }
 
+TEST(TextPosition, ThreeDMappingLeavesTheVisibleTextAlone)
+{
+    const struct {
+        const char* text;
+        const char* mapped;
+    } cases[] = {
+        {R"(\clip(10,20,30,40) A)", R"(\clip(10,20,30,40) A)"},
+        {R"({\org(10,20)}A \org(10,20))", R"({\org(7,20)}A \org(10,20))"},
+        {R"(A\move(100,200,300,400){\clip(10,20,30,40)}B{ \org(10,20))", R"(A\move(100,200,300,400){\clip(7,20,17,40)}B{ \org(10,20))"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Coords2DTo3D(Q(c.text), true, 0, 4), Q(c.mapped)) << c.text;
+        EXPECT_EQ(Coords3DTo2D(Q(c.mapped), true, 0, -4), Q(c.text)) << c.text;
+    }
+}
+
 TEST(TextPosition, ScalingNumbersAndTagValues)
 {
     const struct {

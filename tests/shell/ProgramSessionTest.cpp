@@ -10,6 +10,7 @@
 #include "platform/Registry.h"
 #include "editor/Editor.h"
 #include "editor/RecentFiles.h"
+#include "editor/Settings.h"
 
 #include "common/ScriptedHost.h"
 
@@ -173,6 +174,34 @@ TEST(ProgramSession, SettingOfAnotherTypeStartsWithTheDefault)
     std::unique_ptr<ProgramSession> session;
     EXPECT_NO_THROW(session = std::make_unique<ProgramSession>());
     EXPECT_EQ(InterfaceText(QStringLiteral("简体字幕")), QStringLiteral("简体字幕"));
+}
+
+// Two copies running; the first is closed after 恢复默认参数, then the
+// second: the reset stands, the second copy writes nothing back.
+TEST(ProgramSession, AResetByAnotherCopyIsNotUndoneWhenThisOneCloses)
+{
+    QTemporaryDir config;
+    RegistryFolderScope store(config.path());
+    SetLanguage(0x0804);
+    SettingsDefaults d;
+    d.Width = 700;
+    d.ScreenWidth = 1280;
+    d.ScreenHeight = 800;
+    auto first = std::make_unique<ProgramSession>();
+    auto second = std::make_unique<ProgramSession>();
+    first->LoadSettings(d);
+    second->LoadSettings(d);
+    second->editor().Settings.TimeStep = 40;
+    first->editor().Settings.ReBuildDefault = true;
+    first->FormDestroy();
+    EXPECT_FALSE(Registry().KeyExists(QStringLiteral("Software\\Lumetra\\Settings")));
+    second->FormDestroy();
+    EXPECT_FALSE(Registry().KeyExists(QStringLiteral("Software\\Lumetra\\Settings")));
+    // A copy that found no settings at its start still writes its own.
+    auto third = std::make_unique<ProgramSession>();
+    third->LoadSettings(d);
+    third->FormDestroy();
+    EXPECT_TRUE(Registry().KeyExists(QStringLiteral("Software\\Lumetra\\Settings")));
 }
 
 } // namespace

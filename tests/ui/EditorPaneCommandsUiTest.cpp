@@ -88,6 +88,12 @@ TEST(SeparateFormUi, ChoicesStayExclusiveAndEnableTheirNumberBoxes)
     // Clicking a checked choice again keeps it.
     QTest::mouseClick(form.TimeRadioButton, Qt::LeftButton);
     EXPECT_TRUE(form.TimeRadioButton->isChecked());
+    // Only digits are typed, whether the box or its line edit has the keys.
+    for (QWidget* target : {static_cast<QWidget*>(form.TimeComboBox), static_cast<QWidget*>(form.TimeComboBox->lineEdit())}) {
+        form.TimeComboBox->lineEdit()->clear();
+        QTest::keyClicks(target, QStringLiteral("1a2-b"));
+        EXPECT_EQ(form.TimeComboBox->currentText(), QStringLiteral("12")) << target->metaObject()->className();
+    }
 
     // Only digits and backspace are typed into the number boxes.
     QLineEdit* time = form.TimeComboBox->lineEdit();

@@ -181,6 +181,34 @@ TEST_F(FfmpegFormTest, AJobClosedMidwayIsInterrupted)
     EXPECT_TRUE(Probe(files.filePath(QStringLiteral("one line.mov"))).startsWith(QStringLiteral("png,160,120")));
 }
 
+TEST_F(FfmpegFormTest, AJobEndingWhileTheCancelQuestionIsOpenClosesTheWindow)
+{
+    Start("0:00:01.80");
+    QPointer<TffmpegForm> form = Open(QStringLiteral("Action_PngSubTitle"));
+    ASSERT_NE(form, nullptr);
+    const QString question = QString::fromUtf8("正在导出视频文件，确定中止吗?");
+    QStringList shown;
+    // The question stays unanswered until the job has ended and reported.
+    const MsgBoxHandler previous = SetMsgBoxHandler([&](QObject*, const QString&, int, const QString& Text) {
+        shown << Text;
+        if (Text != question)
+            return int(IDOK);
+        RunUntil([&] { return shown.size() > 1; });
+        return int(IDNO);
+    });
+    form->OKButton->click();
+    ASSERT_TRUE(form->Running());
+    form->CancelButton->click();
+    const bool closed = RunUntil([&] { return form.isNull(); });
+    SetMsgBoxHandler(previous);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], question);
+    EXPECT_TRUE(closed) << "the window outlived its job";
+    EXPECT_EQ(w->editor().DoNotClose, 0u);
+    w->editor().Actions.Update(QStringLiteral("Action_Open"));
+    EXPECT_TRUE(w->editor().Actions.Find(QStringLiteral("Action_Open"))->Enabled);
+}
+
 TEST_F(FfmpegFormTest, AnSrtWithOverrideCodesGetsTheTip)
 {
     const QString srt = files.filePath(QStringLiteral("tagged.srt"));

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -68,19 +69,23 @@ TEST(PreviewWaitPanel, ShowsTheWorkAndCancelsIt)
     look.Fps = QStringLiteral("25.000");
     look.Color = 15325593;
 
+    enum class Cancel { Button, WindowClick, Escape };
     const struct {
         const char* Name;
-        bool Escape;
+        Cancel How;
         bool Audio;
         QString Title;
         QStringList Lines; // the shown lines
         QString Warning;
     } cases[] = {
-        {"cancel button, audio", false, true, QStringLiteral("正在为音频生成预览视频文件，请稍候..."),
+        {"cancel button, audio", Cancel::Button, true, QStringLiteral("正在为音频生成预览视频文件，请稍候..."),
          {QStringLiteral("视频时长：12 秒")}, QStringLiteral("为音频文件生成空白视频失败！")},
-        {"Escape, audio", true, true, QStringLiteral("正在为音频生成预览视频文件，请稍候..."),
+        {"clicked through the window, audio", Cancel::WindowClick, true,
+         QStringLiteral("正在为音频生成预览视频文件，请稍候..."), {QStringLiteral("视频时长：12 秒")},
+         QStringLiteral("为音频文件生成空白视频失败！")},
+        {"Escape, audio", Cancel::Escape, true, QStringLiteral("正在为音频生成预览视频文件，请稍候..."),
          {QStringLiteral("视频时长：12 秒")}, QStringLiteral("为音频文件生成空白视频失败！")},
-        {"cancel button, blank video", false, false, QStringLiteral("正在生成空白预览视频文件，请稍候..."),
+        {"cancel button, blank video", Cancel::Button, false, QStringLiteral("正在生成空白预览视频文件，请稍候..."),
          {QStringLiteral("时长：30 分钟"), QStringLiteral("像素：320x240"), QStringLiteral("帧率：25.000")},
          QStringLiteral("生成空白预览视频失败！您需要指定一个视频文件作为预览视频")},
     };
@@ -101,10 +106,16 @@ TEST(PreviewWaitPanel, ShowsTheWorkAndCancelsIt)
             EXPECT_TRUE(panel->CancelButton->isVisible());
             // A click on the main window meanwhile does nothing.
             QTest::mouseClick(w.get(), Qt::LeftButton);
-            if (c.Escape)
+            if (c.How == Cancel::Escape) {
                 QTest::keyClick(w.get(), Qt::Key_Escape);
-            else
+            } else if (c.How == Cancel::WindowClick) {
+                // As the window system delivers a click: to the window, at
+                // the button's place.
+                const QPoint at = panel->CancelButton->mapTo(w.get(), panel->CancelButton->rect().center());
+                QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, at);
+            } else {
                 QTest::mouseClick(panel->CancelButton, Qt::LeftButton);
+            }
         });
         QElapsedTimer clock;
         clock.start();

@@ -5,9 +5,11 @@
 #include "ui/time/RetimeForms.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 TEST(RetimeFormsTest, FpsFormReadsTypedRates)
@@ -38,4 +40,34 @@ TEST(RetimeFormsTest, ExcludeFormRowsAndReadiness)
     form.ExcludeStringGrid->item(1, 1)->setText(QStringLiteral("00:01:00,000"));
     EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral("(分割条件已经具备)")));
     EXPECT_EQ(form.OkButton->text(), QStringLiteral("开始分割"));
+}
+
+TEST(RetimeFormsTest, ExcludeFormLengthsAreTimesOrNothing)
+{
+    ExcludeQuery q;
+    q.IsExclude = true;
+    q.SubTitleFileName = QStringLiteral("/x/film.srt");
+    TExcludeForm form(nullptr, q);
+    form.CountAdvTrackBarDropDown->setValue(2);
+    // The cell's item is replaced when the form writes a normalised length.
+    const auto length = [&form] { return form.ExcludeStringGrid->item(0, 1); };
+    // Text that is no time leaves the part without a length.
+    const char* refused[] = {"01:02:03,abcd", "0012", "1:2:3:4567"};
+    for (const char* text : refused) {
+        length()->setText(QLatin1String(text));
+        EXPECT_EQ(length()->text(), kBlankTime) << text;
+        EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral("(分割条件尚未具备)"))) << text;
+    }
+    length()->setText(QStringLiteral("1:2:3"));
+    EXPECT_EQ(length()->text(), QStringLiteral("01:02:03,000"));
+    // Typing goes through a time field: letters never reach the cell.
+    form.show();
+    form.ExcludeStringGrid->setCurrentCell(0, 1);
+    form.ExcludeStringGrid->editItem(length());
+    auto* editor = form.ExcludeStringGrid->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setCursorPosition(0);
+    QTest::keyClicks(editor, QStringLiteral("x0a2"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(IsNormalTimeStr(length()->text())) << qPrintable(length()->text());
 }

@@ -317,6 +317,23 @@ protected:
     QPointer<TStyleEditForm> form;
 };
 
+TEST_F(StyleEditFormTest, ColourSwatchesShowTheColourItself)
+{
+    const struct {
+        const char* name;
+        QPushButton* panel;
+        QColor colour;
+    } cases[] = {
+        {"primary &H00FFFFFF", form->PrimaryColourPanel, QColor(255, 255, 255)},
+        {"secondary &H000000FF", form->SecondaryColourPanel, QColor(255, 0, 0)},
+        {"outline &H00000000", form->OutlineColorPanel, QColor(0, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        const QImage shown = c.panel->grab().toImage();
+        EXPECT_EQ(shown.pixelColor(shown.rect().center()), c.colour) << c.name;
+    }
+}
+
 TEST_F(StyleEditFormTest, NumberFieldsDropEveryOtherCharacter)
 {
     for (QLineEdit* e : {form->OutlineWidthEdit, form->ShadowEdit, form->SpacingEdit, form->ScaleXEdit,

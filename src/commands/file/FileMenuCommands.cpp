@@ -114,10 +114,15 @@ void LoadTimesOrTexts(Editor& Ed, bool Times)
                                               OpenDialogMode::Encoding, query);
     if (!chosen)
         return;
+    // The row chose its code page for another file than a name typed.
+    const int codePage = !Times && query.FileName == query.SelectFileName ? query.SelecteCodePage : 0;
     Document& doc = Ed.Doc;
     doc.Selection.BrowBoxBeginUpdate();
-    if (OpenFileCommand(Ed, query.FileName, 0, Times ? omTimeAxis : omText, Times ? 0 : query.SelecteCodePage))
+    if (OpenFileCommand(Ed, query.FileName, 0, Times ? omTimeAxis : omText, codePage)) {
+        // The imported lines are a change of the document, to be saved.
+        doc.ModifySaved = false;
         SaveModifyFile(Ed, false);
+    }
     SelectFirstEntry(doc);
     doc.Selection.BrowBoxEndUpdate();
 }

@@ -181,7 +181,9 @@ StyleFontChoice StyleEditController::FontDialogInput(const QString& SizeText, in
 {
     const TStyle& s = shown_.Style;
     StyleFontChoice f;
-    f.Name = s.FontName;
+    // The font dialog lists fonts by the family name fontconfig gives first
+    // (the English one); a Chinese name would not be found there.
+    f.Name = GetFontName(s.FontName, 1033);
     bool ok = false;
     const double size = SizeText.trimmed().toDouble(&ok);
     f.Size = ok && std::isfinite(size) ? int(std::lround(size)) : DialogSize;
@@ -197,7 +199,8 @@ StyleFontChoice StyleEditController::FontDialogInput(const QString& SizeText, in
 void StyleEditController::TakeFontDialog(const StyleFontChoice& Font)
 {
     TStyle& s = shown_.Style;
-    s.FontName = Font.Name;
+    // Inside the document a font goes by its name in the system's language.
+    s.FontName = GetFontName(Font.Name, 0);
     if (Font.Size > 0)
         s.FontSize = Font.Size;
     s.Bold = Font.Bold;
@@ -455,7 +458,7 @@ QString StyleEditController::PutIntoLibrary()
         if (answer == IDCANCEL)
             return QString();
         if (answer == IDYES) {
-            library[at] = StyleToStr(style, 0);
+            library[at] = StyleToStr(style, ed_.UseEnFontName);
             if (!SaveUserStyles(library))
                 return QString();
             return name;
@@ -463,7 +466,7 @@ QString StyleEditController::PutIntoLibrary()
         name = u;
         style.Name = u;
     }
-    library.append(StyleToStr(style, 0));
+    library.append(StyleToStr(style, ed_.UseEnFontName));
     if (!SaveUserStyles(library))
         return QString();
     return name;

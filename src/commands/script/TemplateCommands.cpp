@@ -48,6 +48,12 @@ QString TemplateParamLine(const TemplateChoices& C)
            QLatin1Char(',') + C.EnLayer;
 }
 
+QString TemplateLayer(const QString& Item)
+{
+    const int n = StrToIntRoundDef(Item.trimmed(), 0);
+    return n >= 0 && n <= 9 ? QString::number(n) : QStringLiteral("0");
+}
+
 bool ReadTemplateParamLine(const QString& Line, TemplateChoices& C)
 {
     const QString comma = QStringLiteral(",");
@@ -172,10 +178,8 @@ bool ApplyTemplate(Editor& Ed, const QStringList& TemplateLines, const QString& 
         Error = QStringLiteral("ASS 模板的参数行无法识别，字幕未作改变。");
         return false;
     }
-    if (c.CnLayer.isEmpty())
-        c.CnLayer = QStringLiteral("0");
-    if (c.EnLayer.isEmpty())
-        c.EnLayer = QStringLiteral("0");
+    c.CnLayer = TemplateLayer(c.CnLayer);
+    c.EnLayer = TemplateLayer(c.EnLayer);
 
     const TScriptHead old = GetScriptStyleRecord(doc.ScriptHeadList(), 0, doc.SubTitleFileProperties.Subtitles,
                                                  Ed.Batch());
@@ -249,15 +253,11 @@ TemplateDialogState TemplateStateOfLines(const QStringList& Lines)
     const bool ok = ReadBoolText(GetStrItem(line, comma, 2), read.DelScript);
     const QString first = s.StyleNames.value(0);
     auto pick = [&](const QString& Name) { return s.StyleNames.contains(Name) ? Name : first; };
-    auto layer = [](const QString& L) {
-        const int n = StrToIntRoundDef(L.trimmed(), 0);
-        return n >= 0 && n <= 9 ? QString::number(n) : QString();
-    };
     s.Choices.CnStyle = pick(read.CnStyle);
     s.Choices.EnStyle = pick(read.EnStyle);
     s.Choices.DelScript = ok && read.DelScript;
-    s.Choices.CnLayer = layer(read.CnLayer);
-    s.Choices.EnLayer = layer(read.EnLayer);
+    s.Choices.CnLayer = TemplateLayer(read.CnLayer);
+    s.Choices.EnLayer = TemplateLayer(read.EnLayer);
     s.Lines = WithChoices(Lines, s.Choices);
     return s;
 }

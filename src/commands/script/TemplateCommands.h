@@ -28,6 +28,8 @@ struct TemplateChoices {
 bool ReadBoolText(const QString& S, bool& Value);
 // "Cn,En,-1|0,CnLayer,EnLayer".
 QString TemplateParamLine(const TemplateChoices& C);
+// A layer item of the choices: its number 0 to 9, "0" for anything else.
+QString TemplateLayer(const QString& Item);
 // The items by position (a missing one reads as empty). False when the
 // delete item is not a Boolean text; C is then unchanged.
 bool ReadTemplateParamLine(const QString& Line, TemplateChoices& C);

@@ -7,6 +7,7 @@
 #include "core/TextItems.h"
 #include "formats/FileDetect.h"
 #include "player/PlayerDefaultStyle.h"
+#include "script/FontNameTable.h"
 #include "platform/Registry.h"
 #include "editor/ActionTable.h"
 #include "editor/Editor.h"
@@ -88,12 +89,15 @@ QStringList UserStyleNames(const QStringList& Library)
     return names;
 }
 
-QByteArray StyleFileBytes(const QStringList& Library, const TStyle& PlayerDefault)
+QByteArray StyleFileBytes(const QStringList& Library, const TStyle& PlayerDefault, int FontLcid)
 {
     TStyle def = PlayerDefault;
     def.Name = QStringLiteral("default");
     QStringList lines;
-    lines << QString::fromLatin1(UserStylesHeader) << StyleToStr(def, 0) << Library;
+    lines << QString::fromLatin1(UserStylesHeader) << StyleToStr(def, FontLcid);
+    const QString comma = QStringLiteral(",");
+    for (const QString& line : Library)
+        lines << SetStrItem(line, GetFontName(GetStrItem(line, comma, 1), FontLcid), comma, 1);
     QByteArray bytes("\xEF\xBB\xBF");
     for (const QString& line : lines) {
         bytes += line.toUtf8();
@@ -160,7 +164,7 @@ bool SaveStylesUpdate(Editor& Ed)
 
 void SaveStylesToFile(Editor& Ed, const QString& FileName)
 {
-    const QByteArray bytes = StyleFileBytes(LoadUserStyles(), GetSPDefaultStyle());
+    const QByteArray bytes = StyleFileBytes(LoadUserStyles(), GetSPDefaultStyle(), Ed.UseEnFontName);
     QString error;
     if (!WriteFileReplacing(FileName, bytes, error))
         MsgBox(Ed.Host().MessageOwner(), InterfaceText(QStringLiteral("导出自定义样式")), MB_OK | MB_ICONERROR,

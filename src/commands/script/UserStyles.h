@@ -29,8 +29,9 @@ void SortUserStyles(QStringList& List);
 QStringList UserStyleNames(const QStringList& Library);
 
 // The bytes of a ".style" file: BOM, header, the default style named
-// "default", the library lines; every line ends with CR LF.
-QByteArray StyleFileBytes(const QStringList& Library, const TStyle& PlayerDefault);
+// "default", the library lines, their font names in the language FontLcid
+// (GetFontName); every line ends with CR LF.
+QByteArray StyleFileBytes(const QStringList& Library, const TStyle& PlayerDefault, int FontLcid);
 
 // The outcome of reading a ".style" file into a library.
 struct StyleImport {

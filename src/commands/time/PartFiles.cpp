@@ -250,7 +250,9 @@ SplitResult SplitByParts(Editor& Ed, const QList<FilmPart>& Parts, TFileProperti
 int JoinParts(Editor& Ed, const QList<FilmPart>& Parts, bool AutoEncoding)
 {
     Document& doc = Ed.Doc;
+    // Each part is read as if opened: the document keeps its own name and caption.
     const QString keptName = doc.SourceFileName;
+    const QString keptCaption = Ed.Caption;
     int offset = 0;
     int count = 0;
     int read = 0;
@@ -301,6 +303,7 @@ int JoinParts(Editor& Ed, const QList<FilmPart>& Parts, bool AutoEncoding)
         count = doc.Count();
     }
     doc.SourceFileName = keptName;
+    Ed.Caption = keptCaption;
     Ed.Undo.InitUndoState();
     return read;
 }

@@ -394,14 +394,15 @@ void Action_SelScaleChangeExecute(Editor& Ed)
     q.EndHint = InterfaceText(QStringLiteral("点击此处可跳至第") + QString::number(T + 1) + QStringLiteral("条"));
     q.BeginTime = GetStartTime(doc.TimeList()[S]);
     q.EndTime = GetStartTime(doc.TimeList()[T]);
-    const bool ok = Ed.Host().InputTimeDialog(q);
-    if (trace)
-        trace->Enabled = traceWas;
-    if (ok && TimeStrDiff(q.EndTime, q.BeginTime) <= 0) {
+    bool ok = Ed.Host().InputTimeDialog(q);
+    while (ok && TimeStrDiff(q.EndTime, q.BeginTime) <= 0) {
         MsgBox(Owner(Ed), hint, MB_OK | MB_ICONWARNING,
                QStringLiteral("所选区域结束条的显示时间必须晚于开始条的显示时间，无法缩放。"), IDYES);
-        return;
+        // The dialog comes back with the times as typed, to be corrected.
+        ok = Ed.Host().InputTimeDialog(q);
     }
+    if (trace)
+        trace->Enabled = traceWas;
     if (ok && !ScaleRun(Ed, S, T, q.BeginTime, q.EndTime))
         MsgBox(Owner(Ed), hint, MB_OK | MB_ICONINFORMATION,
                QStringLiteral("所选区域的开始条与结束条显示时间相同，无法缩放。"), IDYES);

@@ -86,8 +86,12 @@ TSeparateForm::TSeparateForm(QWidget* Parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    for (QComboBox* box : {NumComboBox, TimeComboBox})
+    // Keys typed while the box itself has the focus reach its line edit
+    // without passing the line edit's filters: both are watched.
+    for (QComboBox* box : {NumComboBox, TimeComboBox}) {
+        box->installEventFilter(this);
         box->lineEdit()->installEventFilter(this);
+    }
     new ClientAreaDrag(this);
     enableComboBoxes();
 
@@ -154,7 +158,8 @@ bool TSeparateForm::eventFilter(QObject* Watched, QEvent* Event)
     // Typed characters other than digits and backspace are swallowed;
     // shortcuts are no typing.
     if (Event->type() == QEvent::KeyPress &&
-        (Watched == NumComboBox->lineEdit() || Watched == TimeComboBox->lineEdit())) {
+        (Watched == NumComboBox || Watched == TimeComboBox || Watched == NumComboBox->lineEdit() ||
+         Watched == TimeComboBox->lineEdit())) {
         const auto* key = static_cast<QKeyEvent*>(Event);
         const bool shortcut = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
         if (!shortcut && !DelayEditAcceptsKey(key->text()))

@@ -503,12 +503,17 @@ void TffmpegForm::JobFinished(const RunResult& Result)
 void TffmpegForm::closeEvent(QCloseEvent* Event)
 {
     if (Running()) {
-        // The job's end closes the window, after its report.
-        Event->ignore();
-        if (MsgBox(this, QString(), MB_YESNO | MB_ICONQUESTION, QStringLiteral("正在导出视频文件，确定中止吗?"))
-            == IDYES)
-            runner_.Interrupt("q");
-        return;
+        const int answer =
+            MsgBox(this, QString(), MB_YESNO | MB_ICONQUESTION, QStringLiteral("正在导出视频文件，确定中止吗?"));
+        // The job's end closes the window, after its report; a job that
+        // ended while the question was open could not close it (this close
+        // was under way), so the window goes now.
+        if (Running()) {
+            Event->ignore();
+            if (answer == IDYES)
+                runner_.Interrupt("q");
+            return;
+        }
     }
     const QString temp = FfmpegWorkFolder(ed_) + tempSubTitle_;
     if (QFileInfo::exists(temp))

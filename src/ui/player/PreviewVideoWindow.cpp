@@ -20,6 +20,12 @@
 
 namespace {
 
+bool IsMouseEvent(QEvent::Type Type)
+{
+    return Type == QEvent::MouseButtonPress || Type == QEvent::MouseButtonRelease ||
+           Type == QEvent::MouseButtonDblClick || Type == QEvent::MouseMove;
+}
+
 // While it exists and the runner runs, user input to every window but the
 // wait panel is dropped, except Escape, which cancels the run. Between runs
 // (a message box about the outcome) input goes through.
@@ -36,7 +42,11 @@ protected:
     {
         if (!runner_.Running())
             return QObject::eventFilter(Watched, Event);
-        // The panel's cancel button takes the mouse.
+        // A window's own mouse events are handed on to the widget under
+        // the mouse, and judged there: the panel's cancel button takes the
+        // mouse, other widgets do not.
+        if (Watched->isWindowType() && IsMouseEvent(Event->type()))
+            return QObject::eventFilter(Watched, Event);
         if (auto* w = qobject_cast<QWidget*>(Watched);
             w && panel_ && (w == panel_ || panel_->isAncestorOf(w)) && Event->type() != QEvent::KeyPress)
             return QObject::eventFilter(Watched, Event);

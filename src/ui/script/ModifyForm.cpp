@@ -33,14 +33,15 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFontInfo>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -287,7 +288,8 @@ QWidget* TModifyForm::buildParPanel()
     FontNameComboBox->setEditable(true);
     FontNameComboBox->setInsertPolicy(QComboBox::NoInsert);
     FontNameComboBox->setMinimumWidth(180);
-    FontNameComboBox->addItems(TagEditorFontList(InstalledFontFamilies(), ed_.Doc.AnnexList()));
+    FontNameComboBox->addItems(TagEditorFontList(InstalledFontList(QLocale().script() == QLocale::TraditionalChineseScript),
+                                                    ed_.Doc.AnnexList()));
     SizeComboBox = new QComboBox(font);
     SizeComboBox->setObjectName(QStringLiteral("SizeComboBox"));
     SizeComboBox->setEditable(true);

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -65,6 +66,9 @@ TSearchScripTForm::TSearchScripTForm(QWidget* Parent, const QStringList& StyleNa
             auto* s = new QComboBox(this);
             s->setEditable(true);
             s->addItems(StyleNames);
+            // A typed name is searched as typed: the list is offered, never
+            // written into the box (注释 is no 注释[1]).
+            s->completer()->setCompletionMode(QCompleter::PopupCompletion);
             s->setCurrentIndex(StyleNames.indexOf(Start.Fields[0].Search));
             if (s->currentIndex() < 0)
                 s->setEditText(Start.Fields[0].Search);

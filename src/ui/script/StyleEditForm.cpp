@@ -16,17 +16,17 @@
 #include "ui/common/WindowRoutinesUi.h"
 #include "ui/common/SettingLook.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QCursor>
-#include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QFontInfo>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -34,6 +34,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -56,7 +57,10 @@ QString T(const char* S)
 void paintPanel(QPushButton* Panel, int C)
 {
     Panel->setProperty("colour", C);
-    Panel->setStyleSheet(QStringLiteral("background-color: %1").arg(SettingColor(C, QColor()).name()));
+    // With a border of its own the button is filled with the colour itself,
+    // not with the style's shading of it.
+    Panel->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid #808080")
+                             .arg(SettingColor(C, QColor()).name()));
 }
 
 QString num(float V)
@@ -415,7 +419,8 @@ QGroupBox* TStyleEditForm::buildFontGroup()
     FontNameComboBox->setEditable(true);
     FontNameComboBox->setMaxVisibleItems(20);
     FontNameComboBox->setInsertPolicy(QComboBox::NoInsert);
-    QStringList fonts = InstalledFontFamilies();
+    // One name per font, in the script the interface is shown in.
+    QStringList fonts = InstalledFontList(QLocale().script() == QLocale::TraditionalChineseScript);
     fonts.sort(Qt::CaseInsensitive);
     // Then the fonts attached to the script.
     for (const QString& line : ed_.Doc.AnnexList()) {

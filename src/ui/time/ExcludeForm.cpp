@@ -6,6 +6,7 @@
 #include "player/PreviewVideo.h"
 #include "editor/Editor.h"
 #include "ui/common/DialogFolders.h"
+#include "ui/common/MaskedTimeEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,8 +17,27 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// A part's length is typed into a time field: digits only, always a time.
+class LengthDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        return new MaskedTimeEdit(Parent);
+    }
+    void setEditorData(QWidget* Editor, const QModelIndex& Index) const override
+    {
+        static_cast<MaskedTimeEdit*>(Editor)->setText(NormalizeTimeStr(Index.data().toString()));
+    }
+};
+
+} // namespace
 
 TExcludeForm::TExcludeForm(QWidget* Parent, const ExcludeQuery& Query)
     : DialogForm(Parent)
@@ -98,10 +118,14 @@ TExcludeForm::TExcludeForm(QWidget* Parent, const ExcludeQuery& Query)
     CheckOkButton();
 
     connect(CountAdvTrackBarDropDown, &QSpinBox::valueChanged, this, [this] { CountAdvTrackBarDropDownChange(); });
+    ExcludeStringGrid->setItemDelegateForColumn(1, new LengthDelegate(ExcludeStringGrid));
     connect(ExcludeStringGrid, &QTableWidget::cellClicked, this, &TExcludeForm::CellClicked);
     connect(ExcludeStringGrid, &QTableWidget::cellChanged, this, [this](int Row, int Col) {
         if (Col == 1 && Row < ExcludeStringGrid->rowCount() - 1) {
-            const QString normal = NormalizeTimeStr(Cell(Row, 1));
+            // What cannot be read as a time is no length: the part still lacks one.
+            QString normal = NormalizeTimeStr(Cell(Row, 1));
+            if (!IsNormalTimeStr(normal))
+                normal = kBlankTime;
             if (normal != Cell(Row, 1))
                 SetCell(Row, 1, normal, true);
         }
