@@ -14,7 +14,7 @@ PACKAGES=(
   qt6-translations-l10n
   opencc libopencc-data
   mpv ffmpeg
-  xvfb xauth libxtst6 fonts-noto-cjk imagemagick
+  xvfb xauth libxtst6 xdotool fonts-noto-cjk imagemagick
 )
 
 missing=()

@@ -26,6 +26,10 @@
 
 namespace {
 
+// A report further than this from where the clock carried the position while
+// playing is a jump (a seek), shown at once rather than at the next frame.
+constexpr qint64 kJumpMs = 250;
+
 const QString kOsdBlock = QStringLiteral(
     "{\\fnArial\\bord1\\shad0\\1c&HFFFFFF&\\3c&H000000&\\alpha&H00&\\1a&H80&\\2a&HFF&\\3a&H60&\\4a&HFF&"
     "\\fscx100\\fscy100\\frx0\\fry0\\frz0\\b0\\i0\\u0\\s0\\fe0\\fsp0\\an7}");
@@ -70,35 +74,32 @@ void PlayerControl::SetPlayer(PlayerBackend* Player, bool Loaded)
         Q_EMIT PlayerChanged();
         return;
     }
-    unanswered_ = 0;
-    stale_ = 0;
-    connect(player_, &PlayerBackend::PlayStateReported, this, [this](quint32 State, qint64 Ms) {
-        unanswered_ = qMax(0, unanswered_ - 1);
-        if (stale_ > 0) {
-            --stale_;
-            return;
-        }
-        Position.Observe(State, Ms);
-        if (Action* pause = ed_.Actions.Find(ActionId::Action_Pause))
-            pause->Checked = State == kPlayStatePaused;
-    });
+    // The player reports its state as it changes: nothing asks for it.
+    connect(player_, &PlayerBackend::PlayStateObserved, this, &PlayerControl::observed);
     connect(player_, &PlayerBackend::MediaInfoReported, this, &PlayerControl::mediaInfo);
-    askState();
     Q_EMIT PlayerChanged();
 }
 
-void PlayerControl::askState()
+void PlayerControl::observed(quint32 State, qint64 PositionMs)
 {
-    if (player_ && player_->SendCommand(PlayStateID))
-        ++unanswered_;
+    const quint32 before = Position.State();
+    const qint64 expected = Position.PositionMs();
+    Position.Observe(State, PositionMs);
+    // Playing on is not news: the window carries the position forward.
+    const bool jumped = State == kPlayStatePaused ? PositionMs != expected : qAbs(PositionMs - expected) > kJumpMs;
+    if (State == before && !jumped)
+        return;
+    if (Action* pause = ed_.Actions.Find(ActionId::Action_Pause))
+        pause->Checked = State == kPlayStatePaused;
+    Q_EMIT PlayStateChanged();
 }
 
 void PlayerControl::observeLocal(quint32 State, qint64 PositionMs)
 {
     Position.Observe(State, PositionMs);
-    stale_ = unanswered_;
     if (Action* pause = ed_.Actions.Find(ActionId::Action_Pause))
         pause->Checked = State == kPlayStatePaused;
+    Q_EMIT PlayStateChanged();
 }
 
 bool PlayerControl::Runs() const
@@ -110,8 +111,7 @@ QString PlayerControl::TimeString()
 {
     if (!Runs())
         return QString();
-    // The answer lands later and corrects what the clock carried forward.
-    askState();
+    // The player's reports correct what the clock carried forward.
     return MsToTimeStr(int(Position.PositionMs()));
 }
 
@@ -330,8 +330,10 @@ void PlayerControl::LoadOSD(bool ShowOSD)
         ReSaveModifiedFile(ShowOSD);
     doc.SourceSaved = sourceSaved;
     doc.ModifySaved = modifySaved;
-    if (!later)
+    if (!later) {
         ReLoadSubTitles = true;
+        Q_EMIT HandOverDue();
+    }
 }
 
 bool PlayerControl::startHandOver(bool ShowOSD, bool ApplyEdit)
@@ -373,6 +375,7 @@ void PlayerControl::collectHandOver()
     handOverJob_.reset();
     if (error.isEmpty()) {
         ReLoadSubTitles = true;
+        Q_EMIT HandOverDue();
         return;
     }
     // Pending again: the idle pass tries once more.

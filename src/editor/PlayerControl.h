@@ -1,13 +1,14 @@
 // The editor's side of a running film player: the play position and state
 // (from the player's reports, carried forward between them), the time panel,
-// tracing of the entry being shown and the track bar (the 50 ms state tick),
+// tracing of the entry being shown and the track bar (shown at each change of
+// the play state and, while playing, at each tick of the window's frame timer),
 // seeking to entries and by steps, playing one entry or a selection and
 // pausing at its end, the working copy with its information line and its
 // hand-over to the player, and the player command actions.
 //
 // One PlayerControl belongs to each Editor (PlayerControlOf); the window
-// attaches the player it starts (SetPlayer) and drives the two ticks with
-// timers. Tests attach a stand-in player.
+// attaches the player it starts (SetPlayer), follows PlayStateChanged and
+// runs its timers only while the film plays. Tests attach a stand-in player.
 #pragma once
 
 #include "core/VideoPick.h"
@@ -42,8 +43,7 @@ public:
     // A film is open in the player.
     bool Runs() const;
 
-    // The play position as "hh:mm:ss,zzz", at once; '' without a player. A
-    // fresh report is asked for on the way.
+    // The play position as "hh:mm:ss,zzz", at once; '' without a player.
     QString TimeString();
     // Seeks to TimeStr moved by SkipTime ms (not below 0). A TimeStr beyond
     // the film gives the range message and no seek.
@@ -56,8 +56,9 @@ public:
     // The previous (-1) / next (+1) entry becomes current; seek to its start.
     void SkipEntry(int Direction);
 
-    // The 50 ms state tick: the time panel text and width, tracing of the
-    // entry being shown, the track bar position (TrackMax steps).
+    // What the window shows of the playback: the time panel text and width,
+    // tracing of the entry being shown, the track bar position (TrackMax
+    // steps).
     struct VideoState {
         bool Valid = false;
         QString PanelText;
@@ -132,12 +133,17 @@ public:
 Q_SIGNALS:
     // A player was attached or taken away (SetPlayer): Player() tells which.
     void PlayerChanged();
+    // The play state changed, or the position moved other than by playing
+    // on (a seek, a step): Position tells the new state.
+    void PlayStateChanged();
+    // A written working copy waits to be handed over (IdleHandOver).
+    void HandOverDue();
 
 private:
-    // Sets what a command just did to the play state; reports asked for
-    // before it are stale and are passed over.
+    // Sets what a command just did to the play state at once; the player's
+    // report follows.
     void observeLocal(quint32 State, qint64 PositionMs);
-    void askState();
+    void observed(quint32 State, qint64 PositionMs);
     void mediaInfo(const QString& Data);
     void showEntry(int Index, int Unselect);
     // Starts writing the working copy on another thread; false when it has
@@ -150,8 +156,6 @@ private:
     bool playThis_ = false;
     qint64 loadSubTitleTime_ = 0;
     bool loadedOnce_ = false;
-    int unanswered_ = 0; // state requests without their report yet
-    int stale_ = 0;      // of those, asked before the last local change
     TraceIndex traceIndex_;
     // The working copy being written, and the write's outcome (error text,
     // empty when written).

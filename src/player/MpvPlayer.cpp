@@ -23,8 +23,12 @@ constexpr int kMaxSocketPath = 100;
 constexpr int kConnectRetryMs = 20;
 // How long a position query waits for a seek at most.
 constexpr int kSettleMs = 2000;
-// Observation id of the "seeking" property.
+// Observation ids: "seeking" tells when the film is open; the play state
+// is reported from the others, never polled.
 constexpr int kSeekingObserver = 1;
+constexpr int kPauseObserver = 2;
+constexpr int kTimePosObserver = 3;
+constexpr int kEofObserver = 4;
 
 QString nextSocketName()
 {
@@ -217,7 +221,7 @@ bool MpvPlayer::SendCommand(quint32 Id, qint64 Value)
         return false;
     switch (Id) {
     case PlayStateID:
-        whenSettled([this] { askPlayState(); });
+        whenSettled([this] { askPlayState(true); });
         return true;
     case MediaInfoID:
         askMediaInfo();
@@ -235,6 +239,7 @@ bool MpvPlayer::SendCommand(quint32 Id, qint64 Value)
         return false;
     if (Id == SeekToID) {
         ++seeksUnanswered_;
+        seekToReport_ = true;
         settleTimer_->start();
         request(commands.first(), [this](bool Ok, const QJsonValue&) { seekReplied(Ok); });
         return true;
@@ -363,8 +368,15 @@ void MpvPlayer::tryConnect()
     connect(socket_, &QLocalSocket::connected, this, [this] {
         connectTimer_->stop();
         // The current value comes at once, then every change: the film is
-        // open when it reads false (unavailable before the file is loaded).
-        request(cmd({QStringLiteral("observe_property"), kSeekingObserver, QStringLiteral("seeking")}));
+        // open when "seeking" reads false (unavailable before the file is
+        // loaded).
+        const auto observe = [this](int Id, const char* Name) {
+            request(cmd({QStringLiteral("observe_property"), Id, QLatin1String(Name)}));
+        };
+        observe(kPauseObserver, "pause");
+        observe(kTimePosObserver, "time-pos");
+        observe(kEofObserver, "eof-reached");
+        observe(kSeekingObserver, "seeking");
     });
     // Not listening yet: the socket falls back to unconnected and the next
     // tick tries again.
@@ -381,7 +393,19 @@ void MpvPlayer::readChannel()
         const QJsonDocument doc = QJsonDocument::fromJson(line);
         if (doc.isObject())
             handleMessage(doc.object());
+        if (!socket_)
+            return;
     }
+    // One report for whatever changed in what arrived together.
+    reportState();
+}
+
+void MpvPlayer::reportState()
+{
+    if (!stateChanged_ || state_ != State::Open || seeksUnanswered_ > 0 || restartPending_)
+        return;
+    stateChanged_ = false;
+    Q_EMIT PlayStateObserved(paused_ || eof_ ? kPlayStatePaused : kPlayStatePlaying, qMax<qint64>(positionMs_, 0));
 }
 
 void MpvPlayer::handleMessage(const QJsonObject& Message)
@@ -397,16 +421,41 @@ void MpvPlayer::handleMessage(const QJsonObject& Message)
     const QString event = Message.value(QStringLiteral("event")).toString();
     if (event == QLatin1String("playback-restart")) {
         playbackRestarted();
-    } else if (event == QLatin1String("property-change") &&
-               Message.value(QStringLiteral("id")).toInt() == kSeekingObserver) {
-        const QJsonValue seeking = Message.value(QStringLiteral("data"));
-        if (state_ == State::Starting && seeking.isBool() && !seeking.toBool()) {
+        return;
+    }
+    if (event != QLatin1String("property-change"))
+        return;
+    const int observer = Message.value(QStringLiteral("id")).toInt();
+    const QJsonValue data = Message.value(QStringLiteral("data"));
+    switch (observer) {
+    case kPauseObserver:
+        paused_ = data.toBool();
+        stateChanged_ = true;
+        return;
+    case kTimePosObserver:
+        // Unavailable (no data) before the film is loaded and after its end.
+        if (data.isDouble()) {
+            positionMs_ = qRound64(data.toDouble() * 1000);
+            stateChanged_ = true;
+        }
+        return;
+    case kEofObserver:
+        eof_ = data.toBool();
+        stateChanged_ = true;
+        return;
+    default:
+        break;
+    }
+    if (observer == kSeekingObserver) {
+        if (state_ == State::Starting && data.isBool() && !data.toBool()) {
             openTimer_->stop();
             state_ = State::Open;
             // Taken before any command the opening makes the editor send.
             if (addSubtitleOnOpen_)
                 loadSubtitles(cmd({QStringLiteral("sub-add"), subtitleFile_, QStringLiteral("select")}));
             addSubtitleOnOpen_ = false;
+            // The state observed so far is reported once the film is open.
+            stateChanged_ = true;
             Q_EMIT Opened();
         }
     }
@@ -448,18 +497,35 @@ void MpvPlayer::releaseQueries()
     const QList<std::function<void()>> held = std::exchange(heldQueries_, {});
     for (const auto& q : held)
         q();
+    // Where the seek landed is asked for once: an observed position may
+    // still be on its way.
+    if (seekToReport_ && state_ == State::Open) {
+        seekToReport_ = false;
+        stateChanged_ = false;
+        askPlayState(false);
+        return;
+    }
+    reportState();
 }
 
-void MpvPlayer::askPlayState()
+void MpvPlayer::askPlayState(bool Answer)
 {
     // mpv answers in order: the state comes with the second reply.
     auto paused = std::make_shared<bool>(false);
     request(cmd({QStringLiteral("get_property"), QStringLiteral("pause")}),
             [paused](bool Ok, const QJsonValue& Data) { *paused = Ok && Data.toBool(); });
     request(cmd({QStringLiteral("get_property"), QStringLiteral("time-pos")}),
-            [this, paused](bool Ok, const QJsonValue& Data) {
-                const qint64 ms = Ok ? qRound64(Data.toDouble() * 1000) : 0;
-                Q_EMIT PlayStateReported(*paused ? kPlayStatePaused : kPlayStatePlaying, qMax<qint64>(ms, 0));
+            [this, paused, Answer](bool Ok, const QJsonValue& Data) {
+                const qint64 ms = qMax<qint64>(Ok ? qRound64(Data.toDouble() * 1000) : 0, 0);
+                const quint32 state = *paused ? kPlayStatePaused : kPlayStatePlaying;
+                if (Answer) {
+                    Q_EMIT PlayStateReported(state, ms);
+                    return;
+                }
+                paused_ = *paused;
+                if (Ok)
+                    positionMs_ = ms;
+                Q_EMIT PlayStateObserved(paused_ || eof_ ? kPlayStatePaused : kPlayStatePlaying, positionMs_);
             });
 }
 
@@ -524,6 +590,11 @@ void MpvPlayer::processEnded()
     heldQueries_.clear();
     subtitlesLoading_ = false;
     reloadAgain_ = false;
+    stateChanged_ = false;
+    seekToReport_ = false;
+    paused_ = false;
+    eof_ = false;
+    positionMs_ = 0;
     buffer_.clear();
     process_->disconnect(this);
     process_->deleteLater();

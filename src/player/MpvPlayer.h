@@ -2,9 +2,11 @@
 // its JSON command channel, a local socket in the per-instance temporary
 // folder. The socket appears shortly after the start (the connection is
 // retried); the film counts as open once mpv has finished its first
-// (re)start of playback; a position asked for right after a seek is answered
-// once that seek has been carried out; replies are matched to their requests
-// by id, with mpv's events arriving in between.
+// (re)start of playback; the play state and position come from mpv's
+// observed properties, reported as they change; a position asked for or
+// observed right after a seek is reported once that seek has been carried
+// out; replies are matched to their requests by id, with mpv's events
+// arriving in between.
 #pragma once
 
 #include "player/PlayerBackend.h"
@@ -65,7 +67,12 @@ private:
     void playbackRestarted();
     void whenSettled(std::function<void()> Query);
     void releaseQueries();
-    void askPlayState();
+    // Asks for the play state: the answer to PlayStateID (Answer), or an
+    // observation.
+    void askPlayState(bool Answer);
+    // Reports the observed play state when it changed and no seek is under
+    // way (a report from before the seek would set the position back).
+    void reportState();
     void askMediaInfo();
     void failOpen(const QString& Reason);
     void processEnded();
@@ -92,4 +99,10 @@ private:
     int seeksUnanswered_ = 0;
     bool restartPending_ = false;
     QList<std::function<void()>> heldQueries_;
+    // The observed play state, and whether it changed since the last report.
+    bool paused_ = false;
+    bool eof_ = false;
+    qint64 positionMs_ = 0;
+    bool stateChanged_ = false;
+    bool seekToReport_ = false; // a seek was sent: its outcome is asked for once
 };

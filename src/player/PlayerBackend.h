@@ -6,7 +6,7 @@
 // program; tests of everything above use an in-process stand-in.
 //
 // Every report arrives later, through the event loop, never inside the call
-// that asked for it.
+// that asked for it; the play state also comes unasked, so nobody polls it.
 #pragma once
 
 #include <QObject>
@@ -121,6 +121,11 @@ Q_SIGNALS:
     // The answer to PlayStateID: State 1 paused, other non-zero values
     // playing; PositionMs the play position.
     void PlayStateReported(quint32 State, qint64 PositionMs);
+    // The play state and position as the player sees them, unasked: once
+    // the film is open, then whenever the state changes or the position
+    // moves (each frame while playing, a seek once carried out, a step).
+    // The end of the film counts as paused.
+    void PlayStateObserved(quint32 State, qint64 PositionMs);
     // The answer to MediaInfoID: length in ms, frame rate times 1000, the
     // film's path, picture width and height, joined by "," (MediaInfoReply).
     void MediaInfoReported(const QString& Data);

@@ -42,10 +42,10 @@ bool FormCloseQuery(Editor& Ed)
     }
     if (Ed.Host().PlayerWindowOpen())
         Ed.Host().PlayExecute();
-    if (host.OtherPageShown()) {
+    // The window shows the first page at once (nothing waits for it): the
+    // question below is asked over the entry list.
+    if (host.OtherPageShown())
         Q_EMIT Ed.FirstPageRequested();
-        Delay(500);
-    }
     Q_EMIT Ed.PendingEditApplyRequested();
     Document& doc = Ed.Doc;
     if (!Enabled(Ed, ActionId::Action_Save) || doc.SourceFileName.isEmpty())

@@ -43,6 +43,7 @@ bool FakePlayer::Start(const PlayerStartInfo& Params)
             return;
         open_ = true;
         Q_EMIT Opened();
+        report();
     });
     return true;
 }
@@ -136,7 +137,35 @@ bool FakePlayer::SendCommand(quint32 Id, qint64 Value)
         return false;
     }
     Commands.append({Id, Value});
+    switch (Id) {
+    case PlayID:
+    case PauseID:
+    case PlayPauseID:
+    case FrameStepID:
+    case FrameStepBackupID:
+    case IncreaseRate:
+    case DecreaseRate:
+    case SeekToID:
+        report();
+        break;
+    default:
+        break;
+    }
     return true;
+}
+
+void FakePlayer::report()
+{
+    // As the player's observed properties: one report for the changes of
+    // one turn of the event loop.
+    if (reportDue_)
+        return;
+    reportDue_ = true;
+    QTimer::singleShot(0, this, [this] {
+        reportDue_ = false;
+        if (open_ && !Hung)
+            Q_EMIT PlayStateObserved(paused_ ? kPlayStatePaused : kPlayStatePlaying, Position());
+    });
 }
 
 bool FakePlayer::SetOsdOverlay(int Id, const QString& AssEvents, int ResX, int ResY)

@@ -1,7 +1,9 @@
 // An in-process stand-in for the film player, for tests of everything that
 // drives one: it keeps the same contract as MpvPlayer (reports arrive later,
-// through the event loop) over a film that exists only as its numbers and a
-// play clock. Tests can make it hang and read back what it was sent.
+// through the event loop; the play state is reported unasked when the film
+// opens and when a command changes it, while the position runs on between
+// reports) over a film that exists only as its numbers and a play clock.
+// Tests can make it hang and read back what it was sent.
 #pragma once
 
 #include "player/PlayerBackend.h"
@@ -64,10 +66,12 @@ public:
 private:
     void setPaused(bool Paused);
     void end();
+    void report();
 
     bool started_ = false;
     bool open_ = false;
     bool paused_ = false;
+    bool reportDue_ = false;
     double speed_ = 1;
     qint64 base_ = 0;      // the position when the clock last started
     QElapsedTimer clock_;  // runs while playing

@@ -72,15 +72,21 @@ TEST(PlayerControlMpv, SeekToTheSecondEntryLandsThereAndAnEditIsHandedOver)
 
     ed.Doc.Selection.SetItemIndex(1);
     pc.SubTitleBrowListBoxDblClick();
+    QSignalSpy observed(&player, &PlayerBackend::PlayStateObserved);
     QSignalSpy reported(&player, &PlayerBackend::PlayStateReported);
     ASSERT_TRUE(player.SendCommand(PlayStateID));
-    // The answer asked for before the seek comes first.
-    for (int i = 0; i < 20 && reported.size() < 2; ++i)
+    // Asked right after the seek: answered once the seek is done.
+    for (int i = 0; i < 20 && reported.isEmpty(); ++i)
         reported.wait(200);
-    ASSERT_EQ(reported.size(), 2);
-    const QList<QVariant> last = reported.last();
-    EXPECT_EQ(last.at(0).toUInt(), kPlayStatePaused);
-    EXPECT_NEAR(last.at(1).toLongLong(), 1500, 50);
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_EQ(reported.first().at(0).toUInt(), kPlayStatePaused);
+    EXPECT_NEAR(reported.first().at(1).toLongLong(), 1500, 50);
+    // The editor is told where the seek landed without asking.
+    for (int i = 0; i < 20 && observed.isEmpty(); ++i)
+        observed.wait(200);
+    ASSERT_FALSE(observed.isEmpty());
+    EXPECT_TRUE(pc.Position.Paused());
+    EXPECT_NEAR(pc.Position.PositionMs(), 1500, 50);
     EXPECT_EQ(pc.TimeString().left(9), QStringLiteral("00:00:01,"));
 
     // An edit: the idle pass rewrites the working copy and the player

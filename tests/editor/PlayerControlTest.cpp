@@ -239,6 +239,33 @@ TEST_F(PlayerControlTest, StateTickTracesOnceAndMovesTheTrackBar)
     EXPECT_EQ(shown.size(), 0);
 }
 
+// The player's own reports move the state (the user paused or sought in the
+// film itself); nothing asks for it, and playing on is no news.
+TEST_F(PlayerControlTest, ThePlayersReportsArriveUnasked)
+{
+    start(60000);
+    QSignalSpy changed(&pc(), &PlayerControl::PlayStateChanged);
+    struct Step {
+        quint32 Id;
+        qint64 Value;
+        bool Paused;
+        qint64 Ms; // -1: wherever playing got to
+    };
+    for (const Step& s : {Step{SeekToID, 30000, true, 30000}, Step{PlayID, 0, false, -1},
+                          Step{PauseID, 0, true, -1}, Step{FrameStepID, 0, true, -1}}) {
+        changed.clear();
+        player.SendCommand(s.Id, s.Value);
+        ASSERT_TRUE(changed.wait(1000)) << s.Id;
+        EXPECT_EQ(pc().Position.Paused(), s.Paused) << s.Id;
+        EXPECT_EQ(ed->Actions.IsChecked(ActionId::Action_Pause), s.Paused) << s.Id;
+        if (s.Ms >= 0)
+            EXPECT_EQ(pc().Position.PositionMs(), s.Ms) << s.Id;
+    }
+    EXPECT_EQ(pc().TimeString(), MsToTimeStr(int(player.Position())));
+    for (const auto& c : player.Commands)
+        EXPECT_NE(c.first, quint32(PlayStateID)) << "the state was asked for";
+}
+
 TEST_F(PlayerControlTest, StampingTheEndFieldCalibratesTheEntryReversibly)
 {
     start();

@@ -198,6 +198,37 @@ TEST_P(PlayerContract, ThePlayStateFollowsPlayPauseAndToggle)
     }
 }
 
+// The state reaches the editor without being asked for: after each command
+// the player's own reports come to the new state (a report from before the
+// command may come first).
+TEST_P(PlayerContract, ThePlayStateIsReportedUnasked)
+{
+    QSignalSpy observed(player_.get(), &PlayerBackend::PlayStateObserved);
+    ASSERT_TRUE(Open()) << player_->Error.toStdString();
+    const auto settlesAt = [&observed](quint32 State, qint64 Ms) {
+        for (int waits = 0; waits < 50; ++waits) {
+            if (!observed.isEmpty() && observed.last().at(0).toUInt() == State &&
+                (Ms < 0 || qAbs(observed.last().at(1).toLongLong() - Ms) <= 20))
+                return true;
+            observed.wait(100);
+        }
+        return false;
+    };
+    EXPECT_TRUE(settlesAt(kPlayStatePaused, 0)) << "the state once the film is open";
+    struct Step {
+        quint32 Id;
+        qint64 Value;
+        quint32 State;
+        qint64 Ms; // -1: wherever playing got to
+    };
+    for (const Step& s : {Step{SeekToID, 500, kPlayStatePaused, 500}, Step{SeekToID, 100, kPlayStatePaused, 100},
+                          Step{PlayID, 0, kPlayStatePlaying, -1}, Step{PauseID, 0, kPlayStatePaused, -1},
+                          Step{SeekToID, 200, kPlayStatePaused, 200}}) {
+        ASSERT_TRUE(player_->SendCommand(s.Id, s.Value)) << s.Id;
+        EXPECT_TRUE(settlesAt(s.State, s.Ms)) << s.Id;
+    }
+}
+
 TEST_P(PlayerContract, CommandsAreTakenOnlyWhileAFilmIsOpen)
 {
     EXPECT_FALSE(player_->Running());

@@ -47,6 +47,29 @@ protected:
     RegistryFolderScope store{config.path()};
 };
 
+// The caption follows the selection and the document's kind as soon as
+// they change, with nothing looking in between.
+TEST_F(DialogFieldsPanelTest, TheCaptionFollowsTheSelectionAndTheKind)
+{
+    auto w = Start();
+    Editor& ed = w->editor();
+    ASSERT_GE(ed.Doc.Count(), 2);
+    auto* box = w->findChild<QGroupBox*>(QStringLiteral("DialogGroupBox"));
+    ASSERT_NE(box, nullptr);
+    ed.Doc.Selection.SetSelected(0, true);
+    ed.Doc.Selection.SetSelected(1, true);
+    Settle();
+    EXPECT_EQ(box->title(), QStringLiteral(" (ASS)所选2条对话各字段编辑 "));
+    ed.Doc.Selection.SetSelected(1, false);
+    Settle();
+    EXPECT_EQ(box->title(), QStringLiteral(" (ASS)本条对话各字段编辑 "));
+    // A document of another kind read in: no fields.
+    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_NewSrt")));
+    Settle();
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_TRUE(box->title().endsWith(QStringLiteral("不存在对话行字段 "))) << box->title().toStdString();
+}
+
 TEST_F(DialogFieldsPanelTest, EditsAMarginInItsCell)
 {
     auto w = Start();

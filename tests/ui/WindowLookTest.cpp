@@ -301,7 +301,8 @@ TEST_F(WindowLookTest, StoredOpacityIsLimitedAtStart)
     EXPECT_EQ(w->editor().Settings.SubFormPel, 255);
     EXPECT_TRUE(w->pel().Blending());
     EXPECT_NEAR(w->windowOpacity(), 0.2, 0.01);
-    EXPECT_TRUE(w->pel().PelTimer()->isActive());
+    // It waits there for the mouse to come in; nothing looks meanwhile.
+    EXPECT_FALSE(w->pel().PelTimer()->isActive());
 }
 
 TEST_F(WindowLookTest, BothLayoutsFromTheViewMenu)

@@ -6,6 +6,7 @@
 #include "core/WindowRoutines.h"
 #include "editor/Editor.h"
 #include "editor/PlayerControl.h"
+#include "editor/VideoOverlay.h"
 #include "ui/common/ClientAreaDrag.h"
 
 #include <QButtonGroup>
@@ -18,14 +19,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <utility>
 
 TSubTitleText3DForm::TSubTitleText3DForm(Editor& Ed, const Stereo3dDialogState& State,
                                          std::function<void()> OpenFilm, QWidget* Parent)
-    : DialogForm(Parent), ed_(Ed), state_(State), openFilm_(std::move(OpenFilm)), poll_(new QTimer(this))
+    : DialogForm(Parent), ed_(Ed), state_(State), openFilm_(std::move(OpenFilm))
 {
     setObjectName(QStringLiteral("SubTitleText3DForm"));
     setWindowTitle(State.Caption);
@@ -141,8 +141,15 @@ TSubTitleText3DForm::TSubTitleText3DForm(Editor& Ed, const Stereo3dDialogState& 
     connect(RedoButton, &QPushButton::clicked, this, [this] { ed_.Actions.Execute(ActionId::Action_Redo); });
     connect(OKButton, &QPushButton::clicked, this, &TSubTitleText3DForm::OKButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(poll_, &QTimer::timeout, this, &TSubTitleText3DForm::Poll);
-    poll_->start(100);
+    // What the form shows follows a point picked on the film, the undo
+    // stacks, the player coming or going and its own choices.
+    const auto refresh = [this] { Poll(); };
+    connect(&VideoOverlayOf(ed_), &VideoOverlay::PointPicked, this, refresh);
+    connect(&ed_.Undo, &UndoEngine::StacksChanged, this, refresh);
+    connect(&ed_.Player(), &PlayerControl::PlayerChanged, this, refresh);
+    connect(TypeButtons, &QButtonGroup::idToggled, this, refresh);
+    connect(FComboBox, &QComboBox::currentTextChanged, this, refresh);
+    connect(AutoCoor3DCheckBox, &QCheckBox::toggled, this, refresh);
     Poll();
     CancelButton->setFocus();
 }

@@ -15,7 +15,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTimer;
 
 class TSubTitleText3DForm : public DialogForm {
     Q_OBJECT
@@ -52,6 +51,8 @@ public:
     QPushButton* CancelButton;
 
 private:
+    // Brings the form up to date: a picked point into the edits, the groups,
+    // locks and buttons.
     void Poll();
     void OKButtonClick();
     bool PlayerRuns() const;
@@ -59,5 +60,4 @@ private:
     Editor& ed_;
     Stereo3dDialogState state_;
     std::function<void()> openFilm_;
-    QTimer* poll_;
 };

@@ -92,9 +92,24 @@ TFindDialogBoxForm::TFindDialogBoxForm(Editor& Ed, QWidget* Parent)
     loadStoredOptions();
     connectControls();
     new ClientAreaDrag(this);
+    // While shown, the form follows the selection (the range it searches,
+    // the hits of a search run from the main window), the document and
+    // the two commands whose check marks it shows, once the change is done.
     idle_ = new QTimer(this);
-    idle_->setInterval(200);
-    connect(idle_, &QTimer::timeout, this, &TFindDialogBoxForm::idleUpdate);
+    idle_->setSingleShot(true);
+    idle_->setInterval(0);
+    connect(idle_, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            idleUpdate();
+    });
+    const auto follow = [this] { idle_->start(); };
+    connect(&Ed.Doc.Selection, &EntrySelection::SelectionChanged, this, follow);
+    connect(&Ed.Doc, &Document::EntriesReset, this, follow);
+    connect(&Ed.Doc, &Document::EntriesChanged, this, follow);
+    connect(&Ed.Actions, &ActionTable::ActionChanged, this, [follow](const QString& Name) {
+        if (Name == kFindInSelected || Name == kViewScriptCmd)
+            follow();
+    });
     pullFromEngine();
 }
 
@@ -503,13 +518,11 @@ void TFindDialogBoxForm::showEvent(QShowEvent* Event)
         SetToolWindow(this);
     if (ed_)
         FindDialogShown(*ed_);
-    idle_->start();
     idleUpdate();
 }
 
 void TFindDialogBoxForm::hideEvent(QHideEvent* Event)
 {
-    idle_->stop();
     if (picker_)
         picker_->close();
     if (ed_) {

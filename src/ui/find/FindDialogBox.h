@@ -99,8 +99,8 @@ private:
     void retranslate();
 
     QPointer<Editor> ed_;
+    QTimer* idle_; // follows a change once it is done
     QShortcut* findNextKey_;
-    QTimer* idle_;
     QPointer<TRegularForm> picker_;
     bool syncing_ = false;
     bool keySwapped_ = false;

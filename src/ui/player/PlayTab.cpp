@@ -55,9 +55,17 @@ PlayTab::PlayTab(Editor& Ed, const PlayerPanes& Panes) : QObject(Panes.Window), 
     });
     connect(session_, &PlayerSession::Closing, this, &PlayTab::closing);
     connect(session_, &PlayerSession::Closed, this, &PlayTab::closed);
-    stateTimer_ = new QTimer(this);
-    stateTimer_->setInterval(50);
-    connect(stateTimer_, &QTimer::timeout, this, &PlayTab::stateTick);
+    NewBackend = [this](QObject* Parent) -> PlayerBackend* {
+        return new MpvPlayer(ed_.Paths.MPlayerCommand, Parent);
+    };
+    // The player reports its state as it changes; the position is carried
+    // forward for the time panel, the track bar and tracing only while the
+    // film plays.
+    connect(&PlayerControlOf(ed_), &PlayerControl::PlayStateChanged, this, &PlayTab::playStateChanged);
+    frameTimer_ = new QTimer(this);
+    frameTimer_->setObjectName(QStringLiteral("PlayFrameTimer"));
+    frameTimer_->setInterval(50);
+    connect(frameTimer_, &QTimer::timeout, this, &PlayTab::showState);
     playThisTimer_ = new QTimer(this);
     playThisTimer_->setInterval(50);
     connect(playThisTimer_, &QTimer::timeout, this, [this] {
@@ -78,11 +86,23 @@ PlayTab::PlayTab(Editor& Ed, const PlayerPanes& Panes) : QObject(Panes.Window), 
                 [this] { PlayerControlOf(ed_).SubTitleBrowListBoxDblClick(); });
 }
 
-void PlayTab::stateTick()
+void PlayTab::playStateChanged()
 {
     PlayerControl& pc = PlayerControlOf(ed_);
+    if (!showing_ || !pc.Runs())
+        return;
     if (pc.PlayThisRunning() && !playThisTimer_->isActive())
         playThisTimer_->start();
+    showState();
+    if (pc.Position.Paused())
+        frameTimer_->stop();
+    else if (!frameTimer_->isActive())
+        frameTimer_->start();
+}
+
+void PlayTab::showState()
+{
+    PlayerControl& pc = PlayerControlOf(ed_);
     const qreal ratio = panes_.Window ? panes_.Window->devicePixelRatioF() : 1.0;
     const PlayerControl::VideoState v = pc.GetVideoStateTimerTimer(int(ratio * 100));
     if (timePanel_) {
@@ -95,10 +115,16 @@ void PlayTab::stateTick()
     if (v.Valid && v.TrackPosition >= 0 && panes_.TrackPanel)
         if (auto* bar = panes_.TrackPanel->findChild<QAbstractSlider*>(QStringLiteral("PlayTrackBar")))
             bar->setValue(v.TrackPosition);
+}
+
+void PlayTab::HandOver()
+{
+    if (!showing_)
+        return;
     // The working copy follows the document; not while the end time is
     // being typed, unless a skip from the time field is pending.
     QWidget* endField = panes_.EndTimeField;
-    pc.IdleHandOver(endField && endField->hasFocus() && !ed_.TimeCheck.TimeInputSkip);
+    PlayerControlOf(ed_).IdleHandOver(endField && endField->hasFocus() && !ed_.TimeCheck.TimeInputSkip);
 }
 
 // The session ends a player still running.
@@ -267,7 +293,7 @@ bool PlayTab::PlayMediaFile(const QString& FileName, bool PlayHere)
 
 PlayerBackend* PlayTab::NewPlayer(QObject* Parent)
 {
-    return new MpvPlayer(ed_.Paths.MPlayerCommand, Parent);
+    return NewBackend(Parent);
 }
 
 void PlayTab::opened(PlayerBackend* Player)
@@ -288,11 +314,13 @@ void PlayTab::opened(PlayerBackend* Player)
     }
     PlayerControl& pc = PlayerControlOf(ed);
     pc.SetPlayer(Player, true);
+    showing_ = true;
     // The working copy takes the information line when it is asked for; the
-    // state tick hands the reload over.
+    // idle pass hands the reload over.
     if (const Action* osd = ed.Actions.Find(QStringLiteral("Action_ShowOSD")); osd && osd->Checked)
         pc.LoadOSD(true);
-    stateTimer_->start();
+    // What the player reported before it was attached.
+    playStateChanged();
     Q_EMIT PlayerOpened();
     if (playHere_)
         pc.SubTitleBrowListBoxDblClick();
@@ -316,7 +344,8 @@ void PlayTab::PlayAgain()
 
 void PlayTab::stopShowing()
 {
-    stateTimer_->stop();
+    showing_ = false;
+    frameTimer_->stop();
     playThisTimer_->stop();
     PlayerControl& pc = PlayerControlOf(ed_);
     pc.SetPlayer(nullptr);

@@ -59,6 +59,12 @@ public:
     // Asks for the length in seconds of an audio file whose length is not
     // known (the main window's number dialog).
     std::function<int()> AskAudioSeconds;
+    // Makes the player of a start (mpv; tests put a stand-in in its place).
+    std::function<PlayerBackend*(QObject*)> NewBackend;
+
+    // The working copy goes to the player when it changed (the idle pass,
+    // while a film is open).
+    void HandOver();
 
     // The player while the film is open, else nullptr.
     MpvPlayer* Player() const;
@@ -83,7 +89,11 @@ private:
     // The preview video; made with the default look when it is missing, and
     // when that fails the user names one. '' when there is none.
     QString PreviewFilm();
-    void stateTick();
+    // The play state changed: shown at once; the frame timer runs while the
+    // film plays.
+    void playStateChanged();
+    // The time panel, tracing and the track bar at the position now.
+    void showState();
     void hideTab();
     void showTab();
     void opened(PlayerBackend* Player);
@@ -101,8 +111,9 @@ private:
     QPointer<QLabel> timePanel_;
     PlayerSession* session_ = nullptr;
     QPointer<QWidget> video_;
-    QTimer* stateTimer_ = nullptr;    // position, tracing, hand-over (50 ms)
+    QTimer* frameTimer_ = nullptr;    // position, tracing while playing (50 ms)
     QTimer* playThisTimer_ = nullptr; // pause at the end of a play-this (50 ms)
+    bool showing_ = false;            // a film is open and its state shown
     bool playHere_ = false;
     struct Then {
         QPointer<QObject> Context;

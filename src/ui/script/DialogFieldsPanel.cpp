@@ -101,10 +101,20 @@ DialogFieldsPanel::DialogFieldsPanel(Editor& Ed, QGroupBox* Box, QTableWidget* G
     connect(Grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int C) { headerClicked(C); });
     connect(&ed_, &Editor::SubtitleFileRead, this, [this] { GetScriptStyleList(); });
 
-    auto* idle = new QTimer(this);
-    idle->setInterval(200);
-    connect(idle, &QTimer::timeout, this, &DialogFieldsPanel::CheckDialogStatus);
-    idle->start();
+    // The box follows the document's kind, its script head and the
+    // selection, once the change that moved them is complete.
+    auto* status = new QTimer(this);
+    status->setSingleShot(true);
+    status->setInterval(0);
+    connect(status, &QTimer::timeout, this, &DialogFieldsPanel::CheckDialogStatus);
+    const auto check = [status] { status->start(); };
+    connect(&ed_.Doc.Selection, &EntrySelection::SelectionChanged, status, check);
+    connect(&ed_.Doc, &Document::DocumentListChanged, status, check);
+    connect(&ed_.Doc, &Document::EntriesReset, status, check);
+    connect(&ed_, &Editor::SubtitleFileRead, status, check);
+    connect(&ed_, &Editor::UndoRestored, status, check);
+    connect(&ed_, &Editor::OpenFileListChanged, status, check); // saved as another kind
+    connect(&ed_, &Editor::OptionsApplied, status, check);     // the interface's script
     CheckDialogStatus();
     GetScriptStyleList();
 }

@@ -35,7 +35,8 @@ public:
     QLineEdit* EffecTEdit = nullptr;
     QPushButton* SearchDialogButton = nullptr;
 
-    // Enables the box and sets its caption (idle).
+    // Enables the box and sets its caption and headers (after a change of
+    // the document's kind, its script head or the selection).
     void CheckDialogStatus();
     // Opens the editor of column ACol when ARow is 1; loads every editor.
     void SetDialogStringGrid(int ACol, int ARow);

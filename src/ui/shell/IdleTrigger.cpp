@@ -12,7 +12,6 @@
 
 IdleTrigger::IdleTrigger(Editor& Ed, std::function<void()> Pass, QObject* parent)
     : QObject(parent)
-    , ed_(Ed)
     , pass_(std::move(Pass))
 {
     soon_.setSingleShot(true);
@@ -21,8 +20,6 @@ IdleTrigger::IdleTrigger(Editor& Ed, std::function<void()> Pass, QObject* parent
         if (!stopped_)
             pass_();
     });
-    playerTick_.setInterval(200);
-    connect(&playerTick_, &QTimer::timeout, this, &IdleTrigger::Schedule);
 
     const Document* doc = &Ed.Doc;
     const auto schedule = [this] { Schedule(); };
@@ -35,7 +32,12 @@ IdleTrigger::IdleTrigger(Editor& Ed, std::function<void()> Pass, QObject* parent
     connect(&Ed.Doc.Selection, &EntrySelection::SelectionChanged, this, schedule);
     connect(&Ed.Doc.Selection, &EntrySelection::BrowBoxUpdatingChanged, this, schedule);
     connect(&VideoWindowsOf(Ed), &VideoWindows::StateChanged, this, schedule);
-    connect(&PlayerControlOf(Ed), &PlayerControl::PlayerChanged, this, &IdleTrigger::followPlayer);
+    // The player's state as it reports it: attached or gone, played or
+    // paused, moved by a seek; a working copy ready to be handed over.
+    const PlayerControl* player = &PlayerControlOf(Ed);
+    connect(player, &PlayerControl::PlayerChanged, this, schedule);
+    connect(player, &PlayerControl::PlayStateChanged, this, schedule);
+    connect(player, &PlayerControl::HandOverDue, this, schedule);
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         connect(clipboard, &QClipboard::dataChanged, this, schedule);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState State) {
@@ -45,7 +47,6 @@ IdleTrigger::IdleTrigger(Editor& Ed, std::function<void()> Pass, QObject* parent
         Schedule();
     });
     qApp->installEventFilter(this);
-    followPlayer();
 }
 
 IdleTrigger::~IdleTrigger()
@@ -63,36 +64,23 @@ void IdleTrigger::Stop()
 {
     stopped_ = true;
     soon_.stop();
-    playerTick_.stop();
     qApp->removeEventFilter(this);
-}
-
-void IdleTrigger::followPlayer()
-{
-    if (PlayerControlOf(ed_).Player() && !stopped_)
-        playerTick_.start();
-    else
-        playerTick_.stop();
-    Schedule();
 }
 
 bool IdleTrigger::eventFilter(QObject* Watched, QEvent* Event)
 {
-    // Only what a user does or a window coming and going: the pass itself
-    // causes paints, layouts and state-change events, which must not start
-    // another one.
+    // Only what can change what the actions show and has no signal of its
+    // own: typing and clicking in an editor (its text, its selection), a
+    // drop, the focus moving, a window coming, going or coming to the
+    // front. The pass itself causes paints, layouts and state-change
+    // events, which must not start another one; a command run from a menu,
+    // a button or a shortcut is followed by a pass of its own.
     switch (Event->type()) {
     case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
     case QEvent::Drop:
     case QEvent::FocusIn:
     case QEvent::WindowActivate:
-    case QEvent::WindowDeactivate:
         Schedule();
         break;
     case QEvent::Show:

@@ -1,10 +1,9 @@
-// When the window's idle pass runs: once after something happened (user
-// input, a change of the document or its selection, the clipboard, the
-// program coming back to the front, a film window or player coming or
-// going), all of it coalesced into one pass when the event loop is next
-// free. A program at rest runs no pass; only while a player is attached,
-// whose reports change the play state without any of these, the pass also
-// follows a steady tick.
+// When the window's idle pass runs: once after something happened that can
+// change what the actions show (user input, a change of the document or its
+// selection, the clipboard, the focus, the program coming back to the front,
+// a film window or player coming or going, the player's reported state),
+// all of it coalesced into one pass when the event loop is next free. A
+// program at rest runs no pass, with or without a film.
 #pragma once
 
 #include <QObject>
@@ -28,11 +27,7 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
-    void followPlayer();
-
-    Editor& ed_;
     std::function<void()> pass_;
     QTimer soon_;
-    QTimer playerTick_;
     bool stopped_ = false;
 };

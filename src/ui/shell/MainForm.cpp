@@ -884,6 +884,9 @@ void TMainForm::IdlePass()
         statusBar()->setVisible(statusBarOn);
     layout_->SetTimeFieldsNullMenu(ed.Host().PlayerWindowOpen());
     RefreshCaptions();
+    // A change of the document reaches the film's player.
+    if (playTab_)
+        playTab_->HandOver();
 }
 
 void TMainForm::RefreshCaptions()

@@ -112,13 +112,19 @@ SourceViewForm::SourceViewForm(QWidget* Parent, const QString& Caption, const QS
         pending_.clear();
     }
 
-    // The visible range is looked at whenever it may have changed.
-    connect(RunedRichEdit->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            &SourceViewForm::ColourVisibleRange);
-    auto* poll = new QTimer(this);
-    poll->setInterval(50);
-    connect(poll, &QTimer::timeout, this, &SourceViewForm::ColourVisibleRange);
-    poll->start();
+    // The visible range is looked at whenever it may have changed: a scroll,
+    // more text loaded or laid out, a new size of the view.
+    QScrollBar* scroll = RunedRichEdit->verticalScrollBar();
+    connect(scroll, &QScrollBar::valueChanged, this, &SourceViewForm::ColourVisibleRange);
+    connect(scroll, &QScrollBar::rangeChanged, this, &SourceViewForm::ColourVisibleRange);
+    RunedRichEdit->viewport()->installEventFilter(this);
+}
+
+bool SourceViewForm::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == RunedRichEdit->viewport() && (Event->type() == QEvent::Resize || Event->type() == QEvent::Show))
+        ColourVisibleRange();
+    return QDialog::eventFilter(Watched, Event);
 }
 
 SourceViewForm::~SourceViewForm()

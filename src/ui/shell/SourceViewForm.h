@@ -44,6 +44,9 @@ public:
     void ColourVisibleRange();
     void FindNext();
 
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
     void LoadSlice();
     void ShowLoadProgress();

@@ -13,7 +13,6 @@
 #include <QContextMenuEvent>
 #include <QMainWindow>
 #include <QMenu>
-#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QVariantAnimation>
@@ -53,9 +52,12 @@ WindowPel::WindowPel(QMainWindow* Form, Editor& Ed, DialogFrame& Frame, MainTool
     toolBars_.AddToolBarItems(toolBarPopSub_);
     connect(menu_, &QMenu::aboutToShow, this, &WindowPel::PelAdvPopupMenuPopup);
 
+    // One look at the mouse after it crossed a window's edge: nothing looks
+    // while it stays where it is.
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("PelTimer"));
-    timer_->setInterval(100);
+    timer_->setSingleShot(true);
+    timer_->setInterval(0);
     connect(timer_, &QTimer::timeout, this, &WindowPel::PelTimerTimer);
 
     fade_ = new QVariantAnimation(this);
@@ -74,9 +76,14 @@ WindowPel::WindowPel(QMainWindow* Form, Editor& Ed, DialogFrame& Frame, MainTool
     ActiveWindow = [] { return QApplication::activeWindow(); };
 
     connect(&toolBars_, &MainToolBars::FloatingChanged, this, &WindowPel::floatingChanged);
-    form_->installEventFilter(this);
-    if (auto* bar = form_->findChild<QStatusBar*>(QStringLiteral("MainFormStatusBar")))
-        bar->installEventFilter(this);
+    // The mouse entering or leaving any window of the program (the main
+    // window, its floating toolbars, the film's window) decides a fade.
+    qApp->installEventFilter(this);
+}
+
+WindowPel::~WindowPel()
+{
+    qApp->removeEventFilter(this);
 }
 
 void WindowPel::ApplyStartup()
@@ -86,7 +93,8 @@ void WindowPel::ApplyStartup()
     s.SubFormPel = LimitPel(s.SubFormPel);
     frame_.SubFormPel = s.SubFormPel;
     blending_ = PelBlending(s.MainFormPel);
-    timer_->start();
+    if (blending_)
+        timer_->start();
     applyMainAlpha(s.MainFormPel);
     SetFloatAdvToolbarsPel(s.MainFormPel);
 }
@@ -200,7 +208,16 @@ bool WindowPel::eventFilter(QObject* Watched, QEvent* Event)
 {
     switch (Event->type()) {
     case QEvent::Enter:
-        FormMouseEnter();
+        if (Watched->isWidgetType())
+            FormMouseEnter();
+        break;
+    case QEvent::Leave:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+        // The mouse may have left the main window, or a dialog that held the
+        // fade has gone.
+        if (blending_ && Watched->isWidgetType())
+            timer_->start();
         break;
     case QEvent::ContextMenu:
         if (Watched == form_) {

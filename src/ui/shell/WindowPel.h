@@ -2,9 +2,10 @@
 // and of the dialogs, the opacity pop-up menu (right click on any part of
 // the main window without a menu of its own), and the fade that makes a
 // see-through main window opaque while the mouse is over it and lets it
-// fade back when the mouse leaves. A timer of 100 ms looks at the mouse;
-// each fade is an animation of a quarter of a second, so the window keeps
-// handling input while it fades.
+// fade back when the mouse leaves. The mouse is looked at when it enters or
+// leaves a window of the program, never at rest; each fade is an animation
+// of a quarter of a second, so the window keeps handling input while it
+// fades.
 #pragma once
 
 #include <QObject>
@@ -26,10 +27,11 @@ class WindowPel : public QObject {
     Q_OBJECT
 public:
     WindowPel(QMainWindow* Form, Editor& Ed, DialogFrame& Frame, MainToolBars& ToolBars);
+    ~WindowPel() override;
 
     // Start-up: both opacities limited to 51..255, blending on exactly below
-    // 255, the fade timer on, the window and its floating toolbars at
-    // MainFormPel (the window waits at that alpha until the mouse enters).
+    // 255, the window and its floating toolbars at MainFormPel (the window
+    // waits at that alpha until the mouse enters).
     void ApplyStartup();
 
     // Window W takes alpha Pel; for the main window, blending is on exactly
@@ -37,8 +39,9 @@ public:
     void SetWindowPel(QWidget* W, int Pel);
     // Every floating toolbar takes alpha Pel (255 while blending is off).
     void SetFloatAdvToolbarsPel(int Pel);
-    // The mouse entered the main window (or the options changed the
-    // opacity): the open menu no longer holds the fade; the timer runs.
+    // The mouse entered a window (or the options changed the opacity): an
+    // open menu no longer holds the fade once the mouse is over the main
+    // window; the fade is decided as soon as the event loop is free.
     void FormMouseEnter();
 
     // The opacity items 0..4 ("20%" .. "100%"): the active window's alpha.
@@ -46,7 +49,8 @@ public:
     // Opening the pop-up: the toolbar items only for the main window, the
     // check mark at the active window's opacity.
     void PelAdvPopupMenuPopup();
-    // One tick of the fade timer.
+    // Decides the fade: in while the mouse is over the main window, out
+    // when it has left.
     void PelTimerTimer();
 
     bool Blending() const { return blending_; }

@@ -1,0 +1,177 @@
+// The window is told, it does not poll: no timer of the composed program
+// ticks faster than twice a second while nothing happens, with no film and
+// with a film open and paused in the play tab (the stand-in player); the play
+// tab shows the player's reports at once and moves on by itself only while
+// the film plays.
+#include "core/TimeCode.h"
+#include "editor/Editor.h"
+#include "editor/PlayerControl.h"
+#include "platform/Registry.h"
+#include "ui/player/PlayTab.h"
+#include "ui/shell/MainForm.h"
+
+#include "common/FakePlayer.h"
+#include "common/MainFormSupport.h"
+#include "common/MediaClip.h"
+#include "common/TestSupport.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QPair>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTimerEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Counts the timer events every object of the program receives, per timer.
+class TimerCount : public QObject {
+public:
+    TimerCount() { qApp->installEventFilter(this); }
+    ~TimerCount() override { qApp->removeEventFilter(this); }
+
+    // The timer that fired most often, as "class name (object name): count".
+    QPair<QString, int> Busiest() const
+    {
+        QPair<QString, int> r;
+        for (auto it = counts_.begin(); it != counts_.end(); ++it)
+            if (it.value() > r.second)
+                r = {names_.value(it.key()), it.value()};
+        return r;
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Timer) {
+            const auto key = qMakePair(static_cast<const void*>(Watched), static_cast<QTimerEvent*>(Event)->timerId());
+            if (!names_.contains(key)) {
+                QString name = QString::fromLatin1(Watched->metaObject()->className()) + QStringLiteral(" (") +
+                               Watched->objectName();
+                if (QObject* parent = Watched->parent())
+                    name += QStringLiteral(" in ") + QString::fromLatin1(parent->metaObject()->className()) +
+                            u' ' + parent->objectName();
+                names_.insert(key, name + u')');
+            }
+            ++counts_[key];
+        }
+        return false;
+    }
+
+private:
+    QHash<QPair<const void*, int>, int> counts_;
+    QHash<QPair<const void*, int>, QString> names_;
+};
+
+class QuietWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        doc = files.filePath(QStringLiteral("rest.srt"));
+        ASSERT_TRUE(testsupport::WriteBytes(doc, "1\r\n00:00:01,000 --> 00:00:02,000\r\none\r\n\r\n"
+                                                 "2\r\n00:00:03,000 --> 00:00:04,000\r\ntwo\r\n"));
+        QString whyNot;
+        film = testsupport::MakeMediaFile(files.path(), QStringLiteral("rest.mkv"), testsupport::kClipInputs,
+                                          &whyNot);
+        if (film.isEmpty())
+            GTEST_SKIP() << whyNot.toStdString();
+    }
+    // Opens the film in W's play tab with the stand-in player.
+    testsupport::FakePlayer* OpenFilm(TMainForm& W)
+    {
+        player = nullptr;
+        PlayTab* tab = W.playTab();
+        tab->NewBackend = [this](QObject* Parent) { return player = new testsupport::FakePlayer(Parent); };
+        if (W.editor().Paths.MPlayerCommand.isEmpty())
+            W.editor().Paths.MPlayerCommand = QStringLiteral("stand-in");
+        QSignalSpy opened(tab, &PlayTab::PlayerOpened);
+        if (!tab->PlayMediaFile(film, false) || !opened.wait(3000))
+            return nullptr;
+        return player;
+    }
+
+    QTemporaryDir config;
+    RegistryFolderScope store{config.path()};
+    QTemporaryDir files;
+    QString doc;
+    QString film;
+    testsupport::FakePlayer* player = nullptr;
+};
+
+TEST_F(QuietWindowTest, NoTimerTicksFasterThanTwiceASecondAtRest)
+{
+    struct Case {
+        const char* Name;
+        bool Film;
+    };
+    for (const Case c : {Case{"no film", false}, Case{"a film open and paused", true}}) {
+        SCOPED_TRACE(c.Name);
+        auto w = testsupport::StartMainForm({QStringLiteral("lumetra"), doc});
+        Editor& ed = w->editor();
+        PlayTab* tab = w->playTab();
+        ASSERT_NE(tab, nullptr);
+        if (c.Film) {
+            ASSERT_NE(OpenFilm(*w), nullptr);
+            ASSERT_TRUE(ed.Actions.Execute(ActionId::Action_Pause));
+            QTest::qWait(100);
+            ASSERT_TRUE(player->Paused());
+            ASSERT_TRUE(PlayerControlOf(ed).Position.Paused());
+        }
+        // What the start and the opening left to do runs out first.
+        QTest::qWait(500);
+
+        TimerCount count;
+        QTest::qWait(2000);
+        const auto [timer, ticks] = count.Busiest();
+        // Twice a second for two seconds, and one more for the phase.
+        EXPECT_LE(ticks, 5) << timer.toStdString() << " ticked " << ticks << " times in two seconds at rest";
+
+        if (c.Film) {
+            tab->MPCClose(true);
+            QTest::qWait(50);
+        }
+    }
+}
+
+TEST_F(QuietWindowTest, ThePlayTabShowsReportsAtOnceAndMovesOnOnlyWhilePlaying)
+{
+    auto w = testsupport::StartMainForm({QStringLiteral("lumetra"), doc});
+    Editor& ed = w->editor();
+    ed.Actions.SetChecked(ActionId::Action_ShowTimeString, true);
+    ASSERT_NE(OpenFilm(*w), nullptr);
+    PlayTab* tab = w->playTab();
+    auto* frames = tab->findChild<QTimer*>(QStringLiteral("PlayFrameTimer"));
+    ASSERT_NE(frames, nullptr);
+    const auto panel = [tab] { return tab->TimePanel()->text().left(12); };
+
+    // Paused in the film itself, then a seek there: shown as soon as the
+    // report is in, and nothing runs on.
+    player->SendCommand(PauseID);
+    player->SendCommand(SeekToID, 600);
+    testsupport::Settle();
+    EXPECT_EQ(panel(), QStringLiteral("00:00:00,600"));
+    EXPECT_FALSE(frames->isActive());
+
+    // Playing: the panel moves on by itself.
+    player->SendCommand(SeekToID, 100);
+    player->SendCommand(PlayID);
+    testsupport::Settle();
+    EXPECT_TRUE(frames->isActive());
+    const QString first = panel();
+    QTest::qWait(300);
+    EXPECT_GT(panel(), first);
+
+    // Paused again: it stops where the film stopped.
+    player->SendCommand(PauseID);
+    testsupport::Settle();
+    EXPECT_FALSE(frames->isActive());
+    EXPECT_EQ(panel(), MsToTimeStr(int(player->Position())));
+    tab->MPCClose(true);
+    QTest::qWait(50);
+}
+
+} // namespace
