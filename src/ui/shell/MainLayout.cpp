@@ -3,6 +3,7 @@
 #include "editor/Editor.h"
 #include "commands/view/PaneLayout.h"
 #include "editor/Settings.h"
+#include "ui/shell/EntryListView.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -106,7 +107,11 @@ void MainLayout::filmShareLayout()
     if (splitter->orientation() == Qt::Vertical) {
         const QList<int> sizes = splitter->sizes();
         const int total = sizes.value(0) + sizes.value(1);
-        room = total - kListLeastHeight - around - editorHeight;
+        // The list keeps a few rows, with the frame of its pane.
+        int listLeast = 0;
+        if (auto* list = pane<EntryListView>("SubTitleBrowListBox"); list && splitter->widget(0))
+            listLeast = list->LeastHeight() + qMax(0, splitter->widget(0)->height() - list->height());
+        room = total - listLeast - around - editorHeight;
     }
     const int filmHeight = qMax(0, qMin(qMax(form_->height() / 3, pages->width() * 9 / 16), room));
     if (splitter->orientation() == Qt::Vertical) {

@@ -61,7 +61,6 @@ private:
     // list as far as needed.
     void filmShareLayout();
     static constexpr int kFilmEditorHeight = 90;
-    static constexpr int kListLeastHeight = 60;
 
     QMainWindow* form_;
     Editor& ed_;
