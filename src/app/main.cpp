@@ -1,6 +1,7 @@
 // Program entry: parses the command line, creates the application and the
 // main window, and runs the event loop until the main window closes.
 #include "BuildConfig.h"
+#include "shell/ProgramLocale.h"
 #include "ui/shell/MainForm.h"
 #include "ui/shell/Program.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
         }
     }
 
+    UseChineseLocale();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Lumetra"));
     QCoreApplication::setApplicationVersion(QStringLiteral(LUMETRA_VERSION_STRING));

@@ -193,9 +193,9 @@ constexpr Row kRows[] = {
     {Action_ShowTime, "播放时间为显示时间", "播放时间为显示时间", "VideoAdvMenu", 0, G, "F8", false, true},
     {Action_HideTime, "播放时间为消隐时间", "播放时间为消隐时间", "VideoAdvMenu", 0, G, "F9", false, true},
     {Action_PlayLine, "播放当前行", "播放音视频校正时间", "VideoAdvMenu", 0, G, "", false, true},
-    {Action_MPCOptions, "MPC-HC选项...", "MPC-HC选项", "VideoAdvMenu", 0, G, "O", false, true},
-    {Action_EnableInternalFilters, "启用MPC内部滤镜", "启用MPC内部滤镜", "VideoAdvMenu", 0, G, "", false, true},
-    {Action_DisableInternalFilters, "禁用MPC内部滤镜", "禁用MPC内部滤镜", "VideoAdvMenu", 0, G, "", false, true},
+    {Action_MPCOptions, "mpv选项...", "mpv选项", "VideoAdvMenu", 0, G, "O", false, true},
+    {Action_EnableInternalFilters, "启用mpv内部滤镜", "启用mpv内部滤镜", "VideoAdvMenu", 0, G, "", false, true},
+    {Action_DisableInternalFilters, "禁用mpv内部滤镜", "禁用mpv内部滤镜", "VideoAdvMenu", 0, G, "", false, true},
     {Action_DisableInternalSubtitles, "忽略内嵌字幕", "忽略内嵌字幕", "VideoAdvMenu", 0, G, "", true, true},
     {Action_MideaProperties, "媒体文件属性", "媒体文件属性", "VideoAdvMenu", 0, G, "", false, true},
     // Time calibration panel

@@ -211,3 +211,27 @@ bool FontHasCJKGlyphs(const QString& FontName)
     }
     return false;
 }
+
+QString DisplayFontFamily(const QString& FontName, const QLocale& Locale)
+{
+    if (FontInstalled(FontName))
+        return FontName;
+    if (!EnsureFontconfig())
+        return QString();
+    PatternPtr pattern(FcPatternCreate());
+    const QByteArray name = FontName.toUtf8();
+    if (!name.isEmpty())
+        FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+    // fontconfig's language names: "zh-cn", "zh-tw", "en".
+    const QByteArray language =
+        Locale.language() == QLocale::C ? QByteArray("en") : Locale.name().toLower().replace(u'_', u'-').toLatin1();
+    FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>(language.constData()));
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
+    FcChar8* family = nullptr;
+    if (!match || FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch)
+        return QString();
+    return QString::fromUtf8(reinterpret_cast<const char*>(family));
+}

@@ -2,6 +2,7 @@
 // and the user-interface font.
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -28,3 +29,10 @@ bool FontHasGlyph(const QString& FontName, char32_t CodePoint);
 // Glyphs for Chinese characters (the common block or an extension block).
 bool FontHasCJKGlyphs(const QString& FontName);
 
+
+// The family text of FontName is shown in: FontName when it is installed,
+// else the family fontconfig resolves the name to for text in Locale's
+// language (for Chinese, a font with Chinese glyphs in Chinese forms), so
+// that a font named for another system ("Calibri") shows as the desktop
+// would show it. '' when fontconfig finds nothing.
+QString DisplayFontFamily(const QString& FontName, const QLocale& Locale = QLocale());

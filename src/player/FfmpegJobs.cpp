@@ -7,6 +7,7 @@
 #include "core/TimeCode.h"
 #include "platform/Registry.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -255,32 +256,122 @@ QString FfmpegTimesText(int TotalMs, int ElapsedMs, int RemainingMs)
            + (RemainingMs == 0 ? QStringLiteral("--:--:--") : MsToTimeStr(RemainingMs, true));
 }
 
-QString FfmpegJobReport(const RunResult& Result, const QStringList& ProgressLines, int ElapsedMs)
+namespace {
+
+// What failed, in Chinese, from how ffmpeg ended and what it said last.
+QString FfmpegFailure(const RunResult& Result)
+{
+    switch (Result.Status) {
+    case RunStatus::Missing:
+        return QStringLiteral("无法运行 ffmpeg。");
+    case RunStatus::Crashed:
+        return QStringLiteral("ffmpeg 意外终止。");
+    case RunStatus::TimedOut:
+        return QStringLiteral("ffmpeg 超时未完成。");
+    default:
+        break;
+    }
+    const QStringList& lines = Result.OutputLines;
+    static const QRegularExpression unknown(QStringLiteral("Unknown encoder '([^']+)'"));
+    static const QRegularExpression component(QStringLiteral("^\\[(\\w+) @ 0x[0-9a-fA-F]+\\]"));
+    for (int i = lines.size() - 1; i >= 0; --i) {
+        const QRegularExpressionMatch m = unknown.match(lines.at(i));
+        if (m.hasMatch())
+            return QStringLiteral("本机的 ffmpeg 没有视频编码器 %1，请选择其他编码标准。").arg(m.captured(1));
+        if (!lines.at(i).contains(QStringLiteral("Error while opening encoder")))
+            continue;
+        // The encoder says why just before: "[h264_nvenc @ 0x…] Cannot load …".
+        QString encoder;
+        for (int j = i - 1; j >= 0 && encoder.isEmpty(); --j) {
+            const QString name = component.match(lines.at(j)).captured(1);
+            for (const FfmpegEncoderItem& item : FfmpegEncoderItems())
+                if (!name.isEmpty() && item.Encoder == name)
+                    encoder = name;
+        }
+        return QStringLiteral("无法打开视频编码器%1：本机可能没有它所需的显卡或驱动，或者码率等参数不合适，"
+                              "请选择其他编码标准。")
+            .arg(encoder.isEmpty() ? QString() : QLatin1Char(' ') + encoder);
+    }
+    return QStringLiteral("ffmpeg 没能完成转换（退出码 %1）。如果选择了GPU加速，检查GPU类型是否选择正确。")
+        .arg(Result.ExitCode);
+}
+
+// ffmpeg's own last words: its last lines that name a fault (what it says
+// of its other streams as they close tells nothing), else its last lines.
+QStringList FfmpegLastWords(const RunResult& Result)
+{
+    constexpr int kLines = 3;
+    static const QRegularExpression fault(
+        QStringLiteral("error|failed|cannot|could not|unable|unknown|invalid|no such|not found|denied"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList faults, last;
+    for (int i = Result.OutputLines.size() - 1; i >= 0; --i) {
+        const QString line = Result.OutputLines.at(i).trimmed();
+        if (line.isEmpty() || IsFfmpegProgressLine(line))
+            continue;
+        if (faults.size() < kLines && fault.match(line).hasMatch())
+            faults.prepend(line);
+        if (last.size() < kLines)
+            last.prepend(line);
+    }
+    if (!faults.isEmpty())
+        return faults;
+    if (last.isEmpty() && !Result.ErrorText.isEmpty())
+        last << Result.ErrorText;
+    return last;
+}
+
+} // namespace
+
+QString FfmpegJobReport(const RunResult& Result, const QStringList& ProgressLines, int ElapsedMs, bool OutputRemoved)
 {
     if (Result.Status == RunStatus::Cancelled)
         return QStringLiteral("操作被中断！");
+    const QString elapsed = MsToTimeStr(ElapsedMs, true);
     // ffmpeg's exit decides: a job that failed after showing progress has
     // failed all the same.
-    QString text;
-    if (Result.Succeeded()) {
-        QString summary;
-        for (const QString& line : ProgressLines)
-            if (line.startsWith(QStringLiteral("video:")))
-                summary = line;
-        if (!summary.isEmpty()) {
-            summary.replace(QLatin1Char('B'), QStringLiteral("B\r\n　"));
-            text = QStringLiteral("　 ") + summary;
-        } else if (!ProgressLines.isEmpty()) {
-            text = ProgressLines.last();
-        }
-    } else {
-        text = kFfmpegFailed;
-        // ffmpeg names what went wrong in its last line.
-        if (!Result.OutputLines.isEmpty())
-            text += QStringLiteral("\r\n") + Result.OutputLines.last().trimmed();
-        else if (!Result.ErrorText.isEmpty())
-            text += QStringLiteral("\r\n") + Result.ErrorText;
+    if (!Result.Succeeded()) {
+        QString text = QStringLiteral("失败：") + FfmpegFailure(Result);
+        if (OutputRemoved)
+            text += QStringLiteral("\r\n未完成的导出文件已删除。");
+        text += QStringLiteral("\r\n共用时：") + elapsed;
+        const QStringList words = FfmpegLastWords(Result);
+        if (!words.isEmpty())
+            text += QStringLiteral("\r\n\r\nffmpeg 的信息：\r\n") + words.join(QStringLiteral("\r\n"));
+        return text;
     }
-    return QStringLiteral("操作结束！共用时：") + MsToTimeStr(ElapsedMs, true) + QStringLiteral("\r\n\r\n转换结果为：\r\n")
-           + text;
+    QString text;
+    QString summary;
+    for (const QString& line : ProgressLines)
+        if (line.startsWith(QStringLiteral("video:")))
+            summary = line;
+    if (!summary.isEmpty()) {
+        summary.replace(QLatin1Char('B'), QStringLiteral("B\r\n　"));
+        text = QStringLiteral("　 ") + summary;
+    } else if (!ProgressLines.isEmpty()) {
+        text = ProgressLines.last();
+    }
+    return QStringLiteral("操作结束！共用时：") + elapsed + QStringLiteral("\r\n\r\n转换结果为：\r\n") + text;
+}
+
+FfmpegOutputMark MarkFfmpegOutput(const QString& Output)
+{
+    const QFileInfo info(Output);
+    FfmpegOutputMark mark;
+    mark.Existed = info.isFile();
+    if (mark.Existed) {
+        mark.Size = info.size();
+        mark.Modified = info.lastModified();
+    }
+    return mark;
+}
+
+bool RemoveFailedFfmpegOutput(const QString& Output, const FfmpegOutputMark& Before)
+{
+    const FfmpegOutputMark now = MarkFfmpegOutput(Output);
+    if (!now.Existed)
+        return false;
+    if (Before.Existed && now.Size == Before.Size && now.Modified == Before.Modified)
+        return false;
+    return QFile::remove(Output);
 }

@@ -116,7 +116,20 @@ QString FfmpegTimesText(int TotalMs, int ElapsedMs, int RemainingMs);
 
 // The closing report of a job. Interrupted: "操作被中断！"; a job ffmpeg
 // ended with success: the time taken and the size summary (the last "video:"
-// line, one figure per line) or the last progress line; a failed job: the
-// failure text and ffmpeg's last words.
-QString FfmpegJobReport(const RunResult& Result, const QStringList& ProgressLines, int ElapsedMs);
-inline const QString kFfmpegFailed = QStringLiteral("操作失败！如果选择了GPU加速，检查GPU类型是否选择正确。");
+// line, one figure per line) or the last progress line; a failed job:
+// "失败：", what failed in Chinese (an encoder that would not open is named),
+// whether its output was removed, the time taken, then ffmpeg's own last
+// lines as the detail.
+QString FfmpegJobReport(const RunResult& Result, const QStringList& ProgressLines, int ElapsedMs, bool OutputRemoved);
+
+// The output file as it was before a job, so that what a failed job left of
+// it can be told from a file the job never touched.
+struct FfmpegOutputMark {
+    bool Existed = false;
+    qint64 Size = 0;
+    QDateTime Modified;
+};
+FfmpegOutputMark MarkFfmpegOutput(const QString& Output);
+// After a failed job: deletes the empty or partial file it left at Output;
+// a file the job did not touch stays. True when a file was deleted.
+bool RemoveFailedFfmpegOutput(const QString& Output, const FfmpegOutputMark& Before);

@@ -2,6 +2,7 @@
 
 #include "core/RegistryRoutines.h"
 #include "core/TextItems.h"
+#include "platform/FontEnumerator.h"
 
 #include <cmath>
 
@@ -251,8 +252,10 @@ QStringList MpvSubtitleOptions(const TStyle& Style)
     static const char* const xs[] = {"left", "center", "right"};
     const char* y = an >= 7 ? "top" : an >= 4 ? "center" : "bottom";
     const auto yesNo = [](bool B) { return B ? QStringLiteral("yes") : QStringLiteral("no"); };
+    // A font this desktop lacks ("Calibri") shows in the one it stands for.
+    const QString font = DisplayFontFamily(Style.FontName);
     QStringList r;
-    r << QStringLiteral("--sub-font=") + Style.FontName
+    r << QStringLiteral("--sub-font=") + (font.isEmpty() ? Style.FontName : font)
       << QStringLiteral("--sub-font-size=") + Number(Style.FontSize * scale)
       << QStringLiteral("--sub-color=") + MpvColour(Style.PrimaryColour, Style.PrimaryAlpha)
       << QStringLiteral("--sub-border-color=") + MpvColour(Style.OutlineColour, Style.OutlineAlpha)

@@ -48,7 +48,8 @@ bool WriteDefaultStyle(const QString& StyleStr);
 // now and again after each WriteDefaultStyle.
 void InstallSPDefaultStyleSource();
 
-// mpv's subtitle options for Style: font, size, colours and alphas, outline,
+// mpv's subtitle options for Style: font (the one the desktop shows a font
+// it lacks in, DisplayFontFamily), size, colours and alphas, outline,
 // shadow, box, margins, alignment, bold, italic and spacing. mpv measures its
 // subtitle sizes on a 720-line frame; the style's are on PlayResY lines (288
 // for the default).

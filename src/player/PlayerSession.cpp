@@ -54,7 +54,7 @@ bool PlayerSession::Start(const PlayerStartInfo& Params, const QString& FilmName
         if (p)
             p->deleteLater();
         Q_EMIT StartFailed();
-        MsgBox(messageOwner_, kProgramCaption, MB_ICONERROR, InterfaceText(QStringLiteral("运行MPC失败！ ")));
+        MsgBox(messageOwner_, kProgramCaption, MB_ICONERROR, InterfaceText(QStringLiteral("运行mpv失败！ ")));
         return false;
     }
     player_ = p;

@@ -22,7 +22,7 @@ AboutTexts MakeAboutTexts(const TBuldInfo& Build, const PlayerVersion& Player)
         t.MPCVer = InterfaceText(QStringLiteral("mpv 版本号：　　")) + Player.Version;
         t.MPCExt = InterfaceText(QStringLiteral("mpv 扩展版本号：")) + Player.ExtVersion;
     } else {
-        t.MPCExt = InterfaceText(QStringLiteral("没有安装专用 MPC 播放器。"));
+        t.MPCExt = InterfaceText(QStringLiteral("没有安装 mpv 播放器。"));
     }
     return t;
 }

@@ -46,6 +46,21 @@ bool InstalledByInstaller()
                                kApplicationTitle);
 }
 
+// Qt's Chinese texts, with those its file dialogs ask for under a context
+// the translation files do not have yet ("Folder", "Drive") found under the
+// context they were translated in.
+class QtTextsTranslator : public QTranslator {
+public:
+    QString translate(const char* Context, const char* SourceText, const char* Disambiguation,
+                      int N) const override
+    {
+        QString text = QTranslator::translate(Context, SourceText, Disambiguation, N);
+        if (text.isEmpty() && qstrcmp(Context, "QAbstractFileIconProvider") == 0)
+            text = QTranslator::translate("QFileDialog", SourceText, nullptr, N);
+        return text;
+    }
+};
+
 } // namespace
 
 ProgramSession::ProgramSession()
@@ -106,7 +121,7 @@ void ProgramSession::InstallQtTranslation()
     // Chinese; the language takes effect at the next start, as ours does.
     if (!QCoreApplication::instance())
         return;
-    auto translator = std::make_unique<QTranslator>();
+    auto translator = std::make_unique<QtTextsTranslator>();
     const QString name = language_->IsTraditional() ? QStringLiteral("qtbase_zh_TW") : QStringLiteral("qtbase_zh_CN");
     if (!translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return;

@@ -4,6 +4,8 @@
 // private config/data/cache folders so that no test ever reads or writes the
 // real user's settings.
 #ifdef LUMETRA_WIDGET_TESTS
+#include "shell/ProgramLocale.h"
+
 #include <QApplication>
 using TestApplication = QApplication;
 #else
@@ -21,6 +23,14 @@ int main(int argc, char** argv)
     if (!testsupport::UsePrivateHome(home))
         return 2;
 
+#ifdef LUMETRA_WIDGET_TESTS
+    // The window tests start as the program does, from an English shell:
+    // what it shows must be Chinese all the same.
+    qputenv("LANG", "C.UTF-8");
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LC_TIME", "LC_NUMERIC", "LANGUAGE"})
+        qunsetenv(name);
+    UseChineseLocale();
+#endif
     TestApplication app(argc, argv);
     QCoreApplication::setApplicationName("lumetra-tests");
     ::testing::InitGoogleTest(&argc, argv);

@@ -343,3 +343,28 @@ TEST(FontList, OneNamePerFontInTheInterfaceScript)
     if (!NotoCjkFile().isEmpty())
         EXPECT_TRUE(list.contains(QStringLiteral("Noto Sans CJK SC")));
 }
+
+// A font named for another system shows in the family fontconfig resolves it
+// to for the program's language: with Chinese, one with Chinese glyphs; an
+// installed family stays itself.
+TEST(FontGlyphs, AFontTheDesktopLacksShowsInTheOneItResolvesTo)
+{
+    if (NotoCjkFile().isEmpty())
+        GTEST_SKIP() << "no Noto Sans CJK SC font found through fontconfig";
+    const QStringList installed = InstalledFontFamilies();
+    ASSERT_FALSE(installed.isEmpty());
+    const QLocale simplified(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
+    const QLocale traditional(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan);
+    EXPECT_EQ(DisplayFontFamily(installed.last(), simplified), installed.last());
+    for (const char* lacking : {"Calibri", "Microsoft YaHei", "No Such Font Family 42"}) {
+        const QString name = QString::fromUtf8(lacking);
+        if (FontInstalled(name))
+            continue;
+        for (const QLocale& chinese : {simplified, traditional}) {
+            const QString shown = DisplayFontFamily(name, chinese);
+            EXPECT_TRUE(FontInstalled(shown)) << lacking << " shows in " << shown.toStdString();
+            EXPECT_TRUE(FontHasCJKGlyphs(shown)) << lacking << " shows in " << shown.toStdString();
+        }
+        EXPECT_TRUE(FontInstalled(DisplayFontFamily(name, QLocale::c()))) << lacking;
+    }
+}

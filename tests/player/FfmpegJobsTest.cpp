@@ -2,7 +2,8 @@
 // (awkward file names stay whole file names), the stream and rate pieces,
 // the encoder probe's parse, the progress lines as ffmpeg writes them, the
 // checks before a job (the source under another spelling is refused), and
-// the closing report (ffmpeg's exit decides success).
+// the closing report (ffmpeg's exit decides success; a failure says what
+// failed) and the removal of what a failed job left.
 #include "player/FfmpegJobs.h"
 
 #include "common/TestSupport.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -187,24 +189,107 @@ TEST(FfmpegJobs, ClosingReport)
     RunResult ok;
     ok.Status = RunStatus::Succeeded;
     ok.ExitCode = 0;
-    EXPECT_EQ(FfmpegJobReport(ok, progress, 3000),
+    EXPECT_EQ(FfmpegJobReport(ok, progress, 3000, false),
               QString::fromUtf8("操作结束！共用时：00:00:03\r\n\r\n转换结果为：\r\n　 video:25kB\r\n　 audio:1kB\r\n　 subtitle:0kB\r\n　"));
-    EXPECT_EQ(FfmpegJobReport(ok, progress.mid(0, 1), 3000),
+    EXPECT_EQ(FfmpegJobReport(ok, progress.mid(0, 1), 3000, false),
               QString::fromUtf8("操作结束！共用时：00:00:03\r\n\r\n转换结果为：\r\n") + progress.first());
-
-    // ffmpeg failed after it had shown progress: a failure all the same,
-    // with its last words.
-    RunResult failed;
-    failed.Status = RunStatus::Failed;
-    failed.ExitCode = 1;
-    failed.OutputLines = QStringList{progress.first(), QStringLiteral("Conversion failed!")};
-    const QString report = FfmpegJobReport(failed, progress.mid(0, 1), 3000);
-    EXPECT_TRUE(report.endsWith(kFfmpegFailed + QStringLiteral("\r\nConversion failed!"))) << report.toStdString();
 
     RunResult stopped;
     stopped.Status = RunStatus::Cancelled;
-    EXPECT_EQ(FfmpegJobReport(stopped, progress, 3000), QString::fromUtf8("操作被中断！"));
+    EXPECT_EQ(FfmpegJobReport(stopped, progress, 3000, false), QString::fromUtf8("操作被中断！"));
 }
+
+// A failed job says in Chinese what failed, never that it finished; ffmpeg's
+// last lines follow as the detail (they, not its progress, name the fault).
+TEST(FfmpegJobs, ReportOfAFailedJob)
+{
+    const QString progress =
+        QStringLiteral("frame=   50 fps= 31 q=-1.0 Lsize=      27kB time=00:00:01.92 bitrate= 115.2kbits/s speed=1.19x");
+    // As ffmpeg 5.1 ends when the NVIDIA encoder finds no graphics card
+    // (the audio encoder's closing words come after the fault).
+    const QStringList noCard{
+        QStringLiteral("Device creation failed: -1."),
+        QStringLiteral("Press [q] to stop, [?] for help"),
+        QStringLiteral("[h264_nvenc @ 0x55a27d04f380] Cannot load libcuda.so.1"),
+        QStringLiteral("Error initializing output stream 0:0 -- Error while opening encoder for output stream #0:0 - "
+                       "maybe incorrect parameters such as bit_rate, rate, width or height"),
+        QStringLiteral("[aac @ 0x555baea269c0] Qavg: 100.342"),
+        QStringLiteral("[aac @ 0x555baea269c0] 2 frames left in the queue on closing"),
+        QStringLiteral("Conversion failed!"),
+    };
+    struct Case {
+        const char* name;
+        RunStatus status;
+        int exitCode;
+        QStringList lines;
+        QString errorText;
+        bool removed;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"an encoder that cannot open", RunStatus::Failed, 1, noCard, QString(), true,
+         QString::fromUtf8("失败：无法打开视频编码器 h264_nvenc：本机可能没有它所需的显卡或驱动，或者码率等参数不合适，"
+                           "请选择其他编码标准。\r\n未完成的导出文件已删除。\r\n共用时：00:00:03\r\n\r\nffmpeg 的信息：\r\n")
+             + QStringList{noCard.at(2), noCard.at(3), noCard.at(6)}.join(QStringLiteral("\r\n"))},
+        {"an encoder ffmpeg does not know", RunStatus::Failed, 8,
+         {QStringLiteral("Unknown encoder 'h264_amf'")}, QString(), false,
+         QString::fromUtf8("失败：本机的 ffmpeg 没有视频编码器 h264_amf，请选择其他编码标准。\r\n共用时：00:00:03\r\n\r\n"
+                           "ffmpeg 的信息：\r\nUnknown encoder 'h264_amf'")},
+        {"a failure after progress", RunStatus::Failed, 1, {progress, QStringLiteral("Conversion failed!")}, QString(),
+         true,
+         QString::fromUtf8("失败：ffmpeg 没能完成转换（退出码 1）。如果选择了GPU加速，检查GPU类型是否选择正确。\r\n"
+                           "未完成的导出文件已删除。\r\n共用时：00:00:03\r\n\r\nffmpeg 的信息：\r\nConversion failed!")},
+        {"no line names the fault", RunStatus::Failed, 69, {QStringLiteral("a"), QStringLiteral("b"), progress,
+         QStringLiteral("c"), QStringLiteral("d")}, QString(), false,
+         QString::fromUtf8("失败：ffmpeg 没能完成转换（退出码 69）。如果选择了GPU加速，检查GPU类型是否选择正确。\r\n"
+                           "共用时：00:00:03\r\n\r\nffmpeg 的信息：\r\nb\r\nc\r\nd")},
+        {"no ffmpeg to run", RunStatus::Missing, -1, {}, QStringLiteral("execve: No such file or directory"), false,
+         QString::fromUtf8("失败：无法运行 ffmpeg。\r\n共用时：00:00:03\r\n\r\nffmpeg 的信息：\r\n"
+                           "execve: No such file or directory")},
+    };
+    for (const Case& c : cases) {
+        RunResult r;
+        r.Status = c.status;
+        r.ExitCode = c.exitCode;
+        r.OutputLines = c.lines;
+        r.ErrorText = c.errorText;
+        EXPECT_EQ(FfmpegJobReport(r, {progress}, 3000, c.removed), c.expected) << c.name;
+    }
+}
+
+// A failed job's leftovers go; a file it never touched stays.
+TEST(FfmpegJobs, AFailedJobRemovesOnlyWhatItLeft)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out.mp4"));
+    struct Case {
+        const char* name;
+        const char* before; // nullptr: no file before the job
+        const char* after;  // nullptr: the job made none
+        bool removed;
+    };
+    const Case cases[] = {
+        {"an empty file the job created", nullptr, "", true},
+        {"a partial file the job created", nullptr, "half a film", true},
+        {"a file the job emptied", "an old film", "", true},
+        {"a file the job never opened", "an old film", "an old film", false},
+        {"no file at all", nullptr, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(out);
+        if (c.before)
+            ASSERT_TRUE(testsupport::WriteBytes(out, c.before));
+        const FfmpegOutputMark mark = MarkFfmpegOutput(out);
+        if (c.after && (!c.before || qstrcmp(c.before, c.after) != 0)) {
+            QFile file(out);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(c.after);
+        }
+        EXPECT_EQ(RemoveFailedFfmpegOutput(out, mark), c.removed) << c.name;
+        EXPECT_EQ(QFileInfo::exists(out), c.before && !c.removed) << c.name;
+    }
+}
+
 
 TEST(FfmpegJobs, ChecksBeforeAJob)
 {

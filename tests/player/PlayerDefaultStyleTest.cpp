@@ -5,8 +5,10 @@
 
 #include "common/TestSupport.h"
 #include "core/TextItems.h"
+#include "platform/FontEnumerator.h"
 #include "platform/Registry.h"
 
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -145,6 +147,30 @@ TEST(PlayerDefaultStyle, StoredValueIsReadAndWritten)
     EXPECT_EQ(GetSPDefaultStyle(), BuiltInDefaultStyle());
 }
 
+// The default style names "Calibri", which a Chinese Linux desktop rarely
+// has: the player is told the font the desktop shows it in, one with Chinese
+// glyphs for a Chinese program; an installed font is passed as it is.
+TEST(PlayerDefaultStyle, MpvShowsTheDefaultFontInOneTheDesktopHas)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China));
+    const auto fontOption = [](const QString& FontName) {
+        TStyle s = BuiltInDefaultStyle();
+        s.FontName = FontName;
+        const QStringList options = MpvSubtitleOptions(s);
+        const QStringList fonts = options.filter(QStringLiteral("--sub-font="));
+        return fonts.size() == 1 ? fonts.first().mid(int(qstrlen("--sub-font="))) : QString();
+    };
+    const QString shown = fontOption(BuiltInDefaultStyle().FontName);
+    EXPECT_TRUE(FontInstalled(shown)) << shown.toStdString();
+    if (!FontInstalled(BuiltInDefaultStyle().FontName) && FontInstalled(QStringLiteral("Noto Sans CJK SC")))
+        EXPECT_TRUE(FontHasCJKGlyphs(shown)) << shown.toStdString();
+    const QStringList installed = InstalledFontFamilies();
+    if (!installed.isEmpty())
+        EXPECT_EQ(fontOption(installed.first()), installed.first());
+    QLocale::setDefault(before);
+}
+
 TEST(PlayerDefaultStyle, MpvOptionsScaleFromThe288LineFrame)
 {
     TStyle s = BuiltInDefaultStyle();
@@ -155,7 +181,6 @@ TEST(PlayerDefaultStyle, MpvOptionsScaleFromThe288LineFrame)
     s.Spacing = -1;
     const QStringList o = MpvSubtitleOptions(s);
     const auto has = [&o](const char* Option) { return o.contains(QString::fromUtf8(Option)); };
-    EXPECT_TRUE(has("--sub-font=Calibri"));
     EXPECT_TRUE(has("--sub-font-size=45"));
     EXPECT_TRUE(has("--sub-color=#BFFF0000"));
     EXPECT_TRUE(has("--sub-border-color=#FF000000"));

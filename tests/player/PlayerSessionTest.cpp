@@ -204,7 +204,7 @@ TEST_F(PlayerSessionTest, AStartReturnsAtOnceAndTheFilmOpensLater)
 TEST_F(PlayerSessionTest, AFailedStartTellsTheWindowThenShowsItsMessage)
 {
     const QString missing = dir_.filePath(QStringLiteral("gone.mp4"));
-    const QString cannotRun = QStringLiteral("box Lumetra: 运行MPC失败！ ");
+    const QString cannotRun = QStringLiteral("box Lumetra: 运行mpv失败！ ");
     struct Case {
         const char* Name;
         std::function<void(FakePlayer&)> Shape;

@@ -188,7 +188,7 @@ TEST(PlayTab, AChosenFilmRenamesTheWorkingCopyAndAHungPlayerIsEnded)
         QTest::qWait(20);
     EXPECT_FALSE(form.PlayerWindowOpen());
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown().front().text, QStringLiteral("MPC-HC 意外终止！要重新播放吗?"));
+    EXPECT_EQ(boxes.shown().front().text, QStringLiteral("mpv 意外终止！要重新播放吗?"));
     for (int i = 0; i < 100 && ProcessExists(quint32(pid)); ++i)
         QTest::qWait(20);
     EXPECT_FALSE(ProcessExists(quint32(pid)));

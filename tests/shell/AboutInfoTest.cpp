@@ -40,7 +40,7 @@ TEST(AboutInfo, VersionsAndThePlayersLines)
         EXPECT_TRUE(t.CopyRight.startsWith(U("T:")));
         // No player: nothing in the first line, the notice in the second.
         EXPECT_TRUE(t.MPCVer.isEmpty());
-        EXPECT_EQ(t.MPCExt, U("T:没有安装专用 MPC 播放器。"));
+        EXPECT_EQ(t.MPCExt, U("T:没有安装 mpv 播放器。"));
     }
     {
         const AboutTexts t = MakeAboutTexts(build, PlayerVersion{U("0.35.1"), U("FFmpeg 5.1.4")});

@@ -41,6 +41,20 @@ protected:
     ComposedEditor ed{temp.path()};
 };
 
+// Captions, hints and explanations name the player this program runs (mpv)
+// and no other system's tools.
+TEST_F(ExplanationTest, TextsNameThePlayerAndToolsOfThisSystem)
+{
+    QStringList texts;
+    for (const Action* a : ed.Actions.Actions())
+        texts << a->Caption << a->Hint;
+    for (const ExplanationRow& r : ExplanationTable())
+        texts << r.Hint << r.Text << r.PlayingText;
+    for (const QString& text : texts)
+        for (const char* other : {"MPC", "Windows"})
+            EXPECT_FALSE(text.contains(QLatin1String(other), Qt::CaseInsensitive)) << qPrintable(text);
+}
+
 TEST_F(ExplanationTest, EveryCommandAndMenuHasATextInTheTablesVoice)
 {
     const QList<ExplanationRow>& table = ExplanationTable();

@@ -495,7 +495,7 @@ TEST(RichEditRoutines, PositionsAndCentredLines)
     const QRect rect(10, 20, 400, 100);
     const QList<QPoint> o = CenteredLineOrigins(fm, rect, QStringLiteral("W\\NWWW"));
     ASSERT_EQ(o.size(), 2);
-    EXPECT_EQ(o[1].y() - o[0].y(), fm.height() + 5);
+    EXPECT_EQ(o[1].y() - o[0].y(), fm.size(Qt::TextSingleLine, QStringLiteral("W")).height() + 5);
     EXPECT_EQ(o[0].x(), 10 + (400 - fm.horizontalAdvance(QStringLiteral("W"))) / 2);
     EXPECT_LT(o[1].x(), o[0].x());
     const QList<QPoint> wide = CenteredLineOrigins(fm, QRect(0, 0, 5, 10), QStringLiteral("WWWWWW"));

@@ -1,7 +1,8 @@
 // The ffmpeg jobs window in the program as composed, with the installed
 // ffmpeg: opened from the output menu, it burns a one-line ASS into a
 // generated two-second clip and the result plays; a long job closed midway
-// is interrupted and reported so; the picture size takes only a size.
+// is interrupted and reported so; a job whose encoder cannot open leaves no
+// file and says so in Chinese; the picture size takes only a size.
 #include "ui/player/FfmpegForm.h"
 
 #include "common/MainFormSupport.h"
@@ -15,6 +16,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -207,6 +210,55 @@ TEST_F(FfmpegFormTest, AJobEndingWhileTheCancelQuestionIsOpenClosesTheWindow)
     EXPECT_EQ(w->editor().DoNotClose, 0u);
     w->editor().Actions.Update(QStringLiteral("Action_Open"));
     EXPECT_TRUE(w->editor().Actions.Find(QStringLiteral("Action_Open"))->Enabled);
+}
+
+// A stand-in for an ffmpeg whose encoder cannot open (as ffmpeg 5.1 on a
+// machine without the graphics card): it creates the output empty, says why
+// and fails; it offers no encoders.
+const QByteArray kFfmpegWithoutItsEncoder = R"(#!/bin/sh
+for a; do case "$a" in file:*) out=${a#file:};; esac; done
+[ -n "$out" ] || exit 0
+: > "$out"
+cat >&2 <<'END'
+Stream mapping:
+  Stream #0:0 -> #0:0 (wrapped_avframe (native) -> h264 (h264_nvenc))
+Press [q] to stop, [?] for help
+[h264_nvenc @ 0x55a27d04f380] Cannot load libcuda.so.1
+Error initializing output stream 0:0 -- Error while opening encoder for output stream #0:0 - maybe incorrect parameters such as bit_rate, rate, width or height
+[aac @ 0x555baea269c0] Qavg: 100.342
+[aac @ 0x555baea269c0] 2 frames left in the queue on closing
+Conversion failed!
+END
+exit 1
+)";
+
+TEST_F(FfmpegFormTest, AJobWhoseEncoderCannotOpenLeavesNoFileAndSaysWhy)
+{
+    const QString ffmpeg = files.filePath(QStringLiteral("ffmpeg"));
+    ASSERT_TRUE(testsupport::WriteBytes(ffmpeg, kFfmpegWithoutItsEncoder));
+    ASSERT_TRUE(QFile::setPermissions(ffmpeg, QFile::permissions(ffmpeg) | QFile::ExeOwner));
+    Start("0:00:01.80");
+    w->editor().Paths.ffmpegExe = ffmpeg;
+    QPointer<TffmpegForm> form = Open(QStringLiteral("Action_PngSubTitle"));
+    ASSERT_NE(form, nullptr);
+    const QString output = form->OutFileNameEdit->text();
+
+    ScriptedMsgBox boxes({IDOK});
+    form->OKButton->click();
+    ASSERT_TRUE(RunUntil([&] { return form.isNull(); })) << "the job did not end";
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const QString text = boxes.shown()[0].text;
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8("导出字幕视频文件失败：无法打开视频编码器 h264_nvenc："))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("\r\n未完成的导出文件已删除。\r\n"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QString::fromUtf8("操作结束"))) << text.toStdString();
+    // ffmpeg's own words stay, as the detail below.
+    EXPECT_TRUE(text.endsWith(QString::fromUtf8("ffmpeg 的信息：\r\n[h264_nvenc @ 0x55a27d04f380] Cannot load libcuda.so.1\r\n"
+                                                "Error initializing output stream 0:0 -- Error while opening encoder "
+                                                "for output stream #0:0 - maybe incorrect parameters such as bit_rate, "
+                                                "rate, width or height\r\nConversion failed!")))
+        << text.toStdString();
+    EXPECT_EQ(boxes.shown()[0].flags & 0xF0, int(MB_ICONERROR));
+    EXPECT_FALSE(QFileInfo::exists(output)) << "the empty output is left behind";
 }
 
 TEST_F(FfmpegFormTest, AnSrtWithOverrideCodesGetsTheTip)

@@ -24,13 +24,19 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHash>
 #include <QLabel>
 #include <QLayout>
+#include <QLocale>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolButton>
@@ -228,6 +234,57 @@ TEST_F(FileCommandsUiTest, OpenAndSaveAsThroughTheWindowsDialogs)
     w->action(QStringLiteral("Action_SaveAs"))->trigger();
     EXPECT_EQ(ui->OpenDialogInitStr, files.filePath(QStringLiteral("sub")));
     EXPECT_EQ(ed.Doc.SourceFileName, typed + QStringLiteral(".ass"));
+}
+
+// Started from an English shell (the test main clears LANG to C.UTF-8), the
+// program's open dialog lists sizes, types and dates in Chinese, while the
+// programs it starts still get the user's locale.
+TEST_F(FileCommandsUiTest, TheOpenDialogSpeaksChineseWhateverTheShellSays)
+{
+    ASSERT_TRUE(QDir(files.path()).mkdir(QStringLiteral("sub")));
+    auto w = Window();
+    FileCommandsUi* ui = Ui(*w);
+    ASSERT_NE(ui, nullptr);
+    ui->OpenDialogInitStr = files.path();
+    struct Row {
+        QString size, type, date;
+    };
+    QHash<QString, Row> rows;
+    ui->RunDialog = [&](QDialog& D) {
+        D.show();
+        auto* model = D.findChild<QFileSystemModel*>();
+        EXPECT_NE(model, nullptr);
+        if (!model)
+            return int(QDialog::Rejected);
+        const QModelIndex folder = model->index(files.path());
+        QDeadlineTimer deadline(5000);
+        while (model->rowCount(folder) < 3 && !deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        for (int r = 0; r < model->rowCount(folder); ++r) {
+            const auto text = [&](int Column) { return model->index(r, Column, folder).data().toString(); };
+            rows.insert(text(0), {text(1), text(2), text(3)});
+        }
+        return int(QDialog::Rejected);
+    };
+    w->action(QStringLiteral("Action_Open"))->trigger();
+
+    ASSERT_TRUE(rows.contains(QStringLiteral("u.srt"))) << rows.keys().join(u' ').toStdString();
+    ASSERT_TRUE(rows.contains(QStringLiteral("sub")));
+    const Row file = rows.value(QStringLiteral("u.srt"));
+    EXPECT_EQ(file.size, QString::number(QFileInfo(utf8).size()) + U(" 字节"));
+    EXPECT_TRUE(file.type.contains(U("字幕"))) << file.type.toStdString();
+    const QRegularExpression chineseDate(QStringLiteral("^\\d{4}/\\d{1,2}/\\d{1,2} \\d{1,2}:\\d{2}$"));
+    EXPECT_TRUE(chineseDate.match(file.date).hasMatch()) << file.date.toStdString();
+    EXPECT_EQ(rows.value(QStringLiteral("sub")).type, U("文件夹"));
+
+    // Chinese for Qt's own texts and numbers too.
+    EXPECT_EQ(QLocale().formattedDataSize(19), U("19 字节"));
+    EXPECT_EQ(QLocale::system().formattedDataSize(19), U("19 字节"));
+    // The player and ffmpeg inherit the shell's locale, and fontconfig's
+    // Chinese for their fallback fonts.
+    EXPECT_EQ(qgetenv("LANG"), QByteArray("C.UTF-8"));
+    EXPECT_FALSE(qEnvironmentVariableIsSet("LC_ALL"));
+    EXPECT_EQ(qgetenv("FC_LANG"), QByteArray("zh-cn"));
 }
 
 TEST_F(FileCommandsUiTest, CopyInOneWindowPasteInAnother)

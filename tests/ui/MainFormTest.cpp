@@ -16,6 +16,7 @@
 #include "editor/Settings.h"
 #include "shell/ShortCutSets.h"
 #include "ui/common/DialogFrame.h"
+#include "ui/shell/EntryListView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -237,7 +238,8 @@ public:
 TEST_F(MainFormTest, DialogsOpenCentredThenWhereTheyWereLeft)
 {
     auto w = Start({QStringLiteral("lumetra")});
-    w->setGeometry(100, 80, 800, 600);
+    // Taller than the least height its panes take.
+    w->setGeometry(100, 80, 800, 700);
     Settle();
     DialogFrame& frame = w->dialogFrame();
     QApplication::setActiveWindow(w.get());
@@ -249,7 +251,8 @@ TEST_F(MainFormTest, DialogsOpenCentredThenWhereTheyWereLeft)
         dialog.show();
         Settle();
         const QRect main = w->frameGeometry();
-        EXPECT_EQ(dialog.pos(), QPoint(main.left() + (main.width() - 300) / 2, main.top() + (main.height() - 200) / 2));
+        EXPECT_EQ(dialog.pos(), QPoint(main.left() + (main.width() - dialog.width()) / 2,
+                                       main.top() + (main.height() - dialog.height()) / 2));
         // While it is open only the global shortcuts work.
         EXPECT_TRUE(frame.DialogShow);
         EXPECT_TRUE(w->action(QStringLiteral("Action_Erase"))->shortcut().isEmpty());
@@ -367,8 +370,9 @@ TEST_F(MainFormTest, AFirstStartFillsMostOfTheScreenWithTheListTheLargestPane)
 }
 
 // The first time the play page shows, the film takes its share of it: 16:9
-// of its width, at least a third of the window's height; the page grows
-// into the list for it.
+// of its width, at least a third of the window's height, as far as the
+// room allows; the page grows into the list for it, up to the few rows the
+// list keeps.
 TEST_F(MainFormTest, TheFilmTakesItsShareOfThePlayPageTheFirstTime)
 {
     auto w = Start({QStringLiteral("lumetra")});
@@ -379,10 +383,15 @@ TEST_F(MainFormTest, TheFilmTakesItsShareOfThePlayPageTheFirstTime)
     pages->setTabVisible(1, true);
     pages->setCurrentIndex(1);
     Settle();
+    // 16:9 of this page is more than the window has room for: the page takes
+    // all the list can give, and the list keeps a few rows (an entry a few
+    // rows away is a click away).
     auto* film = Child<QWidget>(w.get(), "MPCWindowPanel");
-    EXPECT_GE(film->height(), w->height() / 3);
-    EXPECT_GE(film->height(), qMin(w->height() / 3, pages->width() * 9 / 16));
-    EXPECT_GE(Child<QWidget>(w.get(), "SubTitleBrowListBox")->height(), 60) << "the list keeps some rows";
+    auto* list = Child<EntryListView>(w.get(), "SubTitleBrowListBox");
+    const int rows = EntryListView::kLeastRows;
+    EXPECT_GE(list->viewport()->height(), rows * list->RowHeight()) << "the list keeps " << rows << " rows";
+    EXPECT_LT(list->viewport()->height(), (rows + 1) * list->RowHeight()) << "and gives the film the rest";
+    EXPECT_GE(film->height(), 150);
 }
 
 } // namespace

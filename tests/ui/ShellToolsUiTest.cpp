@@ -103,7 +103,7 @@ TEST(AboutBox, FixedTextsStayInTraditionalMode)
         EXPECT_EQ(form.VersionLabel->text(), U("Version 9.1.2025.612(64-bit)"));
         EXPECT_EQ(form.Label2->text(), U("T:编译日期："));
         EXPECT_EQ(form.OKButton->text(), U("T:确定(&O)"));
-        EXPECT_EQ(form.MPCExtLabel->text(), U("T:没有安装专用 MPC 播放器。"));
+        EXPECT_EQ(form.MPCExtLabel->text(), U("T:没有安装 mpv 播放器。"));
         EXPECT_TRUE(form.MPCVerLabel->text().isEmpty());
     }
     SetInterfaceTextConverter({});

@@ -351,6 +351,8 @@ TEST_F(StyleEditFormTest, NumberFieldsDropEveryOtherCharacter)
 
 TEST_F(StyleEditFormTest, DoubleClickOnTheFontGroupOpensTheFontDialog)
 {
+    // The font dialog is Qt's here, not another system's.
+    EXPECT_EQ(form->FonTGroupBox->toolTip(), QString::fromUtf8("双击打开字体对话框"));
     StyleFontChoice given;
     form->RunFontDialog = [&](QWidget*, StyleFontChoice& F) {
         given = F;

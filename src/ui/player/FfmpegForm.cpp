@@ -449,6 +449,8 @@ void TffmpegForm::OKButtonClick()
         videoSize_ = TimeStrToMs(media_.StopTimeStr);
     }
     title_ = windowTitle();
+    output_ = output;
+    outputMark_ = MarkFfmpegOutput(output);
     if (in.Job == FfmpegJob::TranscodeOnly)
         title_ = InterfaceText(QStringLiteral("转码操作"));
 
@@ -493,10 +495,13 @@ void TffmpegForm::JobFinished(const RunResult& Result)
 {
     if (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
-    const QString report = FfmpegJobReport(Result, progressLines_, clock_.isValid() ? int(clock_.elapsed()) : 0);
+    const bool failed = !Result.Succeeded() && Result.Status != RunStatus::Cancelled;
+    const bool removed = failed && RemoveFailedFfmpegOutput(output_, outputMark_);
+    const QString report =
+        FfmpegJobReport(Result, progressLines_, clock_.isValid() ? int(clock_.elapsed()) : 0, removed);
     hide();
     awake_.reset();
-    MsgBox(parentWidget(), title_, MB_ICONINFORMATION, title_ + InterfaceText(report));
+    MsgBox(parentWidget(), title_, failed ? MB_ICONERROR : MB_ICONINFORMATION, title_ + InterfaceText(report));
     close();
 }
 

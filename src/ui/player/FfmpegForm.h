@@ -84,6 +84,10 @@ private:
     QStringList streamList_;
     QString tempSubTitle_;
     QString title_;
+    // The job's output, and what was there before it: a failed job's
+    // leftovers are removed.
+    QString output_;
+    FfmpegOutputMark outputMark_;
     int videoSize_ = 1;
     QStringList progressLines_;
     QWidget* sourceRow_;

@@ -250,7 +250,7 @@ bool PlayTab::PlayMediaFile(const QString& FileName, bool PlayHere)
                                   AskAudioSeconds);
     }
     if (ed.Paths.MPlayerCommand.isEmpty()) {
-        MsgBox(panes_.Window, kProgramCaption, MB_ICONERROR, InterfaceText(QStringLiteral("运行MPC失败！ ")));
+        MsgBox(panes_.Window, kProgramCaption, MB_ICONERROR, InterfaceText(QStringLiteral("运行mpv失败！ ")));
         return false;
     }
     // The player reads the working copy once the film is open.
@@ -334,7 +334,7 @@ void PlayTab::opened(PlayerBackend* Player)
 bool PlayTab::AskRestart()
 {
     return MsgBox(panes_.Window, InterfaceText(QStringLiteral("错误")), MB_ICONERROR | MB_YESNO,
-                  InterfaceText(QStringLiteral("MPC-HC 意外终止！要重新播放吗?")), IDNO) == IDYES;
+                  InterfaceText(QStringLiteral("mpv 意外终止！要重新播放吗?")), IDNO) == IDYES;
 }
 
 void PlayTab::PlayAgain()

@@ -413,7 +413,7 @@ QGroupBox* TStyleEditForm::buildFontGroup()
 {
     FonTGroupBox = new QGroupBox(T(" 字体 "), this);
     FonTGroupBox->setObjectName(QStringLiteral("FonTGroupBox"));
-    FonTGroupBox->setToolTip(T("双击打开Windows字体对话框"));
+    FonTGroupBox->setToolTip(T("双击打开字体对话框"));
     auto* fl = new QGridLayout(FonTGroupBox);
     FontNameComboBox = new QComboBox(FonTGroupBox);
     FontNameComboBox->setEditable(true);

@@ -183,6 +183,16 @@ int EntryListView::RowHeight() const
     return fontMetrics().height() + 2 * options_.LineOffset;
 }
 
+int EntryListView::LeastHeight() const
+{
+    int height = kLeastRows * RowHeight() + 2 * frameWidth();
+    if (!isHeaderHidden())
+        height += header()->sizeHint().height();
+    if (horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        height += horizontalScrollBar()->sizeHint().height();
+    return height;
+}
+
 QRect EntryListView::RowRect(int Row) const
 {
     return visualRect(model_->index(Row, 0));

@@ -44,6 +44,11 @@ public:
 
     // Row height: the font's text height plus the line offset above and below.
     int RowHeight() const;
+    // Rows the list keeps when a playing film takes its share of the
+    // window: an entry a few rows away stays one click away.
+    static constexpr int kLeastRows = 7;
+    // The view's height that shows kLeastRows rows.
+    int LeastHeight() const;
     // The rectangle of entry Row in viewport coordinates.
     QRect RowRect(int Row) const;
     // The first visible row.

@@ -3,6 +3,7 @@
 #include "editor/Editor.h"
 #include "commands/view/PaneLayout.h"
 #include "editor/Settings.h"
+#include "ui/shell/EntryListView.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -106,7 +107,13 @@ void MainLayout::filmShareLayout()
     if (splitter->orientation() == Qt::Vertical) {
         const QList<int> sizes = splitter->sizes();
         const int total = sizes.value(0) + sizes.value(1);
-        room = total - kListLeastHeight - around - editorHeight;
+        // The list keeps a few rows, with the frame of its pane; on a window
+        // too small for both the film keeps its least height first.
+        int listLeast = kListFloorHeight;
+        if (auto* list = pane<EntryListView>("SubTitleBrowListBox"); list && splitter->widget(0))
+            listLeast = list->LeastHeight() + qMax(0, splitter->widget(0)->height() - list->height());
+        room = qMax(total - listLeast - around - editorHeight,
+                    qMin(kFilmLeastHeight, total - kListFloorHeight - around - editorHeight));
     }
     const int filmHeight = qMax(0, qMin(qMax(form_->height() / 3, pages->width() * 9 / 16), room));
     if (splitter->orientation() == Qt::Vertical) {

@@ -61,7 +61,8 @@ private:
     // list as far as needed.
     void filmShareLayout();
     static constexpr int kFilmEditorHeight = 90;
-    static constexpr int kListLeastHeight = 60;
+    static constexpr int kFilmLeastHeight = 150;
+    static constexpr int kListFloorHeight = 60;
 
     QMainWindow* form_;
     Editor& ed_;
