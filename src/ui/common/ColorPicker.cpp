@@ -31,6 +31,21 @@ TfrmGetColor::TfrmGetColor(QWidget* Parent) : QDialog(Parent)
 {
     setWindowTitle(InterfaceText(QStringLiteral("颜色")));
     setWindowFlag(Qt::WindowStaysOnTopHint);
+    buildControls();
+    timer_ = new QTimer(this);
+    timer_->setInterval(10);
+    connectControls();
+    // Where the screen cannot be read (no X11 grab), say so; the rest works.
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || screen->grabWindow(0, 0, 0, 1, 1).isNull()) {
+        ReGetButton->setEnabled(false);
+        GetColorLabel->setText(InterfaceText(QStringLiteral("无法读取屏幕，不能从屏幕取色；请输入色值或打开颜色对话框。")));
+        GetColorLabel->show();
+    }
+}
+
+void TfrmGetColor::buildControls()
+{
     auto* grid = new QGridLayout(this);
     GetColorImage = new QLabel(this);
     GetColorImage->setFixedSize(120, 120);
@@ -69,13 +84,14 @@ TfrmGetColor::TfrmGetColor(QWidget* Parent) : QDialog(Parent)
     GetColorLabel = new QLabel(InterfaceText(QStringLiteral("按 ESC 或鼠标左键取色")), this);
     GetColorLabel->hide();
     grid->addWidget(GetColorLabel, 7, 0, 1, 3);
-    auto* ok = OKButton = new QPushButton(InterfaceText(QStringLiteral("确定(&O)")), this);
-    auto* cancel = CancelButton = new QPushButton(InterfaceText(QStringLiteral("取消(&C)")), this);
-    grid->addWidget(ok, 6, 1);
-    grid->addWidget(cancel, 6, 2);
-    timer_ = new QTimer(this);
-    timer_->setInterval(10);
+    OKButton = new QPushButton(InterfaceText(QStringLiteral("确定(&O)")), this);
+    CancelButton = new QPushButton(InterfaceText(QStringLiteral("取消(&C)")), this);
+    grid->addWidget(OKButton, 6, 1);
+    grid->addWidget(CancelButton, 6, 2);
+}
 
+void TfrmGetColor::connectControls()
+{
     connect(timer_, &QTimer::timeout, this, &TfrmGetColor::sample);
     connect(ReGetButton, &QPushButton::clicked, this, [this] {
         ReGetButton->hide();
@@ -95,21 +111,14 @@ TfrmGetColor::TfrmGetColor(QWidget* Parent) : QDialog(Parent)
             QDialog::done(1);
         }
     });
-    connect(ok, &QPushButton::clicked, this, [this] {
+    connect(OKButton, &QPushButton::clicked, this, [this] {
         Ret = 1;
         QDialog::done(1);
     });
-    connect(cancel, &QPushButton::clicked, this, [this] {
+    connect(CancelButton, &QPushButton::clicked, this, [this] {
         Ret = 2;
         QDialog::done(0);
     });
-    // Where the screen cannot be read (no X11 grab), say so; the rest works.
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen || screen->grabWindow(0, 0, 0, 1, 1).isNull()) {
-        ReGetButton->setEnabled(false);
-        GetColorLabel->setText(InterfaceText(QStringLiteral("无法读取屏幕，不能从屏幕取色；请输入色值或打开颜色对话框。")));
-        GetColorLabel->show();
-    }
 }
 
 void TfrmGetColor::ShowColorInfo(int Color)

@@ -37,6 +37,8 @@ protected:
     void done(int R) override;
 
 private:
+    void buildControls();
+    void connectControls();
     void sample();
     void stopGetColor();
     void applyHex();

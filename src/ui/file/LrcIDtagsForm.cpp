@@ -83,7 +83,11 @@ TLrcIDtagsForm::TLrcIDtagsForm(QWidget* Parent)
     layout->addLayout(buttons);
     // A fixed dialog border.
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    connectControls();
+}
 
+void TLrcIDtagsForm::connectControls()
+{
     for (QLineEdit* e : edits_)
         connect(e, &QLineEdit::textChanged, OKButton, [this] { OKButton->setEnabled(true); });
     connect(SelfIDtagsRichEdit, &QPlainTextEdit::textChanged, OKButton, [this] { OKButton->setEnabled(true); });

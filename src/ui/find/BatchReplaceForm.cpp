@@ -65,19 +65,7 @@ TBatchReplaceForm::TBatchReplaceForm(BatchReplaceDialogState& State, QWidget* Pa
     left->addWidget(RePlaceAdvStringGrid, 1);
     left->addLayout(below);
 
-    auto* editGroup = new QGroupBox(InterfaceText(QStringLiteral(" 替换列表编辑 ")), this);
-    AppendButton = Button(editGroup, "AppendButton", "追加行(&A)");
-    DeleteButton = Button(editGroup, "DeleteButton", "删除行(&D)");
-    SwapButton = Button(editGroup, "SwapButton", "交换列(&W)");
-    UpButton = Button(editGroup, "UpButton", "上　移(&U)");
-    DownButton = Button(editGroup, "DownButton", "下　移(&N)");
-    ImportButton = Button(editGroup, "ImportButton", "导入(&I)");
-    ImportButton->setToolTip(InterfaceText(QStringLiteral("从文件导入到当前替换列表")));
-    ExportButton = Button(editGroup, "ExportButton", "导出(&O)");
-    ExportButton->setToolTip(InterfaceText(QStringLiteral("将当前替换列表导出到文件")));
-    auto* editLayout = new QVBoxLayout(editGroup);
-    for (QPushButton* b : {AppendButton, DeleteButton, SwapButton, UpButton, DownButton, ImportButton, ExportButton})
-        editLayout->addWidget(b);
+    QGroupBox* editGroup = buildEditGroup();
 
     IgnoreCaseCheckBox = new QCheckBox(InterfaceText(QStringLiteral("区分大小写")), this);
     IgnoreCaseCheckBox->setObjectName(QStringLiteral("IgnoreCaseCheckBox"));
@@ -111,7 +99,29 @@ TBatchReplaceForm::TBatchReplaceForm(BatchReplaceDialogState& State, QWidget* Pa
     widths_ = State.List.ColumnWidths;
     fillGrid(State.List);
     RePlaceListChanged = false;
+    connectControls();
+}
 
+QGroupBox* TBatchReplaceForm::buildEditGroup()
+{
+    auto* editGroup = new QGroupBox(InterfaceText(QStringLiteral(" 替换列表编辑 ")), this);
+    AppendButton = Button(editGroup, "AppendButton", "追加行(&A)");
+    DeleteButton = Button(editGroup, "DeleteButton", "删除行(&D)");
+    SwapButton = Button(editGroup, "SwapButton", "交换列(&W)");
+    UpButton = Button(editGroup, "UpButton", "上　移(&U)");
+    DownButton = Button(editGroup, "DownButton", "下　移(&N)");
+    ImportButton = Button(editGroup, "ImportButton", "导入(&I)");
+    ImportButton->setToolTip(InterfaceText(QStringLiteral("从文件导入到当前替换列表")));
+    ExportButton = Button(editGroup, "ExportButton", "导出(&O)");
+    ExportButton->setToolTip(InterfaceText(QStringLiteral("将当前替换列表导出到文件")));
+    auto* editLayout = new QVBoxLayout(editGroup);
+    for (QPushButton* b : {AppendButton, DeleteButton, SwapButton, UpButton, DownButton, ImportButton, ExportButton})
+        editLayout->addWidget(b);
+    return editGroup;
+}
+
+void TBatchReplaceForm::connectControls()
+{
     connect(AppendButton, &QPushButton::clicked, this, &TBatchReplaceForm::AppendRow);
     connect(DeleteButton, &QPushButton::clicked, this, &TBatchReplaceForm::DeleteRow);
     connect(SwapButton, &QPushButton::clicked, this, &TBatchReplaceForm::SwapColumns);

@@ -86,6 +86,11 @@ TAbouTForm::TAbouTForm(QWidget* Parent)
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 
+    layOut();
+}
+
+void TAbouTForm::layOut()
+{
     auto* head = new QHBoxLayout;
     head->addWidget(VirtualImage1);
     auto* headText = new QVBoxLayout;
