@@ -298,17 +298,19 @@ QWidget* TModifyForm::buildParPanel()
     return panel;
 }
 
-// A group of captioned rows: the caption left, its control right.
+// A group of captioned controls, Columns pairs to a row: each caption left
+// of its control.
 QGroupBox* TModifyForm::captionedGroup(QWidget* Panel, const QString& Title,
-                                       std::initializer_list<std::pair<QString, QWidget*>> Rows)
+                                       std::initializer_list<std::pair<QString, QWidget*>> Rows, int Columns)
 {
     auto* box = new QGroupBox(Title, Panel);
     auto* g = new QGridLayout(box);
     compactGroup(g);
-    int row = 0;
+    int at = 0;
     for (const auto& [caption, control] : Rows) {
-        g->addWidget(new QLabel(caption, box), row, 0);
-        g->addWidget(control, row++, 1);
+        g->addWidget(new QLabel(caption, box), at / Columns, 2 * (at % Columns));
+        g->addWidget(control, at / Columns, 2 * (at % Columns) + 1);
+        ++at;
     }
     return box;
 }
@@ -389,7 +391,8 @@ QGroupBox* TModifyForm::buildBorderGroup(QWidget* Panel)
                            {QStringLiteral("横向宽度"), numberEdit("xbordEdit", &V::xbord)},
                            {QStringLiteral("纵向宽度"), numberEdit("ybordEdit", &V::ybord)},
                            {QStringLiteral("透明度"), sidePel},
-                           {QStringLiteral("颜色"), SideColorPanel}});
+                           {QStringLiteral("颜色"), SideColorPanel}},
+                          2);
 }
 
 QGroupBox* TModifyForm::buildShadowGroup(QWidget* Panel)
@@ -403,7 +406,8 @@ QGroupBox* TModifyForm::buildShadowGroup(QWidget* Panel)
                            {QStringLiteral("横向深度"), numberEdit("xshadEdit", &V::xshad)},
                            {QStringLiteral("纵向深度"), numberEdit("yshadEdit", &V::yshad)},
                            {QStringLiteral("透明度"), shadowPel},
-                           {QStringLiteral("颜色"), ShadowColorPanel}});
+                           {QStringLiteral("颜色"), ShadowColorPanel}},
+                          2);
 }
 
 QWidget* TModifyForm::buildSoftenGroups(QWidget* Panel)
@@ -538,6 +542,7 @@ QWidget* TModifyForm::buildAutoSelPanel()
     TransformGroupBox = new QGroupBox(panel);
     TransformGroupBox->setObjectName(QStringLiteral("TransformGroupBox"));
     auto* g = new QGridLayout(TransformGroupBox);
+    compactGroup(g);
     Time1AdvTrackBarDropDown = dropDown("Time1AdvTrackBarDropDown", 9999);
     Time2AdvTrackBarDropDown = dropDown("Time2AdvTrackBarDropDown", 9999);
     AccSpeedEdit = numberEdit("AccSpeedEdit", nullptr);
@@ -586,19 +591,20 @@ QWidget* TModifyForm::buildSliderPanel()
 {
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("d_MPCPanel"));
-    auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
     PositionPanel = new QLabel(QStringLiteral("直接调节所选输入框参数"), panel);
     PositionPanel->setObjectName(QStringLiteral("PositionPanel"));
     PositionPanel->setAlignment(Qt::AlignCenter);
     PositionPanel->setFrameShape(QFrame::StyledPanel);
+    PositionPanel->setMinimumWidth(220);
     AppllyAdvTrackBar = new QSlider(Qt::Horizontal, panel);
     AppllyAdvTrackBar->setObjectName(QStringLiteral("AppllyAdvTrackBar"));
     AppllyAdvTrackBar->setTickPosition(QSlider::TicksBelow);
     AppllyAdvTrackBar->setEnabled(false);
     AppllyAdvTrackBar->setFocusPolicy(Qt::NoFocus);
-    column->addWidget(PositionPanel);
-    column->addWidget(AppllyAdvTrackBar);
+    row->addWidget(PositionPanel);
+    row->addWidget(AppllyAdvTrackBar, 1);
     connect(AppllyAdvTrackBar, &QSlider::valueChanged, this, [this](int Position) {
         refreshTitle();
         sliderChanged(Position);
@@ -615,16 +621,18 @@ QWidget* TModifyForm::buildRangePanel()
     column->setContentsMargins(0, 0, 0, 0);
     SelGroupBox = new QGroupBox(QStringLiteral(" 本条作用文字 "), panel);
     SelGroupBox->setObjectName(QStringLiteral("SelGroupBox"));
-    auto* sg = new QVBoxLayout(SelGroupBox);
+    auto* sg = new QGridLayout(SelGroupBox);
+    compactGroup(sg);
     SelTexTLabel = new QLabel(SelGroupBox);
     SelTexTLabel->setObjectName(QStringLiteral("SelTexTLabel"));
     ErrLabel = new QLabel(SelGroupBox);
     ErrLabel->setObjectName(QStringLiteral("ErrLabel"));
     ErrLabel->setStyleSheet(QStringLiteral("color: red;"));
     AutoSelCheckBox = new QCheckBox(QStringLiteral("在文本编辑框中自动选择所选文字相关的风格覆盖代码"), SelGroupBox);
-    sg->addWidget(SelTexTLabel);
-    sg->addWidget(ErrLabel);
-    sg->addWidget(AutoSelCheckBox);
+    sg->addWidget(SelTexTLabel, 0, 0);
+    sg->addWidget(AutoSelCheckBox, 0, 1);
+    sg->addWidget(ErrLabel, 1, 0, 1, 2);
+    sg->setColumnStretch(0, 1);
     SetRadioGroup = new QGroupBox(QStringLiteral(" 所选行作用范围 "), panel);
     SetRadioGroup->setObjectName(QStringLiteral("SetRadioGroup"));
     auto* rg = new QHBoxLayout(SetRadioGroup);
@@ -651,6 +659,7 @@ QWidget* TModifyForm::buildCodePanel()
     CodeGroupBox = new QGroupBox(QStringLiteral(" 风格覆盖代码 "), panel);
     CodeGroupBox->setObjectName(QStringLiteral("CodeGroupBox"));
     auto* cg = new QGridLayout(CodeGroupBox);
+    compactGroup(cg);
     PrefixEdit = new QLineEdit(CodeGroupBox);
     PrefixEdit->setObjectName(QStringLiteral("PrefixEdit"));
     SuffixEdit = new QLineEdit(CodeGroupBox);

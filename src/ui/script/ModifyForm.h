@@ -188,7 +188,7 @@ private:
     void setPanelColor(QPushButton* Panel, int Color);
     int panelColor(const QPushButton* Panel) const;
     QGroupBox* captionedGroup(QWidget* Panel, const QString& Title,
-                              std::initializer_list<std::pair<QString, QWidget*>> Rows);
+                              std::initializer_list<std::pair<QString, QWidget*>> Rows, int Columns = 1);
 
     void showMode(Mode M);
     void loadTextSelection();
