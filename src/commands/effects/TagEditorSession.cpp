@@ -2,12 +2,12 @@
 
 #include "bilingual/DoubleLanguageStatus.h"
 #include "commands/effects/TagEditorApply.h"
-#include "commands/script/EffectiveStyleServices.h"
 #include "core/ChineseText.h"
 #include "core/EntrySelection.h"
 #include "core/EntryText.h"
 #include "core/TextItems.h"
 #include "editor/Editor.h"
+#include "editor/EditorViewState.h"
 #include "effects/Stereo3dLine.h"
 #include "effects/TagEditorSlider.h"
 #include "script/DialogFields.h"
