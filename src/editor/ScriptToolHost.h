@@ -1,9 +1,13 @@
 // The dialogs of the script commands: the script head editor, templates,
-// attachments and the style-library files. The main window implements them;
+// attachments, the style-library files and the override-code editor. The main window implements them;
 // the headless answers cancel every dialog and choose no file.
 #pragma once
 
+#include "editor/ActionIds.h"
+
 #include <QString>
+
+#include <functional>
 
 class AnnexSession;
 struct ScriptEditParams;
@@ -26,4 +30,13 @@ public:
     // The save (Save) or open dialog of ".style" files: the chosen file, ''
     // when cancelled.
     virtual QString ChooseStyleFile(bool Save) { return QString(); }
+    // The override-code editor, modeless, opened by the command Sender
+    // (Action_ModifyCmd, Action_MoveSel or Action_EditCountDown).
+    virtual void TagEditorWindow(ActionId Sender) {}
+    // The override-code editor on a code of its own titled Title; each apply
+    // hands the code to Applied. DefaultCode is what "恢复默认风格" puts in.
+    virtual void TagCodeWindow(const QString& Title, const QString& Code, const QString& DefaultCode,
+                               const std::function<void(const QString&)>& Applied)
+    {
+    }
 };

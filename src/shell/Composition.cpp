@@ -9,6 +9,7 @@
 #include "commands/effects/OverrideCodeCommands.h"
 #include "commands/effects/KaraokeCommands.h"
 #include "commands/effects/KaraokeLayoutCommands.h"
+#include "commands/effects/TagEditorCommands.h"
 #include "commands/file/FileMenuCommands.h"
 #include "commands/find/ContentSearches.h"
 #include "commands/find/FindCommands.h"
@@ -58,6 +59,7 @@ void ComposeEditor(Editor& Ed)
     RegisterPlayerCommands(Ed);
     RegisterVideoWindowCommands(Ed);
     RegisterOverrideCodeCommands(Ed);
+    RegisterTagEditorCommands(Ed);
     RegisterBilingualCommands(Ed);
     RegisterBatchReplaceCommands(Ed);
     RegisterBatchRunCommands(Ed);

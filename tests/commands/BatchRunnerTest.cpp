@@ -9,6 +9,7 @@
 #include "editor/BatchToolHost.h"
 #include "editor/Editor.h"
 #include "editor/FileCommands.h"
+#include "formats/FileDetect.h"
 #include "platform/Registry.h"
 #include "shell/Composition.h"
 
@@ -301,6 +302,25 @@ TEST_F(BatchRunnerTest, FailedFilesAndStepsAreReportedAsFailed)
     EXPECT_EQ(log.Count(QStringLiteral("操作：测试步骤")), 1);
     EXPECT_EQ(log.Count(QStringLiteral("操作：关闭的步骤")), 0);
     EXPECT_EQ(log.Lines.last(), QStringLiteral("您选择了2个字幕文件进行处理。有1个处理成功。"));
+}
+
+// A file the reader refuses is that file's failure, with the reader's
+// reason in the log; the run goes on with the next file.
+TEST_F(BatchRunnerTest, AFileTheReaderRefusesIsLoggedWithItsReasonAndTheRunGoesOn)
+{
+    const QString longLine = Source("long.srt", Srt("x", "y") + QByteArray(int(kMaxLineBytes) + 10, 'a'));
+    BatchRunOptions o = AssOptions();
+    o.ExecuteScript = false;
+    o.Files = {longLine, sources.at(1)};
+    RecordingLog log;
+    const BatchRunResult r = RunBatchFiles(*ed, o, log);
+    EXPECT_EQ(r.Written, 1);
+    const qsizetype failed = log.Lines.indexOf(QStringLiteral("字幕文件 \"long.srt\" 打开失败!"));
+    ASSERT_GE(failed, 0) << log.Lines.join(u'\n').toStdString();
+    EXPECT_TRUE(log.Lines.value(failed + 1).contains(QStringLiteral("不是字幕文件")))
+        << log.Lines.value(failed + 1).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(Out(QStringLiteral("b.ass"))));
+    EXPECT_EQ(ed->Doc.Items().value(0), QStringLiteral("edited"));
 }
 
 TEST_F(BatchRunnerTest, SupTargetIsWrittenOnlyByTheSupCommand)

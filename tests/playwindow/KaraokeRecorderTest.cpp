@@ -15,7 +15,7 @@
 #include "editor/PlayerControl.h"
 #include "shell/ProgramSession.h"
 #include "player/MpvPlayer.h"
-#include "ui/effects/KaraokeForms.h"
+#include "ui/effects/KalaOkForm.h"
 #include "ui/player/PlayTab.h"
 #include "ui/shell/MainForm.h"
 #include "ui/shell/Program.h"

@@ -3,7 +3,11 @@
 // in one undo step, the fill-style window is the tool window while it is
 // open, and the time panel's lock is offered while timing from the film can
 // be started. (The recorder's window needs a playing film: tests/playwindow.)
-#include "ui/effects/KaraokeForms.h"
+#include "ui/effects/BeforTimeForm.h"
+#include "ui/effects/CountDownForm.h"
+#include "ui/effects/KalaOKSecStyleForm.h"
+#include "ui/effects/KalaOkForm.h"
+#include "ui/effects/KalaOkStyleForm.h"
 
 #include "common/MainFormSupport.h"
 #include "common/TestSupport.h"

@@ -19,6 +19,7 @@
 #include "script/Style.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -36,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeView>
 #include <QtTest/QTest>
 
@@ -522,7 +524,7 @@ TEST_F(ModifyFormTest, SavedPlayerDefaultTakesTheFontsCharsetAndLeavesThePlayPag
         testsupport::Settle();
     }
     ASSERT_EQ(boxes.shown().size(), 2u);
-    EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("保存为 mpc-hc 默认风格"));
+    EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("保存为 mpv 默认风格"));
     EXPECT_EQ(firstPage.count(), 1) << "only when saved";
     const TStyle saved = GetSPDefaultStyle();
     EXPECT_EQ(saved.FontSize, 20);
@@ -627,6 +629,104 @@ TEST(ModifyFormCountDownTest, CountDownLinesTakeOneCodeTogether)
     ASSERT_FALSE(f);
     ASSERT_TRUE(ed.Actions.Execute(ActionId::Action_Undo));
     EXPECT_EQ(ed.Doc.Items(), before);
+}
+
+} // namespace
+
+namespace {
+
+// A window that fits a 768-pixel laptop screen: the text-selection form
+// opens low enough that its apply, OK and close buttons are on the screen.
+TEST_F(ModifyFormTest, TextSelectionFormFitsASmallScreenWithItsButtons)
+{
+    Current(1);
+    const QString text = pane()->toPlainText();
+    QTextCursor c = pane()->textCursor();
+    c.setPosition(int(text.indexOf(QStringLiteral("文字"))));
+    c.setPosition(int(text.indexOf(QStringLiteral("文字"))) + 2, QTextCursor::KeepAnchor);
+    pane()->setTextCursor(c);
+    TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->CurrentMode(), TModifyForm::Mode::TextSelection);
+    f->tCmdCheckBox->click();  // the transform panel shows all it has
+    f->tCmdCheckBox->click();
+    testsupport::Settle();
+    EXPECT_LE(f->frameGeometry().height(), 740);
+    for (QPushButton* b : {f->AppllyButton, f->OkButton, f->CancelButton}) {
+        ASSERT_TRUE(b->isVisible()) << b->text().toStdString();
+        const QRect inForm(b->mapTo(f, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(f->rect().contains(inForm)) << b->text().toStdString();
+    }
+}
+
+// Enter in the font name box is no click on a color panel (its picker would open).
+TEST_F(ModifyFormTest, EnterInTheFontNameOpensNoColorPicker)
+{
+    Current(0);
+    TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
+    ASSERT_NE(f, nullptr);
+    int clicks = 0;
+    for (QPushButton* b : {f->ColorPanel, f->SubColorPanel, f->SideColorPanel, f->ShadowColorPanel})
+        QObject::connect(b, &QPushButton::clicked, f, [&clicks] { ++clicks; });
+    // Should a picker open all the same, it is closed so the test goes on.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    closer.start(50);
+    f->FontNameComboBox->setFocus();
+    QTest::keyClick(f->FontNameComboBox->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(f->SizeComboBox->lineEdit(), Qt::Key_Enter);
+    testsupport::Settle();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(f->isVisible());
+}
+
+// A tag selected with its braces, in transform editing, becomes a transform
+// of it with the set times.
+TEST_F(ModifyFormTest, SelectedTagBecomesATransformInTransformEditing)
+{
+    ed().Doc.SetItem(3, QStringLiteral("{\\fs40}空"));
+    Current(3);
+    const QString text = pane()->toPlainText();
+    QTextCursor c = pane()->textCursor();
+    c.setPosition(0);
+    c.setPosition(int(text.indexOf(u'}')) + 1, QTextCursor::KeepAnchor);
+    pane()->setTextCursor(c);
+    TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
+    ASSERT_NE(f, nullptr);
+    f->tCmdCheckBox->click();
+    testsupport::Settle();
+    EXPECT_EQ(pane()->textCursor().selectedText(), QStringLiteral("\\fs40"));
+    EXPECT_EQ(f->tCmdButton->text(), QStringLiteral("插入风格渐变"));
+    f->Time2AdvTrackBarDropDown->setValue(500);
+    f->tCmdButton->click();
+    testsupport::Settle();
+    EXPECT_EQ(ed().Doc.Items().value(3), QStringLiteral("{\\t(0,500,\\fs40)}空"));
+    EXPECT_EQ(ed().Undo.UndoStackList.size(), 1);
+}
+
+// The editor's own undo: the controls show the entry as it is again and a
+// new change can be applied.
+TEST_F(ModifyFormTest, UndoInTheEditorShowsTheEntryAsItIsAgain)
+{
+    Current(0);
+    TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->CurrentMode(), TModifyForm::Mode::WholeEntries);
+    f->BoldCheckBox->click();
+    testsupport::Settle();
+    ASSERT_EQ(ed().Doc.Items().value(0), QStringLiteral("{\\b1}你好，世界\\NHello, world"));
+    ASSERT_TRUE(f->UndoButton->isEnabled());
+    f->UndoButton->click();
+    testsupport::Settle();
+    ASSERT_EQ(ed().Doc.Items().value(0), QStringLiteral("你好，世界\\NHello, world"));
+    EXPECT_FALSE(f->BoldCheckBox->isChecked());
+    EXPECT_FALSE(f->PrefixEdit->text().contains(QStringLiteral("\\b1"))) << f->PrefixEdit->text().toStdString();
+    f->BoldCheckBox->click();
+    testsupport::Settle();
+    EXPECT_EQ(ed().Doc.Items().value(0), QStringLiteral("{\\b1}你好，世界\\NHello, world"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // of one; its number fields drop other keys; the font dialog, the part the
 // style applies to, the naming and Esc.
 #include "ui/script/StyleEditForm.h"
+#include "ui/common/ColorPicker.h"
 #include "ui/common/DialogHost.h"
 #include "ui/common/EntryPanes.h"
 #include "ui/shell/MainForm.h"

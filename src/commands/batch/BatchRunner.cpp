@@ -9,6 +9,7 @@
 #include "editor/Editor.h"
 #include "editor/FileCommands.h"
 #include "formats/FileDetect.h"
+#include "platform/ProgramError.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,10 +18,6 @@
 
 namespace {
 
-QString T(const QString& S)
-{
-    return InterfaceText(S);
-}
 
 const QString kRule = QString(40, QLatin1Char('='));
 const QString kDashRule = QString(40, QLatin1Char('-'));
@@ -98,7 +95,7 @@ bool ExportSup(Editor& Ed, const QString& Target, QString& Reason)
     const QString name = ActionName(ActionId::Action_Spp2Pgs);
     const Action* a = Ed.Actions.Find(name);
     if (!a || !a->Bound()) {
-        Reason = T(QStringLiteral("本程序中没有可用的 SUP 字幕导出命令。"));
+        Reason = InterfaceText(QStringLiteral("本程序中没有可用的 SUP 字幕导出命令。"));
         return false;
     }
     BatchContext& c = Ed.BatchCtx;
@@ -110,8 +107,237 @@ bool ExportSup(Editor& Ed, const QString& Target, QString& Reason)
     c.SupFileName.clear();
     c.SupExported = false;
     if (!exported)
-        Reason = error.isEmpty() ? T(QStringLiteral("SUP 字幕导出失败。")) : error;
+        Reason = error.isEmpty() ? InterfaceText(QStringLiteral("SUP 字幕导出失败。")) : error;
     return exported;
+}
+
+// The open document while a file run lasts: kept whole in memory for the
+// put-back, and in a file where a crash cannot take it (UTF-8, nothing lost
+// to a code page). Put back when the run ends, however it ends.
+class KeptDocument {
+public:
+    explicit KeptDocument(Editor& Ed)
+        : ed_(Ed)
+        , caption_(Ed.Caption)
+        , selection_(Ed.Doc.Selection.SelectedIndexes())
+        , item_(Ed.Doc.Selection.ItemIndex())
+        , top_(Ed.Doc.Selection.TopIndex())
+        , file_(KeepFileName(Ed))
+    {
+        doc_.AssignFrom(Ed.Doc);
+        if (file_.isEmpty() || Ed.Doc.Count() == 0)
+            return;
+        TFileProperties props = Ed.Doc.SubTitleFileProperties;
+        if (!IsTimedKind(props.Subtitles))
+            props = GetFileProperties(TFilePropertieName::Subtitles, TFileProperties{SubtitleKind::Ass});
+        props.Encoding = TextEncoding::Utf8Bom;
+        props = GetFileProperties(TFilePropertieName::Encoding, props);
+        RunScope quiet(Ed, false);
+        // A file that cannot be written leaves the copy in memory.
+        SaveObjectFile(Ed, file_, props, false);
+    }
+    ~KeptDocument() { PutBack(); }
+    KeptDocument(const KeptDocument&) = delete;
+    KeptDocument& operator=(const KeptDocument&) = delete;
+
+    void PutBack();
+
+private:
+    Editor& ed_;
+    Document doc_;
+    QString caption_;
+    QList<int> selection_;
+    int item_;
+    int top_;
+    QString file_;
+    bool back_ = false;
+};
+
+void KeptDocument::PutBack()
+{
+    if (back_)
+        return;
+    back_ = true;
+    const QString current = ed_.Doc.SourceFileName;
+    if (current != doc_.SourceFileName) {
+        WindowHandle holder = 0;
+        if (doc_.SourceFileName.isEmpty())
+            UnregisterOpenedFile(current);
+        else
+            ReplaceOpenedFile(current, doc_.SourceFileName, holder);
+    }
+    ed_.Doc.AssignFrom(doc_);
+    EntrySelection& selection = ed_.Doc.Selection;
+    selection.BrowBoxBeginUpdate();
+    selection.ClearListBoxSelect();
+    for (const int index : selection_)
+        selection.SetSelected(index, true);
+    selection.SetTopIndex(top_);
+    selection.SetItemIndex(item_);
+    selection.BrowBoxEndUpdate();
+    ed_.Caption = caption_;
+    if (!file_.isEmpty())
+        QFile::remove(file_);
+    Q_EMIT ed_.SubtitleFileRead(0);
+}
+
+// True when the user stopped the run (the log says so).
+bool RunStopped(Editor& Ed, BatchLog& Log)
+{
+    Log.ProcessEvents();
+    BatchContext& c = Ed.BatchCtx;
+    QString line;
+    if (c.BatchBreak)
+        line = QStringLiteral("对已打开字幕文件的批量操作被取消");
+    else if (c.BatchBreakButton && AskAbort(Ed, Log.Owner(), QStringLiteral("批量处理文件"),
+                                            QStringLiteral("是否中止对源文件列表中文件的批量处理？")))
+        line = QStringLiteral("对源文件列表中文件的批量处理被取消");
+    if (line.isEmpty())
+        return false;
+    Log.AddLine(kRule);
+    Log.AddLine(InterfaceText(line));
+    return true;
+}
+
+// The head of file N of Count in the log, and the status line.
+void LogFileHead(BatchLog& Log, const BatchRunOptions& Options, int N, int Count, const QString& OpenPath)
+{
+    const QString kind = Options.ExecuteScript ? QStringLiteral("转换及批量操作") : QStringLiteral("转换处理");
+    const QString title =
+        InterfaceText(QStringLiteral(" 第 ") + QString::number(N) + QStringLiteral(" 个文件") + kind + QStringLiteral(" "));
+    const int width = Log.RuleCount(title);
+    const int left = 20 - width / 2;
+    const int right = 40 - width - left;
+    Log.AddLine(QString());
+    Log.AddLine(QString(qMax(0, left), QLatin1Char('=')) + title + QString(qMax(0, right), QLatin1Char('=')));
+    Log.AddLine(QStringLiteral("------------- 格式编码转换 -------------"));
+    Log.AddLine(InterfaceText(QStringLiteral("源文件文件夹：")) + OpenPath);
+    Log.SetStatus(InterfaceText(QStringLiteral("正在处理第") + QString::number(N) + QStringLiteral("个字幕文件(共") +
+                    QString::number(Count) + QStringLiteral("个)，请稍候...")));
+}
+
+// Opens File as the document; its properties in Target. False (and the
+// reader's message in Reason) when it is no timed subtitle file or cannot be read.
+bool OpenBatchFile(Editor& Ed, const QString& File, const BatchRunOptions& Options, TFileProperties& Target,
+                   QString& Reason)
+{
+    // A file that cannot be read is this file's failure: the run goes on.
+    try {
+        Target = CheckOpenFile(File, Ed.CheckCount, Ed.OpenFileList);
+        if (Options.SourceCodePage != -1)
+            Target.CodePage = Options.SourceCodePage;
+        return IsTimedKind(Target.Subtitles) && OpenSourceFile(Ed, File, 0, 0, Target.CodePage);
+    } catch (const ProgramError& e) {
+        Reason = e.Message();
+        return false;
+    }
+}
+
+// The properties of the target as the run's type and encoding choices make them.
+TFileProperties BatchTarget(TFileProperties Target, const BatchRunOptions& Options)
+{
+    const QStringList types = BatchTypeItems();
+    const QStringList encodings = BatchEncodingItems();
+    if (Options.TypeIndex >= 1 && Options.TypeIndex <= 4) {
+        Target.SubtitleName = types.at(Options.TypeIndex);
+        Target = GetFileProperties(TFilePropertieName::SubtitleName, Target);
+    }
+    if (Options.EncodingIndex >= 1 && Options.EncodingIndex < encodings.size()) {
+        Target.EncodingName = encodings.at(Options.EncodingIndex);
+        if (Options.EncodingIndex == 1)
+            Target.CodePage = Options.TargetCodePage;
+        Target = GetFileProperties(TFilePropertieName::EncodingName, Target);
+    }
+    return Target;
+}
+
+// Writes the document to TargetPath (the SUP export for a SUP target).
+TSaveFileState SaveBatchFile(Editor& Ed, const QString& TargetPath, TFileProperties Target, bool Sup,
+                             BatchLog& Log, QString& Reason)
+{
+    TSaveFileState state;
+    if (Sup) {
+        Log.AddLine(InterfaceText(QStringLiteral("正在导出 SUP 字幕，请稍候...")));
+        Log.ProcessEvents();
+        state.Saved = ExportSup(Ed, TargetPath, Reason);
+        AddBoxLines(Ed, Log); // what the SUP command had to say
+        return state;
+    }
+    // A file that cannot be converted is this file's failure: the run goes on.
+    try {
+        state = SaveObjectFile(Ed, TargetPath, Target, false);
+    } catch (const ProgramError& e) {
+        state.Saved = false;
+        Reason = e.Message();
+    }
+    Ed.BatchCtx.MsgBoxList.clear();
+    return state;
+}
+
+void LogFileResult(BatchLog& Log, const TSaveFileState& State, const QString& TargetPath, const QString& Reason,
+                   BatchRunResult& Result)
+{
+    if (!State.Saved) {
+        Log.AddLine(InterfaceText(QStringLiteral("目标文件 ")) + u'"' + QFileInfo(TargetPath).fileName() + u'"' +
+                    InterfaceText(QStringLiteral(" 保存失败!")));
+        if (!Reason.isEmpty())
+            Log.AddLine(Reason);
+        return;
+    }
+    const QString text = State.Warning
+                             ? QStringLiteral("处理完成，因含有目标文件代码页中不存在的 Unicode 字符，已被强制保存为 UTF-8 编码。")
+                             : QStringLiteral("处理成功!");
+    if (State.Warning)
+        ++Result.Forced;
+    Log.AddLine(kDashRule);
+    Log.AddLine(InterfaceText(QStringLiteral("本文件处理结果：") + text));
+    ++Result.Written;
+}
+
+// File N of the run: opened, the command list run on it, written; each step logged.
+void RunBatchFile(Editor& Ed, const BatchRunOptions& Options, BatchLog& Log, int N, BatchRunResult& Result)
+{
+    const QString& file = Options.Files.at(N - 1);
+    const QString openPath = AddBackslash(QFileInfo(file).absolutePath());
+    const QString savePath = Options.SameFolder ? openPath : AddBackslash(Options.SavePath);
+    LogFileHead(Log, Options, N, int(Options.Files.size()), openPath);
+    const QString fileName = QFileInfo(file).fileName();
+    TFileProperties target;
+    QString reason;
+    if (!OpenBatchFile(Ed, file, Options, target, reason)) {
+        Log.AddLine(InterfaceText(QStringLiteral("字幕文件 ")) + u'"' + fileName + u'"' + InterfaceText(QStringLiteral(" 打开失败!")));
+        if (!reason.isEmpty())
+            Log.AddLine(reason);
+        return;
+    }
+    target = BatchTarget(target, Options);
+    const bool sup = Options.TypeIndex == kSupTypeIndex;
+    QString extension = sup ? QStringLiteral(".sup") : target.ExtName;
+    extension.remove(QLatin1Char('*'));
+    const QString targetPath = BatchTargetName(Options, savePath, file, extension);
+    Log.AddLine(InterfaceText(QStringLiteral("源文件：")) + fileName);
+    Log.AddLine(InterfaceText(QStringLiteral("目标文件文件夹：")) + savePath);
+    Log.AddLine(InterfaceText(QStringLiteral("目标文件：")) + QFileInfo(targetPath).fileName());
+    if (Options.ExecuteScript) {
+        Log.AddLine(QStringLiteral("------------- 执行批量操作 -------------"));
+        BatchExecute(Ed, Options.CmdActionList, Log);
+    }
+    const TSaveFileState state = SaveBatchFile(Ed, targetPath, target, sup, Log, reason);
+    LogFileResult(Log, state, targetPath, reason, Result);
+}
+
+void LogSummary(BatchLog& Log, const BatchRunResult& Result)
+{
+    QString summary = QStringLiteral("您选择了") + QString::number(Result.Chosen) + QStringLiteral("个字幕文件进行处理。有") +
+                      QString::number(Result.Written) + QStringLiteral("个处理成功。");
+    if (Result.Forced > 0)
+        summary += QStringLiteral("有") + QString::number(Result.Forced) + QStringLiteral("个被强制保存为 UTF-8 编码。");
+    summary = InterfaceText(summary);
+    Log.SetStatus(summary);
+    Log.AddLine(QString());
+    Log.AddLine(kRule);
+    Log.AddLine(summary);
+    Log.Finished();
 }
 
 } // namespace
@@ -149,8 +375,8 @@ bool BatchExecute(Editor& Ed, const QStringList& Lines, BatchLog& Log)
         const QString hint = a->Hint;
         QString error;
         const BatchStepOutcome outcome = RunBatchStep(Ed, name, number, checked, [&] {
-            Log.AddLine(T(QStringLiteral("操作：") + status) + hint + number);
-            Log.AddLine(T(QStringLiteral("信息：操作正在进行...")));
+            Log.AddLine(InterfaceText(QStringLiteral("操作：") + status) + hint + number);
+            Log.AddLine(InterfaceText(QStringLiteral("信息：操作正在进行...")));
         }, error);
         switch (outcome) {
         case BatchStepOutcome::Done:
@@ -173,189 +399,34 @@ BatchRunResult RunBatchFiles(Editor& Ed, const BatchRunOptions& Options, BatchLo
 {
     BatchRunResult result;
     result.Chosen = int(Options.Files.size());
-    BatchContext& c = Ed.BatchCtx;
-
-    // The open document is kept whole in memory for the put-back, and in a
-    // file where a crash cannot take it (UTF-8, nothing lost to a code page).
-    Document kept;
-    kept.AssignFrom(Ed.Doc);
-    const QString keptCaption = Ed.Caption;
-    const QList<int> keptSelection = Ed.Doc.Selection.SelectedIndexes();
-    const int keptItem = Ed.Doc.Selection.ItemIndex();
-    const int keptTop = Ed.Doc.Selection.TopIndex();
-    const QString keepFile = KeepFileName(Ed);
-    if (!keepFile.isEmpty() && Ed.Doc.Count() > 0) {
-        TFileProperties props = Ed.Doc.SubTitleFileProperties;
-        if (!IsTimedKind(props.Subtitles))
-            props = GetFileProperties(TFilePropertieName::Subtitles, TFileProperties{SubtitleKind::Ass});
-        props.Encoding = TextEncoding::Utf8Bom;
-        props = GetFileProperties(TFilePropertieName::Encoding, props);
-        RunScope quiet(Ed, false);
-        try {
-            SaveObjectFile(Ed, keepFile, props, false);
-        } catch (...) {
-        }
-    }
-    auto putBack = [&] {
-        const QString current = Ed.Doc.SourceFileName;
-        if (current != kept.SourceFileName) {
-            WindowHandle holder = 0;
-            if (kept.SourceFileName.isEmpty())
-                UnregisterOpenedFile(current);
-            else
-                ReplaceOpenedFile(current, kept.SourceFileName, holder);
-        }
-        Ed.Doc.AssignFrom(kept);
-        EntrySelection& selection = Ed.Doc.Selection;
-        selection.BrowBoxBeginUpdate();
-        selection.ClearListBoxSelect();
-        for (const int index : keptSelection)
-            selection.SetSelected(index, true);
-        selection.SetTopIndex(keptTop);
-        selection.SetItemIndex(keptItem);
-        selection.BrowBoxEndUpdate();
-        Ed.Caption = keptCaption;
-        if (!keepFile.isEmpty())
-            QFile::remove(keepFile);
-        Q_EMIT Ed.SubtitleFileRead(0);
-    };
-
-    try {
+    KeptDocument kept(Ed);
+    {
         RunScope run(Ed, false);
-        const QStringList types = BatchTypeItems();
-        const QStringList encodings = BatchEncodingItems();
-        const QString kind = Options.ExecuteScript ? QStringLiteral("转换及批量操作") : QStringLiteral("转换处理");
-        const int count = int(Options.Files.size());
-        for (int n = 1; n <= count; ++n) {
-            const QString& file = Options.Files.at(n - 1);
-            Log.ProcessEvents();
-            if (c.BatchBreak) {
-                Log.AddLine(kRule);
-                Log.AddLine(T(QStringLiteral("对已打开字幕文件的批量操作被取消")));
+        for (int n = 1; n <= result.Chosen; ++n) {
+            if (RunStopped(Ed, Log)) {
                 result.Aborted = true;
                 break;
             }
-            if (c.BatchBreakButton &&
-                AskAbort(Ed, Log.Owner(), QStringLiteral("批量处理文件"),
-                         QStringLiteral("是否中止对源文件列表中文件的批量处理？"))) {
-                Log.AddLine(kRule);
-                Log.AddLine(T(QStringLiteral("对源文件列表中文件的批量处理被取消")));
-                result.Aborted = true;
-                break;
-            }
-            const QString title = T(QStringLiteral(" 第 ") + QString::number(n) + QStringLiteral(" 个文件") + kind +
-                                    QStringLiteral(" "));
-            const int width = Log.RuleCount(title);
-            const int left = 20 - width / 2;
-            const int right = 40 - width - left;
-            Log.AddLine(QString());
-            Log.AddLine(QString(qMax(0, left), QLatin1Char('=')) + title + QString(qMax(0, right), QLatin1Char('=')));
-            Log.AddLine(QStringLiteral("------------- 格式编码转换 -------------"));
-            const QString openPath = AddBackslash(QFileInfo(file).absolutePath());
-            const QString savePath = Options.SameFolder ? openPath : AddBackslash(Options.SavePath);
-            Log.AddLine(T(QStringLiteral("源文件文件夹：")) + openPath);
-            Log.SetStatus(T(QStringLiteral("正在处理第") + QString::number(n) + QStringLiteral("个字幕文件(共") +
-                            QString::number(count) + QStringLiteral("个)，请稍候...")));
-
-            const QString fileName = QFileInfo(file).fileName();
-            TFileProperties target;
-            bool opened = false;
-            try {
-                target = CheckOpenFile(file, Ed.CheckCount, Ed.OpenFileList);
-                if (Options.SourceCodePage != -1)
-                    target.CodePage = Options.SourceCodePage;
-                opened = IsTimedKind(target.Subtitles) && OpenSourceFile(Ed, file, 0, 0, target.CodePage);
-            } catch (...) {
-                opened = false;
-            }
-            if (!opened) {
-                Log.AddLine(T(QStringLiteral("字幕文件 ")) + u'"' + fileName + u'"' + T(QStringLiteral(" 打开失败!")));
-                continue;
-            }
-            if (Options.TypeIndex >= 1 && Options.TypeIndex <= 4) {
-                target.SubtitleName = types.at(Options.TypeIndex);
-                target = GetFileProperties(TFilePropertieName::SubtitleName, target);
-            }
-            if (Options.EncodingIndex >= 1 && Options.EncodingIndex < encodings.size()) {
-                target.EncodingName = encodings.at(Options.EncodingIndex);
-                if (Options.EncodingIndex == 1)
-                    target.CodePage = Options.TargetCodePage;
-                target = GetFileProperties(TFilePropertieName::EncodingName, target);
-            }
-            const bool sup = Options.TypeIndex == kSupTypeIndex;
-            QString extension = sup ? QStringLiteral(".sup") : target.ExtName;
-            extension.remove(QLatin1Char('*'));
-            const QString targetPath = BatchTargetName(Options, savePath, file, extension);
-            Log.AddLine(T(QStringLiteral("源文件：")) + fileName);
-            Log.AddLine(T(QStringLiteral("目标文件文件夹：")) + savePath);
-            Log.AddLine(T(QStringLiteral("目标文件：")) + QFileInfo(targetPath).fileName());
-            if (Options.ExecuteScript) {
-                Log.AddLine(QStringLiteral("------------- 执行批量操作 -------------"));
-                BatchExecute(Ed, Options.CmdActionList, Log);
-            }
-
-            TSaveFileState state;
-            QString reason;
-            if (sup) {
-                Log.AddLine(T(QStringLiteral("正在导出 SUP 字幕，请稍候...")));
-                Log.ProcessEvents();
-                state.Saved = ExportSup(Ed, targetPath, reason);
-                AddBoxLines(Ed, Log); // what the SUP command had to say
-            } else {
-                try {
-                    state = SaveObjectFile(Ed, targetPath, target, false);
-                } catch (...) {
-                    state.Saved = false;
-                }
-                c.MsgBoxList.clear();
-            }
-            if (state.Saved) {
-                const QString text =
-                    state.Warning ? QStringLiteral("处理完成，因含有目标文件代码页中不存在的 Unicode 字符，已被强制保存为 UTF-8 编码。")
-                                  : QStringLiteral("处理成功!");
-                if (state.Warning)
-                    ++result.Forced;
-                Log.AddLine(kDashRule);
-                Log.AddLine(T(QStringLiteral("本文件处理结果：") + text));
-                ++result.Written;
-            } else {
-                Log.AddLine(T(QStringLiteral("目标文件 ")) + u'"' + QFileInfo(targetPath).fileName() + u'"' +
-                            T(QStringLiteral(" 保存失败!")));
-                if (!reason.isEmpty())
-                    Log.AddLine(reason);
-            }
+            RunBatchFile(Ed, Options, Log, n, result);
         }
-    } catch (...) {
-        putBack();
-        throw;
     }
-
-    QString summary = QStringLiteral("您选择了") + QString::number(result.Chosen) + QStringLiteral("个字幕文件进行处理。有") +
-                      QString::number(result.Written) + QStringLiteral("个处理成功。");
-    if (result.Forced > 0)
-        summary += QStringLiteral("有") + QString::number(result.Forced) + QStringLiteral("个被强制保存为 UTF-8 编码。");
-    summary = T(summary);
-    Log.SetStatus(summary);
-    Log.AddLine(QString());
-    Log.AddLine(kRule);
-    Log.AddLine(summary);
-    Log.Finished();
-    putBack();
+    LogSummary(Log, result);
+    kept.PutBack();
     return result;
 }
 
 bool RunBatchDocument(Editor& Ed, const QStringList& Lines, BatchLog& Log)
 {
-    const QString title = T(QStringLiteral("当前字幕文件批量操作"));
+    const QString title = InterfaceText(QStringLiteral("当前字幕文件批量操作"));
     Log.SetStatus(title);
-    Log.AddLine(T(QStringLiteral("正在对当前字幕文件批量操作...")));
+    Log.AddLine(InterfaceText(QStringLiteral("正在对当前字幕文件批量操作...")));
     Log.AddLine(QString());
     Ed.UndoCommand(title, kUndoSnapshot, UndoItemKind::Snapshot);
     bool finished = false;
     {
         RunScope run(Ed, true);
         finished = BatchExecute(Ed, Lines, Log);
-        const QString end = T(Ed.BatchCtx.BatchBreak ? QStringLiteral("对当前字幕文件的批量操作被取消")
+        const QString end = InterfaceText(Ed.BatchCtx.BatchBreak ? QStringLiteral("对当前字幕文件的批量操作被取消")
                                                      : QStringLiteral("对当前字幕文件的批量操作完成"));
         Log.SetStatus(end);
         Log.AddLine(kRule);

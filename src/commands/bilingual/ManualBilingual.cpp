@@ -18,10 +18,6 @@
 
 namespace {
 
-QString U(const char* S)
-{
-    return QString::fromUtf8(S);
-}
 
 QString AsciiLowerLetters(QString S)
 {
@@ -322,7 +318,7 @@ bool ManualBilingualSession::BeginEdit(QString& Text)
         return false;
     if (!Grid.InTrack(FCol, FRow)) {
         MsgBox(Owner, Caption, MB_ICONINFORMATION,
-               U("本行已在本列字幕的最后一条之后，不能在此输入。\r\n请在本列最后一条上插入空行后再编辑。"));
+               QStringLiteral("本行已在本列字幕的最后一条之后，不能在此输入。\r\n请在本列最后一条上插入空行后再编辑。"));
         return false;
     }
     Text = TrimCtl(Grid.Cell(FCol, FRow));
@@ -335,10 +331,10 @@ void ManualBilingualSession::CommitEdit(const QString& Typed)
         return;
     if (!Grid.InTrack(FCol, FRow)) {
         MsgBox(Owner, Caption, MB_ICONWARNING,
-               U("本行已不在本列字幕之内，编辑的文字未能写入：\r\n") + Typed);
+               QStringLiteral("本行已不在本列字幕之内，编辑的文字未能写入：\r\n") + Typed);
         return;
     }
-    UndoCommand(U("编辑本条字幕"));
+    UndoCommand(QStringLiteral("编辑本条字幕"));
     Grid.SetCell(FCol, FRow, Typed);
 }
 
@@ -347,7 +343,7 @@ void ManualBilingualSession::SplitAt(const QString& Typed, int Caret)
     CommitEdit(Typed);
     if (!Grid.InTrack(FCol, FRow))
         return;
-    UndoCommand(U("拆分本条字幕"));
+    UndoCommand(QStringLiteral("拆分本条字幕"));
     Grid.Split(FCol, FRow, Typed, Caret);
 }
 
@@ -356,7 +352,7 @@ void ManualBilingualSession::Join()
     const int top = Selection.Top;
     if (!Grid.InTrack(FCol, top) || std::min(Selection.Bottom, Grid.TrackCount(FCol)) <= top)
         return;
-    UndoCommand(U("合并所选字幕"));
+    UndoCommand(QStringLiteral("合并所选字幕"));
     Grid.Join(FCol, top, Selection.Bottom);
     Selection.Bottom = top;
 }
@@ -365,7 +361,7 @@ void ManualBilingualSession::Insert()
 {
     if (!InsertEnabled())
         return;
-    UndoCommand(U("插入空行"));
+    UndoCommand(QStringLiteral("插入空行"));
     Grid.Insert(FCol, FRow);
 }
 
@@ -373,7 +369,7 @@ void ManualBilingualSession::Delete()
 {
     if (!DeleteEnabled())
         return;
-    UndoCommand(U("删除本条"));
+    UndoCommand(QStringLiteral("删除本条"));
     const bool last = FRow == Grid.TrackCount(FCol);
     Grid.Delete(FCol, FRow);
     if (last && FRow > 1) {
@@ -457,7 +453,7 @@ void ManualBilingualSession::Redo()
 bool ManualBilingualSession::ConfirmClose() const
 {
     return !CanUndo() || MsgBox(Owner, Caption, MB_OKCANCEL | MB_ICONQUESTION,
-                                U("当前匹配结果尚未保存，确定要退出吗?"), IDYES) != IDCANCEL;
+                                QStringLiteral("当前匹配结果尚未保存，确定要退出吗?"), IDYES) != IDCANCEL;
 }
 
 bool ManualBilingualSession::ConfirmApply() const
@@ -465,7 +461,7 @@ bool ManualBilingualSession::ConfirmApply() const
     const int lost = Grid.LostCount();
     return lost == 0 ||
            MsgBox(Owner, Caption, MB_OKCANCEL | MB_ICONQUESTION,
-                  U("有 %1 条字幕没有对应的时间轴标准字幕，确定后不会写入字幕文件。\r\n确定要继续吗?").arg(lost),
+                  QStringLiteral("有 %1 条字幕没有对应的时间轴标准字幕，确定后不会写入字幕文件。\r\n确定要继续吗?").arg(lost),
                   IDYES) != IDCANCEL;
 }
 
@@ -479,16 +475,16 @@ void Action_ManualBilingulExecute(Editor& Ed, ManualBilingualWindow& Window)
     const TDoubleLanguage dl = GetDoubleLanguageStatus(doc);
     const TDoubleLanguage dld = GetDoubleLanguageStatusD(doc, Ed.Batch());
     if (!dl.IsDoubleLanguage && !dld.IsDoubleLanguage) {
-        MsgBox(owner, hint, MB_ICONINFORMATION, U("当前字幕文件不是双语字幕文件！"));
+        MsgBox(owner, hint, MB_ICONINFORMATION, QStringLiteral("当前字幕文件不是双语字幕文件！"));
         return;
     }
     const bool chineseUp = (dl.IsDoubleLanguage && dl.IsChinese) || (dld.IsDoubleLanguage && dld.IsChinese);
-    const QString up = chineseUp ? U("中文") : U("外文");
-    const QString low = chineseUp ? U("外文") : U("中文");
+    const QString up = chineseUp ? QStringLiteral("中文") : QStringLiteral("外文");
+    const QString low = chineseUp ? QStringLiteral("外文") : QStringLiteral("中文");
     if (MsgBox(owner, hint, MB_OKCANCEL | MB_ICONQUESTION,
-               U("匹配后时间轴将以双语字幕上行显示的语言为准(当前为") + up + U("字幕)\r\n如果要以") + up +
-                   U("字幕时间轴为标准，请按“确定”键\r\n如果要以") + low +
-                   U("字幕时间轴为标准，请按“取消”键退出。交换双语字幕上下位置后再执行本操作。"),
+               QStringLiteral("匹配后时间轴将以双语字幕上行显示的语言为准(当前为") + up + QStringLiteral("字幕)\r\n如果要以") + up +
+                   QStringLiteral("字幕时间轴为标准，请按“确定”键\r\n如果要以") + low +
+                   QStringLiteral("字幕时间轴为标准，请按“取消”键退出。交换双语字幕上下位置后再执行本操作。"),
                IDYES) == IDCANCEL)
         return;
 

@@ -9,17 +9,6 @@
 #include "bilingual/DoubleLanguageStatus.h"
 #include "editor/Editor.h"
 
-ViewState EditorViewState(const Editor& Ed)
-{
-    ViewState state;
-    state.Doc = &Ed.Doc;
-    state.Batch = Ed.Batch();
-    const int current = Ed.Doc.Selection.ItemIndex();
-    if (current >= 0 && current < Ed.Doc.ScriptDialogList().size())
-        state.GridStyle = GetScriptDialogFiled(Ed.Doc.ScriptDialogList().at(current), dfStyle);
-    return state;
-}
-
 void InstallEffectiveStyleServices(Editor& Ed)
 {
     Editor* ed = &Ed;

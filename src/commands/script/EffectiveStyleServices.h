@@ -2,12 +2,9 @@
 // entry carried into SRT text, and the left-aligned layout of dash lines.
 #pragma once
 
-class Editor;
-struct ViewState;
+#include "editor/EditorViewState.h"
 
-// The view state of Ed as the logic sees it without a window: the document,
-// and the current entry's style as the grid's style cell.
-ViewState EditorViewState(const Editor& Ed);
+class Editor;
 
 // Installs EquivalentStyleText and CheckDialog into Ed.ScriptServices.
 void InstallEffectiveStyleServices(Editor& Ed);

@@ -26,10 +26,6 @@ namespace {
 // The batch settings' key, the doubled backslash as stored.
 const QString kBatchKey = QStringLiteral("Software\\Lumetra\\\\DialogsParameter\\Batch");
 
-QString T(const QString& S)
-{
-    return InterfaceText(S);
-}
 
 } // namespace
 
@@ -58,8 +54,8 @@ TBatchEndForm::TBatchEndForm(Editor& Ed, QWidget* Parent)
     RunedRichEdit->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(RunedRichEdit, &QWidget::customContextMenuRequested, this, [this](const QPoint& At) {
         QMenu menu(this);
-        menu.addAction(T(QStringLiteral("复制")), RunedRichEdit, &QTextEdit::copy);
-        menu.addAction(T(QStringLiteral("全选")), RunedRichEdit, &QTextEdit::selectAll);
+        menu.addAction(InterfaceText(QStringLiteral("复制")), RunedRichEdit, &QTextEdit::copy);
+        menu.addAction(InterfaceText(QStringLiteral("全选")), RunedRichEdit, &QTextEdit::selectAll);
         menu.exec(RunedRichEdit->viewport()->mapToGlobal(At));
     });
 
@@ -179,7 +175,7 @@ bool TBatchEndForm::ExportReport(const QString& FileName)
     const QStringList lines = RunedRichEdit->toPlainText().split(u'\n');
     QString error;
     if (!WriteBatchReport(FileName, lines, error)) {
-        MsgBox(this, T(QStringLiteral("导出批量处理报告")), MB_ICONERROR, FileName + QStringLiteral("\n") + error);
+        MsgBox(this, InterfaceText(QStringLiteral("导出批量处理报告")), MB_ICONERROR, FileName + QStringLiteral("\n") + error);
         return false;
     }
     return true;
@@ -187,7 +183,7 @@ bool TBatchEndForm::ExportReport(const QString& FileName)
 
 void TBatchEndForm::reportClick()
 {
-    QFileDialog d(this, T(QStringLiteral("导出批量处理报告")), QString(), T(QStringLiteral("文本文件 (*.txt)")));
+    QFileDialog d(this, InterfaceText(QStringLiteral("导出批量处理报告")), QString(), InterfaceText(QStringLiteral("文本文件 (*.txt)")));
     d.setOption(QFileDialog::DontUseNativeDialog);
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setDefaultSuffix(QStringLiteral("txt"));
@@ -199,8 +195,8 @@ void TBatchEndForm::reportClick()
 BatchLogWindow::BatchLogWindow(Editor& Ed, bool FileRun, QWidget* Parent)
     : form_(new TBatchEndForm(Ed, Parent))
 {
-    form_->setWindowTitle(T(FileRun ? QStringLiteral("执行批量处理文件") : QStringLiteral("执行批量操作")));
-    form_->OKButton->setText(T(QStringLiteral("取消(&C)")));
+    form_->setWindowTitle(InterfaceText(FileRun ? QStringLiteral("执行批量处理文件") : QStringLiteral("执行批量操作")));
+    form_->OKButton->setText(InterfaceText(QStringLiteral("取消(&C)")));
     form_->CanClose = false;
     form_->Res = 2;
     form_->show();
@@ -237,8 +233,8 @@ int BatchLogWindow::RuleCount(const QString& Title) const
 void BatchLogWindow::Finished()
 {
     form_->CanClose = true;
-    form_->OKButton->setText(T(QStringLiteral("确定(&O)")));
-    form_->ReportButton->setText(T(QStringLiteral("导出记录(&E)...")));
+    form_->OKButton->setText(InterfaceText(QStringLiteral("确定(&O)")));
+    form_->ReportButton->setText(InterfaceText(QStringLiteral("导出记录(&E)...")));
     JumpToLastLine(form_->RunedRichEdit);
     // The user reads the log and closes it.
     if (form_->Res == 2) {

@@ -28,10 +28,6 @@
 
 namespace {
 
-QString T(const QString& S)
-{
-    return InterfaceText(S);
-}
 
 QString CodePageName(const QString& Line)
 {
@@ -53,10 +49,25 @@ TBatchForm::TBatchForm(Editor& Ed, const QStringList& CodePageList, QWidget* Par
     , codePages_(CodePageList)
 {
     setObjectName(QStringLiteral("BatchForm"));
-    setWindowTitle(T(QStringLiteral("字幕文件批量转换及操作")));
+    setWindowTitle(InterfaceText(QStringLiteral("字幕文件批量转换及操作")));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setAcceptDrops(true);
 
+    buildSourceGroup();
+    buildTargetGroup();
+    QGroupBox* cmdGroup = buildCommandGroup();
+    QHBoxLayout* bottom = buildButtonRow();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(SourceGroupBox, 1);
+    layout->addWidget(ObjectGroupBox);
+    layout->addWidget(cmdGroup);
+    layout->addLayout(bottom);
+    loadChoices();
+    connectControls();
+}
+
+void TBatchForm::buildSourceGroup()
+{
     // The source list.
     SourceGroupBox = new QGroupBox(this);
     FileNameHintList = new QListWidget(SourceGroupBox);
@@ -64,11 +75,11 @@ TBatchForm::TBatchForm(Editor& Ed, const QStringList& CodePageList, QWidget* Par
     FileNameHintList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     FileNameHintList->setMinimumHeight(140);
     FileNameHintList->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* selectAll = new QAction(T(QStringLiteral("全选")), FileNameHintList);
+    auto* selectAll = new QAction(InterfaceText(QStringLiteral("全选")), FileNameHintList);
     selectAll->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
     selectAll->setShortcutContext(Qt::WidgetShortcut);
     connect(selectAll, &QAction::triggered, FileNameHintList, &QListWidget::selectAll);
-    auto* remove = new QAction(T(QStringLiteral("移除所选")), FileNameHintList);
+    auto* remove = new QAction(InterfaceText(QStringLiteral("移除所选")), FileNameHintList);
     remove->setShortcut(QKeySequence(Qt::Key_Delete));
     remove->setShortcutContext(Qt::WidgetShortcut);
     connect(remove, &QAction::triggered, this, &TBatchForm::RemoveSelected);
@@ -77,7 +88,7 @@ TBatchForm::TBatchForm(Editor& Ed, const QStringList& CodePageList, QWidget* Par
     CurrentFileButton = new QPushButton(FileNameHintList);
     FileNameHintList->installEventFilter(this);
     CurrentFileButton->setObjectName(QStringLiteral("CurrentFileButton"));
-    CurrentFileButton->setText(T(QStringLiteral("请将需批量处理的文件拖入本源文件列表框\n(当前可对正在编辑的字幕文件进行批量操作)")));
+    CurrentFileButton->setText(InterfaceText(QStringLiteral("请将需批量处理的文件拖入本源文件列表框\n(当前可对正在编辑的字幕文件进行批量操作)")));
     connect(CurrentFileButton, &QPushButton::clicked, this, &TBatchForm::openClick);
     OpenButton = new QPushButton(QStringLiteral("添加源文件(&O)"), SourceGroupBox);
     OpenButton->setObjectName(QStringLiteral("OpenButton"));
@@ -89,7 +100,7 @@ TBatchForm::TBatchForm(Editor& Ed, const QStringList& CodePageList, QWidget* Par
     connect(ClearButton, &QPushButton::clicked, this, &TBatchForm::RemoveSelected);
     SourceCodePageComboBox = new QComboBox(SourceGroupBox);
     SourceCodePageComboBox->setObjectName(QStringLiteral("SourceCodePageComboBox"));
-    SourceCodePageComboBox->addItem(T(QStringLiteral("自动识别")));
+    SourceCodePageComboBox->addItem(InterfaceText(QStringLiteral("自动识别")));
     for (const QString& line : codePages_)
         SourceCodePageComboBox->addItem(CodePageName(line));
     SourceCodePageComboBox->setCurrentIndex(0);
@@ -102,7 +113,10 @@ TBatchForm::TBatchForm(Editor& Ed, const QStringList& CodePageList, QWidget* Par
     auto* sourceLayout = new QVBoxLayout(SourceGroupBox);
     sourceLayout->addWidget(FileNameHintList, 1);
     sourceLayout->addLayout(sourceButtons);
+}
 
+void TBatchForm::buildTargetGroup()
+{
     // The targets.
     ObjectGroupBox = new QGroupBox(QStringLiteral(" 批量处理"), this);
     ObjectGroupBox->setObjectName(QStringLiteral("ObjectGroupBox"));
@@ -156,7 +170,10 @@ TBatchForm::TBatchForm(Editor& Ed, const QStringList& CodePageList, QWidget* Par
     grid->addWidget(EncodingComboBox, 3, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("ANSI 代码页: "), ObjectGroupBox), 3, 3);
     grid->addWidget(ObjectCodePageComboBox, 3, 4);
+}
 
+QGroupBox* TBatchForm::buildCommandGroup()
+{
     // The command list.
     auto* cmdGroup = new QGroupBox(QStringLiteral(" 批量操作 "), this);
     AnnexCheckBox = new QCheckBox(QStringLiteral("添加附件"), cmdGroup);
@@ -173,7 +190,11 @@ TBatchForm::TBatchForm(Editor& Ed, const QStringList& CodePageList, QWidget* Par
     cmdLayout->addStretch();
     cmdLayout->addWidget(CmdCheckBox);
     cmdLayout->addWidget(CmdButton);
+    return cmdGroup;
+}
 
+QHBoxLayout* TBatchForm::buildButtonRow()
+{
     OkButton = new QPushButton(QStringLiteral("执行(&O)"), this);
     OkButton->setObjectName(QStringLiteral("OkButton"));
     CancelButton = new QPushButton(QStringLiteral("关闭(&C)"), this);
@@ -184,13 +205,11 @@ TBatchForm::TBatchForm(Editor& Ed, const QStringList& CodePageList, QWidget* Par
     bottom->addSpacing(10);
     bottom->addWidget(CancelButton);
     bottom->addStretch();
+    return bottom;
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(SourceGroupBox, 1);
-    layout->addWidget(ObjectGroupBox);
-    layout->addWidget(cmdGroup);
-    layout->addLayout(bottom);
-
+void TBatchForm::loadChoices()
+{
     // The stored choices.
     CmdActionList = RegReadStr(Key, QStringLiteral("CmdList"), QString()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     SourcePathCheckBox->setChecked(RegReadBool(Key, QStringLiteral("SameFolder"), false));
@@ -214,7 +233,10 @@ TBatchForm::TBatchForm(Editor& Ed, const QStringList& CodePageList, QWidget* Par
     const Action* annex = ed_.Actions.Find(ActionId::Action_Annex);
     BatchAnnexButton->setEnabled(annex && annex->Bound());
     ManualSel = TypeComboBox->currentIndex();
+}
 
+void TBatchForm::connectControls()
+{
     connect(SaveAdvDirectoryEdit, &QLineEdit::textChanged, this,
             [this](const QString& Text) { SavePath = AddBackslash(Text.trimmed()); });
     connect(SourcePathCheckBox, &QCheckBox::toggled, this, [this](bool On) { SaveAdvDirectoryEdit->setVisible(!On); });
@@ -286,8 +308,8 @@ void TBatchForm::RemoveSelected()
 void TBatchForm::openClick()
 {
     OpenDialogQuery query;
-    query.Title = T(QStringLiteral("请选择需要处理的字幕文件(可多选)"));
-    query.Filter = T(QStringLiteral("字幕文件|*.srt;*.ssa;*.ass;*.lrc|SRT 字幕文件|*.srt|SSA 字幕文件|*.ssa|"
+    query.Title = InterfaceText(QStringLiteral("请选择需要处理的字幕文件(可多选)"));
+    query.Filter = InterfaceText(QStringLiteral("字幕文件|*.srt;*.ssa;*.ass;*.lrc|SRT 字幕文件|*.srt|SSA 字幕文件|*.ssa|"
                                     "ASS 字幕文件|*.ass|LRC 歌词文件|*.lrc|所有文件|*.*"));
     query.Mode = OpenDialogMode::MultiFile;
     if (ed_.Files().OpenDialogExecute(query))
@@ -299,7 +321,7 @@ void TBatchForm::listChanged()
     const int count = FileNameHintList->count();
     CurrentFileButton->setVisible(count == 0);
     ObjectGroupBox->setVisible(count > 0);
-    SourceGroupBox->setTitle(T(count > 0 ? QStringLiteral(" 源文件(共") + QString::number(count) + QStringLiteral("个) ")
+    SourceGroupBox->setTitle(InterfaceText(count > 0 ? QStringLiteral(" 源文件(共") + QString::number(count) + QStringLiteral("个) ")
                                          : QStringLiteral(" 源文件 ")));
     updateOkButton();
 }

@@ -15,6 +15,7 @@ class Editor;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -75,6 +76,12 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    void buildSourceGroup();
+    void buildTargetGroup();
+    QGroupBox* buildCommandGroup();
+    QHBoxLayout* buildButtonRow();
+    void loadChoices();
+    void connectControls();
     void openClick();
     void listChanged();
     void updateOkButton();

@@ -26,10 +26,6 @@
 
 namespace {
 
-QString U(const char* S)
-{
-    return QString::fromUtf8(S);
-}
 
 void SetTexts(QAction* A, const QString& Caption, const QString& Hint)
 {
@@ -67,11 +63,35 @@ TManualBilingualForm::TManualBilingualForm(ManualBilingualSession& Session, QWid
     resize(880, 550);
     new ClientAreaDrag(this);
 
+    buildActions();
+    buildToolBar();
+    buildGrid();
+    OKButton = new QPushButton(QStringLiteral("确定(&O)"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setAutoDefault(false);
+    CancelButton = new QPushButton(QStringLiteral("取消(&C)"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    CancelButton->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OKButton);
+    buttons->addSpacing(10);
+    buttons->addWidget(CancelButton);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(AdvToolBar1);
+    layout->addWidget(TextAdvStringGrid, 1);
+    layout->addLayout(buttons);
+    connectControls();
+}
+
+void TManualBilingualForm::buildActions()
+{
     auto action = [this](QAction*& A, const char* Name, const char* Caption, const char* Hint,
                          QKeySequence Keys = {}) {
         A = new QAction(this);
         A->setObjectName(QLatin1String(Name));
-        SetTexts(A, U(Caption), U(Hint));
+        SetTexts(A, QString::fromUtf8(Caption), QString::fromUtf8(Hint));
         A->setShortcut(Keys);
         A->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(A);
@@ -90,7 +110,10 @@ TManualBilingualForm::TManualBilingualForm(ManualBilingualSession& Session, QWid
     connect(Action_Insert, &QAction::triggered, this, &TManualBilingualForm::Action_InsertExecute);
     connect(Action_Delete, &QAction::triggered, this, &TManualBilingualForm::Action_DeleteExecute);
     connect(Action_Find, &QAction::triggered, this, &TManualBilingualForm::Action_FindExecute);
+}
 
+void TManualBilingualForm::buildToolBar()
+{
     AdvToolBar1 = new QToolBar(this);
     AdvToolBar1->setObjectName(QStringLiteral("AdvToolBar1"));
     AdvToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -118,17 +141,20 @@ TManualBilingualForm::TManualBilingualForm(ManualBilingualSession& Session, QWid
     FindEdit->setObjectName(QStringLiteral("FindEdit"));
     FindEdit->setMaximumWidth(120);
     AdvToolBar1->addWidget(FindEdit);
-    CaseCheckBox = new QCheckBox(U("区分大小写"), this);
+    CaseCheckBox = new QCheckBox(QStringLiteral("区分大小写"), this);
     CaseCheckBox->setObjectName(QStringLiteral("CaseCheckBox"));
     AdvToolBar1->addWidget(CaseCheckBox);
-    WholeCheckBox = new QCheckBox(U("全字匹配"), this);
+    WholeCheckBox = new QCheckBox(QStringLiteral("全字匹配"), this);
     WholeCheckBox->setObjectName(QStringLiteral("WholeCheckBox"));
     AdvToolBar1->addWidget(WholeCheckBox);
+}
 
+void TManualBilingualForm::buildGrid()
+{
     TextAdvStringGrid = new QTableWidget(this);
     TextAdvStringGrid->setObjectName(QStringLiteral("TextAdvStringGrid"));
     TextAdvStringGrid->setColumnCount(3);
-    TextAdvStringGrid->setHorizontalHeaderLabels({U("序号"), U("时间轴标准提供字幕"), U("被校准的字幕(请与左表逐条匹配)")});
+    TextAdvStringGrid->setHorizontalHeaderLabels({QStringLiteral("序号"), QStringLiteral("时间轴标准提供字幕"), QStringLiteral("被校准的字幕(请与左表逐条匹配)")});
     TextAdvStringGrid->verticalHeader()->hide();
     TextAdvStringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TextAdvStringGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -156,24 +182,10 @@ TManualBilingualForm::TManualBilingualForm(ManualBilingualSession& Session, QWid
         if (session_.FCol != 0)
             EditAdvPopupMenu->popup(TextAdvStringGrid->viewport()->mapToGlobal(P));
     });
+}
 
-    OKButton = new QPushButton(U("确定(&O)"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setAutoDefault(false);
-    CancelButton = new QPushButton(U("取消(&C)"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    CancelButton->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKButton);
-    buttons->addSpacing(10);
-    buttons->addWidget(CancelButton);
-    buttons->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(AdvToolBar1);
-    layout->addWidget(TextAdvStringGrid, 1);
-    layout->addLayout(buttons);
-
+void TManualBilingualForm::connectControls()
+{
     connect(OKButton, &QPushButton::clicked, this, [this] {
         TextEditExit();
         if (session_.ConfirmApply())
@@ -245,28 +257,28 @@ void TManualBilingualForm::UpdateActions()
     Action_Insert->setEnabled(session_.InsertEnabled());
     Action_Delete->setEnabled(session_.DeleteEnabled());
     Action_Join->setEnabled(session_.JoinEnabled());
-    TextAdvStringGrid->setToolTip(session_.ExcludeEnabled() && !editing ? InterfaceText(U("双击编辑本条字幕"))
+    TextAdvStringGrid->setToolTip(session_.ExcludeEnabled() && !editing ? InterfaceText(QStringLiteral("双击编辑本条字幕"))
                                                                          : QString());
     if (session_.CanUndo())
-        SetTexts(Action_Undo, U("撤销(&U)") + session_.UndoTitle(), U("撤销 ") + session_.UndoTitle());
+        SetTexts(Action_Undo, QStringLiteral("撤销(&U)") + session_.UndoTitle(), QStringLiteral("撤销 ") + session_.UndoTitle());
     else
-        SetTexts(Action_Undo, U("无法撤销"), U("无法撤销"));
+        SetTexts(Action_Undo, QStringLiteral("无法撤销"), QStringLiteral("无法撤销"));
     Action_Undo->setEnabled(session_.CanUndo());
     if (session_.CanRedo())
-        SetTexts(Action_Redo, U("重复(&R)") + session_.RedoTitle(), U("重复 ") + session_.RedoTitle());
+        SetTexts(Action_Redo, QStringLiteral("重复(&R)") + session_.RedoTitle(), QStringLiteral("重复 ") + session_.RedoTitle());
     else
-        SetTexts(Action_Redo, U("无法重复"), U("无法重复"));
+        SetTexts(Action_Redo, QStringLiteral("无法重复"), QStringLiteral("无法重复"));
     Action_Redo->setEnabled(session_.CanRedo());
 }
 
 void TManualBilingualForm::SetEditing(bool On)
 {
     if (On) {
-        SetTexts(Action_Exclude, U("拆分本条字幕"), U("从光标处拆分本条字幕"));
-        SetTexts(Action_Delete, U("删除所选字符"), U("删除所选字符"));
+        SetTexts(Action_Exclude, QStringLiteral("拆分本条字幕"), QStringLiteral("从光标处拆分本条字幕"));
+        SetTexts(Action_Delete, QStringLiteral("删除所选字符"), QStringLiteral("删除所选字符"));
     } else {
-        SetTexts(Action_Exclude, U("编辑本条字幕"), U("编辑本条字幕"));
-        SetTexts(Action_Delete, U("删除本条(&D)"), U("删除本条"));
+        SetTexts(Action_Exclude, QStringLiteral("编辑本条字幕"), QStringLiteral("编辑本条字幕"));
+        SetTexts(Action_Delete, QStringLiteral("删除本条(&D)"), QStringLiteral("删除本条"));
     }
     // While the editor shows, its keys (Del, Ins, Ctrl+Z ...) are its own.
     const struct {

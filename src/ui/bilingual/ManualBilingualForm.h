@@ -57,6 +57,10 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    void buildActions();
+    void buildToolBar();
+    void buildGrid();
+    void connectControls();
     // The grid, its selection and the actions from the session.
     void ShowSession();
     void UpdateActions();

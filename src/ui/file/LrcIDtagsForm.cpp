@@ -13,10 +13,6 @@
 
 namespace {
 
-QString U(const char* S)
-{
-    return QString::fromUtf8(S);
-}
 
 } // namespace
 
@@ -25,7 +21,7 @@ TLrcIDtagsForm::TLrcIDtagsForm(QWidget* Parent)
     : DialogForm(Parent, true)
 {
     setObjectName(QStringLiteral("LrcIDtagsForm"));
-    setWindowTitle(U("LRC 标识标签"));
+    setWindowTitle(QStringLiteral("LRC 标识标签"));
 
     struct Field {
         QLineEdit** Edit;
@@ -41,7 +37,7 @@ TLrcIDtagsForm::TLrcIDtagsForm(QWidget* Parent)
                               {&genreEdit, "genreEdit", "音乐风格："},
                               {&dateEdit, "dateEdit", "发行日期："}};
     auto group = [this](const char* Title, const char* Name, const Field* Fields, int Count) {
-        auto* box = new QGroupBox(U(Title), this);
+        auto* box = new QGroupBox(QString::fromUtf8(Title), this);
         box->setObjectName(QLatin1String(Name));
         auto* form = new QFormLayout(box);
         for (int i = 0; i < Count; ++i) {
@@ -49,7 +45,7 @@ TLrcIDtagsForm::TLrcIDtagsForm(QWidget* Parent)
             edit->setObjectName(QLatin1String(Fields[i].Name));
             edit->setMinimumWidth(200);
             *Fields[i].Edit = edit;
-            form->addRow(U(Fields[i].Label), edit);
+            form->addRow(QString::fromUtf8(Fields[i].Label), edit);
         }
         return box;
     };
@@ -57,10 +53,10 @@ TLrcIDtagsForm::TLrcIDtagsForm(QWidget* Parent)
     QGroupBox* extendedBox = group(" 扩展标识 ", "ExtendedGroupBox", extended, 3);
     edits_ = {arEdit, tiEdit, alEdit, byEdit, offsetEdit, lengthEdit, genreEdit, dateEdit};
 
-    auto* selfBox = new QGroupBox(U(" 自定义标识 "), this);
+    auto* selfBox = new QGroupBox(QStringLiteral(" 自定义标识 "), this);
     selfBox->setObjectName(QStringLiteral("SelfGroupBox"));
     auto* selfLayout = new QVBoxLayout(selfBox);
-    auto* format = new QLabel(U("填写格式：[标识名:标识内容]"), selfBox);
+    auto* format = new QLabel(QStringLiteral("填写格式：[标识名:标识内容]"), selfBox);
     format->setObjectName(QStringLiteral("FormatPanel"));
     SelfIDtagsRichEdit = new QPlainTextEdit(selfBox);
     SelfIDtagsRichEdit->setObjectName(QStringLiteral("SelfIDtagsRichEdit"));
@@ -69,7 +65,7 @@ TLrcIDtagsForm::TLrcIDtagsForm(QWidget* Parent)
     selfLayout->addWidget(format);
     selfLayout->addWidget(SelfIDtagsRichEdit);
 
-    makeOkCancel(OKButton, CancelButton, U("确定(&O)"), U("取消(&C)"));
+    makeOkCancel(OKButton, CancelButton, QStringLiteral("确定(&O)"), QStringLiteral("取消(&C)"));
 
     auto* right = new QVBoxLayout;
     right->addWidget(extendedBox);
@@ -87,7 +83,11 @@ TLrcIDtagsForm::TLrcIDtagsForm(QWidget* Parent)
     layout->addLayout(buttons);
     // A fixed dialog border.
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    connectControls();
+}
 
+void TLrcIDtagsForm::connectControls()
+{
     for (QLineEdit* e : edits_)
         connect(e, &QLineEdit::textChanged, OKButton, [this] { OKButton->setEnabled(true); });
     connect(SelfIDtagsRichEdit, &QPlainTextEdit::textChanged, OKButton, [this] { OKButton->setEnabled(true); });

@@ -41,6 +41,7 @@ protected:
     void showEvent(QShowEvent* Event) override;
 
 private:
+    void connectControls();
     // The edits in the order of LrcStandardTagNames.
     std::array<QLineEdit*, kLrcStandardTagCount> edits_;
 };

@@ -23,14 +23,10 @@ namespace {
 
 const QString kRepFilter = QStringLiteral("替换表(*.rep);;所有文件(*)");
 
-QString T(const char* Text)
-{
-    return InterfaceText(QString::fromUtf8(Text));
-}
 
 QPushButton* Button(QWidget* Parent, const char* Name, const char* Caption)
 {
-    auto* b = new QPushButton(T(Caption), Parent);
+    auto* b = new QPushButton(InterfaceText(QString::fromUtf8(Caption)), Parent);
     b->setObjectName(QLatin1String(Name));
     return b;
 }
@@ -43,7 +39,7 @@ TBatchReplaceForm::TBatchReplaceForm(BatchReplaceDialogState& State, QWidget* Pa
     , state_(State)
 {
     setObjectName(QStringLiteral("BatchReplaceForm"));
-    setWindowTitle(T("批量替换"));
+    setWindowTitle(InterfaceText(QStringLiteral("批量替换")));
 
     RePlaceAdvStringGrid = new QTableWidget(0, 3, this);
     RePlaceAdvStringGrid->setObjectName(QStringLiteral("RePlaceAdvStringGrid"));
@@ -56,7 +52,7 @@ TBatchReplaceForm::TBatchReplaceForm(BatchReplaceDialogState& State, QWidget* Pa
     RegularButton = new QToolButton(RePlaceAdvStringGrid->viewport());
     RegularButton->setObjectName(QStringLiteral("RegularButton"));
     RegularButton->setText(QStringLiteral("(a)+"));
-    RegularButton->setToolTip(T("打开表达式生成器"));
+    RegularButton->setToolTip(InterfaceText(QStringLiteral("打开表达式生成器")));
     RegularButton->hide();
 
     EnableAllButton = Button(this, "EnableAllButton", "全部启用");
@@ -69,27 +65,15 @@ TBatchReplaceForm::TBatchReplaceForm(BatchReplaceDialogState& State, QWidget* Pa
     left->addWidget(RePlaceAdvStringGrid, 1);
     left->addLayout(below);
 
-    auto* editGroup = new QGroupBox(T(" 替换列表编辑 "), this);
-    AppendButton = Button(editGroup, "AppendButton", "追加行(&A)");
-    DeleteButton = Button(editGroup, "DeleteButton", "删除行(&D)");
-    SwapButton = Button(editGroup, "SwapButton", "交换列(&W)");
-    UpButton = Button(editGroup, "UpButton", "上　移(&U)");
-    DownButton = Button(editGroup, "DownButton", "下　移(&N)");
-    ImportButton = Button(editGroup, "ImportButton", "导入(&I)");
-    ImportButton->setToolTip(T("从文件导入到当前替换列表"));
-    ExportButton = Button(editGroup, "ExportButton", "导出(&O)");
-    ExportButton->setToolTip(T("将当前替换列表导出到文件"));
-    auto* editLayout = new QVBoxLayout(editGroup);
-    for (QPushButton* b : {AppendButton, DeleteButton, SwapButton, UpButton, DownButton, ImportButton, ExportButton})
-        editLayout->addWidget(b);
+    QGroupBox* editGroup = buildEditGroup();
 
-    IgnoreCaseCheckBox = new QCheckBox(T("区分大小写"), this);
+    IgnoreCaseCheckBox = new QCheckBox(InterfaceText(QStringLiteral("区分大小写")), this);
     IgnoreCaseCheckBox->setObjectName(QStringLiteral("IgnoreCaseCheckBox"));
-    RegularCheckBox = new QCheckBox(T("正则表达式"), this);
+    RegularCheckBox = new QCheckBox(InterfaceText(QStringLiteral("正则表达式")), this);
     RegularCheckBox->setObjectName(QStringLiteral("RegularCheckBox"));
-    OnlySelCheckBox = new QCheckBox(T("仅在所选行　查找/替换"), this);
+    OnlySelCheckBox = new QCheckBox(InterfaceText(QStringLiteral("仅在所选行　查找/替换")), this);
     OnlySelCheckBox->setObjectName(QStringLiteral("OnlySelCheckBox"));
-    ScriptCmdCheckBox = new QCheckBox(T("风格覆盖代码"), this);
+    ScriptCmdCheckBox = new QCheckBox(InterfaceText(QStringLiteral("风格覆盖代码")), this);
     ScriptCmdCheckBox->setObjectName(QStringLiteral("ScriptCmdCheckBox"));
     ReplaceButton = Button(this, "ReplaceButton", "替换(&R)");
     CloseButton = Button(this, "CloseButton", "关闭(&C)");
@@ -115,7 +99,29 @@ TBatchReplaceForm::TBatchReplaceForm(BatchReplaceDialogState& State, QWidget* Pa
     widths_ = State.List.ColumnWidths;
     fillGrid(State.List);
     RePlaceListChanged = false;
+    connectControls();
+}
 
+QGroupBox* TBatchReplaceForm::buildEditGroup()
+{
+    auto* editGroup = new QGroupBox(InterfaceText(QStringLiteral(" 替换列表编辑 ")), this);
+    AppendButton = Button(editGroup, "AppendButton", "追加行(&A)");
+    DeleteButton = Button(editGroup, "DeleteButton", "删除行(&D)");
+    SwapButton = Button(editGroup, "SwapButton", "交换列(&W)");
+    UpButton = Button(editGroup, "UpButton", "上　移(&U)");
+    DownButton = Button(editGroup, "DownButton", "下　移(&N)");
+    ImportButton = Button(editGroup, "ImportButton", "导入(&I)");
+    ImportButton->setToolTip(InterfaceText(QStringLiteral("从文件导入到当前替换列表")));
+    ExportButton = Button(editGroup, "ExportButton", "导出(&O)");
+    ExportButton->setToolTip(InterfaceText(QStringLiteral("将当前替换列表导出到文件")));
+    auto* editLayout = new QVBoxLayout(editGroup);
+    for (QPushButton* b : {AppendButton, DeleteButton, SwapButton, UpButton, DownButton, ImportButton, ExportButton})
+        editLayout->addWidget(b);
+    return editGroup;
+}
+
+void TBatchReplaceForm::connectControls()
+{
     connect(AppendButton, &QPushButton::clicked, this, &TBatchReplaceForm::AppendRow);
     connect(DeleteButton, &QPushButton::clicked, this, &TBatchReplaceForm::DeleteRow);
     connect(SwapButton, &QPushButton::clicked, this, &TBatchReplaceForm::SwapColumns);
@@ -247,7 +253,7 @@ bool TBatchReplaceForm::LoadReplaceFile(const QString& FileName)
     case ReplaceFileRead::Missing:
         return false;
     case ReplaceFileRead::NotAList:
-        MsgBox(this, T("警告"), MB_ICONWARNING, NotAReplaceListMessage(FileName), IDYES);
+        MsgBox(this, InterfaceText(QStringLiteral("警告")), MB_ICONWARNING, NotAReplaceListMessage(FileName), IDYES);
         return false;
     case ReplaceFileRead::Loaded:
         break;
@@ -435,7 +441,7 @@ void TBatchReplaceForm::done(int Result)
     if (picker_)
         picker_->close();
     if (Res != 1 && RePlaceListChanged &&
-        MsgBox(this, T("批量替换"), MB_YESNO | MB_ICONINFORMATION, T("替换列表已被改变，要保存吗?"), IDYES) == IDYES)
+        MsgBox(this, InterfaceText(QStringLiteral("批量替换")), MB_YESNO | MB_ICONINFORMATION, InterfaceText(QStringLiteral("替换列表已被改变，要保存吗?")), IDYES) == IDYES)
         SaveReplaceFile(state_.ReplaceFileName);
     state_.CaseSensitive = IgnoreCaseCheckBox->isChecked();
     state_.Regular = RegularCheckBox->isChecked();

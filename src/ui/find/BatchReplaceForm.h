@@ -16,6 +16,7 @@
 
 struct BatchReplaceDialogState;
 class QCheckBox;
+class QGroupBox;
 class QPushButton;
 class QTableWidget;
 class QToolButton;
@@ -72,6 +73,8 @@ protected:
     void showEvent(QShowEvent* Event) override;
 
 private:
+    QGroupBox* buildEditGroup();
+    void connectControls();
     void fillGrid(const ReplaceList& List);
     void setRow(int Row, const ReplaceRule& Rule);
     ReplaceRule rowRule(int Row) const;

@@ -32,10 +32,6 @@ const QString kFindNext = QStringLiteral("Action_FindNext");
 const QString kFindInSelected = QStringLiteral("Action_FindInSelected");
 const QString kViewScriptCmd = QStringLiteral("Action_ViewScriptCmd");
 
-QString T(const char* Text)
-{
-    return InterfaceText(QString::fromUtf8(Text));
-}
 
 // The hourglass for the length of a step.
 class WaitCursor {
@@ -59,7 +55,7 @@ QPushButton* PickerButton(QWidget* Parent, const char* Name)
 {
     auto* b = new QPushButton(QStringLiteral("(a)+"), Parent);
     b->setObjectName(QString::fromLatin1(Name));
-    b->setToolTip(T("打开表达式生成器"));
+    b->setToolTip(InterfaceText(QStringLiteral("打开表达式生成器")));
     b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("(a)+")) + 16);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
@@ -86,7 +82,7 @@ TFindDialogBoxForm::TFindDialogBoxForm(Editor& Ed, QWidget* Parent)
 {
     setObjectName(QStringLiteral("FindDialogBoxForm"));
     setModal(false);
-    setWindowTitle(T("查找"));
+    setWindowTitle(InterfaceText(QStringLiteral("查找")));
     createControls();
     arrangeControls();
     loadStoredOptions();
@@ -115,41 +111,41 @@ TFindDialogBoxForm::TFindDialogBoxForm(Editor& Ed, QWidget* Parent)
 
 void TFindDialogBoxForm::createControls()
 {
-    FindLabel = new QLabel(T("查找内容:"), this);
+    FindLabel = new QLabel(InterfaceText(QStringLiteral("查找内容:")), this);
     FindLabel->setObjectName(QStringLiteral("FindLabel"));
     FindComboBox = HistoryBox(this, "FindComboBox");
     RegFromButton = PickerButton(this, "RegFromButton");
     ReplacePanel = new QWidget(this);
     ReplacePanel->setObjectName(QStringLiteral("ReplacePanel"));
-    ReplaceLabel = new QLabel(T("替换为:\u3000"), ReplacePanel);
+    ReplaceLabel = new QLabel(InterfaceText(QStringLiteral("替换为:\u3000")), ReplacePanel);
     ReplaceLabel->setObjectName(QStringLiteral("ReplaceLabel"));
     ReplaceComboBox = HistoryBox(ReplacePanel, "ReplaceComboBox");
     RegToButton = PickerButton(ReplacePanel, "RegToButton");
-    CaseCheckBox = new QCheckBox(T("区分大小写"), this);
+    CaseCheckBox = new QCheckBox(InterfaceText(QStringLiteral("区分大小写")), this);
     CaseCheckBox->setObjectName(QStringLiteral("CaseCheckBox"));
-    RegularCheckBox = new QCheckBox(T("正则表达式"), this);
+    RegularCheckBox = new QCheckBox(InterfaceText(QStringLiteral("正则表达式")), this);
     RegularCheckBox->setObjectName(QStringLiteral("RegularCheckBox"));
-    SelectCheckBox = new QCheckBox(T("仅在所选行\u3000查找/替换"), this);
+    SelectCheckBox = new QCheckBox(InterfaceText(QStringLiteral("仅在所选行\u3000查找/替换")), this);
     SelectCheckBox->setObjectName(QStringLiteral("SelectCheckBox"));
-    ScriptCmdCheckBox = new QCheckBox(T("风格覆盖代码"), this);
+    ScriptCmdCheckBox = new QCheckBox(InterfaceText(QStringLiteral("风格覆盖代码")), this);
     ScriptCmdCheckBox->setObjectName(QStringLiteral("ScriptCmdCheckBox"));
-    FxGroupBox = new QGroupBox(T(" 方向 "), this);
+    FxGroupBox = new QGroupBox(InterfaceText(QStringLiteral(" 方向 ")), this);
     FxGroupBox->setObjectName(QStringLiteral("FxGroupBox"));
-    UpRadioButton = new QRadioButton(T("向上"), FxGroupBox);
+    UpRadioButton = new QRadioButton(InterfaceText(QStringLiteral("向上")), FxGroupBox);
     UpRadioButton->setObjectName(QStringLiteral("UpRadioButton"));
-    DownRadioButton = new QRadioButton(T("向下"), FxGroupBox);
+    DownRadioButton = new QRadioButton(InterfaceText(QStringLiteral("向下")), FxGroupBox);
     DownRadioButton->setObjectName(QStringLiteral("DownRadioButton"));
     DownRadioButton->setChecked(true);
-    RadioButtonAll = new QRadioButton(T("全文"), FxGroupBox);
+    RadioButtonAll = new QRadioButton(InterfaceText(QStringLiteral("全文")), FxGroupBox);
     RadioButtonAll->setObjectName(QStringLiteral("RadioButtonAll"));
     FindButton = new QPushButton(this);
     FindButton->setObjectName(QStringLiteral("FindButton"));
     FindButton->setDefault(true);
-    ReplaceButton = new QPushButton(T("替换(&R)"), this);
+    ReplaceButton = new QPushButton(InterfaceText(QStringLiteral("替换(&R)")), this);
     ReplaceButton->setObjectName(QStringLiteral("ReplaceButton"));
-    ReplaceAllButton = new QPushButton(T("全部替换(&A)"), this);
+    ReplaceAllButton = new QPushButton(InterfaceText(QStringLiteral("全部替换(&A)")), this);
     ReplaceAllButton->setObjectName(QStringLiteral("ReplaceAllButton"));
-    CancelButton = new QPushButton(T("取消"), this);
+    CancelButton = new QPushButton(InterfaceText(QStringLiteral("取消")), this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
 }
 
@@ -301,7 +297,7 @@ void TFindDialogBoxForm::layOut(bool Find, const QString& EditorSelection)
     RadioButtonAll->setEnabled(Find);
     RegFromButton->setVisible(RegularCheckBox->isChecked());
     RegToButton->setVisible(RegularCheckBox->isChecked());
-    setWindowTitle(T(Find ? "查找" : "替换"));
+    setWindowTitle(InterfaceText(QString::fromUtf8(Find ? "查找" : "替换")));
     pushToEngine();
     if (Find)
         ed_->Find.OpenForFind(EditorSelection);

@@ -52,6 +52,23 @@ TDVTimeForm::TDVTimeForm(Editor& Ed, PlayTab* Player, QWidget* Parent)
     resize(640, 560);
     params_.Load();
 
+    buildFilesGroup();
+    QGroupBox* clock = buildClockGroup();
+    QGroupBox* output = buildOutputGroup();
+    QHBoxLayout* buttons = buildButtonRow();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(FilesGroupBox, 1);
+    layout->addWidget(clock);
+    layout->addWidget(output);
+    layout->addLayout(buttons);
+    loadChoices();
+    connectControls();
+    TypeComboBoxChange();
+    DVListBoxClick();
+}
+
+void TDVTimeForm::buildFilesGroup()
+{
     // The list of videos.
     FilesGroupBox = new QGroupBox(QStringLiteral(" DV视频文件列表 "), this);
     FilesGroupBox->setObjectName(QStringLiteral("FilesGroupBox"));
@@ -96,7 +113,10 @@ TDVTimeForm::TDVTimeForm(Editor& Ed, PlayTab* Player, QWidget* Parent)
     filesLayout->addWidget(DVListBox, 1);
     filesLayout->addWidget(listButtons_);
     filesLayout->addLayout(progressRow);
+}
 
+QGroupBox* TDVTimeForm::buildClockGroup()
+{
     // How the clock reads.
     auto* clock = new QGroupBox(this);
     auto* clockLayout = new QGridLayout(clock);
@@ -130,7 +150,11 @@ TDVTimeForm::TDVTimeForm(Editor& Ed, PlayTab* Player, QWidget* Parent)
     correction->addWidget(MaskEdit2);
     correction->addStretch();
     clockLayout->addLayout(correction, 1, 0, 1, 5);
+    return clock;
+}
 
+QGroupBox* TDVTimeForm::buildOutputGroup()
+{
     // Where and how the files are written.
     auto* output = new QGroupBox(QStringLiteral(" 时间码字幕文件 "), this);
     auto* outLayout = new QGridLayout(output);
@@ -162,7 +186,11 @@ TDVTimeForm::TDVTimeForm(Editor& Ed, PlayTab* Player, QWidget* Parent)
     outLayout->addWidget(WriteCheckBox, 1, 2, 1, 3);
     outLayout->addWidget(ApplyCmdCheckBox, 2, 0, 1, 2);
     outLayout->addWidget(ApplyStyleCheckBox, 2, 2, 1, 3);
+    return output;
+}
 
+QHBoxLayout* TDVTimeForm::buildButtonRow()
+{
     OKButton = new QPushButton(QStringLiteral("生成时间字幕文件(&O)"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     CancelButton = new QPushButton(QStringLiteral("取消(&C)"), this);
@@ -175,13 +203,11 @@ TDVTimeForm::TDVTimeForm(Editor& Ed, PlayTab* Player, QWidget* Parent)
     buttons->addWidget(OKButton);
     buttons->addWidget(CancelButton);
     buttons->addWidget(CloseButton);
+    return buttons;
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(FilesGroupBox, 1);
-    layout->addWidget(clock);
-    layout->addWidget(output);
-    layout->addLayout(buttons);
-
+void TDVTimeForm::loadChoices()
+{
     // The stored choices.
     QStringList exts = ed_.Settings.MediaFileExts.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     std::sort(exts.begin(), exts.end());
@@ -196,7 +222,10 @@ TDVTimeForm::TDVTimeForm(Editor& Ed, PlayTab* Player, QWidget* Parent)
     ApplyStyleCheckBox->setChecked(params_.ApplyStyle);
     TypeComboBox->setCurrentIndex(params_.Type);
     EncodeComboBox->setCurrentIndex(qBound(0, ed_.Settings.DefaultEncodeIndex, 4));
+}
 
+void TDVTimeForm::connectControls()
+{
     ChooseFolder = [this](const QString& Title) {
         return QFileDialog::getExistingDirectory(this, Title, PathAdvDirectoryEdit->text());
     };
@@ -216,8 +245,6 @@ TDVTimeForm::TDVTimeForm(Editor& Ed, PlayTab* Player, QWidget* Parent)
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { cancelState_ = true; });
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
-    TypeComboBoxChange();
-    DVListBoxClick();
 }
 
 TDVTimeForm::~TDVTimeForm()

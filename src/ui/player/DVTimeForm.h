@@ -13,6 +13,7 @@ class PlayTab;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -68,6 +69,12 @@ protected:
     void dropEvent(QDropEvent* Event) override;
 
 private:
+    void buildFilesGroup();
+    QGroupBox* buildClockGroup();
+    QGroupBox* buildOutputGroup();
+    QHBoxLayout* buildButtonRow();
+    void loadChoices();
+    void connectControls();
     void DVListBoxClick();
     void ClearButtonClick();
     void OpenDVButtonClick();

@@ -71,6 +71,34 @@ TffmpegForm::TffmpegForm(Editor& Ed, bool SubtitleVideo, QWidget* Parent)
     resize(760, 460);
     params_.Load();
 
+    QHBoxLayout* outRow = buildFileRows();
+    buildOptionPanels();
+    QHBoxLayout* progressRow = buildProgressRow();
+    makeOkCancel(OKButton, CancelButton, QStringLiteral("确定(&O)"), QStringLiteral("取消(&C)"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OKButton);
+    buttons->addWidget(CancelButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(sourceRow_);
+    layout->addLayout(outRow);
+    layout->addWidget(pixelRow_);
+    layout->addWidget(SourceInfoPanel);
+    layout->addWidget(optionPanel_);
+    layout->addWidget(KeepStreamPanel);
+    layout->addWidget(EncodersGroupBox);
+    layout->addWidget(StreamCheckListBox, 1);
+    layout->addWidget(CmdWindowMemo, 1);
+    layout->addWidget(VideoSizePanel);
+    layout->addLayout(progressRow);
+    layout->addLayout(buttons);
+    loadChoices();
+    connectControls();
+    RefreshState();
+}
+
+QHBoxLayout* TffmpegForm::buildFileRows()
+{
     // Source and output rows.
     sourceRow_ = new QWidget(this);
     auto* sourceLayout = new QHBoxLayout(sourceRow_);
@@ -114,7 +142,11 @@ TffmpegForm::TffmpegForm(Editor& Ed, bool SubtitleVideo, QWidget* Parent)
 
     SourceInfoPanel = new QLabel(this);
     SourceInfoPanel->setObjectName(QStringLiteral("SourceInfoPanel"));
+    return outRow;
+}
 
+void TffmpegForm::buildOptionPanels()
+{
     // Options.
     optionPanel_ = new QWidget(this);
     auto* options = new QHBoxLayout(optionPanel_);
@@ -155,7 +187,7 @@ TffmpegForm::TffmpegForm(Editor& Ed, bool SubtitleVideo, QWidget* Parent)
     auto* encLayout = new QVBoxLayout(EncodersGroupBox);
     encLayout->addWidget(EncodersComboBox);
     // Encoders this ffmpeg lacks stay listed but cannot be chosen.
-    const QSet<QString> installed = InstalledEncoders(Ed.Paths.ffmpegExe);
+    const QSet<QString> installed = InstalledEncoders(ed_.Paths.ffmpegExe);
     for (int i = 0; i < FfmpegEncoderItems().size(); ++i) {
         EncodersComboBox->addItem(InterfaceText(FfmpegEncoderItemText(i)));
         const QString name = FfmpegEncoderItems().at(i).Encoder;
@@ -163,7 +195,10 @@ TffmpegForm::TffmpegForm(Editor& Ed, bool SubtitleVideo, QWidget* Parent)
             if (auto* model = qobject_cast<QStandardItemModel*>(EncodersComboBox->model()))
                 model->item(i)->setEnabled(false);
     }
+}
 
+QHBoxLayout* TffmpegForm::buildProgressRow()
+{
     StreamCheckListBox = new QListWidget(this);
     StreamCheckListBox->setObjectName(QStringLiteral("StreamCheckListBox"));
     CmdWindowMemo = new QPlainTextEdit(this);
@@ -184,28 +219,12 @@ TffmpegForm::TffmpegForm(Editor& Ed, bool SubtitleVideo, QWidget* Parent)
     progressRow->addWidget(PostionPanel);
     VideoSizePanel = new QLabel(this);
     VideoSizePanel->setObjectName(QStringLiteral("VideoSizePanel"));
+    return progressRow;
+}
 
-    makeOkCancel(OKButton, CancelButton, QStringLiteral("确定(&O)"), QStringLiteral("取消(&C)"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(sourceRow_);
-    layout->addLayout(outRow);
-    layout->addWidget(pixelRow_);
-    layout->addWidget(SourceInfoPanel);
-    layout->addWidget(optionPanel_);
-    layout->addWidget(KeepStreamPanel);
-    layout->addWidget(EncodersGroupBox);
-    layout->addWidget(StreamCheckListBox, 1);
-    layout->addWidget(CmdWindowMemo, 1);
-    layout->addWidget(VideoSizePanel);
-    layout->addLayout(progressRow);
-    layout->addLayout(buttons);
-
-    // The stored choices.
+// The stored choices and what the kind of job shows.
+void TffmpegForm::loadChoices()
+{
     OnlyChangeCodeCheckBox->setChecked(params_.OnlyConversion);
     BitRateCheckBox->setChecked(params_.EqualBitRate);
     AudioStreamCheckBox->setChecked(params_.AudioStream);
@@ -216,10 +235,10 @@ TffmpegForm::TffmpegForm(Editor& Ed, bool SubtitleVideo, QWidget* Parent)
     AudioStreamCheckBox->hide();
     TextStreamCheckBox->hide();
 
-    const QString ext = Ed.Doc.SubTitleFileProperties.ExtName;
+    const QString ext = ed_.Doc.SubTitleFileProperties.ExtName;
     tempSubTitle_ = FfmpegSubtitleName(ext, QDateTime::currentDateTime());
     if (ext == QStringLiteral("*.srt")) {
-        for (const QString& text : Ed.Doc.Items())
+        for (const QString& text : ed_.Doc.Items())
             if (HasTags(text)) {
                 CmdWindowMemo->setPlainText(SrtTagsTip());
                 break;
@@ -233,16 +252,19 @@ TffmpegForm::TffmpegForm(Editor& Ed, bool SubtitleVideo, QWidget* Parent)
         optionPanel_->hide();
         KeepStreamPanel->hide();
         EncodersGroupBox->hide();
-        QFileInfo doc(Ed.Doc.SourceFileName);
+        QFileInfo doc(ed_.Doc.SourceFileName);
         OutFileNameEdit->setText(doc.path() + QLatin1Char('/') + doc.completeBaseName() + QStringLiteral(".mov"));
-        PixelComboBox->setCurrentText(SubtitleVideoSize(Ed));
+        PixelComboBox->setCurrentText(SubtitleVideoSize(ed_));
     } else {
         setWindowTitle(QStringLiteral("用当前字幕在源视频中生成硬字幕"));
         pixelRow_->hide();
-        if (Ed.Host().PlayerWindowOpen())
-            VideoFileNameEdit->setText(Ed.PlayMedia.FullFileName);
+        if (ed_.Host().PlayerWindowOpen())
+            VideoFileNameEdit->setText(ed_.PlayMedia.FullFileName);
     }
+}
 
+void TffmpegForm::connectControls()
+{
     connect(OKButton, &QPushButton::clicked, this, &TffmpegForm::OKButtonClick);
     connect(CancelButton, &QPushButton::clicked, this, &QWidget::close);
     connect(SourceFileButton, &QPushButton::clicked, this, &TffmpegForm::SourceFileButtonClick);
@@ -264,7 +286,6 @@ TffmpegForm::TffmpegForm(Editor& Ed, bool SubtitleVideo, QWidget* Parent)
     connect(PixelComboBox->lineEdit(), &QLineEdit::editingFinished, this, &TffmpegForm::PixelComboBoxExit);
     connect(&runner_, &ConsoleRunner::OutputLine, this, &TffmpegForm::OutputLine);
     connect(&runner_, &ConsoleRunner::Finished, this, &TffmpegForm::JobFinished);
-    RefreshState();
 }
 
 TffmpegForm::~TffmpegForm()

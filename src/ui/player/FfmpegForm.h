@@ -18,6 +18,7 @@ class KeepAwake;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -67,6 +68,11 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    QHBoxLayout* buildFileRows();
+    void buildOptionPanels();
+    QHBoxLayout* buildProgressRow();
+    void loadChoices();
+    void connectControls();
     void OKButtonClick();
     void SourceFileButtonClick();
     void ObjectFileButtonClick();

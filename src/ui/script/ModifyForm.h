@@ -2,13 +2,13 @@
 // film that edits the override codes of the text selected in the entry
 // editor, of the selected entries (Chinese part, foreign part, whole entry)
 // or scales and moves the selected lines. The controls only gather values;
-// the prefix is built by effects/TagEditorModel.h and written by
-// commands/effects/TagEditorApply.h, one undo step per apply.
+// the loading, the modes and the applies are commands/effects/
+// TagEditorSession.h, the prefix is built by effects/TagEditorModel.h.
 #pragma once
 
+#include "commands/effects/TagEditorSession.h"
 #include "commands/script/StyleEditor.h"
-#include "effects/LineScaleMove.h"
-#include "effects/TagEditorModel.h"
+#include "editor/ActionIds.h"
 #include "effects/TagEditorSlider.h"
 #include "ui/common/DialogFrame.h"
 
@@ -31,14 +31,12 @@ class QSpinBox;
 class QTextEdit;
 class QWidget;
 class DialogHost;
-class EntryPanes;
 class Editor;
 
 class TModifyForm : public DialogForm {
     Q_OBJECT
 public:
-    // What the editor works on.
-    enum class Mode { TextSelection, WholeEntries, ScaleMove, TagCode };
+    using Mode = TagEditorSession::Mode;
 
     TModifyForm(Editor& Ed, QTextEdit* EntryEditor, QWidget* Parent = nullptr);
     ~TModifyForm() override;
@@ -49,7 +47,7 @@ public:
     // The range of the whole-entry mode: 0 Chinese, 1 foreign, 2 whole, 3
     // scale and move.
     void SetRange(int Index);
-    Mode CurrentMode() const { return mode_; }
+    Mode CurrentMode() const { return session_.CurrentMode(); }
     // Tag-code mode: edits a code of its own (Code) titled Title; OK hands
     // it back in Result. DefaultCode is what "恢复默认风格" puts in.
     void SetTagCodeMode(const QString& Title, const QString& Code, const QString& DefaultCode);
@@ -64,10 +62,10 @@ public:
     // SelectedList selected again; with ItemIndexInSel a current entry not
     // among them moves to the nearest one.
     void LoadSelected(bool ItemIndexInSel);
-    QList<int> SelectedList;
 
     // The fields a test or the command reads.
-    const TagEditorModel& Model() const { return model_; }
+    const TagEditorModel& Model() const { return session_.Model; }
+    TagEditorSession& Session() { return session_; }
     TagEditorValues Values() const;
     // Rebuilds the prefix from the controls.
     void SetCmdStr();
@@ -165,8 +163,20 @@ protected:
     void closeEvent(QCloseEvent* Event) override;
 
 private:
+    void buildPanels();
+    void connectEditor();
     QWidget* buildMovingPanel();
     QWidget* buildParPanel();
+    QGroupBox* buildFontGroup(QWidget* Panel);
+    QGroupBox* buildBorderGroup(QWidget* Panel);
+    QGroupBox* buildShadowGroup(QWidget* Panel);
+    QWidget* buildSoftenGroups(QWidget* Panel);
+    QGroupBox* buildFadeGroup(QWidget* Panel);
+    QGroupBox* buildAlignmentGroup(QWidget* Panel);
+    QGroupBox* buildPositionGroup(QWidget* Panel);
+    QGroupBox* buildAngleGroup(QWidget* Panel);
+    void connectParPanel();
+    void askEnglishFontName(bool Checked);
     QWidget* buildAutoSelPanel();
     QWidget* buildSliderPanel();
     QWidget* buildRangePanel();
@@ -174,15 +184,17 @@ private:
     QWidget* buildButtonsPanel();
     QLineEdit* numberEdit(const char* Name, QString TagEditorValues::*Text);
     QSpinBox* dropDown(const char* Name, int Max);
-    QPushButton* colourPanel(const char* Name);
-    void setPanelColour(QPushButton* Panel, int Colour);
-    int panelColour(const QPushButton* Panel) const;
+    QPushButton* colorPanel(const char* Name);
+    void setPanelColor(QPushButton* Panel, int Color);
+    int panelColor(const QPushButton* Panel) const;
+    QGroupBox* captionedGroup(QWidget* Panel, const QString& Title,
+                              std::initializer_list<std::pair<QString, QWidget*>> Rows, int Columns = 1);
 
     void showMode(Mode M);
     void loadTextSelection();
-    void loadWholeEntries();
     void loadTransform();
-    void applyTransform();
+    void loadScaleMove();
+    void loadWholeEntries();
     void fill(const TagEditorValues& V);
     PrefixContext context() const;
     QString editorText() const;
@@ -194,35 +206,24 @@ private:
     void pickTaken();
     void posChanged();
     void applyNow();
-    void applyTextRange();
-    void applyEntries();
-    void applyScaleMove();
+    TagEditorSession::ApplyInput applyInput() const;
+    TtCmdParam transformTimes() const;
+    TextSelection editorSelection() const;
+    void selectInEditor(TextSelection Sel);
+    void documentChanged();
     void display();
     void moveSelCode(bool Back);
-    void replaceSelCode(const QString& Title, const QString& Str);
+    void toggleTransform();
     void transformEditing(bool On);
     void saveDefaultStyle();
     void followCountDown();
     void resetDefaultStyle();
 
     Editor& ed_;
+    TagEditorSession session_;
     QPointer<QTextEdit> editor_;
     QPointer<QObject> editorViewport_;
-    TagEditorModel model_;
-    Mode mode_ = Mode::WholeEntries;
-    int range_ = 2;
-    int selStart_ = 0;
-    int selLength_ = 0;
-    // The texts the prefix and suffix had when loaded: an apply of the same
-    // writes nothing.
-    QString loadedPrefix_;
-    QString loadedSuffix_;
     QString defaultCode_;
-    // The style of the entry of a two-entry bilingual pair the range moved to.
-    QString pairStyle_;
-    // Transform editing: the prefix when it began and as last loaded or applied.
-    QString t1Prefix_;
-    QString lastPrefix_;
     QPointer<QWidget> editControl_;
     TagEditorSlider slider_;
     QString paraName_;
@@ -230,9 +231,11 @@ private:
     bool loading_ = false;
     bool editorGone_ = false;
     bool posChangedByUser_ = false;
-    bool transform_ = false;
+    // A change of the document outside the editor's own applies (an undo)
+    // reloads it once the change is done.
+    bool applying_ = false;
+    bool reloadPending_ = false;
     // Count-down mode: the selection count the lines were kept with.
-    bool countDown_ = false;
     int countDownCount_ = 0;
     bool followPending_ = false;
     TSinglePoint defPos_;
@@ -248,7 +251,10 @@ private:
     QList<BoundSpin> spins_;
 };
 
-// Binds "编辑风格覆盖代码" and "平移及缩放所选行" to the editor over Host's
-// window; the text of the entry editor of Panes is what a text selection
-// edits.
-void InstallTagEditor(Editor& Ed, DialogHost& Host, EntryPanes& Panes);
+// Opens the editor over Host's window as the command Sender asks
+// (TagEditorWindow of editor/ScriptToolHost.h); the text of the entry
+// editor Pane is what a text selection edits.
+void OpenTagEditor(Editor& Ed, DialogHost& Host, QTextEdit* Pane, ActionId Sender);
+// Opens the editor on a code of its own (TagCodeWindow).
+void OpenTagCodeEditor(Editor& Ed, DialogHost& Host, const QString& Title, const QString& Code,
+                       const QString& DefaultCode, const std::function<void(const QString&)>& Applied);

@@ -1,5 +1,8 @@
 #include "ui/script/ScriptHeadForms.h"
 
+#include "ui/common/EntryPanes.h"
+#include "ui/script/ModifyForm.h"
+
 #include "ui/common/DialogFolders.h"
 #include "ui/common/DialogHost.h"
 
@@ -448,4 +451,17 @@ QString ScriptToolWindows::ChooseStyleFile(bool Save)
                                                       DialogStartFolder(ed_, filter), filter);
     NoteDialogFolder(filter, name);
     return name;
+}
+
+void ScriptToolWindows::TagEditorWindow(ActionId Sender)
+{
+    if (host_)
+        OpenTagEditor(ed_, *host_, panes_ ? panes_->EntryTextEditor() : nullptr, Sender);
+}
+
+void ScriptToolWindows::TagCodeWindow(const QString& Title, const QString& Code, const QString& DefaultCode,
+                                      const std::function<void(const QString&)>& Applied)
+{
+    if (host_)
+        OpenTagCodeEditor(ed_, *host_, Title, Code, DefaultCode, Applied);
 }

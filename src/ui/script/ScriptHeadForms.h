@@ -17,8 +17,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 class DialogHost;
-class DialogHost;
 class Editor;
+class EntryPanes;
 
 class TScriptEdiTForm : public DialogForm {
     Q_OBJECT
@@ -105,8 +105,9 @@ private:
 // The script commands' dialogs over Parent, for Ed's commands.
 class ScriptToolWindows : public ScriptToolHost {
 public:
-    ScriptToolWindows(QWidget* Parent, Editor& Ed, DialogHost* Host = nullptr)
-        : parent_(Parent), ed_(Ed), host_(Host)
+    // Panes: the entry editor the override-code editor works on.
+    ScriptToolWindows(QWidget* Parent, Editor& Ed, DialogHost* Host = nullptr, EntryPanes* Panes = nullptr)
+        : parent_(Parent), ed_(Ed), host_(Host), panes_(Panes)
     {
     }
     bool ScriptEditDialog(ScriptEditParams& Params, const QString& Caption, bool SetDefaults) override;
@@ -115,9 +116,13 @@ public:
     QString SaveTemplateFile(const QString& Title, const QString& Filter) override;
     void AnnexDialog(AnnexSession& Session) override;
     QString ChooseStyleFile(bool Save) override;
+    void TagEditorWindow(ActionId Sender) override;
+    void TagCodeWindow(const QString& Title, const QString& Code, const QString& DefaultCode,
+                       const std::function<void(const QString&)>& Applied) override;
 
 private:
     QWidget* parent_;
     Editor& ed_;
     DialogHost* host_;
+    EntryPanes* panes_;
 };

@@ -11,6 +11,7 @@
 #include "editor/Editor.h"
 #include "editor/PlayerControl.h"
 #include "commands/script/UserStyles.h"
+#include "ui/common/ColorPicker.h"
 #include "ui/common/DialogHost.h"
 #include "ui/common/EntryPanes.h"
 #include "ui/common/WindowRoutinesUi.h"
@@ -49,19 +50,6 @@
 
 namespace {
 
-QString T(const char* S)
-{
-    return QString::fromUtf8(S);
-}
-
-void paintPanel(QPushButton* Panel, int C)
-{
-    Panel->setProperty("colour", C);
-    // With a border of its own the button is filled with the colour itself,
-    // not with the style's shading of it.
-    Panel->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid #808080")
-                             .arg(SettingColor(C, QColor()).name()));
-}
 
 QString num(float V)
 {
@@ -76,206 +64,6 @@ float numOr(const QLineEdit* E, float Old)
 }
 
 }  // namespace
-
-// ---- colour picker ----------------------------------------------------------------
-
-TfrmGetColor::TfrmGetColor(QWidget* Parent) : QDialog(Parent)
-{
-    setWindowTitle(InterfaceText(T("颜色")));
-    setWindowFlag(Qt::WindowStaysOnTopHint);
-    auto* grid = new QGridLayout(this);
-    GetColorImage = new QLabel(this);
-    GetColorImage->setFixedSize(120, 120);
-    GetColorImage->setFrameShape(QFrame::Panel);
-    GetColorImage->setFrameShadow(QFrame::Sunken);
-    grid->addWidget(GetColorImage, 0, 0, 6, 1);
-    ColorPanel = new QPushButton(this);
-    ColorPanel->setCursor(Qt::PointingHandCursor);
-    ColorPanel->setToolTip(InterfaceText(T("打开颜色对话框")));
-    grid->addWidget(ColorPanel, 0, 1, 1, 2);
-    RedEdit = new QLineEdit(this);
-    GreenEdit = new QLineEdit(this);
-    BuleEdit = new QLineEdit(this);
-    const char* names[] = {"红 ", "绿 ", "蓝 "};
-    QLineEdit* edits[] = {RedEdit, GreenEdit, BuleEdit};
-    const char* tints[] = {"red", "green", "blue"};
-    for (int i = 0; i < 3; ++i) {
-        auto* label = new QLabel(InterfaceText(T(names[i])), this);
-        label->setStyleSheet(QStringLiteral("font-weight: bold; color: %1").arg(QLatin1String(tints[i])));
-        grid->addWidget(label, 1 + i, 1);
-        edits[i]->setEnabled(false);
-        grid->addWidget(edits[i], 1 + i, 2);
-    }
-    grid->addWidget(new QLabel(InterfaceText(T("色值: &H")), this), 4, 1);
-    HexMaskEdit = new QLineEdit(this);
-    HexMaskEdit->setMaxLength(6);
-    HexMaskEdit->setToolTip(InterfaceText(T("双击或回车应用色值")));
-    grid->addWidget(HexMaskEdit, 4, 2);
-    HexMaskEdit->installEventFilter(this);
-    grid->addWidget(new QLabel(InterfaceText(T("屏幕缩放比：")) + QString::number(GetScreenScale()) +
-                                   QStringLiteral(" %"),
-                               this),
-                    5, 1, 1, 2);
-    ReGetButton = new QPushButton(InterfaceText(T("点此开始从屏幕取色")), this);
-    grid->addWidget(ReGetButton, 6, 0);
-    GetColorLabel = new QLabel(InterfaceText(T("按 ESC 或鼠标左键取色")), this);
-    GetColorLabel->hide();
-    grid->addWidget(GetColorLabel, 7, 0, 1, 3);
-    auto* ok = OKButton = new QPushButton(InterfaceText(T("确定(&O)")), this);
-    auto* cancel = CancelButton = new QPushButton(InterfaceText(T("取消(&C)")), this);
-    grid->addWidget(ok, 6, 1);
-    grid->addWidget(cancel, 6, 2);
-    timer_ = new QTimer(this);
-    timer_->setInterval(10);
-
-    connect(timer_, &QTimer::timeout, this, &TfrmGetColor::sample);
-    connect(ReGetButton, &QPushButton::clicked, this, [this] {
-        ReGetButton->hide();
-        OKButton->setEnabled(false);
-        CancelButton->setEnabled(false);
-        GetColorLabel->show();
-        grabMouse(Qt::CrossCursor);
-        timer_->start();
-    });
-    connect(HexMaskEdit, &QLineEdit::editingFinished, this, &TfrmGetColor::applyHex);
-    connect(ColorPanel, &QPushButton::clicked, this, [this] {
-        stopGetColor();
-        const QColor c = QColorDialog::getColor(SettingColor(RetColor, QColor()), this);
-        if (c.isValid()) {
-            ShowColorInfo(ColorSetting(c));
-            Ret = 1;
-            QDialog::done(1);
-        }
-    });
-    connect(ok, &QPushButton::clicked, this, [this] {
-        Ret = 1;
-        QDialog::done(1);
-    });
-    connect(cancel, &QPushButton::clicked, this, [this] {
-        Ret = 2;
-        QDialog::done(0);
-    });
-    // Where the screen cannot be read (no X11 grab), say so; the rest works.
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen || screen->grabWindow(0, 0, 0, 1, 1).isNull()) {
-        ReGetButton->setEnabled(false);
-        GetColorLabel->setText(InterfaceText(T("无法读取屏幕，不能从屏幕取色；请输入色值或打开颜色对话框。")));
-        GetColorLabel->show();
-    }
-}
-
-void TfrmGetColor::ShowColorInfo(int Color)
-{
-    RetColor = Color & 0xFFFFFF;
-    paintPanel(ColorPanel, RetColor);
-    HexMaskEdit->setText(ColorHexText(RetColor));
-    RedEdit->setText(QString::number(ColorRed(RetColor)));
-    GreenEdit->setText(QString::number(ColorGreen(RetColor)));
-    BuleEdit->setText(QString::number(ColorBlue(RetColor)));
-    if (!timer_->isActive()) {
-        QPixmap p(GetColorImage->size());
-        p.fill(SettingColor(RetColor, QColor()));
-        GetColorImage->setPixmap(p);
-    }
-}
-
-void TfrmGetColor::applyHex()
-{
-    // The field has six places: those left empty are blanks, which count as
-    // zero digits ("FF" is FF0000, blue).
-    ShowColorInfo(ColorFromHexText(HexMaskEdit->text().leftJustified(6, u' '), RetColor));
-}
-
-void TfrmGetColor::sample()
-{
-    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return stopGetColor();
-    const QPoint p = QCursor::pos() - screen->geometry().topLeft();
-    const QRect src = MagnifierSource(p, GetColorImage->size());
-    const QPixmap block = screen->grabWindow(0, src.x(), src.y(), src.width(), src.height());
-    const QPixmap pixel = screen->grabWindow(0, p.x(), p.y(), 1, 1);
-    if (pixel.isNull())
-        return stopGetColor();
-    ShowColorInfo(ColorSetting(pixel.toImage().pixelColor(0, 0)));
-    QPixmap view(GetColorImage->size());
-    view.fill(Qt::black);
-    QPainter painter(&view);
-    painter.drawPixmap(QRect(QPoint(0, 0), src.size() * 3), block);
-    const int cx = (view.width() + 3) / 2, cy = (view.height() + 3) / 2;
-    painter.setPen(QPen(SettingColor(0xFFFFFF - RetColor, QColor()), 3));
-    painter.drawLine(cx - 10, cy, cx + 11, cy);
-    painter.drawLine(cx, cy - 10, cx, cy + 11);
-    painter.end();
-    GetColorImage->setPixmap(view);
-}
-
-void TfrmGetColor::stopGetColor()
-{
-    if (!timer_->isActive())
-        return;
-    timer_->stop();
-    releaseMouse();
-    OKButton->setEnabled(true);
-    CancelButton->setEnabled(true);
-    ReGetButton->show();
-    GetColorLabel->hide();
-}
-
-void TfrmGetColor::keyPressEvent(QKeyEvent* Event)
-{
-    if (timer_->isActive() && Event->key() == Qt::Key_Escape) {
-        stopGetColor();
-        return;
-    }
-    QDialog::keyPressEvent(Event);
-}
-
-bool TfrmGetColor::eventFilter(QObject* Watched, QEvent* Event)
-{
-    // A double click on the hex field applies it.
-    if (Watched == HexMaskEdit && Event->type() == QEvent::MouseButtonDblClick)
-        applyHex();
-    // The field's own keys: Enter applies, typed characters other than hex
-    // digits are dropped; Esc and the rest go on to the window.
-    if (Watched == HexMaskEdit && Event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(Event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            applyHex();
-            return true;
-        }
-        const QString typed = key->text();
-        if (!typed.isEmpty() && typed.at(0).isPrint() && !HexKeyAccepted(typed.at(0)))
-            return true;
-    }
-    return QDialog::eventFilter(Watched, Event);
-}
-
-void TfrmGetColor::mousePressEvent(QMouseEvent* Event)
-{
-    stopGetColor();
-    QDialog::mousePressEvent(Event);
-}
-
-void TfrmGetColor::done(int R)
-{
-    stopGetColor();
-    if (Ret == 2)
-        RetColor = SColor;
-    QDialog::done(R);
-}
-
-int SelectColor(QWidget* Parent, int Color)
-{
-    TfrmGetColor form(Parent);
-    form.ShowColorInfo(Color);
-    form.SColor = Color;
-    form.move(QCursor::pos());
-    form.exec();
-    return form.RetColor;
-}
 
 // ---- style editor -----------------------------------------------------------------
 
@@ -369,7 +157,7 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
     ConvertInterfaceTexts(this);
     // For SSA the shadow colour also colours the border.
     if (!ctl_->IsAss())
-        BackColourLabel->setText(InterfaceText(T("边框及")) + BackColourLabel->text());
+        BackColourLabel->setText(InterfaceText(QStringLiteral("边框及")) + BackColourLabel->text());
     syncUserStyles(QString());
     refresh();
     NameListComboBox->setFocus();
@@ -379,29 +167,29 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
 
 QGroupBox* TStyleEditForm::buildStylesGroup()
 {
-    FontStylesGroupBox = new QGroupBox(T(kStylesCaption), this);
+    FontStylesGroupBox = new QGroupBox(QString::fromUtf8(kStylesCaption), this);
     FontStylesGroupBox->setObjectName(QStringLiteral("FontStylesGroupBox"));
     auto* nl = new QGridLayout(FontStylesGroupBox);
-    nl->addWidget(new QLabel(T("样式名: "), FontStylesGroupBox), 0, 0);
+    nl->addWidget(new QLabel(QStringLiteral("样式名: "), FontStylesGroupBox), 0, 0);
     NameListComboBox = new QComboBox(FontStylesGroupBox);
     NameListComboBox->setMinimumWidth(180);
     StyleNameEdit = new QLineEdit(FontStylesGroupBox);
     StyleNameEdit->hide();
     nl->addWidget(NameListComboBox, 0, 1);
     nl->addWidget(StyleNameEdit, 0, 1);  // lies over the name list
-    AddButton = new QPushButton(T("创建样式"), FontStylesGroupBox);
-    DeleteButton = new QPushButton(T("删除样式"), FontStylesGroupBox);
-    ReNameButton = new QPushButton(T("重命名"), FontStylesGroupBox);
+    AddButton = new QPushButton(QStringLiteral("创建样式"), FontStylesGroupBox);
+    DeleteButton = new QPushButton(QStringLiteral("删除样式"), FontStylesGroupBox);
+    ReNameButton = new QPushButton(QStringLiteral("重命名"), FontStylesGroupBox);
     nl->addWidget(AddButton, 0, 2);
     nl->addWidget(DeleteButton, 0, 3);
     nl->addWidget(ReNameButton, 0, 4);
-    StyleChangedRadioGroup = new QGroupBox(T(kAppliesCaption), FontStylesGroupBox);
+    StyleChangedRadioGroup = new QGroupBox(QString::fromUtf8(kAppliesCaption), FontStylesGroupBox);
     StyleChangedRadioGroup->setObjectName(QStringLiteral("StyleChangedRadioGroup"));
     auto* rl = new QHBoxLayout(StyleChangedRadioGroup);
     StyleChangedRadioButtons = new QButtonGroup(this);
     const char* parts[] = {"本条全部或单条双语上方语言", "本条单条双语字幕的下方语言"};
     for (int k = 0; k < 2; ++k) {
-        auto* b = new QRadioButton(T(parts[k]), StyleChangedRadioGroup);
+        auto* b = new QRadioButton(QString::fromUtf8(parts[k]), StyleChangedRadioGroup);
         StyleChangedRadioButtons->addButton(b, k);
         rl->addWidget(b);
     }
@@ -411,9 +199,9 @@ QGroupBox* TStyleEditForm::buildStylesGroup()
 
 QGroupBox* TStyleEditForm::buildFontGroup()
 {
-    FonTGroupBox = new QGroupBox(T(" 字体 "), this);
+    FonTGroupBox = new QGroupBox(QStringLiteral(" 字体 "), this);
     FonTGroupBox->setObjectName(QStringLiteral("FonTGroupBox"));
-    FonTGroupBox->setToolTip(T("双击打开字体对话框"));
+    FonTGroupBox->setToolTip(QStringLiteral("双击打开字体对话框"));
     auto* fl = new QGridLayout(FonTGroupBox);
     FontNameComboBox = new QComboBox(FonTGroupBox);
     FontNameComboBox->setEditable(true);
@@ -429,7 +217,7 @@ QGroupBox* TStyleEditForm::buildFontGroup()
             fonts.append(family);
     }
     FontNameComboBox->addItems(fonts);
-    UseEnFontNameCheckBox = new QCheckBox(T("强制使用字体英文名(建议)"), FonTGroupBox);
+    UseEnFontNameCheckBox = new QCheckBox(QStringLiteral("强制使用字体英文名(建议)"), FonTGroupBox);
     FontsizeComboBox = new QComboBox(FonTGroupBox);
     FontsizeComboBox->setEditable(true);
     FontsizeComboBox->setInsertPolicy(QComboBox::NoInsert);
@@ -437,17 +225,17 @@ QGroupBox* TStyleEditForm::buildFontGroup()
         FontsizeComboBox->addItem(QString::number(n * ctl_->PlayResX() / 384));
     CharsetComboBox = new QComboBox(FonTGroupBox);
     PrimaryColourPanel = new QPushButton(FonTGroupBox);
-    BoldCheckBox = new QCheckBox(T("粗体"), FonTGroupBox);
-    ItalicCheckBox = new QCheckBox(T("斜体"), FonTGroupBox);
-    UnderlineCheckBox = new QCheckBox(T("下划线"), FonTGroupBox);
-    StrikeOuTCheckBox = new QCheckBox(T("删除线"), FonTGroupBox);
-    fl->addWidget(new QLabel(T("字体: "), FonTGroupBox), 0, 0);
+    BoldCheckBox = new QCheckBox(QStringLiteral("粗体"), FonTGroupBox);
+    ItalicCheckBox = new QCheckBox(QStringLiteral("斜体"), FonTGroupBox);
+    UnderlineCheckBox = new QCheckBox(QStringLiteral("下划线"), FonTGroupBox);
+    StrikeOuTCheckBox = new QCheckBox(QStringLiteral("删除线"), FonTGroupBox);
+    fl->addWidget(new QLabel(QStringLiteral("字体: "), FonTGroupBox), 0, 0);
     fl->addWidget(FontNameComboBox, 0, 1, 1, 3);
-    fl->addWidget(new QLabel(T("颜色: "), FonTGroupBox), 0, 4);
+    fl->addWidget(new QLabel(QStringLiteral("颜色: "), FonTGroupBox), 0, 4);
     fl->addWidget(PrimaryColourPanel, 0, 5);
-    fl->addWidget(new QLabel(T("字号: "), FonTGroupBox), 1, 0);
+    fl->addWidget(new QLabel(QStringLiteral("字号: "), FonTGroupBox), 1, 0);
     fl->addWidget(FontsizeComboBox, 1, 1);
-    fl->addWidget(new QLabel(T("字符集:"), FonTGroupBox), 1, 2);
+    fl->addWidget(new QLabel(QStringLiteral("字符集:"), FonTGroupBox), 1, 2);
     fl->addWidget(CharsetComboBox, 1, 3, 1, 3);
     fl->addWidget(BoldCheckBox, 2, 0);
     fl->addWidget(ItalicCheckBox, 2, 1);
@@ -459,33 +247,33 @@ QGroupBox* TStyleEditForm::buildFontGroup()
 
 QGroupBox* TStyleEditForm::buildDecorationGroup()
 {
-    SideBoxGroupBox = new QGroupBox(T(" 修饰 "), this);
+    SideBoxGroupBox = new QGroupBox(QStringLiteral(" 修饰 "), this);
     SideBoxGroupBox->setObjectName(QStringLiteral("SideBoxGroupBox"));
     QGroupBox* side = SideBoxGroupBox;
     auto* sl = new QGridLayout(side);
     BorderStyleComboBox = new QComboBox(side);
-    BorderStyleComboBox->addItems({T("轮廓+下阴影"), T("透明盒")});
+    BorderStyleComboBox->addItems({QStringLiteral("轮廓+下阴影"), QStringLiteral("透明盒")});
     SecondaryColourPanel = new QPushButton(side);
     OutlineColorPanel = new QPushButton(side);
     BackColourPanel = new QPushButton(side);
-    OutlineColorLabel = new QLabel(T("边框颜色: "), side);
-    BackColourLabel = new QLabel(T("阴影颜色: "), side);
+    OutlineColorLabel = new QLabel(QStringLiteral("边框颜色: "), side);
+    BackColourLabel = new QLabel(QStringLiteral("阴影颜色: "), side);
     const struct {
         QLabel* label;
         QWidget* w;
     } rows[] = {
-        {new QLabel(T("边框宽度: "), side), numberEdit(OutlineWidthEdit, side)},
-        {new QLabel(T("阴影距离: "), side), numberEdit(ShadowEdit, side)},
-        {new QLabel(T("字符间距: "), side), numberEdit(SpacingEdit, side)},
-        {new QLabel(T("样式: "), side), BorderStyleComboBox},
-        {new QLabel(T("横向缩放: "), side), numberEdit(ScaleXEdit, side)},
-        {new QLabel(T("纵向缩放: "), side), numberEdit(ScaleYEdit, side)},
-        {new QLabel(T("总透明度: "), side), alphaSpin(AlphaLevel, side, 255)},
-        {new QLabel(T("主体透明度: "), side), alphaSpin(PrimaryAlpha, side, 255)},
-        {new QLabel(T("次要透明度: "), side), alphaSpin(SecondaryAlpha, side, 255)},
-        {new QLabel(T("边框透明度: "), side), alphaSpin(OutlineAlpha, side, 255)},
-        {new QLabel(T("阴影透明度: "), side), alphaSpin(ShadowAlpha, side, 255)},
-        {new QLabel(T("次要颜色: "), side), SecondaryColourPanel},
+        {new QLabel(QStringLiteral("边框宽度: "), side), numberEdit(OutlineWidthEdit, side)},
+        {new QLabel(QStringLiteral("阴影距离: "), side), numberEdit(ShadowEdit, side)},
+        {new QLabel(QStringLiteral("字符间距: "), side), numberEdit(SpacingEdit, side)},
+        {new QLabel(QStringLiteral("样式: "), side), BorderStyleComboBox},
+        {new QLabel(QStringLiteral("横向缩放: "), side), numberEdit(ScaleXEdit, side)},
+        {new QLabel(QStringLiteral("纵向缩放: "), side), numberEdit(ScaleYEdit, side)},
+        {new QLabel(QStringLiteral("总透明度: "), side), alphaSpin(AlphaLevel, side, 255)},
+        {new QLabel(QStringLiteral("主体透明度: "), side), alphaSpin(PrimaryAlpha, side, 255)},
+        {new QLabel(QStringLiteral("次要透明度: "), side), alphaSpin(SecondaryAlpha, side, 255)},
+        {new QLabel(QStringLiteral("边框透明度: "), side), alphaSpin(OutlineAlpha, side, 255)},
+        {new QLabel(QStringLiteral("阴影透明度: "), side), alphaSpin(ShadowAlpha, side, 255)},
+        {new QLabel(QStringLiteral("次要颜色: "), side), SecondaryColourPanel},
         {OutlineColorLabel, OutlineColorPanel},
         {BackColourLabel, BackColourPanel},
     };
@@ -501,25 +289,25 @@ QGroupBox* TStyleEditForm::buildDecorationGroup()
 QGroupBox* TStyleEditForm::buildPositionGroup()
 {
     SideGroupBox = new QGroupBox(
-        T(" 位置　(当前字幕分辨率:%1x%2)").arg(ctl_->PlayResX()).arg(ctl_->PlayResY()), this);
+        QStringLiteral(" 位置　(当前字幕分辨率:%1x%2)").arg(ctl_->PlayResX()).arg(ctl_->PlayResY()), this);
     SideGroupBox->setObjectName(QStringLiteral("SideGroupBox"));
     auto* pl = new QGridLayout(SideGroupBox);
-    pl->addWidget(new QLabel(T("左边距: "), SideGroupBox), 0, 0);
+    pl->addWidget(new QLabel(QStringLiteral("左边距: "), SideGroupBox), 0, 0);
     pl->addWidget(numberEdit(MarginLEdit, SideGroupBox), 0, 1);
-    pl->addWidget(new QLabel(T("右边距: "), SideGroupBox), 1, 0);
+    pl->addWidget(new QLabel(QStringLiteral("右边距: "), SideGroupBox), 1, 0);
     pl->addWidget(numberEdit(MarginREdit, SideGroupBox), 1, 1);
-    pl->addWidget(new QLabel(T("纵边距: "), SideGroupBox), 2, 0);
+    pl->addWidget(new QLabel(QStringLiteral("纵边距: "), SideGroupBox), 2, 0);
     pl->addWidget(numberEdit(MarginVEdit, SideGroupBox), 2, 1);
-    pl->addWidget(new QLabel(T("旋转角度: "), SideGroupBox), 3, 0);
+    pl->addWidget(new QLabel(QStringLiteral("旋转角度: "), SideGroupBox), 3, 0);
     AngleEdit = new QSpinBox(SideGroupBox);
     // Any angle a script may hold, below 0 and beyond a turn too.
     AngleEdit->setRange(-kAngleLimit, kAngleLimit);
     pl->addWidget(AngleEdit, 3, 1);
-    AutoMarginCheckBox = new QCheckBox(T("长按鼠标从视频画面中获取"), SideGroupBox);
+    AutoMarginCheckBox = new QCheckBox(QStringLiteral("长按鼠标从视频画面中获取"), SideGroupBox);
     AutoMarginCheckBox->setChecked(true);
     // Shown only while the player window is open (see playerChanged).
     AutoMarginCheckBox->setVisible(playerShown());
-    AlignmentGroupBox = new QGroupBox(T(" 对齐方式 "), SideGroupBox);
+    AlignmentGroupBox = new QGroupBox(QStringLiteral(" 对齐方式 "), SideGroupBox);
     AlignmentGroupBox->setObjectName(QStringLiteral("AlignmenTRadioGroup"));
     auto* al = new QGridLayout(AlignmentGroupBox);
     AlignmenTRadioGroup = new QButtonGroup(this);
@@ -535,19 +323,19 @@ QGroupBox* TStyleEditForm::buildPositionGroup()
 
 QGroupBox* TStyleEditForm::buildLibraryGroup()
 {
-    UserStyleGroupBox = new QGroupBox(T(" 自定义样式库 "), this);
+    UserStyleGroupBox = new QGroupBox(QStringLiteral(" 自定义样式库 "), this);
     UserStyleGroupBox->setObjectName(QStringLiteral("UserStyleGroupBox"));
     auto* ll = new QHBoxLayout(UserStyleGroupBox);
-    ll->addWidget(new QLabel(T("样式列表: "), UserStyleGroupBox));
+    ll->addWidget(new QLabel(QStringLiteral("样式列表: "), UserStyleGroupBox));
     auto* userBox = new UserStyleBox(UserStyleGroupBox);
     userBox->DropDown = [this] { syncUserStyles(QString()); };
     UserStyleComboBox = userBox;
-    SaveUserButton = new QPushButton(T("将当前样式入库"), UserStyleGroupBox);
-    SaveUserButton->setToolTip(T("将当前编辑的样式增加到自定义样式库中"));
-    DeleteUserButton = new QPushButton(T("将样式从库中删除"), UserStyleGroupBox);
-    DeleteUserButton->setToolTip(T("将所选样式从常用样式列表中删除"));
-    UseButton = new QPushButton(T("加入样式到当前字幕"), UserStyleGroupBox);
-    UseButton->setToolTip(T("将所选样式加入到当前编辑的字幕文件中"));
+    SaveUserButton = new QPushButton(QStringLiteral("将当前样式入库"), UserStyleGroupBox);
+    SaveUserButton->setToolTip(QStringLiteral("将当前编辑的样式增加到自定义样式库中"));
+    DeleteUserButton = new QPushButton(QStringLiteral("将样式从库中删除"), UserStyleGroupBox);
+    DeleteUserButton->setToolTip(QStringLiteral("将所选样式从常用样式列表中删除"));
+    UseButton = new QPushButton(QStringLiteral("加入样式到当前字幕"), UserStyleGroupBox);
+    UseButton->setToolTip(QStringLiteral("将所选样式加入到当前编辑的字幕文件中"));
     ll->addWidget(UserStyleComboBox, 1);
     ll->addWidget(SaveUserButton);
     ll->addWidget(DeleteUserButton);
@@ -558,14 +346,14 @@ QGroupBox* TStyleEditForm::buildLibraryGroup()
 QHBoxLayout* TStyleEditForm::buildButtonRow()
 {
     auto* buttons = new QHBoxLayout;
-    UndoButton = new QPushButton(T("撤销(&U)"), this);
-    RedoButton = new QPushButton(T("重复(&R)"), this);
-    PlaythisCheckBox = new QCheckBox(T("预览时播放本条字幕视频"), this);
-    DisplayButton = new QPushButton(T("效果预览(&D)"), this);
-    DisplayButton->setToolTip(T("播放视频查看编辑效果"));
-    AppllyButton = new QPushButton(T("应用修改(&A)"), this);
-    OkButton = new QPushButton(T("确定(&O)"), this);
-    CancelButton = new QPushButton(T("取消(&C)"), this);
+    UndoButton = new QPushButton(QStringLiteral("撤销(&U)"), this);
+    RedoButton = new QPushButton(QStringLiteral("重复(&R)"), this);
+    PlaythisCheckBox = new QCheckBox(QStringLiteral("预览时播放本条字幕视频"), this);
+    DisplayButton = new QPushButton(QStringLiteral("效果预览(&D)"), this);
+    DisplayButton->setToolTip(QStringLiteral("播放视频查看编辑效果"));
+    AppllyButton = new QPushButton(QStringLiteral("应用修改(&A)"), this);
+    OkButton = new QPushButton(QStringLiteral("确定(&O)"), this);
+    CancelButton = new QPushButton(QStringLiteral("取消(&C)"), this);
     buttons->addWidget(UndoButton);
     buttons->addWidget(RedoButton);
     buttons->addSpacing(12);
@@ -856,7 +644,7 @@ void TStyleEditForm::beginNaming(bool IsNew)
     if (!IsNew) {
         ReNameButton->hide();
         FontStylesGroupBox->setTitle(
-            InterfaceText(T(" 修改“") + ctl_->ShownName() + T("”样式名为：")));
+            InterfaceText(QStringLiteral(" 修改“") + ctl_->ShownName() + QStringLiteral("”样式名为：")));
         StyleNameEdit->clear();
     }
     naming_ = true;
@@ -867,11 +655,11 @@ void TStyleEditForm::beginNaming(bool IsNew)
     StyleNameEdit->selectAll();
     for (QWidget* w : std::initializer_list<QWidget*>{FonTGroupBox, SideBoxGroupBox, SideGroupBox, AlignmentGroupBox})
         w->setEnabled(false);
-    AddButton->setText(InterfaceText(T("确定")));
-    DeleteButton->setText(InterfaceText(T("取消")));
+    AddButton->setText(InterfaceText(QStringLiteral("确定")));
+    DeleteButton->setText(InterfaceText(QStringLiteral("取消")));
     if (IsNew) {
         ReNameButton->hide();
-        FontStylesGroupBox->setTitle(InterfaceText(T(" 创建新样式 ")));
+        FontStylesGroupBox->setTitle(InterfaceText(QStringLiteral(" 创建新样式 ")));
     }
     AddButton->setEnabled(!StyleNameEdit->text().isEmpty());
 }
@@ -881,10 +669,10 @@ void TStyleEditForm::endNaming()
     naming_ = false;
     StyleNameEdit->hide();
     NameListComboBox->show();
-    AddButton->setText(InterfaceText(T("创建样式")));
-    DeleteButton->setText(InterfaceText(T("删除样式")));
+    AddButton->setText(InterfaceText(QStringLiteral("创建样式")));
+    DeleteButton->setText(InterfaceText(QStringLiteral("删除样式")));
     ReNameButton->setVisible(!ctl_->StyleNoUse());
-    FontStylesGroupBox->setTitle(InterfaceText(T(kStylesCaption)));
+    FontStylesGroupBox->setTitle(InterfaceText(QString::fromUtf8(kStylesCaption)));
     for (QWidget* w : std::initializer_list<QWidget*>{FonTGroupBox, SideBoxGroupBox, SideGroupBox, AlignmentGroupBox})
         w->setEnabled(true);
     AddButton->setEnabled(true);
@@ -920,8 +708,8 @@ void TStyleEditForm::syncUserStyles(const QString& Select)
 
 void TStyleEditForm::pickColour(QPushButton* Panel)
 {
-    const int c = SelectColor(this, Panel->property("colour").toInt());
-    paintPanel(Panel, c);
+    const int c = SelectColor(this, Panel->property("color").toInt());
+    PaintColorPanel(Panel, c);
     edited();
 }
 
@@ -933,10 +721,10 @@ void TStyleEditForm::SetStyles(const TStyle& S)
     CharsetComboBox->addItems(StyleFontCharsets(S.FontName));
     const int cs = CharsetComboBox->findText(CharsetToIdentDef(S.Charset));
     CharsetComboBox->setCurrentIndex(cs >= 0 ? cs : 0);
-    paintPanel(PrimaryColourPanel, S.PrimaryColour);
-    paintPanel(SecondaryColourPanel, S.SecondaryColour);
-    paintPanel(OutlineColorPanel, S.OutlineColour);
-    paintPanel(BackColourPanel, S.BackColour);
+    PaintColorPanel(PrimaryColourPanel, S.PrimaryColour);
+    PaintColorPanel(SecondaryColourPanel, S.SecondaryColour);
+    PaintColorPanel(OutlineColorPanel, S.OutlineColour);
+    PaintColorPanel(BackColourPanel, S.BackColour);
     FontsizeComboBox->setCurrentText(QString::number(S.FontSize));
     BoldCheckBox->setChecked(S.Bold);
     ItalicCheckBox->setChecked(S.Italic);
@@ -995,10 +783,10 @@ void TStyleEditForm::edited()
     s.ShadowAlpha = ShadowAlpha->value();
     if (AlignmenTRadioGroup->checkedId() >= 0)
         s.Alignment = AlignmenTRadioGroup->checkedId();
-    s.PrimaryColour = PrimaryColourPanel->property("colour").toInt();
-    s.SecondaryColour = SecondaryColourPanel->property("colour").toInt();
-    s.OutlineColour = OutlineColorPanel->property("colour").toInt();
-    s.BackColour = BackColourPanel->property("colour").toInt();
+    s.PrimaryColour = PrimaryColourPanel->property("color").toInt();
+    s.SecondaryColour = SecondaryColourPanel->property("color").toInt();
+    s.OutlineColour = OutlineColorPanel->property("color").toInt();
+    s.BackColour = BackColourPanel->property("color").toInt();
     // The controls already show these values: the refresh leaves them as typed.
     editing_ = true;
     ctl_->SetValues(s);
@@ -1009,7 +797,7 @@ void TStyleEditForm::refresh()
 {
     if (ctl_->Closed())
         return;
-    setWindowTitle(InterfaceText(ed_.Doc.SubTitleFileProperties.SubtitleName + T("样式编辑器")));
+    setWindowTitle(InterfaceText(ed_.Doc.SubTitleFileProperties.SubtitleName + QStringLiteral("样式编辑器")));
     filling_ = true;
     // The name list is rebuilt with the names of each pass.
     if (NameListComboBox->count() != ctl_->Names().size() ||
@@ -1033,7 +821,7 @@ void TStyleEditForm::refresh()
         b->setChecked(true);
     StyleChangedRadioTag = 0;
     const bool unused = ctl_->StyleNoUse();
-    StyleChangedRadioGroup->setTitle(InterfaceText(T(unused ? kUnusedCaption : kAppliesCaption)));
+    StyleChangedRadioGroup->setTitle(InterfaceText(QString::fromUtf8(unused ? kUnusedCaption : kAppliesCaption)));
     StyleChangedRadioGroup->setEnabled(!unused);
     if (!naming_)
         ReNameButton->setVisible(!unused);
@@ -1059,7 +847,7 @@ void TStyleEditForm::refreshButtons()
     RedoButton->setEnabled(ed_.Undo.RedoEnabled(toolOpen));
     UndoButton->setToolTip(ed_.Undo.UndoHint(toolOpen));
     RedoButton->setToolTip(ed_.Undo.RedoHint(toolOpen));
-    CancelButton->setText(InterfaceText(ed_.Undo.UndoEnabled(toolOpen) ? T("关闭(&C)") : T("取消(&C)")));
+    CancelButton->setText(InterfaceText(ed_.Undo.UndoEnabled(toolOpen) ? QStringLiteral("关闭(&C)") : QStringLiteral("取消(&C)")));
     // A style no entry uses is previewed only by lending it on Apply.
     DisplayButton->setEnabled(!ctl_->StyleNoUse());
     StyleChangedRadioGroup->setEnabled(!ctl_->StyleNoUse());

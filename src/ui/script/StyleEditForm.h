@@ -1,5 +1,5 @@
-// The style editor window and the screen colour picker. Both only gather
-// input; the logic is in commands/script/StyleEditor.h and commands/script/ColorPick.h.
+// The style editor window. It only gathers input; the logic is in
+// commands/script/StyleEditor.h.
 #pragma once
 
 #include "commands/script/StyleEditor.h"
@@ -24,42 +24,6 @@ class QTimer;
 class DialogHost;
 class EntryPanes;
 
-// "颜色": a colour from a screen pixel, six hex digits or the colour dialog.
-class TfrmGetColor : public QDialog {
-    Q_OBJECT
-public:
-    explicit TfrmGetColor(QWidget* Parent = nullptr);
-    void ShowColorInfo(int Color);
-    int RetColor = 0;
-    int SColor = 0;
-    int Ret = 2;
-
-    QLabel* GetColorImage;
-    QPushButton* ColorPanel;
-    QLineEdit* RedEdit;
-    QLineEdit* GreenEdit;
-    QLineEdit* BuleEdit;
-    QLineEdit* HexMaskEdit;
-    QPushButton* ReGetButton;
-    QLabel* GetColorLabel;
-    QPushButton* OKButton;
-    QPushButton* CancelButton;
-
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
-    void keyPressEvent(QKeyEvent* Event) override;
-    void mousePressEvent(QMouseEvent* Event) override;
-    void done(int R) override;
-
-private:
-    void sample();
-    void stopGetColor();
-    void applyHex();
-    QTimer* timer_;
-};
-
-// Opens the picker on Color; the chosen colour, or Color when cancelled.
-int SelectColor(QWidget* Parent, int Color);
 // The platform's font dialog preset from Font; false when cancelled, else
 // Font holds the choice (name, whole points, the four styles).
 bool ChooseFontDialog(QWidget* Parent, StyleFontChoice& Font);

@@ -18,10 +18,6 @@
 
 namespace {
 
-QString U(const char* S)
-{
-    return QString::fromUtf8(S);
-}
 
 QLabel* NewLabel(QWidget* Parent, const char* Name, const QString& Text = QString())
 {
@@ -36,7 +32,7 @@ TAbouTForm::TAbouTForm(QWidget* Parent)
     : DialogForm(Parent)
 {
     setObjectName(QStringLiteral("AbouTForm"));
-    setWindowTitle(U("关于"));
+    setWindowTitle(QStringLiteral("关于"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     QFont formFont = font();
@@ -62,7 +58,7 @@ TAbouTForm::TAbouTForm(QWidget* Parent)
 
     UpdateUrl1Label = NewLabel(this, "UpdateUrl1Label");
     UpdateUrl2Label = NewLabel(this, "UpdateUrl2Label");
-    Label4 = NewLabel(this, "Label4", U("官方博客："));
+    Label4 = NewLabel(this, "Label4", QStringLiteral("官方博客："));
     BlogUrlLabel = NewLabel(this, "BlogUrlLabel");
     QFont linkFont = font();
     linkFont.setFamilies({QStringLiteral("Cambria"), QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
@@ -76,20 +72,25 @@ TAbouTForm::TAbouTForm(QWidget* Parent)
         link->installEventFilter(this);
     }
     Label3 = NewLabel(this, "Label3");
-    Label1 = NewLabel(this, "Label1", U("版本："));
+    Label1 = NewLabel(this, "Label1", QStringLiteral("版本："));
     VersionLabel = NewLabel(this, "VersionLabel");
     QFont versionFont = arial;
     versionFont.setPixelSize(12);
     VersionLabel->setFont(versionFont);
-    Label2 = NewLabel(this, "Label2", U("编译日期："));
+    Label2 = NewLabel(this, "Label2", QStringLiteral("编译日期："));
     DateLabel = NewLabel(this, "DateLabel");
     MPCVerLabel = NewLabel(this, "MPCVerLabel");
     MPCExtLabel = NewLabel(this, "MPCExtLabel");
-    OKButton = new QPushButton(U("确定(&O)"), this);
+    OKButton = new QPushButton(QStringLiteral("确定(&O)"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 
+    layOut();
+}
+
+void TAbouTForm::layOut()
+{
     auto* head = new QHBoxLayout;
     head->addWidget(VirtualImage1);
     auto* headText = new QVBoxLayout;

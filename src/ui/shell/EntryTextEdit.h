@@ -13,6 +13,9 @@
 
 class EntryTextEdit : public QTextEdit {
     Q_OBJECT
+    // Set by a tool that edits transforms in the text (as a property: the
+    // tool knows the editor only as a QTextEdit).
+    Q_PROPERTY(bool TransformSelMode MEMBER TransformSelMode)
 public:
     explicit EntryTextEdit(QWidget* parent = nullptr);
 

@@ -236,10 +236,9 @@ TMainForm::TMainForm(QWidget* parent)
             ed, *this, *this, DialogGroupBox, findChild<QTableWidget*>(QStringLiteral("DialogStringGrid"))))
         refresh_->DialogStringGridTopLeftChanged = [fields] { fields->DialogStringGridTopLeftChanged(); };
     InstallStyleEditor(ed, *this, *this);
-    InstallTagEditor(ed, *this, *this);
     InstallManualBilingual(ed, *this);
     timeTools_ = std::make_unique<TimeToolWindows>(this);
-    scriptTools_ = std::make_unique<ScriptToolWindows>(this, ed, this);
+    scriptTools_ = std::make_unique<ScriptToolWindows>(this, ed, this, this);
     searchTools_ = std::make_unique<MixConfirmWindows>(this);
     batchTools_ = std::make_unique<BatchToolWindows>(*this, ed);
     timingTools_ = std::make_unique<TimingToolWindows>(ed, *this, *playTab_);

@@ -6,7 +6,11 @@
 #include "editor/Editor.h"
 #include "editor/PlayerControl.h"
 #include "ui/common/DialogHost.h"
-#include "ui/effects/KaraokeForms.h"
+#include "ui/effects/BeforTimeForm.h"
+#include "ui/effects/CountDownForm.h"
+#include "ui/effects/KalaOKSecStyleForm.h"
+#include "ui/effects/KalaOkForm.h"
+#include "ui/effects/KalaOkStyleForm.h"
 #include "ui/effects/Stereo3dForm.h"
 #include "ui/player/PlayTab.h"
 
