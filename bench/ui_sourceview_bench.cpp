@@ -1,9 +1,8 @@
 // Times the source view on a generated ASS file of 100,000 entries (about
 // 10 MB): from the command to the view shown and painted, on the window's
-// thread, then one page of scrolling, then the rest of the file going in
-// while the window paints; override codes are coloured as the window
-// colours them. Runs offscreen unless QT_QPA_PLATFORM
-// says otherwise.
+// thread, then one page of scrolling, then a jump to the end; override
+// codes are coloured as the window colours them. Runs offscreen unless
+// QT_QPA_PLATFORM says otherwise.
 //   ui_sourceview_bench [entry count]
 #include "EntryPanesWindow.h"
 
@@ -59,26 +58,17 @@ int main(int argc, char** argv)
     view->repaint();
     const double shown = t.nsecsElapsed() / 1e6;
     t.start();
-    QScrollBar* bar = view->RunedRichEdit->verticalScrollBar();
+    QScrollBar* bar = view->LinesScrollBar;
     bar->setValue(bar->value() + bar->pageStep());
-    view->ColourVisibleRange();
-    view->RunedRichEdit->viewport()->repaint();
+    view->repaint();
     const double page = t.nsecsElapsed() / 1e6;
-    // The rest of the file goes in while the window paints: the whole time
-    // and the longest the window's thread was kept from painting.
     t.start();
-    double longest = 0;
-    while (view->Loading()) {
-        QElapsedTimer step;
-        step.start();
-        QCoreApplication::processEvents();
-        view->repaint();
-        longest = qMax(longest, step.nsecsElapsed() / 1e6);
-    }
-    const double rest = t.nsecsElapsed() / 1e6;
+    bar->setValue(bar->maximum());
+    view->repaint();
+    const double end = t.nsecsElapsed() / 1e6;
     std::printf("%d entries, %.1f MB: view made %.1f ms, shown and painted %.1f ms; a page down %.1f ms; "
-                "the rest loaded in %.1f ms, the longest step %.1f ms\n",
-                count, bytes.size() / 1e6, built, shown, page, rest, longest);
+                "to the end %.1f ms\n",
+                count, bytes.size() / 1e6, built, shown, page, end);
     delete view;
     return 0;
 }

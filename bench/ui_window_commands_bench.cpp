@@ -1,31 +1,30 @@
-// Times the commands that only the main window binds (the entry editor's,
-// the dialog-field panel's, the tag editor, the manual bilingual merge, the
-// find tools, the look of the panes, the options) on a generated
-// 100,000-entry bilingual ASS document (50,000 time lines, each with a
-// Chinese and an English entry), in the program as it is composed, offscreen.
-// Each command on all entries and on one entry in the middle, then its undo
-// and its redo when it made an undo step (the document goes back with one
-// more undo). Modal dialogs and message boxes are answered with their OK
-// button (else their default one) as soon as they show; a tool window the
-// command leaves open is closed afterwards. "held" is the longest time the
-// window's thread went without returning to its event loop: the freeze a
-// user would see. Commands of the player, the DV film and LRC documents are
-// not run.
-//   ui_window_commands_bench [entry count] [regular expression of names]
+// What the user waits for, command by command: the program as it is
+// composed (offscreen), a generated bilingual document (every entry a Chinese
+// and an English line, times within one day), all entries selected and the
+// current one in the middle. For every action of the table the time from the
+// command's start until the event loop is idle again with the window painted;
+// then the same for its undo and its redo when it made an undo step (the
+// document then goes back with one more undo). Message boxes are answered by
+// a script (OK / Yes; No where a box also offers Cancel: "save first?"),
+// dialogs with their OK button as soon as they show; a tool window the
+// command leaves open is closed afterwards. Actions that need a film or a
+// file dialog, or that leave the program, are listed with the reason.
+//   ui_window_commands_bench [entry count] [regular expression of names] [srt]
 #include "EntryPanesWindow.h"
 
+#include "core/MsgBox.h"
 #include "core/TimeCode.h"
 #include "editor/FileCommands.h"
 #include "ui/shell/MainForm.h"
 #include "ui/shell/Program.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
@@ -39,71 +38,63 @@
 
 namespace {
 
-bool WriteAss(const QString& Path, int Count)
+// Entry i: "第i条字幕，中文一行" over "Line i of the English half", shown
+// for 0.6 s every 0.8 s (100,000 entries end within 23 hours).
+bool WriteDocument(const QString& Path, int Count, bool Srt)
 {
-    QByteArray bytes = "\xEF\xBB\xBF[Script Info]\r\nScriptType: v4.00+\r\nPlayResX: 384\r\nPlayResY: 288\r\n\r\n"
-                       "[V4+ Styles]\r\nFormat: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, "
-                       "OutlineColour, BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, "
-                       "Angle, BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\r\n"
-                       "Style: Default,Arial,20,&H00FFFFFF,&H0000FFFF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,"
-                       "2,0,2,10,10,10,1\r\n\r\n[Events]\r\nFormat: Layer, Start, End, Style, Name, MarginL, "
-                       "MarginR, MarginV, Effect, Text\r\n";
-    const int lines = Count / 2;
-    for (int half = 0; half < 2; ++half) {
-        for (int i = 0; i < lines; ++i) {
-            const int start = i * 3000;
-            const QString text = half == 0 ? QStringLiteral("{\\b1}第%1条字幕，{\\i1}中文一行").arg(i + 1)
-                                           : QStringLiteral("Line %1 of the English half").arg(i + 1);
-            bytes += ("Dialogue: 0," + QString(MsToTimeStr(start)).mid(1, 10).replace(u',', u'.') + u',' +
-                      QString(MsToTimeStr(start + 2000)).mid(1, 10).replace(u',', u'.') +
-                      QStringLiteral(",Default,,0000,0000,0000,,") + text)
-                         .toUtf8() +
-                     "\r\n";
+    QByteArray bytes = Srt ? QByteArray("\xEF\xBB\xBF")
+                           : QByteArray("\xEF\xBB\xBF[Script Info]\r\nScriptType: v4.00+\r\nPlayResX: 384\r\nPlayResY: 288\r\n\r\n"
+                                        "[V4+ Styles]\r\nFormat: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, "
+                                        "OutlineColour, BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, "
+                                        "Angle, BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\r\n"
+                                        "Style: Default,Arial,20,&H00FFFFFF,&H0000FFFF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,"
+                                        "2,0,2,10,10,10,1\r\n\r\n[Events]\r\nFormat: Layer, Start, End, Style, Name, MarginL, "
+                                        "MarginR, MarginV, Effect, Text\r\n");
+    bytes.reserve(Count * 90);
+    for (int i = 0; i < Count; ++i) {
+        const int start = i * 800;
+        const QString cn = QStringLiteral("第%1条字幕，中文一行").arg(i + 1);
+        const QString en = QStringLiteral("Line %1 of the English half").arg(i + 1);
+        const QString from = MsToTimeStr(start);
+        const QString to = MsToTimeStr(start + 600);
+        if (Srt) {
+            bytes += (QString::number(i + 1) + QStringLiteral("\r\n") + from + QStringLiteral(" --> ") + to +
+                      QStringLiteral("\r\n") + cn + QStringLiteral("\r\n") + en + QStringLiteral("\r\n\r\n"))
+                         .toUtf8();
+        } else {
+            bytes += (QStringLiteral("Dialogue: 0,") + from.mid(1, 10).replace(u',', u'.') + u',' +
+                      to.mid(1, 10).replace(u',', u'.') + QStringLiteral(",Default,,0000,0000,0000,,") + cn +
+                      QStringLiteral("\\N") + en + QStringLiteral("\r\n"))
+                         .toUtf8();
         }
     }
     QFile f(Path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// The longest stretch between two turns of the event loop while it runs.
-class LoopWatch : public QObject {
-public:
-    LoopWatch()
-    {
-        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
-                [this] { mark(); });
-        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, this, [this] { mark(); });
+// Resident memory of this process in MiB.
+double ResidentMiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
     }
-    void Start()
-    {
-        longest_ = 0;
-        clock_.start();
-        last_ = 0;
-    }
-    double Stop()
-    {
-        mark();
-        return longest_ / 1e6;
-    }
-
-private:
-    void mark()
-    {
-        if (!clock_.isValid())
-            return;
-        const qint64 now = clock_.nsecsElapsed();
-        longest_ = qMax(longest_, now - last_);
-        last_ = now;
-    }
-    QElapsedTimer clock_;
-    qint64 last_ = 0;
-    qint64 longest_ = 0;
-};
+    return 0;
+}
 
 // Clicks the OK button of a modal dialog as soon as it shows; one that is
 // still there after two seconds is cancelled.
 class ModalAnswerer : public QObject {
 public:
+    int FileDialogs = 0;
+    int FileDialogsBefore = 0;
+    int Dialogs = 0;
+    // While a command runs, the windows there were before it.
+    bool Running = false;
+    QList<QPointer<QWidget>> Known;
     ModalAnswerer()
     {
         timer_.setInterval(2);
@@ -115,13 +106,35 @@ private:
     void look()
     {
         QWidget* modal = QApplication::activeModalWidget();
+        if (!modal && Running) {
+            // A tool window that the command waits for is answered too.
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* d = qobject_cast<QDialog*>(w);
+                if (d && d->isVisible() && !Known.contains(d)) {
+                    modal = d;
+                    break;
+                }
+            }
+        }
         if (!modal) {
             seen_ = nullptr;
             return;
         }
         if (modal != seen_) {
             seen_ = modal;
+            Known << modal;
             since_.start();
+            // A command that asks for a file cannot run here: its dialogs
+            // are all cancelled from then on.
+            if (qobject_cast<QFileDialog*>(modal) || FileDialogs > FileDialogsBefore) {
+                ++FileDialogs;
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+                else
+                    QMetaObject::invokeMethod(modal, &QWidget::close, Qt::QueuedConnection);
+                return;
+            }
+            ++Dialogs;
             answer(modal);
             return;
         }
@@ -173,23 +186,28 @@ QList<QDialog*> ToolWindows()
     return r;
 }
 
-const QStringList kCommands = {
-    QStringLiteral("Action_Separate"),      QStringLiteral("Action_ScriptCmd"),
-    QStringLiteral("Action_Effect"),        QStringLiteral("Action_SearchScript"),
-    QStringLiteral("Action_Find"),          QStringLiteral("Action_Replace"),
-    QStringLiteral("Action_ModifyCmd"),     QStringLiteral("Action_MoveSel"),
-    QStringLiteral("Action_EditCountDown"), QStringLiteral("Action_ManualBilingul"),
-    QStringLiteral("Action_ViewFont"),      QStringLiteral("Action_EditFont"),
-    QStringLiteral("Action_ViewBackColor"), QStringLiteral("Action_EditBackColor"),
-    QStringLiteral("Action_TabLineColor"),  QStringLiteral("Action_Option"),
-    QStringLiteral("Action_EditSelAll"),    QStringLiteral("Action_EditCopy"),
-    QStringLiteral("Action_EditCut"),       QStringLiteral("Action_EditPaste"),
-    QStringLiteral("Action_EditUndo"),      QStringLiteral("Action_EditRedo"),
-    QStringLiteral("Action_EditErase"),     QStringLiteral("Action_EditDelCmd"),
-    QStringLiteral("Action_EditSplitCmd"),  QStringLiteral("Action_EditMergeCmd"),
-    QStringLiteral("Action_EditUp"),        QStringLiteral("Action_EditDown"),
-    QStringLiteral("Action_EditDownCr"),    QStringLiteral("Action_EditApplly"),
-};
+// The entry editor's own commands work on its text.
+bool OnEditorText(const Action& A)
+{
+    return A.List == ActionList::Editor && A.Name != QLatin1String("Action_EditFont") &&
+           A.Name != QLatin1String("Action_EditBackColor");
+}
+
+// Why an action is not run, '' when it is.
+QString NotRun(const Action& A)
+{
+    if (A.Is(ActionId::Action_Exit))
+        return QStringLiteral("ends the program");
+    if (A.Is(ActionId::Action_Uninstall))
+        return QStringLiteral("removes the program's settings and associations");
+    if (A.Category == QLatin1String("OptionsAssociation"))
+        return QStringLiteral("changes the desktop's file associations");
+    if (A.List == ActionList::Movie || A.Category == QLatin1String("VideoAdvMenu"))
+        return QStringLiteral("needs a film");
+    if (A.Is(ActionId::Action_ASSDraw3))
+        return QStringLiteral("starts an outside drawing program");
+    return {};
+}
 
 } // namespace
 
@@ -202,125 +220,193 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     ClaimAsOnlyInstance();
     const QStringList args = QCoreApplication::arguments();
-    const int count = args.size() > 1 && args[1].toInt() > 0 ? args[1].toInt() / 2 * 2 : 100000;
+    const int count = args.size() > 1 && args[1].toInt() > 0 ? args[1].toInt() : 100000;
     const QRegularExpression only(args.size() > 2 ? args[2] : QStringLiteral("."));
-    const QString file = home.filePath(QStringLiteral("bilingual.ass"));
-    if (!WriteAss(file, count)) {
+    const bool srt = args.size() > 3 && args[3] == QLatin1String("srt");
+    const QString file = home.filePath(srt ? QStringLiteral("bilingual.srt") : QStringLiteral("bilingual.ass"));
+    if (!WriteDocument(file, count, srt)) {
         std::fprintf(stderr, "cannot write the document\n");
         return 1;
     }
-    // The program's own message boxes: the answerer clicks them as it clicks
-    // dialogs, so a question splits a command's work as it does for a user.
+    // The outside world's script answers the program's message boxes.
     OutsideWorld world;
+    world.MessageBoxes = false;
     world.Network = false;
     world.Browser = false;
-    // Whatever asks at the start (or later) is answered.
+    int boxes = 0;
+    SetMsgBoxHandler([&boxes](QObject*, const QString&, int Flags, const QString&) {
+        ++boxes;
+        switch (Flags & 0xF) {
+        case MB_YESNO:
+            return int(IDYES);
+        case MB_YESNOCANCEL:
+            return int(IDNO);
+        case MB_RETRYCANCEL:
+            return int(IDCANCEL);
+        case MB_ABORTRETRYIGNORE:
+            return int(IDIGNORE);
+        default:
+            return int(IDOK);
+        }
+    });
     ModalAnswerer answerer;
     std::unique_ptr<TMainForm> form = ComposeProgram(world);
     form->setGeometry(0, 0, 1200, 800);
     form->show();
     form->FormShow({});
+    form->activateWindow();
     Settle();
     Editor& ed = form->editor();
-    if (!OpenSourceFile(ed, file, 0, 0, -1)) {
+    Document& doc = ed.Doc;
+    const auto open = [&] {
+        if (!OpenSourceFile(ed, file, 0, 0, -1))
+            return false;
+        Settle();
+        return true;
+    };
+    QElapsedTimer openClock;
+    openClock.start();
+    if (!open()) {
         std::fprintf(stderr, "cannot open the document\n");
         return 1;
     }
-    Settle();
-    Document& doc = ed.Doc;
-    const int middle = doc.Count() / 4;
-    std::printf("%d entries, in the main window (offscreen)\n", doc.Count());
-    std::printf("%-24s %-4s %9s %9s %9s %9s %8s\n", "command", "on", "run ms", "held ms", "undo ms", "redo ms",
-                "entries");
+    const double openMs = openClock.nsecsElapsed() / 1e6;
+    const int entries = doc.Count();
+    const double openMiB = ResidentMiB();
+    std::printf("%d bilingual entries (%s), the program as composed (offscreen); opened in %.0f ms, %.0f MiB\n",
+                entries, srt ? "SRT" : "ASS", openMs, openMiB);
+    std::printf("all entries selected, the current one in the middle; ms from the command's start until the "
+                "window is idle and painted\n");
+    std::fflush(stdout);
 
-    LoopWatch watch;
-    const auto select = [&](bool All) {
+    const auto select = [&] {
         doc.Selection.BrowBoxBeginUpdate();
-        doc.Selection.ClearListBoxSelect();
-        if (All) {
-            for (int i = 0; i < doc.Count(); ++i)
-                doc.Selection.SetSelected(i, true);
-            doc.Selection.SetItemIndex(0);
-        } else {
-            doc.Selection.SetSelected(middle, true);
-            doc.Selection.SetItemIndex(middle);
-        }
+        doc.Selection.SelectAll();
+        doc.Selection.SetItemIndex(doc.Count() / 2);
         doc.Selection.BrowBoxEndUpdate();
         Settle();
     };
-    const auto timed = [&](const std::function<void()>& Step, double* Held = nullptr) {
+    // Until idle and painted: queued work runs, then the window paints.
+    const auto waited = [&](const std::function<void()>& Step) {
         QElapsedTimer t;
         t.start();
-        watch.Start();
         Step();
-        const double ms = t.nsecsElapsed() / 1e6;
-        const double held = watch.Stop();
-        if (Held)
-            *Held = held;
-        return ms;
+        Settle();
+        form->repaint();
+        Settle();
+        return t.nsecsElapsed() / 1e6;
     };
-    for (const QString& name : kCommands) {
+    QString slowest;
+    double slowestMs = -1;
+    int run = 0;
+    int notRun = 0;
+    double peakMiB = openMiB;
+    const auto note = [&](const QString& What, double Ms) {
+        if (Ms > slowestMs) {
+            slowestMs = Ms;
+            slowest = What;
+        }
+    };
+    const auto fmt = [](double Ms) { return QString::number(qRound(Ms)); };
+    for (Action* action : ed.Actions.Actions()) {
+        const QString name = action->Name;
         if (!only.match(name).hasMatch())
             continue;
-        const Action* action = ed.Actions.Find(name);
-        if (!action || !action->Bound()) {
-            std::printf("%-24s not bound\n", qPrintable(name));
+        if (!action->Bound()) {
+            std::printf("%s cannot run: not bound\n", qPrintable(name));
+            ++notRun;
             continue;
         }
-        for (const bool all : {true, false}) {
-            select(all);
-            // The entry editor's commands work on its text: it has the focus,
-            // its first characters selected, a change not yet applied for
-            // Apply and Undo, text on the clipboard for Paste.
-            if (name.startsWith(QLatin1String("Action_Edit")) && name != QLatin1String("Action_EditFont") &&
-                name != QLatin1String("Action_EditBackColor") && name != QLatin1String("Action_EditCountDown")) {
-                if (auto* edit = form->findChild<QTextEdit*>(QStringLiteral("SubTitleRichEdit"))) {
-                    edit->setFocus();
-                    QTextCursor c = edit->textCursor();
-                    c.movePosition(QTextCursor::Start);
-                    if (name == QLatin1String("Action_EditApplly") || name == QLatin1String("Action_EditUndo")) {
-                        c.insertText(QStringLiteral("x"));
-                        c.movePosition(QTextCursor::Start);
-                    }
-                    c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, 3);
-                    edit->setTextCursor(c);
-                }
-                QApplication::clipboard()->setText(QStringLiteral("贴上的文字"));
-                Settle();
-            }
-            ed.Actions.Update(name);
-            if (!ed.Actions.Find(name)->Enabled) {
-                std::printf("%-24s %-4s disabled\n", qPrintable(name), all ? "all" : "one");
-                continue;
-            }
-            const QList<QDialog*> before = ToolWindows();
-            const qsizetype depth = ed.Undo.UndoStackList.size();
-            double held = 0;
-            const double runMs = timed(
-                [&] {
-                    ed.Actions.Execute(name);
-                    Settle();
-                },
-                &held);
-            // A tool window left open is closed, as the user would.
-            for (QDialog* d : ToolWindows()) {
-                if (!before.contains(d))
-                    d->reject();
-            }
-            Settle();
-            const int entries = doc.Count();
-            if (ed.Undo.UndoStackList.size() == depth) {
-                std::printf("%-24s %-4s %9.1f %9.1f %9s %9s %8d\n", qPrintable(name), all ? "all" : "one", runMs,
-                            held, "-", "-", entries);
-            } else {
-                const double undoMs = timed([&] { ed.Actions.Execute(ActionId::Action_Undo); });
-                const double redoMs = timed([&] { ed.Actions.Execute(ActionId::Action_Redo); });
-                ed.Actions.Execute(ActionId::Action_Undo);
-                std::printf("%-24s %-4s %9.1f %9.1f %9.1f %9.1f %8d\n", qPrintable(name), all ? "all" : "one",
-                            runMs, held, undoMs, redoMs, entries);
-            }
-            std::fflush(stdout);
+        if (const QString why = NotRun(*action); !why.isEmpty()) {
+            std::printf("%s cannot run: %s\n", qPrintable(name), qPrintable(why));
+            ++notRun;
+            continue;
         }
+        select();
+        // The entry editor's commands: it has the focus, its first
+        // characters selected, a change not yet applied, text on the
+        // clipboard for its paste.
+        if (OnEditorText(*action)) {
+            if (auto* edit = form->findChild<QTextEdit*>(QStringLiteral("SubTitleRichEdit"))) {
+                edit->setFocus();
+                QTextCursor c = edit->textCursor();
+                c.movePosition(QTextCursor::Start);
+                if (action->Is(ActionId::Action_EditApplly) || action->Is(ActionId::Action_EditUndo)) {
+                    c.insertText(QStringLiteral("x"));
+                    c.movePosition(QTextCursor::Start);
+                }
+                c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, 3);
+                edit->setTextCursor(c);
+            }
+            QApplication::clipboard()->setText(QStringLiteral("贴上的文字"));
+            Settle();
+        } else if (auto* list = form->findChild<QWidget*>(QStringLiteral("SubTitleBrowListBox"))) {
+            // The rest start from the entry list, where the user selected.
+            list->setFocus();
+        }
+        ed.Actions.Update(name);
+        if (!action->Enabled) {
+            std::printf("%s cannot run: greyed with %d entries selected\n", qPrintable(name),
+                        doc.Selection.SelCount());
+            ++notRun;
+            continue;
+        }
+        const bool checkedBefore = action->Checked;
+        const QList<QDialog*> before = ToolWindows();
+        const qsizetype depth = ed.Undo.UndoStackList.size();
+        const int fileDialogs = answerer.FileDialogsBefore = answerer.FileDialogs;
+        answerer.Known.clear();
+        for (QDialog* d : before)
+            answerer.Known << d;
+        answerer.Running = true;
+        const double held = waited([&] { ed.Actions.Execute(name); });
+        answerer.Running = false;
+        for (QDialog* d : ToolWindows()) {
+            if (!before.contains(d))
+                d->reject();
+        }
+        Settle();
+        const QString what = QStringLiteral("%1 %2").arg(name, action->Caption);
+        if (answerer.FileDialogs != fileDialogs) {
+            std::printf("%s cannot run: asks for a file (dialog cancelled after %s ms)\n", qPrintable(what),
+                        qPrintable(fmt(held)));
+            ++notRun;
+        } else {
+            ++run;
+            note(what, held);
+            QString undo = QStringLiteral("-");
+            QString redo = QStringLiteral("-");
+            if (ed.Undo.UndoStackList.size() > depth) {
+                const double undoMs = waited([&] { ed.Actions.Execute(ActionId::Action_Undo); });
+                const double redoMs = waited([&] { ed.Actions.Execute(ActionId::Action_Redo); });
+                peakMiB = qMax(peakMiB, ResidentMiB());
+                ed.Actions.Execute(ActionId::Action_Undo);
+                Settle();
+                note(what + QStringLiteral(" (undo)"), undoMs);
+                note(what + QStringLiteral(" (redo)"), redoMs);
+                undo = fmt(undoMs);
+                redo = fmt(redoMs);
+            }
+            std::printf("%s held_ms=%s undo_ms=%s redo_ms=%s\n", qPrintable(what), qPrintable(fmt(held)),
+                        qPrintable(undo), qPrintable(redo));
+        }
+        // Back to the same start for the next action: a view option is
+        // switched back, a document the command replaced is opened again.
+        ed.Actions.Update(name);
+        if (action->Checkable && action->Checked != checkedBefore && !action->Name.startsWith(u"Action_Hard") &&
+            !action->Name.startsWith(u"Action_Soft")) {
+            ed.Actions.Execute(name);
+            Settle();
+        }
+        if (doc.Count() != entries || doc.SourceFileName != file) {
+            std::printf("  (the document was opened again)\n");
+            open();
+        }
+        peakMiB = qMax(peakMiB, ResidentMiB());
+        std::fflush(stdout);
     }
+    std::printf("%d actions run, %d not run; slowest: %s %s ms; memory %.0f MiB after opening, %.0f MiB at most, "
+                "%.0f MiB at the end\n",
+                run, notRun, qPrintable(slowest), qPrintable(fmt(slowestMs)), openMiB, peakMiB, ResidentMiB());
     return 0;
 }

@@ -58,21 +58,36 @@ bool EntryMargin(const QString& Dialog, int Field, float& Value)
     return true;
 }
 
+// The style a style line describes; an unreadable line places the entry as
+// the default style. The entries of a document mostly share one style, so
+// the last line read is kept: a whole-document pass reads it once.
+const TStyle& StyleOfLine(const QString& Line)
+{
+    thread_local QString lastLine;
+    thread_local TStyle last = DefaultStyle();
+    thread_local bool read = false;
+    if (read && Line == lastLine)
+        return last;
+    last = DefaultStyle();
+    if (!Line.isEmpty()) {
+        try {
+            last = GetScriptStyle(Line.mid(Line.indexOf(u':') + 1));
+        } catch (const StyleConvertError&) {
+            last = DefaultStyle();
+        }
+    }
+    lastLine = Line;
+    read = true;
+    return last;
+}
+
 } // namespace
 
 QString Coordinate(const Document& Doc, int Index, int PlayResX, int PlayResY, int depth, bool LR, bool LT)
 {
     const QString dialog = Doc.ScriptDialogList().value(Index);
     const QString text = Doc.Items().value(Index);
-    TStyle style = DefaultStyle();
-    const QString line = GetStyleStr(Doc.ScriptHeadList(), GetScriptDialogFiled(dialog, dfStyle));
-    if (!line.isEmpty()) {
-        try {
-            style = GetScriptStyle(line.mid(line.indexOf(u':') + 1));
-        } catch (const StyleConvertError&) {
-            // An unreadable style line places the line as the default style.
-        }
-    }
+    TStyle style = StyleOfLine(GetStyleStr(Doc.ScriptHeadList(), GetScriptDialogFiled(dialog, dfStyle)));
     EntryMargin(dialog, dfMarginL, style.MarginL);
     EntryMargin(dialog, dfMarginR, style.MarginR);
     EntryMargin(dialog, dfMarginV, style.MarginV);

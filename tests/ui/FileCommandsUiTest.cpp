@@ -37,6 +37,8 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolButton>
@@ -44,6 +46,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using testsupport::ScriptedMsgBox;
@@ -361,33 +364,56 @@ TEST_F(FileCommandsUiTest, DroppedFileSourceViewAndRecentPopup)
     view->close();
 }
 
-// A file longer than a slice goes into the source view while the window
-// paints: the whole text arrives in order, the progress is shown meanwhile,
-// and a slice after a coloured code is not dressed in its colour.
-TEST_F(FileCommandsUiTest, ALongFileGoesIntoTheSourceViewWhole)
+// A long file shows the lines in view only: the scroll bar reaches every
+// line, scrolling and finding bring the right lines into the edit, and the
+// lines in view are coloured.
+TEST_F(FileCommandsUiTest, ALongFileShowsTheLinesInViewOnly)
 {
-    QByteArray bytes;
     QStringList lines;
     for (int i = 0; i < 45000; ++i)
         lines << QStringLiteral("line %1 {\\i1}").arg(i);
-    bytes = lines.join(u'\n').toUtf8();
-    const QString file = File("long.ass", bytes);
-    auto* view = new SourceViewForm(nullptr, QStringLiteral("目标文件代码..."), file, {});
-    ASSERT_TRUE(view->Loading());
-    EXPECT_TRUE(view->ReportPanel->text().contains(U("正在打开字幕文件，请稍候……")));
-    // Everything loaded so far is coloured to its end.
-    const int first = view->RunedRichEdit->document()->characterCount() - 1;
-    ColourCodeRange(view->RunedRichEdit, 0, first, Qt::red);
-    QTextCursor last(view->RunedRichEdit->document());
-    last.setPosition(first);
-    ASSERT_TRUE(last.charFormat().hasProperty(QTextFormat::ForegroundBrush));
-    while (view->Loading())
-        QCoreApplication::processEvents();
-    EXPECT_EQ(view->RunedRichEdit->toPlainText(), lines.join(u'\n'));
-    EXPECT_EQ(view->ReportPanel->text(), U("当前字幕文件：long.ass"));
-    QTextCursor next(view->RunedRichEdit->document());
-    next.setPosition(first + 2);
-    EXPECT_FALSE(next.charFormat().hasProperty(QTextFormat::ForegroundBrush));
+    const QString file = File("long.ass", lines.join(u'\n').toUtf8());
+    QList<QPair<int, int>> coloured;
+    auto* view = new SourceViewForm(nullptr, QStringLiteral("目标文件代码..."), file,
+                                    [&](QPlainTextEdit*, int First, int Last) { coloured.append({First, Last}); });
+    view->resize(500, 600);
+    view->show();
+    view->ColourVisibleRange();
+    Settle();
+    EXPECT_EQ(view->LineCount(), 45000);
+    const QStringList shown = view->RunedRichEdit->toPlainText().split(u'\n');
+    ASSERT_GT(shown.size(), 5);
+    EXPECT_LT(shown.size(), 200) << "only the lines in view are in the edit";
+    EXPECT_EQ(shown, lines.mid(0, shown.size()));
+    ASSERT_FALSE(coloured.isEmpty());
+    EXPECT_EQ(coloured.last(), qMakePair(0, int(view->RunedRichEdit->toPlainText().size())));
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        int top;
+    };
+    QScrollBar* bar = view->LinesScrollBar;
+    const Case cases[] = {
+        {"scrolled to a line", [&] { bar->setValue(30000); }, 30000},
+        {"to the end", [&] { bar->setValue(bar->maximum()); }, 45000 - bar->pageStep()},
+        {"page up", [&] { QTest::keyClick(view->RunedRichEdit, Qt::Key_PageUp); }, 45000 - 2 * bar->pageStep()},
+        {"to the start", [&] { QTest::keyClick(view->RunedRichEdit, Qt::Key_Home, Qt::ControlModifier); }, 0},
+    };
+    for (const Case& c : cases) {
+        coloured.clear();
+        c.act();
+        EXPECT_EQ(view->TopLine(), c.top) << c.what;
+        const QStringList now = view->RunedRichEdit->toPlainText().split(u'\n');
+        EXPECT_EQ(now, lines.mid(c.top, now.size())) << c.what;
+        EXPECT_EQ(coloured.size(), 1) << c.what;
+    }
+    // A find far down brings its line into view and selects it there.
+    view->FindComboBox->setCurrentText(QStringLiteral("line 44000 "));
+    view->FindNext();
+    EXPECT_EQ(view->RunedRichEdit->textCursor().selectedText(), QStringLiteral("line 44000 "));
+    EXPECT_LE(view->TopLine(), 44000);
+    EXPECT_GT(view->TopLine() + bar->pageStep(), 44000);
     delete view;
 }
 

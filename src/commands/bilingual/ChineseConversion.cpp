@@ -135,9 +135,12 @@ void WidthConvert(Editor& Ed, bool ToFullWidth)
         if (!selected.isEmpty())
             Ed.UndoCommand(caption, kUndoSnapshot, UndoItemKind::Snapshot);
         const int n = doc.Count();
+        // The bar moves once a percent: each move lets the window turn.
+        int shown = -1;
         for (int k : selected) {
-            if (progress)
-                progress->SetPosition(int(qint64(k) * 100 / n) + 1);
+            const int percent = int(qint64(k) * 100 / n) + 1;
+            if (progress && percent != shown)
+                progress->SetPosition(shown = percent);
             const QString& text = doc.Items().at(k);
             doc.SetItem(k, ToFullWidth ? FormatPunctuation(text, 2) : ToHalfWidth(text));
         }
@@ -184,12 +187,14 @@ int CnMarks(Editor& Ed)
     {
         EntryListLock lock(sel);
         const int n = doc.Count();
+        int shown = -1;
         for (int k : SelectedWithPartners(Ed)) {
             const QString& text = doc.Items().at(k);
             if (!IsChineseText(text))
                 continue;
-            if (progress)
-                progress->SetPosition(int(qint64(k) * 100 / n));
+            const int percent = int(qint64(k) * 100 / n);
+            if (progress && percent != shown)
+                progress->SetPosition(shown = percent);
             if (count++ == 0)
                 Ed.UndoCommand(Ed.Actions.CaptionOf(ActionId::Action_CnMarks), kUndoSnapshot, UndoItemKind::Snapshot);
             const TDoubleLanguage dl = GetDoubleLanguageStatus(text);

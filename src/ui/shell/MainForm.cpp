@@ -77,6 +77,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -107,6 +108,9 @@
 #include <optional>
 
 namespace {
+
+// How often the progress bar lets the window turn while a command works.
+constexpr qint64 kProgressTurnMs = 100;
 
 // The items of the wheel sub-menu, in the order of MouseWheeCtrl's values.
 const QStringList& WheelItems()
@@ -1026,11 +1030,18 @@ void TMainForm::ShowProgressBar()
 void TMainForm::SetPosition(int Percent)
 {
     const int a = qBound(0, Percent, ProgressBar->maximum() - 1);
+    if (ProgressBar->value() == a)
+        return;
     ProgressBar->setValue(a + 1);
     ProgressBar->setValue(a);
-    // The window repaints while long work goes on; input waits, so no command
-    // starts in the middle of another.
+    // The window repaints while long work goes on, a few times a second (a
+    // turn paints the whole window: one a percent would cost more than the
+    // work); input waits, so no command starts in the middle of another.
+    static QElapsedTimer lastTurn;
+    if (lastTurn.isValid() && !lastTurn.hasExpired(kProgressTurnMs))
+        return;
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    lastTurn.start();
 }
 
 void TMainForm::HideProgressBar()

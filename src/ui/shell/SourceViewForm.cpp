@@ -10,13 +10,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTextBlock>
-#include <QPlainTextEdit>
-#include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -31,23 +33,6 @@ QString LoadByMark(const QString& FileName)
         return QString();
     const QByteArray bytes = f.readAll();
     return LoadTextLines(bytes, EncodingOfMark(bytes, TextEncoding::Utf8)).join(u'\n');
-}
-
-// A long file goes into the view this many lines at a time, the window
-// painting between two slices.
-constexpr int kSliceLines = 20000;
-
-// Where the slice of Text starting at From ends: at the line break after
-// its last line, or at the end of Text.
-qsizetype SliceEnd(const QString& Text, qsizetype From)
-{
-    qsizetype at = From;
-    for (int n = 0; n < kSliceLines; ++n) {
-        at = Text.indexOf(u'\n', at + (n > 0 ? 1 : 0));
-        if (at < 0)
-            return Text.size();
-    }
-    return at;
 }
 
 } // namespace
@@ -70,7 +55,16 @@ SourceViewForm::SourceViewForm(QWidget* Parent, const QString& Caption, const QS
     RunedRichEdit->setReadOnly(true);
     RunedRichEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     RunedRichEdit->setUndoRedoEnabled(false);
-    layout->addWidget(RunedRichEdit, 1);
+    RunedRichEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RunedRichEdit->installEventFilter(this);
+    RunedRichEdit->viewport()->installEventFilter(this);
+    LinesScrollBar = new QScrollBar(Qt::Vertical, this);
+    LinesScrollBar->setObjectName(QStringLiteral("LinesScrollBar"));
+    auto* middle = new QHBoxLayout;
+    middle->setSpacing(0);
+    middle->addWidget(RunedRichEdit, 1);
+    middle->addWidget(LinesScrollBar);
+    layout->addLayout(middle, 1);
 
     auto* bottom = new QHBoxLayout;
     FindComboBox = new QComboBox(this);
@@ -94,37 +88,14 @@ SourceViewForm::SourceViewForm(QWidget* Parent, const QString& Caption, const QS
     connect(FindNextButton, &QPushButton::clicked, this, &SourceViewForm::FindNext);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::close);
 
-    RunedRichEdit->setPlainText(InterfaceText(QStringLiteral("正在打开字幕文件，请稍候……")));
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    pending_ = LoadByMark(FileName);
-    loaded_ = SliceEnd(pending_, 0);
-    RunedRichEdit->setPlainText(pending_.left(loaded_));
-    plainFormat_ = QTextCursor(RunedRichEdit->document()).charFormat();
+    text_ = LoadByMark(FileName);
+    lineStarts_.append(0);
+    for (qsizetype at = text_.indexOf(u'\n'); at >= 0; at = text_.indexOf(u'\n', at + 1))
+        lineStarts_.append(at + 1);
     QApplication::restoreOverrideCursor();
-    RunedRichEdit->moveCursor(QTextCursor::Start);
-    fileCaption_ = ReportPanel->text();
-    if (Loading()) {
-        auto* slices = new QTimer(this);
-        connect(slices, &QTimer::timeout, this, &SourceViewForm::LoadSlice);
-        slices->start(0);
-        ShowLoadProgress();
-    } else {
-        pending_.clear();
-    }
-
-    // The visible range is looked at whenever it may have changed: a scroll,
-    // more text loaded or laid out, a new size of the view.
-    QScrollBar* scroll = RunedRichEdit->verticalScrollBar();
-    connect(scroll, &QScrollBar::valueChanged, this, &SourceViewForm::ColourVisibleRange);
-    connect(scroll, &QScrollBar::rangeChanged, this, &SourceViewForm::ColourVisibleRange);
-    RunedRichEdit->viewport()->installEventFilter(this);
-}
-
-bool SourceViewForm::eventFilter(QObject* Watched, QEvent* Event)
-{
-    if (Watched == RunedRichEdit->viewport() && (Event->type() == QEvent::Resize || Event->type() == QEvent::Show))
-        ColourVisibleRange();
-    return QDialog::eventFilter(Watched, Event);
+    connect(LinesScrollBar, &QScrollBar::valueChanged, this, &SourceViewForm::showLines);
+    showLines();
 }
 
 SourceViewForm::~SourceViewForm()
@@ -134,52 +105,79 @@ SourceViewForm::~SourceViewForm()
         reg.WriteString(kFindValue, FindComboBox->currentText());
 }
 
-void SourceViewForm::LoadSlice()
+int SourceViewForm::pageLines() const
 {
-    if (!Loading())
-        return;
-    // The slice starts with the line break before its first line.
-    const qsizetype end = SliceEnd(pending_, loaded_ + 1);
-    QTextCursor c(RunedRichEdit->document());
-    c.movePosition(QTextCursor::End);
-    // In the plain format, not in the colour of a code that ends the text.
-    c.insertText(pending_.mid(loaded_, end - loaded_), plainFormat_);
-    loaded_ = end;
-    if (Loading()) {
-        ShowLoadProgress();
-        return;
-    }
-    pending_.clear();
-    loaded_ = 0;
-    ReportPanel->setText(fileCaption_);
-    if (auto* slices = qobject_cast<QTimer*>(sender()))
-        slices->stop();
+    const int spacing = qMax(1, RunedRichEdit->fontMetrics().lineSpacing());
+    return qMax(1, RunedRichEdit->viewport()->height() / spacing);
 }
 
-void SourceViewForm::ShowLoadProgress()
+void SourceViewForm::showLines()
 {
-    ReportPanel->setText(fileCaption_ + QStringLiteral("　") +
-                         InterfaceText(QStringLiteral("正在打开字幕文件，请稍候……")) +
-                         QString::number(loaded_ * 100 / qMax<qsizetype>(1, pending_.size())) + u'%');
+    const int page = pageLines();
+    const int count = LineCount();
+    LinesScrollBar->setRange(0, qMax(0, count - page));
+    LinesScrollBar->setPageStep(page);
+    const int first = LinesScrollBar->value();
+    // The line cut by the bottom edge is in view too.
+    const int last = qMin(count, first + page + 1);
+    if (first == top_ && last - first == shown_)
+        return;
+    const qsizetype from = lineStarts_[first];
+    const qsizetype to = last < count ? lineStarts_[last] - 1 : text_.size();
+    const int column = RunedRichEdit->horizontalScrollBar()->value();
+    RunedRichEdit->setPlainText(text_.mid(from, to - from));
+    RunedRichEdit->horizontalScrollBar()->setValue(column);
+    top_ = first;
+    shown_ = last - first;
+    coloured_ = false;
+    if (isVisible())
+        ColourVisibleRange();
+}
+
+bool SourceViewForm::eventFilter(QObject* Watched, QEvent* Event)
+{
+    // The window of lines follows the height of the edit.
+    if (Watched == RunedRichEdit->viewport() && Event->type() == QEvent::Resize)
+        showLines();
+    if (Watched == RunedRichEdit->viewport() && Event->type() == QEvent::Wheel) {
+        const auto* wheel = static_cast<QWheelEvent*>(Event);
+        if (wheel->angleDelta().y() != 0 && !(wheel->modifiers() & Qt::ShiftModifier)) {
+            QApplication::sendEvent(LinesScrollBar, Event);
+            return true;
+        }
+    }
+    if (Watched == RunedRichEdit && Event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(Event);
+        const int block = RunedRichEdit->textCursor().blockNumber();
+        const bool control = key->modifiers() & Qt::ControlModifier;
+        int step = 0;
+        if (key->key() == Qt::Key_PageDown)
+            step = LinesScrollBar->pageStep();
+        else if (key->key() == Qt::Key_PageUp)
+            step = -LinesScrollBar->pageStep();
+        else if (key->key() == Qt::Key_Down && block >= pageLines() - 1)
+            step = 1;
+        else if (key->key() == Qt::Key_Up && block == 0)
+            step = -1;
+        else if (control && key->key() == Qt::Key_End)
+            step = LineCount();
+        else if (control && key->key() == Qt::Key_Home)
+            step = -LineCount();
+        if (step != 0) {
+            LinesScrollBar->setValue(LinesScrollBar->value() + step);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(Watched, Event);
 }
 
 void SourceViewForm::ColourVisibleRange()
 {
-    const int length = RunedRichEdit->document()->characterCount() - 1;
-    const int last = RunedRichEdit->viewport()->height() > 0
-                         ? RunedRichEdit->cursorForPosition(QPoint(0, RunedRichEdit->viewport()->height() - 1)).position()
-                         : length;
-    if (last == richEditBottom_)
+    if (coloured_ || !colour_)
         return;
-    richEditBottom_ = last;
-    int first = RunedRichEdit->cursorForPosition(QPoint(0, 1)).position();
-    // To the end of the bottom line, which is in view too.
-    const int end = RunedRichEdit->document()->findBlock(last).position() +
-                    RunedRichEdit->document()->findBlock(last).length() - 1;
-    if (!ranges_.Show(first, qMax(first, end)) || !colour_)
-        return;
+    coloured_ = true;
     const QTextCursor kept = RunedRichEdit->textCursor();
-    colour_(RunedRichEdit, first, qMax(first, end));
+    colour_(RunedRichEdit, 0, qMax(0, RunedRichEdit->document()->characterCount() - 1));
     if (Finding) {
         RunedRichEdit->setTextCursor(kept);
         Finding = false;
@@ -189,16 +187,19 @@ void SourceViewForm::ColourVisibleRange()
 void SourceViewForm::FindNext()
 {
     const QString what = FindComboBox->currentText();
-    const QString text = RunedRichEdit->toPlainText();
-    const qsizetype at = what.isEmpty() ? -1 : text.indexOf(what, FindStart, Qt::CaseInsensitive);
+    const qsizetype at = what.isEmpty() ? -1 : text_.indexOf(what, FindStart, Qt::CaseInsensitive);
     if (at < 0) {
         FindStart = 0;
     } else {
+        const int line = int(std::upper_bound(lineStarts_.begin(), lineStarts_.end(), at) - lineStarts_.begin()) - 1;
+        if (line < top_ || line >= top_ + pageLines())
+            LinesScrollBar->setValue(line - pageLines() / 2);
+        const qsizetype offset = lineStarts_[top_];
+        const int length = RunedRichEdit->document()->characterCount() - 1;
         QTextCursor c = RunedRichEdit->textCursor();
-        c.setPosition(int(at));
-        c.setPosition(int(at + what.size()), QTextCursor::KeepAnchor);
+        c.setPosition(int(qMin<qsizetype>(at - offset, length)));
+        c.setPosition(int(qMin<qsizetype>(at - offset + what.size(), length)), QTextCursor::KeepAnchor);
         RunedRichEdit->setTextCursor(c);
-        RunedRichEdit->ensureCursorVisible();
         FindStart = int(at) + 1;
     }
     Finding = true;

@@ -1,13 +1,12 @@
 // The source view: the document's file as it would be written, read-only,
-// with a find box. Override codes are coloured as their lines come into
-// view, each range once; a long file is laid in a slice at a time, with its
-// progress shown, so that the window keeps painting.
+// with a find box. The text edit holds only the lines in view (a window of
+// the file that moves with the scroll bar beside it), so a file of any
+// length shows at once; override codes are coloured as their lines come
+// into view.
 #pragma once
 
-#include "commands/view/SourceViewRanges.h"
-
 #include <QDialog>
-#include <QTextCharFormat>
+#include <QList>
 
 #include <functional>
 
@@ -15,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollBar;
 
 class SourceViewForm : public QDialog {
     Q_OBJECT
@@ -27,20 +27,23 @@ public:
     ~SourceViewForm() override;
 
     QLabel* ReportPanel = nullptr;
-    // Plain text laid out a line at a time: a 10 MB file shows at once.
+    // The lines in view, from TopLine() on.
     QPlainTextEdit* RunedRichEdit = nullptr;
+    // Scrolls through the whole file, one step a line.
+    QScrollBar* LinesScrollBar = nullptr;
     QComboBox* FindComboBox = nullptr;
     QPushButton* FindNextButton = nullptr;
     QPushButton* OKButton = nullptr;
 
-    // The next find starts here; a find has placed the selection.
+    // The next find starts here (a position in the whole text); a find has
+    // placed the selection.
     int FindStart = 0;
     bool Finding = false;
 
-    const SourceViewRanges& Ranges() const { return ranges_; }
-    // A long file is still going into the view, a slice of lines at a time.
-    bool Loading() const { return loaded_ < pending_.size(); }
-    // The visible part of the text is coloured where it was not yet.
+    // The file's line count and the first line in view (from 0).
+    int LineCount() const { return int(lineStarts_.size()); }
+    int TopLine() const { return top_; }
+    // The lines in view are coloured where they were not yet.
     void ColourVisibleRange();
     void FindNext();
 
@@ -48,14 +51,14 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
-    void LoadSlice();
-    void ShowLoadProgress();
+    // How many lines the edit shows.
+    int pageLines() const;
+    void showLines();
 
-    QString pending_;  // the file's text while it is loading
-    qsizetype loaded_ = 0; // how much of it the view holds
-    QTextCharFormat plainFormat_;
-    QString fileCaption_;
-    SourceViewRanges ranges_;
+    QString text_;                 // the whole file
+    QList<qsizetype> lineStarts_;  // where each line starts in text_
+    int top_ = -1;                 // first line in the edit
+    int shown_ = 0;                // lines in the edit
+    bool coloured_ = false;        // the lines in the edit are coloured
     Colouring colour_;
-    int richEditBottom_ = -1;
 };
