@@ -434,3 +434,5 @@ bool Document::InsertNullRow(int Index, int ShowingTime, const QString& StartTim
     RequestCurrentEntryRefresh();
     return true;
 }
+
+#include "moc_Document.cpp"

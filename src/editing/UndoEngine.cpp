@@ -471,3 +471,5 @@ void UndoEngine::LoadUndoState()
     UndoStackList = undo;
     Q_EMIT StacksChanged();
 }
+
+#include "moc_UndoEngine.cpp"

@@ -653,3 +653,5 @@ void RegisterPlayerCommands(Editor& Ed)
         }
     }
 }
+
+#include "moc_PlayerControl.cpp"

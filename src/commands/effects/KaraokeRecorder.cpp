@@ -320,3 +320,5 @@ void KaraokeRecorder::Finish()
     else
         Play();
 }
+
+#include "moc_KaraokeRecorder.cpp"

@@ -941,3 +941,5 @@ void TKalaOkStyleForm::GetKaLaOKStyle(QObject* Sender)
     showState();
     marginChanged();
 }
+
+#include "moc_KaraokeForms.cpp"

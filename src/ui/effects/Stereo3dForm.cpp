@@ -243,3 +243,5 @@ void TSubTitleText3DForm::OKButtonClick()
         reject();
     }
 }
+
+#include "moc_Stereo3dForm.cpp"

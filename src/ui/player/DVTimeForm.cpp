@@ -425,3 +425,5 @@ void BindDVTimeCommand(Editor& Ed, QWidget* Parent, PlayTab* Player)
             form.exec();
         });
 }
+
+#include "moc_DVTimeForm.cpp"

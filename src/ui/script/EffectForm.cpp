@@ -184,3 +184,5 @@ void EffectCommand(Editor& ed, DialogHost& Host, WindowCommands& Commands, Dialo
     });
     w->show();
 }
+
+#include "moc_EffectForm.cpp"

@@ -1624,3 +1624,5 @@ void InstallTagEditor(Editor& Ed, DialogHost& Host, EntryPanes& Panes)
             A.Enabled = Ed.Doc.SubTitleFileProperties.Subtitles == SubtitleKind::Lrc && Ed.DoNotClose == 0;
         });
 }
+
+#include "moc_ModifyForm.cpp"

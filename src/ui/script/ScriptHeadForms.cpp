@@ -449,3 +449,5 @@ QString ScriptToolWindows::ChooseStyleFile(bool Save)
     NoteDialogFolder(filter, name);
     return name;
 }
+
+#include "moc_ScriptHeadForms.cpp"

@@ -1128,3 +1128,5 @@ void InstallStyleEditor(Editor& ed, DialogHost& Host, EntryPanes& Panes)
         },
         [&ed](Action& A) { Action_ScriptCmdUpdate(ed, A); });
 }
+
+#include "moc_StyleEditForm.cpp"

@@ -375,3 +375,5 @@ void EntryListView::changeEvent(QEvent* Event)
     if (Event->type() == QEvent::FontChange)
         relayoutRows();
 }
+
+#include "moc_EntryListView.cpp"

@@ -114,3 +114,5 @@ void EntryViewRefresh::SubTitleBrowListBoxClick()
     running_ = false;
     Q_EMIT CurrentEntryLoaded(view);
 }
+
+#include "moc_EntryViewRefresh.cpp"

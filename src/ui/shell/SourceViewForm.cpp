@@ -197,3 +197,5 @@ void SourceViewForm::FindNext()
     }
     Finding = true;
 }
+
+#include "moc_SourceViewForm.cpp"
