@@ -17,20 +17,38 @@ PACKAGES=(
   xvfb xauth libxtst6 xdotool fonts-noto-cjk imagemagick
 )
 
+# A stamp holds the package list and the state of dpkg's database when all of
+# them were last found installed; while both are the same, nothing is asked.
+DPKG_STATUS=/var/lib/dpkg/status
+STAMP=${LUMETRA_DEPS_STAMP:-$(cd "$(dirname "$0")/.." && pwd)/build/.deps-stamp}
+state() {
+  printf '%s\n' "${PACKAGES[@]}"
+  stat -c '%s %Y' "$DPKG_STATUS" 2>/dev/null || echo none
+}
+current=$(state)
+if [ -f "$STAMP" ] && [ "$(cat "$STAMP")" = "$current" ]; then
+  exit 0
+fi
+
+# One query for all: a package dpkg does not know is simply missing from the answer.
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null |
+  awk '$NF == "installed" && $(NF-1) == "ok" { sub(/:.*/, "", $1); print $1 }' || true)
 missing=()
 for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+  if ! grep -qxF -- "$p" <<<"$installed"; then
     missing+=("$p")
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+if [ ${#missing[@]} -ne 0 ]; then
+  echo "Installing: ${missing[*]}"
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update
+  $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+  current=$(state)
 fi
 
-echo "Installing: ${missing[*]}"
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update
-$SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+mkdir -p "$(dirname "$STAMP")"
+printf '%s\n' "$current" >"$STAMP"

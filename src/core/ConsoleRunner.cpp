@@ -208,3 +208,5 @@ void ConsoleRunner::finish(RunStatus Status, int ExitCode)
     result_.ExitCode = ExitCode;
     Q_EMIT Finished(result_);
 }
+
+#include "moc_ConsoleRunner.cpp"

@@ -428,3 +428,5 @@ bool Document::InsertNullRow(int Index, int ShowingTime, const QString& StartTim
     Selection.SetSelected(Index, true);
     return true;
 }
+
+#include "moc_Document.cpp"

@@ -161,3 +161,5 @@ void EntrySelection::entriesReset(int Count)
         topIndex_ = qMax(0, Count - 1);
     Q_EMIT SelectionChanged();
 }
+
+#include "moc_EntrySelection.cpp"

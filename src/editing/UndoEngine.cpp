@@ -470,3 +470,5 @@ void UndoEngine::LoadUndoState()
     UndoStackList = undo;
     Q_EMIT StacksChanged();
 }
+
+#include "moc_UndoEngine.cpp"

@@ -139,3 +139,5 @@ void ActionTable::update(Action& A)
         A.Hint != hint)
         Q_EMIT ActionChanged(A.Name);
 }
+
+#include "moc_ActionTable.cpp"

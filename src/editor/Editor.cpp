@@ -112,3 +112,5 @@ bool Editor::IsBlankDocument() const
 {
     return Doc.Count() == 0 || (Doc.Count() == 1 && Doc.Items().value(0).isEmpty());
 }
+
+#include "moc_Editor.cpp"

@@ -655,3 +655,5 @@ void RegisterPlayerCommands(Editor& Ed)
         }
     }
 }
+
+#include "moc_PlayerControl.cpp"

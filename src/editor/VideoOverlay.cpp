@@ -355,3 +355,5 @@ QString CoordinateHintText(QPoint P, int W, int H)
     return u' ' + QString::number(P.x()) + QStringLiteral(", ") + QString::number(P.y()) +
            (m.isEmpty() ? m : InterfaceText(m)) + u' ';
 }
+
+#include "moc_VideoOverlay.cpp"

@@ -99,3 +99,5 @@ QString VideoWindows::MovieWindowCaption() const
     static const char* const captions[] = {"切换到悬浮窗", "切换到全屏窗口", "切换到全屏画面", "嵌入到主窗口"};
     return InterfaceText(QString::fromUtf8(captions[qBound(0, FullScreen, 3)]));
 }
+
+#include "moc_VideoWindows.cpp"

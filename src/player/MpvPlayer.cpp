@@ -611,3 +611,5 @@ void MpvPlayer::cleanUp()
     fallbackDir_.reset();
     subtitleFile_.clear();
 }
+
+#include "moc_MpvPlayer.cpp"

@@ -176,3 +176,5 @@ void PlayerSession::finishClose()
     state_ = State::Idle;
     Q_EMIT Closed();
 }
+
+#include "moc_PlayerSession.cpp"

@@ -257,3 +257,5 @@ void UpdateCheck::WaitForEnd()
     }
     waiting_ = false;
 }
+
+#include "moc_UpdateCheck.cpp"

@@ -618,3 +618,5 @@ QString BeatTapper::Caption() const
                                      : QStringLiteral("请跟随音乐节拍点击此方块开始测量"));
     return InterfaceText(QStringLiteral("已测量节拍数(按鼠标右键取消测量)：") + QString::number(BeatCount));
 }
+
+#include "moc_KaraokeLayoutCommands.cpp"

@@ -318,3 +318,5 @@ void KaraokeRecorder::Finish()
     else
         Play();
 }
+
+#include "moc_KaraokeRecorder.cpp"

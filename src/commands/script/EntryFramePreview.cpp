@@ -32,3 +32,5 @@ void EntryFramePreview::playerChanged()
     if (waiting && ed_.Host().PlayerWindowOpen())
         showFrame();
 }
+
+#include "moc_EntryFramePreview.cpp"

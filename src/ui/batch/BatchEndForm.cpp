@@ -247,3 +247,5 @@ QObject* BatchLogWindow::Owner() const
 {
     return form_;
 }
+
+#include "moc_BatchEndForm.cpp"

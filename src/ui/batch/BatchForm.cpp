@@ -449,3 +449,5 @@ bool TBatchForm::eventFilter(QObject* Watched, QEvent* Event)
     }
     return DialogForm::eventFilter(Watched, Event);
 }
+
+#include "moc_BatchForm.cpp"

@@ -423,3 +423,5 @@ void TProgramForm::AcceptImported()
         ApplyImportedStep(s, ed_.Paths.ReplaceFileName);
     pending_.clear();
 }
+
+#include "moc_ProgramForm.cpp"

@@ -232,3 +232,5 @@ bool BilingualToolWindows::AutoBilingual(AutoBilingualOptions& Options)
     Options = form.Options();
     return true;
 }
+
+#include "moc_BilingualForms.cpp"

@@ -412,3 +412,5 @@ void InstallManualBilingual(Editor& Ed, DialogHost& Host)
         Action_ManualBilingulExecute(Ed, window);
     });
 }
+
+#include "moc_ManualBilingualForm.cpp"

@@ -148,3 +148,5 @@ void DialogForm::makeOkCancel(QPushButton*& Ok, QPushButton*& Cancel, const QStr
     Cancel = new QPushButton(CancelCaption, this);
     Cancel->setObjectName(QStringLiteral("CancelButton"));
 }
+
+#include "moc_DialogFrame.cpp"

@@ -66,3 +66,5 @@ void MaskedTimeEdit::focusOutEvent(QFocusEvent* event)
     QLineEdit::focusOutEvent(event);
     Q_EMIT Exited();
 }
+
+#include "moc_MaskedTimeEdit.cpp"

@@ -264,3 +264,5 @@ TFileProperties SaveFileDialog::ChosenProperties() const
         return GetFileProperties(TFilePropertieName::Encoding, SaveFileProperties);
     return SaveDialogResult(SaveFileProperties, setup_.Filters.at(i).Description);
 }
+
+#include "moc_SubtitleFileDialog.cpp"

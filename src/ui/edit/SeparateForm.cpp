@@ -177,3 +177,5 @@ bool TSeparateForm::Execute(QWidget* Parent, bool CursorEnabled, SeparateParams&
     form.GetParams(Params);
     return form.Ret == 1;
 }
+
+#include "moc_SeparateForm.cpp"

@@ -250,3 +250,5 @@ void TSubTitleText3DForm::OKButtonClick()
         reject();
     }
 }
+
+#include "moc_Stereo3dForm.cpp"

@@ -136,3 +136,5 @@ void TLrcIDtagsForm::showEvent(QShowEvent* Event)
     // Nothing to take over until something changed.
     OKButton->setEnabled(false);
 }
+
+#include "moc_LrcIDtagsForm.cpp"

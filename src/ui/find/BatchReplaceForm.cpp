@@ -452,3 +452,5 @@ void TBatchReplaceForm::done(int Result)
         Res = 2;
     DialogForm::done(Res == 1 ? QDialog::Accepted : QDialog::Rejected);
 }
+
+#include "moc_BatchReplaceForm.cpp"

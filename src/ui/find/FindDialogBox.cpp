@@ -529,3 +529,5 @@ void TFindDialogBoxForm::hideEvent(QHideEvent* Event)
     if (SetToolWindow)
         SetToolWindow(nullptr);
 }
+
+#include "moc_FindDialogBox.cpp"

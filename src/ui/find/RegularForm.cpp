@@ -84,3 +84,5 @@ void TRegularForm::hideEvent(QHideEvent* Event)
         Q_EMIT Finished(Ret, Regular);
     }
 }
+
+#include "moc_RegularForm.cpp"

@@ -452,3 +452,5 @@ void BindDVTimeCommand(Editor& Ed, QWidget* Parent, PlayTab* Player)
             form.exec();
         });
 }
+
+#include "moc_DVTimeForm.cpp"

@@ -568,3 +568,5 @@ void BindFfmpegCommands(Editor& Ed, DialogHost& Host)
     Ed.Actions.Bind(QStringLiteral("Action_HardSubTitle"), [open] { open(false); }, update);
     Ed.Actions.Bind(QStringLiteral("Action_PngSubTitle"), [open] { open(true); }, update);
 }
+
+#include "moc_FfmpegForm.cpp"

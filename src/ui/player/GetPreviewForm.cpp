@@ -64,3 +64,5 @@ void TGetPreviewForm::ShowPanel()
         QApplication::setOverrideCursor(Qt::BusyCursor);
     }
 }
+
+#include "moc_GetPreviewForm.cpp"

@@ -87,3 +87,5 @@ void BindMediaPropertiesCommand(Editor& Ed, QWidget* Parent)
         },
         [ed](Action& A) { A.Enabled = ed->Host().PlayerWindowOpen(); });
 }
+
+#include "moc_MediaPropertiesForm.cpp"

@@ -422,3 +422,5 @@ PlayTab* InstallPlayTab(Editor& ed, const PlayerPanes& Panes)
     }, rule);
     return tab;
 }
+
+#include "moc_PlayTab.cpp"

@@ -117,3 +117,5 @@ void PlayTrackBar::paintEvent(QPaintEvent*)
     p.setBrush(pal.color(QPalette::Button));
     p.drawRoundedRect(thumb.adjusted(0, 0, -1, -1), 2, 2);
 }
+
+#include "moc_PlayTrackBar.cpp"

@@ -181,3 +181,5 @@ void BindSpp2PgsCommand(Editor& Ed, QWidget* Parent)
                form.Exported() ? QStringLiteral("已将当前文件导出为 SUP 字幕！") : QStringLiteral("导出 SUP 字幕出错！"));
     });
 }
+
+#include "moc_Spp2PgsForm.cpp"

@@ -205,3 +205,5 @@ TVideoMaskForm* InstallVideoMask(Editor& Ed, const PlayerPanes& Panes, PlayTab& 
     mask->Attach(Tab.VideoWindow());
     return mask;
 }
+
+#include "moc_VideoMaskForm.cpp"

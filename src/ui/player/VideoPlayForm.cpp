@@ -407,3 +407,5 @@ VideoWindowsUi* InstallVideoWindows(Editor& ed, const PlayerPanes& Panes, PlayTa
     });
     return ui;
 }
+
+#include "moc_VideoPlayForm.cpp"

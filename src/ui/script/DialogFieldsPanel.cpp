@@ -278,3 +278,5 @@ DialogFieldsPanel* InstallDialogFieldsPanel(Editor& ed, DialogHost& Host, Window
         [&ed](Action& A) { Action_EffectUpdate(ed, A); });
     return panel;
 }
+
+#include "moc_DialogFieldsPanel.cpp"

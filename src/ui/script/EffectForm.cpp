@@ -183,3 +183,5 @@ void EffectCommand(Editor& ed, DialogHost& Host, WindowCommands& Commands, Dialo
     });
     w->show();
 }
+
+#include "moc_EffectForm.cpp"

@@ -70,3 +70,5 @@ int MixConfirmWindows::MixConfirm(QString& Lines)
     Lines = form.MixSubRichEdit->toPlainText();
     return form.Res;
 }
+
+#include "moc_MixConfirmForm.cpp"

@@ -1518,3 +1518,5 @@ void OpenTagCodeEditor(Editor& Ed, DialogHost& Host, const QString& Title, const
     QObject::connect(dlg, &QObject::destroyed, &Ed, [host] { host->SetToolWindow(nullptr); });
     dlg->show();
 }
+
+#include "moc_ModifyForm.cpp"

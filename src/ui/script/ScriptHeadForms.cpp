@@ -465,3 +465,5 @@ void ScriptToolWindows::TagCodeWindow(const QString& Title, const QString& Code,
     if (host_)
         OpenTagCodeEditor(ed_, *host_, Title, Code, DefaultCode, Applied);
 }
+
+#include "moc_ScriptHeadForms.cpp"

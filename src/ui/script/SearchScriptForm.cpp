@@ -148,3 +148,5 @@ void SearchScriptCommand(Editor& ed, DialogHost& Host, WindowCommands& Commands)
     SearchScriptRun(ed, dialog.Params(), caption);
     ed.Host().FocusEntryList();
 }
+
+#include "moc_SearchScriptForm.cpp"

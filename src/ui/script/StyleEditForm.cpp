@@ -921,3 +921,5 @@ void InstallStyleEditor(Editor& ed, DialogHost& Host, EntryPanes& Panes)
         },
         [&ed](Action& A) { Action_ScriptCmdUpdate(ed, A); });
 }
+
+#include "moc_StyleEditForm.cpp"

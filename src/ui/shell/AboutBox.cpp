@@ -181,3 +181,5 @@ bool TAbouTForm::eventFilter(QObject* Watched, QEvent* Event)
     }
     return DialogForm::eventFilter(Watched, Event);
 }
+
+#include "moc_AboutBox.cpp"

@@ -343,3 +343,5 @@ void EntryEditorPane::subTitleRichEditChange()
     edit_->setTextCursor(c);
     loading_ = false;
 }
+
+#include "moc_EntryEditorPane.cpp"

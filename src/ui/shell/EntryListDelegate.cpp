@@ -216,3 +216,5 @@ bool EntryListDelegate::helpEvent(QHelpEvent* Event, QAbstractItemView* View,
     QToolTip::showText(Event->globalPos(), hint, View);
     return true;
 }
+
+#include "moc_EntryListDelegate.cpp"

@@ -97,3 +97,5 @@ Qt::ItemFlags EntryListModel::flags(const QModelIndex& Index) const
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
+
+#include "moc_EntryListModel.cpp"

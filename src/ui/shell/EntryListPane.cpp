@@ -31,3 +31,5 @@ bool EntryListPane::eventFilter(QObject* Watched, QEvent* Event)
     }
     return QGroupBox::eventFilter(Watched, Event);
 }
+
+#include "moc_EntryListPane.cpp"

@@ -385,3 +385,5 @@ void EntryListView::changeEvent(QEvent* Event)
     if (Event->type() == QEvent::FontChange)
         relayoutRows();
 }
+
+#include "moc_EntryListView.cpp"

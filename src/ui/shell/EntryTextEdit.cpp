@@ -230,3 +230,5 @@ void EntryTextEdit::insertFromMimeData(const QMimeData* Source)
     textCursor().insertText(text);
     ensureCursorVisible();
 }
+
+#include "moc_EntryTextEdit.cpp"

@@ -137,3 +137,5 @@ void EntryViewRefresh::load()
         list_->ApplyScrollExtent();
     Q_EMIT CurrentEntryLoaded(view);
 }
+
+#include "moc_EntryViewRefresh.cpp"

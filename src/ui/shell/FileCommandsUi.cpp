@@ -305,3 +305,5 @@ bool FileCommandsUi::eventFilter(QObject* Watched, QEvent* Event)
     }
     return true;
 }
+
+#include "moc_FileCommandsUi.cpp"

@@ -39,3 +39,5 @@ void HelpWindow::ShowPage(const QString& FileName)
     raise();
     activateWindow();
 }
+
+#include "moc_HelpWindow.cpp"

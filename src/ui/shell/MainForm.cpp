@@ -1148,3 +1148,5 @@ void TMainForm::PlayExecute()
     if (playTab_)
         playTab_->OpenMediaFile(QString(), false);
 }
+
+#include "moc_MainForm.cpp"

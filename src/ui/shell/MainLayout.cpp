@@ -208,3 +208,5 @@ bool MainLayout::eventFilter(QObject* Watched, QEvent* Event)
         PageControlResize();
     return QObject::eventFilter(Watched, Event);
 }
+
+#include "moc_MainLayout.cpp"

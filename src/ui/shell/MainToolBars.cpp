@@ -414,3 +414,5 @@ void MainToolBars::showButtonMenu(QToolBar* Bar, const QPoint& GlobalPos)
     }
     menu.exec(GlobalPos);
 }
+
+#include "moc_MainToolBars.cpp"

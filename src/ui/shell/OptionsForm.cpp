@@ -907,3 +907,5 @@ void TOptionsForm::CheckPreviewPixel()
     MsgBox(nullptr, QString(), MB_OK, S("分辨率不能低于 320x240"), IDOK);
     pixelChecking_ = false;
 }
+
+#include "moc_OptionsForm.cpp"

@@ -61,3 +61,5 @@ void TSelProxyForm::GetChoice(SelProxyChoice& Choice) const
     Choice.ProxyURL = ProxyComboBox->currentText();
     Choice.ProxyURLIndex = ProxyComboBox->findText(Choice.ProxyURL, Qt::MatchExactly);
 }
+
+#include "moc_SelProxyForm.cpp"

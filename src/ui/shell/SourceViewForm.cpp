@@ -204,3 +204,5 @@ void SourceViewForm::FindNext()
     }
     Finding = true;
 }
+
+#include "moc_SourceViewForm.cpp"

@@ -115,3 +115,5 @@ std::unique_ptr<UpdateCheckServices> MakeUpdateCheckServices(QWidget* Owner)
         return std::make_unique<NetworkUpdateServices>(Owner);
     return std::make_unique<UpdateCheckServices>();
 }
+
+#include "moc_UpdateCheckUi.cpp"

@@ -221,3 +221,5 @@ void WindowLook::ApplyListAndEditorColors()
         }
     }
 }
+
+#include "moc_WindowLook.cpp"

@@ -230,3 +230,5 @@ bool WindowPel::eventFilter(QObject* Watched, QEvent* Event)
     }
     return QObject::eventFilter(Watched, Event);
 }
+
+#include "moc_WindowPel.cpp"

@@ -86,3 +86,5 @@ bool TAddTimeForm::Execute(QWidget* Parent, AddTimeQuery& Query, const QKeySeque
     Query.KeepTimes = form.KeepCheckBox->isChecked();
     return true;
 }
+
+#include "moc_AddTimeForm.cpp"

@@ -362,3 +362,5 @@ bool TExcludeForm::Execute(QWidget* Parent, ExcludeQuery& Query)
     Query.AutoEncoding = form.AutoEncodingCheckBox->isChecked();
     return true;
 }
+
+#include "moc_ExcludeForm.cpp"

@@ -121,3 +121,5 @@ bool TInputTimeForm::eventFilter(QObject* watched, QEvent* event)
     }
     return QDialog::eventFilter(watched, event);
 }
+
+#include "moc_InputTimeForm.cpp"

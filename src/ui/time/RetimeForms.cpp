@@ -158,3 +158,5 @@ bool TFpsForm::Execute(QWidget* Parent, ChangeFpsParams& Params, bool SetDefault
     Params.ToFps = form.ToFps;
     return ok;
 }
+
+#include "moc_RetimeForms.cpp"

@@ -122,3 +122,5 @@ bool TSetDelayForm::Execute(QWidget* Parent, SetDelayQuery& Query)
     Query.LastHide = form.LastHideRadioButton->isChecked();
     return form.SetDelayResult == kDialogOk;
 }
+
+#include "moc_SetDelayForm.cpp"

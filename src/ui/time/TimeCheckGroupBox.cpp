@@ -211,3 +211,5 @@ void TimeCheckGroupBox::fieldPressed(bool EndField, Qt::MouseButton Button, Qt::
     QCursor::setPos(QCursor::pos() + QPoint(dx, 0));
     to->setFocus(Qt::MouseFocusReason);
 }
+
+#include "moc_TimeCheckGroupBox.cpp"

@@ -157,3 +157,5 @@ bool TMergeOverForm::Execute(QWidget* Parent, MergeOverParams& Params, bool SetD
     Params.TextRadio = form.TextButtons->checkedId();
     return form.Ret == 1 && !SetDefaults;
 }
+
+#include "moc_TimelineForms.cpp"
