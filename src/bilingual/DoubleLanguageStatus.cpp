@@ -92,7 +92,10 @@ QString DisposeRcmd(const QString& SubText)
     QString down = DoubleLanguageDownLine(SubText);
     up = RemoveTagFromLastBlock(up, QStringLiteral("\\r"));
     if (!down.isEmpty()) {
-        if (!down.startsWith(QLatin1String("{\\r")) && HasTags(up))
+        // Only override blocks reach into the next line; the <i> tags of a
+        // SubRip line close on their own line.
+        const bool blocks = up.contains(u'{') && up.contains(u'}');
+        if (!down.startsWith(QLatin1String("{\\r")) && blocks)
             up += QStringLiteral("{\\r}");
         down = kHardBreak + RemoveTagFromLastBlock(down, QString());
     }

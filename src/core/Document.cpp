@@ -304,6 +304,17 @@ void Document::ClearEntries()
     SetEntries({}, {}, {});
 }
 
+void Document::SetOtherSectionsList(const QStringList& List, const QList<int>& Places)
+{
+    QList<int> places = Places.mid(0, List.size());
+    places.resize(List.size(), 0);
+    if (otherSections_ == List && otherSectionPlaces_ == places)
+        return;
+    otherSections_ = List;
+    otherSectionPlaces_ = places;
+    Q_EMIT DocumentListChanged(DocumentList::OtherSections);
+}
+
 void Document::AssignFrom(const Document& Source)
 {
     SetScriptHeadList(Source.head_);
@@ -312,6 +323,7 @@ void Document::AssignFrom(const Document& Source)
     SetFontsList(Source.fonts_);
     SetGraphicsList(Source.graphics_);
     SetOtherEventsList(Source.otherEvents_, Source.otherPlaces_);
+    SetOtherSectionsList(Source.otherSections_, Source.otherSectionPlaces_);
     SubTitleTextList = Source.SubTitleTextList;
     SearchList = Source.SearchList;
     SearchTitle = Source.SearchTitle;

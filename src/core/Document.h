@@ -21,7 +21,7 @@
 // The per-entry lists, for change reports.
 enum class EntryList { Text, TimeLine, ScriptDialog };
 // The document-wide lists.
-enum class DocumentList { ScriptHead, LrcIDtags, Annex, Fonts, Graphics, OtherEvents };
+enum class DocumentList { ScriptHead, LrcIDtags, Annex, Fonts, Graphics, OtherEvents, OtherSections };
 
 class Document : public QObject {
     Q_OBJECT
@@ -123,6 +123,13 @@ public:
     // Places missing from Places (or all, when it is empty) are 0: before
     // the first entry.
     void SetOtherEventsList(const QStringList& List, const QList<int>& Places = {});
+    // The sections of a script that the program does not read, line by line
+    // as the file had them (headers included), written back where they
+    // stood: each line with the place it follows (ScriptSectionPlace of the
+    // script reader).
+    const QStringList& OtherSectionsList() const { return otherSections_; }
+    const QList<int>& OtherSectionsPlaces() const { return otherSectionPlaces_; }
+    void SetOtherSectionsList(const QStringList& List, const QList<int>& Places);
 
     // Entry indexes of the last search hits, one decimal number a line, and
     // the words naming them. Deleting an entry drops its hit and shifts the
@@ -194,4 +201,6 @@ private:
     QStringList graphics_;
     QStringList otherEvents_;
     QList<int> otherPlaces_;
+    QStringList otherSections_;
+    QList<int> otherSectionPlaces_;
 };

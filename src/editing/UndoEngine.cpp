@@ -163,7 +163,7 @@ void UndoEngine::UndoCommand(const QString& ExecText, const QString& SubTitleTex
     if (IsSingleItem(SubTitleText) && !IsSingleItem(LastUndoText)) {
         // The state after the previous snapshot step, so that a single-item
         // record never lies directly on a snapshot record.
-        const QString payload = LastUndoText == kUndoAnnex ? kUndoAnnex : kSnap;
+        const QString payload = LastUndoText == kUndoAnnex || LastUndoText == kUndoKeepAll ? LastUndoText : kSnap;
         const QString extra = DoKeep(LastUndoTitle, payload, UndoItemKind::Snapshot);
         if (extra.isEmpty())
             return;

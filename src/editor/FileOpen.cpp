@@ -10,6 +10,7 @@
 #include "core/TextFile.h"
 #include "core/TextItems.h"
 #include "core/TimeCode.h"
+#include "editing/UndoRecord.h"
 #include "effects/Stereo3dLine.h"
 #include "formats/FileDetect.h"
 #include "formats/ScriptReader.h"
@@ -203,10 +204,15 @@ void PrepareScratch(const Editor& Ed, Document& Scratch, const QString& FileName
         }
         Scratch.ClearEntries();
     }
-    Scratch.SetAnnexList({});
-    Scratch.SetFontsList({});
-    Scratch.SetGraphicsList({});
-    Scratch.SetLrcIDtagsList({});
+    // Attachments and ID tags belong to the document as a whole: only a file
+    // that becomes the document replaces them.
+    if (OpenMode == omOpen) {
+        Scratch.SetAnnexList({});
+        Scratch.SetFontsList({});
+        Scratch.SetGraphicsList({});
+        Scratch.SetLrcIDtagsList({});
+        Scratch.SetOtherSectionsList({}, {});
+    }
     Scratch.SubTitleFileProperties.CodePage = CodePage;
     Scratch.SubTitleTextList = Scratch.Items();
 }
@@ -231,7 +237,9 @@ bool ReadInto(const Editor& Ed, Document& Scratch, const QString& FileName, cons
     } else if (Kind == SubtitleKind::Lrc) {
         QStringList tags = Scratch.LrcIDtagsList();
         const QList<SubEntry> entries = ParseLrcLines(Lines, Ed.LrcBlankLine, tags);
-        Scratch.SetLrcIDtagsList(tags);
+        // Another file's tags (its offset above all) would change the document's.
+        if (OpenMode == omOpen)
+            Scratch.SetLrcIDtagsList(tags);
         const QList<int> received =
             OpenMode == omBilingual ? QList<int>() : PutEntries(Scratch, entries, OpenMode, dialog);
         // An append moves its lines before the document is sorted by time.
@@ -478,7 +486,7 @@ bool OpenSourceFile(Editor& Ed, const QString& FileName, int mill, int OpenMode,
         // Step 6: the read is complete and becomes the document; a merge into
         // the open document can be undone.
         if (!replaces)
-            Ed.UndoCommand(title, kUndoSnapshot, UndoItemKind::Snapshot);
+            Ed.UndoCommand(title, kUndoKeepAll, UndoItemKind::Snapshot);
         Doc.Selection.BrowBoxBeginUpdate();
         Doc.AssignFrom(scratch);
     }

@@ -64,6 +64,7 @@ int NewFile(Editor& Ed, const QString& MsgBoxCaption, const TFileProperties& New
     doc.SetFontsList({});
     doc.SetGraphicsList({});
     doc.SetLrcIDtagsList({});
+    doc.SetOtherSectionsList({}, {});
     Ed.Action_LeftAlignChecked = false;
     Ed.Action_MergeDialogChecked = false;
     Q_EMIT Ed.FirstPageRequested();

@@ -71,9 +71,10 @@ void ApplyKaraokeLayout(KaraokeEntries& E, const QStringList& SavedStyles, const
         if (S.MaxBeforTime != 0 && S.MaxBeforTime * 1000 < lead)
             lead = S.FirstTime;
         // Lines that overlap the previous one of their row give a negative
-        // gap: such a line is shown from its singing. The tag holds whole
-        // centiseconds, and the start moves by exactly as much.
-        lead = qMax(0, lead) / 10 * 10;
+        // gap: such a line is shown from its singing. A line is shown from
+        // 0:00 at the earliest. The tag holds whole centiseconds, and the
+        // start moves by exactly as much.
+        lead = qBound(0, lead, TimeStrToMs(start(i))) / 10 * 10;
         E.Times[i] = IncTimeStr(start(i), -lead) + kTimeLineArrow + end(i);
         E.Texts[i] = TidyTagBlocks(SetReadyTime(E.Texts[i], lead / 10), false);
         ++k;

@@ -102,6 +102,10 @@ QString WriteKaraokeText(const QString& Plain, const QStringList& Stamps, const 
     QString t;
     qsizetype i = 0;
     int latest = -1; // the latest stamp used so far, in ms
+    // Each syllable ends at its stamp counted from the first one in whole
+    // centiseconds, rounded: the syllables add up to the line.
+    int base = -1;
+    auto centis = [&base](int Ms) { return (Ms - base + 5) / 10; };
     while (i < n) {
         if (i >= Stamps.size() || Stamps[i].isEmpty()) {
             ++i;
@@ -113,7 +117,9 @@ QString WriteKaraokeText(const QString& Plain, const QStringList& Stamps, const 
         const int from = qMax(latest, TimeStrToMs(Stamps[i]));
         const int to = qMax(from, j < Stamps.size() ? TimeStrToMs(Stamps[j]) : from);
         latest = to;
-        t += u'{' + Tag + QString::number((to - from) / 10) + u'}' + Plain.mid(i, j - i);
+        if (base < 0)
+            base = from;
+        t += u'{' + Tag + QString::number(centis(to) - centis(from)) + u'}' + Plain.mid(i, j - i);
         i = j;
     }
     return t;

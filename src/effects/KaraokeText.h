@@ -38,8 +38,9 @@ inline constexpr int kKaraokeReactionMs = 150;
 QStringList LoadKaraokeStamps(const QString& Text, const QString& TimeLine, int MTime = kKaraokeReactionMs);
 
 // The karaoke text of Plain from Stamps (Plain.size() + 1 items): one block
-// of Tag and the syllable's centiseconds (truncated) before each syllable
-// that runs from one stamp to the next non-empty one. A stamp earlier than
+// of Tag and the syllable's centiseconds before each syllable that runs
+// from one stamp to the next non-empty one; the stamps are rounded to whole
+// centiseconds from the first, so the syllables add up to the whole span. A stamp earlier than
 // one before it counts as that one, so no syllable gets a negative duration.
 QString WriteKaraokeText(const QString& Plain, const QStringList& Stamps, const QString& Tag);
 

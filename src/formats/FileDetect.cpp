@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -522,11 +524,22 @@ bool IsUTF8(const QByteArray& Data)
 TLangCodePage DetectCP(const QByteArray& p)
 {
     const qsizetype zero = p.indexOf('\0');
-    const CharsetDetect::Guess g = CharsetDetect::Detect(zero < 0 ? p : p.left(zero));
-    if (g.CodePage == 0) {
-        const int ansi = GetAnsiCodePage();
+    const QByteArray bytes = zero < 0 ? p : p.left(zero);
+    const CharsetDetect::Guess g = CharsetDetect::Detect(bytes);
+    const int ansi = GetAnsiCodePage();
+    // The ANSI page wins a weak guess that its bytes fit, and a one-byte
+    // page's guess for what it reads as common Chinese (or Japanese, Korean)
+    // text: a short GBK file is no Latin one.
+    auto fitsAnsi = [&] {
+        bool valid = false;
+        CodePageConverter::Decode(bytes, ansi, &valid);
+        return valid;
+    };
+    static constexpr std::array<int, 5> kWide = {932, 936, 949, 950, 1200};
+    const bool oneByteGuess = std::find(kWide.begin(), kWide.end(), g.FamilyCodePage) == kWide.end();
+    if (g.CodePage == 0 || (g.FamilyCodePage != ansi &&
+                            ((!g.Sure && fitsAnsi()) || (oneByteGuess && CharsetDetect::ReadsAsCommonCjk(bytes, ansi)))))
         return {ansi, ansi};
-    }
     return {g.CodePage, g.FamilyCodePage};
 }
 

@@ -14,6 +14,8 @@
 #include "script/ScriptHead.h"
 #include "script/TextPosition.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -171,6 +173,8 @@ struct ScriptSections {
     QList<int> OtherPlaces; // per other-event line: the count of "Dialogue:" lines before it
     QStringList Fonts;
     QStringList Graphics;
+    QStringList OtherSections;   // lines of unknown sections, as they stand
+    QList<int> OtherSectionPlaces; // per such line: its ScriptSectionPlace
     int MusicBeat = 60;
     QString ManualBilingual;
     bool HasManualBilingual = false;
@@ -182,13 +186,46 @@ ScriptSections SplitScriptSections(const QStringList& Lines, SubtitleKind kind)
     ScriptSections S;
     bool inInfo = false, inStyles = false, inEvents = false, inFonts = false, inGraphics = false;
     bool keep = false;
+    bool inOther = false;
+    int place = spFirst;
     QString styleFormat;
     for (const QString& line : Lines) {
         QString current = line;
         const QString s = line.trimmed();
         const QString l = s.toLower();
-        if (s.size() >= 1 && s.size() < 80 && s.startsWith(u'[') && s.endsWith(u']'))
-            inInfo = inStyles = inEvents = inFonts = inGraphics = keep = false;
+        if (s.size() >= 1 && s.size() < 80 && s.startsWith(u'[') && s.endsWith(u']')) {
+            inInfo = inStyles = inEvents = inFonts = inGraphics = keep = inOther = false;
+            const int known = l.startsWith(QLatin1String("[script info]")) ? spInfo
+                              : l.contains(QLatin1String("styles]"))      ? spStyles
+                              : l.startsWith(QLatin1String("[fonts]"))    ? spFonts
+                              : l.startsWith(QLatin1String("[graphics]")) ? spGraphics
+                              : l.startsWith(QLatin1String("[events]"))   ? spEvents
+                                                                          : -1;
+            if (known < 0) {
+                inOther = true;
+                // The blank lines that end the events go with the section
+                // they set apart, not with the comment events.
+                if (place == spEvents) {
+                    qsizetype blank = S.OtherEvents.size();
+                    while (blank > 0 && S.OtherEvents.at(blank - 1).trimmed().isEmpty())
+                        --blank;
+                    for (qsizetype k = blank; k < S.OtherEvents.size(); ++k) {
+                        S.OtherSections << S.OtherEvents.at(k);
+                        S.OtherSectionPlaces << place;
+                    }
+                    S.OtherEvents.resize(blank);
+                    S.OtherPlaces.resize(blank);
+                }
+            } else {
+                place = std::max(place, known);
+            }
+        }
+        // Another tool's section goes back into the file as it came.
+        if (inOther) {
+            S.OtherSections << line;
+            S.OtherSectionPlaces << place;
+            continue;
+        }
 
         if (l.startsWith(QLatin1String("[script info]")))
             inInfo = true;
@@ -363,24 +400,34 @@ bool ReadScriptFile(Document& Doc, const QStringList& Lines, const ScriptReadCon
         otherEvents = Doc.OtherEventsList() + otherEvents;
         otherPlaces = Doc.OtherEventsPlaces() + otherPlaces;
     }
-    if (takeAnnex) {
-        Doc.SetFontsList(Doc.FontsList() + S.Fonts);
-        Doc.SetGraphicsList(Doc.GraphicsList() + S.Graphics);
+    // Times and texts come from the file, its attachments do not; an
+    // appended file's sections join the document's under one header each.
+    const bool fileAnnex = takeAnnex && (mode == omOpen || mode == omAppend);
+    auto joined = [](const QStringList& Own, QStringList Added) {
+        if (!Own.isEmpty() && !Added.isEmpty() && Added.first().startsWith(u'['))
+            Added.removeFirst();
+        return Own + Added;
+    };
+    if (fileAnnex) {
+        Doc.SetFontsList(joined(Doc.FontsList(), S.Fonts));
+        Doc.SetGraphicsList(joined(Doc.GraphicsList(), S.Graphics));
     }
     // Only an opened file brings its head; a merged or appended one only its styles.
     const QStringList headList = mode == omOpen ? Doc.ScriptHeadList() + S.Head : Doc.ScriptHeadList();
     const TDialogFormat dialogFormat = SetScriptHead(Doc, headList, kind, mode, Context.Batch);
 
     // Step 3: attached fonts and pictures into the temporary folder.
-    if (!Context.TempDir.trimmed().isEmpty()) {
-        DecodeAttachments(Doc, Doc.FontsList(), kFontKey, QStringLiteral("[Fonts]"), true, Context.TempDir);
-        DecodeAttachments(Doc, Doc.GraphicsList(), kGraphicKey, QStringLiteral("[Graphics]"), false,
-                          Context.TempDir);
+    // Only the file's own: those the document had are decoded and listed.
+    if (fileAnnex && !Context.TempDir.trimmed().isEmpty()) {
+        DecodeAttachments(Doc, S.Fonts, kFontKey, QStringLiteral("[Fonts]"), true, Context.TempDir);
+        DecodeAttachments(Doc, S.Graphics, kGraphicKey, QStringLiteral("[Graphics]"), false, Context.TempDir);
     }
 
     if (!PutScriptEvents(Doc, S.Dialogs, dialogFormat, mode))
         return false;
     Doc.SetOtherEventsList(otherEvents, otherPlaces);
+    if (mode == omOpen)
+        Doc.SetOtherSectionsList(S.OtherSections, S.OtherSectionPlaces);
     AddScriptStyles(Doc, mode == omBilingual || mode == omAppend ? S.FileStyles : QStringList(), Context);
     return true;
 }

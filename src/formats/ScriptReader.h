@@ -27,6 +27,17 @@ struct ScriptReadContext {
     DocumentServices Services;
 };
 
+// Where a section the program does not read stands: after which of the
+// sections it writes (the last of them the file had before it).
+enum ScriptSectionPlace : int {
+    spFirst = 0,    // before the script info
+    spInfo = 1,     // after the script info
+    spStyles = 2,   // after the styles
+    spFonts = 3,    // after the fonts
+    spGraphics = 4, // after the pictures
+    spEvents = 5,   // after the events
+};
+
 // Parses Lines (the decoded file, U+FEFF removed) into Doc inside the
 // reader's bulk change: texts go to Doc.SubTitleTextList, time lines and
 // dialogue prefixes to the document's lists, kept index-parallel. False when

@@ -6,6 +6,7 @@
 #include "core/Document.h"
 #include "core/TextItems.h"
 #include "core/TimeCode.h"
+#include "formats/ScriptReader.h"
 #include "formats/SubtitleWriter.h"
 #include "script/DashDialog.h"
 #include "script/DialogFields.h"
@@ -181,6 +182,13 @@ void CheckScriptHead(const Document& Doc, QStringList& List)
 
 namespace {
 
+// The header line of a script's styles section.
+bool IsStylesHeader(const QString& Line)
+{
+    const QString s = Line.trimmed().toLower();
+    return s.startsWith(u'[') && s.endsWith(QLatin1String("styles]"));
+}
+
 // Hands the lines of the file of Doc to Put(QStringView Line, int Entry) in
 // order, Entry the entry of a "Dialogue:" line and -1 for the others. The
 // view lasts only for the call. True when bilingual pairs are to share their
@@ -198,16 +206,34 @@ bool EmitScriptLines(const Document& Doc, const ScriptWriterOptions& Options, Pu
         for (const QString& line : Lines)
             Put(QStringView(line), -1);
     };
-    putAll(copy);
+    // Sections of other tools, each after the section it followed in the file.
+    auto putOtherSections = [&](int Place) {
+        const QStringList& lines = Doc.OtherSectionsList();
+        const QList<int>& places = Doc.OtherSectionsPlaces();
+        for (qsizetype k = 0; k < lines.size(); ++k) {
+            if (places.value(k) == Place)
+                Put(QStringView(lines.at(k)), -1);
+        }
+    };
+    qsizetype stylesAt = 0;
+    while (stylesAt < copy.size() && !IsStylesHeader(copy.at(stylesAt)))
+        ++stylesAt;
+    putOtherSections(spFirst);
+    putAll(copy.mid(0, stylesAt));
+    putOtherSections(spInfo);
+    putAll(copy.mid(stylesAt));
+    putOtherSections(spStyles);
 
     if (Options.Attachments) {
         putAll(*Options.Attachments);
     } else {
         if (Options.Fonts)
             putAll(Doc.FontsList());
+        putOtherSections(spFonts);
         if (Options.Graphics)
             putAll(Doc.GraphicsList());
     }
+    putOtherSections(spGraphics);
     Put(QStringView(eventsHeader), -1);
     Put(QStringView(eventsFormat), -1);
 
@@ -264,6 +290,7 @@ bool EmitScriptLines(const Document& Doc, const ScriptWriterOptions& Options, Pu
         Put(QStringView(line), i);
     }
     putOthersBefore(std::numeric_limits<int>::max());
+    putOtherSections(spEvents);
     return pairs;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/CharsetDetect.h"
 
+#include "platform/CodePageConverter.h"
+
 #include <uchardet/uchardet.h>
 #include <unicode/ucsdet.h>
 
@@ -137,9 +139,59 @@ Guess Detect(const QByteArray& Bytes)
     if (name.trimmed().toUpper() == "ASCII")
         return {};
     Guess g = FromCharsetName(name);
+    g.Sure = g.CodePage != 0;
     if (g.CodePage == 0)
         g = FromIcu(Bytes);
     return g;
+}
+
+bool ReadsAsCommonCjk(const QByteArray& Bytes, int CodePage)
+{
+    struct Common {
+        int codePage;
+        unsigned char firstLead, lastLead; // a run of lead bytes of common characters
+        unsigned char minTrail;
+    };
+    // Punctuation and full-width forms, kana, and the first level of
+    // ideographs (GB2312, Big5 frequent, JIS level 1) or of Hangul (KS X 1001).
+    static constexpr std::array<Common, 9> kCommon{{
+        {936, 0xA1, 0xA3, 0xA1},
+        {936, 0xB0, 0xD7, 0xA1},
+        {950, 0xA1, 0xA3, 0x40},
+        {950, 0xA4, 0xC6, 0x40},
+        {932, 0x81, 0x83, 0x40},
+        {932, 0x88, 0x9F, 0x40},
+        {949, 0xA1, 0xA3, 0xA1},
+        {949, 0xB0, 0xC8, 0xA1},
+        {949, 0xA4, 0xA4, 0xA1}, // Hangul letters
+    }};
+    bool known = false;
+    for (const Common& c : kCommon)
+        known = known || c.codePage == CodePage;
+    if (!known)
+        return false;
+    bool valid = false;
+    CodePageConverter::Decode(Bytes, CodePage, &valid);
+    if (!valid)
+        return false;
+    int pairs = 0;
+    int common = 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(Bytes.constData());
+    const qsizetype n = Bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        // Half-width katakana of 932 are one byte.
+        if (p[i] < 0x81 || i + 1 >= n || (CodePage == 932 && p[i] >= 0xA1 && p[i] <= 0xDF))
+            continue;
+        ++pairs;
+        for (const Common& c : kCommon) {
+            if (c.codePage == CodePage && p[i] >= c.firstLead && p[i] <= c.lastLead && p[i + 1] >= c.minTrail) {
+                ++common;
+                break;
+            }
+        }
+        ++i;
+    }
+    return pairs > 0 && common * 5 >= pairs * 3;
 }
 
 }  // namespace CharsetDetect

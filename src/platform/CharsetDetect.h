@@ -13,6 +13,7 @@ namespace CharsetDetect {
 struct Guess {
     int CodePage = 0;
     int FamilyCodePage = 0;
+    bool Sure = false; // uchardet's answer; ICU's alone is a weaker one
 };
 
 // Code page and family of a detector's charset name (any letter case);
@@ -25,5 +26,13 @@ inline constexpr int kMinIcuConfidence = 30;
 // The guess for Bytes; {0, 0} when neither detector gives a usable answer
 // (empty or pure ASCII text, an unmapped name, a weak ICU match).
 Guess Detect(const QByteArray& Bytes);
+
+// Whether Bytes read as text of the double-byte page CodePage (936, 950,
+// 932 or 949) made mostly of its common characters: every byte sequence
+// valid, and at least three in five of the two-byte characters among the
+// page's punctuation, kana or most frequent ideographs or syllables. Text
+// of a one-byte page read this way gives rare characters or invalid
+// sequences. False for other pages and for text without two-byte characters.
+bool ReadsAsCommonCjk(const QByteArray& Bytes, int CodePage);
 
 }  // namespace CharsetDetect

@@ -447,9 +447,12 @@ TStyle GetScriptStyle(const QString& StyleStr)
             s.MarginR = StrictFloat(v);
         else if (c == QLatin1String("marginv"))
             s.MarginV = StrictFloat(v);
-        else if (c == QLatin1String("angle"))
-            s.AngleZ = float(IntPart(v));
-        else if (c == QLatin1String("borderstyle"))
+        else if (c == QLatin1String("angle")) {
+            // The angle as written; text that is no number reads as before.
+            bool ok = false;
+            const float angle = v.trimmed().toFloat(&ok);
+            s.AngleZ = ok && std::isfinite(angle) ? angle : float(IntPart(v));
+        } else if (c == QLatin1String("borderstyle"))
             s.ScriptBorderStyle = IntPart(v);
         else if (c == QLatin1String("alignment"))
             s.Alignment = ssa ? GetSsaRadioGroupItemIndex(IntPart(v))

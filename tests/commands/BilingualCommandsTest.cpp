@@ -211,6 +211,28 @@ TEST_F(BilingualCommandsTest, LanguageOrderInTheSingleEntryForm)
     EXPECT_EQ(ed->Doc.Items(), QStringList({U("中文\\NEnglish")}));
 }
 
+// Italics of an SRT entry go with their line and bring no script blocks.
+TEST_F(BilingualCommandsTest, LanguageOrderOfItalicSrtEntriesAddsNoBlocks)
+{
+    UseScript(false);
+    const struct {
+        int order;
+        const char* text;
+        const char* result;
+    } cases[] = {
+        {0, "<i>English</i>\\N中文", "中文\\N<i>English</i>"},
+        {1, "<i>中文</i>\\NEnglish", "English\\N<i>中文</i>"},
+        {1, "中文\\N<i>English</i>", "<i>English</i>\\N中文"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Load({{1, c.text}, {2, c.order == 0 ? "More\\N更多" : "更多\\NMore"}});
+        SetLanguageUp(*ed, c.order, true);
+        EXPECT_EQ(ed->Doc.Items()[0], U(c.result));
+        EXPECT_FALSE(ed->Doc.Items()[0].contains(u'{'));
+    }
+}
+
 TEST_F(BilingualCommandsTest, LanguageOrderKeepsEachPartsStyle)
 {
     Load({{1, "中文\\N{\\rSub2}English"}, {2, "更多\\NMore"}});

@@ -388,6 +388,34 @@ TEST_F(FileMenuCommandsTest, AppendNeedsADocumentAndTheTimeDialog)
     EXPECT_EQ(ed->Doc.TimeList().last(), QStringLiteral("00:01:01,000 --> 00:01:01,900"));
 }
 
+// A name typed in the append dialog has no row of its own: its encoding is
+// detected, as Open does.
+TEST_F(FileMenuCommandsTest, AppendReadsInTheCodePageTheRowChoseOnlyForThatFile)
+{
+    host.OpenAnswers = {{Two("base.srt")}};
+    ASSERT_TRUE(Action_OpenExecute(*ed));
+    const QString text = U("追加的简体中文字幕");
+    const QString utf8 = File("more.srt", Srt({text}));
+    host.AddTimeAnswer = [](AddTimeQuery& Q) {
+        Q.KeepTimes = true;
+        return true;
+    };
+    struct Case {
+        QString SelectFileName;
+        int CodePage;
+        bool Read;
+    };
+    const Case cases[] = {
+        {utf8, 936, false},                                       // chosen for this file: taken
+        {files.filePath(QStringLiteral("other.srt")), 936, true}, // chosen for another: detected
+    };
+    for (const Case& c : cases) {
+        host.OpenAnswers = {{utf8, c.SelectFileName, c.CodePage}};
+        ed->Actions.Execute(QStringLiteral("Action_AddFile"));
+        EXPECT_EQ(ed->Doc.Items().last() == text, c.Read) << c.SelectFileName.toStdString();
+    }
+}
+
 // ---- copy to a file, text export ------------------------------------------------------
 
 TEST_F(FileMenuCommandsTest, CopyToFileWritesTheSelectedEntriesWithMovedTimesAndLeavesTheDocument)

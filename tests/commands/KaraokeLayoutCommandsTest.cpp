@@ -344,4 +344,33 @@ TEST_F(KaraokeLayoutCommandsTest, LayoutAppliesInOneStepReadsBackAndDoesNotDrift
     EXPECT_EQ(again.Layout.FirstTime, 3000);
 }
 
+// A line that starts sooner than its lead-in is shown from 0:00: its lead-in
+// tag says what the start was moved by, and taking the layout back gives
+// the document as it was.
+TEST_F(KaraokeLayoutCommandsTest, LeadInOfAnEarlyLineIsTheShiftItGot)
+{
+    const QString file = dir.filePath(QStringLiteral("early.ass"));
+    ASSERT_TRUE(testsupport::WriteBytes(
+        file, QByteArray("\xEF\xBB\xBF[Script Info]\r\nScriptType: v4.00+\r\nPlayResX: 1920\r\nPlayResY: 1080\r\n\r\n"
+                         "[V4+ Styles]\r\nFormat: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, "
+                         "OutlineColour, BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, "
+                         "Angle, BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\r\n") +
+                  kStyles +
+                  "\r\n[Events]\r\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n"
+                  "Dialogue: 0,0:00:02.00,0:00:04.00,Default,,0000,0000,0000,,{\\K50}a{\\K80}b\r\n"
+                  "Dialogue: 0,0:00:03.00,0:00:06.00,Default,,0000,0000,0000,,{\\K60}c\r\n"));
+    ASSERT_TRUE(OpenSourceFile(*ed, file, 0, 0, -1));
+    Select({0});
+    const testsupport::DocumentState before = testsupport::CaptureState(ed->Doc);
+    auto session = std::make_unique<KaraokeLayoutSession>(*ed);
+    ASSERT_EQ(session->Layout.FirstTime, 3000);
+    session->Apply();
+    session.reset();
+    EXPECT_EQ(items()[0], QStringLiteral("{\\K200\\K50}a{\\K80}b"));
+    EXPECT_EQ(times()[0], L("00:00:00,000", "00:00:04,000"));
+    Select({0});
+    ed->Actions.Execute(ActionId::Action_KalaOkCancel);
+    EXPECT_EQ(testsupport::CaptureState(ed->Doc), before);
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/RegistryRoutines.h"
 #include "editor/Editor.h"
 #include "editor/TimingToolHost.h"
+#include "core/EntryText.h"
 #include "effects/Stereo3dLine.h"
 #include "shell/Composition.h"
 
@@ -181,6 +182,50 @@ TEST_F(Stereo3dCommandsTest, AMixedDocumentRevertsWithoutLosingItsFlatLines)
     const auto after = ExpectReversible(*ed, [&] { Run(ActionId::Action_2DSub); });
     EXPECT_EQ(after.Items, QStringList({"a", "Flat", "{\\fscx50}Half alone"}));
     EXPECT_EQ(after.TimeList, QStringList({Line(1), Line(2), Line(3)}));
+}
+
+// Every bilingual command keeps a 3D bilingual pair a pair: both copies
+// stay halved and placed, so making the document flat again leaves one
+// entry per time with the language order or the part the command left.
+TEST_F(Stereo3dCommandsTest, BilingualCommandsKeepThreeDPairs)
+{
+    const struct {
+        const char* name;
+        ActionId id;
+        QStringList flat; // the plain texts once flat again
+    } cases[] = {
+        {"clear Chinese", ActionId::Action_ClearSelCn, {"Hello", "Goodbye"}},
+        {"clear foreign", ActionId::Action_ClearSelEn, {QString::fromUtf8("你好"), QString::fromUtf8("再见")}},
+        {"foreign on top", ActionId::Action_SetEnUp,
+         {QString::fromUtf8("Hello\\N你好"), QString::fromUtf8("Goodbye\\N再见")}},
+        {"swap", ActionId::Action_SwapLanguage,
+         {QString::fromUtf8("Hello\\N你好"), QString::fromUtf8("Goodbye\\N再见")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load({QString::fromUtf8("你好\\NHello"), QString::fromUtf8("再见\\NGoodbye")}, {Line(1), Line(2)});
+        ScriptedMsgBox boxes;
+        host.Reply = {0, QStringLiteral("10")};
+        Run(ActionId::Action_3DSub);
+        ASSERT_EQ(ed->Doc.Count(), 4);
+        for (int i = 0; i < ed->Doc.Count(); ++i)
+            ed->Doc.Selection.SetSelected(i, true);
+        Run(c.id);
+        for (int i = 0; i < ed->Doc.Count(); ++i) {
+            int partner = i;
+            EXPECT_TRUE(Is3dLine(ed->Doc, partner).Is3D) << ed->Doc.Items()[i].toStdString();
+            // The halving is not undone by a reset after it.
+            const QString text = ed->Doc.Items()[i];
+            const qsizetype reset = text.lastIndexOf(QLatin1String("\\r"));
+            EXPECT_TRUE(reset < 0 || text.indexOf(QLatin1String("\\fscx50"), reset) > reset) << text.toStdString();
+        }
+        Run(ActionId::Action_2DSub);
+        ASSERT_EQ(ed->Doc.Count(), 2) << ed->Doc.Items().join(QLatin1Char('|')).toStdString();
+        QStringList plain;
+        for (const QString& t : ed->Doc.Items())
+            plain << StripTags(t);
+        EXPECT_EQ(plain, c.flat);
+    }
 }
 
 // Only the current pair moves, not other lines that stand where it stood.

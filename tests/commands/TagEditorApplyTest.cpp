@@ -64,6 +64,14 @@ TEST(TagEditorApplyTest, CodeIntoAnEntryByRange)
         {"whole entry", "{\\i1\\clip(0,0,1,1)}甲{\\u1}乙", EntryCodeRange::Whole, "{\\b1}",
          "{\\b1\\clip(0,0,1,1)}甲{\\u1}乙"},
         {"whole entry keeps its karaoke", "{\\k20}甲{\\k30}乙", EntryCodeRange::Whole, "{\\b1}", "{\\b1\\k20}甲{\\k30}乙"},
+        // A reset inside the line stays where it is; one that starts the
+        // line gives way to the new codes.
+        {"whole entry keeps a reset inside", "{\\b1}粗体{\\rAlt}重置后", EntryCodeRange::Whole, "{\\b1\\i1}",
+         "{\\b1\\i1}粗体{\\rAlt}重置后"},
+        {"whole entry keeps a reset with codes inside", "{\\b1}甲{\\rAlt\\u1}乙", EntryCodeRange::Whole, "{\\i1}",
+         "{\\i1}甲{\\rAlt\\u1}乙"},
+        {"whole entry drops a leading reset", "{\\rAlt\\b1}甲{\\rAlt}乙", EntryCodeRange::Whole, "{\\i1}",
+         "{\\i1}甲{\\rAlt}乙"},
         // The Chinese line ends in a reset so that the look stops before the
         // foreign line, unless that line starts with its own reset.
         {"Chinese part on top", "甲乙\\NHello", EntryCodeRange::Chinese, "{\\b1}", "{\\b1}甲乙{\\r}\\NHello"},

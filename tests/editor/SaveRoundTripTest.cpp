@@ -105,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(KindsAndEncodings, SaveRoundTripTest,
 // The head of a script keeps its comments, the values this program does
 // not know and the absence of those it does not need; a value changed
 // through the program is rewritten in its place. Comment lines stay among
-// the dialogue lines where they stood.
+// the dialogue lines where they stood, and sections of other tools where
+// they stood.
 TEST(ScriptSaveRoundTrip, AnUnchangedAssScriptIsWrittenByteForByte)
 {
     const struct {
@@ -114,6 +115,7 @@ TEST(ScriptSaveRoundTrip, AnUnchangedAssScriptIsWrittenByteForByte)
     } cases[] = {
         {"head_kept.ass", "Title: Head kept"},
         {"comments_between.ass", "Title: Comments in place"},
+        {"other_sections.ass", "Title: Other sections"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);

@@ -431,6 +431,49 @@ TEST(FileDetectScan, DetectCPGuessesAndFamilies)
     }
 }
 
+// Short lyrics in GBK that the detectors take for a one-byte page (Latin,
+// Greek, Thai, Cyrillic) are read in the ANSI page; text of a one-byte page
+// that is no common GBK stays in its page.
+TEST(FileDetectScan, ShortGbkTextIsNotReadAsAOneBytePage)
+{
+    auto lrc = [](const char* a, const char* b, const char* c, const char* d) {
+        return UnicodeToAnsi(QStringLiteral("[00:01.00]%1\r\n[00:04.00]%2\r\n[00:07.00]%3\r\n[00:10.00]%4\r\n")
+                                 .arg(U(a), U(b), U(c), U(d)),
+                             936);
+    };
+    const struct {
+        const char* name;
+        QByteArray text;
+        int codePage;
+    } cases[] = {
+        {"no answer, then a weak Cyrillic one", lrc("唱", "美", "秋", "走"), 936},
+        {"taken for Latin", lrc("唱个", "秋", "个", "来"), 936},
+        {"taken for Greek", lrc("了歌美", "爱", "春", "他花"), 936},
+        {"taken for Thai", lrc("歌歌", "唱", "情好要", "月"), 936},
+        {"one character", UnicodeToAnsi(U("[00:01.00]天"), 936), 936},
+        {"French", UnicodeToAnsi(U("Ça va? Très bien, merci. Où est la gare?\r\n"), 1252), 1252},
+        {"Russian", UnicodeToAnsi(U("Привет, как дела? Хорошо.\r\n"), 1251), 1251},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DetectCP(c.text).CodePage, c.codePage);
+    }
+}
+
+// The same through the open routine: a four-line GBK lyric file is GBK.
+TEST_F(FileDetectTest, ShortGbkLyricFileIsReadAsGbk)
+{
+    const QString text = U("[ti:歌]\r\n[00:01.00]唱个\r\n[00:04.00]秋\r\n[00:07.00]个\r\n[00:10.00]来\r\n");
+    const QString path = Path("short.lrc");
+    ASSERT_TRUE(WriteBytes(path, UnicodeToAnsi(text, 936)));
+    FileText read;
+    const TFileProperties p = CheckOpenFile(path, 100, {}, &read);
+    EXPECT_EQ(p.Subtitles, SubtitleKind::Lrc);
+    EXPECT_EQ(p.Encoding, TextEncoding::Ansi);
+    EXPECT_EQ(p.CodePage, 936);
+    EXPECT_EQ(AnsiToUnicode(read.Bytes, p.CodePage), text);
+}
+
 TEST(FileDetectScan, CharsetNamesMapToWindowsPagesAndFamilies)
 {
     const struct {

@@ -154,9 +154,12 @@ TEST(ScriptReaderTest, EventsCommentsAndHeadComments)
     EXPECT_EQ(r.Doc.MusicBeat, 120);
     EXPECT_EQ(r.Doc.ManualBilingual, QStringLiteral("1"));
     EXPECT_EQ(r.Doc.OtherEventsList(),
-              L("Comment: 0,0:00:09.00,0:00:10.00,Default,,0,0,0,,note\n"
-                "; a comment line\n"
-                "Picture: 0,0:00:00.00,0:00:01.00,Default,,0,0,0,,x.png\n"));
+              QStringList({"Comment: 0,0:00:09.00,0:00:10.00,Default,,0,0,0,,note", "; a comment line",
+                           "Picture: 0,0:00:00.00,0:00:01.00,Default,,0,0,0,,x.png"}));
+    // Another tool's section is kept as it stands, with the blank line
+    // that sets it apart, to be written after the events.
+    EXPECT_EQ(r.Doc.OtherSectionsList().mid(0, 3), QStringList({"", "[Project Notes]", "Active Line: 1"}));
+    EXPECT_EQ(r.Doc.OtherSectionsPlaces().value(1), int(spEvents));
     EXPECT_EQ(r.Doc.Items(), QStringList({QStringLiteral("one")}));
     for (const QString& line : r.Doc.ScriptHeadList()) {
         EXPECT_FALSE(line.contains(QLatin1String("junk"))) << line.toStdString();

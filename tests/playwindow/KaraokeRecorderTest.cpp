@@ -146,10 +146,11 @@ TEST(KaraokeRecorder, StampsThePositionOfEachKeyPressWithinAFrame)
     const QRegularExpression syllables(QStringLiteral("^\\{\\\\K(\\d+)\\}你\\{\\\\K(\\d+)\\}好\\{\\\\K(\\d+)\\}吗$"));
     const QRegularExpressionMatch m = syllables.match(text);
     ASSERT_TRUE(m.hasMatch()) << text.toStdString();
-    for (int k = 0; k < 3; ++k) {
-        const int duration = (TimeStrToMs(stamps[k + 1]) - TimeStrToMs(stamps[k])) / 10;
-        EXPECT_EQ(m.captured(k + 1).toInt(), duration) << k;
-    }
+    // Stamps counted in whole centiseconds from the first, rounded: the
+    // syllables add up to the span of the presses.
+    auto centis = [&](int k) { return (TimeStrToMs(stamps[k]) - TimeStrToMs(stamps[0]) + 5) / 10; };
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(m.captured(k + 1).toInt(), centis(k + 1) - centis(k)) << k;
     // Each syllable lasts as long as the film played between the presses,
     // within a frame at each end.
     EXPECT_LE(qAbs(m.captured(2).toInt() * 10 - (expected[1] - expected[0])), 80);

@@ -201,6 +201,20 @@ TEST_F(ScriptHeadTest, StyleLinesInBothColourForms)
     EXPECT_TRUE(GetScriptStyleStr(s, kAssScriptType, 0).endsWith(QStringLiteral(",1")));
 }
 
+// An angle is a number like any other: read and written as the file has it.
+TEST_F(ScriptHeadTest, StyleAngleKeepsItsFraction)
+{
+    for (const char* angle : {"372.5", "12.5", "-0.25", "90"}) {
+        SCOPED_TRACE(angle);
+        const QString line = QStringLiteral("A,Arial,20,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,%1,"
+                                            "1,2,2,2,10,10,10,1")
+                                 .arg(QLatin1String(angle));
+        const TStyle s = GetScriptStyle(line);
+        EXPECT_FLOAT_EQ(s.AngleZ, QByteArray(angle).toFloat());
+        EXPECT_EQ(GetScriptStyleStr(s, kAssScriptType, 0), QStringLiteral("Style: ") + line);
+    }
+}
+
 TEST_F(ScriptHeadTest, SsaHeadNormalisedAsAssAndBack)
 {
     QStringList head = Lines(kSsaHead);

@@ -29,6 +29,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -89,18 +90,19 @@ TEST(StyleEditForm, ChangingTheFontSizeAndOkIsOneStep)
     delete form;
 }
 
-// An angle the spin box cannot show (below 0, above 360) survives an edit
-// of another field; an angle the user types is written.
+// An angle below 0, above 360 or with a fraction is shown as the script has
+// it and survives an edit of another field; an angle the user types is written.
 TEST(StyleEditForm, AnglesOutsideATurnStayUnlessTheUserChangesThem)
 {
     struct Case {
         const char* angle;
-        std::optional<int> typed;  // none: the font size is changed instead
+        std::optional<double> typed;  // none: the font size is changed instead
         const char* written;
     };
     const Case cases[] = {
         {"-10", {}, "-10"}, {"400", {}, "400"}, {"-725", {}, "-725"}, {"90", {}, "90"},
-        {"-10", 45, "45"},  {"400", -30, "-30"}, {"0", 720, "720"},
+        {"372.5", {}, "372.5"}, {"12.5", {}, "12.5"},
+        {"-10", 45, "45"},  {"400", -30, "-30"}, {"0", 720, "720"}, {"0", 22.5, "22.5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.angle);
@@ -124,6 +126,7 @@ TEST(StyleEditForm, AnglesOutsideATurnStayUnlessTheUserChangesThem)
 
         auto* form = new TStyleEditForm(ed);
         form->show();
+        EXPECT_EQ(form->AngleEdit->text(), QLatin1String(c.angle));
         if (c.typed) {
             form->AngleEdit->setFocus();
             form->AngleEdit->selectAll();

@@ -17,6 +17,25 @@
 namespace {
 
 const QString kPlaceTags = QStringLiteral("\\pos,\\fad,\\org");
+// A 3D line is halved by one of these: the halving is the line's as a whole.
+const QString kScaleTags = QStringLiteral("\\fscx,\\fscy");
+
+// Every reset of Text keeps the halving Tags holds, so no line of a 3D text
+// is shown at full width.
+QString KeepHalving(const QString& Text, const QString& Tags)
+{
+    QString scale = ExtractTags(u'{' + Tags + u'}', kScaleTags);
+    const qsizetype second = scale.indexOf(u'\\', 1);
+    if (second > 0)
+        scale.truncate(second);
+    if (scale.isEmpty())
+        return Text;
+    QString text = MergeTagBlocks(RestoreCmd(Text, scale));
+    // A reset that had the halving already keeps one.
+    while (text.contains(scale + scale))
+        text.replace(scale + scale, scale);
+    return text;
+}
 
 bool IsScript(const Document& Doc)
 {
@@ -32,10 +51,12 @@ QString Reordered(const Document& Doc, int Index, int LanguageID, const TDoubleL
     QString tags;
     int partner = Index;
     if (Is3dLine(Doc, partner, Batch).Is3D) {
-        // The place of a 3D line stays with the text, whichever part leads.
+        // The place and the halving of a 3D line stay with the text,
+        // whichever part leads.
+        const QString carried = kPlaceTags + u',' + kScaleTags;
         QString& upper = DL.IsChinese ? Cn : Fo;
-        tags = ExtractTags(upper, kPlaceTags);
-        upper = RemoveTags(upper, kPlaceTags);
+        tags = ExtractTags(upper, carried);
+        upper = RemoveTags(upper, carried);
     }
     if (IsScript(Doc)) {
         const QString style = GetScriptDialogFiled(Dialog, dfStyle);
@@ -58,7 +79,7 @@ QString Reordered(const Document& Doc, int Index, int LanguageID, const TDoubleL
         if (StyleExists(Doc, first))
             Dialog = SetScriptDialogFiled(Dialog, first, dfStyle);
     }
-    return MergeTagBlocks(DisposeRcmd(text));
+    return KeepHalving(MergeTagBlocks(DisposeRcmd(text)), tags);
 }
 
 } // namespace
@@ -148,7 +169,11 @@ int ClearSelLanguage(Editor& Ed, bool ClearChinese)
             if (!sel.Selected(k))
                 continue;
             const QString text = MoveTagsAfterBreak(doc.Items().at(k));
-            const QString tags = ExtractTags(text, kPlaceTags);
+            int probe = k;
+            const bool is3d = Is3dLine(doc, probe, Ed.Batch()).Is3D;
+            // The line that stays takes the place (and a 3D line's halving)
+            // that the cleared one may have held.
+            const QString carried = is3d ? kPlaceTags + u',' + kScaleTags : kPlaceTags;
             QString keep = ClearChinese ? GetNotChineseSubtitle(text, dl) : GetChineseSubtitle(text, dl);
             if (TrimCtl(keep).isEmpty() || keep == text)
                 continue;
@@ -163,8 +188,14 @@ int ClearSelLanguage(Editor& Ed, bool ClearChinese)
                     keep = ClearResetStyles(keep);
                 }
             }
-            if (!tags.isEmpty() && !keep.contains(tags))
+            QString tags;
+            for (const QString& name : carried.split(u','))
+                if (ExtractTags(keep, name).isEmpty())
+                    tags += ExtractTags(text, name);
+            if (!tags.isEmpty())
                 keep = MergeTagBlocks(u'{' + tags + u'}' + keep);
+            if (is3d)
+                keep = KeepHalving(keep, ExtractTags(text, kScaleTags));
             const int partner = Sync3DLine(doc, keep, k, nullptr, Ed.Batch());
             sel.SetSelected(k, false);
             if (partner >= 0)

@@ -56,8 +56,14 @@ TextRangeCode ApplyCodeToTextRange(const QString& Text0, int Start, int Length, 
 QString ApplyCodeToEntryText(const QString& T, const EntryCode& Code)
 {
     if (Code.Range == EntryCodeRange::Whole) {
-        const QString r = GetFirstResetTagBefore(T, int(T.size()), false);
-        return DedupTags(Code.Prefix + KeptOf(T, r) + Code.Suffix);
+        // The new codes take the place of a reset that starts the line only;
+        // a reset further on changes the look from there and stays.
+        const QString kept = KeptOf(T, QString());
+        const qsizetype firstBlock = kept.startsWith(u'{') ? kept.indexOf(u'}') + 1 : 0;
+        const QString r = GetFirstResetTagBefore(T, int(T.startsWith(u'{') ? T.indexOf(u'}') + 1 : 0), false);
+        const QString head = r.isEmpty() ? kept.left(firstBlock)
+                                         : SetTag(kept.left(firstBlock), QStringLiteral("\\r") + GetResetStyle(r), QString());
+        return DedupTags(Code.Prefix + head + kept.mid(firstBlock) + Code.Suffix);
     }
     if (T.trimmed().isEmpty())
         return QString();

@@ -101,7 +101,8 @@ void Action_AddFileExecute(Editor& Ed)
     OpenDialogQuery query;
     if (!RunOpenDialog(Ed, QStringLiteral("追加字幕文件"), SubtitleOpenFilter(), OpenDialogMode::Encoding, query))
         return;
-    AddObjectFile(Ed, query.FileName, query.SelecteCodePage);
+    // As for Open: a typed name has no row of its own, its encoding is detected.
+    AddObjectFile(Ed, query.FileName, query.FileName == query.SelectFileName ? query.SelecteCodePage : 0);
 }
 
 void LoadTimesOrTexts(Editor& Ed, bool Times)

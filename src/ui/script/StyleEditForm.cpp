@@ -24,6 +24,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QCursor>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -117,6 +118,14 @@ QLineEdit* numberEdit(QLineEdit*& E, QWidget* Parent)
     E->setMaximumWidth(70);
     return E;
 }
+
+// The angle field: whole degrees by its arrows, and the script's value with
+// its fraction, written as the other number fields write theirs.
+class AngleSpinBox : public QDoubleSpinBox {
+public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+    QString textFromValue(double Value) const override { return num(float(Value)); }
+};
 
 // A transparency field, 0..Max in steps of 5.
 QSpinBox* alphaSpin(QSpinBox*& S, QWidget* Parent, int Max)
@@ -299,8 +308,9 @@ QGroupBox* TStyleEditForm::buildPositionGroup()
     pl->addWidget(new QLabel(QStringLiteral("纵边距: "), SideGroupBox), 2, 0);
     pl->addWidget(numberEdit(MarginVEdit, SideGroupBox), 2, 1);
     pl->addWidget(new QLabel(QStringLiteral("旋转角度: "), SideGroupBox), 3, 0);
-    AngleEdit = new QSpinBox(SideGroupBox);
+    AngleEdit = new AngleSpinBox(SideGroupBox);
     // Any angle a script may hold, below 0 and beyond a turn too.
+    AngleEdit->setDecimals(3);
     AngleEdit->setRange(-kAngleLimit, kAngleLimit);
     pl->addWidget(AngleEdit, 3, 1);
     AutoMarginCheckBox = new QCheckBox(QStringLiteral("长按鼠标从视频画面中获取"), SideGroupBox);
@@ -417,8 +427,11 @@ void TStyleEditForm::connectValueFields()
                 showAnchor();
         });
     }
-    connect(AngleEdit, &QSpinBox::valueChanged, this, [this] { angleTouched_ = angleTouched_ || !filling_; });
-    for (QSpinBox* sp : {AlphaLevel, PrimaryAlpha, SecondaryAlpha, OutlineAlpha, ShadowAlpha, AngleEdit})
+    connect(AngleEdit, &QDoubleSpinBox::valueChanged, this, [this] {
+        angleTouched_ = angleTouched_ || !filling_;
+        edited();
+    });
+    for (QSpinBox* sp : {AlphaLevel, PrimaryAlpha, SecondaryAlpha, OutlineAlpha, ShadowAlpha})
         connect(sp, &QSpinBox::valueChanged, this, [this] { edited(); });
     for (QCheckBox* c : {BoldCheckBox, ItalicCheckBox, UnderlineCheckBox, StrikeOuTCheckBox})
         connect(c, &QCheckBox::clicked, this, [this] { edited(); });
@@ -738,7 +751,7 @@ void TStyleEditForm::SetStyles(const TStyle& S)
     MarginLEdit->setText(num(S.MarginL));
     MarginREdit->setText(num(S.MarginR));
     MarginVEdit->setText(num(S.MarginV));
-    AngleEdit->setValue(int(std::lround(std::clamp<double>(S.AngleZ, -kAngleLimit, kAngleLimit))));
+    AngleEdit->setValue(std::clamp<double>(S.AngleZ, -kAngleLimit, kAngleLimit));
     angleTouched_ = false;
     BorderStyleComboBox->setCurrentIndex(std::clamp((S.ScriptBorderStyle - 1) / 2, 0, 1));
     AlphaLevel->setValue(S.AlphaLevel);
@@ -771,9 +784,9 @@ void TStyleEditForm::edited()
     s.MarginL = numOr(MarginLEdit, s.MarginL);
     s.MarginR = numOr(MarginREdit, s.MarginR);
     s.MarginV = numOr(MarginVEdit, s.MarginV);
-    // The spin box shows whole degrees within its range: an angle the user
+    // The field holds three decimals within its range: an angle the user
     // did not change stays as the script has it.
-    if (angleTouched_ && AngleEdit->value() != int(std::lround(s.AngleZ)))
+    if (angleTouched_ && float(AngleEdit->value()) != s.AngleZ)
         s.AngleZ = float(AngleEdit->value());
     s.ScriptBorderStyle = BorderStyleComboBox->currentIndex() * 2 + 1;
     s.AlphaLevel = AlphaLevel->value();

@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class QDoubleSpinBox;
 class QTimer;
 class DialogHost;
 class EntryPanes;
@@ -87,7 +88,7 @@ public:
     QLineEdit* MarginLEdit;
     QLineEdit* MarginREdit;
     QLineEdit* MarginVEdit;
-    QSpinBox* AngleEdit;
+    QDoubleSpinBox* AngleEdit;
     QCheckBox* AutoMarginCheckBox;
     QGroupBox* AlignmentGroupBox;
     QButtonGroup* AlignmenTRadioGroup;
