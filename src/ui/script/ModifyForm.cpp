@@ -81,7 +81,7 @@ TModifyForm::TModifyForm(Editor& Ed, QTextEdit* EntryEditor, QWidget* Parent)
 void TModifyForm::buildPanels()
 {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setContentsMargins(8, 6, 8, 6);
     layout->setSpacing(4);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     a_MovingPanel = buildMovingPanel();
@@ -94,6 +94,14 @@ void TModifyForm::buildPanels()
     for (QWidget* w : {a_MovingPanel, b_ParPanel, c_AutoSelPanel, d_MPCPanel, e_RanPanel, f_CodePanel, g_ButtonsPanel})
         layout->addWidget(w);
     a_MovingPanel->hide();
+    // Tight rows: with the CJK interface font the form must still fit a
+    // 768-pixel screen.
+    for (QLayout* l : findChildren<QLayout*>()) {
+        if (l->spacing() < 0 || l->spacing() > 2)
+            l->setSpacing(2);
+        const QMargins m = l->contentsMargins();
+        l->setContentsMargins(m.left(), qMin(m.top(), 2), m.right(), qMin(m.bottom(), 2));
+    }
     // Enter in a field is no click on the first button of the form (a color
     // panel would open its picker).
     for (QPushButton* b : findChildren<QPushButton*>())
