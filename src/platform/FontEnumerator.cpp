@@ -78,6 +78,19 @@ void AllFontFiles(QStringList& System, QStringList& User)
     User.sort();
 }
 
+// The family fontconfig picks for a pattern after its own substitutions.
+QString MatchedFamily(FcPattern* Pattern)
+{
+    FcConfigSubstitute(nullptr, Pattern, FcMatchPattern);
+    FcDefaultSubstitute(Pattern);
+    FcResult result = FcResultNoMatch;
+    PatternPtr match(FcFontMatch(nullptr, Pattern, &result));
+    FcChar8* family = nullptr;
+    if (!match || FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch)
+        return QString();
+    return QString::fromUtf8(reinterpret_cast<const char*>(family));
+}
+
 } // namespace
 
 QStringList SystemFontFiles()
@@ -158,14 +171,7 @@ QString MessageFontName()
     PatternPtr pattern(FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif")));
     if (!pattern)
         return QString();
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
-    FcChar8* family = nullptr;
-    if (!match || FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch)
-        return QString();
-    return QString::fromUtf8(reinterpret_cast<const char*>(family));
+    return MatchedFamily(pattern.get());
 }
 
 namespace {
@@ -226,12 +232,5 @@ QString DisplayFontFamily(const QString& FontName, const QLocale& Locale)
     const QByteArray language =
         Locale.language() == QLocale::C ? QByteArray("en") : Locale.name().toLower().replace(u'_', u'-').toLatin1();
     FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>(language.constData()));
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
-    FcChar8* family = nullptr;
-    if (!match || FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch)
-        return QString();
-    return QString::fromUtf8(reinterpret_cast<const char*>(family));
+    return MatchedFamily(pattern.get());
 }
