@@ -6,7 +6,6 @@
 #include "core/EditLock.h"
 #include "core/ProcessRoutines.h"
 #include "editor/Editor.h"
-#include "editor/ShellHost.h"
 #include "ui/shell/EntryEditorPane.h"
 #include "ui/shell/EntryListPane.h"
 #include "ui/shell/EntryListView.h"
@@ -37,17 +36,6 @@ inline void ClaimAsOnlyInstance()
     SetOwnMainWindowHandle(4444);
 }
 
-// The shell host of a window that is only the entry panes: the editor's
-// commands act on its pane.
-struct PaneShell : ShellHost {
-    explicit PaneShell(EntryEditorHost& Pane)
-        : pane(Pane)
-    {
-    }
-    EntryEditorHost& EntryEditor() override { return pane; }
-    EntryEditorHost& pane;
-};
-
 class EntryPanesWindow : public QWidget {
 public:
     explicit EntryPanesWindow(Editor& Ed)
@@ -58,8 +46,6 @@ public:
         , duration(new QLabel(this))
         , grid(new QTableWidget(2, 7, this))
         , refresh(Ed, list->SubTitleBrowListBox(), editor, list)
-        , ed(Ed)
-        , shell(*editor)
     {
         setWindowTitle(QStringLiteral("Lumetra 9.1"));
         from->setObjectName(QStringLiteral("FromMaskEdit"));
@@ -103,9 +89,8 @@ public:
             duration->setText(Ed.TimeCheck.ShowTimeLabel);
         });
         refresh.SetDialogStringGrid(grid);
-        Ed.SetHosts({.Shell = &shell});
+        editor->RegisterActions();
     }
-    ~EntryPanesWindow() override { ed.SetHosts({}); }
 
     EntryListView* view() const { return list->SubTitleBrowListBox(); }
 
@@ -116,6 +101,4 @@ public:
     QLabel* duration;
     QTableWidget* grid;
     EntryViewRefresh refresh;
-    Editor& ed;
-    PaneShell shell;
 };

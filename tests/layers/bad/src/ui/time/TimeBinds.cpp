@@ -1,4 +1,0 @@
-void InstallTimeTools(ActionTable& Table)
-{
-    Table.Bind( ActionId::Action_Undo, [] {});
-}
