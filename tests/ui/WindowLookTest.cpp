@@ -19,6 +19,7 @@
 #include "ui/shell/WindowLook.h"
 #include "ui/shell/WindowPel.h"
 
+#include <QCursor>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -296,10 +297,15 @@ TEST_F(WindowLookTest, StoredOpacityIsLimitedAtStart)
     reg.WriteInteger(QStringLiteral("MainFormPel"), 20);
     reg.WriteInteger(QStringLiteral("SubFormPel"), 230);
     reg.CloseKey();
+    // The mouse is elsewhere: a window under it would rightly fade in.
+    QCursor::setPos(QPoint(-1000, -1000));
     auto w = Start();
     EXPECT_EQ(w->editor().Settings.MainFormPel, 51);
     EXPECT_EQ(w->editor().Settings.SubFormPel, 255);
     EXPECT_TRUE(w->pel().Blending());
+    // A fade begun by the window's first activation ends where it waits (a
+    // loaded machine may look before it has ended).
+    (void)QTest::qWaitFor([&] { return !w->pel().FadeRunning(); }, 3000);
     EXPECT_NEAR(w->windowOpacity(), 0.2, 0.01);
     // It waits there for the mouse to come in; nothing looks meanwhile.
     EXPECT_FALSE(w->pel().PelTimer()->isActive());
