@@ -6,6 +6,7 @@
 #include "core/EditLock.h"
 #include "core/ProcessRoutines.h"
 #include "editor/Editor.h"
+#include "editor/ShellHost.h"
 #include "ui/shell/EntryEditorPane.h"
 #include "ui/shell/EntryListPane.h"
 #include "ui/shell/EntryListView.h"
@@ -36,6 +37,17 @@ inline void ClaimAsOnlyInstance()
     SetOwnMainWindowHandle(4444);
 }
 
+// The shell host of a window that is only the entry panes: the editor's
+// commands act on its pane.
+struct PaneShell : ShellHost {
+    explicit PaneShell(EntryEditorHost& Pane)
+        : pane(Pane)
+    {
+    }
+    EntryEditorHost& EntryEditor() override { return pane; }
+    EntryEditorHost& pane;
+};
+
 class EntryPanesWindow : public QWidget {
 public:
     explicit EntryPanesWindow(Editor& Ed)
@@ -46,6 +58,8 @@ public:
         , duration(new QLabel(this))
         , grid(new QTableWidget(2, 7, this))
         , refresh(Ed, list->SubTitleBrowListBox(), editor, list)
+        , ed(Ed)
+        , shell(*editor)
     {
         setWindowTitle(QStringLiteral("Lumetra 9.1"));
         from->setObjectName(QStringLiteral("FromMaskEdit"));
@@ -89,8 +103,9 @@ public:
             duration->setText(Ed.TimeCheck.ShowTimeLabel);
         });
         refresh.SetDialogStringGrid(grid);
-        editor->RegisterActions();
+        Ed.SetHosts({.Shell = &shell});
     }
+    ~EntryPanesWindow() override { ed.SetHosts({}); }
 
     EntryListView* view() const { return list->SubTitleBrowListBox(); }
 
@@ -101,4 +116,6 @@ public:
     QLabel* duration;
     QTableWidget* grid;
     EntryViewRefresh refresh;
+    Editor& ed;
+    PaneShell shell;
 };

@@ -223,6 +223,7 @@ void Action_SaveUpdate(const Editor& Ed, Action& A)
 void RegisterShellCommands(Editor& Ed)
 {
     ActionTable& t = Ed.Actions;
+    t.Bind(ActionId::Action_About, [&Ed] { Ed.Shell().ShowAbout(); });
     static const struct {
         ActionId Id;
         SubtitleKind Kind;

@@ -1,11 +1,18 @@
 // What the shell's own commands ask of the main window: the open tool
 // window, the lower pages, the entry text editor's unapplied change, the help
-// viewer. The main window implements it; the headless answers: no tool
-// window exists, the first page shows, nothing is pending, no help opens.
+// viewer, the entry text editor pane, the options dialog, the font and colour dialogs of the panes' looks,
+// the LRC tag dialog and the About box. The main window implements it; the
+// headless answers: no tool window exists, the first page shows, nothing is
+// pending, no help opens, every dialog is cancelled.
 #pragma once
+
+#include "editor/EntryEditorHost.h"
 
 #include <QString>
 #include <QtGlobal>
+
+struct FontSetting;
+struct LrcIDtagsFields;
 
 class ShellHost {
 public:
@@ -21,4 +28,21 @@ public:
     virtual bool EntryEditorModified() const { return false; }
     // Shows the help file in the desktop's viewer; a failure is not reported.
     virtual void OpenHelpFile(const QString& FileName) {}
+    // The pane editing the current entry's text (headless: an empty,
+    // read-only one).
+    virtual EntryEditorHost& EntryEditor()
+    {
+        static EntryEditorHost none;
+        return none;
+    }
+    // The options dialog; what it applies reaches the window by
+    // Editor::OptionsApplied.
+    virtual void ShowOptionsDialog() {}
+    // The desktop's font or colour dialog, titled Title, over one look
+    // setting; false when cancelled (the setting is unchanged).
+    virtual bool PickFont(FontSetting& Font, const QString& Title) { return false; }
+    virtual bool PickColor(int& Color, const QString& Title) { return false; }
+    // The LRC ID-tag dialog over Fields; false when cancelled.
+    virtual bool EditLrcIDtags(LrcIDtagsFields& Fields) { return false; }
+    virtual void ShowAbout() {}
 };

@@ -5,6 +5,7 @@
 #include "commands/batch/BatchReplaceCommand.h"
 #include "commands/batch/BatchRunner.h"
 #include "commands/edit/ClipboardCommands.h"
+#include "commands/edit/EditorPaneCommands.h"
 #include "commands/edit/EntryCommands.h"
 #include "commands/effects/OverrideCodeCommands.h"
 #include "commands/effects/KaraokeCommands.h"
@@ -41,6 +42,7 @@ void ComposeEditor(Editor& Ed)
     RegisterUserStyleCommands(Ed);
     RegisterFileCommands(Ed);
     RegisterEntryCommands(Ed);
+    RegisterEditorPaneCommands(Ed);
     RegisterTimeCommands(Ed);
     RegisterTimelineCommands(Ed);
     RegisterRetimeCommands(Ed);

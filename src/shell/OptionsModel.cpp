@@ -9,6 +9,7 @@
 #include "core/TextItems.h"
 #include "editor/Editor.h"
 #include "editor/Options.h"
+#include "editor/ShellHost.h"
 
 #include <QFileInfo>
 
@@ -485,6 +486,7 @@ void Action_OptionUpdate(const Editor& Ed, Action& A)
 void RegisterOptionsCommands(Editor& Ed)
 {
     ActionTable& t = Ed.Actions;
-    t.Bind(ActionId::Action_Option, {}, [&Ed](Action& A) { Action_OptionUpdate(Ed, A); });
+    t.Bind(ActionId::Action_Option, [&Ed] { Ed.Shell().ShowOptionsDialog(); },
+           [&Ed](Action& A) { Action_OptionUpdate(Ed, A); });
     // The status-bar hint and overlap switches are view commands (ViewCommands.cpp).
 }

@@ -223,5 +223,5 @@ private:
 // The options command is disabled after a reset of all settings (until the
 // program starts again).
 void Action_OptionUpdate(const Editor& Ed, Action& A);
-// Binds the update of the options command (Action_Option).
+// Binds the options command (Action_Option): the window's options dialog.
 void RegisterOptionsCommands(Editor& Ed);

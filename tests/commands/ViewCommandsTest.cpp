@@ -14,6 +14,7 @@
 #include "core/RegistryRoutines.h"
 
 #include <QFile>
+#include <functional>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -117,6 +118,73 @@ TEST_F(ViewCommandsTest, HelpNeedsItsFileAndIsShownByTheWindow)
     EXPECT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Help")));
     EXPECT_EQ(host.Opened, QStringList{ed.Paths.HelpFileName});
     ed.SetHosts({});
+}
+
+// The panes' font and colour commands: a choice made in the window's dialog
+// goes into its setting and the window is told as for applied options; a
+// cancelled dialog changes nothing and tells nobody.
+class LookHost : public ShellHost {
+public:
+    bool Choose = true;
+    QStringList Titles;
+    bool PickFont(FontSetting& Font, const QString& Title) override
+    {
+        Titles << Title;
+        if (Choose)
+            Font.Name = QStringLiteral("Chosen Sans");
+        return Choose;
+    }
+    bool PickColor(int& Color, const QString& Title) override
+    {
+        Titles << Title;
+        if (Choose)
+            Color = 0x123456;
+        return Choose;
+    }
+};
+
+TEST_F(ViewCommandsTest, PaneLookCommandsSetTheirSettingThroughTheWindowsDialog)
+{
+    struct Case {
+        ActionId Id;
+        std::function<QString(const ProgramSettings&)> Value;
+        QString Chosen;
+    };
+    const auto color = [](int ProgramSettings::*Field) {
+        return [Field](const ProgramSettings& S) { return QString::number(S.*Field, 16); };
+    };
+    const auto font = [](FontSetting ProgramSettings::*Field) {
+        return [Field](const ProgramSettings& S) { return (S.*Field).Name; };
+    };
+    const Case cases[] = {
+        {ActionId::Action_ViewFont, font(&ProgramSettings::ViewFont), QStringLiteral("Chosen Sans")},
+        {ActionId::Action_EditFont, font(&ProgramSettings::EditFont), QStringLiteral("Chosen Sans")},
+        {ActionId::Action_ViewBackColor, color(&ProgramSettings::ViewBackColor), QStringLiteral("123456")},
+        {ActionId::Action_EditBackColor, color(&ProgramSettings::EditBackColor), QStringLiteral("123456")},
+        {ActionId::Action_TabLineColor, color(&ProgramSettings::TabLineColor), QStringLiteral("123456")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ActionName(c.Id).toStdString());
+        ComposedEditor ed;
+        LookHost host;
+        ed.SetHosts({.Shell = &host});
+        QSignalSpy applied(&ed, &Editor::OptionsApplied);
+        const QString before = c.Value(ed.Settings);
+
+        host.Choose = false;
+        ASSERT_TRUE(ed.Actions.Execute(c.Id));
+        EXPECT_EQ(c.Value(ed.Settings), before);
+        EXPECT_EQ(applied.count(), 0);
+
+        host.Choose = true;
+        ASSERT_TRUE(ed.Actions.Execute(c.Id));
+        EXPECT_EQ(c.Value(ed.Settings), c.Chosen);
+        ASSERT_EQ(applied.count(), 1);
+        EXPECT_FALSE(applied.at(0).at(0).toBool());
+        // Each dialog is titled with its command's hint.
+        EXPECT_EQ(host.Titles, QStringList(2, ed.Actions.HintOf(c.Id)));
+        ed.SetHosts({});
+    }
 }
 
 } // namespace

@@ -173,13 +173,19 @@ TEST(ActionRecords, EditorTableBindsTheBuiltCommandsOnly)
                              "Action_NewSrt", "Action_NewDef", "Action_Save", "Action_SaveAs", "Action_Exit",
                              "Action_ViewStatusBar", "Action_Open", "Action_Copy", "Action_Paste", "Action_Batch"})
         EXPECT_TRUE(ed.Actions.Find(QLatin1String(name))->Bound()) << name;
-    // Bound by the window (find dialog, player, entry box): present, not
-    // available in a window-less editor.
-    for (const char* name : {"Action_Find", "Action_Play", "Action_EditCopy"}) {
+    // Bound by the window (find dialog, player): present, not available in
+    // a window-less editor.
+    for (const char* name : {"Action_Find", "Action_Play"}) {
         const Action* a = ed.Actions.Find(QLatin1String(name));
         ASSERT_NE(a, nullptr) << name;
         EXPECT_FALSE(a->Available()) << name;
     }
+    // The entry editor's commands are bound by their area; without a window
+    // their pane has nothing to copy.
+    ComposedEditor headless;
+    headless.Actions.Update(ActionId::Action_EditCopy);
+    EXPECT_TRUE(headless.Actions.Find(ActionId::Action_EditCopy)->Bound());
+    EXPECT_FALSE(headless.Actions.Find(ActionId::Action_EditCopy)->Available());
     EXPECT_EQ(ed.Actions.Actions().size(), 220);
 }
 

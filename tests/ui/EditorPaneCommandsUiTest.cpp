@@ -9,6 +9,7 @@
 #include "editing/EntrySplit.h"
 #include "platform/Registry.h"
 #include "editor/Editor.h"
+#include "editor/ShellHost.h"
 #include "shell/Composition.h"
 #include "ui/common/RichEditRoutines.h"
 #include "ui/edit/SeparateForm.h"
@@ -141,6 +142,17 @@ TEST(SeparateFormUi, ExecuteReadsTheChoiceBackAfterOkOnly)
     EXPECT_FALSE(TSeparateForm::Execute(nullptr, true, p));
 }
 
+// The shell host of a window that is only the entry panes: the editor's
+// commands act on its pane.
+struct PaneShell : ShellHost {
+    explicit PaneShell(EntryEditorHost& Pane)
+        : pane(Pane)
+    {
+    }
+    EntryEditorHost& EntryEditor() override { return pane; }
+    EntryEditorHost& pane;
+};
+
 // The list above, the editor below, one refresh for both.
 class EditorPaneCommandsUi : public ::testing::Test {
 protected:
@@ -154,7 +166,8 @@ protected:
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(list, 2);
         layout->addWidget(pane, 1);
-        pane->RegisterActions();
+        shell = std::make_unique<PaneShell>(*pane);
+        ed->SetHosts({.Shell = shell.get()});
         window.resize(700, 500);
         window.show();
         QCoreApplication::processEvents();
@@ -162,6 +175,7 @@ protected:
     void TearDown() override
     {
         refresh.reset();
+        ed->SetHosts({});
         delete pane;
         delete list;
         ed.reset();
@@ -190,6 +204,7 @@ protected:
     EntryListPane* list = nullptr;
     EntryEditorPane* pane = nullptr;
     std::unique_ptr<EntryViewRefresh> refresh;
+    std::unique_ptr<PaneShell> shell;
 };
 
 TEST_F(EditorPaneCommandsUi, TheSplitCommandSplitsAtTheCaretOfAnAppliedEdit)

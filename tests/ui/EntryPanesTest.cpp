@@ -8,6 +8,7 @@
 #include "platform/Registry.h"
 #include "script/TagFolding.h"
 #include "editor/Editor.h"
+#include "editor/ShellHost.h"
 #include "shell/Composition.h"
 #include "editor/FileCommands.h"
 #include "ui/common/RichEditRoutines.h"
@@ -44,26 +45,41 @@
 
 namespace {
 
+// The shell host of a window that is only the entry panes: the editor's
+// commands act on its pane.
+struct PaneShell : ShellHost {
+    explicit PaneShell(EntryEditorHost& Pane)
+        : pane(Pane)
+    {
+    }
+    EntryEditorHost& EntryEditor() override { return pane; }
+    EntryEditorHost& pane;
+};
+
 // The window the main window will be: the list above, the editor below and
 // the dialogue-field grid (the time fields follow the editor's calibration
 // values, checked directly).
 struct Harness {
     explicit Harness(Editor& Ed)
-        : list(new EntryListPane(Ed))
+        : ed(Ed)
+        , list(new EntryListPane(Ed))
         , editor(new EntryEditorPane(Ed))
         , grid(new QTableWidget(2, 7))
         , refresh(Ed, list->SubTitleBrowListBox(), editor, list)
+        , shell(*editor)
     {
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(list, 3);
         layout->addWidget(grid);
         layout->addWidget(editor, 1);
         refresh.SetDialogStringGrid(grid);
-        editor->RegisterActions();
+        Ed.SetHosts({.Shell = &shell});
         window.resize(900, 700);
         window.show();
         QCoreApplication::processEvents();
     }
+    // The editor's commands leave the pane before it goes.
+    ~Harness() { ed.SetHosts({}); }
     EntryListView* view() const { return list->SubTitleBrowListBox(); }
     EntryTextEdit* edit() const { return editor->SubTitleRichEdit(); }
     QStringList gridRow() const
@@ -74,11 +90,13 @@ struct Harness {
         return r;
     }
 
+    Editor& ed;
     QWidget window;
     EntryListPane* list;
     EntryEditorPane* editor;
     QTableWidget* grid;
     EntryViewRefresh refresh;
+    PaneShell shell;
 };
 
 void Click(EntryListView* View, int Row, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)

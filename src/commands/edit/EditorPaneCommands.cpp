@@ -2,6 +2,8 @@
 
 #include "editor/Editor.h"
 #include "commands/edit/EntryCommands.h"
+#include "commands/edit/SeparateCommands.h"
+#include "editor/ShellHost.h"
 
 namespace {
 
@@ -42,4 +44,94 @@ EditorDownCr EditorMoveDownCr(Editor& Ed)
         return EditorDownCr::Appended;
     }
     return MoveBy(Ed, 1) ? EditorDownCr::Moved : EditorDownCr::None;
+}
+
+void RegisterEditorPaneCommands(Editor& Ed)
+{
+    using enum ActionId;
+    ActionTable& t = Ed.Actions;
+    const auto pane = [&Ed]() -> EntryEditorHost& { return Ed.Shell().EntryEditor(); };
+
+    t.Bind(Action_EditApplly, [pane] { pane().ApplyPendingEdit(); },
+           [pane](Action& A) { A.Enabled = pane().HasPendingEdit(); });
+
+    // The clipboard and the editor's own undo. A read-only editor (while the
+    // styles are edited) keeps its text.
+    const auto hasSelection = [pane](Action& A) { A.Enabled = pane().Selection().Length > 0; };
+    t.Bind(Action_EditCopy, [pane] { pane().Copy(); }, hasSelection);
+    t.Bind(Action_EditCut, [pane] { pane().Cut(); }, hasSelection);
+    t.Bind(Action_EditPaste, [pane] { pane().Paste(); }, [pane](Action& A) { A.Enabled = pane().CanPaste(); });
+    t.Bind(Action_EditErase, [pane] { pane().EraseSelection(); },
+           [pane](Action& A) { A.Enabled = !pane().ReadOnly() && pane().Selection().Length > 0; });
+    t.Bind(Action_EditUndo, [pane] { pane().Undo(); },
+           [pane](Action& A) { A.Enabled = !pane().ReadOnly() && pane().CanUndo(); });
+    t.Bind(Action_EditRedo, [pane] { pane().Redo(); },
+           [pane](Action& A) { A.Enabled = !pane().ReadOnly() && pane().CanRedo(); });
+    t.Bind(Action_EditSelAll, [pane] { pane().SelectAll(); }, [pane](Action& A) { A.Enabled = pane().CodesShown(); });
+
+    // Override codes of the selection.
+    const auto change = [pane](const std::optional<EditorTextChange>& Change, const QString& UndoTitle) {
+        if (Change)
+            pane().ApplyCodeChange(*Change, UndoTitle);
+    };
+    t.Bind(Action_EditDelCmd, [&Ed, pane, change] {
+        change(DelScriptCmdText(pane().EditorText(), pane().Selection()), Ed.Actions.CaptionOf(Action_DelScriptCmd));
+    });
+    t.Bind(
+        Action_EditSplitCmd, [pane, change] { change(SplitScriptCmdText(pane().EditorText(), pane().Selection()), {}); },
+        [pane](Action& A) {
+            const QString text = pane().EditorText();
+            const TextSelection sel = pane().Selection();
+            A.Enabled = InScriptCmd(text, sel, true) && text.mid(sel.Start, sel.Length).contains(u'\\');
+        });
+    t.Bind(
+        Action_EditMergeCmd, [pane, change] { change(MergeScriptCmdText(pane().EditorText(), pane().Selection()), {}); },
+        [pane](Action& A) {
+            const QString text = pane().EditorText();
+            const TextSelection sel = pane().Selection();
+            A.Enabled = InScriptCmd(text, sel, true) && text.mid(sel.Start, sel.Length).contains(QLatin1String("}{"));
+        });
+
+    // One of the three alignments is checked.
+    const auto align = [&Ed, pane](ActionId Id, Qt::Alignment Alignment) {
+        for (ActionId other : {Action_EditorLeft, Action_EditorRight, Action_EditorCenter})
+            Ed.Actions.SetChecked(other, other == Id);
+        pane().SetEditorAlignment(Alignment);
+    };
+    t.Bind(Action_EditorLeft, [align] { align(Action_EditorLeft, Qt::AlignLeft); });
+    t.Bind(Action_EditorRight, [align] { align(Action_EditorRight, Qt::AlignRight); });
+    t.Bind(Action_EditorCenter, [align] { align(Action_EditorCenter, Qt::AlignHCenter); });
+
+    // Moving between entries; each applies the edit first.
+    t.Bind(Action_EditUp, [&Ed, pane] {
+        pane().ApplyPendingEdit();
+        if (EditorMoveToPrevious(Ed))
+            pane().FocusEditor();
+    });
+    t.Bind(Action_EditDown, [&Ed, pane] {
+        pane().ApplyPendingEdit();
+        EditorMoveToNext(Ed);
+        pane().FocusEditor();
+    });
+    t.Bind(Action_EditDownCr, [&Ed, pane] {
+        pane().ApplyPendingEdit();
+        if (EditorMoveDownCr(Ed) == EditorDownCr::Moved)
+            pane().AppendEditorLine();
+        pane().FocusEditor();
+    });
+
+    t.Bind(
+        Action_Separate,
+        [&Ed, pane] {
+            SeparateParams params;
+            if (!pane().AskSeparate(SeparateCursorEnabled(Ed), params))
+                return;
+            SeparateEditorState state;
+            state.Text = pane().EditorText();
+            state.Caret = pane().Selection().Start;
+            state.CodesShown = pane().CodesShown();
+            state.Folds = &pane().Folds();
+            SeparateEntry(Ed, params, state);
+        },
+        [&Ed](Action& A) { Action_SeparateUpdate(Ed, A); });
 }

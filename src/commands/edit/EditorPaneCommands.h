@@ -1,7 +1,7 @@
-// What the entry text editor's moving commands do to the document: to the
-// previous entry, to the next one, and to the next one with a new line
-// (which appends an empty entry at the end). The pane applies its edit
-// first and then, after the move, loads the entry and takes the focus.
+// The entry text editor's commands. The moves: to the previous entry, to
+// the next one, and to the next one with a new line (which appends an empty
+// entry at the end); each applies the editor's edit first and, after the
+// move, the editor takes the focus.
 #pragma once
 
 class Editor;
@@ -20,3 +20,9 @@ enum class EditorDownCr {
 // Ctrl+Enter: on the last entry an empty entry is appended after it (the
 // append command); otherwise the move to the next entry.
 EditorDownCr EditorMoveDownCr(Editor& Ed);
+
+// Binds the entry text editor's commands (Action_EditApplly, the clipboard
+// and undo of the editor, the override-code commands, the alignments, the
+// moves, Action_Separate); they act on the pane the shell host gives
+// (ShellHost::EntryEditor).
+void RegisterEditorPaneCommands(Editor& Ed);

@@ -12,14 +12,6 @@
 
 namespace {
 
-// Undo titles: the captions and hints of the commands.
-const QString kInsertCaption = QStringLiteral("向前插入空字幕(&I)");
-const QString kAppendCaption = QStringLiteral("向后插入空字幕(&B)");
-const QString kEraseHint = QStringLiteral("删除所选字幕");
-const QString kClearSelAllCaption = QStringLiteral("清空所选字幕文本");
-const QString kClearTimeListCaption = QStringLiteral("清空所选字幕时间轴");
-const QString kMergeCaption = QStringLiteral("合并所选字幕(&M)");
-const QString kDelNullLineHint = QStringLiteral("删除所选各条空行");
 
 QString EraseTitle(const QString& SenderName)
 {
@@ -44,7 +36,7 @@ void InsertEmptyEntry(Editor& Ed, int Index)
 void Action_InsertExecute(Editor& Ed)
 {
     Document& doc = Ed.Doc;
-    Ed.UndoCommand(kInsertCaption, kUndoSnapshot, UndoItemKind::Snapshot);
+    Ed.UndoCommand(Ed.Actions.CaptionOf(ActionId::Action_Insert), kUndoSnapshot, UndoItemKind::Snapshot);
     if (doc.Selection.SelCount() > 0)
         doc.Selection.SetSelected(doc.Selection.ItemIndex(), false);
     InsertEmptyEntry(Ed, qMax(0, doc.Selection.ItemIndex()));
@@ -53,7 +45,7 @@ void Action_InsertExecute(Editor& Ed)
 void Action_AppendExecute(Editor& Ed)
 {
     Document& doc = Ed.Doc;
-    Ed.UndoCommand(kAppendCaption, kUndoSnapshot, UndoItemKind::Snapshot);
+    Ed.UndoCommand(Ed.Actions.CaptionOf(ActionId::Action_Append), kUndoSnapshot, UndoItemKind::Snapshot);
     const int index = doc.Count() > 0 ? doc.Selection.ItemIndex() : -1;
     if (doc.Count() > 0)
         doc.Selection.SetSelected(index, false);
@@ -65,7 +57,7 @@ void Action_EraseExecute(Editor& Ed)
     Selecte3DLines(Ed.Doc, Ed.Batch());
     const int n = Ed.Doc.Selection.SelCount();
     EraseExecute(Ed, QStringLiteral("Action_Erase"));
-    MsgBox(Ed.Host().MessageOwner(), kEraseHint, MB_OK | MB_ICONINFORMATION,
+    MsgBox(Ed.Host().MessageOwner(), Ed.Actions.HintOf(ActionId::Action_Erase), MB_OK | MB_ICONINFORMATION,
            QStringLiteral("有 %1 条所选字幕被删除！").arg(n), IDYES);
 }
 
@@ -95,12 +87,12 @@ void EraseExecute(Editor& Ed, const QString& SenderName)
 
 void Action_ClearSelAllExecute(Editor& Ed)
 {
-    ClearSelAll(Ed, kClearSelAllCaption, true);
+    ClearSelAll(Ed, Ed.Actions.CaptionOf(ActionId::Action_ClearSelAll), true);
 }
 
 void Action_ClearTimeListExecute(Editor& Ed)
 {
-    ClearSelAll(Ed, kClearTimeListCaption, false);
+    ClearSelAll(Ed, Ed.Actions.CaptionOf(ActionId::Action_ClearTimeList), false);
 }
 
 bool MergeRange(const Editor& Ed, int& First, int& Last)
@@ -170,7 +162,7 @@ void Action_MergeExecute(Editor& Ed)
     int first = 0, last = 0;
     if (!MergeRange(Ed, first, last))
         return;
-    Ed.UndoCommand(kMergeCaption, kUndoSnapshot, UndoItemKind::Snapshot);
+    Ed.UndoCommand(Ed.Actions.CaptionOf(ActionId::Action_Merge), kUndoSnapshot, UndoItemKind::Snapshot);
     const QString timeLine =
         GetStartTime(doc.TimeList()[first]) + kTimeLineArrow + GetEndTime(doc.TimeList()[last]);
     const QString text = MergedText(doc.Items().mid(first, last - first + 1));
@@ -199,7 +191,7 @@ void Action_DelNullLineExecute(Editor& Ed)
             const QString text = doc.Items()[i];
             const QString cleaned = DeleteNullLine(text, true);
             if (!recorded && (cleaned != text || cleaned.isEmpty())) {
-                Ed.UndoCommand(kDelNullLineHint, kUndoSnapshot, UndoItemKind::Snapshot);
+                Ed.UndoCommand(Ed.Actions.HintOf(ActionId::Action_DelNullLine), kUndoSnapshot, UndoItemKind::Snapshot);
                 recorded = true;
             }
             if (cleaned.isEmpty())

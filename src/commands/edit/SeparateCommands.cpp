@@ -8,9 +8,6 @@
 
 namespace {
 
-const QString kSeparateCaption = QStringLiteral("拆分本条字幕(&D)...");
-const QString kSeparateHint = QStringLiteral("拆分本条字幕");
-
 bool HasCurrentEntry(const Editor& Ed)
 {
     const int index = Ed.Doc.Selection.ItemIndex();
@@ -53,7 +50,7 @@ bool SeparateEntry(Editor& Ed, const SeparateParams& Params, const SeparateEdito
             return false;
         const qint64 count = SeparatePartCount(Params.Mode, timeLine, n, interval);
         if (count > kSeparateMaxParts) {
-            MsgBox(Ed.Host().MessageOwner(), kSeparateHint, MB_OK | MB_ICONWARNING,
+            MsgBox(Ed.Host().MessageOwner(), Ed.Actions.HintOf(ActionId::Action_Separate), MB_OK | MB_ICONWARNING,
                    QStringLiteral("这样拆分将得到 %1 条字幕，超过了 %2 条的上限。\n请加大时间间隔或减少拆分数量。")
                        .arg(count)
                        .arg(kSeparateMaxParts),
@@ -70,7 +67,7 @@ bool SeparateEntry(Editor& Ed, const SeparateParams& Params, const SeparateEdito
     if (plan.Count() == 1 && plan.Texts.at(0) == doc.Items().at(idx) && plan.TimeLines.at(0) == timeLine)
         return false;
 
-    Ed.UndoCommand(kSeparateCaption, kUndoSnapshot, UndoItemKind::Snapshot);
+    Ed.UndoCommand(Ed.Actions.CaptionOf(ActionId::Action_Separate), kUndoSnapshot, UndoItemKind::Snapshot);
     const QString dialog = doc.ScriptDialogList().at(idx);
     const int added = plan.Count() - 1;
     const bool wasUpdating = sel.BrowBoxUpdating();

@@ -14,6 +14,8 @@
 #include "editor/PlayerControl.h"
 #include "editor/RecentFiles.h"
 #include "editor/ShellCommands.h"
+#include "editor/ShellHost.h"
+#include "commands/file/LrcCommands.h"
 
 #include <QFile>
 
@@ -271,6 +273,14 @@ void RegisterFileMenuCommands(Editor& Ed)
     const auto noToolWindow = [&Ed](Action& A) { A.Enabled = Ed.DoNotClose == 0; };
     const auto notBlank = [&Ed](Action& A) { Action_NotBlankUpdate(Ed, A); };
     t.Bind(QStringLiteral("Action_Open"), [&Ed] { Action_OpenExecute(Ed); }, noToolWindow);
+    t.Bind(
+        ActionId::Action_LrcIDtags,
+        [&Ed] {
+            LrcIDtagsFields fields = LrcIDtagsDialogFields(Ed);
+            if (Ed.Shell().EditLrcIDtags(fields))
+                SetLrcIDtagsFromDialog(Ed, fields);
+        },
+        [&Ed](Action& A) { Action_LrcIDtagsUpdate(Ed, A); });
     t.Bind(QStringLiteral("Action_AddFile"), [&Ed] { Action_AddFileExecute(Ed); }, notBlank);
     t.Bind(QStringLiteral("Action_SaveTo"), [&Ed] { Action_SaveToExecute(Ed); }, notBlank);
     t.Bind(QStringLiteral("Action_LoadTimeList"), [&Ed] { LoadTimesOrTexts(Ed, true); });

@@ -2,9 +2,11 @@
 
 #include "core/MsgBox.h"
 #include "editor/Editor.h"
+#include "editor/Settings.h"
 #include "editor/ShellHost.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 namespace {
 
@@ -38,19 +40,44 @@ QString ViewScriptCmdHint(bool Checked)
 void RegisterViewCommands(Editor& Ed)
 {
     ActionTable& t = Ed.Actions;
+    // The toggles whose state also follows the editor.
+    const QHash<QString, std::function<void(Action&)>> updates = {
+        {ActionName(ActionId::Action_ViewScriptCmd),
+         [&Ed](Action& A) {
+             A.Enabled = Ed.DoNotClose == 0;
+             A.Hint = ViewScriptCmdHint(A.Checked);
+         }},
+        {ActionName(ActionId::Action_StatusBarHint),
+         [&Ed](Action& A) { A.Visible = Ed.Actions.IsChecked(ActionId::Action_ViewStatusBar); }},
+    };
     for (const QString& name : ViewToggleNames()) {
         // The views follow the changed mark: the table reports it.
-        t.Bind(name, [&Ed, name] {
-            Ed.Actions.SetChecked(name, !Ed.Actions.IsChecked(name));
-            Q_EMIT Ed.Actions.ActionChanged(name);
-        });
+        t.Bind(
+            name,
+            [&Ed, name] {
+                Ed.Actions.SetChecked(name, !Ed.Actions.IsChecked(name));
+                Q_EMIT Ed.Actions.ActionChanged(name);
+            },
+            updates.value(name));
     }
-    t.Bind(L("Action_ViewScriptCmd"), t.Find(L("Action_ViewScriptCmd"))->OnExecute, [&Ed](Action& A) {
-        A.Enabled = Ed.DoNotClose == 0;
-        A.Hint = ViewScriptCmdHint(A.Checked);
-    });
-    t.Bind(L("Action_StatusBarHint"), t.Find(L("Action_StatusBarHint"))->OnExecute,
-           [&Ed](Action& A) { A.Visible = Ed.Actions.IsChecked(QStringLiteral("Action_ViewStatusBar")); });
+
+    // The panes' fonts and colours, each in its dialog titled with the
+    // command's hint; the window shows them as applied options.
+    const auto pickFont = [&Ed](ActionId Id, FontSetting& Font) {
+        if (Ed.Shell().PickFont(Font, Ed.Actions.HintOf(Id)))
+            Q_EMIT Ed.OptionsApplied(false);
+    };
+    const auto pickColor = [&Ed](ActionId Id, int& Color) {
+        if (Ed.Shell().PickColor(Color, Ed.Actions.HintOf(Id)))
+            Q_EMIT Ed.OptionsApplied(false);
+    };
+    ProgramSettings& s = Ed.Settings;
+    using enum ActionId;
+    t.Bind(Action_ViewFont, [pickFont, &s] { pickFont(Action_ViewFont, s.ViewFont); });
+    t.Bind(Action_EditFont, [pickFont, &s] { pickFont(Action_EditFont, s.EditFont); });
+    t.Bind(Action_ViewBackColor, [pickColor, &s] { pickColor(Action_ViewBackColor, s.ViewBackColor); });
+    t.Bind(Action_EditBackColor, [pickColor, &s] { pickColor(Action_EditBackColor, s.EditBackColor); });
+    t.Bind(Action_TabLineColor, [pickColor, &s] { pickColor(Action_TabLineColor, s.TabLineColor); });
 
     t.Bind(
         L("Action_Help"),

@@ -3,10 +3,8 @@
 #include "core/Document.h"
 #include "script/DialogFields.h"
 #include "editor/Editor.h"
-#include "commands/edit/EditorPaneCommands.h"
 #include "commands/edit/EntryCommands.h"
 #include "commands/edit/EntryTextApply.h"
-#include "commands/edit/SeparateCommands.h"
 #include "ui/common/EditorFormat.h"
 #include "ui/edit/SeparateForm.h"
 #include "ui/shell/EntryTextEdit.h"
@@ -20,9 +18,7 @@
 
 namespace {
 
-const QString kApplyAction = QStringLiteral("Action_EditApplly");
 const QString kViewScriptCmd = QStringLiteral("Action_ViewScriptCmd");
-const QString kDelScriptCmd = QStringLiteral("Action_DelScriptCmd");
 
 } // namespace
 
@@ -53,6 +49,26 @@ EntryEditorPane::EntryEditorPane(Editor& Ed, QWidget* parent)
         if (!loading_ && ed_.Undo.CanUndo && ed_.EntryViews.LoadedIntact())
             Action_EditAppllyExecute(ApplySender::Other);
     });
+    // The editor's commands follow its state at once, not only on the next
+    // idle pass: a key pressed right after selecting or typing finds them
+    // enabled. The clipboard is asked when it changes, not on every idle pass.
+    auto updateAll = [this](std::initializer_list<ActionId> Ids) {
+        for (ActionId id : Ids)
+            ed_.Actions.Update(id);
+    };
+    connect(edit_, &QTextEdit::selectionChanged, this, [updateAll] {
+        using enum ActionId;
+        updateAll({Action_EditCopy, Action_EditCut, Action_EditErase, Action_EditSplitCmd, Action_EditMergeCmd});
+    });
+    connect(edit_->document(), &QTextDocument::undoAvailable, this,
+            [updateAll] { updateAll({ActionId::Action_EditUndo, ActionId::Action_EditApplly}); });
+    connect(edit_->document(), &QTextDocument::redoAvailable, this,
+            [updateAll] { updateAll({ActionId::Action_EditRedo}); });
+    canPaste_ = edit_->canPaste();
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this, updateAll] {
+        canPaste_ = edit_->canPaste();
+        updateAll({ActionId::Action_EditPaste});
+    });
     // The undo records keep the editor's selection.
     connect(edit_, &QTextEdit::cursorPositionChanged, this, [this] {
         const TextSelection sel = edit_->Selection();
@@ -61,11 +77,7 @@ EntryEditorPane::EntryEditorPane(Editor& Ed, QWidget* parent)
     });
 }
 
-EntryEditorPane::~EntryEditorPane()
-{
-    for (const QString& name : bound_)
-        ed_.Actions.Bind(name, {}, {});
-}
+EntryEditorPane::~EntryEditorPane() = default;
 
 bool EntryEditorPane::CodesShown() const
 {
@@ -152,123 +164,6 @@ void EntryEditorPane::EditorApplly(ApplySender)
     }
 }
 
-void EntryEditorPane::bind(const QString& Name, std::function<void()> Execute,
-                           std::function<void(Action&)> Update)
-{
-    if (ed_.Actions.Bind(Name, std::move(Execute), std::move(Update)) && !bound_.contains(Name))
-        bound_ << Name;
-}
-
-void EntryEditorPane::RegisterActions()
-{
-    if (!ed_.Actions.Find(kApplyAction)) {
-        Action record;
-        record.Name = kApplyAction;
-        record.Caption = QStringLiteral("应用修改");
-        record.Hint = QStringLiteral("应用修改到本条字幕");
-        record.List = ActionList::Editor;
-        record.ShortCut = QStringLiteral("Shift+Enter");
-        ed_.Actions.Add(record);
-    }
-    bind(
-        kApplyAction, [this] { Action_EditAppllyExecute(ApplySender::Other); },
-        [this](Action& A) { A.Enabled = HasPendingEdit(); });
-
-    // The clipboard and the editor's own undo.
-    auto hasSelection = [this](Action& A) { A.Enabled = edit_->textCursor().hasSelection(); };
-    bind(QStringLiteral("Action_EditCopy"), [this] { edit_->copy(); }, hasSelection);
-    bind(QStringLiteral("Action_EditCut"), [this] { edit_->cut(); }, hasSelection);
-    // The clipboard is asked when it changes, not on every idle pass.
-    canPaste_ = edit_->canPaste();
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
-        canPaste_ = edit_->canPaste();
-        ed_.Actions.Update(QStringLiteral("Action_EditPaste"));
-    });
-    bind(QStringLiteral("Action_EditPaste"), [this] { edit_->paste(); },
-         [this](Action& A) { A.Enabled = canPaste_; });
-    // A read-only editor (while the styles are edited) keeps its text.
-    bind(QStringLiteral("Action_EditErase"), [this] { edit_->textCursor().removeSelectedText(); },
-         [this](Action& A) { A.Enabled = !edit_->isReadOnly() && edit_->textCursor().hasSelection(); });
-    bind(QStringLiteral("Action_EditUndo"), [this] { edit_->undo(); },
-         [this](Action& A) { A.Enabled = !edit_->isReadOnly() && edit_->document()->isUndoAvailable(); });
-    bind(QStringLiteral("Action_EditRedo"), [this] { edit_->redo(); },
-         [this](Action& A) { A.Enabled = !edit_->isReadOnly() && edit_->document()->isRedoAvailable(); });
-    bind(QStringLiteral("Action_EditSelAll"), [this] { edit_->selectAll(); },
-         [this](Action& A) { A.Enabled = CodesShown(); });
-
-    // Override codes of the selection.
-    bind(QStringLiteral("Action_EditDelCmd"), [this] {
-        const Action* del = ed_.Actions.Find(kDelScriptCmd);
-        applyCodeChange(DelScriptCmdText(edit_->EditorText(), edit_->Selection()),
-                        del ? del->Caption : QStringLiteral("删除风格覆盖代码(&D)"));
-    });
-    bind(
-        QStringLiteral("Action_EditSplitCmd"),
-        [this] { applyCodeChange(SplitScriptCmdText(edit_->EditorText(), edit_->Selection())); },
-        [this](Action& A) {
-            const QString text = edit_->EditorText();
-            const TextSelection sel = edit_->Selection();
-            A.Enabled = InScriptCmd(text, sel, true) && text.mid(sel.Start, sel.Length).contains(u'\\');
-        });
-    bind(
-        QStringLiteral("Action_EditMergeCmd"),
-        [this] { applyCodeChange(MergeScriptCmdText(edit_->EditorText(), edit_->Selection())); },
-        [this](Action& A) {
-            const QString text = edit_->EditorText();
-            const TextSelection sel = edit_->Selection();
-            A.Enabled = InScriptCmd(text, sel, true) && text.mid(sel.Start, sel.Length).contains(QLatin1String("}{"));
-        });
-
-    bind(QStringLiteral("Action_EditorLeft"),
-         [this] { alignmentExecute(QStringLiteral("Action_EditorLeft"), Qt::AlignLeft); });
-    bind(QStringLiteral("Action_EditorRight"),
-         [this] { alignmentExecute(QStringLiteral("Action_EditorRight"), Qt::AlignRight); });
-    bind(QStringLiteral("Action_EditorCenter"),
-         [this] { alignmentExecute(QStringLiteral("Action_EditorCenter"), Qt::AlignHCenter); });
-
-    // Moving between entries; each applies the edit first.
-    bind(QStringLiteral("Action_EditUp"), [this] {
-        Action_EditAppllyExecute(ApplySender::Other);
-        if (EditorMoveToPrevious(ed_))
-            focusEditor();
-    });
-    bind(QStringLiteral("Action_EditDown"), [this] {
-        Action_EditAppllyExecute(ApplySender::Other);
-        EditorMoveToNext(ed_);
-        focusEditor();
-    });
-    bind(QStringLiteral("Action_EditDownCr"), [this] {
-        Action_EditAppllyExecute(ApplySender::Other);
-        if (EditorMoveDownCr(ed_) == EditorDownCr::Moved) {
-            // A new last line, in the editor only until the next apply.
-            QTextCursor c(edit_->document());
-            c.movePosition(QTextCursor::End);
-            c.insertText(QStringLiteral("\n"));
-            edit_->moveCursor(QTextCursor::End);
-        }
-        focusEditor();
-    });
-
-    bind(QStringLiteral("Action_Separate"), [this] { separateExecute(); },
-         [this](Action& A) { Action_SeparateUpdate(ed_, A); });
-
-    // The editor's commands follow its state at once, not only on the next
-    // idle pass: a key pressed right after selecting or typing finds them
-    // enabled.
-    auto updateAll = [this](std::initializer_list<const char*> Names) {
-        for (const char* name : Names)
-            ed_.Actions.Update(QLatin1String(name));
-    };
-    connect(edit_, &QTextEdit::selectionChanged, this, [updateAll] {
-        updateAll({"Action_EditCopy", "Action_EditCut", "Action_EditErase", "Action_EditSplitCmd",
-                   "Action_EditMergeCmd"});
-    });
-    connect(edit_->document(), &QTextDocument::undoAvailable, this,
-            [updateAll] { updateAll({"Action_EditUndo", "Action_EditApplly"}); });
-    connect(edit_->document(), &QTextDocument::redoAvailable, this,
-            [updateAll] { updateAll({"Action_EditRedo"}); });
-}
-
 Qt::Alignment EntryEditorPane::EditorAlignment() const
 {
     return edit_->document()->defaultTextOption().alignment();
@@ -281,47 +176,96 @@ void EntryEditorPane::SetEditorAlignment(Qt::Alignment Alignment)
     edit_->document()->setDefaultTextOption(option);
 }
 
-void EntryEditorPane::alignmentExecute(const QString& Name, Qt::Alignment Alignment)
+QString EntryEditorPane::EditorText() const
 {
-    for (const char* other : {"Action_EditorLeft", "Action_EditorRight", "Action_EditorCenter"}) {
-        if (Action* a = ed_.Actions.Find(QLatin1String(other)))
-            a->Checked = Name == QLatin1String(other);
-    }
-    SetEditorAlignment(Alignment);
+    return edit_->EditorText();
 }
 
-void EntryEditorPane::applyCodeChange(const std::optional<EditorTextChange>& Change, const QString& UndoTitle)
+TextSelection EntryEditorPane::Selection() const
 {
-    if (!Change)
-        return;
+    return edit_->Selection();
+}
+
+bool EntryEditorPane::ReadOnly() const
+{
+    return edit_->isReadOnly();
+}
+
+void EntryEditorPane::ApplyCodeChange(const EditorTextChange& Change, const QString& UndoTitle)
+{
     const bool was = loading_;
     loading_ = true;
-    edit_->SetEditorText(Change->Text);
+    edit_->SetEditorText(Change.Text);
     shownText_ = edit_->EditorText();
     loading_ = was;
-    if (::EditorApplly(ed_, ed_.EntryViews.Loaded(), Change->Text, CodesShown(), folds_, UndoTitle)) {
+    if (::EditorApplly(ed_, ed_.EntryViews.Loaded(), Change.Text, CodesShown(), folds_, UndoTitle)) {
         edit_->document()->clearUndoRedoStacks();
-        edit_->SetSelection(Change->Sel);
+        edit_->SetSelection(Change.Sel);
     }
 }
 
-void EntryEditorPane::focusEditor()
+bool EntryEditorPane::CanUndo() const
+{
+    return edit_->document()->isUndoAvailable();
+}
+
+bool EntryEditorPane::CanRedo() const
+{
+    return edit_->document()->isRedoAvailable();
+}
+
+void EntryEditorPane::Copy()
+{
+    edit_->copy();
+}
+
+void EntryEditorPane::Cut()
+{
+    edit_->cut();
+}
+
+void EntryEditorPane::Paste()
+{
+    edit_->paste();
+}
+
+void EntryEditorPane::EraseSelection()
+{
+    edit_->textCursor().removeSelectedText();
+}
+
+void EntryEditorPane::Undo()
+{
+    edit_->undo();
+}
+
+void EntryEditorPane::Redo()
+{
+    edit_->redo();
+}
+
+void EntryEditorPane::SelectAll()
+{
+    edit_->selectAll();
+}
+
+void EntryEditorPane::FocusEditor()
 {
     if (edit_->isVisible() && edit_->isEnabled())
         edit_->setFocus(Qt::OtherFocusReason);
 }
 
-void EntryEditorPane::separateExecute()
+void EntryEditorPane::AppendEditorLine()
 {
-    SeparateParams params;
-    if (!TSeparateForm::Execute(window(), SeparateCursorEnabled(ed_), params))
-        return;
-    SeparateEditorState state;
-    state.Text = edit_->EditorText();
-    state.Caret = edit_->Selection().Start;
-    state.CodesShown = CodesShown();
-    state.Folds = &folds_;
-    SeparateEntry(ed_, params, state);
+    QTextCursor c(edit_->document());
+    c.movePosition(QTextCursor::End);
+    c.insertText(QStringLiteral("\n"));
+    edit_->moveCursor(QTextCursor::End);
+}
+
+bool EntryEditorPane::AskSeparate(bool CursorEnabled, SeparateParams& Params)
+{
+    return TSeparateForm::Execute(window(), CursorEnabled, Params);
 }
 
 void EntryEditorPane::subTitleRichEditChange()

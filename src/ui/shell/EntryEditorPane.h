@@ -1,27 +1,20 @@
 // The entry text editor pane ("SubTitlePanel"): the editor of the current
-// entry with its colouring and folding of override codes, the apply command
-// that writes an edit back into the entry, the first entry that typing into
-// an empty document creates, and the editor's own commands: clipboard,
-// undo, alignment, override-code deletion, splitting and merging, moving to
-// the previous or next entry; also the split command, whose caret way reads
-// this editor.
+// entry with its colouring and folding of override codes, the apply step
+// that writes an edit back into the entry, and the first entry that typing
+// into an empty document creates. It is the EntryEditorHost the editor's
+// commands (commands/edit) act on.
 #pragma once
 
-#include "editing/EditorPaneText.h"
-#include "script/TagFolding.h"
+#include "editor/EntryEditorHost.h"
 
 #include <QColor>
-#include <QStringList>
 #include <QWidget>
 
-#include <functional>
-#include <optional>
 
-struct Action;
 class Editor;
 class EntryTextEdit;
 
-class EntryEditorPane : public QWidget {
+class EntryEditorPane : public QWidget, public EntryEditorHost {
     Q_OBJECT
 public:
     explicit EntryEditorPane(Editor& Ed, QWidget* parent = nullptr);
@@ -31,7 +24,7 @@ public:
 
     // Whether override codes are shown: the check of Action_ViewScriptCmd
     // when the action table has it, else the pane's own setting.
-    bool CodesShown() const;
+    bool CodesShown() const override;
     void SetCodesShown(bool Shown);
     // The colour mixed into override codes (EditScriptColor).
     QColor EditScriptColor() const { return scriptColor_; }
@@ -47,23 +40,38 @@ public:
     // Who asks for the apply step.
     enum class ApplySender { None, Editor, ModifyCmd, AppllyButton, Other };
     // The editor holds an edit not yet applied.
-    bool HasPendingEdit() const;
+    bool HasPendingEdit() const override;
     // Applies when there is an edit to apply, or always for ModifyCmd.
     void Action_EditAppllyExecute(ApplySender Sender = ApplySender::None);
     // Writes the editor into the current entry.
     void EditorApplly(ApplySender Sender);
 
     // The folded pieces of the text in the editor.
-    const FoldList& Folds() const { return folds_; }
-
-    // Binds Action_EditApplly (the record is added when the table lacks it),
-    // the editor commands (Action_EditCopy ... Action_EditDownCr) and
-    // Action_Separate in the editor's action table; undone when the pane goes.
-    void RegisterActions();
+    const FoldList& Folds() const override { return folds_; }
 
     // The editor's text alignment (the three alignment commands set it).
     Qt::Alignment EditorAlignment() const;
-    void SetEditorAlignment(Qt::Alignment Alignment);
+    void SetEditorAlignment(Qt::Alignment Alignment) override;
+
+    // What the editor's commands ask of it (EntryEditorHost).
+    QString EditorText() const override;
+    TextSelection Selection() const override;
+    bool ReadOnly() const override;
+    void ApplyPendingEdit() override { Action_EditAppllyExecute(ApplySender::Other); }
+    void ApplyCodeChange(const EditorTextChange& Change, const QString& UndoTitle) override;
+    bool CanPaste() const override { return canPaste_; }
+    bool CanUndo() const override;
+    bool CanRedo() const override;
+    void Copy() override;
+    void Cut() override;
+    void Paste() override;
+    void EraseSelection() override;
+    void Undo() override;
+    void Redo() override;
+    void SelectAll() override;
+    void FocusEditor() override;
+    void AppendEditorLine() override;
+    bool AskSeparate(bool CursorEnabled, SeparateParams& Params) override;
 
 Q_SIGNALS:
     // The editor got or lost the focus: the shortcut sets follow it.
@@ -71,13 +79,6 @@ Q_SIGNALS:
 
 private:
     void subTitleRichEditChange();
-    void bind(const QString& Name, std::function<void()> Execute, std::function<void(Action&)> Update = {});
-    // Puts Change into the editor and applies it (the override-code
-    // commands); the selection goes over the changed piece.
-    void applyCodeChange(const std::optional<EditorTextChange>& Change, const QString& UndoTitle = QString());
-    void alignmentExecute(const QString& Name, Qt::Alignment Alignment);
-    void focusEditor();
-    void separateExecute();
 
     Editor& ed_;
     EntryTextEdit* edit_;
@@ -89,6 +90,5 @@ private:
     // outside (an assistive tool replaces it and empties the editor's undo)
     // is told from it.
     QString shownText_;
-    QStringList bound_;
     bool canPaste_ = false;
 };

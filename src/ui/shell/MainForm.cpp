@@ -65,7 +65,8 @@
 #include "ui/shell/FocusCues.h"
 #include "ui/shell/IdleTrigger.h"
 #include "ui/shell/OptionsCommand.h"
-#include "ui/shell/PaneLookCommands.h"
+#include "ui/file/LrcIDtagsForm.h"
+#include "ui/shell/AboutBox.h"
 #include "ui/common/SettingLook.h"
 #include "ui/common/ShortCutKeys.h"
 #include "ui/shell/WindowLook.h"
@@ -76,6 +77,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -145,9 +147,9 @@ QString ChineseFontFamily()
 
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent)
+TMainForm::TMainForm(std::unique_ptr<ProgramSession> Session, QWidget* parent)
     : QMainWindow(parent)
-    , session_(std::make_unique<ProgramSession>())
+    , session_(std::move(Session))
 {
     setObjectName(QStringLiteral("MainForm"));
     Editor& ed = editor();
@@ -216,61 +218,15 @@ TMainForm::TMainForm(QWidget* parent)
     connect(&ed.Actions, &ActionTable::ActionChanged, this, &TMainForm::SyncAction);
     connect(qApp, &QApplication::focusChanged, this, &TMainForm::UpdateShortCuts);
     SetOpenFileItem();
-    fileHost_ = InstallFileCommandsUi(*this);
-
-    InstallOptionsCommand(*this);
-    InstallPaneLookCommands(*this);
-    InstallCommandHints(*this);
-    InstallFocusCues(*this);
-    UpdateShortCuts();
-
-    InstallShellTools(*this);
-    // The ui areas' tools get what they read of the window.
-    InstallFindDialog(ed, *this, *this, *this);
-    InstallPlayerTools(ed, *this);
-    const PlayerPanes panes = playerPanes();
-    playTab_ = InstallPlayTab(ed, panes);
-    playTab_->AskAudioSeconds = [this] { return AskAudioSeconds(this); };
-    BindDVTimeCommand(ed, this, playTab_);
-    BindSpp2PgsCommand(ed, this);
-    InstallVideoMask(ed, panes, *playTab_);
-    VideoWindowHost* videoWindows = InstallVideoWindows(ed, panes, *playTab_, *this);
-    // Every refresh of the current entry closes the field editor first.
-    if (DialogFieldsPanel* fields = InstallDialogFieldsPanel(
-            ed, *this, *this, DialogGroupBox, findChild<QTableWidget*>(QStringLiteral("DialogStringGrid"))))
-        refresh_->DialogStringGridTopLeftChanged = [fields] { fields->DialogStringGridTopLeftChanged(); };
-    InstallStyleEditor(ed, *this, *this);
-    InstallManualBilingual(ed, *this);
-    timeTools_ = std::make_unique<TimeToolWindows>(this);
-    scriptTools_ = std::make_unique<ScriptToolWindows>(this, ed, this, this);
-    searchTools_ = std::make_unique<MixConfirmWindows>(this);
-    batchTools_ = std::make_unique<BatchToolWindows>(*this, ed);
-    timingTools_ = std::make_unique<TimingToolWindows>(ed, *this, *playTab_);
-    bilingualTools_ = std::make_unique<BilingualToolWindows>(this);
-    ed.SetHosts({.Window = this,
-                 .Shell = this,
-                 .Files = fileHost_,
-                 .TimeTools = timeTools_.get(),
-                 .ScriptTools = scriptTools_.get(),
-                 .SearchTools = searchTools_.get(),
-                 .TimingTools = timingTools_.get(),
-                 .BilingualTools = bilingualTools_.get(),
-                 .VideoWindows = videoWindows,
-                 .BatchTools = batchTools_.get()});
-    // The update check runs as if chosen when it is due.
-    if (session_->UpdateCheckDue)
-        ed.Actions.Execute(QStringLiteral("Action_CheckUpdate"));
-
     // The idle pass follows what happens (the play tab gives way to a
-    // full-screen film at once); at rest nothing runs.
-    idleTrigger_ = new IdleTrigger(ed, [this] { IdlePass(); }, this);
+    // full-screen film at once); the composition starts it.
     connect(&VideoWindowsOf(ed), &VideoWindows::StateChanged, this, &TMainForm::IdlePass);
-    IdlePass();
 }
 
 TMainForm::~TMainForm()
 {
-    idleTrigger_->Stop();
+    if (idleTrigger_)
+        idleTrigger_->Stop();
     disconnect(qApp, nullptr, this, nullptr);
     {
         // The window's state and the settings go out in one save; an
@@ -293,6 +249,43 @@ TMainForm::~TMainForm()
 Editor& TMainForm::editor()
 {
     return session_->editor();
+}
+
+// ---- the shell's dialogs ----------------------------------------------------------
+
+EntryEditorHost& TMainForm::EntryEditor()
+{
+    return *editorPane_;
+}
+
+void TMainForm::ShowOptionsDialog()
+{
+    Action_OptionExecute(*this);
+}
+
+bool TMainForm::PickFont(FontSetting& Font, const QString& Title)
+{
+    return ChooseFontSetting(this, Font, InterfaceText(Title));
+}
+
+bool TMainForm::PickColor(int& Color, const QString& Title)
+{
+    const QColor system = palette().color(QPalette::Base);
+    const QColor chosen = QColorDialog::getColor(SettingColor(Color, system), this, InterfaceText(Title));
+    if (!chosen.isValid())
+        return false;
+    Color = ColorSetting(chosen);
+    return true;
+}
+
+bool TMainForm::EditLrcIDtags(LrcIDtagsFields& Fields)
+{
+    return TLrcIDtagsForm::Execute(this, Fields);
+}
+
+void TMainForm::ShowAbout()
+{
+    TAbouTForm::Execute(this, editor().Paths.MPlayerCommand);
 }
 
 // ---- building ---------------------------------------------------------------------
@@ -423,7 +416,6 @@ QWidget* TMainForm::initEditorPage()
     QFont editFont = SubTitleRichEdit->font();
     editFont.setFamily(ChineseFontFamily());
     SubTitleRichEdit->setFont(editFont);
-    editorPane_->RegisterActions();
     editorLayout->addWidget(SubTitlePanel);
     return EditorTabSheet;
 }

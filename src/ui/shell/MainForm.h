@@ -51,6 +51,7 @@ class MainToolBars;
 class WindowLook;
 class WindowPel;
 struct MenuRecord;
+struct OutsideWorld;
 
 class PlayTab;
 struct PlayerPanes;
@@ -70,7 +71,9 @@ class TMainForm : public QMainWindow,
                   public EntryPanes {
     Q_OBJECT
 public:
-    explicit TMainForm(QWidget* parent = nullptr);
+    // Builds the window over Session's editor: widgets, actions, menus, the
+    // stored layout. ComposeProgram gives it its parts and hosts.
+    explicit TMainForm(std::unique_ptr<ProgramSession> Session, QWidget* parent = nullptr);
     // Shutdown: the edit lock, the temporary folder and the settings.
     ~TMainForm() override;
 
@@ -133,6 +136,12 @@ public:
     bool OtherPageShown() const override;
     bool EntryEditorModified() const override;
     void OpenHelpFile(const QString& FileName) override;
+    EntryEditorHost& EntryEditor() override;
+    void ShowOptionsDialog() override;
+    bool PickFont(FontSetting& Font, const QString& Title) override;
+    bool PickColor(int& Color, const QString& Title) override;
+    bool EditLrcIDtags(LrcIDtagsFields& Fields) override;
+    void ShowAbout() override;
     // Help may be handed to the desktop's browser (see OutsideWorld).
     void SetBrowserAllowed(bool Allowed) { browserAllowed_ = Allowed; }
     bool AddTimeDialog(AddTimeQuery& Query) override;
@@ -159,6 +168,8 @@ protected:
     void changeEvent(QEvent* Event) override;
 
 private:
+    friend std::unique_ptr<TMainForm> ComposeProgram(const OutsideWorld& World);
+
     void InitControls();
     // The parts InitControls lays out, top to bottom.
     QWidget* initTimeCheckPanel();

@@ -84,8 +84,6 @@ void Action_OptionExecute(TMainForm& Form)
 void InstallOptionsCommand(TMainForm& Form)
 {
     Editor& ed = Form.editor();
-    ed.Actions.Bind(QStringLiteral("Action_Option"), [&Form] { Action_OptionExecute(Form); },
-                    [&ed](Action& A) { Action_OptionUpdate(ed, A); });
     QObject::connect(&ed, &Editor::OptionsApplied, &Form,
                      [&Form](bool WindowStyleChanged) { ShowAppliedOptions(Form, WindowStyleChanged); });
     SetStampKeys(Form);

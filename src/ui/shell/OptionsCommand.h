@@ -1,11 +1,11 @@
-// The options command of the main window: it opens the options dialog, and
-// the window shows what the dialog applied (fonts, colours, opacity, the
-// keys of the time fields).
+// The options dialog of the main window, and how the window shows what the
+// dialog (or a font or colour command) applied: fonts, colours, opacity,
+// the keys of the time fields.
 #pragma once
 
 class TMainForm;
 
-// Binds "选项(&O)..." to the dialog and makes the window follow Apply.
+// Makes the window follow what is applied.
 void InstallOptionsCommand(TMainForm& Form);
 // Opens the options dialog modally over Form.
 void Action_OptionExecute(TMainForm& Form);

@@ -1,9 +1,9 @@
-// The one place where the program is put together: the services the window
-// provides to the logic (message boxes, text measured in screen fonts, the
-// update check's network), then the main window, which composes its editor
-// (every area's commands and the services of reading and writing) and hands
-// it its hosts. main() and the window tests both start the program here; a
-// test replaces only the outside world.
+// The one place where the program is put together, top to bottom: the
+// services the window provides to the logic (message boxes, text measured in
+// screen fonts, the update check's network), the editor with every area's
+// commands (in the program's session), the main window, the window's parts of
+// the commands, the hosts handed to the editor. main() and the window tests
+// both start the program here; a test replaces only the outside world.
 #pragma once
 
 #include <memory>

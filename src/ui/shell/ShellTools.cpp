@@ -1,11 +1,8 @@
 #include "ui/shell/ShellTools.h"
 
 #include "editor/Editor.h"
-#include "commands/file/LrcCommands.h"
 #include "shell/ProgramSession.h"
 #include "shell/UpdateCheck.h"
-#include "ui/file/LrcIDtagsForm.h"
-#include "ui/shell/AboutBox.h"
 #include "ui/shell/MainForm.h"
 #include "ui/shell/UpdateCheckUi.h"
 
@@ -39,22 +36,9 @@ void InstallShellTools(TMainForm& Form)
 {
     if (ToolsOf(Form))
         return;
-    Editor& ed = Form.editor();
     auto* tools = new ShellTools(Form);
     tools->Check->Installed = Form.session().Installed;
     tools->Check->Bind();
-
-    TMainForm* form = &Form;
-    ed.Actions.Bind(
-        QStringLiteral("Action_LrcIDtags"),
-        [form, &ed] {
-            LrcIDtagsFields fields = LrcIDtagsDialogFields(ed);
-            if (TLrcIDtagsForm::Execute(form, fields))
-                SetLrcIDtagsFromDialog(ed, fields);
-        },
-        [&ed](Action& A) { Action_LrcIDtagsUpdate(ed, A); });
-    ed.Actions.Bind(QStringLiteral("Action_About"),
-                    [form, &ed] { TAbouTForm::Execute(form, ed.Paths.MPlayerCommand); });
 }
 
 UpdateCheck* FormUpdateCheck(TMainForm& Form)

@@ -1,14 +1,12 @@
-// The main window's help and format tools that need a window: the LRC ID-tag
-// dialog, the About box and the update check (its mirror choice, network
-// and reports), bound to their action records, and the update check's part
-// in closing.
+// The update check of the main window (its mirror choice, network and
+// reports) and its part in closing.
 #pragma once
 
 class TMainForm;
 class UpdateCheck;
 
-// Binds Action_LrcIDtags, Action_About and Action_CheckUpdate of Form's
-// editor. Call once, before a due update check is run.
+// Makes the update check and binds Action_CheckUpdate of Form's editor.
+// Call once, before a due update check is run.
 void InstallShellTools(TMainForm& Form);
 // The update check of Form (nullptr before InstallShellTools).
 UpdateCheck* FormUpdateCheck(TMainForm& Form);

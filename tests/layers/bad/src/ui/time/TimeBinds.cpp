@@ -1,0 +1,4 @@
+void InstallTimeTools(ActionTable& Table)
+{
+    Table.Bind( ActionId::Action_Undo, [] {});
+}
