@@ -5,6 +5,7 @@
 // the film plays; a player is not probed for life, and one that fails (a
 // command left unanswered, a crash) is ended with the question whether to
 // play again.
+#include "core/MsgBox.h"
 #include "core/TimeCode.h"
 #include "editor/Editor.h"
 #include "editor/PlayerControl.h"
