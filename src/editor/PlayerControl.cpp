@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QSignalBlocker>
 
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -245,10 +246,16 @@ PlayerControl::VideoState PlayerControl::GetVideoStateTimerTimer(int ScreenScale
         v.PanelWidth = ScreenScale * 130 / 100;
         v.PanelText = pos.left(8) + QStringLiteral(" / ") + stop.left(8);
     }
+    // The track bar shows where the film stands, also while paused (a seek
+    // then moves it); only a playing film is traced.
+    if (!PlayTrackBarOnDrop) {
+        const double length = TimeStrToMs(stop);
+        const float r = float(double(TimeStrToMs(pos)) / (length + 1) * TrackMax);
+        v.TrackPosition = std::isfinite(r) ? RoundEven(r) : 0;
+    }
     if (Position.Paused())
         return v;
-    const Action* trace = ed_.Actions.Find(ActionId::Action_TraceTime);
-    if (trace && trace->Checked && trace->Enabled && !ModifyShow && !EditorFocused) {
+    if (tracing()) {
         if (!traceIndex_.Built())
             traceIndex_.Build(ed_.Doc.TimeList());
         const int index = traceIndex_.Find(ed_.Doc.TimeList(), pos);
@@ -257,12 +264,45 @@ PlayerControl::VideoState PlayerControl::GetVideoStateTimerTimer(int ScreenScale
             showEntry(index, ed_.Doc.Selection.ItemIndex());
         }
     }
-    if (!PlayTrackBarOnDrop) {
-        const double length = TimeStrToMs(stop);
-        const float r = float(double(TimeStrToMs(pos)) / (length + 1) * TrackMax);
-        v.TrackPosition = std::isfinite(r) ? RoundEven(r) : 0;
-    }
     return v;
+}
+
+bool PlayerControl::tracing() const
+{
+    const Action* trace = ed_.Actions.Find(ActionId::Action_TraceTime);
+    return trace && trace->Checked && trace->Enabled && !ModifyShow && !EditorFocused;
+}
+
+int PlayerControl::NextVideoStateChangeMs(int TrackMax)
+{
+    constexpr qint64 kLongest = 1000;
+    if (ed_.Actions.IsChecked(ActionId::Action_ShowTimeString))
+        return kFrameMs;
+    const qint64 pos = Position.PositionMs();
+    // The panel shows whole seconds.
+    qint64 wait = 1000 - pos % 1000;
+    const qint64 length = TimeStrToMs(ed_.PlayMedia.StopTimeStr);
+    if (!PlayTrackBarOnDrop && TrackMax > 0 && length > 0) {
+        // The bar's position is rounded: it steps once the position passes
+        // the next half step.
+        const double step = double(length + 1) / TrackMax;
+        const float r = float(double(pos) / (length + 1) * TrackMax);
+        if (std::isfinite(r)) {
+            const qint64 next = qint64(std::ceil((double(RoundEven(r)) + 0.5) * step));
+            if (next > pos)
+                wait = qMin(wait, next - pos);
+        }
+    }
+    if (tracing()) {
+        if (!traceIndex_.Built())
+            traceIndex_.Build(ed_.Doc.TimeList());
+        if (traceIndex_.HasOtherStarts()) {
+            wait = qMin<qint64>(wait, kFrameMs);
+        } else if (const int start = traceIndex_.NextStart(int(qMin<qint64>(pos, INT_MAX))); start >= 0) {
+            wait = qMin<qint64>(wait, start - pos);
+        }
+    }
+    return int(qBound<qint64>(1, wait, kLongest));
 }
 
 QString PlayerControl::GetOSD() const

@@ -66,6 +66,12 @@ public:
         int TrackPosition = -1; // -1: leave the track bar alone
     };
     VideoState GetVideoStateTimerTimer(int ScreenScale = 100, int TrackMax = 1000);
+    // While the film plays: the milliseconds until what that shows changes
+    // next (the time panel's last shown digit, the track bar's next step,
+    // the start of the next entry to trace), so the window looks again only
+    // then; kFrameMs while milliseconds are shown, at most a second.
+    int NextVideoStateChangeMs(int TrackMax = 1000);
+    static constexpr int kFrameMs = 50;
     // The time panel without a player.
     QString ClearPlayTime() const;
     // The play-this tick: pauses once the stop time less 150 ms is reached.
@@ -144,6 +150,8 @@ private:
     // report follows.
     void observeLocal(quint32 State, qint64 PositionMs);
     void observed(quint32 State, qint64 PositionMs);
+    // The entry being shown is selected as the film plays.
+    bool tracing() const;
     void mediaInfo(const QString& Data);
     void showEntry(int Index, int Unselect);
     // Starts writing the working copy on another thread; false when it has

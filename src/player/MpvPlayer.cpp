@@ -59,6 +59,7 @@ MpvPlayer::MpvPlayer(const QString& Program, QObject* Parent)
     , connectTimer_(new QTimer(this))
     , openTimer_(new QTimer(this))
     , settleTimer_(new QTimer(this))
+    , answerTimer_(new QTimer(this))
 {
     connectTimer_->setInterval(kConnectRetryMs);
     connect(connectTimer_, &QTimer::timeout, this, &MpvPlayer::tryConnect);
@@ -72,6 +73,8 @@ MpvPlayer::MpvPlayer(const QString& Program, QObject* Parent)
         restartPending_ = false;
         releaseQueries();
     });
+    answerTimer_->setSingleShot(true);
+    connect(answerTimer_, &QTimer::timeout, this, &MpvPlayer::answerOverdue);
 }
 
 MpvPlayer::~MpvPlayer()
@@ -185,6 +188,10 @@ bool MpvPlayer::Start(const PlayerStartInfo& Params)
     addSubtitleOnOpen_ = !subtitleFile_.isEmpty();
     subtitlesLoading_ = false;
     reloadAgain_ = false;
+    awaited_.clear();
+    channelLost_ = false;
+    ending_ = false;
+    failed_ = false;
 
     process_ = new QProcess(this);
     process_->setStandardInputFile(QProcess::nullDevice());
@@ -198,7 +205,9 @@ bool MpvPlayer::Start(const PlayerStartInfo& Params)
         cleanUp();
         return false;
     }
-    connect(process_, &QProcess::finished, this, &MpvPlayer::processEnded);
+    connect(process_, &QProcess::finished, this, [this](int Code, QProcess::ExitStatus Status) {
+        processEnded(Status == QProcess::NormalExit && Code == 0);
+    });
     state_ = State::Starting;
     openTimer_->start(qMax(Params.OpenWaitMs, 1));
     connectTimer_->start();
@@ -228,6 +237,10 @@ bool MpvPlayer::SendCommand(quint32 Id, qint64 Value)
         return true;
     case DoNothing:
         return true;
+    case ExitID:
+        // It closes its channel and ends: no failure.
+        ending_ = true;
+        break;
     case ReLoadSubTitlesID:
         reloadSubtitles();
         return true;
@@ -286,37 +299,9 @@ void MpvPlayer::reloadSubtitles()
     loadSubtitles(cmd({QStringLiteral("sub-reload")}));
 }
 
-void MpvPlayer::CheckAlive(int TimeoutMs)
-{
-    if (!socket_ || state_ == State::Idle) {
-        QTimer::singleShot(0, this, [this] { Q_EMIT AliveChecked(false); });
-        return;
-    }
-    // Whichever comes first, the answer or the time-out, reports.
-    auto done = std::make_shared<bool>(false);
-    auto* timer = new QTimer(this);
-    timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, this, [this, done, timer] {
-        timer->deleteLater();
-        if (*done)
-            return;
-        *done = true;
-        Q_EMIT AliveChecked(false);
-    });
-    timer->start(qMax(TimeoutMs, 1));
-    request(cmd({QStringLiteral("get_property"), QStringLiteral("pid")}),
-            [this, done, timer](bool, const QJsonValue&) {
-                if (*done)
-                    return;
-                *done = true;
-                timer->stop();
-                timer->deleteLater();
-                Q_EMIT AliveChecked(true);
-            });
-}
-
 void MpvPlayer::Terminate()
 {
+    ending_ = true;
     if (process_ && process_->state() != QProcess::NotRunning)
         process_->kill();
 }
@@ -339,12 +324,19 @@ bool MpvPlayer::SetOsdOverlay(int Id, const QString& AssEvents, int ResX, int Re
 
 void MpvPlayer::request(const QJsonValue& Command, ReplyHandler Handler, bool Async)
 {
-    // Without a channel no answer comes (a liveness check times out).
+    // Without a channel nothing is sent (and no answer comes: a channel
+    // lost while the film is open is a failure of its own).
     if (!socket_ || socket_->state() != QLocalSocket::ConnectedState)
         return;
     const qint64 id = nextRequest_++;
     if (Handler)
         pending_.insert(id, std::move(Handler));
+    if (!Async) {
+        awaited_.insert(id);
+        // Measured from the oldest unanswered request, or the last answer.
+        if (!answerTimer_->isActive() && state_ == State::Open)
+            answerTimer_->start(qMax(AnswerWaitMs, 1));
+    }
     QJsonObject message;
     message.insert(QStringLiteral("command"), Command);
     message.insert(QStringLiteral("request_id"), id);
@@ -365,6 +357,14 @@ void MpvPlayer::tryConnect()
     }
     socket_ = new QLocalSocket(this);
     connect(socket_, &QLocalSocket::readyRead, this, &MpvPlayer::readChannel);
+    connect(socket_, &QLocalSocket::disconnected, this, [this] {
+        if (state_ != State::Open || ending_)
+            return;
+        // mpv closes its channel as it quits: lost only when the process
+        // runs on past the answer wait.
+        channelLost_ = true;
+        answerTimer_->start(qMax(AnswerWaitMs, 1));
+    });
     connect(socket_, &QLocalSocket::connected, this, [this] {
         connectTimer_->stop();
         // The current value comes at once, then every change: the film is
@@ -412,6 +412,13 @@ void MpvPlayer::handleMessage(const QJsonObject& Message)
 {
     if (Message.contains(QStringLiteral("request_id")) && !Message.contains(QStringLiteral("event"))) {
         const qint64 id = Message.value(QStringLiteral("request_id")).toInteger();
+        if (awaited_.remove(id) && !channelLost_) {
+            // An answer: the wait starts again for whatever is still open.
+            if (awaited_.isEmpty())
+                answerTimer_->stop();
+            else
+                answerTimer_->start(qMax(AnswerWaitMs, 1));
+        }
         const ReplyHandler handler = pending_.take(id);
         if (handler)
             handler(Message.value(QStringLiteral("error")).toString() == QLatin1String("success"),
@@ -456,6 +463,9 @@ void MpvPlayer::handleMessage(const QJsonObject& Message)
             addSubtitleOnOpen_ = false;
             // The state observed so far is reported once the film is open.
             stateChanged_ = true;
+            // What was asked while the film opened is awaited from now on.
+            if (!awaited_.isEmpty())
+                answerTimer_->start(qMax(AnswerWaitMs, 1));
             Q_EMIT Opened();
         }
     }
@@ -569,21 +579,41 @@ void MpvPlayer::failOpen(const QString& Reason)
     Q_EMIT OpenFailed(Reason);
 }
 
-void MpvPlayer::processEnded()
+void MpvPlayer::answerOverdue()
 {
+    if (state_ != State::Open || ending_ || (awaited_.isEmpty() && !channelLost_))
+        return;
+    fail();
+}
+
+void MpvPlayer::fail()
+{
+    if (failed_)
+        return;
+    failed_ = true;
+    Q_EMIT Failed();
+}
+
+void MpvPlayer::processEnded(bool Normal)
+{
+    // A crash, or an exit with an error, that nobody asked for.
+    const bool crashed = state_ == State::Open && !ending_ && !Normal;
     if (state_ == State::Starting)
         failOpen(QStringLiteral("播放器不能打开影片"));
     state_ = State::Idle;
     connectTimer_->stop();
     openTimer_->stop();
     settleTimer_->stop();
+    answerTimer_->stop();
+    awaited_.clear();
+    channelLost_ = false;
     if (socket_) {
         socket_->disconnect(this);
         socket_->abort();
         socket_->deleteLater();
         socket_ = nullptr;
     }
-    // No answer comes any more (a liveness check under way times out).
+    // No answer comes any more.
     pending_.clear();
     seeksUnanswered_ = 0;
     restartPending_ = false;
@@ -600,6 +630,8 @@ void MpvPlayer::processEnded()
     process_->deleteLater();
     process_ = nullptr;
     cleanUp();
+    if (crashed)
+        fail();
     Q_EMIT Finished();
 }
 

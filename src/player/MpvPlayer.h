@@ -6,7 +6,9 @@
 // observed properties, reported as they change; a position asked for or
 // observed right after a seek is reported once that seek has been carried
 // out; replies are matched to their requests by id, with mpv's events
-// arriving in between.
+// arriving in between. mpv is never probed for life: a command left
+// unanswered past the answer wait, a channel that closes while the process
+// runs on, or a crash is its failure.
 #pragma once
 
 #include "player/PlayerBackend.h"
@@ -16,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QList>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -39,7 +42,6 @@ public:
     qint64 ProcessId() const override;
     bool SendCommand(quint32 Id, qint64 Value = 0) override;
     bool SendSubtitleFile(const QString& FileName) override;
-    void CheckAlive(int TimeoutMs) override;
     void Terminate() override;
     bool SetOsdOverlay(int Id, const QString& AssEvents, int ResX, int ResY) override;
 
@@ -75,7 +77,11 @@ private:
     void reportState();
     void askMediaInfo();
     void failOpen(const QString& Reason);
-    void processEnded();
+    // An answer is overdue, or the channel closed and the process ran on.
+    void answerOverdue();
+    void fail();
+    // Normal: mpv exited by itself with code 0.
+    void processEnded(bool Normal);
     void cleanUp();
 
     QString program_;
@@ -84,6 +90,7 @@ private:
     QTimer* connectTimer_ = nullptr;
     QTimer* openTimer_ = nullptr;
     QTimer* settleTimer_ = nullptr;
+    QTimer* answerTimer_ = nullptr; // runs only while an answer is awaited
     std::unique_ptr<QTemporaryDir> fallbackDir_;
     QString socketPath_;
     QString subtitleFile_;
@@ -93,6 +100,12 @@ private:
     State state_ = State::Idle;
     qint64 nextRequest_ = 1;
     QHash<qint64, ReplyHandler> pending_;
+    // Requests sent and not answered yet, async ones aside (they may take
+    // as long as their work does).
+    QSet<qint64> awaited_;
+    bool channelLost_ = false; // the channel closed while the film was open
+    bool ending_ = false;      // told to exit or terminated: no failure
+    bool failed_ = false;      // Failed was reported for this start
     QByteArray buffer_;
     // Seeks sent and not yet answered; a seek answered whose playback has
     // not restarted yet. Position queries wait for both.

@@ -3,6 +3,7 @@
 #include "core/TimeCode.h"
 
 #include <algorithm>
+#include <climits>
 
 void PlayPosition::Observe(quint32 State, qint64 PositionMs)
 {
@@ -113,6 +114,12 @@ int TraceIndex::Find(const QStringList& TimeList, const QString& Position) const
     for (int i : odd_)
         take(i);
     return best;
+}
+
+int TraceIndex::NextStart(int Ms) const
+{
+    const auto it = std::upper_bound(starts_.begin(), starts_.end(), std::make_pair(Ms, INT_MAX));
+    return it == starts_.end() ? -1 : it->first;
 }
 
 bool SeekOutOfRange(const QString& TimeStr, const QString& StopTimeStr)

@@ -51,6 +51,10 @@ public:
     void Drop();
     // TraceEntryIndex(TimeList, Position) for the list it was built from.
     int Find(const QStringList& TimeList, const QString& Position) const;
+    // The first start after Ms among the starts in the form "hh:mm:ss,zzz",
+    // -1 when none; starts in other forms are not known by time.
+    int NextStart(int Ms) const;
+    bool HasOtherStarts() const { return !odd_.empty(); }
 
 private:
     bool built_ = false;

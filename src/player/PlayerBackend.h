@@ -2,11 +2,13 @@
 // on a film with the working copy as its subtitles, send it numbered
 // commands, take its reports of play state and position and of the film's
 // length, frame rate, name and picture size, hand it a new subtitle file,
-// and tell whether it still answers. MpvPlayer does this over the mpv
-// program; tests of everything above use an in-process stand-in.
+// and tell when it fails. MpvPlayer does this over the mpv program; tests of
+// everything above use an in-process stand-in.
 //
 // Every report arrives later, through the event loop, never inside the call
 // that asked for it; the play state also comes unasked, so nobody polls it.
+// Nor is the player probed for life: a hung player is one that leaves
+// something it was asked unanswered, and a player at rest is never woken.
 #pragma once
 
 #include <QObject>
@@ -97,9 +99,6 @@ public:
     // Hands over a subtitle file (the working copy, after it was written
     // under a new name); the player shows it from then on. True when taken.
     virtual bool SendSubtitleFile(const QString& FileName) = 0;
-    // Asks whether the player still answers; AliveChecked follows within
-    // TimeoutMs (false when it did not answer in time).
-    virtual void CheckAlive(int TimeoutMs) = 0;
     // Ends the player process at once (it hung, or did not exit when told).
     virtual void Terminate() = 0;
     // Draws AssEvents (ASS event lines, one per line, in a ResX x ResY
@@ -114,6 +113,9 @@ public:
 
     // Why the last start failed.
     QString Error;
+    // How long a command may wait for the player's answer before the player
+    // counts as hung (Failed).
+    int AnswerWaitMs = 3000;
 
 Q_SIGNALS:
     void Opened();
@@ -129,7 +131,12 @@ Q_SIGNALS:
     // The answer to MediaInfoID: length in ms, frame rate times 1000, the
     // film's path, picture width and height, joined by "," (MediaInfoReply).
     void MediaInfoReported(const QString& Data);
-    void AliveChecked(bool Alive);
+    // The player of the open film failed, once per start: a command went
+    // unanswered for AnswerWaitMs, its command channel closed while the
+    // process ran on, or the process ended abnormally (Finished follows).
+    // Whoever started it ends it; an ending asked for (Terminate, ExitID) or
+    // a normal exit of the player by itself is no failure.
+    void Failed();
     // The player process of a successful Start has ended: told to exit,
     // terminated, after a failed open, or by itself.
     void Finished();

@@ -17,8 +17,6 @@ PlayerSession::PlayerSession(PlayerSessionHost& Host, QObject* MessageOwner, QOb
     openTimer_ = new QTimer(this);
     openTimer_->setSingleShot(true);
     connect(openTimer_, &QTimer::timeout, this, &PlayerSession::failStart);
-    watchdog_ = new QTimer(this);
-    connect(watchdog_, &QTimer::timeout, this, &PlayerSession::watchdogTick);
     exitTimer_ = new QTimer(this);
     exitTimer_->setSingleShot(true);
     connect(exitTimer_, &QTimer::timeout, this, [this] {
@@ -50,6 +48,8 @@ bool PlayerSession::Start(const PlayerStartInfo& Params, const QString& FilmName
     if (state_ != State::Idle)
         return false;
     PlayerBackend* p = host_.NewPlayer(this);
+    if (p)
+        p->AnswerWaitMs = Times.AnswerMs;
     if (!p || !p->Start(Params)) {
         if (p)
             p->deleteLater();
@@ -62,7 +62,7 @@ bool PlayerSession::Start(const PlayerStartInfo& Params, const QString& FilmName
     state_ = State::Starting;
     connect(p, &PlayerBackend::Opened, this, &PlayerSession::opened);
     connect(p, &PlayerBackend::OpenFailed, this, &PlayerSession::failStart);
-    connect(p, &PlayerBackend::AliveChecked, this, &PlayerSession::aliveChecked);
+    connect(p, &PlayerBackend::Failed, this, &PlayerSession::failed);
     connect(p, &PlayerBackend::Finished, this, &PlayerSession::finished);
     // The player gives up on its own open wait; this is the last resort.
     openTimer_->start(Params.OpenWaitMs + Times.OpenSlackMs);
@@ -76,8 +76,6 @@ void PlayerSession::opened()
     openTimer_->stop();
     state_ = State::Running;
     player_->SendCommand(DoNothing);
-    pingPending_ = false;
-    watchdog_->start(Times.WatchdogMs);
     Q_EMIT Opened(player_);
 }
 
@@ -93,28 +91,17 @@ void PlayerSession::failStart()
            ShortenPath(filmName_) + InterfaceText(QStringLiteral(" 播放失败！ ")));
 }
 
-void PlayerSession::watchdogTick()
+void PlayerSession::failed()
 {
-    if (state_ != State::Running || pingPending_)
+    // A player failing while it is closed on request is no news.
+    if (state_ != State::Running)
         return;
-    // One answer per ping.
-    pingPending_ = true;
-    player_->CheckAlive(Times.AnswerMs);
-}
-
-void PlayerSession::aliveChecked(bool Alive)
-{
-    if (!pingPending_)
-        return;
-    pingPending_ = false;
-    // A ping that fails while the player is being closed on request is no
-    // hang.
-    if (Alive || state_ != State::Running)
-        return;
-    player_->Terminate();
     Close(true);
-    if (host_.AskRestart())
-        host_.PlayAgain();
+    // Asked once the window has let go of the player, outside its report.
+    QTimer::singleShot(0, this, [this] {
+        if (state_ == State::Idle && host_.AskRestart())
+            host_.PlayAgain();
+    });
 }
 
 void PlayerSession::finished()
@@ -124,7 +111,7 @@ void PlayerSession::finished()
         failStart();
         break;
     case State::Running:
-        // It went away by itself.
+        // It quit by itself (a crash reports Failed first).
         Close(true);
         break;
     case State::Closing:
@@ -141,8 +128,6 @@ void PlayerSession::Close(bool Terminate)
     if (state_ == State::Idle || state_ == State::Closing || announcing_)
         return;
     openTimer_->stop();
-    watchdog_->stop();
-    pingPending_ = false;
     // The window lets go of the player; it is still there meanwhile.
     announcing_ = true;
     Q_EMIT Closing();

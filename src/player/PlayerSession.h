@@ -1,9 +1,11 @@
 // One playback from start to close, as a state machine driven by the
 // player's signals and its own timers (the window's event loop never waits
 // inside it): start the player, wait for the film to open, the film that
-// fails to open, the watchdog that ends a player that stops answering and
-// the question whether to play again, and closing it (asked to exit,
-// ended when it does not within the exit wait).
+// fails to open, the player that fails while it plays (it left a command
+// unanswered, lost its channel or crashed: ended, and the question whether
+// to play again), and closing it (asked to exit, ended when it does not
+// within the exit wait). Nothing runs while the film is open and nobody
+// asks the player anything.
 //
 // The window embeds the video and shows the state; it makes the player for
 // each start and answers the restart question (PlayerSessionHost).
@@ -23,7 +25,7 @@ public:
     virtual ~PlayerSessionHost() = default;
     // A new player for one start, owned by Parent.
     virtual PlayerBackend* NewPlayer(QObject* Parent) = 0;
-    // The player stopped answering and was ended: play the film again?
+    // The player failed and was ended: play the film again?
     virtual bool AskRestart() = 0;
     // The answer was yes: start the same film again.
     virtual void PlayAgain() = 0;
@@ -41,8 +43,7 @@ public:
 
     // The waits, in milliseconds; tests shorten them.
     struct Waits {
-        int WatchdogMs = 1000; // between two liveness checks
-        int AnswerMs = 3000;   // a liveness check without an answer: hung
+        int AnswerMs = 3000;   // a command without an answer: hung
         int ExitMs = 5000;     // told to exit, then ended
         int OpenSlackMs = 1000; // past the player's own open wait
     };
@@ -80,8 +81,7 @@ Q_SIGNALS:
 private:
     void opened();
     void openFailed();
-    void watchdogTick();
-    void aliveChecked(bool Alive);
+    void failed();
     void finished();
     void failStart();
     // Lets the player go: ended unless it has ended already.
@@ -94,8 +94,6 @@ private:
     QPointer<PlayerBackend> player_;
     QString filmName_;
     QTimer* openTimer_ = nullptr;
-    QTimer* watchdog_ = nullptr;
     QTimer* exitTimer_ = nullptr;
-    bool pingPending_ = false;
     bool announcing_ = false; // Closing is being emitted
 };

@@ -26,6 +26,7 @@ bool FakePlayer::Start(const PlayerStartInfo& Params)
     }
     LastStart = Params;
     started_ = true;
+    failed_ = false;
     paused_ = Params.Paused;
     speed_ = 1;
     base_ = 0;
@@ -71,6 +72,7 @@ bool FakePlayer::SendCommand(quint32 Id, qint64 Value)
 {
     if (!open_)
         return false;
+    asked();
     const qint64 frame = Film.Fps > 0 ? qRound64(1000 / Film.Fps) : 40;
     switch (Id) {
     case DoNothing:
@@ -172,6 +174,7 @@ bool FakePlayer::SetOsdOverlay(int Id, const QString& AssEvents, int ResX, int R
 {
     if (!open_)
         return false;
+    asked();
     if (AssEvents.isEmpty())
         Osd.remove(Id);
     else
@@ -185,14 +188,28 @@ bool FakePlayer::SendSubtitleFile(const QString& FileName)
 {
     if (!open_ || FileName.isEmpty())
         return false;
+    asked();
     SubtitleFiles.append(FileName);
     return true;
 }
 
-void FakePlayer::CheckAlive(int TimeoutMs)
+void FakePlayer::asked()
 {
-    const bool alive = open_ && !Hung;
-    QTimer::singleShot(alive ? 0 : qMax(TimeoutMs, 1), this, [this, alive] { Q_EMIT AliveChecked(alive); });
+    if (!Hung || overdue_)
+        return;
+    overdue_ = true;
+    QTimer::singleShot(qMax(AnswerWaitMs, 1), this, [this] {
+        overdue_ = false;
+        if (open_ && Hung && !failed_) {
+            failed_ = true;
+            Q_EMIT Failed();
+        }
+    });
+}
+
+void FakePlayer::Die()
+{
+    QTimer::singleShot(0, this, [this] { end(true); });
 }
 
 void FakePlayer::Terminate()
@@ -201,12 +218,17 @@ void FakePlayer::Terminate()
         QTimer::singleShot(0, this, [this] { end(); });
 }
 
-void FakePlayer::end()
+void FakePlayer::end(bool Crashed)
 {
     if (!started_)
         return;
+    const bool wasOpen = open_;
     started_ = false;
     open_ = false;
+    if (Crashed && wasOpen && !failed_) {
+        failed_ = true;
+        Q_EMIT Failed();
+    }
     Q_EMIT Finished();
 }
 

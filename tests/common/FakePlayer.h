@@ -3,7 +3,7 @@
 // through the event loop; the play state is reported unasked when the film
 // opens and when a command changes it, while the position runs on between
 // reports) over a film that exists only as its numbers and a play clock.
-// Tests can make it hang and read back what it was sent.
+// Tests can make it hang or die and read back what it was sent.
 #pragma once
 
 #include "player/PlayerBackend.h"
@@ -35,7 +35,6 @@ public:
     qint64 ProcessId() const override;
     bool SendCommand(quint32 Id, qint64 Value = 0) override;
     bool SendSubtitleFile(const QString& FileName) override;
-    void CheckAlive(int TimeoutMs) override;
     void Terminate() override;
     bool SetOsdOverlay(int Id, const QString& AssEvents, int ResX, int ResY) override;
 
@@ -46,8 +45,12 @@ public:
     TFakeFilm Film;
     // The player program "is missing": Start fails.
     bool ProgramMissing = false;
-    // The player no longer answers: no reports, liveness checks time out.
+    // The player no longer answers: no reports, and a command sent while it
+    // hangs is overdue after AnswerWaitMs (Failed, unless it answers again
+    // by then).
     bool Hung = false;
+    // The process crashes (Failed, then Finished), later, as a report does.
+    void Die();
     // The film never opens (whoever waits for it gives up).
     bool NeverOpens = false;
     // It takes the exit command but goes on running.
@@ -65,13 +68,17 @@ public:
 
 private:
     void setPaused(bool Paused);
-    void end();
+    void end(bool Crashed = false);
     void report();
+    // A command reached the player: a hung one leaves it unanswered.
+    void asked();
 
     bool started_ = false;
     bool open_ = false;
     bool paused_ = false;
     bool reportDue_ = false;
+    bool overdue_ = false; // an unanswered command's wait runs
+    bool failed_ = false;
     double speed_ = 1;
     qint64 base_ = 0;      // the position when the clock last started
     QElapsedTimer clock_;  // runs while playing

@@ -227,7 +227,8 @@ TEST_F(PlayerControlTest, StateTickTracesOnceAndMovesTheTrackBar)
     pc().GetVideoStateTimerTimer();
     EXPECT_EQ(ed->Doc.Selection.ItemIndex(), 0);
     EXPECT_EQ(shown.size(), 0);
-    // Short form of the panel, and no tracing while paused.
+    // Short form of the panel, and no tracing while paused; the track bar
+    // still goes where the film stands.
     setAction("Action_ShowTimeString", false);
     player.SendCommand(PauseID);
     player.SendCommand(SeekToID, 30100);
@@ -237,6 +238,47 @@ TEST_F(PlayerControlTest, StateTickTracesOnceAndMovesTheTrackBar)
     EXPECT_EQ(v.PanelText, QStringLiteral("00:00:30 / 00:01:00"));
     EXPECT_EQ(v.PanelWidth, 195);
     EXPECT_EQ(shown.size(), 0);
+    EXPECT_EQ(v.TrackPosition, 502) << "the bar follows a seek while paused";
+}
+
+// While the film plays the window looks again only when what it shows
+// changes: the next whole second of the time panel, the next step of the
+// track bar, the next entry to trace; every frame while milliseconds show.
+TEST_F(PlayerControlTest, TheNextChangeOfTheShownState)
+{
+    start(60000);
+    ASSERT_TRUE(ed->Doc.SetEntries({QStringLiteral("one"), QStringLiteral("two")},
+                                   {L("00:00:10,000", "00:00:12,000"), L("00:00:20,400", "00:00:25,000")},
+                                   {kPrefix, kPrefix}));
+    struct Case {
+        const char* Name;
+        qint64 LengthMs;
+        qint64 PositionMs;
+        bool Milliseconds;
+        bool Trace;
+        bool Dragging;
+        int Wait;
+    };
+    const Case cases[] = {
+        {"milliseconds shown", 7200000, 5000, true, false, false, 50},
+        {"the next second", 7200000, 12300, false, false, false, 700},
+        {"the bar's next step (240 ms each)", 240000, 10000, false, false, false, 201},
+        {"the bar left alone while dragged", 240000, 10000, false, false, true, 1000},
+        {"the next entry starts first", 7200000, 20100, false, true, false, 300},
+        {"no entry traced", 7200000, 20100, false, false, false, 900},
+        {"no entry ahead", 7200000, 40000, false, true, false, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ed->PlayMedia.StopTimeStr = MsToTimeStr(int(c.LengthMs));
+        pc().Position.LengthMs = c.LengthMs;
+        pc().Position.Observe(kPlayStatePaused, c.PositionMs); // a clock that stands still
+        setAction("Action_ShowTimeString", c.Milliseconds);
+        setAction("Action_TraceTime", c.Trace);
+        pc().PlayTrackBarOnDrop = c.Dragging;
+        EXPECT_EQ(pc().NextVideoStateChangeMs(1000), c.Wait);
+    }
+    pc().PlayTrackBarOnDrop = false;
 }
 
 // The player's own reports move the state (the user paused or sought in the

@@ -2,8 +2,9 @@
 // stand-in and mpv (headless, on a one-second clip made with ffmpeg). Each
 // case starts the player paused on the clip and checks what the editor
 // relies on: the media information, a seek and the position after it, the
-// pause state, which commands are taken, the liveness check, exit, and a
-// film that cannot be opened.
+// pause state, which commands are taken, how a failing player is told from
+// one at rest or one that ends as asked, exit, and a film that cannot be
+// opened.
 #include "player/MpvPlayer.h"
 
 #include "common/FakePlayer.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <signal.h>
 #include <sys/stat.h>
@@ -111,6 +114,15 @@ protected:
             fake->Hung = On;
         else
             StopProcess(player_->ProcessId(), On);
+    }
+
+    // Makes the player process crash.
+    void Crash()
+    {
+        if (auto* fake = dynamic_cast<FakePlayer*>(player_.get()))
+            fake->Die();
+        else
+            ::kill(pid_t(player_->ProcessId()), SIGKILL);
     }
 
     // Stops or continues Pid and waits until the system shows it so (a
@@ -251,20 +263,54 @@ TEST_P(PlayerContract, CommandsAreTakenOnlyWhileAFilmIsOpen)
     EXPECT_NE(PlayState().first, 0u);
 }
 
-TEST_P(PlayerContract, TheLivenessCheckTellsAHungPlayer)
+// Nobody asks a player at rest whether it lives: a hung player is found by
+// a command it leaves unanswered for the answer wait.
+TEST_P(PlayerContract, ACommandLeftUnansweredIsAFailure)
 {
+    player_->AnswerWaitMs = 300;
     ASSERT_TRUE(Open()) << player_->Error.toStdString();
-    QSignalSpy alive(player_.get(), &PlayerBackend::AliveChecked);
-    player_->CheckAlive(3000);
-    ASSERT_TRUE(Arrived(alive));
-    EXPECT_TRUE(alive.takeFirst().at(0).toBool());
+    QSignalSpy failed(player_.get(), &PlayerBackend::Failed);
+    QSignalSpy finished(player_.get(), &PlayerBackend::Finished);
+    EXPECT_EQ(PlayState().first, kPlayStatePaused);
 
     Freeze(true);
-    player_->CheckAlive(200);
-    const bool arrived = Arrived(alive);
+    // Nothing asked: nothing noticed.
+    const bool noticedAtRest = failed.wait(700);
+    ASSERT_TRUE(player_->SendCommand(VolumeUpID));
+    const bool noticed = Arrived(failed, 3000);
     Freeze(false);
-    ASSERT_TRUE(arrived);
-    EXPECT_FALSE(alive.takeFirst().at(0).toBool());
+    EXPECT_FALSE(noticedAtRest);
+    ASSERT_TRUE(noticed);
+    EXPECT_TRUE(finished.isEmpty()) << "a hung player is left to whoever started it";
+    player_->Terminate();
+    ASSERT_TRUE(Arrived(finished));
+    EXPECT_EQ(failed.size(), 1);
+}
+
+// The player's end tells whether it failed: a crash did, an end asked for
+// did not.
+TEST_P(PlayerContract, ACrashIsAFailureAndAnEndAskedForIsNot)
+{
+    struct Case {
+        const char* Name;
+        std::function<void()> End;
+        bool Failure;
+    };
+    const QList<Case> cases = {
+        {"told to exit", [this] { player_->SendCommand(ExitID); }, false},
+        {"terminated", [this] { player_->Terminate(); }, false},
+        {"crashed", [this] { Crash(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(Open()) << player_->Error.toStdString();
+        QSignalSpy failed(player_.get(), &PlayerBackend::Failed);
+        QSignalSpy finished(player_.get(), &PlayerBackend::Finished);
+        c.End();
+        ASSERT_TRUE(Arrived(finished));
+        EXPECT_EQ(failed.size(), c.Failure ? 1 : 0);
+        EXPECT_FALSE(player_->Running());
+    }
 }
 
 TEST_P(PlayerContract, ExitEndsThePlayer)
@@ -337,17 +383,40 @@ TEST_P(MpvChannel, TheFilmOpensBeforeItsSubtitlesAreRead)
     QSignalSpy failed(player_.get(), &PlayerBackend::OpenFailed);
     PlayerStartInfo p = Params(film_);
     p.SubtitleFile = pipe;
+    player_->AnswerWaitMs = 500;
     ASSERT_TRUE(player_->Start(p)) << player_->Error.toStdString();
     ASSERT_TRUE(Arrived(opened, 8000)) << "open failed: " << failed.size();
     EXPECT_EQ(PlayState(), (QPair<quint32, qint64>{kPlayStatePaused, 0}));
+    // The reading never ends, and is no hang: the player answers meanwhile.
+    QSignalSpy hung(player_.get(), &PlayerBackend::Failed);
     ASSERT_TRUE(player_->SendCommand(ReLoadSubTitlesID));
-    QSignalSpy alive(player_.get(), &PlayerBackend::AliveChecked);
-    player_->CheckAlive(2000);
-    ASSERT_TRUE(Arrived(alive));
-    EXPECT_TRUE(alive.first().at(0).toBool());
+    EXPECT_EQ(PlayState(), (QPair<quint32, qint64>{kPlayStatePaused, 0}));
+    EXPECT_FALSE(hung.wait(2 * player_->AnswerWaitMs));
     QSignalSpy finished(player_.get(), &PlayerBackend::Finished);
     player_->Terminate();
     ASSERT_TRUE(Arrived(finished));
+}
+
+// A command channel that closes while mpv runs on leaves the player that
+// cannot be commanded: a failure, once the process has not ended within the
+// answer wait (a player that quits closes its channel first).
+TEST_P(MpvChannel, AChannelLostWhileThePlayerRunsOnIsAFailure)
+{
+    player_->AnswerWaitMs = 300;
+    ASSERT_TRUE(Open()) << player_->Error.toStdString();
+    QSignalSpy failed(player_.get(), &PlayerBackend::Failed);
+    QSignalSpy finished(player_.get(), &PlayerBackend::Finished);
+    QLocalSocket* channel = nullptr;
+    for (QLocalSocket* s : player_->findChildren<QLocalSocket*>())
+        if (s->state() == QLocalSocket::ConnectedState)
+            channel = s;
+    ASSERT_NE(channel, nullptr);
+    channel->disconnectFromServer();
+    ASSERT_TRUE(Arrived(failed, 3000));
+    EXPECT_TRUE(finished.isEmpty());
+    player_->Terminate();
+    ASSERT_TRUE(Arrived(finished));
+    EXPECT_EQ(failed.size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, PlayerContract, ::testing::Values(Kind::Fake, Kind::Mpv), KindName);

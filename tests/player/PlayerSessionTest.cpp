@@ -1,7 +1,7 @@
 // The playback's lifecycle against the stand-in player: a start that opens
 // the film, starts that fail (with their messages, after the window was told),
-// the watchdog ending a player that stops answering and the restart question
-// either way, and the ways a playback closes. Each case reads back one log of
+// a player that fails (leaves a command unanswered, or crashes) ended with
+// the restart question either way, and the ways a playback closes. Each case reads back one log of
 // what happened in order: the session's signals, what the player was sent,
 // the boxes shown and the questions asked. Start and Close return before
 // anything they start has happened, and nothing happens inside an event
@@ -117,7 +117,7 @@ protected:
             return int(IDOK);
         });
         session_ = std::make_unique<PlayerSession>(host_, nullptr, nullptr);
-        session_->Times = {1, 1, 1, 1};
+        session_->Times = {1, 1, 1};
         host_.session = session_.get();
         for (auto signal : {&PlayerSession::StartFailed, &PlayerSession::Closing, &PlayerSession::Closed})
             QObject::connect(session_.get(), signal, [this, signal] {
@@ -235,35 +235,52 @@ TEST_F(PlayerSessionTest, AFailedStartTellsTheWindowThenShowsItsMessage)
     Open();
 }
 
-TEST_F(PlayerSessionTest, TheWatchdogEndsAHungPlayerAndAsksWhetherToPlayAgain)
+// Nothing asks a player at rest whether it lives: a hung one is found when
+// it leaves a command unanswered, a crashed one by its end.
+TEST_F(PlayerSessionTest, AFailingPlayerIsEndedAndTheUserAskedWhetherToPlayAgain)
 {
     struct Case {
+        const char* Name;
+        bool Hangs; // else it crashes
         bool Yes;
-        State After;
         QStringList Log;
     };
-    const QStringList ended = {QStringLiteral("terminated"), QStringLiteral("Closing"), QStringLiteral("terminated"),
-                               QStringLiteral("Closed"), QStringLiteral("asked")};
+    const QStringList hung = {QStringLiteral("sent 887"), QStringLiteral("Closing"), QStringLiteral("terminated"),
+                              QStringLiteral("Closed"), QStringLiteral("asked")};
+    const QStringList crashed = {QStringLiteral("Closing"), QStringLiteral("Closed"), QStringLiteral("asked")};
+    const QStringList again = {QStringLiteral("play again"), QStringLiteral("sent 948"), QStringLiteral("Opened")};
     const QList<Case> cases = {
-        {false, State::Idle, ended},
-        {true, State::Running, ended + QStringList({QStringLiteral("play again"), QStringLiteral("sent 948"),
-                                                    QStringLiteral("Opened")})},
+        {"hangs, no", true, false, hung},
+        {"hangs, yes", true, true, hung + again},
+        {"crashes, no", false, false, crashed},
+        {"crashes, yes", false, true, crashed + again},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.Yes ? "yes" : "no");
+        SCOPED_TRACE(c.Name);
         if (session_->state() == State::Running)
             session_->Close(true);
+        ASSERT_TRUE(WaitFor(State::Idle));
         Open();
-        QPointer<FakePlayer> hung = host_.last;
+        QPointer<FakePlayer> failing = host_.last;
         host_.answers = {c.Yes};
-        hung->Hung = true;
+        if (c.Hangs) {
+            failing->Hung = true;
+            // At rest nobody notices: nothing is asked.
+            QTest::qWait(30);
+            EXPECT_TRUE(host_.log->Lines.isEmpty()) << host_.log->Lines.join(u',').toStdString();
+            EXPECT_EQ(session_->state(), State::Running);
+            // The user plays on: the command goes unanswered.
+            session_->Player()->SendCommand(PlayID);
+        } else {
+            failing->Die();
+        }
         ASSERT_TRUE(WaitUntil([&] { return host_.log->contains(QLatin1String("asked")); }));
-        ASSERT_TRUE(WaitFor(c.After));
+        ASSERT_TRUE(WaitFor(c.Yes ? State::Running : State::Idle));
         QStringList got = log();
         got.removeAll(QStringLiteral("ended")); // when the ended player reports is its own affair
         EXPECT_EQ(got, c.Log);
         if (c.Yes) {
-            EXPECT_NE(session_->Player(), hung.data()) << "a new player";
+            EXPECT_NE(session_->Player(), failing.data()) << "a new player";
         }
     }
 }

@@ -179,11 +179,13 @@ TEST(PlayTab, AChosenFilmRenamesTheWorkingCopyAndAHungPlayerIsEnded)
     EXPECT_TRUE(QFileInfo::exists(ed.Doc.ModifyFileName));
     EXPECT_FALSE(QFileInfo::exists(before));
 
-    // A player that stops answering is ended by the watchdog and the user is
-    // asked whether to play again.
+    // A player that stops answering is found out by the next command it
+    // leaves unanswered (the user turns the volume up), ended, and the user
+    // is asked whether to play again.
     const qint64 pid = tab->Player()->ProcessId();
     testsupport::ScriptedMsgBox boxes({IDNO});
     ASSERT_EQ(::kill(pid_t(pid), SIGSTOP), 0);
+    ASSERT_TRUE(ed.Actions.Execute(ActionId::Action_VolUp));
     for (int i = 0; i < 400 && form.PlayerWindowOpen(); ++i)
         QTest::qWait(20);
     EXPECT_FALSE(form.PlayerWindowOpen());

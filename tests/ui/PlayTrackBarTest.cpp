@@ -1,7 +1,8 @@
 // The play track bar in the main window against the stand-in player: a
 // press moves the thumb and seeks at the release (whole seconds), a drag
 // seeks at every step (with milliseconds) while the time hint follows the
-// cursor, and the release clears the drag.
+// cursor, and the release clears the drag. With the film paused in the play
+// tab, the bar and the time panel go where each seek took the film.
 #include "core/TimeCode.h"
 #include "platform/Registry.h"
 #include "editor/Editor.h"
@@ -12,7 +13,10 @@
 #include "ui/shell/Program.h"
 
 #include "common/FakePlayer.h"
+#include "common/MainFormSupport.h"
+#include "common/MediaClip.h"
 #include "common/TestSupport.h"
+#include "ui/player/PlayTab.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -23,6 +27,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -103,6 +109,87 @@ TEST(PlayTrackBar, PressSeeksAtTheReleaseAndADragSeeksAsItGoes)
     EXPECT_FALSE(pc.PlayTrackBarOnDrop);
     EXPECT_FALSE(hint->isVisible());
     pc.SetPlayer(nullptr);
+}
+
+// A seek while the film is paused moves the bar and the time panel to where
+// the film now stands: by a command, by the list, by a click on the bar.
+TEST(PlayTrackBar, ThePausedFilmsBarAndTimeFollowEachSeek)
+{
+    QTemporaryDir config;
+    RegistryFolderScope store{config.path()};
+    QTemporaryDir files;
+    const QString doc = files.filePath(QStringLiteral("paused.srt"));
+    ASSERT_TRUE(testsupport::WriteBytes(doc, "1\r\n00:00:00,200 --> 00:00:00,400\r\none\r\n\r\n"
+                                             "2\r\n00:00:01,300 --> 00:00:01,500\r\ntwo\r\n"));
+    // 1.6 s: a release seeks by whole seconds of the length, so the film
+    // lands short of where the bar was clicked.
+    QString whyNot;
+    const QString film = testsupport::MakeMediaFile(
+        files.path(), QStringLiteral("paused.mkv"),
+        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+         QStringLiteral("testsrc=duration=1.6:size=64x48:rate=10"), QStringLiteral("-pix_fmt"),
+         QStringLiteral("yuv420p")},
+        &whyNot);
+    if (film.isEmpty())
+        GTEST_SKIP() << whyNot.toStdString();
+
+    auto w = testsupport::StartMainForm({QStringLiteral("lumetra"), doc});
+    w->resize(1000, 700);
+    Editor& ed = w->editor();
+    ed.Actions.SetChecked(ActionId::Action_ShowTimeString, true);
+    ed.Settings.SkipStep = 300;
+    ed.Settings.BackStep = 300;
+    ed.Settings.GoToBeforeDelay = 0;
+    ed.Paths.MPlayerCommand = QStringLiteral("stand-in");
+    PlayTab* tab = w->playTab();
+    testsupport::FakePlayer* player = nullptr;
+    tab->NewBackend = [&player](QObject* Parent) {
+        player = new testsupport::FakePlayer(Parent);
+        player->Film.LengthMs = 1600;
+        return player;
+    };
+    QSignalSpy opened(tab, &PlayTab::PlayerOpened);
+    ASSERT_TRUE(tab->PlayMediaFile(film, false));
+    ASSERT_TRUE(opened.wait(3000));
+    ASSERT_TRUE(ed.Actions.Execute(ActionId::Action_Pause));
+    testsupport::Settle();
+    ASSERT_TRUE(player->Paused());
+    ed.PlayMedia.StopTimeStr = MsToTimeStr(1600);
+    auto* bar = w->findChild<PlayTrackBar*>(QStringLiteral("PlayTrackBar"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    ed.Doc.Selection.SetItemIndex(0);
+
+    struct Step {
+        const char* Name;
+        std::function<void()> Seek;
+        qint64 Lands; // where the film stands afterwards
+    };
+    const QList<Step> steps = {
+        {"to the start", [&] { PlayerControlOf(ed).MPCGoToTime(QStringLiteral("00:00:00,000"), 0); }, 0},
+        {"a step forward", [&] { ed.Actions.Execute(ActionId::Action_goSkip); }, 300},
+        {"the next entry", [&] { ed.Actions.Execute(ActionId::Action_SkipNext); }, 1300},
+        {"a step back", [&] { ed.Actions.Execute(ActionId::Action_goBack); }, 1000},
+        {"a click at three quarters", [&] {
+             bar->resize(1015, bar->height()); // 1000 pixels of travel
+             const int left = bar->x();
+             Mouse(bar, QEvent::MouseMove, left + 6 + 100, Qt::NoButton);
+             Mouse(bar, QEvent::MouseButtonPress, left + 6 + 750, Qt::LeftButton);
+             Mouse(bar, QEvent::MouseButtonRelease, left + 6 + 750, Qt::NoButton);
+         }, 750},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.Name);
+        s.Seek();
+        testsupport::Settle();
+        ASSERT_EQ(player->Position(), s.Lands);
+        EXPECT_TRUE(player->Paused());
+        EXPECT_NEAR(bar->value(), s.Lands * 1000 / 1600, 1);
+        EXPECT_TRUE(tab->TimePanel()->text().startsWith(MsToTimeStr(int(s.Lands))))
+            << tab->TimePanel()->text().toStdString();
+    }
+    tab->MPCClose(true);
+    QTest::qWait(50);
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 // ticks faster than twice a second while nothing happens, with no film and
 // with a film open and paused in the play tab (the stand-in player); the play
 // tab shows the player's reports at once and moves on by itself only while
-// the film plays.
+// the film plays; a player is not probed for life, and one that fails (a
+// command left unanswered, a crash) is ended with the question whether to
+// play again.
+#include "core/MsgBox.h"
 #include "core/TimeCode.h"
 #include "editor/Editor.h"
 #include "editor/PlayerControl.h"
@@ -42,6 +45,15 @@ public:
             if (it.value() > r.second)
                 r = {names_.value(it.key()), it.value()};
         return r;
+    }
+    // How often the timers named Name fired.
+    int Count(const QString& Name) const
+    {
+        int n = 0;
+        for (auto it = counts_.begin(); it != counts_.end(); ++it)
+            if (names_.value(it.key()).contains(QStringLiteral("(") + Name))
+                n += it.value();
+        return n;
     }
 
 protected:
@@ -85,7 +97,10 @@ protected:
     {
         player = nullptr;
         PlayTab* tab = W.playTab();
-        tab->NewBackend = [this](QObject* Parent) { return player = new testsupport::FakePlayer(Parent); };
+        tab->NewBackend = [this](QObject* Parent) {
+            ++players;
+            return player = new testsupport::FakePlayer(Parent);
+        };
         if (W.editor().Paths.MPlayerCommand.isEmpty())
             W.editor().Paths.MPlayerCommand = QStringLiteral("stand-in");
         QSignalSpy opened(tab, &PlayTab::PlayerOpened);
@@ -100,6 +115,7 @@ protected:
     QString doc;
     QString film;
     testsupport::FakePlayer* player = nullptr;
+    int players = 0; // made so far
 };
 
 TEST_F(QuietWindowTest, NoTimerTicksFasterThanTwiceASecondAtRest)
@@ -170,6 +186,86 @@ TEST_F(QuietWindowTest, ThePlayTabShowsReportsAtOnceAndMovesOnOnlyWhilePlaying)
     testsupport::Settle();
     EXPECT_FALSE(frames->isActive());
     EXPECT_EQ(panel(), MsToTimeStr(int(player->Position())));
+    tab->MPCClose(true);
+    QTest::qWait(50);
+}
+
+// While the film plays the play tab looks at the position only when what it
+// shows changes: whole seconds on a long film, nothing to trace ahead.
+TEST_F(QuietWindowTest, WhilePlayingTheTabWakesOnlyWhenWhatItShowsChanges)
+{
+    auto w = testsupport::StartMainForm({QStringLiteral("lumetra"), doc});
+    Editor& ed = w->editor();
+    ed.Actions.SetChecked(ActionId::Action_ShowTimeString, false);
+    ASSERT_NE(OpenFilm(*w), nullptr);
+    PlayTab* tab = w->playTab();
+    QTest::qWait(300);
+    const qint64 length = 7200000;
+    player->Film.LengthMs = length;
+    ed.PlayMedia.StopTimeStr = MsToTimeStr(int(length));
+    PlayerControlOf(ed).Position.LengthMs = length;
+    player->SendCommand(SeekToID, 10000);
+    player->SendCommand(PlayID);
+    testsupport::Settle();
+    const QString first = tab->TimePanel()->text();
+
+    TimerCount count;
+    QTest::qWait(2500);
+    // One look per second shown, give or take one (every 50 ms: 50).
+    EXPECT_LE(count.Count(QStringLiteral("PlayFrameTimer")), 4);
+    EXPECT_GE(count.Count(QStringLiteral("PlayFrameTimer")), 1);
+    EXPECT_GE(tab->TimePanel()->text().left(8), QStringLiteral("00:00:12")) << first.toStdString();
+    tab->MPCClose(true);
+    QTest::qWait(50);
+}
+
+TEST_F(QuietWindowTest, AFailingPlayerIsEndedAndTheUserAskedToPlayAgain)
+{
+    auto w = testsupport::StartMainForm({QStringLiteral("lumetra"), doc});
+    Editor& ed = w->editor();
+    PlayTab* tab = w->playTab();
+    tab->Session().Times.AnswerMs = 100;
+    const QString question = QStringLiteral("mpv 意外终止！要重新播放吗?");
+    const auto asked = [](const testsupport::ScriptedMsgBox& Boxes) {
+        for (int i = 0; i < 300 && Boxes.shown().empty(); ++i)
+            QTest::qWait(10);
+        return Boxes.shown().size() == 1;
+    };
+
+    // Hung while nobody asks it anything: left alone.
+    {
+        testsupport::FakePlayer* hung = OpenFilm(*w);
+        ASSERT_NE(hung, nullptr);
+        testsupport::ScriptedMsgBox boxes({IDNO});
+        // What the opening sends the player runs out first.
+        QTest::qWait(500);
+        hung->Hung = true;
+        QTest::qWait(400);
+        EXPECT_TRUE(boxes.shown().empty());
+        EXPECT_TRUE(w->PlayerWindowOpen());
+        // The user turns the volume up: unanswered, the player is ended.
+        ASSERT_TRUE(ed.Actions.Execute(ActionId::Action_VolUp));
+        ASSERT_TRUE(asked(boxes));
+        EXPECT_EQ(boxes.shown().front().text, question);
+        testsupport::Settle();
+        EXPECT_FALSE(w->PlayerWindowOpen());
+        EXPECT_EQ(tab->VideoWindow(), nullptr);
+    }
+    // Crashed: the user plays the film again.
+    {
+        testsupport::FakePlayer* crashing = OpenFilm(*w);
+        ASSERT_NE(crashing, nullptr);
+        testsupport::ScriptedMsgBox boxes({IDYES});
+        QSignalSpy opened(tab, &PlayTab::PlayerOpened);
+        const int before = players;
+        crashing->Die();
+        ASSERT_TRUE(asked(boxes));
+        EXPECT_EQ(boxes.shown().front().text, question);
+        ASSERT_TRUE(opened.wait(3000));
+        EXPECT_TRUE(w->PlayerWindowOpen());
+        EXPECT_EQ(players, before + 1) << "a new player";
+        EXPECT_EQ(player->LastStart.MediaFile, film);
+    }
     tab->MPCClose(true);
     QTest::qWait(50);
 }

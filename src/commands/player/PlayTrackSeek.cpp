@@ -56,13 +56,17 @@ bool PlayTrackSeek::LeftButtonDown(int UnderCursor, int& Position)
     return !OnMove;
 }
 
+int PlayTrackSeek::ReleasePosition(int UnderCursor, int Position) const
+{
+    return OnDrop() || ed_.PlayMedia.StopTimeStr.left(8).isEmpty() ? Position : UnderCursor;
+}
+
 QString PlayTrackSeek::LeftButtonUp(int UnderCursor, int& Position)
 {
     QString sought;
     const QString duration = ed_.PlayMedia.StopTimeStr;
+    Position = ReleasePosition(UnderCursor, Position);
     if (!duration.left(8).isEmpty()) {
-        if (!OnDrop())
-            Position = UnderCursor;
         sought = ReleaseTime(duration, Position);
         PlayerControlOf(ed_).MPCGoToTime(sought, 0);
     }

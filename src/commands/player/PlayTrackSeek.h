@@ -36,6 +36,10 @@ public:
     // when no mouse move was seen since the last release.
     bool LeftButtonDown(int UnderCursor, int& Position);
     void MouseMove() { OnMove = true; }
+    // Where the thumb stands once the button comes up at UnderCursor:
+    // there, unless a drag ends (where the drag left it, Position) or the
+    // film's length is unknown (nothing is sought).
+    int ReleasePosition(int UnderCursor, int Position) const;
     // Release: seeks (at the duration cut to seconds) and clears the flags;
     // returns the time sought, '' for none.
     QString LeftButtonUp(int UnderCursor, int& Position);

@@ -60,11 +60,13 @@ PlayTab::PlayTab(Editor& Ed, const PlayerPanes& Panes) : QObject(Panes.Window), 
     };
     // The player reports its state as it changes; the position is carried
     // forward for the time panel, the track bar and tracing only while the
-    // film plays.
+    // film plays, and looked at again only when what they show changes.
     connect(&PlayerControlOf(ed_), &PlayerControl::PlayStateChanged, this, &PlayTab::playStateChanged);
     frameTimer_ = new QTimer(this);
     frameTimer_->setObjectName(QStringLiteral("PlayFrameTimer"));
-    frameTimer_->setInterval(50);
+    frameTimer_->setSingleShot(true);
+    // It is aimed at the moment the shown value changes.
+    frameTimer_->setTimerType(Qt::PreciseTimer);
     connect(frameTimer_, &QTimer::timeout, this, &PlayTab::showState);
     playThisTimer_ = new QTimer(this);
     playThisTimer_->setInterval(50);
@@ -96,8 +98,6 @@ void PlayTab::playStateChanged()
     showState();
     if (pc.Position.Paused())
         frameTimer_->stop();
-    else if (!frameTimer_->isActive())
-        frameTimer_->start();
 }
 
 void PlayTab::showState()
@@ -112,9 +112,14 @@ void PlayTab::showState()
         }
     }
     // The track bar is put into the track panel by the video windows.
-    if (v.Valid && v.TrackPosition >= 0 && panes_.TrackPanel)
-        if (auto* bar = panes_.TrackPanel->findChild<QAbstractSlider*>(QStringLiteral("PlayTrackBar")))
-            bar->setValue(v.TrackPosition);
+    if (v.Valid && v.TrackPosition >= 0 && panes_.TrackPanel) {
+        if (!trackBar_)
+            trackBar_ = panes_.TrackPanel->findChild<QAbstractSlider*>(QStringLiteral("PlayTrackBar"));
+        if (trackBar_)
+            trackBar_->setValue(v.TrackPosition);
+    }
+    if (v.Valid && !pc.Position.Paused())
+        frameTimer_->start(pc.NextVideoStateChangeMs());
 }
 
 void PlayTab::HandOver()

@@ -1,7 +1,7 @@
 // The film player in the main window's play tab: finding the film of the
 // document, starting mpv with the working copy as its subtitles, drawn into
 // a native window inside the tab's video panel, and showing the playback's
-// state. The lifecycle itself (the wait for the film, the watchdog, the
+// state. The lifecycle itself (the wait for the film, a failing player, the
 // restart question, closing) is the PlayerSession's.
 #pragma once
 
@@ -19,6 +19,7 @@
 
 class Editor;
 class MpvPlayer;
+class QAbstractSlider;
 class QTimer;
 class QWidget;
 
@@ -111,7 +112,8 @@ private:
     QPointer<QLabel> timePanel_;
     PlayerSession* session_ = nullptr;
     QPointer<QWidget> video_;
-    QTimer* frameTimer_ = nullptr;    // position, tracing while playing (50 ms)
+    QTimer* frameTimer_ = nullptr;    // position, tracing while playing
+    QPointer<QAbstractSlider> trackBar_;
     QTimer* playThisTimer_ = nullptr; // pause at the end of a play-this (50 ms)
     bool showing_ = false;            // a film is open and its state shown
     bool playHere_ = false;

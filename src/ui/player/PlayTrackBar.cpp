@@ -61,9 +61,10 @@ void PlayTrackBar::mouseReleaseEvent(QMouseEvent* Event)
         Event->accept();
         return;
     }
-    int position = value();
-    seek_.LeftButtonUp(underCursor(Event), position);
+    // The thumb goes first: the seek then shows where the film landed.
+    int position = seek_.ReleasePosition(underCursor(Event), value());
     setValue(position);
+    seek_.LeftButtonUp(underCursor(Event), position);
     hint_->hide();
     seek_.AfterMessage();
     Q_EMIT Released();

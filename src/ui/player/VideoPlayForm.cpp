@@ -150,6 +150,9 @@ VideoWindowsUi::VideoWindowsUi(Editor& Ed, const PlayerPanes& Panes, PlayTab& Ta
     // The track panel: the bar, 1 pixel in, and the time text at the right.
     if (track_) {
         track_->setFixedHeight(kTrackPanelHeight);
+        // It paints its own background: the bar and the time text repaint
+        // as the film plays without the page beneath repainting with them.
+        track_->setAutoFillBackground(true);
         auto* row = new QHBoxLayout(track_);
         row->setContentsMargins(1, 0, 2, 0);
         row->setSpacing(4);
