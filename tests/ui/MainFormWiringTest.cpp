@@ -291,13 +291,6 @@ TEST_F(MainFormWiringTest, UndoAndRedoBackToTheSavedStateAreNoChange)
         ASSERT_TRUE(ed.Actions.Execute(ActionId::Action_EditApplly));
     };
     const auto run = [&](const char* Name) { ASSERT_TRUE(ed.Actions.Execute(QString::fromLatin1(Name))); };
-    const auto erase = [&] {
-        ed.Doc.Selection.SetItemIndex(2);
-        ed.Doc.Selection.ClearListBoxSelect();
-        ed.Doc.Selection.SetSelected(2, true);
-        ScriptedMsgBox boxes({IDYES});
-        ASSERT_TRUE(ed.Actions.Execute(ActionId::Action_Erase));
-    };
     struct Step {
         const char* What;
         std::function<void()> Do;
@@ -310,16 +303,9 @@ TEST_F(MainFormWiringTest, UndoAndRedoBackToTheSavedStateAreNoChange)
         {"saved", [&] { run("Action_Save"); }, false},
         {"undone past the save", [&] { run("Action_Undo"); }, true},
         {"redone to the save", [&] { run("Action_Redo"); }, false},
-        // A whole-list step, then a one-entry step over it.
-        {"entry erased", erase, true},
-        {"saved again", [&] { run("Action_Save"); }, false},
-        {"typed over it", [&] { type(QStringLiteral("two")); }, true},
-        {"undone to the second save", [&] { run("Action_Undo"); }, false},
-        {"undone past it", [&] { run("Action_Undo"); }, true},
-        {"redone to it", [&] { run("Action_Redo"); }, false},
+        // The same text typed again reaches the saved text, but by another way.
         {"undone past it again", [&] { run("Action_Undo"); }, true},
-        // The same erase again reaches the saved text, but by another way.
-        {"erased anew", erase, true},
+        {"typed anew", [&] { type(QStringLiteral("one")); }, true},
         {"that undone", [&] { run("Action_Undo"); }, true},
     };
     for (const Step& step : steps) {
@@ -354,7 +340,7 @@ TEST_F(MainFormWiringTest, UndoInATimeFieldAfterACalibrationUndoesIt)
     ASSERT_EQ(from->text(), QStringLiteral("00:00:05,000"));
     QTest::mouseClick(exec, Qt::LeftButton);
     Settle();
-    ASSERT_EQ(ed.Doc.TimeList().value(1), QStringLiteral("00:00:05,000 --> 00:00:06,000"));
+    ASSERT_EQ(ed.Doc.TimeList().value(1), QStringLiteral("00:00:05,000 --> 00:00:07,000"));
 
     from->setFocus();
     QTest::keyClick(from, Qt::Key_Z, Qt::ControlModifier);

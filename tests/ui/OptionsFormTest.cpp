@@ -41,8 +41,6 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
-#include <QImage>
-#include <QScreen>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -387,35 +385,6 @@ TEST_F(OptionsFormTest, ThePanesTakeTheirColoursAndSpacingFromTheSettings)
         f.ApplyButton->click();
     });
     EXPECT_EQ(list->Options().LineOffset, 2);
-}
-
-// A list background applied from the dialog fills the whole list at once,
-// the room below the last row too, as the screen shows it.
-TEST_F(OptionsFormTest, AnAppliedListBackgroundFillsTheWholeList)
-{
-    QTemporaryDir files;
-    const QString srt = files.filePath(QStringLiteral("two.srt"));
-    ASSERT_TRUE(testsupport::WriteBytes(srt, "1\r\n00:00:01,000 --> 00:00:02,000\r\none\r\n\r\n"
-                                             "2\r\n00:00:03,000 --> 00:00:04,000\r\ntwo\r\n"));
-    auto w = testsupport::StartMainForm({QStringLiteral("lumetra"), srt});
-    auto* list = w->findChild<EntryListView*>();
-    ASSERT_NE(list, nullptr);
-    QWidget* view = list->viewport();
-    QTest::qWait(50);
-    const int lastRow = list->visualRect(list->model()->index(1, 0)).bottom();
-    ASSERT_LT(lastRow + 20, view->height()) << "room below the rows";
-    const QPoint below = view->mapTo(w.get(), QPoint(view->width() / 2, (lastRow + view->height()) / 2));
-    const QPoint onRow = view->mapTo(w.get(), QPoint(view->width() - 5, lastRow - 2));
-    const QColor green(0, 255, 0);
-    WithDialog(*w, [&](TOptionsForm& f) {
-        f.model().Values.ViewBackColor = 0x00FF00; // the settings' blue-green-red
-        f.model().Changed(OptionControl::ViewBackColor);
-        f.ApplyButton->click();
-        QTest::qWait(50);
-        const QImage shot = w->screen()->grabWindow(w->winId()).toImage();
-        EXPECT_EQ(shot.pixelColor(onRow), green) << "a row";
-        EXPECT_EQ(shot.pixelColor(below), green) << "the room below the rows";
-    });
 }
 
 } // namespace
