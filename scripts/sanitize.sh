@@ -15,7 +15,8 @@ build=${BUILD_DIR:-$root/build-sanitize}
 sanitizers=address,undefined
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# The benchmarks are no part of the suite: not built here.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMETRA_BUILD_BENCH=OFF \
     "-DCMAKE_CXX_FLAGS=-fsanitize=$sanitizers -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
     "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=$sanitizers" >/dev/null
 ninja -C "$build" -j "$jobs"

@@ -5,6 +5,7 @@
 #include "core/TempFolder.h"
 #include "core/TextFile.h"
 #include "core/TextItems.h"
+#include "editing/SavedPoint.h"
 #include "editing/SyncTimeLine.h"
 
 #include <QDir>
@@ -73,6 +74,7 @@ UndoEngine::UndoEngine(Document& Doc)
     writeTimer_.setSingleShot(true);
     writeTimer_.setInterval(kSnapshotWriteDelayMs);
     connect(&writeTimer_, &QTimer::timeout, this, &UndoEngine::WriteSnapshots);
+    new SavedPoint(Doc, *this);
 }
 
 void UndoEngine::deleteSnapshotFiles(const QString& Record)
@@ -160,6 +162,7 @@ void UndoEngine::UndoCommand(const QString& ExecText, const QString& SubTitleTex
 {
     if (!CanUndo || doc_.TimeList().isEmpty())
         return;
+    SavedPointOf(*this).StepTaken(int(UndoStackList.size()));
     if (IsSingleItem(SubTitleText) && !IsSingleItem(LastUndoText)) {
         // The state after the previous snapshot step, so that a single-item
         // record never lies directly on a snapshot record.
@@ -351,6 +354,7 @@ bool UndoEngine::UndoExecute()
     }
     if (restored) {
         doc_.ModifySaved = false;
+        SavedPointOf(*this).Restored();
         Q_EMIT StacksChanged();
     }
     return restored;
@@ -371,6 +375,7 @@ bool UndoEngine::RedoExecute()
         PartRedoStackList.removeFirst();
     moveTop(RedoStackList, UndoStackList);
     doc_.ModifySaved = false;
+    SavedPointOf(*this).Restored();
     Q_EMIT StacksChanged();
     return true;
 }
@@ -414,6 +419,11 @@ void UndoEngine::InitUndoState()
     UndoStackList.clear();
     RedoStackList.clear();
     PartRedoStackList.clear();
+    // The stacks start at the file's state when the document is as its file.
+    if (doc_.ModifySaved && doc_.SourceSaved)
+        SavedPointOf(*this).MarkSaved(0);
+    else
+        SavedPointOf(*this).Forget();
     Q_EMIT StacksChanged();
 }
 

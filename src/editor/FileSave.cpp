@@ -17,6 +17,7 @@
 #include "script/DialogFields.h"
 #include "script/OverrideTags.h"
 #include "script/ScriptHead.h"
+#include "editing/SavedPoint.h"
 
 #include <QFileInfo>
 
@@ -413,6 +414,8 @@ bool TakeWorkingCopy(Editor& Ed, WorkingCopyJob& Job, bool ApplyEdit, bool Other
         return false;
     if (ApplyEdit)
         Q_EMIT Ed.PendingEditApplyRequested();
+    // Undone back to the saved state, the file holds what the copy gets.
+    const bool atSaved = SavedPointOf(Ed.Undo).AtSavedPoint();
     const TFileProperties kept = Doc.SubTitleFileProperties;
     // As SaveModifyFile writes it: a script as it is, other kinds as ASS.
     const bool converted = !IsScriptKind(kept.Subtitles);
@@ -444,7 +447,7 @@ bool TakeWorkingCopy(Editor& Ed, WorkingCopyJob& Job, bool ApplyEdit, bool Other
     }
     if (converted && Doc.ScriptHeadList() != ownHead)
         Doc.SetScriptHeadList(ownHead);
-    if (!Doc.ModifySaved)
+    if (!Doc.ModifySaved && !atSaved)
         Doc.SourceSaved = false;
     Doc.ModifySaved = true;
     return true;

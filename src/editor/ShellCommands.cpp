@@ -14,6 +14,7 @@
 #include "editor/RecentFiles.h"
 #include "editor/FileCommandHost.h"
 #include "editor/ShellHost.h"
+#include "editing/SavedPoint.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -133,8 +134,9 @@ bool SaveModifyFile(Editor& Ed, bool SaveSourceFile)
     PlayerControlOf(Ed).WaitForWorkingCopy();
     // The working copy is the player's, the source file the user's: a change
     // not yet in the working copy is not in the file either, and bringing
-    // the working copy up to date does not save the file.
-    if (!doc.ModifySaved)
+    // the working copy up to date does not save the file (unless undone
+    // back to what the file holds).
+    if (!doc.ModifySaved && !SavedPointOf(Ed.Undo).AtSavedPoint())
         doc.SourceSaved = false;
     const TFileProperties kept = doc.SubTitleFileProperties;
     TFileProperties props = kept;
@@ -160,6 +162,8 @@ bool SaveModifyFile(Editor& Ed, bool SaveSourceFile)
     const TSaveFileState state = SaveObjectFile(Ed, doc.SourceFileName, doc.SubTitleFileProperties, false);
     doc.SourceSaved = state.Saved;
     doc.ModifySaved = state.Saved;
+    if (state.Saved)
+        SavedPointOf(Ed.Undo).MarkSaved(int(Ed.Undo.UndoStackList.size()));
     return state.Saved;
 }
 
@@ -206,13 +210,17 @@ bool SaveAsNew(Editor& Ed, const QString& Title, const TFileProperties& FileProp
     InsertOpenFileItem(Ed);
     doc.ModifySaved = true;
     doc.SourceSaved = true;
+    SavedPointOf(Ed.Undo).MarkSaved(int(Ed.Undo.UndoStackList.size()));
     Ed.Caption = WindowCaption(QFileInfo(name).fileName());
     return true;
 }
 
 bool DocumentChanged(const Editor& Ed)
 {
-    return !Ed.Doc.ModifySaved || !Ed.Doc.SourceSaved || Ed.Shell().EntryEditorModified();
+    // A working copy still to be written after undoing back to the saved
+    // state is no change of the file.
+    return (!Ed.Doc.ModifySaved && !SavedPointOf(Ed.Undo).AtSavedPoint()) || !Ed.Doc.SourceSaved ||
+           Ed.Shell().EntryEditorModified();
 }
 
 void Action_SaveUpdate(const Editor& Ed, Action& A)

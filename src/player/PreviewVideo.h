@@ -29,6 +29,10 @@ struct BlankVideo {
     QString Fps;
     int Color = 0;
 };
+// How the making of a preview video ended. A failure or a cancel has been
+// reported already; after a cancel nothing more is asked or told.
+enum class PreviewMade { Made, Failed, Cancelled };
+
 // Makes FileName with the program Ffmpeg: one colour, no sound, as long,
 // large and fast as Video says. The old file is replaced only by a complete
 // new one. False, after the warning "生成空白预览视频失败！…", when it could

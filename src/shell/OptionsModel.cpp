@@ -380,8 +380,12 @@ void OptionsModel::MakePreview()
     p.Pixel = Values.PreviewPixel;
     p.Color = Values.PreviewColor;
     p.Fps = Values.PreviewFps;
-    // A video that could not be made: the user picks one instead.
-    if (!services_.MakePreviewMovie || !services_.MakePreviewMovie(ed_.Paths.DefaultPreviewFileName, p))
+    // A video that could not be made: the user picks one instead. One the
+    // user stopped is left at that.
+    const PreviewMade made = services_.MakePreviewMovie
+                                 ? services_.MakePreviewMovie(ed_.Paths.DefaultPreviewFileName, p)
+                                 : PreviewMade::Failed;
+    if (made == PreviewMade::Failed)
         PickPreview();
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "shell/WindowStyles.h"
+#include "player/PreviewVideo.h"
 
 #include "script/ScriptHead.h"
 #include "editor/Settings.h"
@@ -143,9 +144,9 @@ struct OptionsServices {
     // The file chooser of "...": a video file picked and checked, '' when
     // none (cancelled, or refused with a message).
     std::function<QString(const QString& Current)> PickPreviewFile;
-    // Makes the blank preview video FileName; false when it failed (the
-    // warning has been shown).
-    std::function<bool(const QString& FileName, const TPreViewVideo& Video)> MakePreviewMovie;
+    // Makes the blank preview video FileName; a failure or a cancel has
+    // been reported.
+    std::function<PreviewMade(const QString& FileName, const TPreViewVideo& Video)> MakePreviewMovie;
 };
 
 class OptionsModel {

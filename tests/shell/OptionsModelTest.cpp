@@ -258,14 +258,14 @@ TEST_F(OptionsModelTest, PreviewVideo)
 {
     QString picked;
     int made = 0;
-    bool makeWorks = false;
+    PreviewMade makes = PreviewMade::Failed;
     OptionsServices services;
     services.PickPreviewFile = [&](const QString&) { return picked; };
     services.MakePreviewMovie = [&](const QString& File, const TPreViewVideo& V) {
         ++made;
         EXPECT_EQ(File, ed.Paths.DefaultPreviewFileName);
         EXPECT_EQ(V.Pixel, QStringLiteral("1280x720"));
-        return makeWorks;
+        return makes;
     };
     OptionsModel m(ed, services);
     EXPECT_EQ(m.PreviewEditText(), BlankPreviewText());
@@ -304,9 +304,15 @@ TEST_F(OptionsModelTest, PreviewVideo)
     EXPECT_EQ(ed.Settings.DefaultPreview.Pixel, QStringLiteral("1280x720"));
     EXPECT_EQ(ed.Settings.DefaultPreview.Length, 1);
     EXPECT_EQ(ed.Settings.PreviewFileName, film);
-    makeWorks = true;
+    makes = PreviewMade::Made;
     ed.Settings.PreviewFileName = ed.Paths.DefaultPreviewFileName;
     m.MakePreview();
+    EXPECT_EQ(ed.Settings.PreviewFileName, ed.Paths.DefaultPreviewFileName);
+    // A making the user stopped offers no film to pick afterwards.
+    makes = PreviewMade::Cancelled;
+    picked = film;
+    m.MakePreview();
+    EXPECT_EQ(made, 3);
     EXPECT_EQ(ed.Settings.PreviewFileName, ed.Paths.DefaultPreviewFileName);
 
     for (const char* ok : {"320x240", "1920x1080"})

@@ -11,6 +11,7 @@
 #include "core/MsgBox.h"
 #include "editor/Editor.h"
 #include "platform/Registry.h"
+#include "ui/common/MsgBoxUi.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
@@ -210,6 +212,46 @@ TEST_F(FfmpegFormTest, AJobEndingWhileTheCancelQuestionIsOpenClosesTheWindow)
     EXPECT_EQ(w->editor().DoNotClose, 0u);
     w->editor().Actions.Update(QStringLiteral("Action_Open"));
     EXPECT_TRUE(w->editor().Actions.Find(QStringLiteral("Action_Open"))->Enabled);
+}
+
+TEST_F(FfmpegFormTest, AJobEndingTakesTheUnansweredCancelQuestionAway)
+{
+    Start("0:00:01.80");
+    QPointer<TffmpegForm> form = Open(QStringLiteral("Action_PngSubTitle"));
+    ASSERT_NE(form, nullptr);
+    const QString question = QString::fromUtf8("正在导出视频文件，确定中止吗?");
+    QStringList reports;
+    bool questionOpenAtReport = false;
+    // The question is a real box nobody answers; the report is answered.
+    const MsgBoxHandler previous = SetMsgBoxHandler([&](QObject* Owner, const QString& Caption, int Flags,
+                                                        const QString& Text) {
+        if (Text == question)
+            return ShowMessageBox(Owner, Caption, Flags, Text);
+        reports << Text;
+        for (QMessageBox* box : form->findChildren<QMessageBox*>()) {
+            if (box->isVisible()) {
+                questionOpenAtReport = true;
+                box->reject(); // so that the test ends either way
+            }
+        }
+        return int(IDOK);
+    });
+    form->OKButton->click();
+    ASSERT_TRUE(form->Running());
+    form->CancelButton->click(); // returns once the question has gone
+    const bool closed = RunUntil([&] { return form.isNull(); });
+    SetMsgBoxHandler(previous);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains(QString::fromUtf8("操作结束！"))) << reports[0].toStdString();
+    EXPECT_FALSE(questionOpenAtReport) << "the question outlived the job";
+    EXPECT_TRUE(closed) << "the window outlived its job";
+    EXPECT_EQ(w->editor().DoNotClose, 0u);
+    w->editor().Actions.Update(QStringLiteral("Action_Open"));
+    EXPECT_TRUE(w->editor().Actions.Find(QStringLiteral("Action_Open"))->Enabled);
+    Settle();
+    QMenu* file = w->menu(QStringLiteral("FileAdvMenu"));
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->menuAction()->isEnabled());
 }
 
 // A stand-in for an ffmpeg whose encoder cannot open (as ffmpeg 5.1 on a

@@ -44,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using testsupport::ScriptedMsgBox;
@@ -264,6 +265,94 @@ TEST_F(MainFormWiringTest, AnEditWhileTheFilmPlaysIsStillTheFilesToSave)
         ScriptedMsgBox more({IDNO});
         EXPECT_TRUE(w->close());
     }
+}
+
+// The status and Save follow the saved state through undo and redo: back
+// at what the file holds the document is unchanged; a step taken after
+// undoing past the save leaves that state behind for good.
+TEST_F(MainFormWiringTest, UndoAndRedoBackToTheSavedStateAreNoChange)
+{
+    auto w = Start({QStringLiteral("lumetra"), fixture});
+    Editor& ed = w->editor();
+    QAction* save = w->action(QStringLiteral("Action_Save"));
+    QLabel* status = nullptr;
+    for (QLabel* l : w->statusBar()->findChildren<QLabel*>())
+        if (l->text().contains(U("修改")))
+            status = l;
+    ASSERT_NE(status, nullptr);
+    QTextEdit* edit = EntryEdit(*w);
+    // Types Text over the first entry's and applies it: one step.
+    const auto type = [&](const QString& Text) {
+        ed.Doc.Selection.SetItemIndex(0);
+        Settle();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, Text);
+        ASSERT_TRUE(ed.Actions.Execute(ActionId::Action_EditApplly));
+    };
+    const auto run = [&](const char* Name) { ASSERT_TRUE(ed.Actions.Execute(QString::fromLatin1(Name))); };
+    struct Step {
+        const char* What;
+        std::function<void()> Do;
+        bool Changed;
+    };
+    const Step steps[] = {
+        {"typed", [&] { type(QStringLiteral("one")); }, true},
+        {"undone to the file", [&] { run("Action_Undo"); }, false},
+        {"redone", [&] { run("Action_Redo"); }, true},
+        {"saved", [&] { run("Action_Save"); }, false},
+        {"undone past the save", [&] { run("Action_Undo"); }, true},
+        {"redone to the save", [&] { run("Action_Redo"); }, false},
+        // The same text typed again reaches the saved text, but by another way.
+        {"undone past it again", [&] { run("Action_Undo"); }, true},
+        {"typed anew", [&] { type(QStringLiteral("one")); }, true},
+        {"that undone", [&] { run("Action_Undo"); }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.What);
+        step.Do();
+        Settle();
+        w->IdlePass();
+        EXPECT_EQ(status->text().trimmed(), step.Changed ? U("已修改") : U("未修改"));
+        EXPECT_EQ(save->isEnabled(), step.Changed);
+    }
+    EXPECT_TRUE(testsupport::ReadBytes(fixture).contains("\r\none\r\n"));
+    ScriptedMsgBox boxes({IDNO});
+    w->close();
+}
+
+// Ctrl+Z in a time field right after a calibration undoes the calibration:
+// what was typed there went into the command.
+TEST_F(MainFormWiringTest, UndoInATimeFieldAfterACalibrationUndoesIt)
+{
+    auto w = Start({QStringLiteral("lumetra"), fixture});
+    Editor& ed = w->editor();
+    QApplication::setActiveWindow(w.get());
+    auto* from = w->findChild<QLineEdit*>(QStringLiteral("FromMaskEdit"));
+    auto* exec = w->findChild<QPushButton*>(QStringLiteral("ChangeTimeButton"));
+    ASSERT_TRUE(from && exec);
+    ed.Doc.Selection.SetItemIndex(1);
+    Settle();
+    ASSERT_EQ(from->text(), QStringLiteral("00:00:04,000"));
+    from->setFocus();
+    from->setCursorPosition(6);
+    QTest::keyClicks(from, QStringLiteral("05"));
+    ASSERT_EQ(from->text(), QStringLiteral("00:00:05,000"));
+    QTest::mouseClick(exec, Qt::LeftButton);
+    Settle();
+    ASSERT_EQ(ed.Doc.TimeList().value(1), QStringLiteral("00:00:05,000 --> 00:00:07,000"));
+
+    from->setFocus();
+    QTest::keyClick(from, Qt::Key_Z, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(ed.Doc.TimeList().value(1), QStringLiteral("00:00:04,000 --> 00:00:06,000"));
+    EXPECT_EQ(from->text(), QStringLiteral("00:00:04,000"));
+    // Typing in the field is the field's to undo again.
+    from->setCursorPosition(6);
+    QTest::keyClicks(from, QStringLiteral("07"));
+    QTest::keyClick(from, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ed.Doc.TimeList().value(1), QStringLiteral("00:00:04,000 --> 00:00:06,000"));
+    EXPECT_NE(from->text(), QStringLiteral("00:00:07,000"));
 }
 
 TEST_F(MainFormWiringTest, TheSourceViewColoursOverrideCodes)

@@ -102,7 +102,7 @@ TEST_F(PreviewVideoWindowTest, EscapeCancelsTheMakingWhileTheWindowShowsProgress
     video.Length = 1;
     video.Pixel = QStringLiteral("320x240");
     video.Fps = QStringLiteral("25.000");
-    EXPECT_FALSE(MakePreviewVideo(form.editor(), &form, file, video));
+    EXPECT_EQ(MakePreviewVideo(form.editor(), &form, file, video), PreviewMade::Cancelled);
     EXPECT_LT(clock.elapsed(), 15000) << "Escape ended ffmpeg";
     EXPECT_TRUE(barShown);
     EXPECT_TRUE(busy);

@@ -1,18 +1,23 @@
 // The wait panel while a preview video is made: its title and lines, and
 // its cancel button or Escape ending ffmpeg at once; a cancelled video for
 // an audio file leaves the sound to play alone after the warning, a
-// cancelled blank video fails with its own warning.
+// cancelled blank video fails with its own warning and nothing more: a
+// sound played without a preview video is played alone.
 #include "ui/player/GetPreviewForm.h"
 #include "ui/player/PreviewVideoWindow.h"
 
+#include "common/FakePlayer.h"
 #include "common/MainFormSupport.h"
+#include "common/MediaClip.h"
 #include "common/TestSupport.h"
 #include "core/MsgBox.h"
 #include "editor/Editor.h"
+#include "editor/PlayerControl.h"
 #include "editor/Settings.h"
 #include "platform/Registry.h"
 #include "player/MediaProperties.h"
 #include "player/PreviewVideo.h"
+#include "ui/player/PlayTab.h"
 #include "ui/shell/MainForm.h"
 
 #include <QApplication>
@@ -20,6 +25,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -120,9 +127,10 @@ TEST(PreviewWaitPanel, ShowsTheWorkAndCancelsIt)
         QElapsedTimer clock;
         clock.start();
         if (c.Audio) {
-            EXPECT_EQ(VideoForAudio(ed, w.get(), audio, media, [&] { return blank; }, {}), audio);
+            EXPECT_EQ(VideoForAudio(ed, w.get(), audio, media, [&](bool&) { return blank; }, {}), audio);
         } else {
-            EXPECT_FALSE(MakePreviewVideo(ed, w.get(), dir.filePath(QStringLiteral("DefaultPreview.mp4")), look));
+            EXPECT_EQ(MakePreviewVideo(ed, w.get(), dir.filePath(QStringLiteral("DefaultPreview.mp4")), look),
+                      PreviewMade::Cancelled);
         }
         EXPECT_TRUE(seen);
         EXPECT_LT(clock.elapsed(), 15000) << "ffmpeg was ended, not waited for";
@@ -131,6 +139,110 @@ TEST(PreviewWaitPanel, ShowsTheWorkAndCancelsIt)
         EXPECT_EQ(boxes.shown()[0].text, c.Warning);
         EXPECT_FALSE(QFileInfo::exists(AudioVideoName(ed.Paths.TempDir, audio)));
     }
+}
+
+TEST(PreviewWaitPanel, ASoundWhoseBlankVideoIsCancelledIsToldOnceAndPlaysAlone)
+{
+    QTemporaryDir config;
+    RegistryFolderScope store{config.path()};
+    QTemporaryDir dir;
+    QString whyNot;
+    const QString audio = testsupport::MakeMediaFile(
+        dir.path(), QStringLiteral("song.m4a"),
+        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=duration=2")},
+        &whyNot);
+    if (audio.isEmpty())
+        GTEST_SKIP() << whyNot.toStdString();
+    const QString ffmpeg = dir.filePath(QStringLiteral("ffmpeg"));
+    ASSERT_TRUE(testsupport::WriteBytes(ffmpeg, "#!/bin/sh\nexec sleep 30\n"));
+    QFile::setPermissions(ffmpeg, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    auto w = testsupport::StartMainForm({QStringLiteral("lumetra")});
+    Editor& ed = w->editor();
+    ed.Paths.ffmpegExe = ffmpeg;
+    ed.Paths.TempDir = dir.filePath(QStringLiteral("temp/"));
+    ASSERT_TRUE(QDir().mkpath(ed.Paths.TempDir));
+    ed.Paths.MPlayerCommand = QStringLiteral("stand-in");
+    // No preview video yet: the blank one is made first.
+    ed.Paths.DefaultPreviewFileName = dir.filePath(QStringLiteral("DefaultPreview.mp4"));
+    ed.Settings.PreviewFileName.clear();
+    PlayTab* tab = w->playTab();
+    testsupport::FakePlayer* player = nullptr;
+    tab->NewBackend = [&](QObject* Parent) { return player = new testsupport::FakePlayer(Parent); };
+    int picks = 0;
+    tab->ChooseFile = [&](const QString&, const QString&, const QString&) {
+        ++picks;
+        return QString();
+    };
+
+    int waits = 0;
+    QTimer::singleShot(300, [&] {
+        TGetPreviewForm* panel = ShownPanel(w.get());
+        ASSERT_NE(panel, nullptr);
+        ++waits;
+        EXPECT_EQ(panel->WaitTitlePanel->text(), QStringLiteral("正在生成空白预览视频文件，请稍候..."));
+        QTest::mouseClick(panel->CancelButton, Qt::LeftButton);
+    });
+    ScriptedMsgBox boxes({IDOK});
+    QSignalSpy opened(tab, &PlayTab::PlayerOpened);
+    ASSERT_TRUE(tab->PlayMediaFile(audio, false));
+    EXPECT_EQ(waits, 1);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("生成空白预览视频失败！您需要指定一个视频文件作为预览视频"));
+    EXPECT_EQ(picks, 0) << "no film is asked for after a cancel";
+    EXPECT_EQ(ShownPanel(w.get()), nullptr) << "no second wait";
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->LastStart.MediaFile, audio);
+    EXPECT_FALSE(QFileInfo::exists(ed.Paths.DefaultPreviewFileName));
+    if (opened.isEmpty())
+        opened.wait(3000);
+    tab->MPCClose(true);
+    QTest::qWait(50);
+}
+
+// The information line written over a video made for a sound tells that
+// video's picture, not the sound's (which has none).
+TEST(PreviewWaitPanel, AVideoMadeForASoundGivesItsPictureToTheInformationLine)
+{
+    QTemporaryDir config;
+    RegistryFolderScope store{config.path()};
+    QTemporaryDir dir;
+    QString whyNot;
+    const QString audio = testsupport::MakeMediaFile(
+        dir.path(), QStringLiteral("song.m4a"),
+        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=duration=2")},
+        &whyNot);
+    const QString preview =
+        audio.isEmpty() ? QString()
+                        : testsupport::MakeMediaFile(dir.path(), QStringLiteral("preview.mp4"),
+                                                     testsupport::kClipInputs, &whyNot);
+    if (preview.isEmpty())
+        GTEST_SKIP() << whyNot.toStdString();
+
+    auto w = testsupport::StartMainForm({QStringLiteral("lumetra")});
+    Editor& ed = w->editor();
+    ed.Paths.ffmpegExe = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    ed.Paths.TempDir = dir.filePath(QStringLiteral("temp/"));
+    ASSERT_TRUE(QDir().mkpath(ed.Paths.TempDir));
+    ed.Paths.MPlayerCommand = QStringLiteral("stand-in");
+    ed.Settings.PreviewFileName = preview;
+    PlayTab* tab = w->playTab();
+    testsupport::FakePlayer* player = nullptr;
+    tab->NewBackend = [&](QObject* Parent) { return player = new testsupport::FakePlayer(Parent); };
+
+    ScriptedMsgBox boxes({IDOK});
+    ASSERT_TRUE(tab->PlayMediaFile(audio, false));
+    EXPECT_TRUE(boxes.shown().empty());
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->LastStart.MediaFile, AudioVideoName(ed.Paths.TempDir, audio));
+    EXPECT_EQ(ed.PlayMedia.PlayResX, 64);
+    EXPECT_EQ(ed.PlayMedia.PlayResY, 48);
+    EXPECT_NEAR(ed.PlayMedia.Fps, 10.0, 0.01);
+    const QString osd = PlayerControlOf(ed).GetOSD();
+    EXPECT_TRUE(osd.contains(QStringLiteral("视频文件像素：64x48"))) << osd.toStdString();
+    EXPECT_TRUE(osd.contains(QStringLiteral("帧率：10.000"))) << osd.toStdString();
+    tab->MPCClose(true);
+    QTest::qWait(50);
 }
 
 } // namespace

@@ -31,9 +31,10 @@ void DeleteWorkingCopy(const Editor& Ed)
 // The state of a document that has just been read from its file.
 void MarkOpened(Editor& Ed)
 {
-    Ed.Undo.InitUndoState();
     Ed.Doc.ModifySaved = true;
     Ed.Doc.SourceSaved = true;
+    // The stacks start at the file's state.
+    Ed.Undo.InitUndoState();
 }
 
 bool RunOpenDialog(Editor& Ed, const QString& Title, const QString& Filter, OpenDialogMode Mode,

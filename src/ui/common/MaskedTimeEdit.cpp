@@ -24,6 +24,29 @@ void MaskedTimeEdit::SetTimeText(const QString& Text)
     setCursorPosition(pos);
 }
 
+void MaskedTimeEdit::ForgetEdits()
+{
+    if (!isUndoAvailable() && !isRedoAvailable())
+        return;
+    // Setting the text empties the history, even when it is the same.
+    const int pos = cursorPosition();
+    setText(text());
+    setCursorPosition(pos);
+}
+
+bool MaskedTimeEdit::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->matches(QKeySequence::Undo) && !isUndoAvailable()) ||
+            (key->matches(QKeySequence::Redo) && !isRedoAvailable())) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
 void MaskedTimeEdit::edited()
 {
     if (Normalize)

@@ -21,6 +21,10 @@ public:
 
     // Sets the text without moving the caret (no signal of an edit).
     void SetTimeText(const QString& Text);
+    // Drops the field's own undo steps: what was typed has been taken over
+    // by a command, whose undo is the program's. While the field has no step
+    // of its own, the undo and redo keys go to the program's commands.
+    void ForgetEdits();
 
 Q_SIGNALS:
     // The user changed the text; Text is already normalised when Normalize.
@@ -35,6 +39,7 @@ Q_SIGNALS:
     void Exited();
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

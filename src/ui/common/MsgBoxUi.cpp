@@ -113,6 +113,16 @@ int ShowMessageBox(QObject* owner, const QString& caption, int flags, const QStr
     return (flags & 15) == MB_YESNO ? int(IDNO) : int(IDCANCEL);
 }
 
+void DismissMessageBoxesOver(QWidget* Owner)
+{
+    QWidget* window = Owner ? Owner->window() : nullptr;
+    if (!window)
+        return;
+    for (QMessageBox* box : window->findChildren<QMessageBox*>(Qt::FindDirectChildrenOnly))
+        if (box->isVisible())
+            box->reject();
+}
+
 void QueueCenterOverOwner(QObject* owner)
 {
     QPointer<QObject> guarded(owner);

@@ -10,6 +10,7 @@
 #include "platform/KeepAwake.h"
 #include "player/PreviewVideo.h"
 #include "ui/common/DialogHost.h"
+#include "ui/common/MsgBoxUi.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -520,6 +521,8 @@ void TffmpegForm::JobFinished(const RunResult& Result)
     const bool removed = failed && RemoveFailedFfmpegOutput(output_, outputMark_);
     const QString report =
         FfmpegJobReport(Result, progressLines_, clock_.isValid() ? int(clock_.elapsed()) : 0, removed);
+    // A question still open whether to stop the job has nothing left to ask.
+    DismissMessageBoxesOver(this);
     hide();
     awake_.reset();
     MsgBox(parentWidget(), title_, failed ? MB_ICONERROR : MB_ICONINFORMATION, title_ + InterfaceText(report));
@@ -532,8 +535,8 @@ void TffmpegForm::closeEvent(QCloseEvent* Event)
         const int answer =
             MsgBox(this, QString(), MB_YESNO | MB_ICONQUESTION, QStringLiteral("正在导出视频文件，确定中止吗?"));
         // The job's end closes the window, after its report; a job that
-        // ended while the question was open could not close it (this close
-        // was under way), so the window goes now.
+        // ended while the question was open took the question away but could
+        // not close the window (this close was under way), so it goes now.
         if (Running()) {
             Event->ignore();
             if (answer == IDYES)

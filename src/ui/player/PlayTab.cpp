@@ -172,12 +172,14 @@ bool PlayTab::OpenMediaFile(const QString& MediaFileName, bool PlayHere)
     switch (choice.Step) {
     case MediaStep::Play:
         break;
-    case MediaStep::PreviewFilm:
+    case MediaStep::PreviewFilm: {
         // No film of the document: the preview video (made when missing).
-        candidate = PreviewFilm();
+        bool cancelled = false;
+        candidate = PreviewFilm(cancelled);
         if (candidate.isEmpty())
             return false;
         break;
+    }
     case MediaStep::ChooseDisc: {
         const QString chosen = ChooseFolder(InterfaceText(choice.Title), folder);
         if (chosen.isEmpty())
@@ -213,13 +215,18 @@ void PlayTab::CloseAndOpen(const QString& MediaFileName)
         OpenMediaFile(MediaFileName, false);
 }
 
-QString PlayTab::PreviewFilm()
+QString PlayTab::PreviewFilm(bool& Cancelled)
 {
     Editor& ed = ed_;
     ProgramSettings& s = ed.Settings;
     if (!s.PreviewFileName.isEmpty() && QFileInfo(s.PreviewFileName).isFile())
         return s.PreviewFileName;
-    if (MakePreviewVideo(ed, panes_.Window, ed.Paths.DefaultPreviewFileName, s.DefaultPreview)) {
+    const PreviewMade made = MakePreviewVideo(ed, panes_.Window, ed.Paths.DefaultPreviewFileName, s.DefaultPreview);
+    if (made == PreviewMade::Cancelled) {
+        Cancelled = true;
+        return QString();
+    }
+    if (made == PreviewMade::Made) {
         s.PreviewFileName = ed.Paths.DefaultPreviewFileName;
     } else {
         // The user names a film instead.
@@ -249,10 +256,18 @@ bool PlayTab::PlayMediaFile(const QString& FileName, bool PlayHere)
         }
         ed.PlayMedia = props;
         SetLrcLengthTag(ed, props);
-        // Sound alone: the player shows a video made for it.
-        if (props.MediaType == 3)
-            media = VideoForAudio(ed, panes_.Window, FileName, props, [this] { return PreviewFilm(); },
-                                  AskAudioSeconds);
+        // Sound alone: the player shows a video made for it, whose picture
+        // the information line and the overlay then measure.
+        if (props.MediaType == 3) {
+            media = VideoForAudio(ed, panes_.Window, FileName, props,
+                                  [this](bool& Cancelled) { return PreviewFilm(Cancelled); }, AskAudioSeconds);
+            if (media != FileName) {
+                const TMediaProperties film = GetVideoProperties(media);
+                ed.PlayMedia.PlayResX = film.PlayResX;
+                ed.PlayMedia.PlayResY = film.PlayResY;
+                ed.PlayMedia.Fps = film.Fps;
+            }
+        }
     }
     if (ed.Paths.MPlayerCommand.isEmpty()) {
         MsgBox(panes_.Window, kProgramCaption, MB_ICONERROR, InterfaceText(QStringLiteral("运行mpv失败！ ")));

@@ -135,19 +135,21 @@ QString PickPreviewFile(QWidget* Owner, const QString& MediaFileExts, const QStr
     return CheckPreviewFile(Owner, name);
 }
 
-bool MakePreviewVideo(Editor& Ed, QWidget* Owner, const QString& FileName, const TPreViewVideo& Video)
+PreviewMade MakePreviewVideo(Editor& Ed, QWidget* Owner, const QString& FileName, const TPreViewVideo& Video)
 {
     ConsoleRunner runner;
     WaitPanel wait(Owner, runner, QStringLiteral("正在生成空白预览视频文件，请稍候..."),
                    {QStringLiteral("时长：") + QString::number(Video.Length * 30) + QStringLiteral(" 分钟"),
                     QStringLiteral("像素：") + Video.Pixel, QStringLiteral("帧率：") + Video.Fps});
-    return MakeBlankPreviewVideo(Owner, Ed.Paths.ffmpegExe, FileName,
-                                 BlankVideo{Video.Length, Video.Pixel, Video.Fps, Video.Color}, Ed.Host().Progress(),
-                                 &runner);
+    if (MakeBlankPreviewVideo(Owner, Ed.Paths.ffmpegExe, FileName,
+                              BlankVideo{Video.Length, Video.Pixel, Video.Fps, Video.Color}, Ed.Host().Progress(),
+                              &runner))
+        return PreviewMade::Made;
+    return runner.Result().Status == RunStatus::Cancelled ? PreviewMade::Cancelled : PreviewMade::Failed;
 }
 
 QString VideoForAudio(Editor& Ed, QWidget* Owner, const QString& AudioFile, const TMediaProperties& Media,
-                      const std::function<QString()>& BlankVideo, const std::function<int()>& AskSeconds)
+                      const BlankVideoSource& BlankVideo, const std::function<int()>& AskSeconds)
 {
     if (!OutsideProgramExists(Ed.Paths.ffmpegExe))
         return AudioFile;
@@ -158,8 +160,12 @@ QString VideoForAudio(Editor& Ed, QWidget* Owner, const QString& AudioFile, cons
     int seconds = TimeStrToMs(Media.StopTimeStr) / 1000;
     if (seconds == 0 && AskSeconds)
         seconds = AskSeconds();
-    // Without a picture of its own the sound goes with the blank video.
-    const QString blank = AudioPicture(AudioFile).isEmpty() && BlankVideo ? BlankVideo() : QString();
+    // Without a picture of its own the sound goes with the blank video; a
+    // user who stopped its making hears the sound alone, told once.
+    bool cancelled = false;
+    const QString blank = AudioPicture(AudioFile).isEmpty() && BlankVideo ? BlankVideo(cancelled) : QString();
+    if (cancelled)
+        return AudioFile;
     QString result;
     if (seconds > 0) {
         ConsoleRunner runner;

@@ -3,6 +3,8 @@
 // has come and stays responsive.
 #pragma once
 
+#include "player/PreviewVideo.h"
+
 #include <QString>
 
 #include <functional>
@@ -27,14 +29,19 @@ QString PickPreviewFile(QWidget* Owner, const QString& MediaFileExts, const QStr
 // display of Ed's window and the busy cursor show the work; meanwhile the
 // other windows repaint but take no clicks or keys, so no command starts in
 // the middle of it, and Escape cancels it (it then fails like any failed
-// making).
-bool MakePreviewVideo(Editor& Ed, QWidget* Owner, const QString& FileName, const TPreViewVideo& Video);
+// making, and says so in the same words).
+PreviewMade MakePreviewVideo(Editor& Ed, QWidget* Owner, const QString& FileName, const TPreViewVideo& Video);
+
+// The blank preview video's path, made when missing ('' when there is
+// none); Cancelled is set when the user stopped its making (already told).
+using BlankVideoSource = std::function<QString(bool& Cancelled)>;
 
 // The file the player is to open for the audio file AudioFile: a video of
-// its picture or of the blank preview video (BlankVideo gives it, made when
-// missing) with its sound, made once per run (MakeAudioVideo) while the wait
-// panel shows. AskSeconds asks for the length when Media does not tell it.
-// AudioFile itself without ffmpeg, and after the warning "为音频文件生成空白
-// 视频失败！" when the video could not be made.
+// its picture or of the blank preview video (BlankVideo gives it) with its
+// sound, made once per run (MakeAudioVideo) while the wait panel shows.
+// AskSeconds asks for the length when Media does not tell it. AudioFile
+// itself without ffmpeg, after the warning "为音频文件生成空白视频失败！" when
+// the video could not be made, and at once when the user stopped the making
+// of the blank video (that has been told).
 QString VideoForAudio(Editor& Ed, QWidget* Owner, const QString& AudioFile, const TMediaProperties& Media,
-                      const std::function<QString()>& BlankVideo, const std::function<int()>& AskSeconds);
+                      const BlankVideoSource& BlankVideo, const std::function<int()>& AskSeconds);

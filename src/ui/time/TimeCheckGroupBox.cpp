@@ -121,6 +121,12 @@ TimeCheckGroupBox::TimeCheckGroupBox(Editor& Ed, QWidget* parent)
         if (StampTimeCheckField(ed_, true))
             FromMaskEdit->setFocus(Qt::TabFocusReason);
     });
+    // A command took what the fields showed: their own typing is no longer
+    // theirs to undo.
+    connect(&ed_.Undo, &UndoEngine::StacksChanged, this, [this] {
+        FromMaskEdit->ForgetEdits();
+        ToMaskEdit->ForgetEdits();
+    });
     for (MaskedTimeEdit* field : {FromMaskEdit, ToMaskEdit}) {
         const bool endField = field == ToMaskEdit;
         connect(field, &MaskedTimeEdit::Entered, this, [this] { ed_.TimeCheck.TimeInputEnter = true; });
@@ -146,6 +152,7 @@ TimeCheckGroupBox::~TimeCheckGroupBox()
     // Nor may what such an exit changes redraw the half-destroyed panel.
     ed_.TimeCheck.disconnect(this);
     ed_.Actions.disconnect(this);
+    ed_.Undo.disconnect(this);
 }
 
 void TimeCheckGroupBox::SetStampKeys(const QKeySequence& ShowTimeShortCut, const QKeySequence& HideTimeShortCut)

@@ -1,0 +1,105 @@
+#include "editing/SavedPoint.h"
+
+#include "core/Document.h"
+#include "editing/UndoEngine.h"
+
+#include <QCryptographicHash>
+
+SavedPoint::SavedPoint(Document& Doc, UndoEngine& Undo)
+    : QObject(&Undo)
+    , doc_(Doc)
+{
+    // Every change the document reports leaves the saved state; an undo or
+    // redo looks again once it is done.
+    const auto changed = [this] { atSaved_ = false; };
+    connect(&doc_, &Document::EntriesInserted, this, changed);
+    connect(&doc_, &Document::EntriesRemoved, this, changed);
+    connect(&doc_, &Document::EntriesRemovedAt, this, changed);
+    connect(&doc_, &Document::EntriesChanged, this, changed);
+    connect(&doc_, &Document::EntriesReset, this, changed);
+    connect(&doc_, &Document::DocumentListChanged, this, changed);
+}
+
+QByteArray SavedPoint::formOf() const
+{
+    const TFileProperties& fp = doc_.SubTitleFileProperties;
+    return QByteArray::number(int(fp.Subtitles)) + ',' + QByteArray::number(int(fp.Encoding)) + ',' +
+           QByteArray::number(fp.CodePage) + ',' + QByteArray::number(doc_.CRType) + ',' +
+           QByteArray::number(doc_.MusicBeat) + ',' + doc_.ManualBilingual.toUtf8();
+}
+
+QByteArray SavedPoint::fingerprint() const
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    const auto add = [&hash](const QStringList& List) {
+        hash.addData(QByteArray::number(List.size()) + '\n');
+        for (const QString& line : List) {
+            // Each line with its length: no two lists give the same bytes.
+            hash.addData(QByteArray::number(line.size()) + ':');
+            hash.addData(QByteArrayView(reinterpret_cast<const char*>(line.utf16()), line.size() * 2));
+        }
+    };
+    const auto addPlaces = [&hash](const QList<int>& Places) {
+        for (const int p : Places)
+            hash.addData(QByteArray::number(p) + ',');
+        hash.addData(QByteArrayView("\n"));
+    };
+    for (const QStringList* list : {&doc_.Items(), &doc_.TimeList(), &doc_.ScriptDialogList(),
+                                    &doc_.ScriptHeadList(), &doc_.LrcIDtagsList(), &doc_.AnnexList(),
+                                    &doc_.FontsList(), &doc_.GraphicsList(), &doc_.OtherEventsList(),
+                                    &doc_.OtherSectionsList()})
+        add(*list);
+    addPlaces(doc_.OtherEventsPlaces());
+    addPlaces(doc_.OtherSectionsPlaces());
+    hash.addData(formOf());
+    return hash.result();
+}
+
+void SavedPoint::MarkSaved(int UndoDepth)
+{
+    saved_ = fingerprint();
+    savedForm_ = formOf();
+    savedDepth_ = UndoDepth;
+    reachable_ = true;
+    atSaved_ = true;
+}
+
+void SavedPoint::Forget()
+{
+    reachable_ = false;
+    atSaved_ = false;
+}
+
+bool SavedPoint::AtSavedPoint() const
+{
+    // The written form changes without a report: it is compared each time.
+    return atSaved_ && reachable_ && formOf() == savedForm_;
+}
+
+void SavedPoint::StepTaken(int UndoDepth)
+{
+    // The step drops the redo records, among them the way to the saved
+    // state when it lay ahead.
+    if (UndoDepth < savedDepth_)
+        reachable_ = false;
+    atSaved_ = false;
+}
+
+void SavedPoint::Restored()
+{
+    atSaved_ = reachable_ && fingerprint() == saved_;
+    if (AtSavedPoint())
+        doc_.SourceSaved = true;
+}
+
+SavedPoint& SavedPointOf(UndoEngine& Undo)
+{
+    return *Undo.findChild<SavedPoint*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+const SavedPoint& SavedPointOf(const UndoEngine& Undo)
+{
+    return *Undo.findChild<SavedPoint*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+#include "moc_SavedPoint.cpp"

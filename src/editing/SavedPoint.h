@@ -1,0 +1,52 @@
+// Where the saved state of a document lies among its undo steps: undo or
+// redo back to what the file holds leaves nothing to save. The engine made
+// the tracker with itself and tells it of every step, undo and redo; the
+// save and open commands tell it when the file holds the document.
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+
+class Document;
+class UndoEngine;
+
+class SavedPoint : public QObject {
+    Q_OBJECT
+public:
+    // A child of Undo, following Doc's change reports.
+    SavedPoint(Document& Doc, UndoEngine& Undo);
+
+    // The document as it stands is what its file holds (just opened or
+    // written); UndoDepth: the undo records there are now.
+    void MarkSaved(int UndoDepth);
+    // No state is the file's (the stacks began at a changed document).
+    void Forget();
+    // The document is as it was when last saved, reached again by undo or
+    // redo; any other change leaves it.
+    bool AtSavedPoint() const;
+
+    // The engine's reports: a new step is recorded with UndoDepth records
+    // on the undo stack before it (a step taken after undoing past the
+    // saved state makes that state unreachable until the next save); an
+    // undo or redo has restored a record (back at the saved state the file
+    // holds the document again: SourceSaved).
+    void StepTaken(int UndoDepth);
+    void Restored();
+
+private:
+    // What the file is written from: the lists, and the written form.
+    QByteArray fingerprint() const;
+    QByteArray formOf() const;
+
+    Document& doc_;
+    QByteArray saved_;
+    QByteArray savedForm_;
+    int savedDepth_ = 0;
+    bool reachable_ = false;
+    // The document is the saved state (cleared by every change it reports).
+    bool atSaved_ = false;
+};
+
+// The tracker Undo made with itself.
+SavedPoint& SavedPointOf(UndoEngine& Undo);
+const SavedPoint& SavedPointOf(const UndoEngine& Undo);
