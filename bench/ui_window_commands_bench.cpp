@@ -410,6 +410,30 @@ int main(int argc, char** argv)
         peakMiB = qMax(peakMiB, ResidentMiB());
         std::fflush(stdout);
     }
+    // One apply of the entry editor and its undo with half the entries
+    // selected.
+    if (only.match(QStringLiteral("Action_EditApplly")).hasMatch()) {
+        if (auto* edit = form->findChild<QTextEdit*>(QStringLiteral("SubTitleRichEdit"))) {
+            doc.Selection.BrowBoxBeginUpdate();
+            doc.Selection.ClearListBoxSelect();
+            for (int i = 0; i < doc.Count(); i += 2)
+                doc.Selection.SetSelected(i, true);
+            doc.Selection.SetItemIndex(doc.Count() / 2);
+            doc.Selection.BrowBoxEndUpdate();
+            Settle();
+            edit->setFocus();
+            QTextCursor c = edit->textCursor();
+            c.movePosition(QTextCursor::Start);
+            c.insertText(QStringLiteral("x"));
+            edit->setTextCursor(c);
+            Settle();
+            const int selected = doc.Selection.SelCount();
+            const double applyMs = waited([&] { ed.Actions.Execute(ActionId::Action_EditApplly); });
+            const double undoMs = waited([&] { ed.Actions.Execute(ActionId::Action_Undo); });
+            std::printf("one apply of the entry editor with %d entries selected held_ms=%s undo_ms=%s\n", selected,
+                        qPrintable(fmt(applyMs)), qPrintable(fmt(undoMs)));
+        }
+    }
     std::printf("%d actions run, %d not run; slowest: %s %s ms; memory %.0f MiB after opening, %.0f MiB at most, "
                 "%.0f MiB at the end\n",
                 run, notRun, qPrintable(slowest), qPrintable(fmt(slowestMs)), openMiB, peakMiB, ResidentMiB());

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
+#include <QTimer>
 
 PlayerVersion ParsePlayerVersion(const QString& Output)
 {
@@ -20,19 +21,35 @@ PlayerVersion ParsePlayerVersion(const QString& Output)
     return v;
 }
 
-PlayerVersion GetPlayerVersion(const QString& PlayerFile)
+void AskPlayerVersion(const QString& PlayerFile, QObject* Context,
+                      const std::function<void(const PlayerVersion&)>& Answer)
 {
-    if (PlayerFile.isEmpty() || !QFileInfo(PlayerFile).isExecutable())
-        return {};
-    QProcess p;
-    p.setProgram(PlayerFile);
-    p.setArguments({QStringLiteral("--version")});
-    p.setStandardErrorFile(QProcess::nullDevice());
-    p.start(QIODevice::ReadOnly);
-    if (!p.waitForFinished(3000)) {
-        p.kill();
-        p.waitForFinished(1000);
-        return {};
+    if (PlayerFile.isEmpty() || !QFileInfo(PlayerFile).isExecutable()) {
+        Answer({});
+        return;
     }
-    return ParsePlayerVersion(QString::fromUtf8(p.readAllStandardOutput().left(64 * 1024)));
+    // The run is not Context's child: a window going away must not hear
+    // the answer while it is half destroyed. It stops the run instead.
+    auto* p = new QProcess;
+    auto* limit = new QTimer(p);
+    limit->setSingleShot(true);
+    QObject::connect(limit, &QTimer::timeout, p, [p] { p->kill(); });
+    QObject::connect(Context, &QObject::destroyed, p, [p] { p->kill(); });
+    QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
+    QObject::connect(p, &QProcess::finished, Context, [p, Answer](int, QProcess::ExitStatus Status) {
+        const bool answered = Status == QProcess::NormalExit;
+        Answer(answered ? ParsePlayerVersion(QString::fromUtf8(p->readAllStandardOutput().left(64 * 1024)))
+                        : PlayerVersion{});
+    });
+    QObject::connect(p, &QProcess::errorOccurred, Context, [p, Answer](QProcess::ProcessError Error) {
+        if (Error != QProcess::FailedToStart)
+            return;
+        p->deleteLater();
+        Answer({});
+    });
+    p->setProgram(PlayerFile);
+    p->setArguments({QStringLiteral("--version")});
+    p->setStandardErrorFile(QProcess::nullDevice());
+    limit->start(3000);
+    p->start(QIODevice::ReadOnly);
 }

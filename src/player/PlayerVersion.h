@@ -4,6 +4,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class QObject;
+
 struct PlayerVersion {
     QString Version;    // "0.35.1"; empty when no player answered
     QString ExtVersion; // the media libraries it was built with ("FFmpeg 5.1.4")
@@ -12,6 +16,10 @@ struct PlayerVersion {
 // Reads mpv's "--version" text: the word after "mpv" on the first line, and
 // the "FFmpeg version:" line. Another program's text gives an empty record.
 PlayerVersion ParsePlayerVersion(const QString& Output);
-// Runs PlayerFile with "--version" (at most a few seconds); an empty record
-// when it is missing, is not mpv or does not answer.
-PlayerVersion GetPlayerVersion(const QString& PlayerFile);
+// Runs PlayerFile with "--version" without waiting for it: Answer gets what
+// it told, or an empty record when it is missing, is not mpv or does not
+// answer within a few seconds. The run belongs to Context: when Context goes
+// first, the run is stopped and Answer never called. (A window that shows the
+// version opens at once and fills it in when the player answers.)
+void AskPlayerVersion(const QString& PlayerFile, QObject* Context,
+                      const std::function<void(const PlayerVersion&)>& Answer);

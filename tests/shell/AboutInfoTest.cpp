@@ -6,16 +6,35 @@
 
 #include "common/TestSupport.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
 QString U(const char* s)
 {
     return QString::fromUtf8(s);
+}
+
+// What the player at File answers, waited for.
+PlayerVersion AskedVersion(const QString& File)
+{
+    QObject context;
+    QEventLoop loop;
+    std::optional<PlayerVersion> answer;
+    AskPlayerVersion(File, &context, [&](const PlayerVersion& V) {
+        answer = V;
+        loop.quit();
+    });
+    if (!answer)
+        loop.exec();
+    return answer.value_or(PlayerVersion{});
 }
 
 // Marks every text that goes through the interface-language conversion.
@@ -57,8 +76,8 @@ TEST(AboutInfo, ThePlayersVersionText)
     EXPECT_EQ(v.Version, U("0.35.1"));
     EXPECT_EQ(v.ExtVersion, U("FFmpeg 5.1.4-0+deb12u1"));
     EXPECT_TRUE(ParsePlayerVersion(U("Usage: other [options]\n")).Version.isEmpty());
-    EXPECT_TRUE(GetPlayerVersion(QString()).Version.isEmpty());
-    EXPECT_TRUE(GetPlayerVersion(U("/nonexistent/mpv")).Version.isEmpty());
+    EXPECT_TRUE(AskedVersion(QString()).Version.isEmpty());
+    EXPECT_TRUE(AskedVersion(U("/nonexistent/mpv")).Version.isEmpty());
     // Another program answering "--version" is not taken for the player.
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
@@ -68,13 +87,34 @@ TEST(AboutInfo, ThePlayersVersionText)
         EXPECT_TRUE(QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::ExeOwner));
         return file;
     };
-    EXPECT_TRUE(GetPlayerVersion(program("other", "other 1.2.3")).Version.isEmpty());
+    EXPECT_TRUE(AskedVersion(program("other", "other 1.2.3")).Version.isEmpty());
     // The same script answering as the player is read, so the one above ran.
-    EXPECT_EQ(GetPlayerVersion(program("player", "mpv 1.2.3")).Version, U("1.2.3"));
+    EXPECT_EQ(AskedVersion(program("player", "mpv 1.2.3")).Version, U("1.2.3"));
     const QString mpv = QStandardPaths::findExecutable(U("mpv"));
     if (mpv.isEmpty())
         GTEST_SKIP() << "mpv is not installed";
-    EXPECT_FALSE(GetPlayerVersion(mpv).Version.isEmpty());
+    EXPECT_FALSE(AskedVersion(mpv).Version.isEmpty());
+}
+
+TEST(AboutInfo, APlayerThatDoesNotAnswerIsStoppedAndAWindowGoneFirstHearsNothing)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString file = tmp.filePath(U("slow"));
+    ASSERT_TRUE(testsupport::WriteBytes(file, "#!/bin/sh\nexec sleep 30\necho 'mpv 1.2.3'\n"));
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::ExeOwner));
+    // Stopped after a few seconds: an empty record, not a hang.
+    EXPECT_TRUE(AskedVersion(file).Version.isEmpty());
+    // The window that asked closes before the answer: no call into it.
+    bool called = false;
+    {
+        QObject context;
+        AskPlayerVersion(file, &context, [&called](const PlayerVersion&) { called = true; });
+    }
+    QEventLoop loop;
+    QTimer::singleShot(200, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_FALSE(called);
 }
 
 } // namespace

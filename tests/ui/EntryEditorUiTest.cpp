@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -329,4 +330,119 @@ TEST_F(EntryEditorUiTest, TextSetThroughTheEditorsAccessibleInterfaceReachesTheE
     w->action(QStringLiteral("Action_Undo"))->trigger();
     Settle();
     EXPECT_EQ(ed().Doc.Items().value(2), QStringLiteral("plain text"));
+}
+
+// An entry of many lines (a whole file merged into one): the editor holds only
+// the lines in view, and what is typed anywhere goes back into the entry
+// exactly, undo bringing the entry back.
+class LongEntryEditorTest : public EntryEditorUiTest {
+protected:
+    static constexpr int kLines = 3000;
+    // Line i of the entry; with Codes each line starts with a bold block.
+    static QString Line(int I, bool Codes) { return (Codes ? U("{\\b1}") : QString()) + U("line %1").arg(I); }
+    static QStringList Lines(bool Codes)
+    {
+        QStringList r;
+        for (int i = 0; i < kLines; ++i)
+            r << Line(i, Codes);
+        return r;
+    }
+    void Load(bool Codes)
+    {
+        ed().Doc.SetItem(1, Lines(Codes).join(kHardBreakText));
+        Show(1);
+        ASSERT_TRUE(edit->Windowed());
+    }
+    // Types Keys at the start of whole-text line LineNo.
+    void TypeAtLine(int LineNo, const QString& Keys)
+    {
+        edit->ScrollToLine(LineNo);
+        const int start = edit->WindowStart();
+        edit->SetSelection({start, 0});
+        QTest::keyClicks(edit, Keys);
+    }
+    const QString kHardBreakText = QStringLiteral("\\N");
+};
+
+TEST_F(LongEntryEditorTest, TheEditorHoldsOnlyTheLinesInViewAndTheirKeysMoveThem)
+{
+    Load(false);
+    edit->setFocus();
+    EXPECT_LT(edit->document()->blockCount(), 200);
+    EXPECT_EQ(edit->LineCount(), kLines);
+    EXPECT_EQ(edit->EditorText(), Lines(false).join(u'\n'));
+    // The last line in the edit: Down brings the next one in, the caret on it.
+    const int last = edit->document()->blockCount() - 1;
+    edit->SetSelection({edit->WindowStart() + edit->document()->findBlockByNumber(last).position(), 0});
+    const int top = edit->TopLine();
+    QTest::keyClick(edit, Qt::Key_Down);
+    EXPECT_EQ(edit->TopLine(), top + 1);
+    const int caretLine = int(edit->EditorText().left(edit->Selection().Start).count(u'\n'));
+    EXPECT_EQ(caretLine, top + last + 1);
+    // Ctrl+End: the end of the whole text.
+    QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(edit->Selection().Start, int(edit->EditorText().size()));
+    // A selection far away (a find, an undo) brings its line into view.
+    const int at = int(Lines(false).mid(0, 1234).join(u'\n').size()) + 1;
+    edit->SetSelection({at, 4});
+    EXPECT_EQ(edit->Selection(), (TextSelection{at, 4}));
+    EXPECT_EQ(edit->textCursor().selectedText(), U("line"));
+}
+
+TEST_F(LongEntryEditorTest, EditsAnywhereInALongEntryApplyExactlyAndUndoGivesTheEntryBack)
+{
+    struct Case {
+        const char* Name;
+        bool Codes;  // lines with codes, shown or folded
+        bool Hidden; // codes hidden (folded into markers)
+    };
+    const Case cases[] = {{"plain", false, false}, {"codes shown", true, false}, {"codes folded", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (w->action(QStringLiteral("Action_ViewScriptCmd"))->isChecked() == c.Hidden)
+            w->action(QStringLiteral("Action_ViewScriptCmd"))->trigger();
+        Load(c.Codes);
+        const QString before = ed().Doc.Items().value(1);
+        // Typed into the first lines, into the middle after a jump of the
+        // scroll bar, and at the very end; the window moved away from each.
+        QStringList expected = Lines(c.Codes);
+        TypeAtLine(0, U("A"));
+        edit->LinesScrollBar()->setValue(1500);
+        const int middle = edit->TopLine();
+        const int start = edit->WindowStart();
+        // After the marker (or the code) of the line: at its text.
+        const int textAt = c.Codes ? (c.Hidden ? 1 : 5) : 0;
+        edit->SetSelection({start + textAt, 0});
+        QTest::keyClicks(edit, U("M"));
+        QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClicks(edit, U("Z"));
+        // The first typed letter went in before a code or marker of line 0.
+        expected[0] = U("A") + expected[0];
+        expected[middle].insert(c.Codes ? 5 : 0, u'M');
+        expected << U("Z");
+        w->action(QStringLiteral("Action_EditApplly"))->trigger();
+        Settle();
+        EXPECT_EQ(ed().Doc.Items().value(1), expected.join(kHardBreakText));
+        EXPECT_EQ(ed().Doc.Items().value(0).isEmpty(), false);
+        w->action(QStringLiteral("Action_Undo"))->trigger();
+        Settle();
+        EXPECT_EQ(ed().Doc.Items().value(1), before);
+        // The editor shows the entry as it is again, nothing pending.
+        ed().Actions.Update(QStringLiteral("Action_EditApplly"));
+        EXPECT_FALSE(ed().Actions.Find(QStringLiteral("Action_EditApplly"))->Enabled);
+        const QString shown = edit->EditorText();
+        EXPECT_EQ(shown.count(u'\n'), kLines - 1);
+    }
+}
+
+TEST_F(LongEntryEditorTest, AnEditLeftInALongEntryGoesIntoItWhenAnotherEntryIsChosen)
+{
+    Load(false);
+    TypeAtLine(2000, U("Q"));
+    edit->LinesScrollBar()->setValue(0);
+    Show(2);
+    QStringList expected = Lines(false);
+    expected[2000] = U("Q") + expected[2000];
+    EXPECT_EQ(ed().Doc.Items().value(1), expected.join(kHardBreakText));
 }

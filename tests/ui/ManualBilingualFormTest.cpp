@@ -15,7 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,18 +32,22 @@ QString U(const char* S)
     return QString::fromUtf8(S);
 }
 
-QStringList Column(QTableWidget* Grid, int Col)
+QStringList Column(QTableView* Grid, int Col)
 {
     QStringList texts;
-    for (int r = 0; r < Grid->rowCount(); ++r)
-        texts << (Grid->item(r, Col) ? Grid->item(r, Col)->text() : QString());
+    for (int r = 0; r < Grid->model()->rowCount(); ++r)
+        texts << Grid->model()->index(r, Col).data().toString();
     return texts;
 }
 
-void ClickCell(QTableWidget* Grid, int Row, int Col, Qt::KeyboardModifiers Keys = {})
+QRect CellRect(QTableView* Grid, int Row, int Col)
 {
-    const QRect r = Grid->visualItemRect(Grid->item(Row, Col));
-    QTest::mouseClick(Grid->viewport(), Qt::LeftButton, Keys, r.center());
+    return Grid->visualRect(Grid->model()->index(Row, Col));
+}
+
+void ClickCell(QTableView* Grid, int Row, int Col, Qt::KeyboardModifiers Keys = {})
+{
+    QTest::mouseClick(Grid->viewport(), Qt::LeftButton, Keys, CellRect(Grid, Row, Col).center());
 }
 
 class ManualBilingualFormTest : public ::testing::Test {
@@ -81,7 +85,7 @@ TEST_F(ManualBilingualFormTest, JoiningTwoCellsLandsInTheDocumentAsOneStep)
         auto* form = qobject_cast<TManualBilingualForm*>(D);
         ASSERT_NE(form, nullptr);
         title = form->windowTitle();
-        QTableWidget* grid = form->TextAdvStringGrid;
+        QTableView* grid = form->TextAdvStringGrid;
         left = Column(grid, 1);
         right = Column(grid, 2);
         ClickCell(grid, 0, 2);
@@ -123,10 +127,10 @@ TEST_F(ManualBilingualFormTest, EditSplitUndoAndLeavingAfterAChange)
     WhenModal([&](QWidget* D) {
         auto* form = qobject_cast<TManualBilingualForm*>(D);
         ASSERT_NE(form, nullptr);
-        QTableWidget* grid = form->TextAdvStringGrid;
+        QTableView* grid = form->TextAdvStringGrid;
         ClickCell(grid, 1, 2);
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
-                           grid->visualItemRect(grid->item(1, 2)).center());
+                           CellRect(grid, 1, 2).center());
         ASSERT_TRUE(form->TextEdit->isVisible());
         deleteWhileEditing = form->Action_Delete->text();
         // The editor's keys are its own while it shows.
@@ -136,10 +140,11 @@ TEST_F(ManualBilingualFormTest, EditSplitUndoAndLeavingAfterAChange)
         form->Action_Exclude->trigger();
         split = Column(grid, 2);
         // The split cell stays the selected one.
-        ASSERT_EQ(grid->selectedRanges().size(), 1);
-        EXPECT_EQ(grid->selectedRanges()[0].topRow(), 1);
-        EXPECT_EQ(grid->selectedRanges()[0].leftColumn(), 2);
-        EXPECT_EQ(grid->selectedRanges()[0].rightColumn(), 2);
+        const QItemSelection ranges = grid->selectionModel()->selection();
+        ASSERT_EQ(ranges.size(), 1);
+        EXPECT_EQ(ranges[0].top(), 1);
+        EXPECT_EQ(ranges[0].left(), 2);
+        EXPECT_EQ(ranges[0].right(), 2);
         EXPECT_FALSE(form->TextEdit->isVisible());
         EXPECT_FALSE(form->Action_Delete->shortcut().isEmpty());
         undoText = form->Action_Undo->text();

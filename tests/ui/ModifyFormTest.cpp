@@ -126,6 +126,34 @@ TEST_F(ModifyFormTest, FontSizeOfASelectedWordLandsInTheEntry)
     EXPECT_EQ(ed().Doc.Items().value(1), QStringLiteral("{\\pos(100,200)\\b1}路牌{\\b0}文字\\NSign text"));
 }
 
+TEST_F(ModifyFormTest, ACodeForAWordOfALongEntryKeepsEveryOtherLine)
+{
+    // An entry of many lines: the editor holds only the lines in view.
+    QStringList lines;
+    for (int i = 0; i < 3000; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    lines[1500] = QStringLiteral("中间文字");
+    ed().Doc.SetItem(1, lines.join(QStringLiteral("\\N")));
+    Current(1);
+    const int at = int(lines.mid(0, 1500).join(u'\n').size()) + 1 + 2;
+    QMetaObject::invokeMethod(pane(), "SelectText", Q_ARG(int, at), Q_ARG(int, 2));
+    ASSERT_EQ(pane()->textCursor().selectedText(), QStringLiteral("文字"));
+    ASSERT_LT(pane()->document()->blockCount(), 1000);
+    TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->SelTexTLabel->text(), QStringLiteral("文字"));
+    f->SizeComboBox->setCurrentText(QStringLiteral("30"));
+    ASSERT_TRUE(f->AppllyButton->isEnabled());
+    f->AppllyButton->click();
+    testsupport::Settle();
+    QStringList expected = lines;
+    expected[1500] = QStringLiteral("中间{\\fs30}文字{\\r}");
+    const QStringList entry = ed().Doc.Items().value(1).split(QStringLiteral("\\N"));
+    ASSERT_EQ(entry.size(), expected.size());
+    for (int i = 0; i < entry.size(); ++i)
+        ASSERT_EQ(entry[i], expected[i]) << "line " << i;
+}
+
 TEST_F(ModifyFormTest, WholeEntriesTakeATickedStyleAtOnce)
 {
     ed().Doc.Selection.ClearListBoxSelect();

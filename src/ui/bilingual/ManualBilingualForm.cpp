@@ -16,13 +16,53 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTableWidget>
+#include <QAbstractTableModel>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+// The session's grid as an item model: three columns (number, the two
+// tracks), read from the session whenever a cell is drawn.
+class ManualBilingualGridModel : public QAbstractTableModel {
+public:
+    ManualBilingualGridModel(const ManualBilingualSession& Session, QObject* Parent)
+        : QAbstractTableModel(Parent)
+        , session_(Session)
+    {
+    }
+    int rowCount(const QModelIndex& Parent = {}) const override
+    {
+        return Parent.isValid() ? 0 : session_.Grid.RowCount();
+    }
+    int columnCount(const QModelIndex& Parent = {}) const override { return Parent.isValid() ? 0 : 3; }
+    QVariant data(const QModelIndex& Index, int Role) const override
+    {
+        if (!Index.isValid() || (Role != Qt::DisplayRole && Role != Qt::EditRole))
+            return {};
+        return session_.Grid.Cell(Index.column(), Index.row() + 1);
+    }
+    QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override
+    {
+        static const char* const captions[] = {"序号", "时间轴标准提供字幕", "被校准的字幕(请与左表逐条匹配)"};
+        if (Orientation != Qt::Horizontal || Role != Qt::DisplayRole || Section < 0 || Section > 2)
+            return QAbstractTableModel::headerData(Section, Orientation, Role);
+        return QString::fromUtf8(captions[Section]);
+    }
+    // The session changed: the view reads it again.
+    void Reload()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    const ManualBilingualSession& session_;
+};
 
 namespace {
 
@@ -151,10 +191,10 @@ void TManualBilingualForm::buildToolBar()
 
 void TManualBilingualForm::buildGrid()
 {
-    TextAdvStringGrid = new QTableWidget(this);
+    TextAdvStringGrid = new QTableView(this);
     TextAdvStringGrid->setObjectName(QStringLiteral("TextAdvStringGrid"));
-    TextAdvStringGrid->setColumnCount(3);
-    TextAdvStringGrid->setHorizontalHeaderLabels({QStringLiteral("序号"), QStringLiteral("时间轴标准提供字幕"), QStringLiteral("被校准的字幕(请与左表逐条匹配)")});
+    model_ = new ManualBilingualGridModel(session_, this);
+    TextAdvStringGrid->setModel(model_);
     TextAdvStringGrid->verticalHeader()->hide();
     TextAdvStringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TextAdvStringGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -192,16 +232,16 @@ void TManualBilingualForm::connectControls()
             accept();
     });
     connect(CancelButton, &QPushButton::clicked, this, &TManualBilingualForm::reject);
-    connect(TextAdvStringGrid, &QTableWidget::cellClicked, this, [this](int Row, int Col) {
+    connect(TextAdvStringGrid, &QTableView::clicked, this, [this](const QModelIndex& Cell) {
         TextEditExit();
-        session_.ClickCell(Col, Row + 1);
+        session_.ClickCell(Cell.column(), Cell.row() + 1);
         UpdateActions();
     });
-    connect(TextAdvStringGrid, &QTableWidget::cellDoubleClicked, this, [this](int, int Col) {
-        if (Col == 1 || Col == 2)
+    connect(TextAdvStringGrid, &QTableView::doubleClicked, this, [this](const QModelIndex& Cell) {
+        if (Cell.column() == 1 || Cell.column() == 2)
             Action_ExcludeExecute();
     });
-    connect(TextAdvStringGrid, &QTableWidget::itemSelectionChanged, this, [this] {
+    connect(TextAdvStringGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!showing_)
             TakeSelection();
         UpdateActions();
@@ -216,25 +256,17 @@ void TManualBilingualForm::connectControls()
 void TManualBilingualForm::ShowSession()
 {
     showing_ = true;
-    const ManualBilingualGrid& g = session_.Grid;
-    const int rows = g.RowCount();
-    TextAdvStringGrid->setRowCount(rows);
-    for (int r = 1; r <= rows; ++r)
-        for (int c = 0; c < 3; ++c) {
-            QTableWidgetItem* item = TextAdvStringGrid->item(r - 1, c);
-            if (!item) {
-                item = new QTableWidgetItem;
-                TextAdvStringGrid->setItem(r - 1, c, item);
-            }
-            item->setText(g.Cell(c, r));
-        }
+    const int rows = session_.Grid.RowCount();
+    model_->Reload();
     const GridRect& s = session_.Selection;
-    TextAdvStringGrid->clearSelection();
+    QItemSelectionModel* selection = TextAdvStringGrid->selectionModel();
+    selection->clearSelection();
     if (rows > 0) {
         const int top = std::clamp(s.Top, 1, rows);
         const int bottom = std::clamp(s.Bottom, top, rows);
-        TextAdvStringGrid->setCurrentCell(top - 1, s.Left, QItemSelectionModel::NoUpdate);
-        TextAdvStringGrid->setRangeSelected(QTableWidgetSelectionRange(top - 1, s.Left, bottom - 1, s.Right), true);
+        selection->setCurrentIndex(model_->index(top - 1, s.Left), QItemSelectionModel::NoUpdate);
+        selection->select(QItemSelection(model_->index(top - 1, s.Left), model_->index(bottom - 1, s.Right)),
+                          QItemSelectionModel::Select);
         TextAdvStringGrid->verticalScrollBar()->setValue(std::clamp(session_.TopRow, 1, rows) - 1);
     }
     showing_ = false;
@@ -243,11 +275,11 @@ void TManualBilingualForm::ShowSession()
 
 void TManualBilingualForm::TakeSelection()
 {
-    const QList<QTableWidgetSelectionRange> ranges = TextAdvStringGrid->selectedRanges();
+    const QItemSelection ranges = TextAdvStringGrid->selectionModel()->selection();
     if (ranges.isEmpty())
         return;
-    const QTableWidgetSelectionRange& r = ranges.first();
-    session_.Selection = {r.leftColumn(), r.topRow() + 1, r.rightColumn(), r.bottomRow() + 1};
+    const QItemSelectionRange& r = ranges.first();
+    session_.Selection = {r.left(), r.top() + 1, r.right(), r.bottom() + 1};
 }
 
 void TManualBilingualForm::UpdateActions()
@@ -299,8 +331,7 @@ void TManualBilingualForm::Action_ExcludeExecute()
         QString text;
         if (!session_.BeginEdit(text))
             return;
-        QTableWidgetItem* item = TextAdvStringGrid->item(session_.FRow - 1, session_.FCol);
-        TextEdit->setGeometry(TextAdvStringGrid->visualItemRect(item));
+        TextEdit->setGeometry(TextAdvStringGrid->visualRect(model_->index(session_.FRow - 1, session_.FCol)));
         TextEdit->setText(text);
         SetEditing(true);
         TextEdit->show();

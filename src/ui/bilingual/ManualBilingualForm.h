@@ -14,7 +14,8 @@ class QCheckBox;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+class ManualBilingualGridModel;
 class QToolBar;
 
 class TManualBilingualForm : public DialogForm {
@@ -26,7 +27,9 @@ public:
     QLineEdit* FindEdit;
     QCheckBox* CaseCheckBox;
     QCheckBox* WholeCheckBox;
-    QTableWidget* TextAdvStringGrid;
+    // A view of the session's grid: its cells are read as they come into
+    // view, so a grid of any length opens at once.
+    QTableView* TextAdvStringGrid;
     QLineEdit* TextEdit;
     QPushButton* OKButton;
     QPushButton* CancelButton;
@@ -69,6 +72,7 @@ private:
     void CloseEditor();
 
     ManualBilingualSession& session_;
+    ManualBilingualGridModel* model_ = nullptr;
     bool showing_ = false;
     bool leavingEditor_ = false;
 };

@@ -221,6 +221,27 @@ void FormatEditorCmd(QTextEdit* RichEdit, int SelFrom, int SelTo, bool CodesShow
     doc->clearUndoRedoStacks();
 }
 
+void ColourEditorCodes(QTextEdit* Edit, const QColor& ScriptColor)
+{
+    const QString text = RichEditText(Edit);
+    if (!HasTags(text))
+        return;
+    const QTextCursor kept = Edit->textCursor();
+    const int keptStart = kept.selectionStart();
+    const int keptLength = kept.selectionEnd() - kept.selectionStart();
+    QTextDocument* doc = Edit->document();
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    c.select(QTextCursor::Document);
+    QTextCharFormat plain;
+    plain.setForeground(Edit->palette().color(QPalette::Text));
+    c.mergeCharFormat(plain);
+    ColourRanges(doc, EditorCodeRanges(text, 0, 0), 0, CodeColour(Edit, ScriptColor));
+    c.endEditBlock();
+    SelectRange(Edit, keptStart, keptLength);
+    doc->clearUndoRedoStacks();
+}
+
 void ColourCodeRange(QPlainTextEdit* Edit, int First, int Last, const QColor& ScriptColor)
 {
     QTextDocument* doc = Edit->document();

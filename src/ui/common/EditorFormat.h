@@ -36,6 +36,11 @@ bool IsFoldMarkerAt(const QTextDocument* Doc, int Position);
 void FormatEditorCmd(QTextEdit* RichEdit, int SelFrom, int SelTo, bool CodesShown,
                      const QColor& ScriptColor, FoldList& Folds);
 
+// Colours the override codes of Edit's whole text after resetting it to the
+// text colour, as FormatEditorCmd colours the whole text (no folding); the
+// selection is kept and the undo buffer cleared.
+void ColourEditorCodes(QTextEdit* Edit, const QColor& ScriptColor);
+
 // Colours the override codes between the character positions First and
 // Last of Edit as FormatEditorCmd colours a range, reading only the lines
 // that range covers (a view of a whole file colours what comes into view);

@@ -40,6 +40,11 @@ void MarkFindHits(QTextEdit* Edit, const QList<TextSelection>& Ranges)
 {
     if (!Edit)
         return;
+    // The entry editor of a long text holds only the lines in view: the
+    // first hit is brought into view, the hits count from where they start.
+    if (!Ranges.isEmpty() && Edit->property("WindowStart").isValid())
+        QMetaObject::invokeMethod(Edit, "SelectText", Q_ARG(int, Ranges.first().Start), Q_ARG(int, 0));
+    const int base = Edit->property("WindowStart").toInt();
     QTextDocument* doc = Edit->document();
     const int end = doc->characterCount() - 1;
     QColor colour = Edit->palette().color(QPalette::Text);
@@ -50,16 +55,17 @@ void MarkFindHits(QTextEdit* Edit, const QList<TextSelection>& Ranges)
     mark.setForeground(colour);
     QTextCursor c(doc);
     for (const TextSelection& r : Ranges) {
-        if (r.Length <= 0 || r.Start < 0 || r.Start + r.Length > end)
+        const int start = r.Start - base;
+        if (r.Length <= 0 || start < 0 || start + r.Length > end)
             continue;
-        c.setPosition(r.Start);
-        c.setPosition(r.Start + r.Length, QTextCursor::KeepAnchor);
+        c.setPosition(start);
+        c.setPosition(start + r.Length, QTextCursor::KeepAnchor);
         c.mergeCharFormat(mark);
     }
     // Nothing selected; the caret at the first hit so that it is in view.
     QTextCursor caret(doc);
     if (!Ranges.isEmpty())
-        caret.setPosition(qBound(0, Ranges.first().Start, end));
+        caret.setPosition(qBound(0, Ranges.first().Start - base, end));
     // Typing at the hit gives plain text, not the mark.
     caret.setCharFormat(QTextCharFormat());
     Edit->setTextCursor(caret);

@@ -799,9 +799,14 @@ void TModifyForm::showMode(Mode M)
     }
 }
 
+// The entry editor of a long text holds only the lines in view; it tells the
+// whole text and where its lines start by properties.
 QString TModifyForm::editorText() const
 {
-    return editor_ ? editor_->toPlainText() : QString();
+    if (!editor_)
+        return QString();
+    const QVariant whole = editor_->property("WholePlainText");
+    return whole.isValid() ? whole.toString() : editor_->toPlainText();
 }
 
 TextSelection TModifyForm::editorSelection() const
@@ -809,7 +814,8 @@ TextSelection TModifyForm::editorSelection() const
     if (!editor_)
         return {};
     const QTextCursor c = editor_->textCursor();
-    return {c.selectionStart(), c.selectionEnd() - c.selectionStart()};
+    const int base = editor_->property("WindowStart").toInt();
+    return {base + c.selectionStart(), c.selectionEnd() - c.selectionStart()};
 }
 
 void TModifyForm::selectInEditor(TextSelection Sel)
@@ -818,10 +824,14 @@ void TModifyForm::selectInEditor(TextSelection Sel)
         return;
     const bool was = loading_;
     loading_ = true;
-    QTextCursor c = editor_->textCursor();
-    c.setPosition(Sel.Start);
-    c.setPosition(Sel.Start + Sel.Length, QTextCursor::KeepAnchor);
-    editor_->setTextCursor(c);
+    if (editor_->property("WindowStart").isValid()) {
+        QMetaObject::invokeMethod(editor_, "SelectText", Q_ARG(int, Sel.Start), Q_ARG(int, Sel.Length));
+    } else {
+        QTextCursor c = editor_->textCursor();
+        c.setPosition(Sel.Start);
+        c.setPosition(Sel.Start + Sel.Length, QTextCursor::KeepAnchor);
+        editor_->setTextCursor(c);
+    }
     loading_ = was;
 }
 

@@ -149,7 +149,12 @@ void TAbouTForm::Fill(const AboutTexts& T)
 void TAbouTForm::Execute(QWidget* Parent, const QString& PlayerFile)
 {
     TAbouTForm form(Parent);
-    form.Fill(MakeAboutTexts(GetBuildInfo(), GetPlayerVersion(PlayerFile)));
+    const TBuldInfo build = GetBuildInfo();
+    // The box opens at once; the player's lines follow when it has answered.
+    form.Fill(MakeAboutTexts(build, PlayerVersion{}));
+    form.MPCExtLabel->clear();
+    AskPlayerVersion(PlayerFile, &form,
+                     [&form, build](const PlayerVersion& V) { form.Fill(MakeAboutTexts(build, V)); });
     form.exec();
 }
 

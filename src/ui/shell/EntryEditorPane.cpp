@@ -2,6 +2,7 @@
 
 #include "core/Document.h"
 #include "script/DialogFields.h"
+#include "script/TagFolding.h"
 #include "editor/Editor.h"
 #include "commands/edit/EntryCommands.h"
 #include "commands/edit/EntryTextApply.h"
@@ -35,6 +36,8 @@ EntryEditorPane::EntryEditorPane(Editor& Ed, QWidget* parent)
     InstallFoldMarkers(edit_, scriptColor_);
 
     connect(edit_, &QTextEdit::textChanged, this, &EntryEditorPane::subTitleRichEditChange);
+    // The lines of a long text that come into view are coloured then.
+    connect(edit_, &EntryTextEdit::WindowShown, this, [this] { ColourEditorCodes(edit_, scriptColor_); });
     connect(edit_, &EntryTextEdit::Entered, this, &EntryEditorPane::FocusChanged);
     connect(edit_, &EntryTextEdit::Left, this, [this] {
         Action_EditAppllyExecute(ApplySender::Editor);
@@ -108,7 +111,7 @@ void EntryEditorPane::LoadEntry(const QString& EditorText)
     edit_->SetCodesShown(CodesShown());
     edit_->SetEditorText(EditorText);
     FormatEditorCmd(0, 0);
-    edit_->moveCursor(QTextCursor::Start);
+    edit_->SetSelection({0, 0});
     edit_->document()->clearUndoRedoStacks();
     shownText_ = edit_->EditorText();
     loading_ = was;
@@ -132,6 +135,25 @@ void EntryEditorPane::FormatEditorCmd(int SelFrom, int SelTo)
     edit_->SetCodesShown(shown);
     // Folding changes the text but is no edit; an edit still pending stays.
     const bool pending = HasPendingEdit();
+    if (edit_->Windowed()) {
+        // A long text is folded whole; the edit colours the lines in view.
+        const QString before = edit_->EditorText();
+        const QString text = before.contains(FoldPlaceholder) ? UnfoldTags(before, false, folds_) : before;
+        const QString folded = FoldTags(text, shown, folds_);
+        if (folded != before) {
+            const TextSelection sel = edit_->Selection();
+            edit_->SetEditorText(folded);
+            if (pending)
+                edit_->SetEdited(true);
+            edit_->SetSelection(sel);
+        } else {
+            ColourEditorCodes(edit_, scriptColor_);
+        }
+        if (!pending)
+            shownText_ = edit_->EditorText();
+        loading_ = was;
+        return;
+    }
     ::FormatEditorCmd(edit_, SelFrom, SelTo, shown, scriptColor_, folds_);
     if (!pending)
         shownText_ = edit_->EditorText();
@@ -140,6 +162,8 @@ void EntryEditorPane::FormatEditorCmd(int SelFrom, int SelTo)
 
 bool EntryEditorPane::HasPendingEdit() const
 {
+    if (edit_->Windowed())
+        return edit_->document()->isUndoAvailable() || edit_->WindowedTextEdited();
     return edit_->document()->isUndoAvailable() || edit_->EditorText() != shownText_;
 }
 
@@ -159,6 +183,7 @@ void EntryEditorPane::EditorApplly(ApplySender)
     const TextSelection sel = edit_->Selection();
     if (::EditorApplly(ed_, ed_.EntryViews.Loaded(), edit_->EditorText(), CodesShown(), folds_)) {
         edit_->document()->clearUndoRedoStacks();
+        edit_->SetEdited(false);
         shownText_ = edit_->EditorText();
         edit_->SetSelection(sel);
     }
@@ -257,6 +282,9 @@ void EntryEditorPane::FocusEditor()
 
 void EntryEditorPane::AppendEditorLine()
 {
+    // A long text brings its last line into view first.
+    if (edit_->Windowed())
+        edit_->ScrollToLine(edit_->LineCount());
     QTextCursor c(edit_->document());
     c.movePosition(QTextCursor::End);
     c.insertText(QStringLiteral("\n"));

@@ -279,9 +279,15 @@ void EntryListView::selectionWritten()
             wanted[row] = true;
     }
     writing_ = true;
-    for (int i = 0; i < count; ++i) {
-        if (s.Selected(i) != wanted[i])
-            s.SetSelected(i, wanted[i]);
+    {
+        // Each entry written tells the views; the caption (which counts the
+        // selection) waits for the last one: a click that ends a selection
+        // of all entries held the window half a minute.
+        EntryListLock lock(s);
+        for (int i = 0; i < count; ++i) {
+            if (s.Selected(i) != wanted[i])
+                s.SetSelected(i, wanted[i]);
+        }
     }
     writing_ = false;
     userChanged_ = true;

@@ -75,8 +75,9 @@ void Action_OptionExecute(TMainForm& Form)
         return MakePreviewVideo(Form.editor(), &Form, FileName, V);
     };
     TOptionsForm form(ed, services, &Form);
-    const PlayerVersion version = GetPlayerVersion(ed.Paths.MPlayerCommand);
-    form.SetPlayerVersion(version.Version, version.ExtVersion);
+    form.SetPlayerVersion(QString(), QString());
+    AskPlayerVersion(ed.Paths.MPlayerCommand, &form,
+                     [&form](const PlayerVersion& V) { form.SetPlayerVersion(V.Version, V.ExtVersion); });
     QApplication::restoreOverrideCursor();
     form.exec();
 }
