@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kViewScriptCmd = QStringLiteral("Action_ViewScriptCmd");
+constexpr ActionId kViewScriptCmd = ActionId::Action_ViewScriptCmd;
 
 } // namespace
 
