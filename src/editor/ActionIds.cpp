@@ -9,3 +9,11 @@ const QString& ActionName(ActionId Id)
     };
     return names[int(Id)];
 }
+
+std::optional<ActionId> ActionIdOf(QStringView Name)
+{
+    for (int i = 0; i < ActionIdCount; ++i)
+        if (ActionName(ActionId(i)) == Name)
+            return ActionId(i);
+    return std::nullopt;
+}

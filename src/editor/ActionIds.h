@@ -5,6 +5,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
+
+#include <optional>
 
 #define LUMETRA_ACTION_IDS(X) \
     X(Action_NewSrt) \
@@ -240,5 +243,9 @@ inline constexpr int ActionIdCount = 0
 #undef LUMETRA_ACTION_ID
     ;
 
-// The record name of Id ("Action_Undo" for ActionId::Action_Undo).
+// The record name of Id (Action_Undo for ActionId::Action_Undo).
 const QString& ActionName(ActionId Id);
+// The id of the record called Name; nothing for a name no record has. The
+// one way from a stored name (a shortcut file, a toolbar list, a command
+// list) back to a command.
+std::optional<ActionId> ActionIdOf(QStringView Name);

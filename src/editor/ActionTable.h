@@ -18,7 +18,7 @@
 enum class ActionList { General, Editor, Movie };
 
 struct Action {
-    QString Name;     // "Action_Undo"
+    QString Name;     // Action_Undo, as ActionName gives it
     QString Caption;
     QString Hint;
     QString Category; // the menu (or pane) it stands in, by component name

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class ManualBilingualSession;
+
 // One question of the calibration of unmatched bilingual entries, and the
 // state the prompt keeps for the length of one run.
 struct CalibrationPrompt {
@@ -41,4 +43,7 @@ public:
     virtual void ManMage(CalibrationPrompt& Prompt) { Prompt.Res = 2; }
     // The merge's options dialog; false when cancelled.
     virtual bool AutoBilingual(AutoBilingualOptions& Options) { return false; }
+    // The manual matching window, modal over Session
+    // (commands/bilingual/ManualBilingual.h); true after OK.
+    virtual bool ManualBilingualDialog(ManualBilingualSession& Session) { return false; }
 };

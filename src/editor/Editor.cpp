@@ -7,8 +7,10 @@
 #include "editing/FindEngine.h"
 #include "editor/BatchToolHost.h"
 #include "editor/BilingualToolHost.h"
+#include "editor/EntryEditorHost.h"
 #include "editor/FileCommandHost.h"
 #include "editor/PlayerControl.h"
+#include "editor/PlayerToolHost.h"
 #include "editor/ScriptToolHost.h"
 #include "editor/SearchToolHost.h"
 #include "editor/ShellHost.h"
@@ -71,6 +73,8 @@ void Editor::SetHosts(const EditorHosts& Hosts)
     hosts_.TimingTools = Headless(Hosts.TimingTools);
     hosts_.BatchTools = Headless(Hosts.BatchTools);
     hosts_.BilingualTools = Headless(Hosts.BilingualTools);
+    hosts_.EntryEditor = Headless(Hosts.EntryEditor);
+    hosts_.PlayerTools = Headless(Hosts.PlayerTools);
     hosts_.VideoWindows = Hosts.VideoWindows;
     windows_->SetHost(Hosts.VideoWindows);
     // Messages of the commands are centred over the window.

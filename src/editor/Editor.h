@@ -67,6 +67,8 @@ public:
     TimingToolHost& TimingTools() const { return *hosts_.TimingTools; }
     BatchToolHost& BatchTools() const { return *hosts_.BatchTools; }
     BilingualToolHost& BilingualTools() const { return *hosts_.BilingualTools; }
+    EntryEditorHost& EntryEditor() const { return *hosts_.EntryEditor; }
+    PlayerToolHost& PlayerTools() const { return *hosts_.PlayerTools; }
     // Hands the hosts over once (the composition root; tests their fakes);
     // a null one keeps its headless answers. The hosts outlive the editor,
     // or are taken back by SetHosts({}).
@@ -109,11 +111,8 @@ public:
     bool EquivalentStyle{};      // SRT carries each entry's style as override codes
     bool LrcBlankLine{};         // LRC: empty lyric lines in the gaps
     bool LrcMultiTags{};         // LRC: equal lyrics merged into one line
-    // Run-time flags: plain text keeps override blocks; the working copy of
-    // an LRC document is being written as SRT (LrcTagsCode goes in front).
-    bool OutTextCmd = false;
-    bool LrcToSrt = false;
-    // The override block in front of every text of that SRT working copy.
+    // The override block in front of every text of the working copy of an
+    // LRC document (WriteMode::LrcToSrt).
     QString LrcTagsCode;
     // Recent files, "path*codepage*encoding name*kind name", newest first.
     QStringList OpenFileList;
@@ -125,7 +124,6 @@ public:
     int UseEnFontName{};            // font names of written style lines: 1033 English, 0 the system's
     bool SaveCheckStyle{};          // styles no entry uses are left out of the file
     bool SaveCheckAnnex{};          // attachments are left out of saved files
-    bool ViewEditingFile = false;   // the file is being written to be shown as text
     bool BatchAnnex{};              // a batch run gives every file BatchAnnexList
     QStringList BatchAnnexList;     // the attachment sections of a batch run
     // Style, dash-line and bilingual services of reading and writing.

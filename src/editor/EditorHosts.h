@@ -6,7 +6,9 @@
 class BatchToolHost;
 class BilingualToolHost;
 class EditorHost;
+class EntryEditorHost;
 class FileCommandHost;
+class PlayerToolHost;
 class ScriptToolHost;
 class SearchToolHost;
 class ShellHost;
@@ -27,4 +29,7 @@ struct EditorHosts {
     // none: the window commands do nothing.
     VideoWindowHost* VideoWindows = nullptr;
     BatchToolHost* BatchTools = nullptr;  // command-list editor, batch replace dialog (editor/BatchToolHost.h)
+    // The pane that edits the current entry's text (editor/EntryEditorHost.h).
+    EntryEditorHost* EntryEditor = nullptr;
+    PlayerToolHost* PlayerTools = nullptr; // play tab, film properties, export dialogs (editor/PlayerToolHost.h)
 };

@@ -6,6 +6,7 @@
 #include "core/FileProperties.h"
 #include "formats/ScriptWriter.h"
 #include "formats/SubtitleWriter.h"
+#include "editor/WriteMode.h"
 
 #include <QString>
 
@@ -31,7 +32,7 @@ bool OpenFileCommand(Editor& Ed, const QString& FileName, int mill, int OpenMode
 // then reads FileName in mode 2.
 void AddObjectFile(Editor& Ed, const QString& FileName, int CodePage);
 // Caption of the messages and title of the undo step of a read.
-QString OpenModeTitle(int OpenMode);
+QString OpenModeTitle(const Editor& Ed, int OpenMode);
 // Copies a subtitle file as UTF-8 with byte-order mark, decoded with the
 // document's code page (UTF-8 for UTF-8 without mark, else by byte-order mark).
 bool CopyToUTF8BOM(const Editor& Ed, const QString& SourceFile, const QString& ObjectFile);
@@ -42,7 +43,7 @@ bool CopyToUTF8BOM(const Editor& Ed, const QString& SourceFile, const QString& O
 // page; Encoding UTF-8 when the user takes UTF-8 for characters the code page
 // lacks). The old file is replaced only by a complete new one.
 TSaveFileState SaveObjectFile(Editor& Ed, const QString& SrtFileName, TFileProperties& FileProperties,
-                              bool SelectOnly);
+                              bool SelectOnly, const WriteMode& Mode = {});
 // The two steps of an SSA or ASS save (kind Subtitles) around the writer.
 // PrepareScriptHead is the document change such a save makes: the document's
 // head is put in normal form for the file's kind (made when it is empty,
@@ -55,7 +56,7 @@ bool PrepareScriptHead(Editor& Ed, const QString& FileName, SubtitleKind Subtitl
 // working copy; none when attachments are left out, unless the file is to
 // be shown as text), unused styles, the dash and left-aligned layouts.
 ScriptWriterOptions ScriptWriterOptionsOf(const Editor& Ed, const QString& FileName, SubtitleKind Subtitles,
-                                          const TScriptHead& Head, bool SelectOnly);
+                                          const TScriptHead& Head, bool SelectOnly, const WriteMode& Mode = {});
 // The player's working copy (a script as it is, other kinds as ASS) taken
 // from the document, to be written later or on another thread: a copy of the
 // document (its lists are shared, not copied) and the writer's options, with

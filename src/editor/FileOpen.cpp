@@ -115,7 +115,7 @@ bool AcceptKind(Editor& Ed, const QString& FileName, int OpenMode, const TFilePr
                 SubtitleKind& Kind)
 {
     QObject* owner = Ed.Host().MessageOwner();
-    const QString title = OpenModeTitle(OpenMode);
+    const QString title = OpenModeTitle(Ed, OpenMode);
     Kind = Props.Subtitles;
     switch (Kind) {
     case SubtitleKind::MediaFile:
@@ -257,7 +257,7 @@ bool ReadInto(const Editor& Ed, Document& Scratch, const QString& FileName, cons
         context.TempDir = Ed.TempDir();
         context.Services = Ed.ScriptServices;
         if (!ReadScriptFile(Scratch, Lines, context)) {
-            MsgBox(Ed.Host().MessageOwner(), OpenModeTitle(OpenMode), MB_ICONERROR,
+            MsgBox(Ed.Host().MessageOwner(), OpenModeTitle(Ed, OpenMode), MB_ICONERROR,
                    QStringLiteral("不能打开 ") + QuotedPath(FileName) + QStringLiteral(" 文件!"));
             return false;
         }
@@ -356,13 +356,14 @@ void FinishEntries(Editor& Ed, const QString& Text, int OldCount)
 
 } // namespace
 
-QString OpenModeTitle(int OpenMode)
+QString OpenModeTitle(const Editor& Ed, int OpenMode)
 {
+    // The reads that are commands of their own carry their hints.
     switch (OpenMode) {
     case omBilingual: return QStringLiteral("双语字幕合成");
-    case omAppend: return QStringLiteral("追加字幕文件");
-    case omTimeAxis: return QStringLiteral("载入时间轴");
-    case omText: return QStringLiteral("载入字幕文本");
+    case omAppend: return Ed.Actions.HintOf(ActionId::Action_AddFile);
+    case omTimeAxis: return Ed.Actions.HintOf(ActionId::Action_LoadTimeList);
+    case omText: return Ed.Actions.HintOf(ActionId::Action_LoadText);
     default: return QStringLiteral("打开字幕文件");
     }
 }
@@ -460,7 +461,7 @@ bool OpenSourceFile(Editor& Ed, const QString& FileName, int mill, int OpenMode,
 
     Q_EMIT Ed.FirstPageRequested();
     scope.Position(90);
-    const QString title = OpenModeTitle(OpenMode);
+    const QString title = OpenModeTitle(Ed, OpenMode);
     const bool replaces = OpenMode == omOpen || OpenMode == omBilingual;
     const int oldCount = replaces ? 0 : Doc.Count();
     if ((OpenMode == omTimeAxis || OpenMode == omText) && oldCount != props.SubTitleLines) {
@@ -519,7 +520,7 @@ bool OpenFileCommand(Editor& Ed, const QString& FileName, int mill, int OpenMode
     try {
         return OpenSourceFile(Ed, FileName, mill, OpenMode, OpenCodePage);
     } catch (...) {
-        MsgBox(Ed.Host().MessageOwner(), OpenModeTitle(OpenMode), MB_ICONERROR,
+        MsgBox(Ed.Host().MessageOwner(), OpenModeTitle(Ed, OpenMode), MB_ICONERROR,
                QStringLiteral("读取 ") + QuotedPath(FileName) + QStringLiteral(" 时出错: ") +
                    FailureMessage(std::current_exception()));
         return false;

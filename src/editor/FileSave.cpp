@@ -92,7 +92,7 @@ bool PrepareScriptHead(Editor& Ed, const QString& FileName, SubtitleKind Subtitl
 }
 
 ScriptWriterOptions ScriptWriterOptionsOf(const Editor& Ed, const QString& FileName, SubtitleKind Subtitles,
-                                          const TScriptHead& Head, bool SelectOnly)
+                                          const TScriptHead& Head, bool SelectOnly, const WriteMode& Mode)
 {
     ScriptWriterOptions o;
     o.Subtitles = Subtitles;
@@ -101,14 +101,14 @@ ScriptWriterOptions ScriptWriterOptionsOf(const Editor& Ed, const QString& FileN
     o.SaveCheckStyle = Ed.SaveCheckStyle;
     if (Ed.Batch() && Ed.BatchAnnex) {
         o.Attachments = Ed.BatchAnnexList;
-    } else if (FileName == Ed.Doc.ModifyFileName && !Ed.ViewEditingFile) {
+    } else if (FileName == Ed.Doc.ModifyFileName && !Mode.ViewEditingFile) {
         // The player's working copy needs the fonts only.
         o.Graphics = false;
-    } else if (Ed.SaveCheckAnnex && !Ed.ViewEditingFile) {
+    } else if (Ed.SaveCheckAnnex && !Mode.ViewEditingFile) {
         o.Fonts = false;
         o.Graphics = false;
     }
-    if (Ed.LrcToSrt && FileName == Ed.Doc.ModifyFileName) {
+    if (Mode.LrcToSrt && FileName == Ed.Doc.ModifyFileName) {
         o.LeadingCodes = Ed.LrcTagsCode;
         o.LeadingCodesExempt = InterfaceText(QStringLiteral("视频文件名称："));
     }
@@ -169,7 +169,7 @@ struct FileLines {
 // nothing is to be written (a script head that does not read, an unknown
 // kind).
 bool BuildFileLines(Editor& Ed, const QString& SrtFileName, TFileProperties& FileProperties, bool SelectOnly,
-                    FileLines& Out, Rewritten& Changed)
+                    const WriteMode& Mode, FileLines& Out, Rewritten& Changed)
 {
     QStringList& Lines = Out.List;
     Document& Doc = Ed.Doc;
@@ -179,7 +179,7 @@ bool BuildFileLines(Editor& Ed, const QString& SrtFileName, TFileProperties& Fil
     switch (FileProperties.Subtitles) {
     case SubtitleKind::Text:
         for (int i : entries)
-            Lines << TextFileLine(Doc.Items().at(i), Doc.CRType, Ed.OutTextCmd);
+            Lines << TextFileLine(Doc.Items().at(i), Doc.CRType, Mode.OutTextCmd);
         return true;
     case SubtitleKind::Srt: {
         const TScriptHead head = GetScriptStyleRecord(Doc.ScriptHeadList(), 0, kind, Ed.Batch());
@@ -203,7 +203,7 @@ bool BuildFileLines(Editor& Ed, const QString& SrtFileName, TFileProperties& Fil
             if (text != Doc.Items().at(i))
                 Changed.append({i, text});
             QString out = SetSoftCr(text, false, Doc.CRType);
-            if (Ed.LrcToSrt && !out.contains(videoNameLine))
+            if (Mode.LrcToSrt && !out.contains(videoNameLine))
                 out = Ed.LrcTagsCode + out;
             srt.append({Doc.WrittenTimeLine(i), out, i == Doc.Count() - 1});
         }
@@ -241,7 +241,7 @@ bool BuildFileLines(Editor& Ed, const QString& SrtFileName, TFileProperties& Fil
         if (!PrepareScriptHead(Ed, SrtFileName, FileProperties.Subtitles, head))
             return false;
         Out.Stream = [&Doc, options = ScriptWriterOptionsOf(Ed, SrtFileName, FileProperties.Subtitles, head,
-                                                            SelectOnly)](const std::function<void(QStringView)>& Put) {
+                                                            SelectOnly, Mode)](const std::function<void(QStringView)>& Put) {
             ForEachScriptLine(Doc, options, Put);
         };
         return true;
@@ -367,7 +367,7 @@ void RecordSaved(Editor& Ed, const QString& SrtFileName, const TFileProperties& 
 } // namespace
 
 TSaveFileState SaveObjectFile(Editor& Ed, const QString& SrtFileName, TFileProperties& FileProperties,
-                              bool SelectOnly)
+                              bool SelectOnly, const WriteMode& Mode)
 {
     Document& Doc = Ed.Doc;
     TSaveFileState state;
@@ -383,7 +383,7 @@ TSaveFileState SaveObjectFile(Editor& Ed, const QString& SrtFileName, TFilePrope
         Doc.SecTimeList = Doc.TimeList();
     FileLines lines;
     Rewritten changed;
-    if (!BuildFileLines(Ed, SrtFileName, FileProperties, SelectOnly, lines, changed))
+    if (!BuildFileLines(Ed, SrtFileName, FileProperties, SelectOnly, Mode, lines, changed))
         return state;
     TextEncoding encoding = TextEncoding::Ansi;
     if (!ChooseEncoding(Ed, lines, SrtFileName == Doc.ModifyFileName, FileProperties, encoding, state))
@@ -424,9 +424,8 @@ bool TakeWorkingCopy(Editor& Ed, WorkingCopyJob& Job, bool ApplyEdit, bool Other
     TScriptHead head;
     if (!PrepareScriptHead(Ed, file, kind, head))
         return false;
-    Ed.LrcToSrt = kept.Subtitles == SubtitleKind::Lrc;
-    Job.Options = ScriptWriterOptionsOf(Ed, file, kind, head, false);
-    Ed.LrcToSrt = false;
+    Job.Options = ScriptWriterOptionsOf(Ed, file, kind, head, false,
+                                        {.LrcToSrt = kept.Subtitles == SubtitleKind::Lrc});
     // Without the left-aligned layout neither service changes a line; with
     // it they measure on the screen, on the window's thread.
     if (OtherThread) {

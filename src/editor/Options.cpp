@@ -99,7 +99,7 @@ bool OptionInRange(const OptionDef& Def, int Value)
 OptionValue OptionOf(const Editor& Ed, const OptionDef& Def)
 {
     if (const ActionMark* mark = std::get_if<ActionMark>(&Def.Field))
-        return Ed.Actions.IsChecked(QLatin1String(mark->Action));
+        return Ed.Actions.IsChecked(mark->Action);
     OptionValue value = OptionDefault(Def);
     // The visit hands out references; nothing is changed through them.
     Editor& ed = const_cast<Editor&>(Ed);
@@ -111,7 +111,7 @@ void SetOption(Editor& Ed, const OptionDef& Def, const OptionValue& Value)
 {
     if (const ActionMark* mark = std::get_if<ActionMark>(&Def.Field)) {
         if (const bool* on = std::get_if<bool>(&Value))
-            Ed.Actions.SetChecked(QLatin1String(mark->Action), *on);
+            Ed.Actions.SetChecked(mark->Action, *on);
         return;
     }
     VisitField(&Ed, Ed.Settings, Def, [&Value](auto& Field) { Assign(Field, Value); });

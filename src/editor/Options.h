@@ -31,7 +31,7 @@ enum OptionCode : unsigned { Plain = 0, OwnRead = 1, OwnWrite = 2, Own = OwnRead
 
 // An option held in the check mark of an action.
 struct ActionMark {
-    const char* Action;
+    ActionId Action;
 };
 // A field inside a field of the settings (pane sizes, fonts, the preview video).
 using IntPart = int& (*)(ProgramSettings&);
@@ -101,24 +101,24 @@ using enum OptionKey;
 inline constexpr OptionDef Version = {Settings, "Version", OptionType::String, std::monostate{}, 0, "", false,
                                       INT_MIN, INT_MAX, Own};
 inline constexpr OptionDef Language = Number(Settings, "Language", &ProgramSettings::Language, 0);
-inline constexpr OptionDef TraceTime = Flag(Settings, "TraceTime", ActionMark{"Action_TraceTime"}, true);
-inline constexpr OptionDef StatusBarHint = Flag(Settings, "StatusBarHint", ActionMark{"Action_StatusBarHint"}, false);
+inline constexpr OptionDef TraceTime = Flag(Settings, "TraceTime", ActionMark{ActionId::Action_TraceTime}, true);
+inline constexpr OptionDef StatusBarHint = Flag(Settings, "StatusBarHint", ActionMark{ActionId::Action_StatusBarHint}, false);
 inline constexpr OptionDef ShowTimeSTring =
-    Flag(Settings, "ShowTimeSTring", ActionMark{"Action_ShowTimeString"}, false);
-inline constexpr OptionDef StatusBar = Flag(Settings, "StatusBar", ActionMark{"Action_ViewStatusBar"}, true);
-inline constexpr OptionDef ShowNumber = Flag(Settings, "ShowNumber", ActionMark{"Action_ViewLineNum"}, true);
-inline constexpr OptionDef ShowTimes = Flag(Settings, "ShowTimes", ActionMark{"Action_ViewTimes"}, true);
-inline constexpr OptionDef ShowTabLine = Flag(Settings, "ShowTabLine", ActionMark{"Action_ViewListLines"}, true);
-inline constexpr OptionDef ShowCommand = Flag(Settings, "ShowCommand", ActionMark{"Action_ViewScriptCmd"}, true);
-inline constexpr OptionDef ViewOverlap = Flag(Settings, "ViewOverlap", ActionMark{"Action_ViewOverlap"}, true);
-inline constexpr OptionDef ShowNullTime = Flag(Settings, "ShowNullTime", ActionMark{"Action_ViewNullTime"}, true);
+    Flag(Settings, "ShowTimeSTring", ActionMark{ActionId::Action_ShowTimeString}, false);
+inline constexpr OptionDef StatusBar = Flag(Settings, "StatusBar", ActionMark{ActionId::Action_ViewStatusBar}, true);
+inline constexpr OptionDef ShowNumber = Flag(Settings, "ShowNumber", ActionMark{ActionId::Action_ViewLineNum}, true);
+inline constexpr OptionDef ShowTimes = Flag(Settings, "ShowTimes", ActionMark{ActionId::Action_ViewTimes}, true);
+inline constexpr OptionDef ShowTabLine = Flag(Settings, "ShowTabLine", ActionMark{ActionId::Action_ViewListLines}, true);
+inline constexpr OptionDef ShowCommand = Flag(Settings, "ShowCommand", ActionMark{ActionId::Action_ViewScriptCmd}, true);
+inline constexpr OptionDef ViewOverlap = Flag(Settings, "ViewOverlap", ActionMark{ActionId::Action_ViewOverlap}, true);
+inline constexpr OptionDef ShowNullTime = Flag(Settings, "ShowNullTime", ActionMark{ActionId::Action_ViewNullTime}, true);
 inline constexpr OptionDef IgnoreFullWidth =
-    Flag(Settings, "IgnoreFullWidth", ActionMark{"Action_IgnoreFullWidth"}, true);
-inline constexpr OptionDef IndexBold = Flag(Settings, "IndexBold", ActionMark{"Action_IndexBold"}, true);
+    Flag(Settings, "IgnoreFullWidth", ActionMark{ActionId::Action_IgnoreFullWidth}, true);
+inline constexpr OptionDef IndexBold = Flag(Settings, "IndexBold", ActionMark{ActionId::Action_IndexBold}, true);
 // Applied through its command, which refreshes the entry views.
-inline constexpr OptionDef hScrollBar = Flag(Settings, "hScrollBar", ActionMark{"Action_Scroll"}, true, OwnRead);
+inline constexpr OptionDef hScrollBar = Flag(Settings, "hScrollBar", ActionMark{ActionId::Action_Scroll}, true, OwnRead);
 inline constexpr OptionDef LockFloatToolBar =
-    Flag(Settings, "LockFloatToolBar", ActionMark{"Action_LockFloatToolBar"}, true);
+    Flag(Settings, "LockFloatToolBar", ActionMark{ActionId::Action_LockFloatToolBar}, true);
 // 0 centre, 1 left, 2 right: the check marks of the three editor alignment actions.
 inline constexpr OptionDef Alignment = Number(Settings, "Alignment", std::monostate{}, 1, Own);
 // The window's placement is read into Top .. Height and written from LastW
@@ -132,8 +132,8 @@ inline constexpr OptionDef VideoFormLeft = WindowNumber(Settings, "VideoFormLeft
 inline constexpr OptionDef VideoFormWidth = Number(Settings, "VideoFormWidth", std::monostate{}, 800, Own);
 inline constexpr OptionDef VideoFormHeight = Number(Settings, "VideoFormHeight", std::monostate{}, 600, Own);
 inline constexpr OptionDef VideoFormShow = Flag(Settings, "VideoFormShow", &ProgramSettings::VideoFormShow, false);
-inline constexpr OptionDef SplitterV = Flag(Settings, "SplitterV", ActionMark{"Action_SplitterV"}, false);
-inline constexpr OptionDef MovieEditor = Flag(Settings, "MovieEditor", ActionMark{"Action_MovieEditor"}, true);
+inline constexpr OptionDef SplitterV = Flag(Settings, "SplitterV", ActionMark{ActionId::Action_SplitterV}, false);
+inline constexpr OptionDef MovieEditor = Flag(Settings, "MovieEditor", ActionMark{ActionId::Action_MovieEditor}, true);
 inline constexpr OptionDef DefaultPlayResX =
     Number(Settings, "DefaultPlayResX", &ProgramSettings::DefaultPlayResX, 384);
 inline constexpr OptionDef DefaultPlayResY =
@@ -243,10 +243,10 @@ inline constexpr OptionDef DefaultPreviewColor = Number(
 inline constexpr OptionDef DefaultPreviewFps = Text(
     MediaPlayer, "DefaultPreviewFps", +[](ProgramSettings& S) -> QString& { return S.DefaultPreview.Fps; }, "25.000",
     OwnRead);
-inline constexpr OptionDef ShowOSD = Flag(MediaPlayer, "ShowOSD", ActionMark{"Action_ShowOSD"}, true);
-inline constexpr OptionDef GotoPlay = Flag(MediaPlayer, "GotoPlay", ActionMark{"Action_GotoPlay"}, true);
+inline constexpr OptionDef ShowOSD = Flag(MediaPlayer, "ShowOSD", ActionMark{ActionId::Action_ShowOSD}, true);
+inline constexpr OptionDef GotoPlay = Flag(MediaPlayer, "GotoPlay", ActionMark{ActionId::Action_GotoPlay}, true);
 inline constexpr OptionDef DisableInternalSubtitles =
-    Flag(MediaPlayer, "DisableInternalSubtitles", ActionMark{"Action_DisableInternalSubtitles"}, true);
+    Flag(MediaPlayer, "DisableInternalSubtitles", ActionMark{ActionId::Action_DisableInternalSubtitles}, true);
 
 // ---- "WindowStyle" ----------------------------------------------------------------
 // Indexes into the 23 menu styles and the 25 toolbar styles.

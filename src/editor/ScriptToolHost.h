@@ -33,6 +33,12 @@ public:
     // The override-code editor, modeless, opened by the command Sender
     // (Action_ModifyCmd, Action_MoveSel or Action_EditCountDown).
     virtual void TagEditorWindow(ActionId Sender) {}
+    // The style editor, modeless, over the current entry's style.
+    virtual void StyleEditWindow() {}
+    // The search over the dialogue fields, and the effect dialog of the
+    // selected entries.
+    virtual void SearchScriptDialog() {}
+    virtual void EffectDialog() {}
     // The override-code editor on a code of its own titled Title; each apply
     // hands the code to Applied. DefaultCode is what "恢复默认风格" puts in.
     virtual void TagCodeWindow(const QString& Title, const QString& Code, const QString& DefaultCode,

@@ -1,5 +1,6 @@
-// The questions of the content searches. The main window implements them;
-// headless, every proposed split is taken as it is without asking.
+// The find dialog and the questions of the content searches. The main
+// window implements them; headless, no dialog opens and every proposed split
+// is taken as it is without asking.
 #pragma once
 
 #include <QString>
@@ -14,4 +15,7 @@ public:
     // takes the edited text. Returns a MixConfirmResult
     // (commands/find/ContentSearches.h).
     virtual int MixConfirm(QString& Lines) { return 6; }
+    // Shows the find dialog (Replace: on its replace page), its text the
+    // entry editor's selection.
+    virtual void FindDialog(bool Replace) {}
 };

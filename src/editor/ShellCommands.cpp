@@ -125,7 +125,7 @@ int Action_NewDefExecute(Editor& Ed)
     return NewDocumentOfKind(Ed, SubtitleKind(type + 1));
 }
 
-bool SaveModifyFile(Editor& Ed, bool SaveSourceFile)
+bool SaveModifyFile(Editor& Ed, bool SaveSourceFile, const WriteMode& Mode)
 {
     Document& doc = Ed.Doc;
     if (SaveSourceFile && IsNewDocument(Ed))
@@ -142,16 +142,16 @@ bool SaveModifyFile(Editor& Ed, bool SaveSourceFile)
     TFileProperties props = kept;
     // The player reads override codes only from scripts: SRT, LRC and text
     // documents get an ASS working copy with the document's head and styles.
-    const bool converted = !IsScriptKind(props.Subtitles) && !Ed.ViewEditingFile;
+    const bool converted = !IsScriptKind(props.Subtitles) && !Mode.ViewEditingFile;
     const QStringList head = doc.ScriptHeadList();
+    WriteMode copyMode = Mode;
     if (converted) {
         props.Subtitles = SubtitleKind::Ass;
         props = GetFileProperties(TFilePropertieName::Subtitles, props);
-        Ed.LrcToSrt = kept.Subtitles == SubtitleKind::Lrc;
+        copyMode.LrcToSrt = kept.Subtitles == SubtitleKind::Lrc;
     }
-    doc.ModifySaved = SaveObjectFile(Ed, doc.ModifyFileName, props, false).Saved;
+    doc.ModifySaved = SaveObjectFile(Ed, doc.ModifyFileName, props, false, copyMode).Saved;
     doc.SubTitleFileProperties = kept;
-    Ed.LrcToSrt = false;
     // Writing the copy put the head in ASS form; the document keeps its own.
     if (converted && doc.ScriptHeadList() != head)
         doc.SetScriptHeadList(head);
@@ -167,7 +167,7 @@ bool SaveModifyFile(Editor& Ed, bool SaveSourceFile)
     return state.Saved;
 }
 
-bool SaveAsNew(Editor& Ed, const QString& Title, const TFileProperties& FileProperties)
+bool SaveAsNew(Editor& Ed, const QString& Title, const TFileProperties& FileProperties, const WriteMode& Mode)
 {
     TFileProperties fp = FileProperties;
     QString name;
@@ -183,7 +183,7 @@ bool SaveAsNew(Editor& Ed, const QString& Title, const TFileProperties& FileProp
                IDYES);
         return false;
     }
-    const TSaveFileState state = SaveObjectFile(Ed, name, fp, false);
+    const TSaveFileState state = SaveObjectFile(Ed, name, fp, false, Mode);
     if (!state.Saved) {
         doc.SubTitleFileProperties = FileProperties;
         if (name != doc.SourceFileName)

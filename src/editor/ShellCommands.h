@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/FileProperties.h"
+#include "editor/WriteMode.h"
 
 #include <QString>
 
@@ -37,11 +38,11 @@ int Action_NewDefExecute(Editor& Ed);
 
 // Writes the working copy and, with SaveSourceFile, the document's file (a
 // never-saved document goes through Save As titled "保存"). True when every
-// file asked for was written.
-bool SaveModifyFile(Editor& Ed, bool SaveSourceFile);
+// file asked for was written. Mode: how the working copy is written.
+bool SaveModifyFile(Editor& Ed, bool SaveSourceFile, const WriteMode& Mode = {});
 // Save As: the save dialog, then the file; the document moves to the new
 // file (a plain-text export does not). True when a file was written.
-bool SaveAsNew(Editor& Ed, const QString& Title, const TFileProperties& FileProperties);
+bool SaveAsNew(Editor& Ed, const QString& Title, const TFileProperties& FileProperties, const WriteMode& Mode = {});
 
 // Save is enabled while the document or its file is out of date (or the
 // entry text editor holds a change) and no tool window is open.

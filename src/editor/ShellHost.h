@@ -1,12 +1,10 @@
 // What the shell's own commands ask of the main window: the open tool
 // window, the lower pages, the entry text editor's unapplied change, the help
-// viewer, the entry text editor pane, the options dialog, the font and colour dialogs of the panes' looks,
+// viewer, the options dialog, the font and colour dialogs of the panes' looks,
 // the LRC tag dialog and the About box. The main window implements it; the
 // headless answers: no tool window exists, the first page shows, nothing is
 // pending, no help opens, every dialog is cancelled.
 #pragma once
-
-#include "editor/EntryEditorHost.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -28,13 +26,6 @@ public:
     virtual bool EntryEditorModified() const { return false; }
     // Shows the help file in the desktop's viewer; a failure is not reported.
     virtual void OpenHelpFile(const QString& FileName) {}
-    // The pane editing the current entry's text (headless: an empty,
-    // read-only one).
-    virtual EntryEditorHost& EntryEditor()
-    {
-        static EntryEditorHost none;
-        return none;
-    }
     // The options dialog; what it applies reaches the window by
     // Editor::OptionsApplied.
     virtual void ShowOptionsDialog() {}

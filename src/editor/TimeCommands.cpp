@@ -10,9 +10,8 @@
 
 namespace {
 
-// The captions of the scope radio buttons: the undo titles of the shifts.
-const QString kLastCaption = QStringLiteral("以本条为准按原时间间隔校准后续字幕");
-const QString kAllCaption = QStringLiteral("以本条为准按原时间间隔校准所有字幕");
+// The title of the shift of the selected entries, worded apart from its
+// scope button's caption.
 const QString kSelCaption = QStringLiteral("以本条为准按原时间间隔校准所选字幕");
 
 // The current entry's stored time line; false when there is none.
@@ -153,7 +152,9 @@ void Action_ExecCheckExecute(Editor& Ed, bool StepOn)
         if (d == 0)
             return;
         const bool later = t.Scope == TimeCheckScope::Subsequent;
-        Ed.UndoCommand(later ? kLastCaption : kAllCaption, kUndoSnapshot, UndoItemKind::Snapshot);
+        // The scope button's caption titles the shift.
+        Ed.UndoCommand(Ed.Actions.CaptionOf(later ? ActionId::Action_SubsequentSubtext : ActionId::Action_AllSubtext),
+                       kUndoSnapshot, UndoItemKind::Snapshot);
         doc.Selection.BrowBoxBeginUpdate();
         ShiftLaterTimeLines(doc, later ? s0 : QString(), d);
         doc.Selection.BrowBoxEndUpdate();
@@ -176,7 +177,7 @@ void Action_ExecCheckExecute(Editor& Ed, bool StepOn)
         break;
     case TimeCheckScope::ThisOne: {
         const bool recording = t.AutoExecCheck && AutoExecCheckEnabled(Ed) && Ed.DoNotClose == 0;
-        Ed.UndoCommand(recording ? QStringLiteral("播放影片录入时间轴") : QStringLiteral("编辑本条字幕时间轴"),
+        Ed.UndoCommand(recording ? Ed.Actions.HintOf(ActionId::Action_TimesInput) : QStringLiteral("编辑本条字幕时间轴"),
                        line, UndoItemKind::TimeLine);
         const QString newLine = t.FromMaskEdit + kTimeLineArrow + t.ToMaskEdit;
         doc.SetTimeLine(index, SyncTimeLine(doc, line, newLine, false));

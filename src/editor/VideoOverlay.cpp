@@ -111,7 +111,7 @@ VideoOverlay::PressResult VideoOverlay::MouseDown(Qt::MouseButton Button, QPoint
     if (Button == Qt::RightButton)
         return PressResult::PopupMenu;
     if (Button == Qt::MiddleButton) {
-        ed_.Actions.Execute(QStringLiteral("Action_NextAudio"));
+        ed_.Actions.Execute(ActionId::Action_NextAudio);
         return PressResult::None;
     }
     if (Button != Qt::LeftButton)
@@ -123,7 +123,7 @@ VideoOverlay::PressResult VideoOverlay::MouseDown(Qt::MouseButton Button, QPoint
     p.VideoCoor.Enabled = false;
     p.VideoCoor.SetCursor = !p.LineScaleMoveMode;
     Pause = pc().Runs() && pc().Position.Paused();
-    ed_.Actions.Execute(QStringLiteral("Action_Pause"));
+    ed_.Actions.Execute(ActionId::Action_Pause);
     timer_ = true;
     leftDown_ = true;
     DownTime = Clock();
@@ -258,9 +258,9 @@ void VideoOverlay::Wheel(bool Up)
 void VideoOverlay::XButtonDown(int Which)
 {
     if (Which == 1)
-        ed_.Actions.Execute(QStringLiteral("Action_SkipNext"));
+        ed_.Actions.Execute(ActionId::Action_SkipNext);
     else if (Which == 2)
-        ed_.Actions.Execute(QStringLiteral("Action_SkipLast"));
+        ed_.Actions.Execute(ActionId::Action_SkipLast);
 }
 
 void VideoOverlay::SetAlpha()

@@ -31,7 +31,7 @@ void VideoWindows::VideoWindow()
         break;
     case 2:
         ShowPlayTrackPanel(false);
-        ed_.Actions.SetChecked(QStringLiteral("Action_ShowPlayTrack"), false);
+        ed_.Actions.SetChecked(ActionId::Action_ShowPlayTrack, false);
         SetFullScreen(3);
         break;
     default:
@@ -44,9 +44,9 @@ void VideoWindows::ShowVideoPlayForm()
 {
     if (!host_ || host_->FloatingShown())
         return;
-    ed_.Actions.SetChecked(QStringLiteral("Action_ShowPlayTrack"), true);
-    MovieEditor = ed_.Actions.IsChecked(QStringLiteral("Action_MovieEditor"));
-    ed_.Actions.SetChecked(QStringLiteral("Action_MovieEditor"), false);
+    ed_.Actions.SetChecked(ActionId::Action_ShowPlayTrack, true);
+    MovieEditor = ed_.Actions.IsChecked(ActionId::Action_MovieEditor);
+    ed_.Actions.SetChecked(ActionId::Action_MovieEditor, false);
     host_->ShowFloating();
     // The state follows the window that shows, whichever command opened it.
     SetFullScreen(1);
@@ -58,7 +58,7 @@ void VideoWindows::MaxVideoPlayForm(bool MaxWindow)
         return;
     ShowVideoPlayForm();
     if (MaxWindow) {
-        const bool track = ed_.Actions.IsChecked(QStringLiteral("Action_ShowPlayTrack"));
+        const bool track = ed_.Actions.IsChecked(ActionId::Action_ShowPlayTrack);
         host_->MaximizeFloating(true, ed_.Settings.VideoFormRect);
         // Without the track panel the full screen shows the picture only.
         if (!track)
@@ -67,7 +67,7 @@ void VideoWindows::MaxVideoPlayForm(bool MaxWindow)
     } else {
         host_->MaximizeFloating(false, ed_.Settings.VideoFormRect);
         ShowPlayTrackPanel(true);
-        ed_.Actions.SetChecked(QStringLiteral("Action_ShowPlayTrack"), true);
+        ed_.Actions.SetChecked(ActionId::Action_ShowPlayTrack, true);
         SetFullScreen(1);
     }
 }
@@ -83,7 +83,7 @@ void VideoWindows::CloseVideoPlayForm()
     if (!host_ || !host_->FloatingShown())
         return;
     host_->SetTrackPanelShown(true);
-    ed_.Actions.SetChecked(QStringLiteral("Action_MovieEditor"), MovieEditor);
+    ed_.Actions.SetChecked(ActionId::Action_MovieEditor, MovieEditor);
     host_->EmbedVideo(MovieEditor);
     SetFullScreen(0);
 }

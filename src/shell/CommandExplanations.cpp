@@ -67,7 +67,7 @@ QString FillTemplate(QString Text, const Editor& Ed)
 // The current hint of one component of a row.
 QString KeyHint(const Editor& Ed, const ExplanationRow& Row, const QString& Key)
 {
-    if (Key.startsWith(QLatin1String("Action_"))) {
+    if (ActionIdOf(Key)) {
         const Action* a = Ed.Actions.Find(Key);
         return a ? a->Hint : QString();
     }

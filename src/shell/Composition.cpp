@@ -14,6 +14,7 @@
 #include "commands/file/FileMenuCommands.h"
 #include "commands/find/ContentSearches.h"
 #include "commands/find/FindCommands.h"
+#include "commands/player/PlayerToolCommands.h"
 #include "commands/player/VideoWindowCommands.h"
 #include "commands/script/AnnexCommands.h"
 #include "commands/script/EffectiveStyleServices.h"
@@ -59,6 +60,7 @@ void ComposeEditor(Editor& Ed)
     RegisterFindCommands(Ed);
     RegisterContentSearchCommands(Ed);
     RegisterPlayerCommands(Ed);
+    RegisterPlayerToolCommands(Ed);
     RegisterVideoWindowCommands(Ed);
     RegisterOverrideCodeCommands(Ed);
     RegisterTagEditorCommands(Ed);

@@ -21,7 +21,7 @@ struct AssociationType {
     QString ProgID;      // "Lumetra_Srt": also the name of our desktop file
     QString Description; // "SubRip"
     QString ShortName;   // "srt": the icon "ico/srt.ico" beside the program
-    QString ActionName;  // "Action_SrtAssociated"
+    QString ActionName;  // Action_SrtAssociated
     QString MimeType;    // the media type the extension is given
     QString SubClassOf;
 };

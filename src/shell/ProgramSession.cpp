@@ -24,6 +24,7 @@
 #include "editor/Settings.h"
 #include "editor/ShellCommands.h"
 #include "shell/ShortCutSets.h"
+#include "shell/SessionCommands.h"
 #include "shell/StalePlayer.h"
 #include "shell/Uninstall.h"
 
@@ -74,9 +75,10 @@ ProgramSession::ProgramSession()
     SetPaths();
 
     Installed = InstalledByInstaller();
+    SetUpdateCheckServices(std::make_unique<UpdateCheckServices>());
+    RegisterSessionCommands(*this);
     if (Action* uninstall = editor_->Actions.Find(ActionId::Action_Uninstall))
         uninstall->Visible = !Installed;
-    editor_->Actions.Bind(ActionId::Action_Uninstall, [this] { Action_UninstallExecute(*editor_, Uninstall); });
     if (Action* draw = editor_->Actions.Find(ActionId::Action_ASSDraw3))
         draw->Visible = QFileInfo::exists(editor_->Paths.ASSDraw3Exe);
 
@@ -109,10 +111,19 @@ ProgramSession::~ProgramSession()
 {
     if (!destroyed_ && !editor_->Doc.SourceFileName.isEmpty())
         UnregisterOpenedFile(editor_->Doc.SourceFileName);
+    updates_.reset(); // it works on the editor
     language_.reset(); // uninstalls the interface-text conversion first
     editor_.reset(); // its undo files live in the temporary folder
     if (!TempDir.isEmpty())
         QDir(TempDir).removeRecursively();
+}
+
+void ProgramSession::SetUpdateCheckServices(std::unique_ptr<UpdateCheckServices> Services)
+{
+    updates_.reset();
+    updateServices_ = std::move(Services);
+    updates_ = std::make_unique<UpdateCheck>(*editor_, *updateServices_);
+    updates_->Installed = Installed;
 }
 
 void ProgramSession::InstallQtTranslation()

@@ -14,6 +14,8 @@
 class Editor;
 class InterfaceLanguage;
 class QTranslator;
+class UpdateCheck;
+class UpdateCheckServices;
 struct SettingsDefaults;
 
 // The application title; the uninstall entries of an installed copy carry it.
@@ -74,11 +76,20 @@ public:
     // The user confirmed the uninstall: FormDestroy then removes the user data.
     bool Uninstall = false;
 
+    // The update check. Its mirror choice, network and reports go through
+    // the services the window gives once (window-less ones until then: the
+    // stored choice kept, nothing fetched, nothing shown).
+    UpdateCheck& Updates() { return *updates_; }
+    void SetUpdateCheckServices(std::unique_ptr<UpdateCheckServices> Services);
+
 private:
     void SetPaths();
     void InstallQtTranslation();
 
     std::unique_ptr<Editor> editor_;
+    // The services outlive the check.
+    std::unique_ptr<UpdateCheckServices> updateServices_;
+    std::unique_ptr<UpdateCheck> updates_;
     std::unique_ptr<InterfaceLanguage> language_;
     // Removes itself from the application when destroyed.
     std::unique_ptr<QTranslator> qtTranslator_;

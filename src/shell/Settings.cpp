@@ -162,7 +162,7 @@ void ReadSettings(Editor& Ed, const SettingsDefaults& D)
     // The scroll bar's stored state goes in inverted and the command turns it
     // round, refreshing the entry views; if it cannot run, the mark is set
     // directly.
-    const QString scroll = L(std::get<ActionMark>(opt::hScrollBar.Field).Action);
+    const ActionId scroll = std::get<ActionMark>(opt::hScrollBar.Field).Action;
     const bool scrollBar = std::get<bool>(ReadStored(opt::hScrollBar, OptionDefault(opt::hScrollBar)));
     Ed.Actions.SetChecked(scroll, !scrollBar);
     if (!Ed.Actions.Execute(scroll))

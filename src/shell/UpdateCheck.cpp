@@ -141,13 +141,6 @@ UpdateCheck::~UpdateCheck()
         services_.AbortFetch();
 }
 
-void UpdateCheck::Bind()
-{
-    ed_.Actions.Bind(
-        ActionId::Action_CheckUpdate, [this] { Action_CheckUpdateExecute(); },
-        [this](Action& A) { Action_CheckUpdateUpdate(A); });
-}
-
 void UpdateCheck::Action_CheckUpdateUpdate(Action& A) const
 {
     A.Enabled = chkVerRuning_ == 0;

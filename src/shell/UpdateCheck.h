@@ -103,8 +103,6 @@ public:
     void Action_CheckUpdateExecute();
     // Enabled exactly while no check runs; the caption tells which.
     void Action_CheckUpdateUpdate(Action& A) const;
-    // Binds both to the record "Action_CheckUpdate".
-    void Bind();
 
     // Closing: a running check is told to end without a report and is
     // waited for (with the notice shown); returns when none runs.

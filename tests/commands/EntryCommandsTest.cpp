@@ -164,15 +164,15 @@ TEST_F(EntryCommandsTest, EraseOfTheOnlyBlankEntryChangesAndRecordsNothing)
 TEST_F(EntryCommandsTest, EraseTitlesFollowTheAskingCommand)
 {
     const struct {
-        const char* sender;
+        ActionId sender;
         const char* title;
-    } cases[] = {{"Action_Cut", "剪切所选条"}, {"Action_2DSub", "还原为2D字幕"},
-                 {"Action_DelCountDown", "删除全文演唱提示行"}, {"Action_3DSub", "生成/编辑3D字幕..."},
-                 {"", "删除所选条"}};
+    } cases[] = {{ActionId::Action_Cut, "剪切所选条"}, {ActionId::Action_2DSub, "还原为2D字幕"},
+                 {ActionId::Action_DelCountDown, "删除全文演唱提示行"}, {ActionId::Action_3DSub, "生成/编辑3D字幕..."},
+                 {ActionId::Action_Erase, "删除所选条"}};
     for (const auto& c : cases) {
         Load({"A", "B"});
         Select({1}, 1);
-        EraseExecute(*ed, QString::fromLatin1(c.sender));
+        EraseExecute(*ed, c.sender);
         EXPECT_EQ(ed->Undo.UndoHint(false), QStringLiteral("撤销 ") + QString::fromUtf8(c.title));
         ed->Undo.InitUndoState();
     }

@@ -553,7 +553,6 @@ TEST_F(FileMenuCommandsTest, SourceViewShowsTheOwnKindAndThePlayerKeepsItsAssCop
             EXPECT_FALSE(host.SourceTexts.first().contains(QStringLiteral("Dialogue:")));
             // The flags are as they were: the change is still unsaved.
             EXPECT_FALSE(ed->Doc.ModifySaved);
-            EXPECT_FALSE(ed->ViewEditingFile);
             if (playing) {
                 ed->Player().WaitForWorkingCopy();
                 EXPECT_TRUE(ed->Player().ReLoadSubTitles);

@@ -10,6 +10,7 @@
 #include "core/FileProperties.h"
 #include "core/MsgBox.h"
 #include "core/TimeCode.h"
+#include "editor/BilingualToolHost.h"
 #include "editor/Editor.h"
 #include "shell/Composition.h"
 
@@ -489,15 +490,23 @@ TEST_F(ManualBilingualSessionUndoTest, LeavingAfterAChangeAsksFirst)
 
 // The user's part of the dialog: what it does with the session and whether
 // it ends with OK.
-struct ScriptedWindow : ManualBilingualWindow {
+struct ScriptedWindow : BilingualToolHost {
     std::function<bool(ManualBilingualSession&)> Script;
     GridRect Opened;
-    bool Execute(ManualBilingualSession& Session) override
+    bool ManualBilingualDialog(ManualBilingualSession& Session) override
     {
         Opened = Session.Selection;
         return Script(Session);
     }
 };
+
+// The command with Window as the editor's bilingual host.
+void RunCommand(Editor& Ed, ScriptedWindow& Window)
+{
+    Ed.SetHosts({.BilingualTools = &Window});
+    Action_ManualBilingulExecute(Ed);
+    Ed.SetHosts({});
+}
 
 TEST_F(ManualBilingualDocTest, TheCommandWritesTheRowsBackAsOneStep)
 {
@@ -512,7 +521,7 @@ TEST_F(ManualBilingualDocTest, TheCommandWritesTheRowsBackAsOneStep)
         return true;
     };
     const testsupport::DocumentState after =
-        testsupport::ExpectReversible(*ed, [&] { Action_ManualBilingulExecute(*ed, window); });
+        testsupport::ExpectReversible(*ed, [&] { RunCommand(*ed, window); });
     EXPECT_EQ(window.Opened, (GridRect{2, 3, 2, 3}));
     EXPECT_EQ(after.Items, QStringList({U("中文一\\NEnglish two"), U("中文二\\NEnglish three"), U("中文三")}));
     EXPECT_EQ(after.TimeList, QStringList({Line(1), Line(2), Line(3)}));
@@ -547,7 +556,7 @@ TEST_F(ManualBilingualDocTest, TheCommandLeavesTheDocumentAloneUnlessOk)
             S.Delete();
             return c.WindowOk;
         };
-        Action_ManualBilingulExecute(*ed, window);
+        RunCommand(*ed, window);
         EXPECT_EQ(testsupport::CaptureState(ed->Doc), before) << c.Name;
         EXPECT_TRUE(ed->Undo.UndoStackList.empty()) << c.Name;
         EXPECT_EQ(ed->Doc.ManualBilingual, QString()) << c.Name;
@@ -566,7 +575,7 @@ TEST_F(ManualBilingualDocTest, DoubleEntryDocumentComesBackWithTheLowerLanguageF
     ScriptedMsgBox boxes({IDOK, IDCANCEL, IDOK});
     ScriptedWindow window;
     window.Script = [](ManualBilingualSession& S) { return S.ConfirmApply() || S.ConfirmApply(); };
-    Action_ManualBilingulExecute(*ed, window);
+    RunCommand(*ed, window);
     EXPECT_EQ(ed->Doc.Items(), QStringList({"One", U("一"), "Two", U("二")}));
     EXPECT_EQ(ed->Doc.TimeList(), QStringList({Line(1), Line(1), Line(2), Line(2)}));
     ASSERT_EQ(boxes.shown().size(), 3u);

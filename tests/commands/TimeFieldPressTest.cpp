@@ -72,7 +72,7 @@ TEST(TimeFieldPress, DecisionTable)
     int row = 0;
     for (const Case& c : cases) {
         const TimeFieldPressDecision d = DecideTimeFieldPress(c.Kind, c.PlayerOpen, c.Entered, c.Button, c.Modifiers);
-        EXPECT_EQ(d.Action, QString::fromLatin1(c.Action)) << "row " << row;
+        EXPECT_EQ(d.Action ? ActionName(*d.Action) : QString(), QString::fromLatin1(c.Action)) << "row " << row;
         EXPECT_EQ(d.SetsTimeInputSkip, c.Skip) << "row " << row;
         EXPECT_EQ(d.Stamp, c.Stamp) << "row " << row;
         ++row;
@@ -121,7 +121,7 @@ protected:
     bool press(bool EndField, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers)
     {
         return TimeCheckFieldMouseDown(*ed, EndField, Button, Modifiers,
-                                       [this](const QString& Name) { ran << Name; });
+                                       [this](ActionId Id) { ran << ActionName(Id); });
     }
 
     QTemporaryDir dir;

@@ -9,7 +9,9 @@
 #include "editor/BatchToolHost.h"
 #include "editor/BilingualToolHost.h"
 #include "editor/EditorHosts.h"
+#include "editor/EntryEditorHost.h"
 #include "editor/FileCommandHost.h"
+#include "editor/PlayerToolHost.h"
 #include "editor/ScriptToolHost.h"
 #include "editor/SearchToolHost.h"
 #include "editor/ShellHost.h"
@@ -44,6 +46,10 @@ EditorHosts HostsOf(Fake& F)
         h.TimingTools = &F;
     if constexpr (std::is_base_of_v<BilingualToolHost, Fake>)
         h.BilingualTools = &F;
+    if constexpr (std::is_base_of_v<EntryEditorHost, Fake>)
+        h.EntryEditor = &F;
+    if constexpr (std::is_base_of_v<PlayerToolHost, Fake>)
+        h.PlayerTools = &F;
     return h;
 }
 

@@ -171,15 +171,10 @@ TEST(ActionRecords, EditorTableBindsTheBuiltCommandsOnly)
     const ComposedEditor ed;
     for (const char* name : {"Action_Undo", "Action_Redo", "Action_HardCr", "Action_SoftCr", "Action_HardBar",
                              "Action_NewSrt", "Action_NewDef", "Action_Save", "Action_SaveAs", "Action_Exit",
-                             "Action_ViewStatusBar", "Action_Open", "Action_Copy", "Action_Paste", "Action_Batch"})
+                             "Action_ViewStatusBar", "Action_Open", "Action_Copy", "Action_Paste", "Action_Batch",
+                             // their windows come through the hosts (none here: nothing opens)
+                             "Action_Find", "Action_Play", "Action_ScriptCmd", "Action_ManualBilingul"})
         EXPECT_TRUE(ed.Actions.Find(QLatin1String(name))->Bound()) << name;
-    // Bound by the window (find dialog, player): present, not available in
-    // a window-less editor.
-    for (const char* name : {"Action_Find", "Action_Play"}) {
-        const Action* a = ed.Actions.Find(QLatin1String(name));
-        ASSERT_NE(a, nullptr) << name;
-        EXPECT_FALSE(a->Available()) << name;
-    }
     // The entry editor's commands are bound by their area; without a window
     // their pane has nothing to copy.
     ComposedEditor headless;

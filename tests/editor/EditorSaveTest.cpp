@@ -412,10 +412,9 @@ TEST_F(EditorSaveTest, SrtToAnotherFileStripsTagsOnlyAfterAWholeSave)
 TEST_F(EditorSaveTest, LrcWorkingCopyAsSrtCarriesPreviewCode)
 {
     setEntries({U("la")}, {TL(0, 1000)});
-    ed.LrcToSrt = true;
     ed.LrcTagsCode = U("{\\an5}");
     TFileProperties fp = Props(SubtitleKind::Srt, TextEncoding::Utf8);
-    ASSERT_TRUE(SaveObjectFile(ed, ed.Doc.ModifyFileName, fp, false).Saved);
+    ASSERT_TRUE(SaveObjectFile(ed, ed.Doc.ModifyFileName, fp, false, {.LrcToSrt = true}).Saved);
     EXPECT_EQ(ReadBytes(ed.Doc.ModifyFileName),
               QByteArray("\xEF\xBB\xBF" "1\r\n00:00:00,000 --> 00:00:01,000\r\n{\\an5}la\r\n"));
 }

@@ -196,11 +196,11 @@ struct Layout {
         if (Others)
             ed.Doc.SetOtherEventsList({U(""), U("Comment: 0,0:00:09.00,0:00:10.00,Default,,0,0,0,,late note"), U(" ")});
     }
-    QStringList Lines(const QString& Name)
+    QStringList Lines(const QString& Name, const WriteMode& Mode = {})
     {
         TScriptHead head;
         EXPECT_TRUE(PrepareScriptHead(ed, Name, SubtitleKind::Ass, head));
-        return BuildScriptLines(ed.Doc, ScriptWriterOptionsOf(ed, Name, SubtitleKind::Ass, head, false));
+        return BuildScriptLines(ed.Doc, ScriptWriterOptionsOf(ed, Name, SubtitleKind::Ass, head, false, Mode));
     }
 };
 
@@ -222,12 +222,12 @@ TEST(ScriptFileTest, AttachmentSectionsByKindOfSave)
         Layout l(true, false);
         l.ed.Doc.ModifyFileName = l.dir.filePath(QStringLiteral("copy.ass"));
         l.ed.SaveCheckAnnex = c.saveCheckAnnex;
-        l.ed.ViewEditingFile = c.viewEditing;
         l.ed.SetBatch(c.batch);
         l.ed.BatchAnnex = c.batch;
         l.ed.BatchAnnexList = {U("[Batch]"), U("fontname: b.ttf"), U("97*D")};
         const QStringList lines =
-            l.Lines(c.workingCopy ? l.ed.Doc.ModifyFileName : l.dir.filePath(QStringLiteral("own.ass")));
+            l.Lines(c.workingCopy ? l.ed.Doc.ModifyFileName : l.dir.filePath(QStringLiteral("own.ass")),
+                    {.ViewEditingFile = c.viewEditing});
         QStringList sections;
         const int events = int(lines.indexOf(U("[Events]")));
         for (int i = int(lines.indexOf(U("[V4+ Styles]"))) + 1; i < events; ++i) {

@@ -138,18 +138,18 @@ TEST(UpdateCheckRules, WithoutANetworkTheCheckEndsAtOnceAndTheDateStays)
     ComposedEditor ed;
     UpdateCheckServices none;
     UpdateCheck check(ed, none);
-    check.Bind();
     ed.Settings.CheckUpdateDate = 3;
     Registry reg;
     ASSERT_TRUE(reg.OpenKey(kSettingsKey, true));
     reg.WriteInteger(U("CheckUpdateDate"), 3);
-    EXPECT_TRUE(ed.Actions.Execute(U("Action_CheckUpdate")));
+    check.Action_CheckUpdateExecute();
     EXPECT_EQ(check.ChkVerRuning(), 0);
     EXPECT_EQ(ed.Settings.CheckUpdateDate, 3);
     EXPECT_EQ(RegReadInt(kSettingsKey, U("CheckUpdateDate"), 0), 3);
-    const Action* a = ed.Actions.Find(U("Action_CheckUpdate"));
-    EXPECT_TRUE(a->Enabled);
-    EXPECT_EQ(a->Caption, U("检查更新(&U)"));
+    Action a;
+    check.Action_CheckUpdateUpdate(a);
+    EXPECT_TRUE(a.Enabled);
+    EXPECT_EQ(a.Caption, U("检查更新(&U)"));
 }
 
 } // namespace

@@ -3,12 +3,15 @@
 // does nothing is a fault, unless its command is not built yet and is listed
 // here), every signal that the logic sends towards the window with a
 // receiver (a signal nobody hears is a fault too), and every dialog the
-// commands ask the window for installed.
+// commands ask the window for installed; the commands bound in their areas
+// reach the window's dialogs.
 #include "ui/shell/MainForm.h"
 
 #include "common/TestSupport.h"
 #include "common/MainFormSupport.h"
+#include "common/WidgetSupport.h"
 #include "core/Document.h"
+#include "core/MsgBox.h"
 #include "core/EntrySelection.h"
 #include "platform/Registry.h"
 #include "editor/Editor.h"
@@ -24,7 +27,11 @@
 #include "commands/time/RetimeCommands.h"
 #include "commands/time/TimelineChecks.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
 #include <QMetaMethod>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -134,9 +141,69 @@ TEST_F(CompositionTest, EveryHostOfTheEditorIsTheWindows)
         {"ScriptTools", h.ScriptTools}, {"SearchTools", h.SearchTools},
         {"VideoWindows", h.VideoWindows}, {"BatchTools", h.BatchTools},
         {"TimingTools", h.TimingTools}, {"BilingualTools", h.BilingualTools},
+        {"EntryEditor", h.EntryEditor}, {"PlayerTools", h.PlayerTools},
     };
     for (const auto& x : hosts)
         EXPECT_NE(x.Host, nullptr) << x.Name;
+}
+
+// The commands bound in their areas that open a window reach the window's
+// part through the hosts: run from the composed program on a small script,
+// each shows its dialog (closed at once) or its message.
+TEST_F(CompositionTest, TheAreasCommandsOpenTheWindowsParts)
+{
+    QTemporaryDir files;
+    const QString file = files.filePath(QStringLiteral("entry_panes.ass"));
+    ASSERT_TRUE(QFile::copy(testsupport::FixturePath("entry_panes.ass"), file));
+    const struct {
+        ActionId Id;
+        const char* Window;  // the dialog's class, nullptr for a message
+        const char* Message; // the message's caption
+    } cases[] = {
+        {ActionId::Action_Find, "TFindDialogBoxForm", nullptr},
+        {ActionId::Action_Replace, "TFindDialogBoxForm", nullptr},
+        {ActionId::Action_ScriptCmd, "TStyleEditForm", nullptr},
+        {ActionId::Action_SearchScript, "TSearchScripTForm", nullptr},
+        {ActionId::Action_Effect, "TEffecTForm", nullptr},
+        {ActionId::Action_DVTimeSubtitle, "TDVTimeForm", nullptr},
+        {ActionId::Action_Spp2Pgs, "TSpp2PgsForm", nullptr},
+        {ActionId::Action_PngSubTitle, "TffmpegForm", nullptr},
+        {ActionId::Action_ManualBilingul, nullptr, "匹配当前双语字幕"},
+        {ActionId::Action_Uninstall, nullptr, "卸载 Lumetra"},
+    };
+    for (const auto& c : cases) {
+        const QString name = ActionName(c.Id);
+        testsupport::ScriptedMsgBox boxes({IDCANCEL});
+        auto w = testsupport::StartMainForm({QStringLiteral("lumetra"), file});
+        Editor& ed = w->editor();
+        ed.Doc.Selection.SetItemIndex(1);
+        ed.Doc.Selection.SetSelected(1, true);
+        // A modal dialog is closed as soon as it shows.
+        QStringList shown;
+        QTimer::singleShot(0, [&shown] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                shown << QString::fromLatin1(modal->metaObject()->className());
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+            }
+        });
+        ed.Actions.Update(c.Id);
+        ASSERT_TRUE(ed.Actions.Find(c.Id)->Available()) << name.toStdString();
+        EXPECT_TRUE(ed.Actions.Execute(c.Id)) << name.toStdString();
+        testsupport::Settle();
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget != w.get() && widget->isVisible())
+                shown << QString::fromLatin1(widget->metaObject()->className());
+        if (c.Window) {
+            EXPECT_TRUE(shown.contains(QString::fromLatin1(c.Window))) << name.toStdString() << ": "
+                                                                        << shown.join(u' ').toStdString();
+        } else {
+            ASSERT_FALSE(boxes.shown().empty()) << name.toStdString();
+            EXPECT_EQ(boxes.shown().front().caption, QString::fromUtf8(c.Message)) << name.toStdString();
+        }
+    }
 }
 
 } // namespace

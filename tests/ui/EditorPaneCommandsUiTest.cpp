@@ -142,17 +142,6 @@ TEST(SeparateFormUi, ExecuteReadsTheChoiceBackAfterOkOnly)
     EXPECT_FALSE(TSeparateForm::Execute(nullptr, true, p));
 }
 
-// The shell host of a window that is only the entry panes: the editor's
-// commands act on its pane.
-struct PaneShell : ShellHost {
-    explicit PaneShell(EntryEditorHost& Pane)
-        : pane(Pane)
-    {
-    }
-    EntryEditorHost& EntryEditor() override { return pane; }
-    EntryEditorHost& pane;
-};
-
 // The list above, the editor below, one refresh for both.
 class EditorPaneCommandsUi : public ::testing::Test {
 protected:
@@ -166,8 +155,7 @@ protected:
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(list, 2);
         layout->addWidget(pane, 1);
-        shell = std::make_unique<PaneShell>(*pane);
-        ed->SetHosts({.Shell = shell.get()});
+        ed->SetHosts({.EntryEditor = pane});
         window.resize(700, 500);
         window.show();
         QCoreApplication::processEvents();
@@ -204,7 +192,6 @@ protected:
     EntryListPane* list = nullptr;
     EntryEditorPane* pane = nullptr;
     std::unique_ptr<EntryViewRefresh> refresh;
-    std::unique_ptr<PaneShell> shell;
 };
 
 TEST_F(EditorPaneCommandsUi, TheSplitCommandSplitsAtTheCaretOfAnAppliedEdit)

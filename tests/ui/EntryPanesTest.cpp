@@ -45,17 +45,6 @@
 
 namespace {
 
-// The shell host of a window that is only the entry panes: the editor's
-// commands act on its pane.
-struct PaneShell : ShellHost {
-    explicit PaneShell(EntryEditorHost& Pane)
-        : pane(Pane)
-    {
-    }
-    EntryEditorHost& EntryEditor() override { return pane; }
-    EntryEditorHost& pane;
-};
-
 // The window the main window will be: the list above, the editor below and
 // the dialogue-field grid (the time fields follow the editor's calibration
 // values, checked directly).
@@ -66,14 +55,13 @@ struct Harness {
         , editor(new EntryEditorPane(Ed))
         , grid(new QTableWidget(2, 7))
         , refresh(Ed, list->SubTitleBrowListBox(), editor, list)
-        , shell(*editor)
     {
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(list, 3);
         layout->addWidget(grid);
         layout->addWidget(editor, 1);
         refresh.SetDialogStringGrid(grid);
-        Ed.SetHosts({.Shell = &shell});
+        Ed.SetHosts({.EntryEditor = editor});
         window.resize(900, 700);
         window.show();
         QCoreApplication::processEvents();
@@ -96,7 +84,6 @@ struct Harness {
     EntryEditorPane* editor;
     QTableWidget* grid;
     EntryViewRefresh refresh;
-    PaneShell shell;
 };
 
 void Click(EntryListView* View, int Row, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)

@@ -14,6 +14,7 @@
 #include "core/MsgBox.h"
 #include "player/MediaPropertiesRows.h"
 #include "editor/Editor.h"
+#include "editor/PlayerToolHost.h"
 #include "shell/Composition.h"
 
 #include <QApplication>
@@ -100,13 +101,22 @@ TEST(MediaPropertiesForm, CaptionsFollowTheInterfaceLanguageNamesDoNot)
     SetInterfaceTextConverter({});
 }
 
+// The window's side of the command: the dialog over Parent.
+struct PropertiesWindow : PlayerToolHost {
+    QWidget* Parent = nullptr;
+    void ShowMediaProperties(const TMediaProperties& Media) override { MediaPropertiesDialog::Execute(Parent, Media); }
+};
+
 TEST(MediaPropertiesForm, TheCommandRunsWhileThePlayerRuns)
 {
     ComposedEditor ed;
     testsupport::ScriptedHost host;
-    ed.SetHosts(testsupport::HostsOf(host));
     QWidget parent;
-    BindMediaPropertiesCommand(ed, &parent);
+    PropertiesWindow window;
+    window.Parent = &parent;
+    EditorHosts hosts = testsupport::HostsOf(host);
+    hosts.PlayerTools = &window;
+    ed.SetHosts(hosts);
     ed.PlayMedia.FileName = QStringLiteral("film.mkv");
     const QString name = QStringLiteral("Action_MideaProperties");
 

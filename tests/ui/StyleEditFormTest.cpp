@@ -4,6 +4,7 @@
 // read-only; installed over a stand-in window it needs only what it reads
 // of one; its number fields drop other keys; the font dialog, the part the
 // style applies to, the naming and Esc.
+#include "ui/script/ScriptHeadForms.h"
 #include "ui/script/StyleEditForm.h"
 #include "ui/common/ColorPicker.h"
 #include "ui/common/DialogHost.h"
@@ -273,7 +274,10 @@ TEST(StyleEditForm, OverAStandInWindowItHoldsTheToolSlotLocksThePaneAndAsksForAF
     ed.Doc.Selection.SetItemIndex(0);
 
     StandInWindow w;
-    InstallStyleEditor(ed, w, w);
+    ScriptToolWindows tools(&w.window, ed, &w, &w);
+    EditorHosts hosts = testsupport::HostsOf(host);
+    hosts.ScriptTools = &tools;
+    ed.SetHosts(hosts);
     ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_ScriptCmd")));
     QPointer<TStyleEditForm> form = qobject_cast<TStyleEditForm*>(w.tool);
     ASSERT_TRUE(form);

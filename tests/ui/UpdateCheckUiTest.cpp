@@ -139,7 +139,9 @@ protected:
         ed.Settings.CheckUpdateDate = 5;
         // No mirror unless a test chooses one.
         services.Choose = [](SelProxyChoice& C) { C.UseProxy = false; };
-        check.Bind();
+        // The record bound to this check, as the session's registration does.
+        ed.Actions.Bind(ActionId::Action_CheckUpdate, [this] { check.Action_CheckUpdateExecute(); },
+                        [this](Action& A) { check.Action_CheckUpdateUpdate(A); });
     }
     void TearDown() override
     {

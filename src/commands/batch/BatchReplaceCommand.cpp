@@ -16,8 +16,8 @@
 
 namespace {
 
-const QString kFindInSelected = QStringLiteral("Action_FindInSelected");
-const QString kViewScriptCmd = QStringLiteral("Action_ViewScriptCmd");
+constexpr ActionId kFindInSelected = ActionId::Action_FindInSelected;
+constexpr ActionId kViewScriptCmd = ActionId::Action_ViewScriptCmd;
 const QString kCaption = QStringLiteral("批量替换");
 
 // True when replacing every match of Re in Text would change it.
@@ -35,12 +35,12 @@ bool MatchesChange(const QRegularExpression& Re, const QString& Text, const QStr
     return false;
 }
 
-void SetOption(Editor& Ed, const QString& Name, bool On)
+void SetOption(Editor& Ed, ActionId Id, bool On)
 {
-    if (Ed.Actions.IsChecked(Name) == On)
+    if (Ed.Actions.IsChecked(Id) == On)
         return;
-    Ed.Actions.SetChecked(Name, On);
-    Q_EMIT Ed.Actions.ActionChanged(Name);
+    Ed.Actions.SetChecked(Id, On);
+    Q_EMIT Ed.Actions.ActionChanged(ActionName(Id));
 }
 
 } // namespace
@@ -227,5 +227,5 @@ void Action_BatchReplaceExecute(Editor& Ed)
 
 void RegisterBatchReplaceCommands(Editor& Ed)
 {
-    Ed.Actions.Bind(QStringLiteral("Action_BatchReplace"), [&Ed] { Action_BatchReplaceExecute(Ed); });
+    Ed.Actions.Bind(ActionId::Action_BatchReplace, [&Ed] { Action_BatchReplaceExecute(Ed); });
 }

@@ -5,6 +5,7 @@
 #include "commands/bilingual/Calibration.h"
 #include "commands/bilingual/ChineseConversion.h"
 #include "commands/bilingual/LanguageOrder.h"
+#include "commands/bilingual/ManualBilingual.h"
 #include "editor/Editor.h"
 
 void RegisterBilingualCommands(Editor& Ed)
@@ -26,4 +27,5 @@ void RegisterBilingualCommands(Editor& Ed)
     t.Bind(ActionId::Action_CheckDoubleLanguage, [&Ed] { CheckDoubleLanguage(Ed, true); },
            [&Ed](Action& A) { A.Enabled = Ed.Doc.Count() > 1; });
     t.Bind(ActionId::Action_AutoBilingual, [&Ed] { Action_AutoBilingualExecute(Ed); });
+    t.Bind(ActionId::Action_ManualBilingul, [&Ed] { Action_ManualBilingulExecute(Ed); });
 }

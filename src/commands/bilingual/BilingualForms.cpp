@@ -69,7 +69,7 @@ private:
 int SingleToDouble(Editor& Ed, bool ShowMsg)
 {
     Document& doc = Ed.Doc;
-    const QString hint = QStringLiteral("单条双语字幕转双条");
+    const QString hint = Ed.Actions.HintOf(ActionId::Action_SepDblLang);
     QObject* owner = Ed.Host().MessageOwner();
     if (Is3DSubTitle(doc, Ed.Batch())) {
         if (ShowMsg)
@@ -151,7 +151,7 @@ int DoubleToSingle(Editor& Ed, bool ShowMsg)
     const int n = doc.Count();
     if (n < 2)
         return 0;
-    const QString hint = QStringLiteral("双条双语字幕转单条");
+    const QString hint = Ed.Actions.HintOf(ActionId::Action_MerDblLang);
     ProgressScope progress(Ed.Host().Progress());
     EntryListLock lock(doc.Selection);
     doc.SearchList.clear();

@@ -9,6 +9,7 @@
 #include "core/TextItems.h"
 #include "core/TimeCode.h"
 #include "core/UndoRecorder.h"
+#include "editor/BilingualToolHost.h"
 #include "editor/Editor.h"
 
 #include <QHash>
@@ -467,7 +468,7 @@ bool ManualBilingualSession::ConfirmApply() const
 
 // ---- the command ------------------------------------------------------------
 
-void Action_ManualBilingulExecute(Editor& Ed, ManualBilingualWindow& Window)
+void Action_ManualBilingulExecute(Editor& Ed)
 {
     Document& doc = Ed.Doc;
     const QString hint = Ed.Actions.HintOf(ActionId::Action_ManualBilingul);
@@ -494,7 +495,7 @@ void Action_ManualBilingulExecute(Editor& Ed, ManualBilingualWindow& Window)
     session.Caption = hint;
     session.Selection = ParseStoredSelection(doc.ManualBilingual, session.Grid.RowCount());
     session.TopRow = session.Selection.Top;
-    if (!Window.Execute(session))
+    if (!Ed.BilingualTools().ManualBilingualDialog(session))
         return;
 
     doc.ManualBilingual = StoredSelection(session.Selection);

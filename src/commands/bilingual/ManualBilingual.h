@@ -177,14 +177,8 @@ private:
     QList<Snapshot> redo_;
 };
 
-// The window of the command: shows the session modally, true after OK.
-class ManualBilingualWindow {
-public:
-    virtual ~ManualBilingualWindow() = default;
-    virtual bool Execute(ManualBilingualSession& Session) = 0;
-};
-
-// The command: the document's languages into the window, and on OK the rows
-// back into the document as one undo step; the grid's selection is stored
-// with the document.
-void Action_ManualBilingulExecute(Editor& Ed, ManualBilingualWindow& Window);
+// The command: the document's languages into the window the bilingual host
+// shows (BilingualToolHost::ManualBilingualDialog), and on OK the rows back
+// into the document as one undo step; the grid's selection is stored with
+// the document.
+void Action_ManualBilingulExecute(Editor& Ed);

@@ -13,12 +13,13 @@
 
 namespace {
 
-QString PasteTitle(PasteMode Mode)
+// The undo title: the paste command's hint.
+QString PasteTitle(const Editor& Ed, PasteMode Mode)
 {
     switch (Mode) {
-    case PasteMode::TimeLines: return QStringLiteral("粘贴时间轴");
-    case PasteMode::Texts: return QStringLiteral("粘贴字幕文本");
-    default: return QStringLiteral("粘贴字幕");
+    case PasteMode::TimeLines: return Ed.Actions.HintOf(ActionId::Action_PasteTime);
+    case PasteMode::Texts: return Ed.Actions.HintOf(ActionId::Action_PasteText);
+    default: return Ed.Actions.HintOf(ActionId::Action_Paste);
     }
 }
 
@@ -81,7 +82,7 @@ void CutToClipboard(Editor& Ed)
 {
     Selecte3DLines(Ed.Doc, Ed.Batch());
     if (CopyToClipboard(Ed))
-        EraseExecute(Ed, QStringLiteral("Action_Cut"));
+        EraseExecute(Ed, ActionId::Action_Cut);
 }
 
 void PasteFromClipboard(Editor& Ed, PasteMode Mode, bool Ins)
@@ -98,7 +99,7 @@ void PasteFromClipboard(Editor& Ed, PasteMode Mode, bool Ins)
     }
     if (payload.Entries.isEmpty())
         return;
-    Ed.UndoCommand(PasteTitle(Mode), kUndoSnapshot, UndoItemKind::Snapshot);
+    Ed.UndoCommand(PasteTitle(Ed, Mode), kUndoSnapshot, UndoItemKind::Snapshot);
 
     const DocumentServices& services = Ed.ScriptServices;
     const TScriptHead dst =
@@ -174,9 +175,9 @@ void RegisterClipboardCommands(Editor& Ed)
     const auto clipboard = [&Ed](Action& A) {
         A.Enabled = Ed.Files().ClipboardHasPayload();
     };
-    t.Bind(QStringLiteral("Action_Copy"), [&Ed] { CopyToClipboard(Ed); }, selection);
-    t.Bind(QStringLiteral("Action_Cut"), [&Ed] { CutToClipboard(Ed); }, selection);
-    t.Bind(QStringLiteral("Action_Paste"), [&Ed] { PasteFromClipboard(Ed, PasteMode::Entries); }, clipboard);
-    t.Bind(QStringLiteral("Action_PasteTime"), [&Ed] { PasteFromClipboard(Ed, PasteMode::TimeLines); }, clipboard);
-    t.Bind(QStringLiteral("Action_PasteText"), [&Ed] { PasteFromClipboard(Ed, PasteMode::Texts); }, clipboard);
+    t.Bind(ActionId::Action_Copy, [&Ed] { CopyToClipboard(Ed); }, selection);
+    t.Bind(ActionId::Action_Cut, [&Ed] { CutToClipboard(Ed); }, selection);
+    t.Bind(ActionId::Action_Paste, [&Ed] { PasteFromClipboard(Ed, PasteMode::Entries); }, clipboard);
+    t.Bind(ActionId::Action_PasteTime, [&Ed] { PasteFromClipboard(Ed, PasteMode::TimeLines); }, clipboard);
+    t.Bind(ActionId::Action_PasteText, [&Ed] { PasteFromClipboard(Ed, PasteMode::Texts); }, clipboard);
 }

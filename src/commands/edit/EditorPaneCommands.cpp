@@ -3,7 +3,7 @@
 #include "editor/Editor.h"
 #include "commands/edit/EntryCommands.h"
 #include "commands/edit/SeparateCommands.h"
-#include "editor/ShellHost.h"
+#include "editor/EntryEditorHost.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ void RegisterEditorPaneCommands(Editor& Ed)
 {
     using enum ActionId;
     ActionTable& t = Ed.Actions;
-    const auto pane = [&Ed]() -> EntryEditorHost& { return Ed.Shell().EntryEditor(); };
+    const auto pane = [&Ed]() -> EntryEditorHost& { return Ed.EntryEditor(); };
 
     t.Bind(Action_EditApplly, [pane] { pane().ApplyPendingEdit(); },
            [pane](Action& A) { A.Enabled = pane().HasPendingEdit(); });

@@ -23,6 +23,6 @@ EditorDownCr EditorMoveDownCr(Editor& Ed);
 
 // Binds the entry text editor's commands (Action_EditApplly, the clipboard
 // and undo of the editor, the override-code commands, the alignments, the
-// moves, Action_Separate); they act on the pane the shell host gives
-// (ShellHost::EntryEditor).
+// moves, Action_Separate); they act on the pane the editor's hosts give
+// (Editor::EntryEditor).
 void RegisterEditorPaneCommands(Editor& Ed);

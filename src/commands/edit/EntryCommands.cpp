@@ -13,17 +13,19 @@
 namespace {
 
 
-QString EraseTitle(const QString& SenderName)
+QString EraseTitle(const Editor& Ed, ActionId Sender)
 {
-    if (SenderName == QLatin1String("Action_2DSub"))
-        return QStringLiteral("还原为2D字幕");
-    if (SenderName == QLatin1String("Action_DelCountDown"))
-        return QStringLiteral("删除全文演唱提示行");
-    if (SenderName == QLatin1String("Action_3DSub"))
-        return QStringLiteral("生成/编辑3D字幕...");
-    if (SenderName == QLatin1String("Action_Cut"))
+    using enum ActionId;
+    switch (Sender) {
+    case Action_2DSub:
+    case Action_DelCountDown:
+    case Action_3DSub:
+        return Ed.Actions.CaptionOf(Sender);
+    case Action_Cut:
         return QStringLiteral("剪切所选条");
-    return QStringLiteral("删除所选条");
+    default:
+        return QStringLiteral("删除所选条");
+    }
 }
 
 void InsertEmptyEntry(Editor& Ed, int Index)
@@ -56,12 +58,12 @@ void Action_EraseExecute(Editor& Ed)
 {
     Selecte3DLines(Ed.Doc, Ed.Batch());
     const int n = Ed.Doc.Selection.SelCount();
-    EraseExecute(Ed, QStringLiteral("Action_Erase"));
+    EraseExecute(Ed, ActionId::Action_Erase);
     MsgBox(Ed.Host().MessageOwner(), Ed.Actions.HintOf(ActionId::Action_Erase), MB_OK | MB_ICONINFORMATION,
            QStringLiteral("有 %1 条所选字幕被删除！").arg(n), IDYES);
 }
 
-void EraseExecute(Editor& Ed, const QString& SenderName)
+void EraseExecute(Editor& Ed, ActionId Sender)
 {
     Document& doc = Ed.Doc;
     EntrySelection& sel = doc.Selection;
@@ -69,7 +71,7 @@ void EraseExecute(Editor& Ed, const QString& SenderName)
         return;
     if (sel.SelCount() == 0)
         return;
-    Ed.UndoCommand(EraseTitle(SenderName), kUndoSnapshot, UndoItemKind::Snapshot);
+    Ed.UndoCommand(EraseTitle(Ed, Sender), kUndoSnapshot, UndoItemKind::Snapshot);
     doc.SearchList.clear();
     {
         EntryListLock lock(doc.Selection);
@@ -220,7 +222,7 @@ void Action_SelectAllExecute(Editor& Ed)
         Ed.Host().FocusEntryList();
     sel.BrowBoxEndUpdate();
     if (Ed.Batch()) {
-        if (Action* a = Ed.Actions.Find(QStringLiteral("Action_FindInSelected")))
+        if (Action* a = Ed.Actions.Find(ActionId::Action_FindInSelected))
             a->Checked = false;
     }
 }
@@ -268,16 +270,16 @@ void RegisterEntryCommands(Editor& Ed)
 {
     ActionTable& t = Ed.Actions;
     const auto selectionNeeded = [&Ed](Action& A) { Action_SelectionNeededUpdate(Ed, A); };
-    t.Bind(QStringLiteral("Action_Insert"), [&Ed] { Action_InsertExecute(Ed); }, selectionNeeded);
-    t.Bind(QStringLiteral("Action_Append"), [&Ed] { Action_AppendExecute(Ed); }, selectionNeeded);
-    t.Bind(QStringLiteral("Action_Erase"), [&Ed] { Action_EraseExecute(Ed); },
+    t.Bind(ActionId::Action_Insert, [&Ed] { Action_InsertExecute(Ed); }, selectionNeeded);
+    t.Bind(ActionId::Action_Append, [&Ed] { Action_AppendExecute(Ed); }, selectionNeeded);
+    t.Bind(ActionId::Action_Erase, [&Ed] { Action_EraseExecute(Ed); },
            [&Ed](Action& A) { Action_EraseUpdate(Ed, A); });
-    t.Bind(QStringLiteral("Action_ClearSelAll"), [&Ed] { Action_ClearSelAllExecute(Ed); }, selectionNeeded);
-    t.Bind(QStringLiteral("Action_ClearTimeList"), [&Ed] { Action_ClearTimeListExecute(Ed); },
+    t.Bind(ActionId::Action_ClearSelAll, [&Ed] { Action_ClearSelAllExecute(Ed); }, selectionNeeded);
+    t.Bind(ActionId::Action_ClearTimeList, [&Ed] { Action_ClearTimeListExecute(Ed); },
            selectionNeeded);
-    t.Bind(QStringLiteral("Action_Merge"), [&Ed] { Action_MergeExecute(Ed); },
+    t.Bind(ActionId::Action_Merge, [&Ed] { Action_MergeExecute(Ed); },
            [&Ed](Action& A) { Action_MergeUpdate(Ed, A); });
-    t.Bind(QStringLiteral("Action_DelNullLine"), [&Ed] { Action_DelNullLineExecute(Ed); }, selectionNeeded);
-    t.Bind(QStringLiteral("Action_SelectAll"), [&Ed] { Action_SelectAllExecute(Ed); });
-    t.Bind(QStringLiteral("Action_ReSelAll"), [&Ed] { Action_ReSelAllExecute(Ed); });
+    t.Bind(ActionId::Action_DelNullLine, [&Ed] { Action_DelNullLineExecute(Ed); }, selectionNeeded);
+    t.Bind(ActionId::Action_SelectAll, [&Ed] { Action_SelectAllExecute(Ed); });
+    t.Bind(ActionId::Action_ReSelAll, [&Ed] { Action_ReSelAllExecute(Ed); });
 }

@@ -6,6 +6,8 @@
 // no entry is selected.
 #pragma once
 
+#include "editor/ActionIds.h"
+
 #include "editor/SelectionClearing.h"
 
 #include <QString>
@@ -26,10 +28,10 @@ void Action_AppendExecute(Editor& Ed);
 // tells how many were selected.
 void Action_EraseExecute(Editor& Ed);
 // Deletes the selected entries; a document keeps at least one entry. The
-// undo title depends on the command that asks, named by its action:
-// "Action_Cut", "Action_2DSub", "Action_3DSub", "Action_DelCountDown" or
-// any other (erase).
-void EraseExecute(Editor& Ed, const QString& SenderName = QString());
+// undo title depends on the command that asks: Action_2DSub, Action_3DSub
+// and Action_DelCountDown give their captions, Action_Cut and any other
+// (erase) a title of their own.
+void EraseExecute(Editor& Ed, ActionId Sender = ActionId::Action_Erase);
 
 void Action_ClearSelAllExecute(Editor& Ed);
 void Action_ClearTimeListExecute(Editor& Ed);

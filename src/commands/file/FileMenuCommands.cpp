@@ -168,16 +168,16 @@ bool Action_SaveToExecute(Editor& Ed)
 bool Action_SaveTextExecute(Editor& Ed)
 {
     Document& doc = Ed.Doc;
-    Ed.OutTextCmd = true;
+    WriteMode mode{.OutTextCmd = true};
     if (HasTags(doc.Items().join(QString()))) {
-        Ed.OutTextCmd = MsgBox(Ed.Host().MessageOwner(), QStringLiteral("导出字幕文本"), MB_YESNO | MB_ICONQUESTION,
+        mode.OutTextCmd = MsgBox(Ed.Host().MessageOwner(), QStringLiteral("导出字幕文本"), MB_YESNO | MB_ICONQUESTION,
                                QStringLiteral("是否保留字幕文本中的风格覆盖代码?"), IDYES) == IDYES;
     }
     const TFileProperties own = doc.SubTitleFileProperties;
     TFileProperties text = own;
     text.SubtitleName = QStringLiteral("Text");
     text = GetFileProperties(TFilePropertieName::SubtitleName, text);
-    const bool saved = SaveAsNew(Ed, QStringLiteral("导出字幕文本到"), text);
+    const bool saved = SaveAsNew(Ed, QStringLiteral("导出字幕文本到"), text, mode);
     doc.SubTitleFileProperties = own;
     return saved;
 }
@@ -245,10 +245,8 @@ void Action_ShowSubtitleFileExecute(Editor& Ed)
         return;
     const bool sourceSaved = doc.SourceSaved;
     const bool modifySaved = doc.ModifySaved;
-    Ed.ViewEditingFile = true;
-    SaveModifyFile(Ed, false);
-    Ed.ViewEditingFile = false;
-    Ed.Files().ShowSourceView(Ed.Actions.CaptionOf(QStringLiteral("Action_ShowSubtitleFile")), doc.ModifyFileName);
+    SaveModifyFile(Ed, false, {.ViewEditingFile = true});
+    Ed.Files().ShowSourceView(Ed.Actions.CaptionOf(ActionId::Action_ShowSubtitleFile), doc.ModifyFileName);
     doc.SourceSaved = sourceSaved;
     doc.ModifySaved = modifySaved;
     // The view has read the document in its own kind; the player's copy is
@@ -273,7 +271,7 @@ void RegisterFileMenuCommands(Editor& Ed)
     ActionTable& t = Ed.Actions;
     const auto noToolWindow = [&Ed](Action& A) { A.Enabled = Ed.DoNotClose == 0; };
     const auto notBlank = [&Ed](Action& A) { Action_NotBlankUpdate(Ed, A); };
-    t.Bind(QStringLiteral("Action_Open"), [&Ed] { Action_OpenExecute(Ed); }, noToolWindow);
+    t.Bind(ActionId::Action_Open, [&Ed] { Action_OpenExecute(Ed); }, noToolWindow);
     t.Bind(
         ActionId::Action_LrcIDtags,
         [&Ed] {
@@ -282,12 +280,12 @@ void RegisterFileMenuCommands(Editor& Ed)
                 SetLrcIDtagsFromDialog(Ed, fields);
         },
         [&Ed](Action& A) { Action_LrcIDtagsUpdate(Ed, A); });
-    t.Bind(QStringLiteral("Action_AddFile"), [&Ed] { Action_AddFileExecute(Ed); }, notBlank);
-    t.Bind(QStringLiteral("Action_SaveTo"), [&Ed] { Action_SaveToExecute(Ed); }, notBlank);
-    t.Bind(QStringLiteral("Action_LoadTimeList"), [&Ed] { LoadTimesOrTexts(Ed, true); });
-    t.Bind(QStringLiteral("Action_LoadText"), [&Ed] { LoadTimesOrTexts(Ed, false); });
-    t.Bind(QStringLiteral("Action_SaveText"), [&Ed] { Action_SaveTextExecute(Ed); }, notBlank);
-    t.Bind(QStringLiteral("Action_ShowSubtitleFile"), [&Ed] { Action_ShowSubtitleFileExecute(Ed); });
+    t.Bind(ActionId::Action_AddFile, [&Ed] { Action_AddFileExecute(Ed); }, notBlank);
+    t.Bind(ActionId::Action_SaveTo, [&Ed] { Action_SaveToExecute(Ed); }, notBlank);
+    t.Bind(ActionId::Action_LoadTimeList, [&Ed] { LoadTimesOrTexts(Ed, true); });
+    t.Bind(ActionId::Action_LoadText, [&Ed] { LoadTimesOrTexts(Ed, false); });
+    t.Bind(ActionId::Action_SaveText, [&Ed] { Action_SaveTextExecute(Ed); }, notBlank);
+    t.Bind(ActionId::Action_ShowSubtitleFile, [&Ed] { Action_ShowSubtitleFileExecute(Ed); });
     const auto dashUpdate = [&Ed](bool LeftAlign) {
         return [&Ed, LeftAlign](Action& A) {
             // As the dialogue-line box: only a script document has the fields.
@@ -295,6 +293,6 @@ void RegisterFileMenuCommands(Editor& Ed)
             A.Checked = LeftAlign ? Ed.Action_LeftAlignChecked : Ed.Action_MergeDialogChecked;
         };
     };
-    t.Bind(QStringLiteral("Action_LeftAlign"), [&Ed] { DashLineOptionClick(Ed, true); }, dashUpdate(true));
-    t.Bind(QStringLiteral("Action_MergeDialog"), [&Ed] { DashLineOptionClick(Ed, false); }, dashUpdate(false));
+    t.Bind(ActionId::Action_LeftAlign, [&Ed] { DashLineOptionClick(Ed, true); }, dashUpdate(true));
+    t.Bind(ActionId::Action_MergeDialog, [&Ed] { DashLineOptionClick(Ed, false); }, dashUpdate(false));
 }

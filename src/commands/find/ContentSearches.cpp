@@ -246,7 +246,7 @@ void RegisterContentSearchCommands(Editor& Ed)
 {
     Editor* ed = &Ed;
     auto panelOn = [ed](Action& A) { A.Enabled = DialogGroupEnabled(ed->Doc); };
-    Ed.Actions.Bind(QStringLiteral("Action_SearchMix"), [ed] { Action_SearchMixExecute(*ed); });
-    Ed.Actions.Bind(QStringLiteral("Action_SearchNoDouble"), [ed] { Action_SearchNoDoubleExecute(*ed); });
-    Ed.Actions.Bind(QStringLiteral("Action_SearchErrStyle"), [ed] { Action_SearchErrStyleExecute(*ed); }, panelOn);
+    Ed.Actions.Bind(ActionId::Action_SearchMix, [ed] { Action_SearchMixExecute(*ed); });
+    Ed.Actions.Bind(ActionId::Action_SearchNoDouble, [ed] { Action_SearchNoDoubleExecute(*ed); });
+    Ed.Actions.Bind(ActionId::Action_SearchErrStyle, [ed] { Action_SearchErrStyleExecute(*ed); }, panelOn);
 }

@@ -11,16 +11,17 @@
 #include "bilingual/DoubleLanguageStatus.h"
 #include "editor/SelectionClearing.h"
 #include "editor/Editor.h"
+#include "editor/SearchToolHost.h"
 
 #include <QHash>
 
 namespace {
 
-const QString kFindInSelected = QStringLiteral("Action_FindInSelected");
-const QString kViewScriptCmd = QStringLiteral("Action_ViewScriptCmd");
+constexpr ActionId kFindInSelected = ActionId::Action_FindInSelected;
+constexpr ActionId kViewScriptCmd = ActionId::Action_ViewScriptCmd;
 const QString kFindAgainCaption = QStringLiteral("再次查找");
-const QString kFindNext = QStringLiteral("Action_FindNext");
-const QString kGotoNext = QStringLiteral("Action_GotoNext");
+constexpr ActionId kFindNext = ActionId::Action_FindNext;
+constexpr ActionId kGotoNext = ActionId::Action_GotoNext;
 
 // A caption without its accelerator ("纯中文字幕(&N)" gives "纯中文字幕").
 QString WithoutAccelerator(const QString& Caption)
@@ -43,16 +44,16 @@ QList<int> ListedHits(const Document& Doc)
 
 struct LanguageSearch {
     bool Chinese;
-    const char* Action;
+    ActionId Action;
     const char* Caption;
     const char* ClearCaption;
     const char* Found;   // the message after the count
     const char* Missing; // the message when nothing was found
 };
 
-const LanguageSearch kChineseSearch{true, "Action_SearchCn", "搜索纯中文条", "清空纯中文字幕", " 条纯中文行字幕！",
+const LanguageSearch kChineseSearch{true, ActionId::Action_SearchCn, "搜索纯中文条", "清空纯中文字幕", " 条纯中文行字幕！",
                                     "中没有找到纯中文条！"};
-const LanguageSearch kForeignSearch{false, "Action_SearchEn", "搜索纯外文条", "清空纯外文字幕", " 条纯外文条字幕！",
+const LanguageSearch kForeignSearch{false, ActionId::Action_SearchEn, "搜索纯外文条", "清空纯外文字幕", " 条纯外文条字幕！",
                                     "中没有找到纯外文条！"};
 
 int SearchLanguageLine(Editor& Ed, const LanguageSearch& S, bool Clearing)
@@ -126,7 +127,7 @@ int SearchLanguageLine(Editor& Ed, const LanguageSearch& S, bool Clearing)
     const QString caption = QString::fromUtf8(Clearing ? S.ClearCaption : S.Caption);
     const int selected = sel.SelCount();
     if (selected > 0) {
-        doc.SearchTitle = WithoutAccelerator(Ed.Actions.CaptionOf(QString::fromLatin1(S.Action)));
+        doc.SearchTitle = WithoutAccelerator(Ed.Actions.CaptionOf(S.Action));
         QString range = scope.SearchRangeStr;
         if (Clearing) {
             range = QStringLiteral("将在所选区域");
@@ -283,10 +284,10 @@ void Action_FindUpdate(Editor& Ed, Action& A)
     Ed.Find.UpdateRangeWording();
 }
 
-void Action_SearchBreakExecute(Editor& Ed, const QString& SenderName)
+void Action_SearchBreakExecute(Editor& Ed, ActionId Sender)
 {
-    const bool stripTags = SenderName == QLatin1String("Action_SearchBreak");
-    const QString caption = Ed.Actions.CaptionOf(SenderName);
+    const bool stripTags = Sender == ActionId::Action_SearchBreak;
+    const QString caption = Ed.Actions.CaptionOf(Sender);
     WholeListQuery search;
     search.Caption = caption;
     search.Title = WithoutAccelerator(caption);
@@ -340,7 +341,7 @@ void Action_GotoNextExecute(Editor& Ed)
     if (target >= doc.Count())
         MsgBox(Ed.Host().MessageOwner(), kFindAgainCaption, MB_ICONINFORMATION,
                QStringLiteral("从本条到字幕文件尾已无") + doc.SearchTitle + QStringLiteral("的字幕! 请按 ") +
-                   Ed.Actions.ShortCutOf(QStringLiteral("Action_GotoLast")) + QStringLiteral(" 键往前搜索"));
+                   Ed.Actions.ShortCutOf(ActionId::Action_GotoLast) + QStringLiteral(" 键往前搜索"));
 }
 
 void Action_GotoLastExecute(Editor& Ed)
@@ -361,7 +362,7 @@ void Action_GotoLastExecute(Editor& Ed)
     if (target >= doc.Count())
         MsgBox(Ed.Host().MessageOwner(), kFindAgainCaption, MB_ICONINFORMATION,
                QStringLiteral("从本条到字幕文件首已无") + doc.SearchTitle + QStringLiteral("的字幕! 请按 ") +
-                   Ed.Actions.ShortCutOf(QStringLiteral("Action_GotoNext")) + QStringLiteral(" 键往后搜索"));
+                   Ed.Actions.ShortCutOf(ActionId::Action_GotoNext) + QStringLiteral(" 键往后搜索"));
 }
 
 void Action_GotoAllExecute(Editor& Ed)
@@ -470,32 +471,37 @@ void RegisterFindCommands(Editor& Ed)
 {
     ActionTable& t = Ed.Actions;
     const auto findUpdate = [&Ed](Action& A) { Action_FindUpdate(Ed, A); };
-    // The window binds opening the dialog.
-    t.Bind(QStringLiteral("Action_Find"), {}, findUpdate);
-    t.Bind(QStringLiteral("Action_Replace"), {}, findUpdate);
-    t.Bind(QStringLiteral("Action_FindNext"), [&Ed] { Action_FindNextExecute(Ed); });
+    // A search from the dialog starts at the current entry.
+    const auto openDialog = [&Ed](bool Replace) {
+        Ed.Find.FindBoxIndexKeep = -1;
+        Ed.Find.FindBoxTopIndexKeep = -1;
+        Ed.SearchTools().FindDialog(Replace);
+    };
+    t.Bind(ActionId::Action_Find, [openDialog] { openDialog(false); }, findUpdate);
+    t.Bind(ActionId::Action_Replace, [openDialog] { openDialog(true); }, findUpdate);
+    t.Bind(ActionId::Action_FindNext, [&Ed] { Action_FindNextExecute(Ed); });
     t.Bind(kFindInSelected, [&Ed] { Action_FindInSelectedExecute(Ed); },
            [&Ed](Action& A) { Action_FindInSelectedUpdate(Ed, A); });
 
     const auto searchListed = [&Ed](Action& A) { A.Enabled = !Ed.Doc.SearchList.isEmpty(); };
-    t.Bind(QStringLiteral("Action_GotoNext"), [&Ed] { Action_GotoNextExecute(Ed); }, searchListed);
-    t.Bind(QStringLiteral("Action_GotoLast"), [&Ed] { Action_GotoLastExecute(Ed); }, searchListed);
-    t.Bind(QStringLiteral("Action_GotoAll"), [&Ed] { Action_GotoAllExecute(Ed); }, searchListed);
+    t.Bind(ActionId::Action_GotoNext, [&Ed] { Action_GotoNextExecute(Ed); }, searchListed);
+    t.Bind(ActionId::Action_GotoLast, [&Ed] { Action_GotoLastExecute(Ed); }, searchListed);
+    t.Bind(ActionId::Action_GotoAll, [&Ed] { Action_GotoAllExecute(Ed); }, searchListed);
 
-    t.Bind(QStringLiteral("Action_SearchBreak"),
-           [&Ed] { Action_SearchBreakExecute(Ed, QStringLiteral("Action_SearchBreak")); });
-    t.Bind(QStringLiteral("Action_SearchNull"),
-           [&Ed] { Action_SearchBreakExecute(Ed, QStringLiteral("Action_SearchNull")); });
-    t.Bind(QStringLiteral("Action_SearchCn"), [&Ed] { SearchCnLine(Ed); });
-    t.Bind(QStringLiteral("Action_SearchEn"), [&Ed] { SearchEnLine(Ed); });
+    t.Bind(ActionId::Action_SearchBreak,
+           [&Ed] { Action_SearchBreakExecute(Ed, ActionId::Action_SearchBreak); });
+    t.Bind(ActionId::Action_SearchNull,
+           [&Ed] { Action_SearchBreakExecute(Ed, ActionId::Action_SearchNull); });
+    t.Bind(ActionId::Action_SearchCn, [&Ed] { SearchCnLine(Ed); });
+    t.Bind(ActionId::Action_SearchEn, [&Ed] { SearchEnLine(Ed); });
     const auto selection = [&Ed](Action& A) { A.Enabled = Ed.Doc.Selection.SelCount() > 0; };
     t.Bind(ActionId::Action_ClearOnlyCn, [&Ed] { ClearOnlyLanguage(Ed, true); }, selection);
     t.Bind(ActionId::Action_ClearOnlyEn, [&Ed] { ClearOnlyLanguage(Ed, false); }, selection);
 
-    t.Bind(QStringLiteral("Action_GotoTime"), [&Ed] { Action_GotoTimeExecute(Ed); },
+    t.Bind(ActionId::Action_GotoTime, [&Ed] { Action_GotoTimeExecute(Ed); },
            [&Ed](Action& A) { A.Enabled = !Ed.Doc.TimeList().isEmpty(); });
-    t.Bind(QStringLiteral("Action_GotoRow"), [&Ed] { Action_GotoRowExecute(Ed); });
-    t.Bind(QStringLiteral("Action_GotoLastSel"), [&Ed] { Action_GotoLastSelExecute(Ed); });
-    t.Bind(QStringLiteral("Action_GotoNextSel"), [&Ed] { Action_GotoNextSelExecute(Ed); },
+    t.Bind(ActionId::Action_GotoRow, [&Ed] { Action_GotoRowExecute(Ed); });
+    t.Bind(ActionId::Action_GotoLastSel, [&Ed] { Action_GotoLastSelExecute(Ed); });
+    t.Bind(ActionId::Action_GotoNextSel, [&Ed] { Action_GotoNextSelExecute(Ed); },
            [&Ed](Action& A) { A.Enabled = Ed.Doc.Selection.SelCount() > 0; });
 }

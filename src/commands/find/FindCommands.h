@@ -8,6 +8,7 @@
 #pragma once
 
 #include "editing/WholeListSearch.h"
+#include "editor/ActionIds.h"
 
 #include <QString>
 
@@ -63,9 +64,9 @@ void Action_FindInSelectedUpdate(Editor& Ed, Action& A);
 // Find and Replace: enabled with at least one entry; also the range wording.
 void Action_FindUpdate(Editor& Ed, Action& A);
 
-// Entries without text: SenderName "Action_SearchBreak" tests the text
-// without override codes, "Action_SearchNull" the text as it is.
-void Action_SearchBreakExecute(Editor& Ed, const QString& SenderName);
+// Entries without text: Sender Action_SearchBreak tests the text without
+// override codes, Action_SearchNull the text as it is.
+void Action_SearchBreakExecute(Editor& Ed, ActionId Sender);
 // Pure Chinese / pure foreign entries. Clearing: run for the clearing
 // commands (their captions, an OK/Cancel box). The answer of the final box
 // when entries were found (IDOK or IDCANCEL), else IDOK.

@@ -10,7 +10,7 @@ void RegisterVideoWindowCommands(Editor& Ed)
     PlayerControl* pc = &PlayerControlOf(Ed);
     auto floating = [w] { return w->Host() && w->Host()->FloatingShown(); };
     auto maximised = [w, floating] { return floating() && (w->FullScreen == 2 || w->FullScreen == 3); };
-    Ed.Actions.Bind(QStringLiteral("Action_MovieWindow"), [w, pc] {
+    Ed.Actions.Bind(ActionId::Action_MovieWindow, [w, pc] {
         if (pc->Runs())
             w->VideoWindow();
     }, [w, pc](Action& A) {
@@ -18,22 +18,22 @@ void RegisterVideoWindowCommands(Editor& Ed)
         A.Caption = w->MovieWindowCaption();
         A.Hint = A.Caption;
     });
-    Ed.Actions.Bind(QStringLiteral("Action_NewScreen"), [w] { w->ShowVideoPlayForm(); },
+    Ed.Actions.Bind(ActionId::Action_NewScreen, [w] { w->ShowVideoPlayForm(); },
                     [pc, floating](Action& A) { A.Visible = pc->Runs() && !floating(); });
-    Ed.Actions.Bind(QStringLiteral("Action_BackMainForm"), [w, pc] {
+    Ed.Actions.Bind(ActionId::Action_BackMainForm, [w, pc] {
         if (pc->Runs())
             w->CloseVideoPlayForm();
     }, [floating](Action& A) { A.Visible = floating(); });
-    Ed.Actions.Bind(QStringLiteral("Action_FullScreen"), [w] { w->MaxVideoPlayForm(true); },
+    Ed.Actions.Bind(ActionId::Action_FullScreen, [w] { w->MaxVideoPlayForm(true); },
                     [pc, maximised](Action& A) { A.Visible = pc->Runs() && !maximised(); });
-    Ed.Actions.Bind(QStringLiteral("Action_ExitFullScr"), [w] { w->MaxVideoPlayForm(false); },
+    Ed.Actions.Bind(ActionId::Action_ExitFullScr, [w] { w->MaxVideoPlayForm(false); },
                     [maximised](Action& A) { A.Visible = maximised(); });
     // Only full screen has the choice: the embedded and floating windows
     // always show their track panel.
-    Ed.Actions.Bind(QStringLiteral("Action_ShowPlayTrack"), [w, ed = &Ed, maximised] {
+    Ed.Actions.Bind(ActionId::Action_ShowPlayTrack, [w, ed = &Ed, maximised] {
         if (!maximised())
             return;
-        Action* a = ed->Actions.Find(QStringLiteral("Action_ShowPlayTrack"));
+        Action* a = ed->Actions.Find(ActionId::Action_ShowPlayTrack);
         a->Checked = !a->Checked;
         w->ShowPlayTrackPanel(a->Checked);
         w->SetFullScreen(a->Checked ? 2 : 3);

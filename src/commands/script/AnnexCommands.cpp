@@ -88,7 +88,7 @@ void AnnexSession::recordUndo()
     if (changed_)
         return;
     changed_ = true;
-    ed_.UndoCommand(QStringLiteral("附件管理"), kUndoAnnex, UndoItemKind::Snapshot);
+    ed_.UndoCommand(ed_.Actions.HintOf(ActionId::Action_Annex), kUndoAnnex, UndoItemKind::Snapshot);
 }
 
 QString AnnexSession::tempPath(const QString& Name) const
@@ -238,6 +238,6 @@ void Action_AnnexExecute(Editor& Ed)
 void RegisterAnnexCommands(Editor& Ed)
 {
     // Only SSA and ASS files carry attachments.
-    Ed.Actions.Bind(QStringLiteral("Action_Annex"), [&Ed] { Action_AnnexExecute(Ed); },
+    Ed.Actions.Bind(ActionId::Action_Annex, [&Ed] { Action_AnnexExecute(Ed); },
                     [&Ed](Action& A) { A.Enabled = IsScriptDocument(Ed); });
 }

@@ -3,6 +3,8 @@
 #include "core/MsgBox.h"
 #include "core/TextItems.h"
 #include "script/ScriptScaling.h"
+#include "commands/script/StyleEditor.h"
+#include "editor/DialogFieldPanel.h"
 #include "editor/Editor.h"
 #include "editor/ScriptToolHost.h"
 
@@ -130,8 +132,8 @@ void Action_ScriptEditExecute(Editor& Ed)
     ScriptToolHost& tools = Ed.ScriptTools();
     BatchContext& c = Ed.BatchCtx;
     const BatchCommandMode mode = CommandMode(c);
-    const QString hint = Ed.Actions.HintOf(QStringLiteral("Action_ScriptEdit"));
-    const QString caption = Ed.Actions.CaptionOf(QStringLiteral("Action_ScriptEdit")).left(8);
+    const QString hint = Ed.Actions.HintOf(ActionId::Action_ScriptEdit);
+    const QString caption = Ed.Actions.CaptionOf(ActionId::Action_ScriptEdit).left(8);
     QObject* owner = Ed.Host().MessageOwner();
 
     ScriptEditParams params = ScriptEditParams::FromHead(CurrentHead(Ed));
@@ -183,7 +185,7 @@ void Action_ScriptEditExecute(Editor& Ed)
 void RegisterScriptEditCommands(Editor& Ed)
 {
     Ed.Actions.Bind(
-        QStringLiteral("Action_ScriptEdit"), [&Ed] { Action_ScriptEditExecute(Ed); },
+        ActionId::Action_ScriptEdit, [&Ed] { Action_ScriptEditExecute(Ed); },
         [&Ed](Action& A) {
             const SubtitleKind k = Ed.Doc.SubTitleFileProperties.Subtitles;
             A.Enabled = (IsScriptKind(k) && Ed.DoNotClose == 0) ||
@@ -193,4 +195,11 @@ void RegisterScriptEditCommands(Editor& Ed)
             else if (k == SubtitleKind::Ass)
                 A.Caption = InterfaceText(QStringLiteral("ASS 脚本配置(&P)..."));
         });
+    // The windows of the styles and the dialogue fields.
+    Ed.Actions.Bind(ActionId::Action_ScriptCmd, [&Ed] { Ed.ScriptTools().StyleEditWindow(); },
+                    [&Ed](Action& A) { Action_ScriptCmdUpdate(Ed, A); });
+    Ed.Actions.Bind(ActionId::Action_SearchScript, [&Ed] { Ed.ScriptTools().SearchScriptDialog(); },
+                    [&Ed](Action& A) { Action_SearchScriptUpdate(Ed, A); });
+    Ed.Actions.Bind(ActionId::Action_Effect, [&Ed] { Ed.ScriptTools().EffectDialog(); },
+                    [&Ed](Action& A) { Action_EffectUpdate(Ed, A); });
 }

@@ -61,4 +61,6 @@ QString ScriptEditMessage(const ScriptEditParams& P, int ScaledEntries);
 bool IsScriptDocument(const Editor& Ed);
 
 void Action_ScriptEditExecute(Editor& Ed);
+// Binds the script head command and the commands that open the style
+// editor, the field search and the effect dialog (ScriptToolHost).
 void RegisterScriptEditCommands(Editor& Ed);

@@ -321,7 +321,7 @@ bool CheckTemplate(Editor& Ed, const QString& Title)
 
 void Action_MakeTemplateExecute(Editor& Ed)
 {
-    const QString caption = Ed.Actions.CaptionOf(QStringLiteral("Action_MakeTemplate"));
+    const QString caption = Ed.Actions.CaptionOf(ActionId::Action_MakeTemplate);
     if (!IsAss(Ed)) {
         MsgBox(Owner(Ed), caption, MB_OK | MB_ICONINFORMATION, QStringLiteral("只有ASS字幕文件才能生成ASS模板。"),
                IDOK);
@@ -349,7 +349,7 @@ void Action_MakeTemplateExecute(Editor& Ed)
 
 void Action_ViewTemplateExecute(Editor& Ed)
 {
-    const QString caption = Ed.Actions.CaptionOf(QStringLiteral("Action_ViewTemplate"));
+    const QString caption = Ed.Actions.CaptionOf(ActionId::Action_ViewTemplate);
     if (!CheckTemplate(Ed, caption))
         return;
     QStringList lines;
@@ -429,7 +429,7 @@ void Action_ApplyTemplateExecute(Editor& Ed)
                            "字幕参考分辨率按比例改变。\r\n确定要应用 ASS 模板吗?");
     if (MsgBox(Owner(Ed), title, MB_OKCANCEL | MB_ICONINFORMATION, text, IDOK) != IDOK)
         return;
-    if (!ApplyTemplate(Ed, lines, Ed.Actions.CaptionOf(QStringLiteral("Action_ApplyTemplate")), error)) {
+    if (!ApplyTemplate(Ed, lines, Ed.Actions.CaptionOf(ActionId::Action_ApplyTemplate), error)) {
         MsgBox(Owner(Ed), title, MB_OK | MB_ICONWARNING, error, IDOK);
         return;
     }
@@ -440,11 +440,11 @@ void Action_ApplyTemplateExecute(Editor& Ed)
 void RegisterTemplateCommands(Editor& Ed)
 {
     ActionTable& t = Ed.Actions;
-    t.Bind(QStringLiteral("Action_MakeTemplate"), [&Ed] { Action_MakeTemplateExecute(Ed); });
-    t.Bind(QStringLiteral("Action_ViewTemplate"), [&Ed] { Action_ViewTemplateExecute(Ed); });
-    t.Bind(QStringLiteral("Action_LoadTemplate"), [&Ed] { Action_LoadTemplateExecute(Ed); });
-    t.Bind(QStringLiteral("Action_SaveAsTemplate"), [&Ed] { Action_SaveAsTemplateExecute(Ed); });
-    t.Bind(QStringLiteral("Action_ApplyTemplate"), [&Ed] { Action_ApplyTemplateExecute(Ed); },
+    t.Bind(ActionId::Action_MakeTemplate, [&Ed] { Action_MakeTemplateExecute(Ed); });
+    t.Bind(ActionId::Action_ViewTemplate, [&Ed] { Action_ViewTemplateExecute(Ed); });
+    t.Bind(ActionId::Action_LoadTemplate, [&Ed] { Action_LoadTemplateExecute(Ed); });
+    t.Bind(ActionId::Action_SaveAsTemplate, [&Ed] { Action_SaveAsTemplateExecute(Ed); });
+    t.Bind(ActionId::Action_ApplyTemplate, [&Ed] { Action_ApplyTemplateExecute(Ed); },
            [&Ed](Action& A) {
                A.Enabled = ((Ed.Doc.SubTitleFileProperties.Subtitles == SubtitleKind::Ass ||
                              (Ed.Batch() && !Ed.BatchCtx.OnlyBatchCmd)) &&

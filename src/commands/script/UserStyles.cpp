@@ -211,14 +211,14 @@ void LoadStylesFromFile(Editor& Ed, const QString& FileName)
 void RegisterUserStyleCommands(Editor& Ed)
 {
     Ed.Actions.Bind(
-        QStringLiteral("Action_SaveStyles"),
+        ActionId::Action_SaveStyles,
         [&Ed] {
             const QString name = Ed.ScriptTools().ChooseStyleFile(true);
             if (!name.isEmpty())
                 SaveStylesToFile(Ed, name);
         },
         [&Ed](Action& A) { A.Enabled = SaveStylesUpdate(Ed); });
-    Ed.Actions.Bind(QStringLiteral("Action_LoadStyles"), [&Ed] {
+    Ed.Actions.Bind(ActionId::Action_LoadStyles, [&Ed] {
         const QString name = Ed.ScriptTools().ChooseStyleFile(false);
         if (!name.isEmpty())
             LoadStylesFromFile(Ed, name);

@@ -367,7 +367,7 @@ void Action_JoinExecute(Editor& Ed)
 void RegisterPartFileCommands(Editor& Ed)
 {
     ActionTable& t = Ed.Actions;
-    t.Bind(QStringLiteral("Action_Exclude"), [&Ed] { Action_ExcludeExecute(Ed); },
+    t.Bind(ActionId::Action_Exclude, [&Ed] { Action_ExcludeExecute(Ed); },
            [&Ed](Action& A) { A.Enabled = !Ed.IsBlankDocument(); });
-    t.Bind(QStringLiteral("Action_Join"), [&Ed] { Action_JoinExecute(Ed); });
+    t.Bind(ActionId::Action_Join, [&Ed] { Action_JoinExecute(Ed); });
 }

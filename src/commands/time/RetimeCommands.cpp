@@ -108,7 +108,7 @@ bool BreakStoredLine(const QString& Line, const QString& Measured, int Cut, QStr
 QString MeasuredText(const Editor& Ed, const QString& Text)
 {
     QString t = SetSoftCr(Ed, StripTags(Text), false);
-    t.replace(QStringLiteral("\\n"), Ed.Actions.IsChecked(QStringLiteral("Action_HardCr")) ? kHardBreak : QStringLiteral(" "));
+    t.replace(QStringLiteral("\\n"), Ed.Actions.IsChecked(ActionId::Action_HardCr) ? kHardBreak : QStringLiteral(" "));
     return t;
 }
 
@@ -134,7 +134,7 @@ QList<int> SearchTooLong(Editor& Ed, const SearchTooLongParams& Params)
     Document& doc = Ed.Doc;
     EntrySelection& sel = doc.Selection;
     const int current = sel.ItemIndex();
-    const bool onlySelected = Ed.Actions.IsChecked(QStringLiteral("Action_FindInSelected"));
+    const bool onlySelected = Ed.Actions.IsChecked(ActionId::Action_FindInSelected);
     const QString undoTitle = QStringLiteral("超限自动换行");
     bool undone = false;
     QList<int> hits;
@@ -234,7 +234,7 @@ QString ChangeShowTimes(Editor& Ed, const ChangeShowTimeParams& Params)
     const bool percent = Params.Method == 1;
     const int D = Params.Duration;
     const int Sh = Params.ShowTime;
-    Ed.UndoCommand(Ed.Actions.CaptionOf(QStringLiteral("Action_ChangeShowTime")), kUndoSnapshot, UndoItemKind::Snapshot);
+    Ed.UndoCommand(Ed.Actions.CaptionOf(ActionId::Action_ChangeShowTime), kUndoSnapshot, UndoItemKind::Snapshot);
     const QList<int> selected = doc.Selection.SelectedIndexes();
     for (int i : selected) {
         const QString& line = doc.TimeList()[i];
@@ -273,7 +273,7 @@ void Action_ChangeShowTimeExecute(Editor& Ed)
         return;
     }
     const QString msg = ChangeShowTimes(Ed, params);
-    MsgBox(Owner(Ed), Ed.Actions.HintOf(QStringLiteral("Action_ChangeShowTime")), MB_OK | MB_ICONINFORMATION, msg, IDYES);
+    MsgBox(Owner(Ed), Ed.Actions.HintOf(ActionId::Action_ChangeShowTime), MB_OK | MB_ICONINFORMATION, msg, IDYES);
 }
 
 // ---- Time scaling ----
@@ -338,7 +338,7 @@ bool ScaleRun(Editor& Ed, int S, int T, const QString& Begin, const QString& End
     // An end at or before the begin would turn the run's time lines inside out.
     if (L <= 0 || TimeStrDiff(End, Begin) <= 0)
         return false;
-    Ed.UndoCommand(Ed.Actions.CaptionOf(QStringLiteral("Action_SelScaleChange")), kUndoSnapshot, UndoItemKind::Snapshot);
+    Ed.UndoCommand(Ed.Actions.CaptionOf(ActionId::Action_SelScaleChange), kUndoSnapshot, UndoItemKind::Snapshot);
     if (shift != 0)
         for (int k = S; k <= T; ++k)
             MoveTimeLine(doc, k, IncTimeLine(doc.TimeList()[k], shift));
@@ -359,7 +359,7 @@ bool ScaleRun(Editor& Ed, int S, int T, const QString& Begin, const QString& End
 
 void Action_SelScaleChangeExecute(Editor& Ed)
 {
-    const QString hint = Ed.Actions.HintOf(QStringLiteral("Action_SelScaleChange"));
+    const QString hint = Ed.Actions.HintOf(ActionId::Action_SelScaleChange);
     Document& doc = Ed.Doc;
     if (doc.Selection.SelCount() < 3) {
         MsgBox(Owner(Ed), QStringLiteral("提示"), MB_OK | MB_ICONINFORMATION,
@@ -378,10 +378,10 @@ void Action_SelScaleChangeExecute(Editor& Ed)
                            "　　按 \u201c确定\u201d 将执行时间轴排序后退出，重新选择缩放区域后再执行本操作；\r\n"
                            "　　按 \u201c取消\u201d 直接退出。");
         if (MsgBox(Owner(Ed), hint, MB_OKCANCEL | MB_ICONINFORMATION, text, IDCANCEL) == IDOK)
-            Ed.Actions.Execute(QStringLiteral("Action_SortForTime"));
+            Ed.Actions.Execute(ActionId::Action_SortForTime);
         return;
     }
-    Action* trace = Ed.Actions.Find(QStringLiteral("Action_TraceTime"));
+    Action* trace = Ed.Actions.Find(ActionId::Action_TraceTime);
     const bool traceWas = trace && trace->Enabled;
     if (trace)
         trace->Enabled = false;
@@ -456,7 +456,7 @@ bool ChangeFps(Editor& Ed, int FromFps, int ToFps, const QString& UndoTitle, QSt
 void Action_ChangeFpsExecute(Editor& Ed)
 {
     TimeToolHost& tools = Ed.TimeTools();
-    const QString hint = Ed.Actions.HintOf(QStringLiteral("Action_ChangeFps"));
+    const QString hint = Ed.Actions.HintOf(ActionId::Action_ChangeFps);
     ChangeFpsParams params;
     const bool batch = CommandMode(Ed.BatchCtx) == BatchCommandMode::Batch;
     const bool work = RunParameterCommand(Ed.BatchCtx, params, [&tools](ChangeFpsParams& p, bool SetDefaults) {
@@ -478,12 +478,12 @@ void Action_ChangeFpsExecute(Editor& Ed)
 void RegisterRetimeCommands(Editor& Ed)
 {
     ActionTable& t = Ed.Actions;
-    t.Bind(QStringLiteral("Action_SearchTooLong"), [&Ed] { Action_SearchTooLongExecute(Ed); });
-    t.Bind(QStringLiteral("Action_ChangeShowTime"), [&Ed] { Action_ChangeShowTimeExecute(Ed); },
+    t.Bind(ActionId::Action_SearchTooLong, [&Ed] { Action_SearchTooLongExecute(Ed); });
+    t.Bind(ActionId::Action_ChangeShowTime, [&Ed] { Action_ChangeShowTimeExecute(Ed); },
            [&Ed](Action& A) {
                A.Enabled = Ed.Doc.Selection.SelCount() > 0 || Ed.BatchCtx.ActionSender == BatchSender::Option;
            });
-    t.Bind(QStringLiteral("Action_SelScaleChange"), [&Ed] { Action_SelScaleChangeExecute(Ed); },
+    t.Bind(ActionId::Action_SelScaleChange, [&Ed] { Action_SelScaleChangeExecute(Ed); },
            [&Ed](Action& A) { A.Enabled = Ed.DoNotClose == 0; });
-    t.Bind(QStringLiteral("Action_ChangeFps"), [&Ed] { Action_ChangeFpsExecute(Ed); });
+    t.Bind(ActionId::Action_ChangeFps, [&Ed] { Action_ChangeFpsExecute(Ed); });
 }

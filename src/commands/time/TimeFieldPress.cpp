@@ -19,17 +19,17 @@ TimeFieldPressDecision DecideTimeFieldPress(TimeFieldKind Kind, bool PlayerOpen,
         if (panel && TimeInputEnter)
             return d;
         if (ctrl)
-            d.Action = QStringLiteral("Action_goBack");
+            d.Action = ActionId::Action_goBack;
         else if (shift) {
-            d.Action = QStringLiteral("Action_SkipLast");
+            d.Action = ActionId::Action_SkipLast;
             d.SetsTimeInputSkip = true;
         } else
-            d.Action = QStringLiteral("Action_Pause");
+            d.Action = ActionId::Action_Pause;
     } else if (Button == Qt::RightButton) {
         if (ctrl)
-            d.Action = QStringLiteral("Action_goSkip");
+            d.Action = ActionId::Action_goSkip;
         else if (shift) {
-            d.Action = QStringLiteral("Action_SkipNext");
+            d.Action = ActionId::Action_SkipNext;
             d.SetsTimeInputSkip = true;
         } else
             d.Stamp = true;
@@ -46,7 +46,7 @@ bool StampTimeCheckField(Editor& Ed, bool EndField)
 }
 
 bool TimeCheckFieldMouseDown(Editor& Ed, bool EndField, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers,
-                             const std::function<void(const QString& ActionName)>& RunAction)
+                             const std::function<void(ActionId)>& RunAction)
 {
     if (!Ed.Host().PlayerWindowOpen())
         return false;
@@ -57,11 +57,11 @@ bool TimeCheckFieldMouseDown(Editor& Ed, bool EndField, Qt::MouseButton Button, 
     if (d.SetsTimeInputSkip)
         t.TimeInputSkip = true;
     bool moveFocus = false;
-    if (!d.Action.isEmpty()) {
+    if (d.Action) {
         if (RunAction)
-            RunAction(d.Action);
+            RunAction(*d.Action);
         else
-            Ed.Actions.Execute(d.Action);
+            Ed.Actions.Execute(*d.Action);
     } else if (d.Stamp) {
         moveFocus = StampTimeCheckField(Ed, EndField);
     }
@@ -80,7 +80,7 @@ TimeFieldPressDecision DialogTimeFieldMouseDown(Editor& Ed, Qt::MouseButton Butt
 {
     const TimeFieldPressDecision d =
         DecideTimeFieldPress(TimeFieldKind::Dialog, Ed.Host().PlayerWindowOpen(), false, Button, Modifiers);
-    if (!d.Action.isEmpty())
-        Ed.Actions.Execute(d.Action);
+    if (d.Action)
+        Ed.Actions.Execute(*d.Action);
     return d;
 }

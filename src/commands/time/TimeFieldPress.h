@@ -5,10 +5,13 @@
 // field. The decision is a plain table; the widgets only forward the press.
 #pragma once
 
+#include "editor/ActionIds.h"
+
 #include <QString>
 #include <QtCore/qnamespace.h>
 
 #include <functional>
+#include <optional>
 
 class Editor;
 
@@ -18,7 +21,7 @@ enum class TimeFieldKind { Panel, Dialog };
 
 // What a press on a time field asks for: at most one of Action and Stamp.
 struct TimeFieldPressDecision {
-    QString Action;                 // the action to run ('' none)
+    std::optional<ActionId> Action; // the action to run (none: nothing)
     bool SetsTimeInputSkip = false; // the action moves the player to another entry
     bool Stamp = false;             // the field takes the playing position
 
@@ -44,7 +47,7 @@ bool StampTimeCheckField(Editor& Ed, bool EndField);
 // while no player window is open. Returns true when the focus (and the
 // mouse pointer) should move to the other field.
 bool TimeCheckFieldMouseDown(Editor& Ed, bool EndField, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers,
-                             const std::function<void(const QString& ActionName)>& RunAction);
+                             const std::function<void(ActionId)>& RunAction);
 
 // The playing position less the reaction time of a start (EndField false)
 // or an end, for a dialog's time field; '' while no player window is open.

@@ -21,7 +21,7 @@ const QString kCheckCaption = QStringLiteral("检查时间轴");
 
 bool FindInSelected(Editor& Ed)
 {
-    return Ed.Actions.IsChecked(QStringLiteral("Action_FindInSelected"));
+    return Ed.Actions.IsChecked(ActionId::Action_FindInSelected);
 }
 
 QObject* Owner(Editor& Ed)
@@ -165,7 +165,7 @@ int CheckOverSubTitle(Editor& Ed)
             doc.SearchList.append(QString::number(i));
         }
         sel.SetItemIndex(hits.first());
-        const QString caption = Ed.Actions.CaptionOf(QStringLiteral("Action_CheckDup"));
+        const QString caption = Ed.Actions.CaptionOf(ActionId::Action_CheckDup);
         doc.SearchTitle = caption.left(caption.indexOf(QLatin1Char('(')));
     }
     sel.BrowBoxEndUpdate();
@@ -201,7 +201,7 @@ void Action_CheckOverlapExecute(Editor& Ed)
                 ++m;
         }
     }
-    MsgBox(Owner(Ed), Ed.Actions.HintOf(QStringLiteral("Action_CheckOverlap")), MB_OK | MB_ICONINFORMATION,
+    MsgBox(Owner(Ed), Ed.Actions.HintOf(ActionId::Action_CheckOverlap), MB_OK | MB_ICONINFORMATION,
            QStringLiteral("有 ") + QString::number(m) + QStringLiteral(" 条字幕与本条重叠！"), IDYES);
 }
 
@@ -232,7 +232,7 @@ void Action_CheckCrossExecute(Editor& Ed)
     sel.BrowBoxEndUpdate();
 
     if (!hits.isEmpty()) {
-        doc.SearchTitle = Ed.Actions.CaptionOf(QStringLiteral("Action_CheckCross")).chopped(4);
+        doc.SearchTitle = Ed.Actions.CaptionOf(ActionId::Action_CheckCross).chopped(4);
         const QString text = CheckRangeStr(Ed) + QStringLiteral("中共找到 ") + QString::number(hits.size()) +
                              QStringLiteral(" 条显示时间顺序与文本顺序不一致的字幕！要纠正吗？");
         if (MsgBox(Owner(Ed), kCheckCaption, MB_YESNO | MB_ICONQUESTION, text, IDYES) == IDYES)
@@ -251,7 +251,7 @@ void Action_SortForTimeExecute(Editor& Ed)
     QStringList times = doc.TimeList();
     QStringList dialogs = doc.ScriptDialogList();
     QStringList texts = doc.Items();
-    if (!SortTimeList(times, dialogs, texts, Ed.Actions.CaptionOf(QStringLiteral("Action_SortForTime")), &Ed))
+    if (!SortTimeList(times, dialogs, texts, Ed.Actions.CaptionOf(ActionId::Action_SortForTime), &Ed))
         return;
     doc.SetEntries(texts, times, dialogs);
     doc.Selection.SetSelected(doc.Selection.ItemIndex(), true);
@@ -420,7 +420,7 @@ int MergeOverlaps(Editor& Ed, const MergeOverParams& Params)
             keptDialogs << dialogs[k];
             keptTexts << texts[k];
         }
-        Ed.UndoCommand(Ed.Actions.HintOf(QStringLiteral("Action_MergeOver")), kUndoSnapshot, UndoItemKind::Snapshot);
+        Ed.UndoCommand(Ed.Actions.HintOf(ActionId::Action_MergeOver), kUndoSnapshot, UndoItemKind::Snapshot);
         doc.SetEntries(keptTexts, keptTimes, keptDialogs);
     }
     return merges;
@@ -428,7 +428,7 @@ int MergeOverlaps(Editor& Ed, const MergeOverParams& Params)
 
 void Action_NoOverExecute(Editor& Ed)
 {
-    ClearOverSubTitle(Ed, Ed.Actions.CaptionOf(QStringLiteral("Action_NoOver")));
+    ClearOverSubTitle(Ed, Ed.Actions.CaptionOf(ActionId::Action_NoOver));
 }
 
 void Action_MergeOverExecute(Editor& Ed)
@@ -454,15 +454,15 @@ void Action_MergeOverExecute(Editor& Ed)
 void RegisterTimelineCommands(Editor& Ed)
 {
     ActionTable& t = Ed.Actions;
-    t.Bind(QStringLiteral("Action_CheckZero"), [&Ed] { CheckThreshold(Ed, true); });
-    t.Bind(QStringLiteral("Action_Checkinterval"), [&Ed] { CheckThreshold(Ed, false); });
-    t.Bind(QStringLiteral("Action_CheckDup"), [&Ed] { Action_CheckDupExecute(Ed); });
-    t.Bind(QStringLiteral("Action_CheckOverlap"), [&Ed] { Action_CheckOverlapExecute(Ed); });
-    t.Bind(QStringLiteral("Action_CheckCross"), [&Ed] { Action_CheckCrossExecute(Ed); });
-    t.Bind(QStringLiteral("Action_SortForTime"), [&Ed] { Action_SortForTimeExecute(Ed); });
+    t.Bind(ActionId::Action_CheckZero, [&Ed] { CheckThreshold(Ed, true); });
+    t.Bind(ActionId::Action_Checkinterval, [&Ed] { CheckThreshold(Ed, false); });
+    t.Bind(ActionId::Action_CheckDup, [&Ed] { Action_CheckDupExecute(Ed); });
+    t.Bind(ActionId::Action_CheckOverlap, [&Ed] { Action_CheckOverlapExecute(Ed); });
+    t.Bind(ActionId::Action_CheckCross, [&Ed] { Action_CheckCrossExecute(Ed); });
+    t.Bind(ActionId::Action_SortForTime, [&Ed] { Action_SortForTimeExecute(Ed); });
     const auto twoEntries = [&Ed](Action& A) {
         A.Enabled = Ed.Doc.Count() > 1 || Ed.BatchCtx.ActionSender == BatchSender::Option;
     };
-    t.Bind(QStringLiteral("Action_NoOver"), [&Ed] { Action_NoOverExecute(Ed); }, twoEntries);
-    t.Bind(QStringLiteral("Action_MergeOver"), [&Ed] { Action_MergeOverExecute(Ed); }, twoEntries);
+    t.Bind(ActionId::Action_NoOver, [&Ed] { Action_NoOverExecute(Ed); }, twoEntries);
+    t.Bind(ActionId::Action_MergeOver, [&Ed] { Action_MergeOverExecute(Ed); }, twoEntries);
 }

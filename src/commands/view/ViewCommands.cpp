@@ -6,28 +6,23 @@
 #include "editor/ShellHost.h"
 
 #include <QFileInfo>
-#include <QHash>
+#include <QMap>
 
 namespace {
-
-QString L(const char* S)
-{
-    return QString::fromLatin1(S);
-}
 
 
 } // namespace
 
-const QStringList& ViewToggleNames()
+const QList<ActionId>& ViewToggles()
 {
-    static const QStringList names = {
-        QStringLiteral("Action_ViewLineNum"),     QStringLiteral("Action_ViewTimes"),
-        QStringLiteral("Action_ViewListLines"),   QStringLiteral("Action_ViewNullTime"),
-        QStringLiteral("Action_ViewOverlap"),     QStringLiteral("Action_ViewScriptCmd"),
-        QStringLiteral("Action_IndexBold"),       QStringLiteral("Action_ShowTimeString"),
-        QStringLiteral("Action_SplitterV"),       QStringLiteral("Action_MovieEditor"),
-        QStringLiteral("Action_Scroll"),          QStringLiteral("Action_LockFloatToolBar"),
-        QStringLiteral("Action_StatusBarHint"),
+    static const QList<ActionId> names = {
+        ActionId::Action_ViewLineNum,     ActionId::Action_ViewTimes,
+        ActionId::Action_ViewListLines,   ActionId::Action_ViewNullTime,
+        ActionId::Action_ViewOverlap,     ActionId::Action_ViewScriptCmd,
+        ActionId::Action_IndexBold,       ActionId::Action_ShowTimeString,
+        ActionId::Action_SplitterV,       ActionId::Action_MovieEditor,
+        ActionId::Action_Scroll,          ActionId::Action_LockFloatToolBar,
+        ActionId::Action_StatusBarHint,
     };
     return names;
 }
@@ -41,24 +36,24 @@ void RegisterViewCommands(Editor& Ed)
 {
     ActionTable& t = Ed.Actions;
     // The toggles whose state also follows the editor.
-    const QHash<QString, std::function<void(Action&)>> updates = {
-        {ActionName(ActionId::Action_ViewScriptCmd),
+    const QMap<ActionId, std::function<void(Action&)>> updates = {
+        {ActionId::Action_ViewScriptCmd,
          [&Ed](Action& A) {
              A.Enabled = Ed.DoNotClose == 0;
              A.Hint = ViewScriptCmdHint(A.Checked);
          }},
-        {ActionName(ActionId::Action_StatusBarHint),
+        {ActionId::Action_StatusBarHint,
          [&Ed](Action& A) { A.Visible = Ed.Actions.IsChecked(ActionId::Action_ViewStatusBar); }},
     };
-    for (const QString& name : ViewToggleNames()) {
+    for (const ActionId id : ViewToggles()) {
         // The views follow the changed mark: the table reports it.
         t.Bind(
-            name,
-            [&Ed, name] {
-                Ed.Actions.SetChecked(name, !Ed.Actions.IsChecked(name));
-                Q_EMIT Ed.Actions.ActionChanged(name);
+            id,
+            [&Ed, id] {
+                Ed.Actions.SetChecked(id, !Ed.Actions.IsChecked(id));
+                Q_EMIT Ed.Actions.ActionChanged(ActionName(id));
             },
-            updates.value(name));
+            updates.value(id));
     }
 
     // The panes' fonts and colours, each in its dialog titled with the
@@ -80,7 +75,7 @@ void RegisterViewCommands(Editor& Ed)
     t.Bind(Action_TabLineColor, [pickColor, &s] { pickColor(Action_TabLineColor, s.TabLineColor); });
 
     t.Bind(
-        L("Action_Help"),
+        Action_Help,
         [&Ed] {
             Ed.Shell().OpenHelpFile(Ed.Paths.HelpFileName);
         },

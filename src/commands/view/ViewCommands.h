@@ -4,6 +4,10 @@
 // shows the program's help file when it is there.
 #pragma once
 
+#include "editor/ActionIds.h"
+
+#include <QList>
+
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +16,7 @@ class Editor;
 // The switches of the View menu bound here (the status bar's is bound with
 // the shell's commands); the settings store each as a value of
 // "Software\Lumetra\Settings".
-const QStringList& ViewToggleNames();
+const QList<ActionId>& ViewToggles();
 
 // The override-code switch offers the opposite of its state: its hint (and
 // so its button's) reads "隐藏风格覆盖代码" while codes are shown.

@@ -1,4 +1,5 @@
 #include "ui/bilingual/BilingualForms.h"
+#include "ui/bilingual/ManualBilingualForm.h"
 
 #include "core/TextItems.h"
 #include "ui/common/ClientAreaDrag.h"
@@ -231,6 +232,11 @@ bool BilingualToolWindows::AutoBilingual(AutoBilingualOptions& Options)
         return false;
     Options = form.Options();
     return true;
+}
+
+bool BilingualToolWindows::ManualBilingualDialog(ManualBilingualSession& Session)
+{
+    return TManualBilingualForm::Execute(Session, parent_);
 }
 
 #include "moc_BilingualForms.cpp"

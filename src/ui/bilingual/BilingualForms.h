@@ -76,6 +76,7 @@ public:
     explicit BilingualToolWindows(QWidget* Parent) : parent_(Parent) {}
     void ManMage(CalibrationPrompt& Prompt) override;
     bool AutoBilingual(AutoBilingualOptions& Options) override;
+    bool ManualBilingualDialog(ManualBilingualSession& Session) override;
 
 private:
     QWidget* parent_;

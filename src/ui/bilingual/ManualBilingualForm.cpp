@@ -74,24 +74,6 @@ void SetTexts(QAction* A, const QString& Caption, const QString& Hint)
     A->setStatusTip(InterfaceText(Hint));
 }
 
-// The window of the command.
-class ManualBilingualDialog : public ManualBilingualWindow {
-public:
-    explicit ManualBilingualDialog(QWidget* Parent) : parent_(Parent) {}
-    bool Execute(ManualBilingualSession& Session) override
-    {
-        TManualBilingualForm form(Session, parent_);
-        form.setWindowTitle(Session.Caption);
-        Session.Owner = &form;
-        form.exec();
-        Session.Owner = parent_;
-        return form.Ret == 1;
-    }
-
-private:
-    QWidget* parent_;
-};
-
 } // namespace
 
 TManualBilingualForm::TManualBilingualForm(ManualBilingualSession& Session, QWidget* Parent)
@@ -435,13 +417,14 @@ bool TManualBilingualForm::eventFilter(QObject* Watched, QEvent* Event)
     return DialogForm::eventFilter(Watched, Event);
 }
 
-void InstallManualBilingual(Editor& Ed, DialogHost& Host)
+bool TManualBilingualForm::Execute(ManualBilingualSession& Session, QWidget* Parent)
 {
-    DialogHost* host = &Host;
-    Ed.Actions.Bind(ActionId::Action_ManualBilingul, [&Ed, host] {
-        ManualBilingualDialog window(host->DialogParent());
-        Action_ManualBilingulExecute(Ed, window);
-    });
+    TManualBilingualForm form(Session, Parent);
+    form.setWindowTitle(Session.Caption);
+    Session.Owner = &form;
+    form.exec();
+    Session.Owner = Parent;
+    return form.Ret == 1;
 }
 
 #include "moc_ManualBilingualForm.cpp"

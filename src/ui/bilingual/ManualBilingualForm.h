@@ -22,6 +22,9 @@ class TManualBilingualForm : public DialogForm {
     Q_OBJECT
 public:
     TManualBilingualForm(ManualBilingualSession& Session, QWidget* Parent = nullptr);
+    // Shows Session modally over Parent (its messages over the window while
+    // it is open); true after OK.
+    static bool Execute(ManualBilingualSession& Session, QWidget* Parent);
 
     QToolBar* AdvToolBar1;
     QLineEdit* FindEdit;
@@ -77,5 +80,3 @@ private:
     bool leavingEditor_ = false;
 };
 
-// Binds the command to its window.
-void InstallManualBilingual(Editor& Ed, DialogHost& Host);

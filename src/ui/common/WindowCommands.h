@@ -3,13 +3,15 @@
 // for a name the window has none of.
 #pragma once
 
+#include "editor/ActionIds.h"
+
 class QAction;
 class QMenu;
-class QString;
 
 class WindowCommands {
 public:
     virtual QAction* action(const QString& Name) const = 0;
+    QAction* action(ActionId Id) const { return action(ActionName(Id)); }
     virtual QMenu* menu(const QString& Name) const = 0;
 
 protected:

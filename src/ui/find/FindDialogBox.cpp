@@ -28,9 +28,9 @@
 
 namespace {
 
-const QString kFindNext = QStringLiteral("Action_FindNext");
-const QString kFindInSelected = QStringLiteral("Action_FindInSelected");
-const QString kViewScriptCmd = QStringLiteral("Action_ViewScriptCmd");
+constexpr ActionId kFindNext = ActionId::Action_FindNext;
+constexpr ActionId kFindInSelected = ActionId::Action_FindInSelected;
+constexpr ActionId kViewScriptCmd = ActionId::Action_ViewScriptCmd;
 
 
 // The hourglass for the length of a step.
@@ -103,7 +103,7 @@ TFindDialogBoxForm::TFindDialogBoxForm(Editor& Ed, QWidget* Parent)
     connect(&Ed.Doc, &Document::EntriesReset, this, follow);
     connect(&Ed.Doc, &Document::EntriesChanged, this, follow);
     connect(&Ed.Actions, &ActionTable::ActionChanged, this, [follow](const QString& Name) {
-        if (Name == kFindInSelected || Name == kViewScriptCmd)
+        if (Name == ActionName(kFindInSelected) || Name == ActionName(kViewScriptCmd))
             follow();
     });
     pullFromEngine();
@@ -265,7 +265,7 @@ void TFindDialogBoxForm::connectOptions()
         } else {
             // The view command's check is where the choice lives.
             a->Checked = On;
-            Q_EMIT ed_->Actions.ActionChanged(kViewScriptCmd);
+            Q_EMIT ed_->Actions.ActionChanged(ActionName(kViewScriptCmd));
         }
         idleUpdate();
     });
@@ -311,12 +311,12 @@ void TFindDialogBoxForm::layOut(bool Find, const QString& EditorSelection)
     FindComboBox->lineEdit()->selectAll();
 }
 
-void TFindDialogBoxForm::run(const QString& Name)
+void TFindDialogBoxForm::run(ActionId Id)
 {
     if (RunAction)
-        RunAction(Name);
+        RunAction(ActionName(Id));
     else if (ed_)
-        ed_->Actions.Execute(Name);
+        ed_->Actions.Execute(Id);
 }
 
 void TFindDialogBoxForm::pushToEngine()

@@ -6,6 +6,7 @@
 // buttons open the regular-expression piece picker.
 #pragma once
 
+#include "editor/ActionIds.h"
 #include "ui/find/RegularForm.h"
 #include "ui/common/DialogFrame.h"
 
@@ -87,7 +88,7 @@ private:
     // The option boxes and the direction go into the find engine.
     void connectOptions();
     void layOut(bool Find, const QString& EditorSelection);
-    void run(const QString& Name);
+    void run(ActionId Id);
     // The controls into the engine before a step, and its state back after.
     void pushToEngine();
     void pullFromEngine();

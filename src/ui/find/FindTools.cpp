@@ -96,7 +96,6 @@ void InstallFindDialog(Editor& ed, DialogHost& Host, WindowCommands& Commands, E
     dialog->SetToolWindow = [host](QWidget* Window) { host->SetToolWindow(Window); };
 
     QPointer<QTextEdit> edit = Panes.EntryTextEditor();
-    EntryPanes* panes = &Panes;
     ed.Find.ListOwner = Panes.EntryList();
     ed.Find.Highlight = [edit, editor](const FindHighlight& H) {
         if (!edit || H.Index != editor->Doc.Selection.ItemIndex())
@@ -106,26 +105,17 @@ void InstallFindDialog(Editor& ed, DialogHost& Host, WindowCommands& Commands, E
         editor->Undo.CanUndo = true;
     };
 
-    const auto findUpdate = [editor](Action& A) { Action_FindUpdate(*editor, A); };
-    ed.Actions.Bind(
-        QStringLiteral("Action_Find"),
-        [editor, dialog, panes] {
-            editor->Find.FindBoxIndexKeep = -1;
-            editor->Find.FindBoxTopIndexKeep = -1;
-            if (dialog)
-                dialog->ShowFindDialogBox(panes->SelectedEntryText());
-        },
-        findUpdate);
-    ed.Actions.Bind(
-        QStringLiteral("Action_Replace"),
-        [editor, dialog, panes] {
-            editor->Find.FindBoxIndexKeep = -1;
-            editor->Find.FindBoxTopIndexKeep = -1;
-            if (dialog)
-                dialog->ShowReplaceDialogBox(panes->SelectedEntryText());
-        },
-        findUpdate);
-
     if (QMenu* menu = Commands.menu(QStringLiteral("FindAdvMenu")))
         QObject::connect(menu, &QMenu::aboutToShow, dialog, [commands, editor] { FindMenuClick(*commands, *editor); });
+}
+
+void ShowFindDialog(QWidget* Window, EntryPanes& Panes, bool Replace)
+{
+    TFindDialogBoxForm* dialog = FindDialogOf(Window);
+    if (!dialog)
+        return;
+    if (Replace)
+        dialog->ShowReplaceDialogBox(Panes.SelectedEntryText());
+    else
+        dialog->ShowFindDialogBox(Panes.SelectedEntryText());
 }

@@ -1,5 +1,5 @@
 // The find and replace window in the main window: creates the dialog for the
-// program's run, binds the Find and Replace commands to it, marks the hits of
+// program's run, shows it for the Find and Replace commands, marks the hits of
 // each step in the entry text editor and keeps the Find menu's find-again
 // submenu in step when the menu opens.
 #pragma once
@@ -21,6 +21,8 @@ class WindowCommands;
 void InstallFindDialog(Editor& Ed, DialogHost& Host, WindowCommands& Commands, EntryPanes& Panes);
 // The dialog over Window, nullptr before InstallFindDialog.
 TFindDialogBoxForm* FindDialogOf(QWidget* Window);
+// Shows that dialog (Replace: its replace page) with the text Panes select.
+void ShowFindDialog(QWidget* Window, EntryPanes& Panes, bool Replace);
 
 // Marks Ranges of Edit (bold, underlined, the text colour with its blue
 // turned round), leaving nothing selected and nothing to undo.

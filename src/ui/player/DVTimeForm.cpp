@@ -442,15 +442,4 @@ void TDVTimeForm::dropEvent(QDropEvent* Event)
     Event->acceptProposedAction();
 }
 
-void BindDVTimeCommand(Editor& Ed, QWidget* Parent, PlayTab* Player)
-{
-    Editor* ed = &Ed;
-    Ed.Actions.Bind(
-        QStringLiteral("Action_DVTimeSubtitle"),
-        [ed, Parent, Player] {
-            TDVTimeForm form(*ed, Player, Parent);
-            form.exec();
-        });
-}
-
 #include "moc_DVTimeForm.cpp"

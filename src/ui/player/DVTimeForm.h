@@ -90,6 +90,3 @@ private:
     bool stopSearch_ = false;
     bool cancelState_ = false;
 };
-
-// Binds Action_DVTimeSubtitle of Ed: the dialog, modal over Parent.
-void BindDVTimeCommand(Editor& Ed, QWidget* Parent, PlayTab* Player);

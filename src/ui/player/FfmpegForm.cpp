@@ -550,26 +550,15 @@ void TffmpegForm::closeEvent(QCloseEvent* Event)
     DialogForm::closeEvent(Event);
 }
 
-void BindFfmpegCommands(Editor& Ed, DialogHost& Host)
+void ShowFfmpegForm(Editor& Ed, DialogHost& Host, bool SubtitleVideo)
 {
-    Editor* ed = &Ed;
-    DialogHost* host = &Host;
-    const auto open = [ed, host](bool SubtitleVideo) {
-        if (ed->DoNotClose != 0) {
-            ed->Shell().FlashToolWindow(ed->DoNotClose);
-            return;
-        }
-        auto* form = new TffmpegForm(*ed, SubtitleVideo, host->DialogParent());
-        form->setAttribute(Qt::WA_DeleteOnClose);
-        host->SetToolWindow(form);
-        form->show();
-        form->repaint();
-        if (!SubtitleVideo)
-            form->VideoInfo();
-    };
-    const auto update = [ed](Action& A) { A.Enabled = FfmpegJobsEnabled(*ed); };
-    Ed.Actions.Bind(QStringLiteral("Action_HardSubTitle"), [open] { open(false); }, update);
-    Ed.Actions.Bind(QStringLiteral("Action_PngSubTitle"), [open] { open(true); }, update);
+    auto* form = new TffmpegForm(Ed, SubtitleVideo, Host.DialogParent());
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    Host.SetToolWindow(form);
+    form->show();
+    form->repaint();
+    if (!SubtitleVideo)
+        form->VideoInfo();
 }
 
 #include "moc_FfmpegForm.cpp"

@@ -104,8 +104,6 @@ private:
     QElapsedTimer clock_;
 };
 
-// Binds the hard-subtitle and subtitle-video commands of Ed: enabled while
-// ffmpeg is there and the document is SRT, SSA or ASS; each opens the jobs
-// window over Host's window as its one tool window (or brings forward the
-// tool window that is open).
-void BindFfmpegCommands(Editor& Ed, DialogHost& Host);
+// Opens the jobs window (SubtitleVideo: a subtitle video, else subtitles
+// burnt into the film) over Host's window as its one tool window.
+void ShowFfmpegForm(Editor& Ed, DialogHost& Host, bool SubtitleVideo);

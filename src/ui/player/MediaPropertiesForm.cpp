@@ -76,16 +76,4 @@ void MediaPropertiesDialog::Execute(QWidget* Parent, const TMediaProperties& Med
     form.exec();
 }
 
-void BindMediaPropertiesCommand(Editor& Ed, QWidget* Parent)
-{
-    Editor* ed = &Ed;
-    Ed.Actions.Bind(
-        QStringLiteral("Action_MideaProperties"),
-        [ed, Parent] {
-            if (ed->Host().PlayerWindowOpen())
-                MediaPropertiesDialog::Execute(Parent, ed->PlayMedia);
-        },
-        [ed](Action& A) { A.Enabled = ed->Host().PlayerWindowOpen(); });
-}
-
 #include "moc_MediaPropertiesForm.cpp"

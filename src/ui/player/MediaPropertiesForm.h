@@ -23,7 +23,3 @@ public:
     QPlainTextEdit* StreamsMemo;
     QPushButton* OKButton;
 };
-
-// Binds Action_MideaProperties of Ed: enabled while the player runs; shows
-// the playing film's properties (Ed.PlayMedia) over Parent.
-void BindMediaPropertiesCommand(Editor& Ed, QWidget* Parent);

@@ -31,12 +31,6 @@ namespace {
 
 const QString kProgramCaption = QStringLiteral("Lumetra");
 
-void SetChecked(Editor& Ed, const char* Name, bool Checked)
-{
-    if (Action* a = Ed.Actions.Find(QString::fromLatin1(Name)))
-        a->Checked = Checked;
-}
-
 } // namespace
 
 PlayTab::PlayTab(Editor& Ed, const PlayerPanes& Panes) : QObject(Panes.Window), ed_(Ed), panes_(Panes)
@@ -163,7 +157,7 @@ bool PlayTab::OpenMediaFile(const QString& MediaFileName, bool PlayHere)
         return true;
     if (PlayerWindowOpen() || Starting()) {
         MPCClose(false);
-        SetChecked(ed, "Action_AutoExecCheck", false);
+        ed.Actions.SetChecked(ActionId::Action_AutoExecCheck, false);
         return true;
     }
     const MediaChoice choice = ChooseMediaFile(MediaFileName, ed.Doc.SourceFileName, ed.Settings.MediaFileExts);
@@ -201,7 +195,7 @@ bool PlayTab::OpenMediaFile(const QString& MediaFileName, bool PlayHere)
         ed.Doc.ModifyFileName = MoveWorkingCopyFor(ed.TempDir(), candidate, ed.Doc.ModifyFileName);
     }
     const bool r = PlayMediaFile(candidate, PlayHere);
-    SetChecked(ed, "Action_AutoExecCheck", true);
+    ed.Actions.SetChecked(ActionId::Action_AutoExecCheck, true);
     return r;
 }
 
@@ -337,7 +331,7 @@ void PlayTab::opened(PlayerBackend* Player)
     showing_ = true;
     // The working copy takes the information line when it is asked for; the
     // idle pass hands the reload over.
-    if (const Action* osd = ed.Actions.Find(QStringLiteral("Action_ShowOSD")); osd && osd->Checked)
+    if (const Action* osd = ed.Actions.Find(ActionId::Action_ShowOSD); osd && osd->Checked)
         pc.LoadOSD(true);
     // What the player reported before it was attached.
     playStateChanged();
@@ -385,14 +379,14 @@ void PlayTab::closing()
     stopShowing();
     afterOpen_.clear();
     Q_EMIT PlayerClosing();
-    if (Action* play = ed_.Actions.Find(QStringLiteral("Action_Play")))
+    if (Action* play = ed_.Actions.Find(ActionId::Action_Play))
         play->Enabled = false;
 }
 
 void PlayTab::closed()
 {
     hideTab();
-    if (Action* play = ed_.Actions.Find(QStringLiteral("Action_Play")))
+    if (Action* play = ed_.Actions.Find(ActionId::Action_Play))
         play->Enabled = true;
     if (afterClose_) {
         const std::function<void()> open = std::move(afterClose_);
@@ -429,18 +423,7 @@ void PlayTab::hideTab()
 
 PlayTab* InstallPlayTab(Editor& ed, const PlayerPanes& Panes)
 {
-    auto* tab = new PlayTab(ed, Panes);
-    Editor* e = &ed;
-    const auto rule = [e](Action& A) { MediaOpenActionUpdate(*e, A); };
-    ed.Actions.Bind(QStringLiteral("Action_Play"), [tab] { tab->OpenMediaFile(QString(), false); }, rule);
-    ed.Actions.Bind(QStringLiteral("Action_PlayHere"), [tab] { tab->OpenMediaFile(QString(), true); }, rule);
-    ed.Actions.Bind(QStringLiteral("Action_LoadVideo"), [tab] { tab->CloseAndOpen(QStringLiteral("*.*")); }, rule);
-    ed.Actions.Bind(QStringLiteral("Action_LoadDVDBD"), [tab] { tab->CloseAndOpen(kDiscMarker); }, rule);
-    ed.Actions.Bind(QStringLiteral("Action_Preview"), [tab] {
-        if (!tab->PlayerWindowOpen())
-            tab->OpenMediaFile(QStringLiteral("PREVIEW"), true);
-    }, rule);
-    return tab;
+    return new PlayTab(ed, Panes);
 }
 
 #include "moc_PlayTab.cpp"

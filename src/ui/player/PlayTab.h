@@ -127,6 +127,6 @@ private:
     std::function<void()> afterClose_;
 };
 
-// Binds the play commands of Ed to a PlayTab owned by Panes.Window and
-// returns it. Call once.
+// The play tab of Ed, owned by Panes.Window (the play commands reach it
+// through the editor's PlayerToolHost). Call once.
 PlayTab* InstallPlayTab(Editor& Ed, const PlayerPanes& Panes);

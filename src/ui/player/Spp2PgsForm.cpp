@@ -158,28 +158,4 @@ void TSpp2PgsForm::reject()
     DialogForm::reject();
 }
 
-void BindSpp2PgsCommand(Editor& Ed, QWidget* Parent)
-{
-    Editor* ed = &Ed;
-    Ed.Actions.Bind(QStringLiteral("Action_Spp2Pgs"), [ed, Parent] {
-        // A batch run exports with the stored choice, without a dialog, to
-        // the file the runner names; it learns of success by SupExported.
-        if (ed->Batch()) {
-            BatchContext& c = ed->BatchCtx;
-            if (c.SupFileName.isEmpty())
-                return;
-            ConsoleRunner runner;
-            c.SupExported = ExportSup(*ed, ed->Paths.Spp2PgsExe, ReadSupChoice(), c.SupFileName, runner);
-            return;
-        }
-        const bool defaults = ed->BatchCtx.ActionSender == BatchSender::Option;
-        TSpp2PgsForm form(*ed, defaults, Parent);
-        form.exec();
-        if (form.Ret == 2 || defaults)
-            return;
-        MsgBox(&form, kCaption, MB_ICONINFORMATION,
-               form.Exported() ? QStringLiteral("已将当前文件导出为 SUP 字幕！") : QStringLiteral("导出 SUP 字幕出错！"));
-    });
-}
-
 #include "moc_Spp2PgsForm.cpp"

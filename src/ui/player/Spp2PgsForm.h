@@ -48,6 +48,3 @@ private:
     bool exported_ = false;
     bool exporting_ = false;
 };
-
-// Binds Action_Spp2Pgs; its dialog opens over Parent.
-void BindSpp2PgsCommand(Editor& Ed, QWidget* Parent);

@@ -137,7 +137,7 @@ void TVideoMaskForm::press(Qt::MouseButton Button, QPoint At, bool Double)
         // The video area takes the focus, and with it the movie shortcuts.
         if (QWidget* panel = panes_.MoviePanel; panel && panel->focusPolicy() != Qt::NoFocus)
             panel->setFocus(Qt::MouseFocusReason);
-        ed_.Actions.Execute(QStringLiteral("Action_EditApplly"));
+        ed_.Actions.Execute(ActionId::Action_EditApplly);
     }
     switch (o.MouseDown(Button, At, Double)) {
     case VideoOverlay::PressResult::PopupMenu:
@@ -150,7 +150,7 @@ void TVideoMaskForm::press(Qt::MouseButton Button, QPoint At, bool Double)
         cursorSet_ = true;
         break;
     case VideoOverlay::PressResult::VideoWindow:
-        ed_.Actions.Execute(QStringLiteral("Action_MovieWindow"));
+        ed_.Actions.Execute(ActionId::Action_MovieWindow);
         break;
     case VideoOverlay::PressResult::None:
         break;

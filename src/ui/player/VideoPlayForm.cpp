@@ -128,13 +128,13 @@ void TVideoPlayForm::changeEvent(QEvent* Event)
         QTimer::singleShot(0, this, [this] {
             setWindowState(windowState() & ~Qt::WindowMinimized);
             if (ed_)
-                ed_->Actions.Execute(QStringLiteral("Action_BackMainForm"));
+                ed_->Actions.Execute(ActionId::Action_BackMainForm);
         });
     } else if ((now & Qt::WindowMaximized) && !(e->oldState() & Qt::WindowMaximized) &&
                VideoWindowsOf(*ed_).FullScreen == 1) {
         QTimer::singleShot(0, this, [this] {
             if (ed_)
-                ed_->Actions.Execute(QStringLiteral("Action_FullScreen"));
+                ed_->Actions.Execute(ActionId::Action_FullScreen);
         });
     }
 }
@@ -198,7 +198,7 @@ VideoWindowsUi::VideoWindowsUi(Editor& Ed, const PlayerPanes& Panes, PlayTab& Ta
         });
     }
     connect(&ed_.Actions, &ActionTable::ActionChanged, this, [this](const QString& Name) {
-        if (Name != QLatin1String("Action_MovieEditor"))
+        if (Name != ActionName(ActionId::Action_MovieEditor))
             return;
         QTabWidget* pages = panes_.Pages;
         if (pages && pages->currentWidget() && pages->currentWidget() == panes_.PlayPage)
@@ -360,7 +360,7 @@ void VideoWindowsUi::playTabSheetShow()
     QWidget* editor = panes_.SubTitlePanel;
     if (!editorPanel || !editor)
         return;
-    if (ed_.Actions.IsChecked(QStringLiteral("Action_MovieEditor")) && movie_ && movie_->parentWidget() != floating_) {
+    if (ed_.Actions.IsChecked(ActionId::Action_MovieEditor) && movie_ && movie_->parentWidget() != floating_) {
         if (editor->parentWidget() != editorPanel) {
             editorPanel->layout()->addWidget(editor);
             editor->show();

@@ -52,7 +52,7 @@ DialogFieldsPanel::DialogFieldsPanel(Editor& Ed, QGroupBox* Box, QTableWidget* G
     row->addWidget(SearchDialogButton);
     row->addWidget(Grid, 1);
     connect(SearchDialogButton, &QPushButton::clicked, this,
-            [this] { ed_.Actions.Execute(QStringLiteral("Action_SearchScript")); });
+            [this] { ed_.Actions.Execute(ActionId::Action_SearchScript); });
 
     Grid->setRowCount(2);
     Grid->setColumnCount(kDialogGridColumns);
@@ -224,7 +224,7 @@ void DialogFieldsPanel::headerClicked(int Col)
     }
     if (ed_.DoNotClose != 0)
         return;
-    ed_.Actions.Execute(Col == 0 ? QStringLiteral("Action_ScriptCmd") : QStringLiteral("Action_Effect"));
+    ed_.Actions.Execute(Col == 0 ? ActionId::Action_ScriptCmd : ActionId::Action_Effect);
 }
 
 void DialogFieldsPanel::Apply(DialogGridColumn Column)
@@ -262,21 +262,11 @@ void DialogFieldsPanel::Apply(DialogGridColumn Column)
     DialogStringGridTopLeftChanged();
 }
 
-DialogFieldsPanel* InstallDialogFieldsPanel(Editor& ed, DialogHost& Host, WindowCommands& Commands, QGroupBox* Box,
-                                            QTableWidget* Grid)
+DialogFieldsPanel* InstallDialogFieldsPanel(Editor& ed, QGroupBox* Box, QTableWidget* Grid)
 {
     if (!Box || !Grid)
         return nullptr;
-    auto* panel = new DialogFieldsPanel(ed, Box, Grid);
-    DialogHost* host = &Host;
-    WindowCommands* commands = &Commands;
-    ed.Actions.Bind(
-        QStringLiteral("Action_SearchScript"), [&ed, host, commands] { SearchScriptCommand(ed, *host, *commands); },
-        [&ed](Action& A) { Action_SearchScriptUpdate(ed, A); });
-    ed.Actions.Bind(
-        QStringLiteral("Action_Effect"), [&ed, host, commands, panel] { EffectCommand(ed, *host, *commands, *panel); },
-        [&ed](Action& A) { Action_EffectUpdate(ed, A); });
-    return panel;
+    return new DialogFieldsPanel(ed, Box, Grid);
 }
 
 #include "moc_DialogFieldsPanel.cpp"

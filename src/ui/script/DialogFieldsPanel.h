@@ -60,9 +60,7 @@ private:
     QHash<const QSpinBox*, int> shown_;
 };
 
-// Builds the panel into the main window's placeholder grid (Grid in Box) and
-// binds the field search and Effect editor commands, whose windows open over
-// Host's. Every refresh of the current entry is to run
+// Builds the panel into the main window's placeholder grid (Grid in Box);
+// nullptr without one. Every refresh of the current entry is to run
 // DialogStringGridTopLeftChanged first: the caller connects that.
-DialogFieldsPanel* InstallDialogFieldsPanel(Editor& Ed, DialogHost& Host, WindowCommands& Commands, QGroupBox* Box,
-                                            QTableWidget* Grid);
+DialogFieldsPanel* InstallDialogFieldsPanel(Editor& Ed, QGroupBox* Box, QTableWidget* Grid);

@@ -153,8 +153,8 @@ void EffectCommand(Editor& ed, DialogHost& Host, WindowCommands& Commands, Dialo
     w->Model.StyleChanged = false;
     w->AppllyButton->setEnabled(false);
     // The list does not follow the film while the effect is edited.
-    QAction* trace = Commands.action(QStringLiteral("Action_TraceTime"));
-    Action* traceRecord = ed.Actions.Find(QStringLiteral("Action_TraceTime"));
+    QAction* trace = Commands.action(ActionId::Action_TraceTime);
+    Action* traceRecord = ed.Actions.Find(ActionId::Action_TraceTime);
     const bool traceWas = traceRecord && traceRecord->Checked;
     if (traceRecord)
         traceRecord->Checked = false;
@@ -175,9 +175,9 @@ void EffectCommand(Editor& ed, DialogHost& Host, WindowCommands& Commands, Dialo
             preview->Show();
     });
     QObject::connect(w, &QObject::destroyed, owner, [&Host, &Commands, &ed, traceWas] {
-        if (Action* t = ed.Actions.Find(QStringLiteral("Action_TraceTime")))
+        if (Action* t = ed.Actions.Find(ActionId::Action_TraceTime))
             t->Checked = traceWas;
-        if (QAction* a = Commands.action(QStringLiteral("Action_TraceTime")))
+        if (QAction* a = Commands.action(ActionId::Action_TraceTime))
             a->setChecked(traceWas);
         Host.SetToolWindow(nullptr);
     });

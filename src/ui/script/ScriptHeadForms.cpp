@@ -1,7 +1,10 @@
 #include "ui/script/ScriptHeadForms.h"
 
 #include "ui/common/EntryPanes.h"
+#include "ui/script/EffectForm.h"
 #include "ui/script/ModifyForm.h"
+#include "ui/script/SearchScriptForm.h"
+#include "ui/script/StyleEditForm.h"
 
 #include "ui/common/DialogFolders.h"
 #include "ui/common/DialogHost.h"
@@ -464,6 +467,24 @@ void ScriptToolWindows::TagCodeWindow(const QString& Title, const QString& Code,
 {
     if (host_)
         OpenTagCodeEditor(ed_, *host_, Title, Code, DefaultCode, Applied);
+}
+
+void ScriptToolWindows::StyleEditWindow()
+{
+    if (host_ && panes_)
+        OpenStyleEditor(ed_, *host_, *panes_);
+}
+
+void ScriptToolWindows::SearchScriptDialog()
+{
+    if (host_ && commands_)
+        SearchScriptCommand(ed_, *host_, *commands_);
+}
+
+void ScriptToolWindows::EffectDialog()
+{
+    if (host_ && commands_ && fields_)
+        EffectCommand(ed_, *host_, *commands_, *fields_);
 }
 
 #include "moc_ScriptHeadForms.cpp"

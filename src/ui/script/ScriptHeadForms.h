@@ -16,9 +16,11 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
+class DialogFieldsPanel;
 class DialogHost;
 class Editor;
 class EntryPanes;
+class WindowCommands;
 
 class TScriptEdiTForm : public DialogForm {
     Q_OBJECT
@@ -105,9 +107,12 @@ private:
 // The script commands' dialogs over Parent, for Ed's commands.
 class ScriptToolWindows : public ScriptToolHost {
 public:
-    // Panes: the entry editor the override-code editor works on.
-    ScriptToolWindows(QWidget* Parent, Editor& Ed, DialogHost* Host = nullptr, EntryPanes* Panes = nullptr)
-        : parent_(Parent), ed_(Ed), host_(Host), panes_(Panes)
+    // Panes: the entry editor the override-code and style editors work on;
+    // Commands and Fields: the window's commands and its dialogue-field
+    // panel, which the field search and the effect dialog use.
+    ScriptToolWindows(QWidget* Parent, Editor& Ed, DialogHost* Host = nullptr, EntryPanes* Panes = nullptr,
+                      WindowCommands* Commands = nullptr, DialogFieldsPanel* Fields = nullptr)
+        : parent_(Parent), ed_(Ed), host_(Host), panes_(Panes), commands_(Commands), fields_(Fields)
     {
     }
     bool ScriptEditDialog(ScriptEditParams& Params, const QString& Caption, bool SetDefaults) override;
@@ -117,6 +122,9 @@ public:
     void AnnexDialog(AnnexSession& Session) override;
     QString ChooseStyleFile(bool Save) override;
     void TagEditorWindow(ActionId Sender) override;
+    void StyleEditWindow() override;
+    void SearchScriptDialog() override;
+    void EffectDialog() override;
     void TagCodeWindow(const QString& Title, const QString& Code, const QString& DefaultCode,
                        const std::function<void(const QString&)>& Applied) override;
 
@@ -125,4 +133,6 @@ private:
     Editor& ed_;
     DialogHost* host_;
     EntryPanes* panes_;
+    WindowCommands* commands_;
+    DialogFieldsPanel* fields_;
 };

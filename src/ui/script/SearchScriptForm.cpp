@@ -139,7 +139,7 @@ TSearchScriptParams TSearchScripTForm::Params() const
 void SearchScriptCommand(Editor& ed, DialogHost& Host, WindowCommands& Commands)
 {
     TSearchScripTForm dialog(Host.DialogParent(), ScriptStyleNames(ed.Doc.ScriptHeadList()), SearchScriptDefaults(ed),
-                             Commands.action(QStringLiteral("Action_FindInSelected")));
+                             Commands.action(ActionId::Action_FindInSelected));
     const QString caption = InterfaceText(QStringLiteral("查找/替换对话事件字段"));
     dialog.setWindowTitle(caption);
     if (dialog.exec() != QDialog::Accepted) {

@@ -903,36 +903,30 @@ void TStyleEditForm::takePick()
     showAnchor();
 }
 
-void InstallStyleEditor(Editor& ed, DialogHost& Host, EntryPanes& Panes)
+void OpenStyleEditor(Editor& ed, DialogHost& Host, EntryPanes& Panes)
 {
+    QWidget* form = Host.DialogParent();
+    auto* dlg = new TStyleEditForm(ed, form);
+    Host.SetToolWindow(dlg);
+    // While the styles are edited the text pane only shows the entry, and
+    // the list does not follow the film.
+    QPointer<QTextEdit> pane = Panes.EntryTextEditor();
+    const bool paneWasReadOnly = pane && pane->isReadOnly();
+    if (pane)
+        pane->setReadOnly(true);
+    Action* trace = ed.Actions.Find(ActionId::Action_TraceTime);
+    const bool traceWas = trace && trace->Enabled;
+    if (trace)
+        trace->Enabled = false;
     DialogHost* host = &Host;
-    EntryPanes* panes = &Panes;
-    ed.Actions.Bind(
-        QStringLiteral("Action_ScriptCmd"),
-        [host, panes, &ed] {
-            QWidget* form = host->DialogParent();
-            auto* dlg = new TStyleEditForm(ed, form);
-            host->SetToolWindow(dlg);
-            // While the styles are edited the text pane only shows the
-            // entry, and the list does not follow the film.
-            QPointer<QTextEdit> pane = panes->EntryTextEditor();
-            const bool paneWasReadOnly = pane && pane->isReadOnly();
-            if (pane)
-                pane->setReadOnly(true);
-            Action* trace = ed.Actions.Find(QStringLiteral("Action_TraceTime"));
-            const bool traceWas = trace && trace->Enabled;
-            if (trace)
-                trace->Enabled = false;
-            QObject::connect(dlg, &QObject::destroyed, form, [host, &ed, pane, paneWasReadOnly, traceWas] {
-                if (pane)
-                    pane->setReadOnly(paneWasReadOnly);
-                if (Action* t = ed.Actions.Find(QStringLiteral("Action_TraceTime")))
-                    t->Enabled = traceWas;
-                host->SetToolWindow(nullptr);
-            });
-            dlg->show();
-        },
-        [&ed](Action& A) { Action_ScriptCmdUpdate(ed, A); });
+    QObject::connect(dlg, &QObject::destroyed, form, [host, &ed, pane, paneWasReadOnly, traceWas] {
+        if (pane)
+            pane->setReadOnly(paneWasReadOnly);
+        if (Action* t = ed.Actions.Find(ActionId::Action_TraceTime))
+            t->Enabled = traceWas;
+        host->SetToolWindow(nullptr);
+    });
+    dlg->show();
 }
 
 #include "moc_StyleEditForm.cpp"

@@ -167,7 +167,7 @@ private:
     bool dragArmed_ = false;
 };
 
-// Binds Ed's "Action_ScriptCmd" and the ".style" file dialogs to Host's
-// window. While the editor is open the text pane of Panes is read-only;
-// its preview opens a film in Player.
-void InstallStyleEditor(Editor& Ed, DialogHost& Host, EntryPanes& Panes);
+// Opens the style editor over Host's window as its one tool window. While
+// it is open the text pane of Panes is read-only and the list does not
+// follow the film.
+void OpenStyleEditor(Editor& Ed, DialogHost& Host, EntryPanes& Panes);

@@ -85,12 +85,6 @@ CommandHints* HintsOf(TMainForm& Form)
     return Form.findChild<CommandHints*>(QStringLiteral("CommandHints"), Qt::FindDirectChildrenOnly);
 }
 
-bool Checked(TMainForm& Form, const char* Name)
-{
-    const Action* a = Form.editor().Actions.Find(QLatin1String(Name));
-    return a && a->Checked;
-}
-
 void CommandHints::ShowHint(const QString& Hint)
 {
     QLabel* panel = HintPanel(form_);
@@ -106,7 +100,8 @@ void CommandHints::ShowHint(const QString& Hint)
 
 void CommandHints::ShowHintExt(const QString& Text, QLabel* Panel)
 {
-    if (!Checked(form_, "Action_StatusBarHint") || !Checked(form_, "Action_ViewStatusBar"))
+    if (!form_.editor().Actions.IsChecked(ActionId::Action_StatusBarHint) ||
+        !form_.editor().Actions.IsChecked(ActionId::Action_ViewStatusBar))
         return;
     if (QApplication::activeWindow() != &form_) {
         FreeHintWindow();

@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString kViewScriptCmd = QStringLiteral("Action_ViewScriptCmd");
+constexpr ActionId kViewScriptCmd = ActionId::Action_ViewScriptCmd;
 
 } // namespace
 

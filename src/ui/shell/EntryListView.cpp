@@ -1,5 +1,7 @@
 #include "ui/shell/EntryListView.h"
 
+#include <algorithm>
+
 #include "core/Document.h"
 #include "editor/Editor.h"
 #include "ui/shell/EntryListDelegate.h"
@@ -126,8 +128,15 @@ EntryListView::EntryListView(Editor& Ed, QWidget* parent)
             syncFromSelection();
     });
     connect(&ed_.Actions, &ActionTable::ActionChanged, this, [this](const QString& Name) {
-        if (Name.startsWith(QLatin1String("Action_View")) || Name == QLatin1String("Action_IndexBold") ||
-            Name == QLatin1String("Action_Scroll") || Name == QLatin1String("Action_StatusBarHint"))
+        // The view menu's marks and looks.
+        using enum ActionId;
+        static const ActionId shown[] = {Action_ViewStatusBar, Action_ViewLineNum,  Action_ViewTimes,
+                                         Action_ViewListLines, Action_ViewNullTime, Action_ViewOverlap,
+                                         Action_ViewScriptCmd, Action_ViewFont,     Action_ViewBackColor,
+                                         Action_ViewTemplate,  Action_IndexBold,    Action_Scroll,
+                                         Action_StatusBarHint};
+        const std::optional<ActionId> id = ActionIdOf(Name);
+        if (id && std::find(std::begin(shown), std::end(shown), *id) != std::end(shown))
             SyncOptionsFromActions();
     });
     SyncOptionsFromActions();

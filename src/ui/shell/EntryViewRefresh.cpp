@@ -35,8 +35,8 @@ EntryViewRefresh::EntryViewRefresh(Editor& Ed, EntryListView* List, EntryEditorP
     // state the same way.)
     connect(&ed_.Actions, &ActionTable::ActionChanged, this,
             [this, checks = QHash<QString, bool>()](const QString& Name) mutable {
-                if (Name != QLatin1String("Action_ViewOverlap") && Name != QLatin1String("Action_ViewScriptCmd") &&
-                    Name != QLatin1String("Action_Scroll"))
+                if (Name != ActionName(ActionId::Action_ViewOverlap) && Name != ActionName(ActionId::Action_ViewScriptCmd) &&
+                    Name != ActionName(ActionId::Action_Scroll))
                     return;
                 const bool checked = ed_.Actions.IsChecked(Name);
                 const auto was = checks.constFind(Name);

@@ -106,12 +106,12 @@ FileCommandsUi::FileCommandsUi(TMainForm& Form)
     ReOpenSpeedButton->setToolTip(InterfaceText(QStringLiteral("重打开")));
     ReOpenSpeedButton->setIcon(Form.style()->standardIcon(QStyle::SP_BrowserReload));
     connect(ReOpenSpeedButton, &QToolButton::clicked, this, [this] {
-        const QAction* open = form_.action(QStringLiteral("Action_Open"));
+        const QAction* open = form_.action(ActionId::Action_Open);
         if (open && open->isEnabled())
             ReOpenAdvPopupMenu->popup(ReOpenSpeedButton->mapToGlobal(QPoint(0, ReOpenSpeedButton->height())));
     });
     if (auto* bar = Form.findChild<QToolBar*>(QStringLiteral("FileAdvToolBar"))) {
-        QAction* save = Form.action(QStringLiteral("Action_Save"));
+        QAction* save = Form.action(ActionId::Action_Save);
         if (save && bar->actions().contains(save))
             bar->insertWidget(save, ReOpenSpeedButton);
         else
@@ -123,13 +123,14 @@ FileCommandsUi::FileCommandsUi(TMainForm& Form)
     // The New menu marks the kind of the default new document.
     if (QMenu* newMenu = Form.findChild<QMenu*>(QStringLiteral("NewAdvSub"))) {
         connect(newMenu, &QMenu::aboutToShow, this, [this] {
-            static const char* const kinds[] = {"Action_NewSrt", "Action_NewSsa", "Action_NewAss", "Action_NewLrc"};
+            static const ActionId kinds[] = {ActionId::Action_NewSrt, ActionId::Action_NewSsa, ActionId::Action_NewAss,
+                                            ActionId::Action_NewLrc};
             const int type = form_.editor().Settings.DefaultType;
             if (type < 0 || type > 3)
                 return;
-            const QAction* def = form_.action(QStringLiteral("Action_NewDef"));
+            const QAction* def = form_.action(ActionId::Action_NewDef);
             for (int k = 0; k < 4; ++k) {
-                if (QAction* a = form_.action(QLatin1String(kinds[k])))
+                if (QAction* a = form_.action(kinds[k]))
                     a->setIcon(k == type && def ? def->icon() : QIcon());
             }
         });

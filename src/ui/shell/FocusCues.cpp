@@ -40,7 +40,7 @@ FocusState FocusStateOf(TMainForm& Form)
     s.InTimeCheck = Inside(Form, "TimeCheckGroupBox", focus);
     s.InDialogBox = Inside(Form, "DialogGroupBox", focus);
     s.PlayerOpen = ed.Host().PlayerWindowOpen();
-    const Action* movieEditor = ed.Actions.Find(QStringLiteral("Action_MovieEditor"));
+    const Action* movieEditor = ed.Actions.Find(ActionId::Action_MovieEditor);
     s.MovieEditorOn = movieEditor && movieEditor->Checked;
     return s;
 }

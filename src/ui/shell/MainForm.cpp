@@ -293,21 +293,21 @@ void TMainForm::ShowAbout()
 void TMainForm::BuildActions()
 {
     static const QHash<QString, QStyle::StandardPixmap> icons = {
-        {QStringLiteral("Action_NewDef"), QStyle::SP_FileIcon},
-        {QStringLiteral("Action_Open"), QStyle::SP_DialogOpenButton},
-        {QStringLiteral("Action_Save"), QStyle::SP_DialogSaveButton},
-        {QStringLiteral("Action_Undo"), QStyle::SP_ArrowBack},
-        {QStringLiteral("Action_Redo"), QStyle::SP_ArrowForward},
-        {QStringLiteral("Action_Find"), QStyle::SP_FileDialogContentsView},
-        {QStringLiteral("Action_Play"), QStyle::SP_MediaPlay},
-        {QStringLiteral("Action_Pause"), QStyle::SP_MediaPause},
-        {QStringLiteral("Action_SkipLast"), QStyle::SP_MediaSkipBackward},
-        {QStringLiteral("Action_SkipNext"), QStyle::SP_MediaSkipForward},
-        {QStringLiteral("Action_goBack"), QStyle::SP_MediaSeekBackward},
-        {QStringLiteral("Action_goSkip"), QStyle::SP_MediaSeekForward},
-        {QStringLiteral("Action_EditApplly"), QStyle::SP_DialogApplyButton},
-        {QStringLiteral("Action_Exit"), QStyle::SP_DialogCloseButton},
-        {QStringLiteral("Action_Help"), QStyle::SP_DialogHelpButton},
+        {ActionName(ActionId::Action_NewDef), QStyle::SP_FileIcon},
+        {ActionName(ActionId::Action_Open), QStyle::SP_DialogOpenButton},
+        {ActionName(ActionId::Action_Save), QStyle::SP_DialogSaveButton},
+        {ActionName(ActionId::Action_Undo), QStyle::SP_ArrowBack},
+        {ActionName(ActionId::Action_Redo), QStyle::SP_ArrowForward},
+        {ActionName(ActionId::Action_Find), QStyle::SP_FileDialogContentsView},
+        {ActionName(ActionId::Action_Play), QStyle::SP_MediaPlay},
+        {ActionName(ActionId::Action_Pause), QStyle::SP_MediaPause},
+        {ActionName(ActionId::Action_SkipLast), QStyle::SP_MediaSkipBackward},
+        {ActionName(ActionId::Action_SkipNext), QStyle::SP_MediaSkipForward},
+        {ActionName(ActionId::Action_goBack), QStyle::SP_MediaSeekBackward},
+        {ActionName(ActionId::Action_goSkip), QStyle::SP_MediaSeekForward},
+        {ActionName(ActionId::Action_EditApplly), QStyle::SP_DialogApplyButton},
+        {ActionName(ActionId::Action_Exit), QStyle::SP_DialogCloseButton},
+        {ActionName(ActionId::Action_Help), QStyle::SP_DialogHelpButton},
     };
     for (const Action* a : editor().Actions.Actions()) {
         auto* qa = new QAction(this);
@@ -577,7 +577,7 @@ QMenu* TMainForm::BuildMenu(const MenuRecord& Record, QWidget* Parent)
         if (menu->objectName() == QLatin1String("M3DSub"))
             M3DSubClick(editor());
         if (menu->objectName() == QLatin1String("KalaOkStyleSub"))
-            SyncAction(QStringLiteral("Action_KalaOkStyle"));
+            SyncAction(ActionName(ActionId::Action_KalaOkStyle));
     });
     return menu;
 }
@@ -673,7 +673,7 @@ void TMainForm::ApplySettings()
     look_->ApplyStartupStyle();
     pel_->ApplyStartup();
 
-    statusBar()->setVisible(ed.Actions.Find(QStringLiteral("Action_ViewStatusBar"))->Checked);
+    statusBar()->setVisible(ed.Actions.Find(ActionId::Action_ViewStatusBar)->Checked);
     SyncAllActions();
 }
 
@@ -820,7 +820,7 @@ void TMainForm::moveEvent(QMoveEvent* Event)
         return;
     TWindowSize& w = editor().Settings.LastW;
     // Floating toolbars follow the window when the option asks for it.
-    const Action* lock = editor().Actions.Find(QStringLiteral("Action_LockFloatToolBar"));
+    const Action* lock = editor().Actions.Find(ActionId::Action_LockFloatToolBar);
     if (lock && lock->Checked)
         toolBars_->MoveFloatAdvToolbars(x() - w.Left, y() - w.Top);
     w.Top = y();
@@ -874,7 +874,7 @@ void TMainForm::IdlePass()
     SyncAllActions();
     // A key shared with an action that cannot run now goes to the next one.
     UpdateShortCuts();
-    const bool statusBarOn = ed.Actions.Find(QStringLiteral("Action_ViewStatusBar"))->Checked;
+    const bool statusBarOn = ed.Actions.Find(ActionId::Action_ViewStatusBar)->Checked;
     if (statusBar()->isVisibleTo(this) != statusBarOn)
         statusBar()->setVisible(statusBarOn);
     layout_->SetTimeFieldsNullMenu(ed.Host().PlayerWindowOpen());
@@ -919,7 +919,7 @@ bool TMainForm::VideoAdvMenuEnabled() const
 
 void TMainForm::NewSrtDocument()
 {
-    editor().Actions.Execute(QStringLiteral("Action_NewSrt"));
+    editor().Actions.Execute(ActionId::Action_NewSrt);
 }
 
 void TMainForm::InsertOpenFileItem()

@@ -22,6 +22,7 @@
 #include <memory>
 
 class Editor;
+class EntryEditorHost;
 class EntryEditorPane;
 class FileCommandHost;
 class HelpWindow;
@@ -56,6 +57,7 @@ struct OutsideWorld;
 class PlayTab;
 struct PlayerPanes;
 class MixConfirmWindows;
+class PlayerToolWindows;
 class BatchToolWindows;
 class BilingualToolWindows;
 class ScriptToolWindows;
@@ -83,6 +85,7 @@ public:
     // The QAction of an action record, nullptr for an unknown name; a menu
     // by its component name (WindowCommands).
     QAction* action(const QString& Name) const override { return actions_.value(Name); }
+    using WindowCommands::action;
     QMenu* menu(const QString& Name) const override { return menus_.value(Name); }
 
     // What the ui areas' dialogs and tools read of the window (DialogHost,
@@ -136,7 +139,8 @@ public:
     bool OtherPageShown() const override;
     bool EntryEditorModified() const override;
     void OpenHelpFile(const QString& FileName) override;
-    EntryEditorHost& EntryEditor() override;
+    // The pane that edits the current entry's text.
+    EntryEditorHost& EntryEditor();
     void ShowOptionsDialog() override;
     bool PickFont(FontSetting& Font, const QString& Title) override;
     bool PickColor(int& Color, const QString& Title) override;
@@ -217,6 +221,7 @@ private:
     std::unique_ptr<BatchToolWindows> batchTools_;
     std::unique_ptr<TimingToolWindows> timingTools_;
     std::unique_ptr<BilingualToolWindows> bilingualTools_;
+    std::unique_ptr<PlayerToolWindows> playerTools_;
     PlayTab* playTab_ = nullptr;
     IdleTrigger* idleTrigger_ = nullptr;
     bool playTabShown_ = false;

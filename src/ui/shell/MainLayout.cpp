@@ -25,9 +25,9 @@ MainLayout::MainLayout(QMainWindow* Form, Editor& Ed)
         pages->installEventFilter(this);
     }
     connect(&Ed.Actions, &ActionTable::ActionChanged, this, [this](const QString& Name) {
-        if (Name == QLatin1String("Action_SplitterV"))
+        if (Name == ActionName(ActionId::Action_SplitterV))
             SplitterVLayout();
-        else if (Name == QLatin1String("Action_MovieEditor"))
+        else if (Name == ActionName(ActionId::Action_MovieEditor))
             PlayPageLayout();
     });
 }
@@ -38,10 +38,9 @@ T* MainLayout::pane(const char* Name) const
     return form_->findChild<T*>(QLatin1String(Name));
 }
 
-bool MainLayout::checked(const char* Action) const
+bool MainLayout::checked(ActionId Id) const
 {
-    const ::Action* a = ed_.Actions.Find(QLatin1String(Action));
-    return a && a->Checked;
+    return ed_.Actions.IsChecked(Id);
 }
 
 void MainLayout::SplitterVLayout()
@@ -51,7 +50,7 @@ void MainLayout::SplitterVLayout()
     if (!splitter || !pages)
         return;
     TWindowSize& w = ed_.Settings.LastW;
-    const bool sideBySide = checked("Action_SplitterV");
+    const bool sideBySide = checked(ActionId::Action_SplitterV);
     splitter->setOrientation(sideBySide ? Qt::Horizontal : Qt::Vertical);
     splitter->setHandleWidth(5);
     const int total = sideBySide ? splitter->width() : splitter->height();
@@ -82,7 +81,7 @@ void MainLayout::PlayPageLayout()
     }
     // The editor under the video only while the play page is in front.
     if (pages->currentWidget() && pages->currentWidget()->objectName() == QLatin1String("PlayTabSheet"))
-        editorPanel->setVisible(checked("Action_MovieEditor"));
+        editorPanel->setVisible(checked(ActionId::Action_MovieEditor));
 }
 
 void MainLayout::filmShareLayout()
@@ -137,7 +136,7 @@ void MainLayout::MainSplitterMoved()
     if (!splitter || !pages)
         return;
     TWindowSize& w = ed_.Settings.LastW;
-    if (checked("Action_SplitterV"))
+    if (checked(ActionId::Action_SplitterV))
         w.SplitterX = pages->width();
     else
         w.SplitterY = pages->height();
@@ -168,7 +167,7 @@ void MainLayout::PageControlResize()
     auto* movieEditor = pane<QSplitter>("MovieEditorSplitter");
     if (!pages || !movie || !editorPanel || !movieEditor)
         return;
-    if (!ed_.Host().PlayerWindowOpen() || checked("Action_SplitterV") || !checked("Action_MovieEditor"))
+    if (!ed_.Host().PlayerWindowOpen() || checked(ActionId::Action_SplitterV) || !checked(ActionId::Action_MovieEditor))
         return;
     const PlayPageHeights h = PageControlResizeHeights(pages->height(), movie->height(), editorPanel->height());
     pages->setMinimumHeight(255);

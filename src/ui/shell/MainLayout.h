@@ -7,6 +7,8 @@
 // names, whatever list and editor they hold.
 #pragma once
 
+#include "editor/ActionIds.h"
+
 #include <QObject>
 
 #include <functional>
@@ -55,7 +57,7 @@ protected:
 private:
     template <class T>
     T* pane(const char* Name) const;
-    bool checked(const char* Action) const;
+    bool checked(ActionId Id) const;
     // Until the user sets the film's splitter (its stored height is -1), the
     // film takes its own share of the play page, the page growing into the
     // list as far as needed.

@@ -91,20 +91,20 @@ QIcon GlyphIcon(const QString& Text, bool Struck = false)
 const QHash<QString, QString>& Glyphs()
 {
     static const QHash<QString, QString> glyphs = {
-        {QStringLiteral("Action_SaveAs"), QStringLiteral("另")},
-        {QStringLiteral("Action_Cut"), QStringLiteral("剪")},
-        {QStringLiteral("Action_Copy"), QStringLiteral("复")},
-        {QStringLiteral("Action_Paste"), QStringLiteral("粘")},
-        {QStringLiteral("Action_Replace"), QStringLiteral("替")},
-        {QStringLiteral("Action_IncShowTime"), QStringLiteral("显+")},
-        {QStringLiteral("Action_DecShowTime"), QStringLiteral("显-")},
-        {QStringLiteral("Action_IncHideTime"), QStringLiteral("隐+")},
-        {QStringLiteral("Action_DecHideTime"), QStringLiteral("隐-")},
-        {QStringLiteral("Action_EditUndo"), QStringLiteral("撤")},
-        {QStringLiteral("Action_EditRedo"), QStringLiteral("重")},
-        {QStringLiteral("Action_EditCut"), QStringLiteral("剪")},
-        {QStringLiteral("Action_EditCopy"), QStringLiteral("复")},
-        {QStringLiteral("Action_EditPaste"), QStringLiteral("粘")},
+        {ActionName(ActionId::Action_SaveAs), QStringLiteral("另")},
+        {ActionName(ActionId::Action_Cut), QStringLiteral("剪")},
+        {ActionName(ActionId::Action_Copy), QStringLiteral("复")},
+        {ActionName(ActionId::Action_Paste), QStringLiteral("粘")},
+        {ActionName(ActionId::Action_Replace), QStringLiteral("替")},
+        {ActionName(ActionId::Action_IncShowTime), QStringLiteral("显+")},
+        {ActionName(ActionId::Action_DecShowTime), QStringLiteral("显-")},
+        {ActionName(ActionId::Action_IncHideTime), QStringLiteral("隐+")},
+        {ActionName(ActionId::Action_DecHideTime), QStringLiteral("隐-")},
+        {ActionName(ActionId::Action_EditUndo), QStringLiteral("撤")},
+        {ActionName(ActionId::Action_EditRedo), QStringLiteral("重")},
+        {ActionName(ActionId::Action_EditCut), QStringLiteral("剪")},
+        {ActionName(ActionId::Action_EditCopy), QStringLiteral("复")},
+        {ActionName(ActionId::Action_EditPaste), QStringLiteral("粘")},
     };
     return glyphs;
 }
@@ -126,11 +126,11 @@ MainToolBars::MainToolBars(QMainWindow* Form, Editor& Ed, std::function<QAction*
     scriptCmd_ = new QAction(Form);
     scriptCmd_->setObjectName(kScriptCmdButton);
     connect(scriptCmd_, &QAction::triggered, this, [this] {
-        if (QAction* a = actionOf_(QStringLiteral("Action_ViewScriptCmd")))
+        if (QAction* a = actionOf_(ActionName(ActionId::Action_ViewScriptCmd)))
             a->trigger();
     });
     connect(&Ed.Actions, &ActionTable::ActionChanged, this, [this](const QString& Name) {
-        if (Name == QLatin1String("Action_ViewScriptCmd"))
+        if (Name == ActionName(ActionId::Action_ViewScriptCmd))
             SyncScriptCmdSpeedButton();
     });
 
@@ -353,7 +353,7 @@ void MainToolBars::MoveFloatAdvToolbars(int DX, int DY)
 
 void MainToolBars::SyncScriptCmdSpeedButton()
 {
-    const Action* a = ed_.Actions.Find(QStringLiteral("Action_ViewScriptCmd"));
+    const Action* a = ed_.Actions.Find(ActionId::Action_ViewScriptCmd);
     if (!a)
         return;
     // Shown codes: the button offers to hide them.

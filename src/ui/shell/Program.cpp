@@ -3,21 +3,16 @@
 #include "editor/Editor.h"
 #include "shell/ProgramSession.h"
 #include "ui/bilingual/BilingualForms.h"
-#include "ui/bilingual/ManualBilingualForm.h"
 #include "ui/common/MsgBoxUi.h"
 #include "ui/common/TextMetricsUi.h"
 #include "ui/find/FindTools.h"
-#include "ui/player/DVTimeForm.h"
 #include "ui/player/PlayTab.h"
 #include "ui/player/PlayerPanes.h"
 #include "ui/player/PlayerTools.h"
-#include "ui/player/Spp2PgsForm.h"
 #include "ui/player/VideoMaskForm.h"
 #include "ui/player/VideoPlayForm.h"
 #include "ui/script/DialogFieldsPanel.h"
-#include "ui/script/MixConfirmForm.h"
 #include "ui/script/ScriptHeadForms.h"
-#include "ui/script/StyleEditForm.h"
 #include "ui/shell/BatchToolWindows.h"
 #include "ui/shell/CommandHints.h"
 #include "ui/shell/EntryEditorPane.h"
@@ -27,6 +22,7 @@
 #include "ui/shell/IdleTrigger.h"
 #include "ui/shell/MainForm.h"
 #include "ui/shell/OptionsCommand.h"
+#include "ui/shell/SearchToolWindows.h"
 #include "ui/shell/ShellTools.h"
 #include "ui/shell/TimingToolWindows.h"
 #include "ui/shell/UpdateCheckUi.h"
@@ -62,28 +58,25 @@ std::unique_ptr<TMainForm> ComposeProgram(const OutsideWorld& World)
     w.UpdateShortCuts();
     InstallShellTools(w);
     InstallFindDialog(ed, w, w, w);
-    InstallPlayerTools(ed, w);
     const PlayerPanes panes = w.playerPanes();
     w.playTab_ = InstallPlayTab(ed, panes);
     w.playTab_->AskAudioSeconds = [form = &w] { return AskAudioSeconds(form); };
-    BindDVTimeCommand(ed, &w, w.playTab_);
-    BindSpp2PgsCommand(ed, &w);
     InstallVideoMask(ed, panes, *w.playTab_);
     VideoWindowHost* videoWindows = InstallVideoWindows(ed, panes, *w.playTab_, w);
     // Every refresh of the current entry closes the field editor first.
-    if (DialogFieldsPanel* fields = InstallDialogFieldsPanel(
-            ed, w, w, w.DialogGroupBox, w.findChild<QTableWidget*>(QStringLiteral("DialogStringGrid"))))
+    DialogFieldsPanel* fields =
+        InstallDialogFieldsPanel(ed, w.DialogGroupBox, w.findChild<QTableWidget*>(QStringLiteral("DialogStringGrid")));
+    if (fields)
         w.refresh_->DialogStringGridTopLeftChanged = [fields] { fields->DialogStringGridTopLeftChanged(); };
-    InstallStyleEditor(ed, w, w);
-    InstallManualBilingual(ed, w);
 
     // The hosts handed over: the dialogs and panes the commands ask for.
     w.timeTools_ = std::make_unique<TimeToolWindows>(&w);
-    w.scriptTools_ = std::make_unique<ScriptToolWindows>(&w, ed, &w, &w);
-    w.searchTools_ = std::make_unique<MixConfirmWindows>(&w);
+    w.scriptTools_ = std::make_unique<ScriptToolWindows>(&w, ed, &w, &w, &w, fields);
+    w.searchTools_ = std::make_unique<SearchToolWindows>(&w, w);
     w.batchTools_ = std::make_unique<BatchToolWindows>(w, ed);
     w.timingTools_ = std::make_unique<TimingToolWindows>(ed, w, *w.playTab_);
     w.bilingualTools_ = std::make_unique<BilingualToolWindows>(&w);
+    w.playerTools_ = std::make_unique<PlayerToolWindows>(ed, w, *w.playTab_);
     ed.SetHosts({.Window = &w,
                  .Shell = &w,
                  .Files = w.fileHost_,
@@ -93,7 +86,9 @@ std::unique_ptr<TMainForm> ComposeProgram(const OutsideWorld& World)
                  .TimingTools = w.timingTools_.get(),
                  .BilingualTools = w.bilingualTools_.get(),
                  .VideoWindows = videoWindows,
-                 .BatchTools = w.batchTools_.get()});
+                 .BatchTools = w.batchTools_.get(),
+                 .EntryEditor = &w.EntryEditor(),
+                 .PlayerTools = w.playerTools_.get()});
 
     // Running: the update check as if chosen when it is due; the idle pass
     // follows what happens, and at rest nothing runs.

@@ -6,45 +6,14 @@
 #include "ui/shell/MainForm.h"
 #include "ui/shell/UpdateCheckUi.h"
 
-#include <memory>
-
-namespace {
-
-// Owns the update check and its services (the check goes first).
-class ShellTools : public QObject {
-public:
-    ShellTools(TMainForm& Form)
-        : QObject(&Form)
-        , Services(MakeUpdateCheckServices(&Form))
-        , Check(std::make_unique<UpdateCheck>(Form.editor(), *Services))
-    {
-        setObjectName(QStringLiteral("ShellTools"));
-    }
-
-    std::unique_ptr<UpdateCheckServices> Services;
-    std::unique_ptr<UpdateCheck> Check;
-};
-
-ShellTools* ToolsOf(TMainForm& Form)
-{
-    return Form.findChild<ShellTools*>(QStringLiteral("ShellTools"), Qt::FindDirectChildrenOnly);
-}
-
-} // namespace
-
 void InstallShellTools(TMainForm& Form)
 {
-    if (ToolsOf(Form))
-        return;
-    auto* tools = new ShellTools(Form);
-    tools->Check->Installed = Form.session().Installed;
-    tools->Check->Bind();
+    Form.session().SetUpdateCheckServices(MakeUpdateCheckServices(&Form));
 }
 
 UpdateCheck* FormUpdateCheck(TMainForm& Form)
 {
-    ShellTools* tools = ToolsOf(Form);
-    return tools ? tools->Check.get() : nullptr;
+    return &Form.session().Updates();
 }
 
 bool UpdateCheckWaiting(TMainForm& Form)

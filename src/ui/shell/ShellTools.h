@@ -5,10 +5,10 @@
 class TMainForm;
 class UpdateCheck;
 
-// Makes the update check and binds Action_CheckUpdate of Form's editor.
-// Call once, before a due update check is run.
+// Gives the session's update check the window's mirror choice, network and
+// reports. Call once, before a due update check is run.
 void InstallShellTools(TMainForm& Form);
-// The update check of Form (nullptr before InstallShellTools).
+// The update check of Form's session.
 UpdateCheck* FormUpdateCheck(TMainForm& Form);
 
 // Closing, before the close question: true while closing already waits for

@@ -87,19 +87,19 @@ TimeCheckGroupBox::TimeCheckGroupBox(Editor& Ed, QWidget* parent)
 
     const struct {
         QRadioButton* Button;
-        const char* Action;
-    } scopes[] = {{LastRadioButton, "Action_SubsequentSubtext"},
-                  {AllRadioButton, "Action_AllSubtext"},
-                  {SelRadioButton, "Action_SelectSubtext"},
-                  {ThisOneRadioButton, "Action_ThisSubtext"}};
+        ActionId Action;
+    } scopes[] = {{LastRadioButton, ActionId::Action_SubsequentSubtext},
+                  {AllRadioButton, ActionId::Action_AllSubtext},
+                  {SelRadioButton, ActionId::Action_SelectSubtext},
+                  {ThisOneRadioButton, ActionId::Action_ThisSubtext}};
     for (const auto& s : scopes) {
-        const QString name = QString::fromLatin1(s.Action);
-        connect(s.Button, &QRadioButton::clicked, this, [this, name] { run(name); });
+        const ActionId id = s.Action;
+        connect(s.Button, &QRadioButton::clicked, this, [this, id] { run(id); });
     }
-    connect(ChangeTimeButton, &QPushButton::clicked, this, [this] { run(QStringLiteral("Action_ExecCheck")); });
-    connect(AutoExecCheckBox, &QCheckBox::clicked, this, [this] { run(QStringLiteral("Action_AutoExecCheck")); });
+    connect(ChangeTimeButton, &QPushButton::clicked, this, [this] { run(ActionId::Action_ExecCheck); });
+    connect(AutoExecCheckBox, &QCheckBox::clicked, this, [this] { run(ActionId::Action_AutoExecCheck); });
     connect(KeepShowTimeCheckBox, &QCheckBox::clicked, this,
-            [this] { run(QStringLiteral("Action_LockShowTime")); });
+            [this] { run(ActionId::Action_LockShowTime); });
 
     connect(FromMaskEdit, &MaskedTimeEdit::TimeEdited, this, [this](const QString& T) { FromMaskEditChange(ed_, T); });
     connect(ToMaskEdit, &MaskedTimeEdit::TimeEdited, this, [this](const QString& T) { ToMaskEditChange(ed_, T); });
@@ -191,10 +191,10 @@ void TimeCheckGroupBox::UpdateView()
     ToMaskEdit->setToolTip(player ? hint(hideKey_) : QString());
 }
 
-void TimeCheckGroupBox::run(const QString& ActionName)
+void TimeCheckGroupBox::run(ActionId Id)
 {
     if (RunAction)
-        RunAction(ActionName);
+        RunAction(ActionName(Id));
     // A command that did not run leaves the boxes as the state has them.
     UpdateView();
 }
@@ -208,7 +208,7 @@ void TimeCheckGroupBox::focusField(bool EndField)
 
 void TimeCheckGroupBox::fieldPressed(bool EndField, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers)
 {
-    if (!TimeCheckFieldMouseDown(ed_, EndField, Button, Modifiers, [this](const QString& Name) { run(Name); }))
+    if (!TimeCheckFieldMouseDown(ed_, EndField, Button, Modifiers, [this](ActionId Id) { run(Id); }))
         return;
     // The stamped field hands over to the other one; the pointer follows
     // sideways so that the next right click lands there.

@@ -5,6 +5,8 @@
 // editor/TimeCommands.h; its buttons run their actions through RunAction.
 #pragma once
 
+#include "editor/ActionIds.h"
+
 #include <QGroupBox>
 #include <QKeySequence>
 
@@ -24,7 +26,7 @@ public:
     explicit TimeCheckGroupBox(Editor& Ed, QWidget* parent = nullptr);
     ~TimeCheckGroupBox() override;
 
-    // Runs a command of the panel by its action name ("Action_ExecCheck",
+    // Runs a command of the panel by its record's name (Action_ExecCheck,
     // the scope and toggle actions). By default the editor's action table
     // runs it; the main window puts its own runner here (the command
     // pre-step, batch recording).
@@ -51,7 +53,7 @@ public:
     MaskedTimeEdit* ToMaskEdit;
 
 private:
-    void run(const QString& ActionName);
+    void run(ActionId Id);
     void focusField(bool EndField);
     // A mouse press on the start field (EndField false) or the end field.
     void fieldPressed(bool EndField, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers);

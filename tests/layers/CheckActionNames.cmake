@@ -1,0 +1,35 @@
+# Fails when a source file under SRC writes an action record's name as text
+# (a string starting with Action_): commands are named by their ActionId.
+# Only the records themselves and the formats that store commands by name on
+# disk (toolbar lists, command lists) hold the text form.
+#   cmake -DSRC=<src folder> -DALLOWED=<file or folder/,...> -P CheckActionNames.cmake
+get_filename_component(SRC "${SRC}" ABSOLUTE)
+if(NOT SRC)
+  message(FATAL_ERROR "SRC not set")
+endif()
+string(REPLACE "," ";" ALLOWED "${ALLOWED}")
+
+file(GLOB_RECURSE files "${SRC}/*.h" "${SRC}/*.cpp")
+set(violations 0)
+foreach(file ${files})
+  file(RELATIVE_PATH rel "${SRC}" "${file}")
+  set(allowed FALSE)
+  foreach(a ${ALLOWED})
+    string(FIND "${rel}" "${a}" at)
+    if(at EQUAL 0)
+      set(allowed TRUE)
+    endif()
+  endforeach()
+  if(allowed)
+    continue()
+  endif()
+  file(STRINGS "${file}" lines REGEX "\"Action_")
+  list(LENGTH lines n)
+  if(n GREATER 0)
+    message(SEND_ERROR "${rel}: ${n} line(s) name an action as text; use its ActionId")
+    math(EXPR violations "${violations} + 1")
+  endif()
+endforeach()
+if(violations GREATER 0)
+  message(FATAL_ERROR "${violations} file(s) name actions as text")
+endif()
