@@ -2,11 +2,11 @@
 # Installs every Debian package that building, testing and running Lumetra needs.
 # Skips apt entirely when everything is already installed. (libxtst6: the
 # play-window tests press the mouse through the X test extension;
-# qt6-translations-l10n: Qt's standard dialogs in Chinese.)
+# qt6-translations-l10n: Qt's standard dialogs in Chinese; lld: fast links.)
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config ccache
+  build-essential cmake ninja-build pkg-config ccache lld
   libgtest-dev libgmock-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
   libicu-dev libuchardet-dev libmediainfo-dev
