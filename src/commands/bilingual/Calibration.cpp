@@ -65,6 +65,99 @@ private:
     bool found_ = false;
 };
 
+// Entry I unmatched: skip it, stop the run, or merge it with the neighbour
+// chosen.
+enum class Step { Skip, Exit, Merge };
+Step AskStep(Calibration& C, int I)
+{
+    if (!C.Ask(I))
+        return Step::Exit;
+    return C.Sel() == 0 ? Step::Skip : Step::Merge;
+}
+
+// Single-entry bilingual text: an unmatched entry goes into its neighbour.
+// False when the user stopped the run.
+bool CalibrateSingleEntries(Document& Doc, Calibration& C, const TDoubleLanguage& Dl, int& Merged)
+{
+    for (int i = 0; i < Doc.Count();) {
+        const Step step = IsDoubleLanguageLine(Doc.Items().at(i), Dl) ? Step::Skip : AskStep(C, i);
+        if (step == Step::Exit)
+            return false;
+        if (step == Step::Skip) {
+            ++i;
+            continue;
+        }
+        ++Merged;
+        const int target = C.Sel() == 1 ? i - 1 : i + 1;
+        const QString text = Doc.Items().at(i);
+        Doc.SetItem(target, MergeBilingualText(Doc.Items().at(target), text, Dl.IsChinese));
+        if (IsChineseText(text) == C.CnTime())
+            Doc.SetTimeLine(target, Doc.TimeList().at(i));
+        Doc.DeleteEntry(i);
+    }
+    return true;
+}
+
+// Unmatched entry I of a pair list, merged towards Target: the times follow
+// the language chosen for them; the text goes into an entry of its own
+// language, or the two make a new pair. True when entry I was removed.
+bool MergeUnmatchedEntry(Editor& Ed, Calibration& C, int I, int Target)
+{
+    Document& doc = Ed.Doc;
+    const QString text = doc.Items().at(I);
+    const bool chinese = IsChineseText(text);
+    int into = Target;
+    if (chinese == C.CnTime()) {
+        int targetPartner = Target;
+        if (IsDoubleLanguageLineD(doc, targetPartner, Ed.Batch())) {
+            doc.SetTimeLine(targetPartner, doc.TimeList().at(I));
+            into = targetPartner;
+        }
+        doc.SetTimeLine(Target, doc.TimeList().at(I));
+    } else {
+        doc.SetTimeLine(I, doc.TimeList().at(Target));
+    }
+    // Into an entry of the same language, the earlier text first.
+    const auto mergeInto = [&](int Into) {
+        const QString& other = doc.Items().at(Into);
+        doc.SetItem(Into, Into < I ? MergeBilingualText(other, text, true) : MergeBilingualText(text, other, true));
+        doc.DeleteEntry(I);
+        return true;
+    };
+    if (IsChineseText(doc.Items().at(Target)) == chinese)
+        return mergeInto(Target);
+    if (IsChineseText(doc.Items().at(into)) == chinese)
+        return mergeInto(into);
+    return false; // a new pair with the neighbour
+}
+
+// Two-entry bilingual text. False when the user stopped the run.
+bool CalibrateEntryPairs(Editor& Ed, Calibration& C, int& Merged)
+{
+    Document& doc = Ed.Doc;
+    for (int i = 0; i < doc.Count();) {
+        int partner = i;
+        const Step step = IsDoubleLanguageLineD(doc, partner, Ed.Batch()) ? Step::Skip : AskStep(C, i);
+        if (step == Step::Exit)
+            return false;
+        if (step == Step::Skip) {
+            ++i;
+            continue;
+        }
+        ++Merged;
+        if (!MergeUnmatchedEntry(Ed, C, i, C.Sel() == 1 ? i - 1 : i + 1))
+            ++i;
+    }
+    return true;
+}
+
+void SortEntriesByTime(Document& Doc)
+{
+    QStringList times = Doc.TimeList(), dialogs = Doc.ScriptDialogList(), texts = Doc.Items();
+    if (SortTimeList(times, dialogs, texts, QString()) && times != Doc.TimeList())
+        Doc.SetEntries(texts, times, dialogs);
+}
+
 } // namespace
 
 int CheckDoubleLanguage(Editor& Ed, bool UndoCmd)
@@ -86,81 +179,20 @@ int CheckDoubleLanguage(Editor& Ed, bool UndoCmd)
         Ed.UndoCommand(Ed.Actions.CaptionOf(ActionId::Action_CheckDoubleLanguage), kUndoSnapshot,
                        UndoItemKind::Snapshot);
     EntryListLock lock(sel);
-    {
-        QStringList times = doc.TimeList(), dialogs = doc.ScriptDialogList(), texts = doc.Items();
-        if (SortTimeList(times, dialogs, texts, QString()) && times != doc.TimeList())
-            doc.SetEntries(texts, times, dialogs);
-    }
+    SortEntriesByTime(doc);
     sel.SetItemIndex(0);
 
-    // Entry I unmatched: skip it, stop the run, or merge it with the
-    // neighbour chosen.
-    enum class Step { Skip, Exit, Merge };
-    const auto ask = [&calibration](int I) {
-        if (!calibration.Ask(I))
-            return Step::Exit;
-        return calibration.Sel() == 0 ? Step::Skip : Step::Merge;
-    };
     int merged = 0;
     QString label;
     if (dl.IsDoubleLanguage) {
         label = QStringLiteral("单条");
-        for (int i = 0; i < doc.Count();) {
-            const Step step = IsDoubleLanguageLine(doc.Items().at(i), dl) ? Step::Skip : ask(i);
-            if (step == Step::Exit)
-                return merged;
-            if (step == Step::Skip) {
-                ++i;
-                continue;
-            }
-            ++merged;
-            const int target = calibration.Sel() == 1 ? i - 1 : i + 1;
-            const QString text = doc.Items().at(i);
-            doc.SetItem(target, MergeBilingualText(doc.Items().at(target), text, dl.IsChinese));
-            if (IsChineseText(text) == calibration.CnTime())
-                doc.SetTimeLine(target, doc.TimeList().at(i));
-            doc.DeleteEntry(i);
-        }
+        if (!CalibrateSingleEntries(doc, calibration, dl, merged))
+            return merged;
     }
     if (dd.IsDoubleLanguage) {
         label = QStringLiteral("双条");
-        for (int i = 0; i < doc.Count();) {
-            int partner = i;
-            const Step step = IsDoubleLanguageLineD(doc, partner, Ed.Batch()) ? Step::Skip : ask(i);
-            if (step == Step::Exit)
-                return merged;
-            if (step == Step::Skip) {
-                ++i;
-                continue;
-            }
-            ++merged;
-            const int target = calibration.Sel() == 1 ? i - 1 : i + 1;
-            const QString text = doc.Items().at(i);
-            const bool chinese = IsChineseText(text);
-            int into = target;
-            if (chinese == calibration.CnTime()) {
-                int targetPartner = target;
-                if (IsDoubleLanguageLineD(doc, targetPartner, Ed.Batch())) {
-                    doc.SetTimeLine(targetPartner, doc.TimeList().at(i));
-                    into = targetPartner;
-                }
-                doc.SetTimeLine(target, doc.TimeList().at(i));
-            } else {
-                doc.SetTimeLine(i, doc.TimeList().at(target));
-            }
-            // Into an entry of the same language, the earlier text first.
-            const auto mergeInto = [&](int Into) {
-                const QString& other = doc.Items().at(Into);
-                doc.SetItem(Into, Into < i ? MergeBilingualText(other, text, true) : MergeBilingualText(text, other, true));
-                doc.DeleteEntry(i);
-            };
-            if (IsChineseText(doc.Items().at(target)) == chinese)
-                mergeInto(target);
-            else if (IsChineseText(doc.Items().at(into)) == chinese)
-                mergeInto(into);
-            else
-                ++i; // a new pair with the neighbour
-        }
+        if (!CalibrateEntryPairs(Ed, calibration, merged))
+            return merged;
     }
     MsgBox(owner, calibration.Caption(), MB_ICONINFORMATION,
            calibration.Found() ? QStringLiteral("有 ") + QString::number(merged) + QStringLiteral(" 条可匹配的") + label +

@@ -53,9 +53,11 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    void buildRecentFiles();
+    void connectMenus();
     int run(QDialog& Dialog);
     void SetOpenFileItem();
-    void UpdateClipboardState();
+    void updateClipboardState();
 
     TMainForm& form_;
     QString nextOpenFile_; // name and folder of the next open dialog

@@ -51,6 +51,10 @@ public:
     MaskedTimeEdit* ToMaskEdit;
 
 private:
+    void buildControls();
+    void buildLayout();
+    void connectButtons();
+    void connectFields();
     void run(const QString& ActionName);
     void focusField(bool EndField);
     // A mouse press on the start field (EndField false) or the end field.
