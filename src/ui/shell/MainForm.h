@@ -178,20 +178,20 @@ private:
     QWidget* initPlayPage();
     void initStatusBar();
     void connectContextMenus();
-    void BuildActions();
-    void BuildMenus();
-    QMenu* BuildMenu(const MenuRecord& Record, QWidget* Parent);
-    void BuildToolBars();
+    void buildActions();
+    void buildMenus();
+    QMenu* buildMenu(const MenuRecord& Record, QWidget* Parent);
+    void buildToolBars();
     void SetOpenFileItem();
-    void ApplySettings();
-    void SyncAction(const QString& Name);
-    void SyncAllActions();
-    void UpdateShortCuts();
-    void RunAction(const QString& Name);
-    void SplitterVLayout();
+    void applySettings();
+    void syncAction(const QString& Name);
+    void syncAllActions();
+    void updateShortCuts();
+    void runAction(const QString& Name);
+    void splitterVLayout();
     void MainFormResize();
-    void RefreshCaptions();
-    void StoreWindowState();
+    void refreshCaptions();
+    void storeWindowState();
     // The window's parts the film player works in.
     PlayerPanes playerPanes();
 

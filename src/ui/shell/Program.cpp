@@ -59,7 +59,7 @@ std::unique_ptr<TMainForm> ComposeProgram(const OutsideWorld& World)
     InstallOptionsCommand(w);
     InstallCommandHints(w);
     InstallFocusCues(w);
-    w.UpdateShortCuts();
+    w.updateShortCuts();
     InstallShellTools(w);
     InstallFindDialog(ed, w, w, w);
     InstallPlayerTools(ed, w);
