@@ -169,7 +169,7 @@ bool PlayTab::OpenMediaFile(const QString& MediaFileName, bool PlayHere)
         break;
     case MediaStep::PreviewFilm:
         // No film of the document: the preview video (made when missing).
-        candidate = PreviewFilm();
+        candidate = previewFilm();
         if (candidate.isEmpty())
             return false;
         break;
@@ -208,7 +208,7 @@ void PlayTab::CloseAndOpen(const QString& MediaFileName)
         OpenMediaFile(MediaFileName, false);
 }
 
-QString PlayTab::PreviewFilm()
+QString PlayTab::previewFilm()
 {
     Editor& ed = ed_;
     ProgramSettings& s = ed.Settings;
@@ -246,7 +246,7 @@ bool PlayTab::PlayMediaFile(const QString& FileName, bool PlayHere)
         SetLrcLengthTag(ed, props);
         // Sound alone: the player shows a video made for it.
         if (props.MediaType == 3)
-            media = VideoForAudio(ed, panes_.Window, FileName, props, [this] { return PreviewFilm(); },
+            media = VideoForAudio(ed, panes_.Window, FileName, props, [this] { return previewFilm(); },
                                   AskAudioSeconds);
     }
     if (ed.Paths.MPlayerCommand.isEmpty()) {

@@ -88,7 +88,7 @@ Q_SIGNALS:
 private:
     // The preview video; made with the default look when it is missing, and
     // when that fails the user names one. '' when there is none.
-    QString PreviewFilm();
+    QString previewFilm();
     // The play state changed: shown at once; the frame timer runs while the
     // film plays.
     void playStateChanged();
