@@ -47,14 +47,14 @@ bool StrictBool(const QString& S)
     return v;
 }
 
-QString SsaColour(int Colour)
+QString SsaColorCode(int Color)
 {
-    return QStringLiteral("&H") + UpperHex(Colour & 0xFFFFFF, 6);
+    return QStringLiteral("&H") + UpperHex(Color & 0xFFFFFF, 6);
 }
 
-QString AssColour(int Alpha, int Colour)
+QString AssColorCode(int Alpha, int Color)
 {
-    return QStringLiteral("&H") + UpperHex(Alpha & 0xFF, 2) + UpperHex(Colour & 0xFFFFFF, 6);
+    return QStringLiteral("&H") + UpperHex(Alpha & 0xFF, 2) + UpperHex(Color & 0xFFFFFF, 6);
 }
 
 // The Encoding value written: Charset when the font offers it, else the
@@ -496,18 +496,18 @@ QString GetScriptStyleStr(const TStyle& Style, const QString& SType, int FontLci
     v << Style.Name << GetFontName(Style.FontName, FontLcid)
       << FloatToStrTrim(Style.FontSize, 3);
     if (ssa) {
-        v << SsaColour(Style.PrimaryColour) << SsaColour(Style.SecondaryColour)
-          << SsaColour(Style.OutlineColour) << SsaColour(Style.BackColour)
+        v << SsaColorCode(Style.PrimaryColour) << SsaColorCode(Style.SecondaryColour)
+          << SsaColorCode(Style.OutlineColour) << SsaColorCode(Style.BackColour)
           << StyleBoolText(Style.Bold) << StyleBoolText(Style.Italic)
           << QString::number(Style.ScriptBorderStyle) << StyleFloatText(Style.Outline)
           << StyleFloatText(Style.Shadow) << QString::number(GetSsaAlignment(Style.Alignment))
           << StyleFloatText(Style.MarginL) << StyleFloatText(Style.MarginR)
           << StyleFloatText(Style.MarginV) << QString::number(Style.AlphaLevel);
     } else {
-        v << AssColour(Style.PrimaryAlpha, Style.PrimaryColour)
-          << AssColour(Style.SecondaryAlpha, Style.SecondaryColour)
-          << AssColour(Style.OutlineAlpha, Style.OutlineColour)
-          << AssColour(Style.ShadowAlpha, Style.BackColour) << StyleBoolText(Style.Bold)
+        v << AssColorCode(Style.PrimaryAlpha, Style.PrimaryColour)
+          << AssColorCode(Style.SecondaryAlpha, Style.SecondaryColour)
+          << AssColorCode(Style.OutlineAlpha, Style.OutlineColour)
+          << AssColorCode(Style.ShadowAlpha, Style.BackColour) << StyleBoolText(Style.Bold)
           << StyleBoolText(Style.Italic) << StyleBoolText(Style.Underline)
           << StyleBoolText(Style.Strikeout) << StyleFloatText(Style.ScaleX)
           << StyleFloatText(Style.ScaleY) << StyleFloatText(Style.Spacing)

@@ -117,7 +117,7 @@ ProgramSession::~ProgramSession()
 
 void ProgramSession::InstallQtTranslation()
 {
-    // Qt's own dialogs (file, folder, colour, font) speak the interface's
+    // Qt's own dialogs (file, folder, color, font) speak the interface's
     // Chinese; the language takes effect at the next start, as ours does.
     if (!QCoreApplication::instance())
         return;

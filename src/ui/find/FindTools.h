@@ -22,6 +22,6 @@ void InstallFindDialog(Editor& Ed, DialogHost& Host, WindowCommands& Commands, E
 // The dialog over Window, nullptr before InstallFindDialog.
 TFindDialogBoxForm* FindDialogOf(QWidget* Window);
 
-// Marks Ranges of Edit (bold, underlined, the text colour with its blue
+// Marks Ranges of Edit (bold, underlined, the text color with its blue
 // turned round), leaving nothing selected and nothing to undo.
 void MarkFindHits(QTextEdit* Edit, const QList<TextSelection>& Ranges);

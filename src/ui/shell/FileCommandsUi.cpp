@@ -76,10 +76,10 @@ FileCommandsUi::FileCommandsUi(TMainForm& Form)
 {
     setObjectName(QStringLiteral("FileCommandsUi"));
     Editor& ed = Form.editor();
-    // The source view colours override codes as the entry editor does; it
+    // The source view colors override codes as the entry editor does; it
     // shows the file as written, so codes are never folded there.
-    SourceColouring = [&ed](QPlainTextEdit* Edit, int First, int Last) {
-        ColourCodeRange(Edit, First, Last, SettingColor(ed.Settings.EditScriptColor, Qt::red));
+    SourceColoring = [&ed](QPlainTextEdit* Edit, int First, int Last) {
+        ColorCodeRange(Edit, First, Last, SettingColor(ed.Settings.EditScriptColor, Qt::red));
     };
     buildRecentFiles();
     connect(&ed, &Editor::OpenFileListChanged, this, &FileCommandsUi::SetOpenFileItem);
@@ -268,10 +268,10 @@ void FileCommandsUi::updateClipboardState()
 
 void FileCommandsUi::ShowSourceView(const QString& Caption, const QString& FileName)
 {
-    auto* view = new SourceViewForm(&form_, Caption, FileName, SourceColouring);
+    auto* view = new SourceViewForm(&form_, Caption, FileName, SourceColoring);
     sourceView_ = view;
     view->show();
-    view->ColourVisibleRange();
+    view->ColorVisibleRange();
 }
 
 void FileCommandsUi::SetOpenFileItem()

@@ -40,9 +40,9 @@ public:
 
     // Runs a dialog modally and returns its result; tests replace it.
     std::function<int(QDialog& Dialog)> RunDialog;
-    // Colours the override codes of the source view (the editor pane's
-    // colouring); tests may replace it.
-    SourceViewForm::Colouring SourceColouring;
+    // Colors the override codes of the source view (the editor pane's
+    // coloring); tests may replace it.
+    SourceViewForm::Coloring SourceColoring;
 
     QMenu* ReOpenAdvPopupMenu = nullptr;
     QToolButton* ReOpenSpeedButton = nullptr;

@@ -523,7 +523,7 @@ QMenu* TMainForm::buildMenu(const MenuRecord& Record, QWidget* Parent)
             menu->addAction(a);
         } else if (const int wheel = WheelItems().indexOf(item); wheel >= 0) {
             // The wheel over the film changes what is chosen here; the
-            // colour reset chooses the volume again.
+            // color reset chooses the volume again.
             auto* a = menu->addAction(T(WheelCaptions().at(wheel)));
             a->setObjectName(item);
             a->setCheckable(true);
@@ -668,7 +668,7 @@ void TMainForm::applySettings()
     ApplyFont(SubTitleBrowListBox, s.ViewFont, s.ViewBackColor);
 
     // The window style with its menu and toolbar looks (it sets the two
-    // panes' text colours); opacity, limited (dialogs take theirs from the
+    // panes' text colors); opacity, limited (dialogs take theirs from the
     // frame).
     look_->ApplyStartupStyle();
     pel_->ApplyStartup();

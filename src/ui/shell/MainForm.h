@@ -106,8 +106,8 @@ public:
     // The look, for the options dialog and the windows that ask: the window
     // style (with the menu and toolbar looks when SyncMenuToolbar), the menu
     // and toolbar looks by their list indexes, flat or raised toolbar
-    // buttons, the selection colour of the style, the tag editor's text
-    // colour.
+    // buttons, the selection color of the style, the tag editor's text
+    // color.
     void SetWindowStyle(const QString& Name, bool SyncMenuToolbar);
     void SetOfficeStyle(int MenuStyleIndex, int ToolBarStyleIndex);
     void SetToolButtonFlat(bool Flat);

@@ -45,7 +45,7 @@ QLabel* Label(const char* Text, QWidget* Parent)
     return new QLabel(S(Text), Parent);
 }
 
-// The colour a colour number stands for, the system's window colour included.
+// The color a color number stands for, the system's window color included.
 QColor ShownColor(int Value, const QWidget* W)
 {
     return SettingColor(Value, W->palette().color(QPalette::Base));
