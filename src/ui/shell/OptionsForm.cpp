@@ -31,6 +31,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <initializer_list>
 #include <type_traits>
 
 namespace {
@@ -49,6 +50,18 @@ QLabel* Label(const char* Text, QWidget* Parent)
 QColor ShownColor(int Value, const QWidget* W)
 {
     return SettingColor(Value, W->palette().color(QPalette::Base));
+}
+
+// Tab goes through Widgets in this order (the table's controls are made
+// before the hand-made ones beside them).
+void ChainTabs(std::initializer_list<QWidget*> Widgets)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* w : Widgets) {
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
 }
 
 void PaintPanel(QPushButton* Panel, int Back, int Text = -1)
@@ -401,6 +414,7 @@ QWidget* TOptionsForm::BuildWindowPage()
     WindowStyleComboBox->addItems(WindowStyleNames());
     windowGrid->addWidget(WindowStyleComboBox, 0, 0);
     windowGrid->setColumnStretch(0, 1);
+    ChainTabs({WindowStyleComboBox, SyncMenuCheckBox});
     shows_.append([this, &v] { WindowStyleComboBox->setCurrentText(v.WindowStyle); });
     connect(WindowStyleComboBox, &QComboBox::activated, this, [this, &v](int I) {
         v.WindowStyle = WindowStyleComboBox->itemText(I);
@@ -463,6 +477,10 @@ QWidget* TOptionsForm::BuildFontPage()
     EditFontPanel = FontPanel(editGrid->parentWidget(), "EditFontPanel", "字幕编辑窗字体", "编辑窗字体", &v.EditFont,
                               &v.EditBackColor, OptionControl::EditFont);
     editGrid->addWidget(EditFontPanel, 0, 0, 2, 1);
+    const auto control = [this](const char* Name) { return findChild<QWidget*>(QLatin1String(Name)); };
+    ChainTabs({ViewFontPanel, control("FontColorPanel"), control("ViewBackColorPanel"), control("LineColorPanel"),
+               control("ViewScriptColorPanel"), control("LineSpaceComboBox"), EditFontPanel,
+               control("EditFontColorPanel"), control("EditBackColorPanel"), control("EditScriptColorPanel")});
     return page;
 }
 
@@ -482,6 +500,9 @@ QWidget* TOptionsForm::BuildMoviePage()
     static_cast<QVBoxLayout*>(page->layout())->insertWidget(0, playerGroup);
     BuildPreviewControls(GridOf("PreviewColorPanel"));
     ConnectPreviewControls();
+    ChainTabs({PreviewEdit, PreviewButton, ReSetButton, findChild<QWidget*>(QStringLiteral("PreviewLengthComboBox")),
+               PreviewPixelComboBox, findChild<QWidget*>(QStringLiteral("PreviewColorPanel")), FpsComboBox,
+               ReGetButton, ReSetDefButton});
     return page;
 }
 
