@@ -2,13 +2,18 @@
 // bilingual document, on the editor as the program composes it (with the
 // shipped conversion tables), no window: simplified -> traditional and
 // back (each with its undo step), the language swap, and single -> double
-// -> single. Message boxes answer silently. One line per command.
+// -> single; then the calibration of a double-entry document in which every
+// fifth entry is unmatched (its first prompt answered "automatic"). Message
+// boxes answer silently. One line per command.
 // Argument: the entry count (default 100000).
 #include "commands/bilingual/BilingualForms.h"
+#include "commands/bilingual/Calibration.h"
 #include "commands/bilingual/ChineseConversion.h"
 #include "commands/bilingual/LanguageOrder.h"
 #include "core/MsgBox.h"
 #include "core/TimeCode.h"
+#include "editor/BilingualToolHost.h"
+#include "editor/EditorHosts.h"
 #include "shell/Composition.h"
 #include "shell/ConversionTables.h"
 
@@ -56,5 +61,36 @@ int main(int argc, char** argv)
     time("SetLanguageUp (swap):", [&] { SetLanguageUp(ed, 2, true); });
     time("SingleToDouble:", [&] { SingleToDouble(ed, true); });
     time("DoubleToSingle:", [&] { DoubleToSingle(ed, true); });
+
+    // Pairs on one time line each; every fifth entry alone, overlapping
+    // the pair after it.
+    texts.clear();
+    times.clear();
+    for (int i = 0; i < count; ++i) {
+        const int at = (i / 5) * 3000;
+        const int k = i % 5;
+        if (k == 0) {
+            texts << QStringLiteral("Alone ") + QString::number(i);
+            times << MsToTimeStr(at) + kTimeLineArrow + MsToTimeStr(at + 1200);
+            continue;
+        }
+        const int from = k < 3 ? at + 1000 : at + 2200;
+        texts << (k % 2 == 1 ? QString::fromUtf8(lines[k - 1]) : QStringLiteral("Line number ") + QString::number(i));
+        times << MsToTimeStr(from) + kTimeLineArrow + MsToTimeStr(from + 700);
+    }
+    ed.Doc.SetEntries(texts, times,
+                      QStringList(count, QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,")));
+    struct Automatic : BilingualToolHost {
+        void ManMage(CalibrationPrompt& P) override
+        {
+            P.AutoSel = true;
+            P.Res = 1;
+        }
+    } automatic;
+    EditorHosts hosts;
+    hosts.BilingualTools = &automatic;
+    ed.SetHosts(hosts);
+    time("CheckDoubleLanguage:", [&] { CheckDoubleLanguage(ed, true); });
+    ed.SetHosts({});
     return 0;
 }

@@ -153,6 +153,11 @@ private:
             if (!b->isVisible() || !b->isEnabled())
                 continue;
             const QString text = b->text();
+            // A prompt asked once per entry is told to go on by itself.
+            if (text.startsWith(QStringLiteral("自动选择"))) {
+                ok = b;
+                break;
+            }
             if (text.startsWith(QStringLiteral("确定")) || text.startsWith(QStringLiteral("OK")) ||
                 (!ok && b->isDefault()))
                 ok = b;

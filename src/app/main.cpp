@@ -26,6 +26,16 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationVersion(QStringLiteral(LUMETRA_VERSION_STRING));
     const std::unique_ptr<TMainForm> mainForm = ComposeProgram();
     mainForm->show();
-    QTimer::singleShot(0, mainForm.get(), [&mainForm] { mainForm->FormShow(QCoreApplication::arguments()); });
+    QTimer::singleShot(0, mainForm.get(), [&mainForm] {
+        mainForm->FormShow(QCoreApplication::arguments());
+        // For timing the start as a whole: once the file is open and the
+        // window painted, the program closes as the user would close it.
+        if (qEnvironmentVariableIsSet("LUMETRA_QUIT_WHEN_IDLE")) {
+            QTimer::singleShot(0, mainForm.get(), [&mainForm] {
+                mainForm->repaint();
+                QTimer::singleShot(0, mainForm.get(), [&mainForm] { mainForm->close(); });
+            });
+        }
+    });
     return app.exec();
 }

@@ -57,23 +57,32 @@ T3dSubtitle Is3dLine(const Document& Doc, int& Index, bool Batch)
     const QStringList& times = Doc.TimeList();
     if (Index < 0 || Index >= texts.size() || Index >= times.size())
         return {};
-    const QString s = texts[Index];
-    const QString timeLine = times[Index];
-    if (!s.contains(QLatin1String("\\fsc")) || IsNullTimeLine(timeLine))
+    const QString& timeLine = times[Index];
+    if (!texts[Index].contains(QLatin1String("\\fsc")) || IsNullTimeLine(timeLine))
         return {};
     const TScriptHead head =
         GetScriptStyleRecord(Doc.ScriptHeadList(), 0, Doc.SubTitleFileProperties.Subtitles, Batch);
+    return Is3dLineAmong(texts, Doc.FindTimeLine(timeLine), Index, head.PlayResX, head.PlayResY);
+}
+
+T3dSubtitle Is3dLineAmong(const QStringList& Texts, const QList<int>& Same, int& Index, int PlayResX, int PlayResY)
+{
+    if (Index < 0 || Index >= Texts.size())
+        return {};
+    const QString s = Texts[Index];
+    if (!s.contains(QLatin1String("\\fsc")))
+        return {};
     const QString plain = TrimCtl(StripTags(s));
     static const QString positions = QStringLiteral("\\pos,\\clip,\\move,\\org");
-    for (int c : Doc.FindTimeLine(timeLine)) {
-        if (c == Index || c >= texts.size())
+    for (int c : Same) {
+        if (c == Index || c < 0 || c >= Texts.size())
             continue;
-        const QString& other = texts[c];
+        const QString& other = Texts[c];
         if (other.isEmpty() || other == s || TrimCtl(StripTags(other)) != plain)
             continue;
         if (plain.isEmpty() && !SameTagSets(RemoveTags(s, positions), RemoveTags(other, positions)))
             continue;
-        const T3dSubtitle r = Compare3dPos(s, other, head.PlayResX, head.PlayResY);
+        const T3dSubtitle r = Compare3dPos(s, other, PlayResX, PlayResY);
         if (r.Is3D) {
             Index = c;
             return r;

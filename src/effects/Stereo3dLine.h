@@ -3,7 +3,9 @@
 // plain text and differs only in the position tags.
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class Document;
 class UndoRecorder;
@@ -29,6 +31,11 @@ T3dSubtitle Compare3dPos(const QString& Text1, const QString& Text2, int PlayRes
 // Batch: a batch run reads the script resolution of SRT and LRC documents
 // from the head.
 T3dSubtitle Is3dLine(const Document& Doc, int& Index, bool Batch = false);
+// The same judgement over lists that are not a document's: Same holds the
+// entries whose time line is Index's (its time line not null), in entry
+// order; the script is PlayResX x PlayResY.
+T3dSubtitle Is3dLineAmong(const QStringList& Texts, const QList<int>& Same, int& Index, int PlayResX,
+                          int PlayResY);
 
 // The 3D state of the document: that of the first of the first ten entries
 // that has a partner; all false / 0 when none has.

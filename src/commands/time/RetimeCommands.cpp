@@ -139,6 +139,8 @@ QList<int> SearchTooLong(Editor& Ed, const SearchTooLongParams& Params)
     bool undone = false;
     QList<int> hits;
     doc.SearchList.clear();
+    // One change of the list for the whole search, not one per entry.
+    EntryListLock lock(sel);
     for (int i = 0; i < doc.Count(); ++i) {
         if (onlySelected && !sel.Selected(i))
             continue;

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -352,6 +353,59 @@ TEST_F(CalibrationTest, ACalibrationIsOneStepAndAMatchedDocumentNeedsNoPrompt)
     EXPECT_EQ(prompts, 0);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, U("单条双语字幕合成已完成!"));
+}
+
+// A double-entry document (Chinese and foreign entries sharing time lines)
+// with three unmatched entries: one becomes a pair with its neighbour, one
+// joins the foreign half of the next pair, one joins the Chinese half of the
+// pair before it. Each prompt finds the list showing the merges made so far,
+// the entry asked about current.
+TEST_F(CalibrationTest, DoubleEntryPassMergesIntoPairsAndShowsEachEntryWhereItStands)
+{
+    Load({U("中文一"), "One", U("中文二"), "Two", U("中文三"), "Three", U("中文四"), "Four", "Extra", U("中文五"),
+          "Five", U("中文六"), "Six", U("中文六续"), U("中文七"), "Seven", U("中文八"), "Eight"},
+         {Line(1000, 2000), Line(1000, 2000), Line(3000, 4000), Line(3500, 4500), Line(6000, 7000),
+          Line(6000, 7000), Line(8000, 9000), Line(8000, 9000), Line(9500, 10600), Line(10500, 11500),
+          Line(10500, 11500), Line(12000, 13000), Line(12000, 13000), Line(12800, 13500), Line(16000, 17000),
+          Line(16000, 17000), Line(18000, 19000), Line(18000, 19000)});
+    const struct {
+        const char* text; // asked about
+        int suggestion;
+        int current; // the entry current in the list
+        int count;   // entries in the document then
+        bool cnTime; // the answer's time basis; the suggestion is taken
+    } prompts[] = {
+        {"中文二", 2, 2, 18, true},
+        {"Extra", 2, 8, 18, false},
+        {"中文六续", 1, 12, 17, true},
+    };
+    std::size_t next = 0;
+    host.OnManMage = [&](CalibrationPrompt& P) {
+        ASSERT_LT(next, std::size(prompts));
+        const auto& want = prompts[next++];
+        EXPECT_EQ(P.Text, U(want.text));
+        EXPECT_EQ(P.Sel, want.suggestion);
+        EXPECT_EQ(ed->Doc.Selection.ItemIndex(), want.current);
+        EXPECT_EQ(ed->Doc.Count(), want.count);
+        EXPECT_EQ(ed->Doc.Items().value(want.current), U(want.text));
+        P.CnTime = want.cnTime;
+        P.Res = 1;
+    };
+    ScriptedMsgBox boxes;
+    EXPECT_EQ(CheckDoubleLanguage(*ed, true), 3);
+    EXPECT_EQ(next, std::size(prompts));
+    EXPECT_EQ(ed->Doc.Items(),
+              QStringList({U("中文一"), "One", U("中文二"), "Two", U("中文三"), "Three", U("中文四"), "Four",
+                           U("中文五"), "Extra\\NFive", U("中文六\\N中文六续"), "Six", U("中文七"), "Seven",
+                           U("中文八"), "Eight"}));
+    EXPECT_EQ(ed->Doc.TimeList(),
+              QStringList({Line(1000, 2000), Line(1000, 2000), Line(3000, 4000), Line(3000, 4000),
+                           Line(6000, 7000), Line(6000, 7000), Line(8000, 9000), Line(8000, 9000),
+                           Line(9500, 10600), Line(9500, 10600), Line(12800, 13500), Line(12800, 13500),
+                           Line(16000, 17000), Line(16000, 17000), Line(18000, 19000), Line(18000, 19000)}));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, U("有 3 条可匹配的双条双语字幕得到处理!"));
+    EXPECT_EQ(int(ed->Undo.UndoStackList.size()), 1);
 }
 
 } // namespace
