@@ -73,8 +73,8 @@ private:
     qint64 longest_ = 0;
 };
 
-// Share of the pixels of the video window that are close to Colour.
-double Seen(QWidget* Video, QRgb Colour)
+// Share of the pixels of the video window that are close to Color.
+double Seen(QWidget* Video, QRgb Color)
 {
     if (!Video)
         return 0;
@@ -85,8 +85,8 @@ double Seen(QWidget* Video, QRgb Colour)
     for (int y = 0; y < shot.height(); y += 2)
         for (int x = 0; x < shot.width(); x += 2) {
             const QRgb p = shot.pixel(x, y);
-            if (qAbs(qRed(p) - qRed(Colour)) < 40 && qAbs(qGreen(p) - qGreen(Colour)) < 40 &&
-                qAbs(qBlue(p) - qBlue(Colour)) < 40)
+            if (qAbs(qRed(p) - qRed(Color)) < 40 && qAbs(qGreen(p) - qGreen(Color)) < 40 &&
+                qAbs(qBlue(p) - qBlue(Color)) < 40)
                 ++hits;
         }
     return shot.isNull() ? 0 : double(hits) * 4 / (qint64(shot.width()) * shot.height());

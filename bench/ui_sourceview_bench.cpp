@@ -1,7 +1,7 @@
 // Times the source view on a generated ASS file of 100,000 entries (about
 // 10 MB): from the command to the view shown and painted, on the window's
 // thread, then one page of scrolling, then a jump to the end; override
-// codes are coloured as the window colours them. Runs offscreen unless
+// codes are colored as the window colors them. Runs offscreen unless
 // QT_QPA_PLATFORM says otherwise.
 //   ui_sourceview_bench [entry count]
 #include "EntryPanesWindow.h"
@@ -48,12 +48,12 @@ int main(int argc, char** argv)
 
     QElapsedTimer t;
     t.start();
-    auto colour = [](QPlainTextEdit* Edit, int First, int Last) { ColourCodeRange(Edit, First, Last, Qt::red); };
-    auto* view = new SourceViewForm(nullptr, QStringLiteral("查看字幕源文件"), file, colour);
+    auto color = [](QPlainTextEdit* Edit, int First, int Last) { ColorCodeRange(Edit, First, Last, Qt::red); };
+    auto* view = new SourceViewForm(nullptr, QStringLiteral("查看字幕源文件"), file, color);
     const double built = t.nsecsElapsed() / 1e6;
     view->resize(700, 600);
     view->show();
-    view->ColourVisibleRange();
+    view->ColorVisibleRange();
     QCoreApplication::processEvents();
     view->repaint();
     const double shown = t.nsecsElapsed() / 1e6;

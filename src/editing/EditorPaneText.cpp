@@ -11,7 +11,7 @@ const QChar kLineMark = QChar(0x2551); // "║"
 // Ranges from Open to the next Close inside [From, End); for blocks a "\p0"
 // between the first "}" and the next one carries the block on to that one.
 // The searches stop at End, or at the next "}" for a drawing: a view of a
-// long text colours only its visible part.
+// long text colors only its visible part.
 void CollectRanges(const QString& Text, qsizetype From, qsizetype End, QChar Open, QChar Close,
                    bool Drawings, QList<TextSelection>& Out)
 {

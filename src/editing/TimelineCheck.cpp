@@ -56,34 +56,51 @@ private:
 
 } // namespace
 
-QList<int> OverlappingEntries(const QStringList& TimeList)
-{
-    const int n = int(TimeList.size());
-    QStringList starts, ends;
-    starts.reserve(n);
-    ends.reserve(n);
-    for (const QString& line : TimeList) {
-        starts.append(GetStartTime(line));
-        ends.append(GetEndTime(line));
-    }
-    std::vector<char> hit(n, 0);
+namespace {
 
-    // Pairs of two proper entries, in either order: only different lines
-    // count, so each distinct proper line is one interval, and an interval
-    // overlapping another one marks every entry holding it.
-    QHash<QString, int> lineIndex;
-    std::vector<int> lineOf(n, -1);
-    std::vector<int> lineEntry; // first entry of each distinct proper line
-    for (int i = 0; i < n; ++i) {
-        if (starts[i] >= ends[i])
-            continue;
-        auto it = lineIndex.constFind(TimeList[i]);
-        if (it == lineIndex.constEnd()) {
-            it = lineIndex.insert(TimeList[i], int(lineEntry.size()));
-            lineEntry.push_back(i);
+// The entries' start and end times, split once.
+struct EntryTimes {
+    QStringList Starts, Ends;
+    explicit EntryTimes(const QStringList& TimeList)
+    {
+        Starts.reserve(TimeList.size());
+        Ends.reserve(TimeList.size());
+        for (const QString& line : TimeList) {
+            Starts.append(GetStartTime(line));
+            Ends.append(GetEndTime(line));
         }
-        lineOf[i] = *it;
     }
+};
+
+// Each distinct proper line (start before end) once: LineOf[i] is entry i's
+// line number, -1 for a null entry; LineEntry the first entry of each line.
+struct ProperLines {
+    std::vector<int> LineOf;
+    std::vector<int> LineEntry;
+    ProperLines(const QStringList& TimeList, const EntryTimes& T) : LineOf(TimeList.size(), -1)
+    {
+        QHash<QString, int> lineIndex;
+        for (int i = 0; i < int(TimeList.size()); ++i) {
+            if (T.Starts[i] >= T.Ends[i])
+                continue;
+            auto it = lineIndex.constFind(TimeList[i]);
+            if (it == lineIndex.constEnd()) {
+                it = lineIndex.insert(TimeList[i], int(LineEntry.size()));
+                LineEntry.push_back(i);
+            }
+            LineOf[i] = *it;
+        }
+    }
+};
+
+// Pairs of two proper entries, in either order: only different lines
+// count, so each distinct proper line is one interval, and an interval
+// overlapping another one marks every entry holding it.
+void MarkProperOverlaps(const EntryTimes& T, const ProperLines& L, std::vector<char>& Hit)
+{
+    const QStringList& starts = T.Starts;
+    const QStringList& ends = T.Ends;
+    const std::vector<int>& lineEntry = L.LineEntry;
     const int m = int(lineEntry.size());
     std::vector<int> byStart(m);
     for (int l = 0; l < m; ++l)
@@ -121,44 +138,56 @@ QList<int> OverlappingEntries(const QStringList& TimeList)
         const int other = best[p] == l ? second[p] : best[p];
         lineHit[l] = other >= 0 && ends[lineEntry[other]] > s;
     }
-    for (int i = 0; i < n; ++i)
-        if (lineOf[i] >= 0 && lineHit[lineOf[i]])
-            hit[i] = 1;
+    for (int i = 0; i < int(Hit.size()); ++i)
+        if (L.LineOf[i] >= 0 && lineHit[L.LineOf[i]])
+            Hit[i] = 1;
+}
 
-    // A null entry k pairs only with a proper entry j above it (a null line
-    // never differs from nothing else: proper and null lines always differ).
-    // Going down the list: does a proper entry above k start before k ends
-    // and end after k starts? Going up: does a null entry below j start
-    // before j ends and end after j starts?
-    const TimeRanks ranks(starts, ends);
-    bool anyNull = false;
-    for (int i = 0; i < n && !anyNull; ++i)
-        anyNull = lineOf[i] < 0;
-    if (anyNull) {
-        std::vector<int> sRank(n), eRank(n);
-        for (int i = 0; i < n; ++i) {
-            sRank[i] = ranks.Rank(starts[i]);
-            eRank[i] = ranks.Rank(ends[i]);
-        }
-        PrefixMax above(ranks.Size()); // proper entries: start rank -> latest end rank
-        for (int k = 0; k < n; ++k) {
-            if (lineOf[k] >= 0) {
-                above.Raise(sRank[k], eRank[k]);
-            } else if (above.Max(eRank[k]) > sRank[k]) {
-                hit[k] = 1;
-            }
-        }
-        PrefixMax below(ranks.Size()); // null entries: start rank -> latest end rank
-        for (int j = n - 1; j >= 0; --j) {
-            if (lineOf[j] < 0)
-                below.Raise(sRank[j], eRank[j]);
-            else if (below.Max(eRank[j]) > sRank[j])
-                hit[j] = 1;
+// A null entry k pairs only with a proper entry j above it (a null line
+// never differs from nothing else: proper and null lines always differ).
+// Going down the list: does a proper entry above k start before k ends
+// and end after k starts? Going up: does a null entry below j start
+// before j ends and end after j starts?
+void MarkNullOverlaps(const EntryTimes& T, const ProperLines& L, std::vector<char>& Hit)
+{
+    const int n = int(Hit.size());
+    const std::vector<int>& lineOf = L.LineOf;
+    if (std::none_of(lineOf.begin(), lineOf.end(), [](int l) { return l < 0; }))
+        return;
+    const TimeRanks ranks(T.Starts, T.Ends);
+    std::vector<int> sRank(n), eRank(n);
+    for (int i = 0; i < n; ++i) {
+        sRank[i] = ranks.Rank(T.Starts[i]);
+        eRank[i] = ranks.Rank(T.Ends[i]);
+    }
+    PrefixMax above(ranks.Size()); // proper entries: start rank -> latest end rank
+    for (int k = 0; k < n; ++k) {
+        if (lineOf[k] >= 0) {
+            above.Raise(sRank[k], eRank[k]);
+        } else if (above.Max(eRank[k]) > sRank[k]) {
+            Hit[k] = 1;
         }
     }
+    PrefixMax below(ranks.Size()); // null entries: start rank -> latest end rank
+    for (int j = n - 1; j >= 0; --j) {
+        if (lineOf[j] < 0)
+            below.Raise(sRank[j], eRank[j]);
+        else if (below.Max(eRank[j]) > sRank[j])
+            Hit[j] = 1;
+    }
+}
 
+} // namespace
+
+QList<int> OverlappingEntries(const QStringList& TimeList)
+{
+    const EntryTimes times(TimeList);
+    const ProperLines lines(TimeList, times);
+    std::vector<char> hit(TimeList.size(), 0);
+    MarkProperOverlaps(times, lines, hit);
+    MarkNullOverlaps(times, lines, hit);
     QList<int> r;
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < int(hit.size()); ++i)
         if (hit[i])
             r.append(i);
     return r;

@@ -230,6 +230,44 @@ void UndoEngine::putValue(UndoItemKind Kind, const QString& Value, bool PushOld,
     }
 }
 
+namespace {
+
+// Puts a snapshot's lists back. Everything is read before anything changes:
+// a snapshot that cannot be read back leaves the document as it was (false,
+// with the reason in Error).
+bool RestoreSnapshot(Document& Doc, SnapshotStore& Store, const QString& Dir, const QString& Base,
+                     const SnapshotSet& Set, QString& Error)
+{
+    SnapshotLists lists;
+    if (!Store.Read(Dir, Base, Set, lists, Error))
+        return false;
+    if (Set.entries) {
+        Doc.SetEntries(lists[0], lists[1], lists[2]);
+        Doc.SetScriptHeadList(lists[3]);
+        Doc.SetLrcIDtagsList(lists[4]);
+        SetPlacedOtherEvents(Doc, lists[5]);
+    }
+    if (Set.annex) {
+        Doc.SetFontsList(lists[6]);
+        Doc.SetGraphicsList(lists[7]);
+    }
+    return true;
+}
+
+// Selects the entries of a record's comma-separated list of numbers.
+void SelectListed(Document& Doc, const QString& Selected)
+{
+    for (const QString& item : Selected.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool allDigits = true;
+        for (QChar c : item)
+            allDigits = allDigits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        if (allDigits)
+            Doc.Selection.SetSelected(item.toInt(), true);
+    }
+}
+
+} // namespace
+
 bool UndoEngine::RestoreDo(const QString& DoStr, int UndoOrRedo)
 {
     const QString stored = RecordField(DoStr, fPayload);
@@ -241,34 +279,14 @@ bool UndoEngine::RestoreDo(const QString& DoStr, int UndoOrRedo)
 
     const SnapshotSet set = SnapshotOf(payload);
     if (set.entries || set.annex) {
-        // Everything is read before anything changes: a snapshot that cannot
-        // be read back leaves the document as it was.
-        SnapshotLists lists;
         QString error;
-        const bool ok = snapshots_.Read(TempDir, RecordField(DoStr, fBaseName), set, lists, error);
-        if (!ok) {
+        if (!RestoreSnapshot(doc_, snapshots_, TempDir, RecordField(DoStr, fBaseName), set, error)) {
             MsgBox(nullptr, kStackErrorCaption, MB_ICONERROR, error, IDYES);
             doc_.Selection.BrowBoxEndUpdate();
             CanUndo = true;
             return false;
         }
-        if (set.entries) {
-            doc_.SetEntries(lists[0], lists[1], lists[2]);
-            doc_.SetScriptHeadList(lists[3]);
-            doc_.SetLrcIDtagsList(lists[4]);
-            SetPlacedOtherEvents(doc_, lists[5]);
-        }
-        if (set.annex) {
-            doc_.SetFontsList(lists[6]);
-            doc_.SetGraphicsList(lists[7]);
-        }
-        for (const QString& item : selected.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            bool allDigits = true;
-            for (QChar c : item)
-                allDigits = allDigits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
-            if (allDigits)
-                doc_.Selection.SetSelected(item.toInt(), true);
-        }
+        SelectListed(doc_, selected);
     }
 
     doc_.Selection.SetTopIndex(RecordField(DoStr, fTopIndex).toInt());

@@ -165,6 +165,44 @@ struct FileLines {
     }
 };
 
+// The lines of a SubRip file: each text in the look its style gives (or
+// plain, for another file than the source), scaled to SubRip's resolution;
+// the texts that changed noted in Changed.
+QStringList SrtFileLines(Editor& Ed, const QString& SrtFileName, const QList<int>& Entries, bool LrcToSrt,
+                         Rewritten& Changed)
+{
+    Document& Doc = Ed.Doc;
+    const bool workingCopy = SrtFileName == Doc.ModifyFileName;
+    const TScriptHead head = GetScriptStyleRecord(Doc.ScriptHeadList(), 0, Doc.SubTitleFileProperties.Subtitles,
+                                                  Ed.Batch());
+    const float xScale = 384.0f / float(head.PlayResX);
+    const float yScale = 288.0f / float(head.PlayResY);
+    const bool otherFile = SrtFileName != Doc.SourceFileName && !workingCopy;
+    const QString videoNameLine = InterfaceText(QStringLiteral("视频文件名称："));
+    const DocumentServices& services = Ed.ScriptServices;
+    QList<SrtEntry> srt;
+    Doc.Selection.BrowBoxBeginUpdate();
+    for (int i : Entries) {
+        QString text = Doc.Items().at(i);
+        if (Ed.EquivalentStyle) {
+            if (!StripTags(text).isEmpty() && services.EquivalentStyleText)
+                text = services.EquivalentStyleText(Doc, text, GetScriptDialogFiled(Doc.ScriptDialogList().at(i), dfStyle));
+        } else if (otherFile) {
+            text = StripTags(text);
+        }
+        if (services.ScaleSubTitleTags && !(xScale == 1.0f && yScale == 1.0f))
+            text = services.ScaleSubTitleTags(Doc, text, xScale, yScale);
+        if (text != Doc.Items().at(i))
+            Changed.append({i, text});
+        QString out = SetSoftCr(text, false, Doc.CRType);
+        if (LrcToSrt && !out.contains(videoNameLine))
+            out = Ed.LrcTagsCode + out;
+        srt.append({Doc.WrittenTimeLine(i), out, i == Doc.Count() - 1});
+    }
+    Doc.Selection.BrowBoxEndUpdate();
+    return BuildSrtLines(srt);
+}
+
 // Step 2: the lines of the file in the kind FileProperties names. False when
 // nothing is to be written (a script head that does not read, an unknown
 // kind).
@@ -173,44 +211,15 @@ bool BuildFileLines(Editor& Ed, const QString& SrtFileName, TFileProperties& Fil
 {
     QStringList& Lines = Out.List;
     Document& Doc = Ed.Doc;
-    const bool workingCopy = SrtFileName == Doc.ModifyFileName;
-    const SubtitleKind kind = Doc.SubTitleFileProperties.Subtitles;
     const QList<int> entries = EntriesToWrite(Doc, SelectOnly);
     switch (FileProperties.Subtitles) {
     case SubtitleKind::Text:
         for (int i : entries)
             Lines << TextFileLine(Doc.Items().at(i), Doc.CRType, Mode.OutTextCmd);
         return true;
-    case SubtitleKind::Srt: {
-        const TScriptHead head = GetScriptStyleRecord(Doc.ScriptHeadList(), 0, kind, Ed.Batch());
-        const float xScale = 384.0f / float(head.PlayResX);
-        const float yScale = 288.0f / float(head.PlayResY);
-        const bool otherFile = SrtFileName != Doc.SourceFileName && !workingCopy;
-        const QString videoNameLine = InterfaceText(QStringLiteral("视频文件名称："));
-        const DocumentServices& services = Ed.ScriptServices;
-        QList<SrtEntry> srt;
-        Doc.Selection.BrowBoxBeginUpdate();
-        for (int i : entries) {
-            QString text = Doc.Items().at(i);
-            if (Ed.EquivalentStyle) {
-                if (!StripTags(text).isEmpty() && services.EquivalentStyleText)
-                    text = services.EquivalentStyleText(Doc, text, GetScriptDialogFiled(Doc.ScriptDialogList().at(i), dfStyle));
-            } else if (otherFile) {
-                text = StripTags(text);
-            }
-            if (services.ScaleSubTitleTags && !(xScale == 1.0f && yScale == 1.0f))
-                text = services.ScaleSubTitleTags(Doc, text, xScale, yScale);
-            if (text != Doc.Items().at(i))
-                Changed.append({i, text});
-            QString out = SetSoftCr(text, false, Doc.CRType);
-            if (Mode.LrcToSrt && !out.contains(videoNameLine))
-                out = Ed.LrcTagsCode + out;
-            srt.append({Doc.WrittenTimeLine(i), out, i == Doc.Count() - 1});
-        }
-        Doc.Selection.BrowBoxEndUpdate();
-        Lines = BuildSrtLines(srt);
+    case SubtitleKind::Srt:
+        Lines = SrtFileLines(Ed, SrtFileName, entries, Mode.LrcToSrt, Changed);
         return true;
-    }
     case SubtitleKind::Lrc: {
         QList<LrcEntry> lrc;
         for (int i : entries) {

@@ -589,11 +589,13 @@ void MediaOpenActionUpdate(Editor& Ed, Action& A)
     A.Enabled = menu && !runs;
 }
 
-void RegisterPlayerCommands(Editor& Ed)
+namespace {
+
+// The commands the player takes by its own command number.
+void BindPlayerCommandIds(Editor& Ed)
 {
-    PlayerControl& pc = PlayerControlOf(Ed);
+    PlayerControl* c = &PlayerControlOf(Ed);
     Editor* ed = &Ed;
-    PlayerControl* c = &pc;
     for (const PlayerActionRule& rule : PlayerActionRules()) {
         const ActionId name = rule.Id;
         const quint32 id = rule.CommandId;
@@ -636,6 +638,13 @@ void RegisterPlayerCommands(Editor& Ed)
         }
         Ed.Actions.Bind(name, run, update);
     }
+}
+
+// Stepping through the film and setting the entry's times from it.
+void BindPlayerSteps(Editor& Ed)
+{
+    PlayerControl* c = &PlayerControlOf(Ed);
+    Editor* ed = &Ed;
     auto runs = [c](Action& A) { A.Enabled = c->Runs(); };
     Ed.Actions.Bind(ActionId::Action_LoadSubTitle, [c] { c->LoadSubTitle(); }, runs);
     Ed.Actions.Bind(ActionId::Action_goBack, [c, ed] { c->MPCGoToTime(c->TimeString(), -ed->Settings.BackStep); },
@@ -663,6 +672,13 @@ void RegisterPlayerCommands(Editor& Ed)
             AutoExecCheckEnabled(*ed))
             ed->TimeCheck.RequestFieldFocus(false);
     }, [c, ed](Action& A) { A.Enabled = c->Runs() && ed->TimeCheck.ToMaskEditEnabled(); });
+}
+
+// The player's switches and the drawing tool.
+void BindPlayerToggles(Editor& Ed)
+{
+    PlayerControl* c = &PlayerControlOf(Ed);
+    Editor* ed = &Ed;
     Ed.Actions.Bind(ActionId::Action_TraceTime, [ed] { Toggle(*ed, ActionId::Action_TraceTime); }, [](Action& A) {
         A.Hint = InterfaceText(A.Checked ? QStringLiteral("关闭本条与播放时刻同步") : QStringLiteral("打开本条与播放时刻同步"));
     });
@@ -682,6 +698,15 @@ void RegisterPlayerCommands(Editor& Ed)
     }, [ed](Action& A) {
         A.Enabled = !ed->Paths.ASSDraw3Exe.isEmpty() && IsScriptKind(ed->Doc.SubTitleFileProperties.Subtitles);
     });
+}
+
+} // namespace
+
+void RegisterPlayerCommands(Editor& Ed)
+{
+    BindPlayerCommandIds(Ed);
+    BindPlayerSteps(Ed);
+    BindPlayerToggles(Ed);
     // No player runs yet.
     for (const PlayerActionRule& rule : PlayerActionRules())
         if (rule.NeedsPlayer)

@@ -11,24 +11,24 @@
 
 namespace {
 
-// Colours of the drawing as ASS colours (&HBBGGRR&): the frame one step
+// Colors of the drawing as ASS colors (&HBBGGRR&): the frame one step
 // below white, the crosshair and the point marker red, the hint black on a
 // pale yellow panel.
-const QString kFrameColour = QStringLiteral("&HFFFFFE&");
-const QString kLineColour = QStringLiteral("&H0000FF&");
-const QString kOriginColour = QStringLiteral("&H0000FF&");
+const QString kFrameColor = QStringLiteral("&HFFFFFE&");
+const QString kLineColor = QStringLiteral("&H0000FF&");
+const QString kOriginColor = QStringLiteral("&H0000FF&");
 const QString kHintBack = QStringLiteral("&HE1FFFF&");
 const QString kHintText = QStringLiteral("&H000000&");
 
 // One filled rectangle as an ASS drawing event.
-QString Box(const QRect& R, const QString& Colour, int Border = 0, const QString& BorderColour = QString())
+QString Box(const QRect& R, const QString& Color, int Border = 0, const QString& BorderColor = QString())
 {
     if (R.width() <= 0 || R.height() <= 0)
         return QString();
     const int l = R.left(), t = R.top(), r = R.left() + R.width(), b = R.top() + R.height();
-    QString tags = QStringLiteral("{\\an7\\pos(0,0)\\bord%1\\shad0\\blur0\\1c%2\\1a&H00&").arg(Border).arg(Colour);
+    QString tags = QStringLiteral("{\\an7\\pos(0,0)\\bord%1\\shad0\\blur0\\1c%2\\1a&H00&").arg(Border).arg(Color);
     if (Border > 0)
-        tags += QStringLiteral("\\3c") + BorderColour + QStringLiteral("\\3a&H00&");
+        tags += QStringLiteral("\\3c") + BorderColor + QStringLiteral("\\3a&H00&");
     tags += QStringLiteral("\\p1}");
     return tags + QStringLiteral("m %1 %2 l %3 %2 l %3 %4 l %1 %4{\\p0}").arg(l).arg(t).arg(r).arg(b);
 }
@@ -325,18 +325,18 @@ QString VideoOverlay::OsdPicture() const
     const QRect& r = VideoRect;
     const int l = r.left(), t = r.top(), w = r.width(), h = r.height();
     // The frame: one pixel along each edge of the picture.
-    lines << Box(QRect(l, t, w, 1), kFrameColour) << Box(QRect(l, t + h - 1, w, 1), kFrameColour)
-          << Box(QRect(l, t, 1, h), kFrameColour) << Box(QRect(l + w - 1, t, 1, h), kFrameColour);
+    lines << Box(QRect(l, t, w, 1), kFrameColor) << Box(QRect(l, t + h - 1, w, 1), kFrameColor)
+          << Box(QRect(l, t, 1, h), kFrameColor) << Box(QRect(l + w - 1, t, 1, h), kFrameColor);
     const TVideoPick& p = pick();
     const QPoint c = FCrossPos;
     if (c.x() >= l && c.x() <= l + w && c.y() >= t && c.y() <= t + h) {
         const int y = p.ModifyCoor.LineX ? t + h / 2 : c.y();
         const int x = p.ModifyCoor.LineY ? l + w / 2 : c.x();
-        lines << Box(QRect(l, y, w, 1), kLineColour) << Box(QRect(x, t, 1, h), kLineColour);
+        lines << Box(QRect(l, y, w, 1), kLineColor) << Box(QRect(x, t, 1, h), kLineColor);
     }
     if (!p.LineScaleMoveMode && ed_.DoNotClose != 0 && c != QPoint(-1, -1)) {
         const int s = h / 80;
-        lines << Box(QRect(c.x() - s / 2, c.y() - s / 2, s, s), kOriginColour);
+        lines << Box(QRect(c.x() - s / 2, c.y() - s / 2, s, s), kOriginColor);
     }
     if (HintVisible)
         lines += HintPanel(HintRect, HintText);

@@ -34,8 +34,11 @@ QString TimeStrToLrcTag(const QString& TimeStr)
            + TimeStr.mid(6, 2) + QLatin1Char('.') + TimeStr.mid(9, 2) + QLatin1Char(']');
 }
 
-QStringList BuildLrcLines(const QList<LrcEntry>& Entries, const LrcOptions& Options,
-                          QStringList& IDtags, QList<int>* Skipped)
+namespace {
+
+// One line per entry that has a time, skipped entries noted: with blank
+// lines "times|lyric" (the blank lines come next), else "lyric|tag".
+QStringList EntryLines(const QList<LrcEntry>& Entries, bool BlankLines, QList<int>* Skipped)
 {
     QStringList lines;
     for (const LrcEntry& e : Entries) {
@@ -46,54 +49,72 @@ QStringList BuildLrcLines(const QList<LrcEntry>& Entries, const LrcOptions& Opti
                 *Skipped << e.Index;
             continue;
         }
-        if (Options.LrcBlankLine)
+        if (BlankLines)
             lines << start + kTimeLineArrow + e.EndTime + kPartSep + lyric;
         else
             lines << lyric + kPartSep + TimeStrToLrcTag(start);
     }
+    return lines;
+}
 
-    if (Options.LrcBlankLine) {
-        SortLines(lines);
-        QStringList withGaps;
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (i > 0) {
-                const QString prevEnd = GetEndTime(TimeLineOf(lines.at(i - 1)));
-                const QString curStart = GetStartTime(TimeLineOf(lines.at(i)));
-                if (TimeStrDiff(curStart, prevEnd) > 200)
-                    withGaps << IncTimeStr(prevEnd, 100) + kTimeLineArrow + IncTimeStr(curStart, -100)
-                                    + kPartSep;
-            }
-            withGaps << lines.at(i);
+// A blank line in every gap over 200 ms and one after the last line; each
+// line then "lyric|tag".
+QStringList WithBlankLines(QStringList Lines)
+{
+    SortLines(Lines);
+    QStringList withGaps;
+    for (qsizetype i = 0; i < Lines.size(); ++i) {
+        if (i > 0) {
+            const QString prevEnd = GetEndTime(TimeLineOf(Lines.at(i - 1)));
+            const QString curStart = GetStartTime(TimeLineOf(Lines.at(i)));
+            if (TimeStrDiff(curStart, prevEnd) > 200)
+                withGaps << IncTimeStr(prevEnd, 100) + kTimeLineArrow + IncTimeStr(curStart, -100) + kPartSep;
         }
-        if (!withGaps.isEmpty()) {
-            const QString lastEnd = GetEndTime(TimeLineOf(withGaps.last()));
-            withGaps << IncTimeStr(lastEnd, 100) + kTimeLineArrow + IncTimeStr(lastEnd, 1000) + kPartSep;
-        }
-        lines.clear();
-        for (const QString& line : std::as_const(withGaps)) {
-            const qsizetype sep = line.indexOf(kPartSep);
-            lines << line.mid(sep + 1) + kPartSep + TimeStrToLrcTag(GetStartTime(TimeLineOf(line)));
+        withGaps << Lines.at(i);
+    }
+    if (!withGaps.isEmpty()) {
+        const QString lastEnd = GetEndTime(TimeLineOf(withGaps.last()));
+        withGaps << IncTimeStr(lastEnd, 100) + kTimeLineArrow + IncTimeStr(lastEnd, 1000) + kPartSep;
+    }
+    QStringList lines;
+    for (const QString& line : std::as_const(withGaps)) {
+        const qsizetype sep = line.indexOf(kPartSep);
+        lines << line.mid(sep + 1) + kPartSep + TimeStrToLrcTag(GetStartTime(TimeLineOf(line)));
+    }
+    return lines;
+}
+
+// Lines "lyric|tags" of the same lyric, one after another once sorted,
+// become one line with all their tags.
+QStringList MergedTags(QStringList Lines)
+{
+    SortLines(Lines);
+    QStringList merged;
+    QString lastLyric;
+    for (const QString& line : std::as_const(Lines)) {
+        const qsizetype sep = line.lastIndexOf(kPartSep);
+        const QString lyric = line.left(sep);
+        if (!merged.isEmpty() && lyric == lastLyric) {
+            merged.last() += line.mid(sep + 1);
+        } else {
+            merged << line;
+            lastLyric = lyric;
         }
     }
+    return merged;
+}
 
+} // namespace
+
+QStringList BuildLrcLines(const QList<LrcEntry>& Entries, const LrcOptions& Options,
+                          QStringList& IDtags, QList<int>* Skipped)
+{
+    QStringList lines = EntryLines(Entries, Options.LrcBlankLine, Skipped);
+    if (Options.LrcBlankLine)
+        lines = WithBlankLines(lines);
     // From here a line is lyric, separator, tags; the tags hold no separator.
-    if (Options.LrcMultiTags && lines.size() > 1) {
-        SortLines(lines);
-        QStringList merged;
-        QString lastLyric;
-        for (const QString& line : std::as_const(lines)) {
-            const qsizetype sep = line.lastIndexOf(kPartSep);
-            const QString lyric = line.left(sep);
-            if (!merged.isEmpty() && lyric == lastLyric) {
-                merged.last() += line.mid(sep + 1);
-            } else {
-                merged << line;
-                lastLyric = lyric;
-            }
-        }
-        lines = merged;
-    }
-
+    if (Options.LrcMultiTags && lines.size() > 1)
+        lines = MergedTags(lines);
     for (QString& line : lines) {
         const qsizetype sep = line.lastIndexOf(kPartSep);
         line = line.mid(sep + 1) + line.left(sep);

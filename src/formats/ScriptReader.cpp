@@ -180,115 +180,149 @@ struct ScriptSections {
     bool HasManualBilingual = false;
 };
 
-// Step 1: every line of the file into its section.
+// Step 1: every line of the file into its section, one line at a time.
+class SectionSplitter {
+public:
+    explicit SectionSplitter(SubtitleKind Kind) : kind_(Kind) {}
+    void Take(const QString& Line);
+    ScriptSections Sections;
+
+private:
+    void startSection(const QString& L);
+    void moveTrailingBlanksOut();
+    bool takeInfoLine(const QString& S, const QString& L);
+    bool takeEventLine(const QString& Line, const QString& L);
+
+    SubtitleKind kind_;
+    bool inInfo_ = false, inStyles_ = false, inEvents_ = false, inFonts_ = false, inGraphics_ = false;
+    bool keep_ = false;
+    bool inOther_ = false;
+    int place_ = spFirst;
+    QString styleFormat_;
+};
+
+void SectionSplitter::startSection(const QString& L)
+{
+    inInfo_ = inStyles_ = inEvents_ = inFonts_ = inGraphics_ = keep_ = inOther_ = false;
+    const int known = L.startsWith(QLatin1String("[script info]")) ? spInfo
+                      : L.contains(QLatin1String("styles]"))      ? spStyles
+                      : L.startsWith(QLatin1String("[fonts]"))    ? spFonts
+                      : L.startsWith(QLatin1String("[graphics]")) ? spGraphics
+                      : L.startsWith(QLatin1String("[events]"))   ? spEvents
+                                                                  : -1;
+    if (known >= 0) {
+        place_ = std::max(place_, known);
+        return;
+    }
+    inOther_ = true;
+    if (place_ == spEvents)
+        moveTrailingBlanksOut();
+}
+
+// The blank lines that end the events go with the section they set apart,
+// not with the comment events.
+void SectionSplitter::moveTrailingBlanksOut()
+{
+    ScriptSections& S = Sections;
+    qsizetype blank = S.OtherEvents.size();
+    while (blank > 0 && S.OtherEvents.at(blank - 1).trimmed().isEmpty())
+        --blank;
+    for (qsizetype k = blank; k < S.OtherEvents.size(); ++k) {
+        S.OtherSections << S.OtherEvents.at(k);
+        S.OtherSectionPlaces << place_;
+    }
+    S.OtherEvents.resize(blank);
+    S.OtherPlaces.resize(blank);
+}
+
+// The program's own comments in the info section; false for a line kept.
+bool SectionSplitter::takeInfoLine(const QString& S, const QString& L)
+{
+    if (L.startsWith(QLatin1String(";musicbeat:"))) {
+        Sections.MusicBeat = StrToIntRoundDef(S.mid(S.indexOf(u':') + 1).trimmed(), 60);
+        return true;
+    }
+    if (L.startsWith(QLatin1String(";manualbilingual:"))) {
+        Sections.ManualBilingual = SecondColonItem(S).trimmed();
+        Sections.HasManualBilingual = true;
+        return true;
+    }
+    keep_ = true;
+    return false;
+}
+
+// Dialogue and other event lines; false for the header and Format lines.
+bool SectionSplitter::takeEventLine(const QString& Line, const QString& L)
+{
+    if (L.startsWith(QLatin1String("dialogue:"))) {
+        Sections.Dialogs << Line;
+        return true;
+    }
+    if (L.startsWith(QLatin1String("[events]")) || L.startsWith(QLatin1String("format"))) {
+        keep_ = true;
+        return false;
+    }
+    Sections.OtherEvents << Line;
+    Sections.OtherPlaces << int(Sections.Dialogs.size());
+    return true;
+}
+
+void SectionSplitter::Take(const QString& Line)
+{
+    ScriptSections& S = Sections;
+    QString current = Line;
+    const QString s = Line.trimmed();
+    const QString l = s.toLower();
+    if (s.size() >= 1 && s.size() < 80 && s.startsWith(u'[') && s.endsWith(u']'))
+        startSection(l);
+    // Another tool's section goes back into the file as it came.
+    if (inOther_) {
+        S.OtherSections << Line;
+        S.OtherSectionPlaces << place_;
+        return;
+    }
+    if (l.startsWith(QLatin1String("[script info]")))
+        inInfo_ = true;
+    if (inInfo_ && takeInfoLine(s, l))
+        return;
+    if (l.contains(QLatin1String("styles]")))
+        inStyles_ = true;
+    if (inStyles_) {
+        keep_ = true;
+        if (l.startsWith(QLatin1String("format:")))
+            styleFormat_ = s;
+        else if (l.startsWith(QLatin1String("style:")))
+            current = RebuildStyleLine(s, styleFormat_, kind_);
+    }
+    if (l.startsWith(QLatin1String("[events]")))
+        inEvents_ = true;
+    if (inEvents_ && takeEventLine(Line, l))
+        return;
+    if (l.startsWith(QLatin1String("[fonts]")))
+        inFonts_ = true;
+    if (inFonts_) {
+        S.Fonts << s;
+        return;
+    }
+    if (l.startsWith(QLatin1String("[graphics]")))
+        inGraphics_ = true;
+    if (inGraphics_) {
+        S.Graphics << s;
+        return;
+    }
+    if (keep_) {
+        S.Head << current;
+        if (!GetStyleNameOfLine(current).isEmpty())
+            S.FileStyles << current.mid(current.indexOf(u':') + 1);
+    }
+}
+
 ScriptSections SplitScriptSections(const QStringList& Lines, SubtitleKind kind)
 {
-    ScriptSections S;
-    bool inInfo = false, inStyles = false, inEvents = false, inFonts = false, inGraphics = false;
-    bool keep = false;
-    bool inOther = false;
-    int place = spFirst;
-    QString styleFormat;
-    for (const QString& line : Lines) {
-        QString current = line;
-        const QString s = line.trimmed();
-        const QString l = s.toLower();
-        if (s.size() >= 1 && s.size() < 80 && s.startsWith(u'[') && s.endsWith(u']')) {
-            inInfo = inStyles = inEvents = inFonts = inGraphics = keep = inOther = false;
-            const int known = l.startsWith(QLatin1String("[script info]")) ? spInfo
-                              : l.contains(QLatin1String("styles]"))      ? spStyles
-                              : l.startsWith(QLatin1String("[fonts]"))    ? spFonts
-                              : l.startsWith(QLatin1String("[graphics]")) ? spGraphics
-                              : l.startsWith(QLatin1String("[events]"))   ? spEvents
-                                                                          : -1;
-            if (known < 0) {
-                inOther = true;
-                // The blank lines that end the events go with the section
-                // they set apart, not with the comment events.
-                if (place == spEvents) {
-                    qsizetype blank = S.OtherEvents.size();
-                    while (blank > 0 && S.OtherEvents.at(blank - 1).trimmed().isEmpty())
-                        --blank;
-                    for (qsizetype k = blank; k < S.OtherEvents.size(); ++k) {
-                        S.OtherSections << S.OtherEvents.at(k);
-                        S.OtherSectionPlaces << place;
-                    }
-                    S.OtherEvents.resize(blank);
-                    S.OtherPlaces.resize(blank);
-                }
-            } else {
-                place = std::max(place, known);
-            }
-        }
-        // Another tool's section goes back into the file as it came.
-        if (inOther) {
-            S.OtherSections << line;
-            S.OtherSectionPlaces << place;
-            continue;
-        }
-
-        if (l.startsWith(QLatin1String("[script info]")))
-            inInfo = true;
-        if (inInfo) {
-            if (l.startsWith(QLatin1String(";musicbeat:"))) {
-                S.MusicBeat = StrToIntRoundDef(s.mid(s.indexOf(u':') + 1).trimmed(), 60);
-                continue;
-            }
-            if (l.startsWith(QLatin1String(";manualbilingual:"))) {
-                S.ManualBilingual = SecondColonItem(s).trimmed();
-                S.HasManualBilingual = true;
-                continue;
-            }
-            keep = true;
-        }
-
-        if (l.contains(QLatin1String("styles]")))
-            inStyles = true;
-        if (inStyles) {
-            keep = true;
-            if (l.startsWith(QLatin1String("format:")))
-                styleFormat = s;
-            else if (l.startsWith(QLatin1String("style:")))
-                current = RebuildStyleLine(s, styleFormat, kind);
-        }
-
-        if (l.startsWith(QLatin1String("[events]")))
-            inEvents = true;
-        if (inEvents) {
-            if (l.startsWith(QLatin1String("dialogue:"))) {
-                S.Dialogs << line;
-                continue;
-            }
-            if (l.startsWith(QLatin1String("[events]")) || l.startsWith(QLatin1String("format"))) {
-                keep = true;
-            } else {
-                S.OtherEvents << line;
-                S.OtherPlaces << int(S.Dialogs.size());
-                continue;
-            }
-        }
-
-        if (l.startsWith(QLatin1String("[fonts]")))
-            inFonts = true;
-        if (inFonts) {
-            S.Fonts << s;
-            continue;
-        }
-        if (l.startsWith(QLatin1String("[graphics]")))
-            inGraphics = true;
-        if (inGraphics) {
-            S.Graphics << s;
-            continue;
-        }
-
-        if (keep) {
-            S.Head << current;
-            if (!GetStyleNameOfLine(current).isEmpty())
-                S.FileStyles << current.mid(current.indexOf(u':') + 1);
-        }
-    }
-
-    return S;
+    SectionSplitter splitter(kind);
+    for (const QString& line : Lines)
+        splitter.Take(line);
+    return splitter.Sections;
 }
 
 // Step 2: the document's head in its normal form (made when an opened file

@@ -189,14 +189,23 @@ bool IsStylesHeader(const QString& Line)
     return s.startsWith(u'[') && s.endsWith(QLatin1String("styles]"));
 }
 
-// Hands the lines of the file of Doc to Put(QStringView Line, int Entry) in
-// order, Entry the entry of a "Dialogue:" line and -1 for the others. The
-// view lasts only for the call. True when bilingual pairs are to share their
-// left margin afterwards (see BuildScriptLines).
+// Sections of other tools, each after the section it followed in the file.
 template <class PutLine>
-bool EmitScriptLines(const Document& Doc, const ScriptWriterOptions& Options, PutLine&& Put)
+void PutOtherSections(const Document& Doc, int Place, PutLine& Put)
 {
-    const SubtitleKind kind = Options.Subtitles;
+    const QStringList& lines = Doc.OtherSectionsList();
+    const QList<int>& places = Doc.OtherSectionsPlaces();
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        if (places.value(k) == Place)
+            Put(QStringView(lines.at(k)), -1);
+    }
+}
+
+// Everything before the first event: the head, the styles, the attachments
+// and the events section's header and Format line.
+template <class PutLine>
+void EmitHeadSections(const Document& Doc, const ScriptWriterOptions& Options, PutLine& Put)
+{
     QStringList copy = Doc.ScriptHeadList();
     if (Options.SaveCheckStyle)
         CheckScriptHead(Doc, copy);
@@ -206,56 +215,63 @@ bool EmitScriptLines(const Document& Doc, const ScriptWriterOptions& Options, Pu
         for (const QString& line : Lines)
             Put(QStringView(line), -1);
     };
-    // Sections of other tools, each after the section it followed in the file.
-    auto putOtherSections = [&](int Place) {
-        const QStringList& lines = Doc.OtherSectionsList();
-        const QList<int>& places = Doc.OtherSectionsPlaces();
-        for (qsizetype k = 0; k < lines.size(); ++k) {
-            if (places.value(k) == Place)
-                Put(QStringView(lines.at(k)), -1);
-        }
-    };
     qsizetype stylesAt = 0;
     while (stylesAt < copy.size() && !IsStylesHeader(copy.at(stylesAt)))
         ++stylesAt;
-    putOtherSections(spFirst);
+    PutOtherSections(Doc, spFirst, Put);
     putAll(copy.mid(0, stylesAt));
-    putOtherSections(spInfo);
+    PutOtherSections(Doc, spInfo, Put);
     putAll(copy.mid(stylesAt));
-    putOtherSections(spStyles);
-
+    PutOtherSections(Doc, spStyles, Put);
     if (Options.Attachments) {
         putAll(*Options.Attachments);
     } else {
         if (Options.Fonts)
             putAll(Doc.FontsList());
-        putOtherSections(spFonts);
+        PutOtherSections(Doc, spFonts, Put);
         if (Options.Graphics)
             putAll(Doc.GraphicsList());
     }
-    putOtherSections(spGraphics);
+    PutOtherSections(Doc, spGraphics, Put);
     Put(QStringView(eventsHeader), -1);
     Put(QStringView(eventsFormat), -1);
+}
 
-    // The other events, trimmed as a whole, each before the entry it came
-    // before in the file.
-    const QStringList& others = Doc.OtherEventsList();
-    const QStringList trimmed = TrimmedLines(others);
-    qsizetype firstKept = 0;
-    while (!trimmed.isEmpty() && TrimCtl(QStringView(others.at(firstKept))).isEmpty())
-        ++firstKept;
-    QList<qsizetype> otherOrder;
-    for (qsizetype k = 0; k < trimmed.size(); ++k)
-        otherOrder << firstKept + k;
-    const QList<int>& places = Doc.OtherEventsPlaces();
-    std::stable_sort(otherOrder.begin(), otherOrder.end(),
-                     [&places](qsizetype A, qsizetype B) { return places.value(A) < places.value(B); });
-    qsizetype nextOther = 0;
-    auto putOthersBefore = [&](int Index) {
-        for (; nextOther < otherOrder.size() && places.value(otherOrder.at(nextOther)) <= Index; ++nextOther)
-            Put(QStringView(trimmed.at(otherOrder.at(nextOther) - firstKept)), -1);
-    };
+// The other events, trimmed as a whole, each put before the entry it came
+// before in the file.
+class OtherEventsInPlace {
+public:
+    explicit OtherEventsInPlace(const Document& Doc)
+        : others_(Doc.OtherEventsList()), trimmed_(TrimmedLines(others_)), places_(Doc.OtherEventsPlaces())
+    {
+        while (!trimmed_.isEmpty() && TrimCtl(QStringView(others_.at(firstKept_))).isEmpty())
+            ++firstKept_;
+        for (qsizetype k = 0; k < trimmed_.size(); ++k)
+            order_ << firstKept_ + k;
+        std::stable_sort(order_.begin(), order_.end(),
+                         [this](qsizetype A, qsizetype B) { return places_.value(A) < places_.value(B); });
+    }
+    template <class PutLine>
+    void PutBefore(int Index, PutLine& Put)
+    {
+        for (; next_ < order_.size() && places_.value(order_.at(next_)) <= Index; ++next_)
+            Put(QStringView(trimmed_.at(order_.at(next_) - firstKept_)), -1);
+    }
 
+private:
+    const QStringList& others_;
+    const QStringList trimmed_;
+    const QList<int>& places_;
+    qsizetype firstKept_ = 0;
+    QList<qsizetype> order_;
+    qsizetype next_ = 0;
+};
+
+// The "Dialogue:" lines, the other events between them. True when
+// bilingual pairs are to share their left margin afterwards.
+template <class PutLine>
+bool EmitDialogues(const Document& Doc, const ScriptWriterOptions& Options, OtherEventsInPlace& Others, PutLine& Put)
+{
     const DocumentServices& services = Options.Services;
     // A left-aligned bilingual pair is laid out together or not at all: both
     // must be dash lines.
@@ -271,10 +287,10 @@ bool EmitScriptLines(const Document& Doc, const ScriptWriterOptions& Options, Pu
     // One buffer for every "Dialogue:" line: it keeps its room from line to line.
     QString line;
     for (int i = 0; i < Doc.Count(); ++i) {
-        putOthersBefore(i);
+        Others.PutBefore(i, Put);
         if (Options.SelectOnly && !Doc.Selection.Selected(i))
             continue;
-        QString prefix = RestoreDialog(Doc, i, kind);
+        QString prefix = RestoreDialog(Doc, i, Options.Subtitles);
         QString text = SetSoftCr(Doc.Items().at(i), Options.MergeDialog, Doc.CRType);
         if (!Options.LeadingCodes.isEmpty()
             && (Options.LeadingCodesExempt.isEmpty() || !text.contains(Options.LeadingCodesExempt)))
@@ -289,8 +305,21 @@ bool EmitScriptLines(const Document& Doc, const ScriptWriterOptions& Options, Pu
         line += text;
         Put(QStringView(line), i);
     }
-    putOthersBefore(std::numeric_limits<int>::max());
-    putOtherSections(spEvents);
+    return pairs;
+}
+
+// Hands the lines of the file of Doc to Put(QStringView Line, int Entry) in
+// order, Entry the entry of a "Dialogue:" line and -1 for the others. The
+// view lasts only for the call. True when bilingual pairs are to share their
+// left margin afterwards (see BuildScriptLines).
+template <class PutLine>
+bool EmitScriptLines(const Document& Doc, const ScriptWriterOptions& Options, PutLine&& Put)
+{
+    EmitHeadSections(Doc, Options, Put);
+    OtherEventsInPlace others(Doc);
+    const bool pairs = EmitDialogues(Doc, Options, others, Put);
+    others.PutBefore(std::numeric_limits<int>::max(), Put);
+    PutOtherSections(Doc, spEvents, Put);
     return pairs;
 }
 

@@ -71,10 +71,10 @@ void PutRun(QByteArray& B, quint8 Index, int Length)
     }
 }
 
-// The picture's colours reduced to at most 255 (index 0 stays transparent):
+// The picture's colors reduced to at most 255 (index 0 stays transparent):
 // fewer bits per channel until they fit.
 struct Palette {
-    std::vector<quint32> Colours; // entry i + 1
+    std::vector<quint32> Colors; // entry i + 1
     std::vector<quint8> Indexes;  // per pixel
 };
 
@@ -97,12 +97,12 @@ Palette Reduce(const std::vector<quint32>& Rgba)
             const quint32 key = (c & mask) | half;
             auto it = index.find(key);
             if (it == index.end()) {
-                if (p.Colours.size() >= 255) {
+                if (p.Colors.size() >= 255) {
                     fits = false;
                     break;
                 }
-                p.Colours.push_back(key);
-                it = index.insert(key, quint8(p.Colours.size()));
+                p.Colors.push_back(key);
+                it = index.insert(key, quint8(p.Colors.size()));
             }
             p.Indexes.push_back(*it);
         }
@@ -225,8 +225,8 @@ void PgsWriter::Show(qint64 Ms, const PgsPicture& Picture)
     pds.append(char(128));
     pds.append(char(128));
     pds.append('\0');
-    for (size_t i = 0; i < palette.Colours.size(); ++i) {
-        const std::uint32_t e = PgsPaletteEntry(palette.Colours[i], height_);
+    for (size_t i = 0; i < palette.Colors.size(); ++i) {
+        const std::uint32_t e = PgsPaletteEntry(palette.Colors[i], height_);
         pds.append(char(i + 1));
         pds.append(char(e >> 24));
         pds.append(char((e >> 16) & 0xFF));
@@ -321,7 +321,7 @@ std::vector<quint8> DecodePgsRows(const QByteArray& Coded, int Width, int Height
         if (!byte(b))
             return {};
         int length = 1;
-        quint8 colour = b;
+        quint8 color = b;
         if (b == 0) {
             quint8 flags = 0;
             if (!byte(flags))
@@ -340,13 +340,13 @@ std::vector<quint8> DecodePgsRows(const QByteArray& Coded, int Width, int Height
                     return {};
                 length = (length << 8) | low;
             }
-            colour = 0;
-            if (flags & 0x80 && !byte(colour))
+            color = 0;
+            if (flags & 0x80 && !byte(color))
                 return {};
         }
         if (col + length > Width)
             return {};
-        out.insert(out.end(), size_t(length), colour);
+        out.insert(out.end(), size_t(length), color);
         col += length;
     }
     return out;

@@ -41,11 +41,11 @@ int IntField(const QString& S, int Index)
     return StyleStrToInt(Item(S, Index));
 }
 
-// mpv's colour text "#AARRGGBB" (AA the opacity) of a 0xBBGGRR colour and a
+// mpv's color text "#AARRGGBB" (AA the opacity) of a 0xBBGGRR color and a
 // transparency 0 (opaque) to 255.
-QString MpvColour(int Colour, int Alpha)
+QString MpvColorCode(int Color, int Alpha)
 {
-    const int r = Colour & 0xFF, g = (Colour >> 8) & 0xFF, b = (Colour >> 16) & 0xFF;
+    const int r = Color & 0xFF, g = (Color >> 8) & 0xFF, b = (Color >> 16) & 0xFF;
     const int a = 255 - qBound(0, Alpha, 255);
     return QStringLiteral("#%1%2%3%4")
         .arg(a, 2, 16, QLatin1Char('0'))
@@ -257,10 +257,10 @@ QStringList MpvSubtitleOptions(const TStyle& Style)
     QStringList r;
     r << QStringLiteral("--sub-font=") + (font.isEmpty() ? Style.FontName : font)
       << QStringLiteral("--sub-font-size=") + Number(Style.FontSize * scale)
-      << QStringLiteral("--sub-color=") + MpvColour(Style.PrimaryColour, Style.PrimaryAlpha)
-      << QStringLiteral("--sub-border-color=") + MpvColour(Style.OutlineColour, Style.OutlineAlpha)
+      << QStringLiteral("--sub-color=") + MpvColorCode(Style.PrimaryColour, Style.PrimaryAlpha)
+      << QStringLiteral("--sub-border-color=") + MpvColorCode(Style.OutlineColour, Style.OutlineAlpha)
       << QStringLiteral("--sub-border-size=") + Number(Style.Outline * scale)
-      << QStringLiteral("--sub-shadow-color=") + MpvColour(Style.BackColour, Style.ShadowAlpha)
+      << QStringLiteral("--sub-shadow-color=") + MpvColorCode(Style.BackColour, Style.ShadowAlpha)
       << QStringLiteral("--sub-shadow-offset=") + Number(Style.Shadow * scale)
       // mpv has one side margin: the larger of the two keeps both clear.
       << QStringLiteral("--sub-margin-x=") + Number(qMax(Style.MarginL, Style.MarginR) * scale)
@@ -270,8 +270,8 @@ QStringList MpvSubtitleOptions(const TStyle& Style)
       << QStringLiteral("--sub-bold=") + yesNo(Style.Bold)
       << QStringLiteral("--sub-italic=") + yesNo(Style.Italic)
       << QStringLiteral("--sub-spacing=") + Number(Style.Spacing * scale);
-    // Border style 1: an opaque box in the back colour instead of the outline.
+    // Border style 1: an opaque box in the back color instead of the outline.
     if (Style.BorderStyle == 1)
-        r << QStringLiteral("--sub-back-color=") + MpvColour(Style.BackColour, Style.ShadowAlpha);
+        r << QStringLiteral("--sub-back-color=") + MpvColorCode(Style.BackColour, Style.ShadowAlpha);
     return r;
 }

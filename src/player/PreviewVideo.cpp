@@ -118,13 +118,13 @@ bool MakeBlankPreviewVideo(QObject* Owner, const QString& Ffmpeg, const QString&
     // One minute is encoded; the whole length repeats it without encoding again.
     const int total = Video.Length * 1800;
     const int piece = qMin(total, 60);
-    const QString colour = PreviewColorText(Video.Color);
+    const QString color = PreviewColorText(Video.Color);
     const QString segment = work.filePath(QStringLiteral("piece.mp4"));
     const QStringList encode = {
         QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
         QStringLiteral("lavfi"), QStringLiteral("-i"),
         QStringLiteral("color=c=%1:s=%2x%3:r=%4:d=%5")
-            .arg(colour, size.captured(1), size.captured(2), Video.Fps, QString::number(piece)),
+            .arg(color, size.captured(1), size.captured(2), Video.Fps, QString::number(piece)),
         QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("ultrafast"),
         QStringLiteral("-tune"), QStringLiteral("stillimage"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
         segment};

@@ -76,13 +76,10 @@ int GroupWidth(const QStringList& Lines, const TStyle& View, int Scale, const Te
     return widest;
 }
 
-} // namespace
-
-bool CheckDialog(const ViewState& State, QString& Text, int& MarginL, const TScriptHead& ScriptHead, int Index,
-                 const Dash3d& D3, const TextMetrics& Metrics)
+// The text cut into speaker lines: one "- " line per speaker, a hyphen
+// inside a word kept, blanks collapsed, joined by "\N".
+QString SpeakerLines(const QString& Text)
 {
-    if (!IsDialog(Text))
-        return false;
     static const QRegularExpression leftAlign(QStringLiteral("\\\\a1(?![0-9])"));
     QString s = Text.trimmed();
     // A line laid out before (and read back) holds the "\a1" this adds.
@@ -109,26 +106,40 @@ bool CheckDialog(const ViewState& State, QString& Text, int& MarginL, const TScr
     // No blank ends a speaker's line: reading the file back drops it, and the
     // next save would measure another width.
     joined.replace(QStringLiteral(" \\N"), QStringLiteral("\\N"));
-    joined = MoveTagsAfterBreak(TrimStr(joined, QStringLiteral("\\N")));
+    return MoveTagsAfterBreak(TrimStr(joined, QStringLiteral("\\N")));
+}
 
-    QStringList chinese;
-    QStringList foreign;
-    bool foreignFirst = false;
+// The speaker lines by language, and which came first.
+struct LanguageLines {
+    QStringList Chinese, Foreign;
+    bool ForeignFirst = false;
+};
+
+LanguageLines SplitByLanguage(const QString& Joined)
+{
+    LanguageLines r;
     bool first = true;
-    for (const QString& line : joined.split(QStringLiteral("\\N"))) {
+    for (const QString& line : Joined.split(QStringLiteral("\\N"))) {
         if (line.trimmed().isEmpty())
             continue;
         const bool isChinese = IsChineseText(line);
         if (first)
-            foreignFirst = !isChinese;
+            r.ForeignFirst = !isChinese;
         first = false;
-        (isChinese ? chinese : foreign) << line;
+        (isChinese ? r.Chinese : r.Foreign) << line;
     }
+    return r;
+}
 
+// The widest line of either language as shown, each group in its own look
+// and horizontal scale.
+int WidestLine(const ViewState& State, const LanguageLines& Lines, int Index, const Dash3d& D3,
+               const TextMetrics& Metrics)
+{
     const TStyle def = DefaultStyle();
     int widest = 0;
     int lastScale = -1;
-    for (const QStringList* group : {&chinese, &foreign}) {
+    for (const QStringList* group : {&Lines.Chinese, &Lines.Foreign}) {
         if (group->isEmpty())
             continue;
         const QString groupText = TrimStr(group->join(QStringLiteral("\\N")), QStringLiteral("\\N"));
@@ -149,6 +160,21 @@ bool CheckDialog(const ViewState& State, QString& Text, int& MarginL, const TScr
             scale *= 2;
         widest = qMax(widest, GroupWidth(*group, view, scale, Metrics));
     }
+    return widest;
+}
+
+} // namespace
+
+bool CheckDialog(const ViewState& State, QString& Text, int& MarginL, const TScriptHead& ScriptHead, int Index,
+                 const Dash3d& D3, const TextMetrics& Metrics)
+{
+    if (!IsDialog(Text))
+        return false;
+    const LanguageLines lines = SplitByLanguage(SpeakerLines(Text));
+    const QStringList& chinese = lines.Chinese;
+    const QStringList& foreign = lines.Foreign;
+    const bool foreignFirst = lines.ForeignFirst;
+    const int widest = WidestLine(State, lines, Index, D3, Metrics);
     const int resX = ScriptHead.PlayResX;
     const int resY = qMax(1, ScriptHead.PlayResY);
     const int a = int(qint64(widest) * resX / resY / 4);

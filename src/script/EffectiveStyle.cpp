@@ -218,7 +218,7 @@ QString GetViewCmdStr(const TStyle& Style, const TStyle& DefStyle, int FontLcid)
         if (A != B)
             t += QString(QLatin1String(Tag)) + QStringLiteral("&H") + UpperHex(A, 2) + u'&';
     };
-    auto colour = [&](const char* Tag, int A, int B) {
+    auto color = [&](const char* Tag, int A, int B) {
         if (A != B)
             t += QString(QLatin1String(Tag)) + QStringLiteral("&H") + UpperHex(A, 6) + u'&';
     };
@@ -258,10 +258,10 @@ QString GetViewCmdStr(const TStyle& Style, const TStyle& DefStyle, int FontLcid)
     flt("\\frz", Style.AngleZ, DefStyle.AngleZ);
     if (Style.Alignment != DefStyle.Alignment)
         t += QStringLiteral("\\an") + QString::number(GetAssAlignment(Style.Alignment));
-    colour("\\1c", Style.PrimaryColour, DefStyle.PrimaryColour);
-    colour("\\2c", Style.SecondaryColour, DefStyle.SecondaryColour);
-    colour("\\3c", Style.OutlineColour, DefStyle.OutlineColour);
-    colour("\\4c", Style.BackColour, DefStyle.BackColour);
+    color("\\1c", Style.PrimaryColour, DefStyle.PrimaryColour);
+    color("\\2c", Style.SecondaryColour, DefStyle.SecondaryColour);
+    color("\\3c", Style.OutlineColour, DefStyle.OutlineColour);
+    color("\\4c", Style.BackColour, DefStyle.BackColour);
     flag('b', Style.Bold, DefStyle.Bold);
     flag('i', Style.Italic, DefStyle.Italic);
     flag('u', Style.Underline, DefStyle.Underline);

@@ -47,14 +47,14 @@ bool StrictBool(const QString& S)
     return v;
 }
 
-QString SsaColour(int Colour)
+QString SsaColorCode(int Color)
 {
-    return QStringLiteral("&H") + UpperHex(Colour & 0xFFFFFF, 6);
+    return QStringLiteral("&H") + UpperHex(Color & 0xFFFFFF, 6);
 }
 
-QString AssColour(int Alpha, int Colour)
+QString AssColorCode(int Alpha, int Color)
 {
-    return QStringLiteral("&H") + UpperHex(Alpha & 0xFF, 2) + UpperHex(Colour & 0xFFFFFF, 6);
+    return QStringLiteral("&H") + UpperHex(Alpha & 0xFF, 2) + UpperHex(Color & 0xFFFFFF, 6);
 }
 
 // The Encoding value written: Charset when the font offers it, else the
@@ -152,6 +152,61 @@ QStringList FormatLineColumns(const QString& FormatLine)
     return columns;
 }
 
+namespace {
+
+// One "key: value" line of the info section into the head; other keys
+// leave it as it is.
+void ReadInfoLine(TScriptHead& head, const QString& key, const QString& value)
+{
+    if (key == QLatin1String("title"))
+        head.SubTitle = value;
+    else if (key == QLatin1String("originalscript"))
+        head.SubScript = value;
+    else if (key == QLatin1String("originaltranslation"))
+        head.Translation = value;
+    else if (key == QLatin1String("originaltiming"))
+        head.Timing = value;
+    else if (key == QLatin1String("scripttype"))
+        head.ScriptType = value;
+    else if (key == QLatin1String("originalediting"))
+        head.Editing = value;
+    else if (key == QLatin1String("synchpoint"))
+        head.SynchPoint = value;
+    else if (key == QLatin1String("scriptupdatedby"))
+        head.ScriptUpdated = value;
+    else if (key == QLatin1String("updatedetails"))
+        head.UpdateDetails = value;
+    else if (key == QLatin1String("collisions"))
+        head.Collisions = value.toUpper() == QLatin1String("NORMAL");
+    else if (key == QLatin1String("scaledborderandshadow"))
+        head.ScaledBorderAndShadow = value.toLower() != QLatin1String("no");
+    else if (key == QLatin1String("wrapstyle")) {
+        head.WrapStyle = StrToIntRoundDef(value, 0);
+        if (head.WrapStyle > 3)
+            head.WrapStyle = 0;
+    } else if (key == QLatin1String("playresx"))
+        head.PlayResX = StrToIntRoundDef(value, kStandardPlayResX);
+    else if (key == QLatin1String("playresy"))
+        head.PlayResY = StrToIntRoundDef(value, kStandardPlayResY);
+}
+
+// A missing or zero resolution (as in a head with no line read) would make
+// scale factors of zero or infinity later. A small one a file states is
+// kept: its positions and drawings are measured in it.
+void FitPlayRes(TScriptHead& head, SubtitleKind Kind, bool Batch)
+{
+    if (head.PlayResX <= 0)
+        head.PlayResX = kStandardPlayResX;
+    if (head.PlayResY <= 0)
+        head.PlayResY = kStandardPlayResY;
+    if ((Kind == SubtitleKind::Srt || Kind == SubtitleKind::Lrc) && !Batch) {
+        head.PlayResX = kStandardPlayResX;
+        head.PlayResY = kStandardPlayResY;
+    }
+}
+
+} // namespace
+
 TScriptHead GetScriptStyleRecord(const QStringList& HeadList, int Index, SubtitleKind Kind,
                                  bool Batch)
 {
@@ -163,37 +218,7 @@ TScriptHead GetScriptStyleRecord(const QStringList& HeadList, int Index, Subtitl
     for (const QString& line : HeadList) {
         if (!SplitHeadLine(line, key, value))
             continue;
-        if (key == QLatin1String("title"))
-            head.SubTitle = value;
-        else if (key == QLatin1String("originalscript"))
-            head.SubScript = value;
-        else if (key == QLatin1String("originaltranslation"))
-            head.Translation = value;
-        else if (key == QLatin1String("originaltiming"))
-            head.Timing = value;
-        else if (key == QLatin1String("scripttype"))
-            head.ScriptType = value;
-        else if (key == QLatin1String("originalediting"))
-            head.Editing = value;
-        else if (key == QLatin1String("synchpoint"))
-            head.SynchPoint = value;
-        else if (key == QLatin1String("scriptupdatedby"))
-            head.ScriptUpdated = value;
-        else if (key == QLatin1String("updatedetails"))
-            head.UpdateDetails = value;
-        else if (key == QLatin1String("collisions"))
-            head.Collisions = value.toUpper() == QLatin1String("NORMAL");
-        else if (key == QLatin1String("scaledborderandshadow"))
-            head.ScaledBorderAndShadow = value.toLower() != QLatin1String("no");
-        else if (key == QLatin1String("wrapstyle")) {
-            head.WrapStyle = StrToIntRoundDef(value, 0);
-            if (head.WrapStyle > 3)
-                head.WrapStyle = 0;
-        } else if (key == QLatin1String("playresx"))
-            head.PlayResX = StrToIntRoundDef(value, kStandardPlayResX);
-        else if (key == QLatin1String("playresy"))
-            head.PlayResY = StrToIntRoundDef(value, kStandardPlayResY);
-
+        ReadInfoLine(head, key, value);
         if (key == QLatin1String("[v4styles]")) {
             ++sections;
             head.ScriptType = kSsaScriptType;
@@ -214,17 +239,7 @@ TScriptHead GetScriptStyleRecord(const QStringList& HeadList, int Index, Subtitl
             }
         }
     }
-    // A missing or zero resolution (as in a head with no line read) would
-    // make scale factors of zero or infinity later. A small one a file
-    // states is kept: its positions and drawings are measured in it.
-    if (head.PlayResX <= 0)
-        head.PlayResX = kStandardPlayResX;
-    if (head.PlayResY <= 0)
-        head.PlayResY = kStandardPlayResY;
-    if ((Kind == SubtitleKind::Srt || Kind == SubtitleKind::Lrc) && !Batch) {
-        head.PlayResX = kStandardPlayResX;
-        head.PlayResY = kStandardPlayResY;
-    }
+    FitPlayRes(head, Kind, Batch);
     if (sections == 1 && !styleValues.isEmpty() && Index >= 0) {
         try {
             head.Style = GetScriptStyle(styleValues.at(std::min<qsizetype>(Index, styleValues.size() - 1)));
@@ -383,6 +398,75 @@ TScriptHead GetDefaultScriptHead(const QString& SType, SubtitleKind DocumentKind
     return head;
 }
 
+namespace {
+
+// Column c (its lower-case Format name) of a style line, value v, into s.
+void SetStyleColumn(TStyle& s, const QString& c, const QString& v, bool ssa)
+{
+    if (c == QLatin1String("name"))
+        s.Name = v;
+    else if (c == QLatin1String("fontname"))
+        s.FontName = v;
+    else if (c == QLatin1String("fontsize"))
+        s.FontSize = IntPart(v);
+    else if (c == QLatin1String("primarycolour")) {
+        const AssColor a = AssColorToColor(v);
+        s.PrimaryColour = a.Color;
+        s.PrimaryAlpha = a.Alpha;
+    } else if (c == QLatin1String("secondarycolour")) {
+        const AssColor a = AssColorToColor(v);
+        s.SecondaryColour = a.Color;
+        s.SecondaryAlpha = a.Alpha;
+    } else if (c == QLatin1String("outlinecolour") || c == QLatin1String("tertiarycolour")) {
+        const AssColor a = AssColorToColor(v);
+        s.OutlineColour = a.Color;
+        s.OutlineAlpha = a.Alpha;
+    } else if (c == QLatin1String("backcolour")) {
+        const AssColor a = AssColorToColor(v);
+        s.BackColour = a.Color;
+        s.ShadowAlpha = a.Alpha;
+    } else if (c == QLatin1String("bold"))
+        s.Bold = StrictBool(v);
+    else if (c == QLatin1String("italic"))
+        s.Italic = StrictBool(v);
+    else if (c == QLatin1String("underline"))
+        s.Underline = StrictBool(v);
+    else if (c == QLatin1String("strikeout"))
+        s.Strikeout = StrictBool(v);
+    else if (c == QLatin1String("scalex"))
+        s.ScaleX = StrictFloat(v);
+    else if (c == QLatin1String("scaley"))
+        s.ScaleY = StrictFloat(v);
+    else if (c == QLatin1String("spacing"))
+        s.Spacing = StrictFloat(v);
+    else if (c == QLatin1String("outline"))
+        s.Outline = StrictFloat(v);
+    else if (c == QLatin1String("shadow"))
+        s.Shadow = StrictFloat(v);
+    else if (c == QLatin1String("marginl"))
+        s.MarginL = StrictFloat(v);
+    else if (c == QLatin1String("marginr"))
+        s.MarginR = StrictFloat(v);
+    else if (c == QLatin1String("marginv"))
+        s.MarginV = StrictFloat(v);
+    else if (c == QLatin1String("angle")) {
+        // The angle as written; text that is no number reads as before.
+        bool ok = false;
+        const float angle = v.trimmed().toFloat(&ok);
+        s.AngleZ = ok && std::isfinite(angle) ? angle : float(IntPart(v));
+    } else if (c == QLatin1String("borderstyle"))
+        s.ScriptBorderStyle = IntPart(v);
+    else if (c == QLatin1String("alignment"))
+        s.Alignment = ssa ? GetSsaRadioGroupItemIndex(IntPart(v))
+                          : GetAssRadioGroupItemIndex(IntPart(v));
+    else if (c == QLatin1String("alphalevel"))
+        s.AlphaLevel = IntPart(v);
+    else if (c == QLatin1String("encoding"))
+        s.Charset = IntPart(v);
+}
+
+} // namespace
+
 TStyle GetScriptStyle(const QString& StyleStr)
 {
     TStyle s = DefaultStyle();
@@ -398,70 +482,8 @@ TStyle GetScriptStyle(const QString& StyleStr)
     } else {
         return s;
     }
-    for (int i = 0; i < columns.size(); ++i) {
-        const QString& c = columns.at(i);
-        const QString v = GetStrItem(StyleStr, comma, i).trimmed();
-        if (c == QLatin1String("name"))
-            s.Name = v;
-        else if (c == QLatin1String("fontname"))
-            s.FontName = v;
-        else if (c == QLatin1String("fontsize"))
-            s.FontSize = IntPart(v);
-        else if (c == QLatin1String("primarycolour")) {
-            const AssColor a = AssColorToColor(v);
-            s.PrimaryColour = a.Color;
-            s.PrimaryAlpha = a.Alpha;
-        } else if (c == QLatin1String("secondarycolour")) {
-            const AssColor a = AssColorToColor(v);
-            s.SecondaryColour = a.Color;
-            s.SecondaryAlpha = a.Alpha;
-        } else if (c == QLatin1String("outlinecolour") || c == QLatin1String("tertiarycolour")) {
-            const AssColor a = AssColorToColor(v);
-            s.OutlineColour = a.Color;
-            s.OutlineAlpha = a.Alpha;
-        } else if (c == QLatin1String("backcolour")) {
-            const AssColor a = AssColorToColor(v);
-            s.BackColour = a.Color;
-            s.ShadowAlpha = a.Alpha;
-        } else if (c == QLatin1String("bold"))
-            s.Bold = StrictBool(v);
-        else if (c == QLatin1String("italic"))
-            s.Italic = StrictBool(v);
-        else if (c == QLatin1String("underline"))
-            s.Underline = StrictBool(v);
-        else if (c == QLatin1String("strikeout"))
-            s.Strikeout = StrictBool(v);
-        else if (c == QLatin1String("scalex"))
-            s.ScaleX = StrictFloat(v);
-        else if (c == QLatin1String("scaley"))
-            s.ScaleY = StrictFloat(v);
-        else if (c == QLatin1String("spacing"))
-            s.Spacing = StrictFloat(v);
-        else if (c == QLatin1String("outline"))
-            s.Outline = StrictFloat(v);
-        else if (c == QLatin1String("shadow"))
-            s.Shadow = StrictFloat(v);
-        else if (c == QLatin1String("marginl"))
-            s.MarginL = StrictFloat(v);
-        else if (c == QLatin1String("marginr"))
-            s.MarginR = StrictFloat(v);
-        else if (c == QLatin1String("marginv"))
-            s.MarginV = StrictFloat(v);
-        else if (c == QLatin1String("angle")) {
-            // The angle as written; text that is no number reads as before.
-            bool ok = false;
-            const float angle = v.trimmed().toFloat(&ok);
-            s.AngleZ = ok && std::isfinite(angle) ? angle : float(IntPart(v));
-        } else if (c == QLatin1String("borderstyle"))
-            s.ScriptBorderStyle = IntPart(v);
-        else if (c == QLatin1String("alignment"))
-            s.Alignment = ssa ? GetSsaRadioGroupItemIndex(IntPart(v))
-                              : GetAssRadioGroupItemIndex(IntPart(v));
-        else if (c == QLatin1String("alphalevel"))
-            s.AlphaLevel = IntPart(v);
-        else if (c == QLatin1String("encoding"))
-            s.Charset = IntPart(v);
-    }
+    for (int i = 0; i < columns.size(); ++i)
+        SetStyleColumn(s, columns.at(i), GetStrItem(StyleStr, comma, i).trimmed(), ssa);
     return s;
 }
 
@@ -474,18 +496,18 @@ QString GetScriptStyleStr(const TStyle& Style, const QString& SType, int FontLci
     v << Style.Name << GetFontName(Style.FontName, FontLcid)
       << FloatToStrTrim(Style.FontSize, 3);
     if (ssa) {
-        v << SsaColour(Style.PrimaryColour) << SsaColour(Style.SecondaryColour)
-          << SsaColour(Style.OutlineColour) << SsaColour(Style.BackColour)
+        v << SsaColorCode(Style.PrimaryColour) << SsaColorCode(Style.SecondaryColour)
+          << SsaColorCode(Style.OutlineColour) << SsaColorCode(Style.BackColour)
           << StyleBoolText(Style.Bold) << StyleBoolText(Style.Italic)
           << QString::number(Style.ScriptBorderStyle) << StyleFloatText(Style.Outline)
           << StyleFloatText(Style.Shadow) << QString::number(GetSsaAlignment(Style.Alignment))
           << StyleFloatText(Style.MarginL) << StyleFloatText(Style.MarginR)
           << StyleFloatText(Style.MarginV) << QString::number(Style.AlphaLevel);
     } else {
-        v << AssColour(Style.PrimaryAlpha, Style.PrimaryColour)
-          << AssColour(Style.SecondaryAlpha, Style.SecondaryColour)
-          << AssColour(Style.OutlineAlpha, Style.OutlineColour)
-          << AssColour(Style.ShadowAlpha, Style.BackColour) << StyleBoolText(Style.Bold)
+        v << AssColorCode(Style.PrimaryAlpha, Style.PrimaryColour)
+          << AssColorCode(Style.SecondaryAlpha, Style.SecondaryColour)
+          << AssColorCode(Style.OutlineAlpha, Style.OutlineColour)
+          << AssColorCode(Style.ShadowAlpha, Style.BackColour) << StyleBoolText(Style.Bold)
           << StyleBoolText(Style.Italic) << StyleBoolText(Style.Underline)
           << StyleBoolText(Style.Strikeout) << StyleFloatText(Style.ScaleX)
           << StyleFloatText(Style.ScaleY) << StyleFloatText(Style.Spacing)

@@ -128,7 +128,7 @@ void ProgramSession::SetUpdateCheckServices(std::unique_ptr<UpdateCheckServices>
 
 void ProgramSession::InstallQtTranslation()
 {
-    // Qt's own dialogs (file, folder, colour, font) speak the interface's
+    // Qt's own dialogs (file, folder, color, font) speak the interface's
     // Chinese; the language takes effect at the next start, as ours does.
     if (!QCoreApplication::instance())
         return;

@@ -10,7 +10,7 @@ quint32 Rgb(int R, int G, int B)
     return (quint32(R) << 16) | (quint32(G) << 8) | quint32(B);
 }
 
-// 0..255 brightness of an 0xRRGGBB colour.
+// 0..255 brightness of an 0xRRGGBB color.
 int Brightness(quint32 C)
 {
     return ColorBrightness(C | 0xFF000000u);
@@ -39,7 +39,7 @@ struct Row {
     const char* Name;
     int Menu, ToolBar;
     bool SilverTMS, SilverList;
-    int R, G, B;             // selection colour
+    int R, G, B;             // selection color
     quint32 Window, Base;    // our drawing of the style
 };
 
@@ -248,7 +248,7 @@ WindowStyleChange SetWindowStyleSettings(ProgramSettings& S, const QString& Name
             text = kSilverColor;
     }
     c.ListTextColor = text;
-    // Grey levels read the same as colour numbers (0x00BBGGRR).
+    // Grey levels read the same as color numbers (0x00BBGGRR).
     S.ViewFont.Color = int(text);
     S.EditFont.Color = int(text);
     c.ToolButtonsFlat = ToolButtonsFlat(S.AdvMenuStyleIndex, S.AdvToolBarStyleIndex);

@@ -1,9 +1,9 @@
 // The program's look as data: the 40 window styles by name with what
-// choosing one does to the menu and toolbar styles and the text colours,
-// the colours each style is drawn in, the menu-style and toolbar-style
+// choosing one does to the menu and toolbar styles and the text colors,
+// the colors each style is drawn in, the menu-style and toolbar-style
 // lists, and the style sheets of the menu and toolbar looks. The window
 // turns these into a palette and a style sheet; nothing here needs a widget.
-// Colour numbers here are 0xRRGGBB unless said otherwise.
+// Color numbers here are 0xRRGGBB unless said otherwise.
 #pragma once
 
 #include <QList>
@@ -18,10 +18,10 @@ struct ProgramSettings;
 inline const QString kDefaultWindowStyle = QStringLiteral("Charcoal Dark Slate");
 inline const QString kSystemWindowStyle = QStringLiteral("Windows");
 
-// Text colours the style rows name.
+// Text colors the style rows name.
 inline constexpr quint32 kSilverColor = 0xC0C0C0;
 inline constexpr quint32 kBlackColor = 0x000000;
-// The selection colour of a name outside the table.
+// The selection color of a name outside the table.
 inline constexpr quint32 kDefaultSelectColor = 0xB6CAEA; // 182, 202, 234
 
 // Menu and toolbar style indexes of the Office 2016 Black look.
@@ -60,7 +60,7 @@ const QStringList& ToolBarStyleNames();
 QString MenuStyleName(int Index);
 QString ToolBarStyleName(int Index);
 
-// The selection colour that suits the style Name (the table's, or
+// The selection color that suits the style Name (the table's, or
 // 182, 202, 234 for a name outside it).
 quint32 GetSelectColor(const QString& Name);
 
@@ -78,8 +78,8 @@ struct WindowStyleChange {
 };
 // The settings side of applying the style Name: with SyncMenuToolbar the
 // menu and toolbar style indexes take the style's pair; the list and editor
-// font colours become black, or silver for the styles marked so. A name
-// outside the table changes no index and leaves the tag-editor colour.
+// font colors become black, or silver for the styles marked so. A name
+// outside the table changes no index and leaves the tag-editor color.
 // Settings.WindowStyle itself is the caller's (the options dialog stores
 // the chosen name before applying it).
 WindowStyleChange SetWindowStyleSettings(ProgramSettings& S, const QString& Name, bool SyncMenuToolbar);
@@ -89,7 +89,7 @@ WindowStyleChange SetWindowStyleSettings(ProgramSettings& S, const QString& Name
 // whether to synchronise the menu and toolbar styles.
 bool StartupWindowStyle(ProgramSettings& S);
 
-// The colours of one palette, derived from a style row (0xRRGGBB each).
+// The colors of one palette, derived from a style row (0xRRGGBB each).
 struct StylePaletteColors {
     quint32 Window, WindowText, Base, AlternateBase, Text, Button, ButtonText, Highlight, HighlightedText,
         ToolTipBase, ToolTipText, Light, Mid, Dark, DisabledText, Link, PlaceholderText;
@@ -97,7 +97,7 @@ struct StylePaletteColors {
 };
 StylePaletteColors StylePalette(const WindowStyleRow& Row);
 
-// The colours of a menu or toolbar look.
+// The colors of a menu or toolbar look.
 struct BarLookRecord {
     quint32 Bar;       // menu bar and toolbar background
     quint32 BarText;
@@ -108,7 +108,7 @@ struct BarLookRecord {
     quint32 Border;
 };
 // The look of a menu or toolbar styler style by its name; none for "Custom"
-// (the window style's own colours) and for unknown names.
+// (the window style's own colors) and for unknown names.
 std::optional<BarLookRecord> BarLook(const QString& StyleName);
 // The style sheet of the menu look at Index (menu bar and drop-down menus)
 // and of the toolbar look at Index (toolbars, their buttons; buttons that

@@ -1,4 +1,4 @@
-// Text routines of the entry text editor: the code ranges it colours, the
+// Text routines of the entry text editor: the code ranges it colors, the
 // Ctrl selections that snap to codes, the guard that keeps a selection off
 // folded-code placeholders, and the override-code commands on a selection.
 #include "editing/EditorPaneText.h"
@@ -32,7 +32,7 @@ TEST(EditorPaneText, CodeRanges)
         {u"plain", 0, 0, {}},
         {u"{\\b1}Hi", 0, 0, {{0, 5}}},
         {u"a{\\b1}b{\\i1}c", 0, 0, {{1, 5}, {7, 5}}},
-        // A drawing is coloured with its blocks.
+        // A drawing is colored with its blocks.
         {u"{\\p1}m 0 0 l 9 9{\\p0}x", 0, 0, {{0, 21}}},
         {u"<i>x</i>{\\b1}", 0, 0, {{8, 5}, {0, 3}, {4, 4}}},
         // A block runs from its "{" to the first "}", whatever opens between.

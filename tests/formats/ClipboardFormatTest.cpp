@@ -71,7 +71,7 @@ TEST(ClipboardFormat, TwoEntriesCarryTheirTwoStylesInReverseHeadOrder)
     const QStringList lines = MakeClipboardData(doc, 1033, false);
     // Each style line: name, font, the head's style count, charset, border
     // style ..., font size, outline ..., the alignment as a grid index,
-    // margins, angles, scales, colours, bold ..., and the resolution.
+    // margins, angles, scales, colors, bold ..., and the resolution.
     const QString sign = QStringLiteral(
         "Sign,Arial,3,1,1,0,0,24,2,0,0,0,0,0,0,0,0,0,0,4,10,10,10,0,0,0,100,100,255,255,0,0,-1,0,0,0,0,640,360");
     const QString def = QStringLiteral(

@@ -1,4 +1,4 @@
-// Blu-ray PGS output: the run-length coding of a row, the palette's colour
+// Blu-ray PGS output: the run-length coding of a row, the palette's color
 // conversion, the display sets a picture and its removal make (segment
 // order, stamps, a large object split over segments and decoded back), and
 // the exporter program on a three-entry SRT file, read back by ffprobe.
@@ -43,7 +43,7 @@ TEST(PgsWriter, RunLengthCodesOfARow)
         {{0}, QByteArray("\x00\x01\x00\x00", 4)},                     // transparent, short
         {std::vector<quint8>(63, 0), QByteArray("\x00\x3F\x00\x00", 4)},
         {std::vector<quint8>(64, 0), QByteArray("\x00\x40\x40\x00\x00", 5)}, // transparent, long
-        {std::vector<quint8>(300, 7), QByteArray("\x00\xC1\x2C\x07\x00\x00", 6)}, // coloured, long
+        {std::vector<quint8>(300, 7), QByteArray("\x00\xC1\x2C\x07\x00\x00", 6)}, // colored, long
         {{0, 0, 9, 1}, QByteArray("\x00\x02\x09\x01\x00\x00", 6)},
     };
     for (const Case& c : cases) {
@@ -53,7 +53,7 @@ TEST(PgsWriter, RunLengthCodesOfARow)
     }
 }
 
-TEST(PgsWriter, PaletteColoursInStudioRange)
+TEST(PgsWriter, PaletteColorsInStudioRange)
 {
     struct Case {
         quint32 Rgba;
@@ -125,7 +125,7 @@ TEST(PgsWriter, DisplaySetsOfAPictureAndItsRemoval)
 
 TEST(PgsWriter, ALargeObjectIsSplitAndAPictureTooSmallIsGrown)
 {
-    // Noise of many colours codes to more than one segment holds.
+    // Noise of many colors codes to more than one segment holds.
     PgsPicture p;
     p.Width = 400;
     p.Height = 300;
@@ -147,7 +147,7 @@ TEST(PgsWriter, ALargeObjectIsSplitAndAPictureTooSmallIsGrown)
     EXPECT_EQ(flags.last(), 0x40);
     const std::vector<quint8> rows = DecodePgsRows(coded, 400, 300);
     ASSERT_EQ(rows.size(), 120000u);
-    // Every pixel has its own colour's entry: equal colours, equal entries.
+    // Every pixel has its own color's entry: equal colors, equal entries.
     EXPECT_EQ(rows[0] == rows[1], p.Rgba[0] == p.Rgba[1]);
 
     // A picture of 3 x 2 at the screen's corner grows to 8 x 8 inside it.

@@ -170,7 +170,7 @@ TEST(PreviewVideo, FailedOrCancelledMakingKeepsTheOldFile)
     }
 }
 
-TEST(PreviewVideo, ColourTextOfTheBlankVideo)
+TEST(PreviewVideo, ColorTextOfTheBlankVideo)
 {
     const struct {
         int Color; // 0x00BBGGRR

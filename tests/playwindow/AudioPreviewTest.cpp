@@ -28,7 +28,7 @@ TEST(AudioPreview, AnAudioFilePlaysWithItsPreviewVideo)
 {
     NEED_PLAYER()
     QTemporaryDir dir;
-    // Ten seconds of sound, and a preview video of one colour.
+    // Ten seconds of sound, and a preview video of one color.
     const QString audio = dir.filePath(QStringLiteral("song.m4a"));
     QProcess make;
     make.start(ffmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
@@ -67,7 +67,7 @@ TEST(AudioPreview, AnAudioFilePlaysWithItsPreviewVideo)
     EXPECT_EQ(m.AudioCount, 1);
     EXPECT_NEAR(TimeStrToMs(m.StopTimeStr), 10000, 300);
 
-    // The preview's colour fills the film's place in the play tab.
+    // The preview's color fills the film's place in the play tab.
     QWidget* video = tab->VideoWindow();
     ASSERT_NE(video, nullptr);
     const QPoint at = video->mapToGlobal(QPoint(0, 0));

@@ -102,7 +102,7 @@ TEST(PlayTab, PlaysTheDocumentsFilmEmbeddedAndClosesWithoutAProcessLeft)
         QGuiApplication::primaryScreen()->grabWindow(0).save(keep);
         shot.save(keep + QStringLiteral(".video.png"));
     }
-    EXPECT_GT(ShareOf(film, qRgb(0x20, 0x40, 0x80), 24), 0.6) << "the film's colour fills its place in the window";
+    EXPECT_GT(ShareOf(film, qRgb(0x20, 0x40, 0x80), 24), 0.6) << "the film's color fills its place in the window";
     const QImage lower = film.copy(0, film.height() / 2, film.width(), film.height() / 2);
     EXPECT_GT(ShareOf(lower, qRgb(0xFF, 0xFF, 0xFF), 40), 0.004) << "white subtitle text in the lower half";
     EXPECT_EQ(ShareOf(film.copy(0, 0, film.width(), film.height() / 3), qRgb(0xFF, 0xFF, 0xFF), 40), 0.0)

@@ -23,21 +23,21 @@ const QString& NoDisplayReason();
     if (mpv.isEmpty() || ffmpeg.isEmpty())                                             \
         GTEST_SKIP() << "mpv or ffmpeg is not installed";
 
-// Share of the pixels of Image within Tolerance of Colour in every channel.
-inline double ShareOf(const QImage& Image, QRgb Colour, int Tolerance)
+// Share of the pixels of Image within Tolerance of Color in every channel.
+inline double ShareOf(const QImage& Image, QRgb Color, int Tolerance)
 {
     qint64 hits = 0;
     for (int y = 0; y < Image.height(); ++y)
         for (int x = 0; x < Image.width(); ++x) {
             const QRgb p = Image.pixel(x, y);
-            if (qAbs(qRed(p) - qRed(Colour)) <= Tolerance && qAbs(qGreen(p) - qGreen(Colour)) <= Tolerance &&
-                qAbs(qBlue(p) - qBlue(Colour)) <= Tolerance)
+            if (qAbs(qRed(p) - qRed(Color)) <= Tolerance && qAbs(qGreen(p) - qGreen(Color)) <= Tolerance &&
+                qAbs(qBlue(p) - qBlue(Color)) <= Tolerance)
                 ++hits;
         }
     return Image.isNull() ? 0 : double(hits) / (qint64(Image.width()) * Image.height());
 }
 
-// Makes a 320x240 clip of one colour, Seconds long, at Path.
+// Makes a 320x240 clip of one color, Seconds long, at Path.
 inline bool MakeClip(const QString& Ffmpeg, const QString& Path, int Seconds = 4)
 {
     QProcess make;

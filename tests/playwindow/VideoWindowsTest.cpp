@@ -43,7 +43,7 @@ void Mouse(QWidget* W, QEvent::Type Type, int X, Qt::MouseButtons Held)
     QApplication::sendEvent(W, &e);
 }
 
-// Waits (at most ~6 s) until the film's colour fills most of its place in
+// Waits (at most ~6 s) until the film's color fills most of its place in
 // the video window on the screen (the 4:3 film centred); the share seen.
 double SeeFilm(QWidget* Video)
 {

@@ -171,7 +171,7 @@ TEST_F(EffectiveStyleTest, ViewCmdStrWritesOnlyTheDifferingGroupsInItsFixedOrder
         {"{\\bord1.25\\xbord1\\ybord2\\fax0.1\\fay0.2\\blur3\\be1}",
          [](TStyle& s) { s.Outline = 1.25f; s.xbord = 1; s.ybord = 2; s.fax = 0.1f; s.fay = 0.2f; s.blur = 3; s.be = 1; }},
         {"{\\shad2\\xshad1\\yshad-1\\fsp2}", [](TStyle& s) { s.Shadow = 2; s.xshad = 1; s.yshad = -1; s.Spacing = 2; }},
-        // An alpha apart from its colour gives only the alpha tag.
+        // An alpha apart from its color gives only the alpha tag.
         {"{\\alpha&H0A&\\1a&H80&\\4a&HFF&}", [](TStyle& s) { s.AlphaLevel = 10; s.PrimaryAlpha = 0x80; s.ShadowAlpha = 255; }},
         // Position and fade carry both values when one differs.
         {"{\\pos(10.5,0)\\fad(0,300)}", [](TStyle& s) { s.Col = 10.5f; s.FadeoutTime = 300; }},

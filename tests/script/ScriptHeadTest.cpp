@@ -172,7 +172,7 @@ TEST_F(ScriptHeadTest, StyleLinesAreParsedByValueCount)
                  StyleConvertError);
 }
 
-TEST_F(ScriptHeadTest, StyleLinesInBothColourForms)
+TEST_F(ScriptHeadTest, StyleLinesInBothColorForms)
 {
     TStyle s = BuiltInDefaultStyle();
     s.Name = QStringLiteral("Main");
@@ -338,7 +338,7 @@ TEST_F(ScriptHeadTest, StylesAreFoundAndWrittenBackByPosition)
     EXPECT_EQ(GetScriptStyleRecord(head, 0).PlayResX, 1280);
 }
 
-TEST(StyleValues, ColoursAndIntegerParts)
+TEST(StyleValues, ColorsAndIntegerParts)
 {
     struct Case {
         QString text;

@@ -18,12 +18,12 @@ QString Q(const char* S)
     return QString::fromUtf8(S);
 }
 
-TStyle MakeStyle(const QString& Name, int Colour = 0xFFFFFF)
+TStyle MakeStyle(const QString& Name, int Color = 0xFFFFFF)
 {
     TStyle s = BuiltInDefaultStyle();
     s.Name = Name;
     s.FontName = QStringLiteral("Calibri");
-    s.PrimaryColour = Colour;
+    s.PrimaryColour = Color;
     s.ScriptBorderStyle = 1;
     return s;
 }

@@ -1,5 +1,5 @@
 // The look without a window: the table of window styles, what choosing one
-// does to the menu and toolbar looks and the text colours, the start-up
+// does to the menu and toolbar looks and the text colors, the start-up
 // rule, the palettes (dark styles dark, light styles light, readable text),
 // the menu and toolbar style sheets, the opacity items and the fade, the
 // toolbar separators and the pane sizes.
@@ -87,7 +87,7 @@ TEST(WindowStyles, MenuAndToolbarListsDiffer)
         EXPECT_EQ(MenuStyleName(r.MenuStyle), ToolBarStyleName(r.ToolBarStyle)) << r.Name.toStdString();
 }
 
-TEST(WindowStyles, ChoosingAStyleSetsLooksAndColours)
+TEST(WindowStyles, ChoosingAStyleSetsLooksAndColors)
 {
     struct Case {
         const char* Name;
@@ -100,12 +100,12 @@ TEST(WindowStyles, ChoosingAStyleSetsLooksAndColours)
     const Case cases[] = {
         // A first run: the dark default with the Office 2016 Black looks.
         {"Charcoal Dark Slate", true, 13, 14, MSTextKind::Silver, kSilverColor, false},
-        // Without synchronising the stored looks stay; the colours follow the style.
+        // Without synchronising the stored looks stay; the colors follow the style.
         {"Windows10 Blue", false, 3, 5, MSTextKind::Silver, kBlackColor, true},
         {"Luna", true, 8, 9, MSTextKind::WindowText, kBlackColor, true},
         {"Light", true, 20, 20, MSTextKind::WindowText, kBlackColor, true},
         {"Glow", false, 3, 5, MSTextKind::Silver, kSilverColor, true},
-        // A name outside the table: no look changes, the tag-editor colour
+        // A name outside the table: no look changes, the tag-editor color
         // stays, list text black.
         {"Nonesuch", true, 3, 5, MSTextKind::Unchanged, kBlackColor, true},
         {"glow", true, 3, 5, MSTextKind::Unchanged, kBlackColor, true},
@@ -173,7 +173,7 @@ TEST(WindowStyles, MenuAndToolbarSheets)
     ASSERT_TRUE(bar.has_value());
     EXPECT_TRUE(bar->contains(QStringLiteral("QToolBar { background: #262626;")));
     EXPECT_TRUE(bar->contains(QStringLiteral("[autoRaise=\"false\"]")));
-    // Custom: the window style's own colours; outside the list: unchanged.
+    // Custom: the window style's own colors; outside the list: unchanged.
     EXPECT_EQ(MenuStyleSheet(0), QString());
     EXPECT_EQ(ToolBarStyleSheet(0), QString());
     EXPECT_FALSE(MenuStyleSheet(23).has_value());

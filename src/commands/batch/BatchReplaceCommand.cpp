@@ -57,19 +57,97 @@ bool RuleRuns(const ReplaceRule& Rule)
     return !Rule.Find.isEmpty() && Rule.Find != Rule.Replace && Rule.Enabled;
 }
 
+namespace {
+
+// The entries' texts while the rules run. Each entry's folded text is kept
+// until a rule changes the entry: folding it again would give the same.
+struct ReplaceWork {
+    QStringList Texts;
+    std::vector<char> Reached, Changed, FoldedNow;
+    std::vector<QString> Folded;
+    std::vector<FoldList> Folds;
+    bool ScriptCmd;
+
+    ReplaceWork(const Document& Doc, bool OnlySel, bool Script)
+        : Texts(Doc.Items()), Reached(size_t(Texts.size()), 1), Changed(size_t(Texts.size()), 0),
+          FoldedNow(size_t(Texts.size()), 0), Folded(size_t(Texts.size())), Folds(size_t(Texts.size())),
+          ScriptCmd(Script)
+    {
+        if (OnlySel)
+            for (int j = 0; j < Texts.size(); ++j)
+                Reached[size_t(j)] = Doc.Selection.Selected(j) ? 1 : 0;
+    }
+    const QString& FoldedText(int J)
+    {
+        const size_t at = size_t(J);
+        if (!FoldedNow[at]) {
+            Folds[at].Items.clear();
+            Folded[at] = FoldTags(Texts[J], ScriptCmd, Folds[at]);
+            FoldedNow[at] = 1;
+        }
+        return Folded[at];
+    }
+    void TakeResult(int J, const QString& FoldedResult)
+    {
+        const size_t at = size_t(J);
+        const QString result = UnfoldTags(FoldedResult, ScriptCmd, Folds[at]);
+        if (result != Texts[J]) {
+            Texts[J] = result;
+            Changed[at] = 1;
+            FoldedNow[at] = 0;
+        }
+    }
+};
+
+// One rule over every entry reached; Re is the compiled pattern of a
+// regular-expression rule, null for plain text.
+void ApplyRule(ReplaceWork& W, const ReplaceRule& Rule, const QRegularExpression* Re, RegExOptions Options,
+               Qt::CaseSensitivity Cs)
+{
+    const QStringMatcher plain(Rule.Find, Cs);
+    for (int j = 0; j < W.Texts.size(); ++j) {
+        if (!W.Reached[size_t(j)])
+            continue;
+        const QString& text = W.FoldedText(j);
+        QString result;
+        if (Re) {
+            if (!MatchesChange(*Re, text, Rule.Replace))
+                continue;
+            result = RegExReplace(text, Rule.Find, Rule.Replace, Options);
+        } else {
+            if (plain.indexIn(text) < 0)
+                continue;
+            result = text;
+            result.replace(Rule.Find, Rule.Replace, Cs);
+        }
+        W.TakeResult(j, result);
+    }
+}
+
+// The changed entries into the document, under one undo step; their count.
+int WriteChanges(Editor& Ed, const ReplaceWork& W, const QString& UndoTitle)
+{
+    Document& doc = Ed.Doc;
+    int written = 0;
+    EntryListLock lock(doc.Selection);
+    for (int j = 0; j < W.Texts.size(); ++j) {
+        if (!W.Changed[size_t(j)] || W.Texts[j] == doc.Items()[j])
+            continue;
+        if (written == 0)
+            Ed.UndoCommand(UndoTitle, kUndoSnapshot, UndoItemKind::Snapshot);
+        doc.SetItem(j, W.Texts[j]);
+        ++written;
+    }
+    return written;
+}
+
+} // namespace
+
 BatchReplaceOutcome ApplyBatchReplace(Editor& Ed, const QList<ReplaceRule>& Rules, bool IgnoreCase, bool Regular,
                                       bool OnlySel, bool ScriptCmd, const QString& UndoTitle)
 {
     BatchReplaceOutcome out;
-    Document& doc = Ed.Doc;
-    QStringList texts = doc.Items();
-    const int count = int(texts.size());
-    std::vector<char> reached(size_t(count), 1);
-    if (OnlySel)
-        for (int j = 0; j < count; ++j)
-            reached[size_t(j)] = doc.Selection.Selected(j) ? 1 : 0;
-    std::vector<char> changed(size_t(count), 0);
-
+    ReplaceWork work(Ed.Doc, OnlySel, ScriptCmd);
     RegExOptions options = RegExOption::MultiLine;
     if (IgnoreCase)
         options |= RegExOption::IgnoreCase;
@@ -79,11 +157,6 @@ BatchReplaceOutcome ApplyBatchReplace(Editor& Ed, const QList<ReplaceRule>& Rule
         progress->ShowProgressBar();
     int position = 0;
     const int rows = int(Rules.size()) + 1;
-    // Each entry's folded text, kept until a rule changes the entry:
-    // folding it again would give the same.
-    std::vector<QString> folded(static_cast<size_t>(count));
-    std::vector<FoldList> folds(static_cast<size_t>(count));
-    std::vector<char> foldedNow(size_t(count), 0);
     for (int r = 0; r < Rules.size(); ++r) {
         const ReplaceRule& rule = Rules[r];
         if (!RuleRuns(rule))
@@ -102,53 +175,11 @@ BatchReplaceOutcome ApplyBatchReplace(Editor& Ed, const QList<ReplaceRule>& Rule
                 break;
             }
         }
-        const QStringMatcher plain(rule.Find, cs);
-        for (int j = 0; j < count; ++j) {
-            const size_t at = size_t(j);
-            if (!reached[at])
-                continue;
-            if (!foldedNow[at]) {
-                folds[at].Items.clear();
-                folded[at] = FoldTags(texts[j], ScriptCmd, folds[at]);
-                foldedNow[at] = 1;
-            }
-            const QString& text = folded[at];
-            QString result;
-            if (Regular) {
-                if (!MatchesChange(re, text, rule.Replace))
-                    continue;
-                result = RegExReplace(text, rule.Find, rule.Replace, options);
-            } else {
-                if (plain.indexIn(text) < 0)
-                    continue;
-                result = text;
-                result.replace(rule.Find, rule.Replace, cs);
-            }
-            result = UnfoldTags(result, ScriptCmd, folds[at]);
-            if (result != texts[j]) {
-                texts[j] = result;
-                changed[at] = 1;
-                foldedNow[at] = 0;
-            }
-        }
+        ApplyRule(work, rule, Regular ? &re : nullptr, options, cs);
     }
     if (progress)
         progress->SetPosition(100);
-
-    bool first = true;
-    {
-        EntryListLock lock(doc.Selection);
-        for (int j = 0; j < count; ++j) {
-            if (!changed[size_t(j)] || texts[j] == doc.Items()[j])
-                continue;
-            if (first) {
-                Ed.UndoCommand(UndoTitle, kUndoSnapshot, UndoItemKind::Snapshot);
-                first = false;
-            }
-            doc.SetItem(j, texts[j]);
-            ++out.ChangedEntries;
-        }
-    }
+    out.ChangedEntries = WriteChanges(Ed, work, UndoTitle);
     if (progress)
         progress->HideProgressBar();
     return out;

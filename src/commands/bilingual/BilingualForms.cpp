@@ -145,86 +145,90 @@ int SingleToDouble(Editor& Ed, bool ShowMsg)
     return pairs;
 }
 
-int DoubleToSingle(Editor& Ed, bool ShowMsg)
+namespace {
+
+// Each entry merged into the one of its pair above it: the texts and
+// dialogue prefixes as they become, which entries were written and removed.
+struct PairMerge {
+    QStringList Texts, Dialogs;
+    QList<bool> Written, Removed;
+    int Merged = 0;
+};
+
+// A merge touches only the two entries of its time line, so every pair is
+// judged on the document as it stands.
+PairMerge MergePairs(Editor& Ed, ProgressScope& Progress)
 {
-    Document& doc = Ed.Doc;
+    const Document& doc = Ed.Doc;
     const int n = doc.Count();
-    if (n < 2)
-        return 0;
-    const QString hint = Ed.Actions.HintOf(ActionId::Action_MerDblLang);
-    ProgressScope progress(Ed.Host().Progress());
-    EntryListLock lock(doc.Selection);
-    doc.SearchList.clear();
     const bool script = doc.SubTitleFileProperties.Subtitles == SubtitleKind::Ssa ||
                         doc.SubTitleFileProperties.Subtitles == SubtitleKind::Ass;
-
-    // A merge touches only the two entries of its time line, so every pair
-    // is judged on the document as it stands.
-    QStringList texts = doc.Items();
-    QStringList dialogs = doc.ScriptDialogList();
-    QList<bool> written(n, false);
-    QList<bool> removed(n, false);
-    int merged = 0;
+    PairMerge m{doc.Items(), doc.ScriptDialogList(), QList<bool>(n, false), QList<bool>(n, false)};
     for (int i = 0; i < n; ++i) {
-        progress.Set(int(qint64(i) * 60 / n));
-        if (removed[i])
+        Progress.Set(int(qint64(i) * 60 / n));
+        if (m.Removed[i])
             continue;
         int p = i;
-        if (!IsDoubleLanguageLineD(doc, p, Ed.Batch()) || doc.TimeList().at(i) == kBlankTimeLine || removed[p])
+        if (!IsDoubleLanguageLineD(doc, p, Ed.Batch()) || doc.TimeList().at(i) == kBlankTimeLine || m.Removed[p])
             continue;
-        const QString& own = texts[i];
-        const QString& other = texts[p];
+        const QString& own = m.Texts[i];
+        const QString& other = m.Texts[p];
         const QString sep = !TrimCtl(own).isEmpty() && !TrimCtl(other).isEmpty() ? kHardBreak : QString();
         QString text = other + sep + own;
         if (script && !own.isEmpty()) {
-            const QString ownStyle = GetScriptDialogFiled(dialogs[i], dfStyle);
-            const QString otherStyle = GetScriptDialogFiled(dialogs[p], dfStyle);
+            const QString ownStyle = GetScriptDialogFiled(m.Dialogs[i], dfStyle);
+            const QString otherStyle = GetScriptDialogFiled(m.Dialogs[p], dfStyle);
             if (ownStyle != otherStyle)
                 text = SetResetStyle(other, otherStyle) + sep + SetResetStyle(own, ownStyle);
         }
-        texts[i] = text;
-        dialogs[i] = dialogs[p];
-        written[i] = true;
-        removed[p] = true;
-        ++merged;
+        m.Texts[i] = text;
+        m.Dialogs[i] = m.Dialogs[p];
+        m.Written[i] = true;
+        m.Removed[p] = true;
+        ++m.Merged;
     }
+    return m;
+}
 
-    QStringList newTexts, newTimes, newDialogs;
-    QList<bool> keepSelected;
-    QList<int> map;
-    for (int i = 0; i < n; ++i) {
-        map << int(newTexts.size());
-        if (removed[i])
+// The entries that stay, their style resets tidied; KeepSelected marks
+// those left as they were; Map gives each old index its new one.
+struct SingleEntries {
+    QStringList Texts, Times, Dialogs;
+    QList<bool> KeepSelected;
+    QList<int> Map;
+};
+
+SingleEntries EntriesLeft(const Document& Doc, const PairMerge& M, ProgressScope& Progress)
+{
+    SingleEntries e;
+    for (int i = 0; i < Doc.Count(); ++i) {
+        e.Map << int(e.Texts.size());
+        if (M.Removed[i])
             continue;
-        newTexts << texts[i];
-        newTimes << doc.TimeList().at(i);
-        newDialogs << dialogs[i];
-        keepSelected << !written[i];
+        e.Texts << M.Texts[i];
+        e.Times << Doc.TimeList().at(i);
+        e.Dialogs << M.Dialogs[i];
+        e.KeepSelected << !M.Written[i];
     }
-    for (qsizetype i = 0; i < newTexts.size(); ++i) {
-        progress.Set(int(i * 40 / newTexts.size()) + 60);
-        if (HasResetInFirstLine(newTexts[i])) {
-            ResetToEntryStyle(doc, newTexts[i], newDialogs[i]);
-            keepSelected[i] = false;
+    for (qsizetype i = 0; i < e.Texts.size(); ++i) {
+        Progress.Set(int(i * 40 / e.Texts.size()) + 60);
+        if (HasResetInFirstLine(e.Texts[i])) {
+            ResetToEntryStyle(Doc, e.Texts[i], e.Dialogs[i]);
+            e.KeepSelected[i] = false;
         }
     }
-    const bool changed = newTexts != doc.Items() || newDialogs != doc.ScriptDialogList();
-    if (changed) {
-        // Also when only the style resets were tidied: no change goes
-        // without its step.
-        if (ShowMsg)
-            Ed.UndoCommand(hint, kUndoSnapshot, UndoItemKind::Snapshot);
-        const QStringList others = doc.OtherEventsList();
-        const QList<int> places = MovedPlaces(doc, map, int(newTexts.size()));
-        doc.SetEntries(newTexts, newTimes, newDialogs);
-        doc.SetOtherEventsList(others, places);
-        doc.ModifySaved = false;
-    }
+    return e;
+}
+
+// The entries left unmerged selected (and listed as found); the message.
+void ShowEntriesLeft(Editor& Ed, const QList<bool>& KeepSelected, int Merged, bool ShowMsg, const QString& Hint)
+{
+    Document& doc = Ed.Doc;
     int firstLeft = -1;
     int leftCount = 0;
-    for (qsizetype i = 0; i < keepSelected.size(); ++i) {
-        doc.Selection.SetSelected(int(i), keepSelected[i]);
-        if (keepSelected[i]) {
+    for (qsizetype i = 0; i < KeepSelected.size(); ++i) {
+        doc.Selection.SetSelected(int(i), KeepSelected[i]);
+        if (KeepSelected[i]) {
             if (firstLeft < 0)
                 firstLeft = int(i);
             ++leftCount;
@@ -232,21 +236,48 @@ int DoubleToSingle(Editor& Ed, bool ShowMsg)
                 doc.SearchList << QString::number(i);
         }
     }
-    if (ShowMsg) {
-        doc.SearchTitle = QStringLiteral("非双语字幕");
-        QString rest;
-        if (leftCount > 0) {
-            rest = QStringLiteral("\r\n字幕文件中还有 ") + QString::number(leftCount) +
-                   QStringLiteral(" 条非双条双语字幕未作处理");
-            doc.Selection.SetItemIndex(firstLeft);
-        }
-        QObject* owner = Ed.Host().MessageOwner();
-        if (merged > 0)
-            MsgBox(owner, hint, MB_ICONINFORMATION,
-                   QStringLiteral("字幕文件中共生成了 ") + QString::number(merged) + QStringLiteral(" 条单条双语字幕！") +
-                       rest);
-        else
-            MsgBox(owner, hint, MB_ICONERROR, QStringLiteral("字幕文件中没有双条双语字幕！"));
+    if (!ShowMsg)
+        return;
+    doc.SearchTitle = QStringLiteral("非双语字幕");
+    QString rest;
+    if (leftCount > 0) {
+        rest = QStringLiteral("\r\n字幕文件中还有 ") + QString::number(leftCount) +
+               QStringLiteral(" 条非双条双语字幕未作处理");
+        doc.Selection.SetItemIndex(firstLeft);
     }
-    return merged;
+    QObject* owner = Ed.Host().MessageOwner();
+    if (Merged > 0)
+        MsgBox(owner, Hint, MB_ICONINFORMATION,
+               QStringLiteral("字幕文件中共生成了 ") + QString::number(Merged) + QStringLiteral(" 条单条双语字幕！") +
+                   rest);
+    else
+        MsgBox(owner, Hint, MB_ICONERROR, QStringLiteral("字幕文件中没有双条双语字幕！"));
+}
+
+} // namespace
+
+int DoubleToSingle(Editor& Ed, bool ShowMsg)
+{
+    Document& doc = Ed.Doc;
+    if (doc.Count() < 2)
+        return 0;
+    const QString hint = Ed.Actions.HintOf(ActionId::Action_MerDblLang);
+    ProgressScope progress(Ed.Host().Progress());
+    EntryListLock lock(doc.Selection);
+    doc.SearchList.clear();
+    const PairMerge merge = MergePairs(Ed, progress);
+    SingleEntries left = EntriesLeft(doc, merge, progress);
+    if (left.Texts != doc.Items() || left.Dialogs != doc.ScriptDialogList()) {
+        // Also when only the style resets were tidied: no change goes
+        // without its step.
+        if (ShowMsg)
+            Ed.UndoCommand(hint, kUndoSnapshot, UndoItemKind::Snapshot);
+        const QStringList others = doc.OtherEventsList();
+        const QList<int> places = MovedPlaces(doc, left.Map, int(left.Texts.size()));
+        doc.SetEntries(left.Texts, left.Times, left.Dialogs);
+        doc.SetOtherEventsList(others, places);
+        doc.ModifySaved = false;
+    }
+    ShowEntriesLeft(Ed, left.KeepSelected, merge.Merged, ShowMsg, hint);
+    return merge.Merged;
 }

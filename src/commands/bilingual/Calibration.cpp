@@ -217,6 +217,106 @@ private:
     int shift_ = 0;
 };
 
+// Entry Id unmatched: skip it, stop the run, or merge it with the neighbour
+// chosen. Prev is the live entry before Id; a prompt that wrote the changes
+// to the document renumbers both.
+enum class Step { Skip, Exit, Merge };
+Step AskStep(Calibration& C, WorkingEntries& Work, int& Prev, int& Id)
+{
+    const bool go = C.Ask(Work, Prev, Id);
+    if (const int shift = C.TakeShift(); shift > 0) {
+        Id -= shift;
+        if (Prev >= 0)
+            Prev = Id - 1;
+    }
+    if (!go)
+        return Step::Exit;
+    return C.Sel() == 0 ? Step::Skip : Step::Merge;
+}
+
+// Single-entry bilingual text: an unmatched entry goes into its neighbour.
+// False when the user stopped the run.
+bool CalibrateSingleEntries(Calibration& C, WorkingEntries& Work, const TDoubleLanguage& Dl, int& Merged)
+{
+    int prev = -1;
+    for (int id = 0; id < Work.Count(); ++id) {
+        const Step step = IsDoubleLanguageLine(Work.Text(id), Dl) ? Step::Skip : AskStep(C, Work, prev, id);
+        if (step == Step::Exit)
+            return false;
+        if (step == Step::Skip) {
+            prev = id;
+            continue;
+        }
+        ++Merged;
+        const int target = C.Sel() == 1 ? prev : id + 1;
+        const QString text = Work.Text(id);
+        Work.SetText(target, MergeBilingualText(Work.Text(target), text, Dl.IsChinese));
+        if (IsChineseText(text) == C.CnTime())
+            Work.SetTime(target, Work.Time(id));
+        Work.Remove(id);
+    }
+    return true;
+}
+
+// Unmatched entry Id of a pair list, merged towards Target: the times follow
+// the language chosen for them; the text goes into an entry of its own
+// language, or the two make a new pair. True when entry Id was removed.
+bool MergeUnmatchedEntry(Calibration& C, WorkingEntries& Work, int Id, int Target)
+{
+    const QString text = Work.Text(Id);
+    const bool chinese = IsChineseText(text);
+    int into = Target;
+    if (chinese == C.CnTime()) {
+        int targetPartner = Target;
+        if (Work.Paired(Target, targetPartner)) {
+            Work.SetTime(targetPartner, Work.Time(Id));
+            into = targetPartner;
+        }
+        Work.SetTime(Target, Work.Time(Id));
+    } else {
+        Work.SetTime(Id, Work.Time(Target));
+    }
+    // Into an entry of the same language, the earlier text first.
+    const auto mergeInto = [&](int Into) {
+        const QString& other = Work.Text(Into);
+        Work.SetText(Into, Into < Id ? MergeBilingualText(other, text, true) : MergeBilingualText(text, other, true));
+        Work.Remove(Id);
+        return true;
+    };
+    if (IsChineseText(Work.Text(Target)) == chinese)
+        return mergeInto(Target);
+    if (IsChineseText(Work.Text(into)) == chinese)
+        return mergeInto(into);
+    return false; // a new pair with the neighbour
+}
+
+// Two-entry bilingual text. False when the user stopped the run.
+bool CalibrateEntryPairs(Calibration& C, WorkingEntries& Work, int& Merged)
+{
+    int prev = -1;
+    for (int id = 0; id < Work.Count(); ++id) {
+        int partner = id;
+        const Step step = Work.Paired(id, partner) ? Step::Skip : AskStep(C, Work, prev, id);
+        if (step == Step::Exit)
+            return false;
+        if (step == Step::Skip) {
+            prev = id;
+            continue;
+        }
+        ++Merged;
+        if (!MergeUnmatchedEntry(C, Work, id, C.Sel() == 1 ? prev : id + 1))
+            prev = id;
+    }
+    return true;
+}
+
+void SortEntriesByTime(Document& Doc)
+{
+    QStringList times = Doc.TimeList(), dialogs = Doc.ScriptDialogList(), texts = Doc.Items();
+    if (SortTimeList(times, dialogs, texts, QString()) && times != Doc.TimeList())
+        Doc.SetEntries(texts, times, dialogs);
+}
+
 } // namespace
 
 int CheckDoubleLanguage(Editor& Ed, bool UndoCmd)
@@ -238,101 +338,27 @@ int CheckDoubleLanguage(Editor& Ed, bool UndoCmd)
         Ed.UndoCommand(Ed.Actions.CaptionOf(ActionId::Action_CheckDoubleLanguage), kUndoSnapshot,
                        UndoItemKind::Snapshot);
     EntryListLock lock(sel);
-    {
-        QStringList times = doc.TimeList(), dialogs = doc.ScriptDialogList(), texts = doc.Items();
-        if (SortTimeList(times, dialogs, texts, QString()) && times != doc.TimeList())
-            doc.SetEntries(texts, times, dialogs);
-    }
+    SortEntriesByTime(doc);
     sel.SetItemIndex(0);
     const TScriptHead head =
         GetScriptStyleRecord(doc.ScriptHeadList(), 0, doc.SubTitleFileProperties.Subtitles, Ed.Batch());
-
-    // Entry Id unmatched: skip it, stop the run, or merge it with the
-    // neighbour chosen. Prev is the live entry before Id; a prompt that
-    // wrote the changes to the document renumbers both.
-    enum class Step { Skip, Exit, Merge };
-    const auto ask = [&calibration](WorkingEntries& Work, int& Prev, int& Id) {
-        const bool go = calibration.Ask(Work, Prev, Id);
-        if (const int shift = calibration.TakeShift(); shift > 0) {
-            Id -= shift;
-            if (Prev >= 0)
-                Prev = Id - 1;
-        }
-        if (!go)
-            return Step::Exit;
-        return calibration.Sel() == 0 ? Step::Skip : Step::Merge;
-    };
     int merged = 0;
     QString label;
     if (dl.IsDoubleLanguage) {
         label = QStringLiteral("单条");
         WorkingEntries work(doc, head.PlayResX, head.PlayResY);
-        int prev = -1;
-        for (int id = 0; id < work.Count(); ++id) {
-            const Step step = IsDoubleLanguageLine(work.Text(id), dl) ? Step::Skip : ask(work, prev, id);
-            if (step == Step::Exit) {
-                work.WriteTo(doc);
-                return merged;
-            }
-            if (step == Step::Skip) {
-                prev = id;
-                continue;
-            }
-            ++merged;
-            const int target = calibration.Sel() == 1 ? prev : id + 1;
-            const QString text = work.Text(id);
-            work.SetText(target, MergeBilingualText(work.Text(target), text, dl.IsChinese));
-            if (IsChineseText(text) == calibration.CnTime())
-                work.SetTime(target, work.Time(id));
-            work.Remove(id);
-        }
+        const bool go = CalibrateSingleEntries(calibration, work, dl, merged);
         work.WriteTo(doc);
+        if (!go)
+            return merged;
     }
     if (dd.IsDoubleLanguage) {
         label = QStringLiteral("双条");
         WorkingEntries work(doc, head.PlayResX, head.PlayResY);
-        int prev = -1;
-        for (int id = 0; id < work.Count(); ++id) {
-            int partner = id;
-            const Step step = work.Paired(id, partner) ? Step::Skip : ask(work, prev, id);
-            if (step == Step::Exit) {
-                work.WriteTo(doc);
-                return merged;
-            }
-            if (step == Step::Skip) {
-                prev = id;
-                continue;
-            }
-            ++merged;
-            const int target = calibration.Sel() == 1 ? prev : id + 1;
-            const QString text = work.Text(id);
-            const bool chinese = IsChineseText(text);
-            int into = target;
-            if (chinese == calibration.CnTime()) {
-                int targetPartner = target;
-                if (work.Paired(target, targetPartner)) {
-                    work.SetTime(targetPartner, work.Time(id));
-                    into = targetPartner;
-                }
-                work.SetTime(target, work.Time(id));
-            } else {
-                work.SetTime(id, work.Time(target));
-            }
-            // Into an entry of the same language, the earlier text first.
-            const auto mergeInto = [&](int Into) {
-                const QString& other = work.Text(Into);
-                work.SetText(Into, Into < id ? MergeBilingualText(other, text, true)
-                                             : MergeBilingualText(text, other, true));
-                work.Remove(id);
-            };
-            if (IsChineseText(work.Text(target)) == chinese)
-                mergeInto(target);
-            else if (IsChineseText(work.Text(into)) == chinese)
-                mergeInto(into);
-            else
-                prev = id; // a new pair with the neighbour
-        }
+        const bool go = CalibrateEntryPairs(calibration, work, merged);
         work.WriteTo(doc);
+        if (!go)
+            return merged;
     }
     MsgBox(owner, calibration.Caption(), MB_ICONINFORMATION,
            calibration.Found() ? QStringLiteral("有 ") + QString::number(merged) + QStringLiteral(" 条可匹配的") + label +

@@ -11,6 +11,8 @@
 #include "commands/edit/EntryCommands.h"
 #include "editor/FileCommandHost.h"
 
+#include <QPointF>
+
 namespace {
 
 // The undo title: the paste command's hint.
@@ -85,6 +87,74 @@ void CutToClipboard(Editor& Ed)
         EraseExecute(Ed, ActionId::Action_Cut);
 }
 
+namespace {
+
+// The factors from the clipboard's resolution (it comes with the styles) to
+// the document's; entries without styles are taken as they are (1, 1).
+QPointF PasteScale(const ClipboardContent& Payload, const TScriptHead& Dst)
+{
+    if (!Payload.Styles.isEmpty()) {
+        const TStyle src = StrToStyle(Payload.Styles.first());
+        if (src.PlayResX > 1 && src.PlayResY > 1)
+            return {double(Dst.PlayResX) / src.PlayResX, double(Dst.PlayResY) / src.PlayResY};
+    }
+    return {1.0, 1.0};
+}
+
+// The clipboard's styles into the document, scaled to it; the renames of
+// those whose names were taken.
+QStringList PasteStyles(Editor& Ed, const ClipboardContent& Payload, const TScriptHead& Dst)
+{
+    const DocumentServices& services = Ed.ScriptServices;
+    QStringList renames;
+    if (!services.InsertScriptStyleRecord)
+        return renames;
+    for (const QString& line : Payload.Styles) {
+        TStyle style = StrToStyle(line);
+        if (services.ScaleStyle)
+            style = services.ScaleStyle(Ed.Doc, style, Dst.PlayResX, Dst.PlayResY);
+        renames << services.InsertScriptStyleRecord(Ed.Doc, style, true, false);
+    }
+    return renames;
+}
+
+// The clipboard's entries (renamed, rescaled) at Pos: inserted, or their
+// time lines or texts over the entries there.
+void PasteEntries(Editor& Ed, const ClipboardContent& Payload, PasteMode Mode, int Pos, const QStringList& Renames,
+                  QPointF Scale)
+{
+    Document& doc = Ed.Doc;
+    const DocumentServices& services = Ed.ScriptServices;
+    const int count = int(Payload.Entries.size());
+    const bool rescale = (Scale.x() != 1.0 || Scale.y() != 1.0) && services.ScaleSubTitleTags;
+    // Pasted entries go in as one range: one move of the entries after them.
+    QStringList texts, times, dialogs;
+    for (int j = 0; j < count; ++j) {
+        ClipboardEntry e = Payload.Entries.at(j);
+        ApplyRenames(Renames, e.Dialog, e.Text);
+        if (rescale)
+            e.Text = services.ScaleSubTitleTags(doc, e.Text, float(Scale.x()), float(Scale.y()));
+        switch (Mode) {
+        case PasteMode::Entries:
+            texts << e.Text;
+            times << e.TimeLine;
+            dialogs << e.Dialog;
+            break;
+        case PasteMode::TimeLines:
+            doc.SetTimeLine(Pos + j, e.TimeLine);
+            break;
+        case PasteMode::Texts:
+            doc.SetScriptDialog(Pos + j, e.Dialog);
+            doc.SetItem(Pos + j, e.Text);
+            break;
+        }
+    }
+    if (Mode == PasteMode::Entries)
+        doc.InsertEntries(Pos, texts, times, dialogs);
+}
+
+} // namespace
+
 void PasteFromClipboard(Editor& Ed, PasteMode Mode, bool Ins)
 {
     Document& doc = Ed.Doc;
@@ -101,64 +171,15 @@ void PasteFromClipboard(Editor& Ed, PasteMode Mode, bool Ins)
         return;
     Ed.UndoCommand(PasteTitle(Ed, Mode), kUndoSnapshot, UndoItemKind::Snapshot);
 
-    const DocumentServices& services = Ed.ScriptServices;
     const TScriptHead dst =
         GetScriptStyleRecord(doc.ScriptHeadList(), 0, doc.SubTitleFileProperties.Subtitles, Ed.Batch());
-    // The source resolution comes with the styles; entries without styles
-    // are taken as they are.
-    double xScale = 1.0;
-    double yScale = 1.0;
-    if (!payload.Styles.isEmpty()) {
-        const TStyle src = StrToStyle(payload.Styles.first());
-        if (src.PlayResX > 1 && src.PlayResY > 1) {
-            xScale = double(dst.PlayResX) / src.PlayResX;
-            yScale = double(dst.PlayResY) / src.PlayResY;
-        }
-    }
-    QStringList renames;
-    if (Mode != PasteMode::TimeLines && services.InsertScriptStyleRecord) {
-        for (const QString& line : std::as_const(payload.Styles)) {
-            TStyle style = StrToStyle(line);
-            if (services.ScaleStyle)
-                style = services.ScaleStyle(doc, style, dst.PlayResX, dst.PlayResY);
-            renames << services.InsertScriptStyleRecord(doc, style, true, false);
-        }
-    }
-
+    const QPointF scale = PasteScale(payload, dst);
+    const QStringList renames = Mode != PasteMode::TimeLines ? PasteStyles(Ed, payload, dst) : QStringList();
     const int pos = Ins ? current : current + 1;
     const int top = sel.TopIndex();
     const int count = int(payload.Entries.size());
-    const bool rescale = (xScale != 1.0 || yScale != 1.0) && services.ScaleSubTitleTags;
     sel.BrowBoxBeginUpdate();
-    // Pasted entries go in as one range: one move of the entries after them.
-    QStringList texts, times, dialogs;
-    if (Mode == PasteMode::Entries) {
-        texts.reserve(count);
-        times.reserve(count);
-        dialogs.reserve(count);
-    }
-    for (int j = 0; j < count; ++j) {
-        ClipboardEntry e = payload.Entries.at(j);
-        ApplyRenames(renames, e.Dialog, e.Text);
-        if (rescale)
-            e.Text = services.ScaleSubTitleTags(doc, e.Text, float(xScale), float(yScale));
-        switch (Mode) {
-        case PasteMode::Entries:
-            texts << e.Text;
-            times << e.TimeLine;
-            dialogs << e.Dialog;
-            break;
-        case PasteMode::TimeLines:
-            doc.SetTimeLine(pos + j, e.TimeLine);
-            break;
-        case PasteMode::Texts:
-            doc.SetScriptDialog(pos + j, e.Dialog);
-            doc.SetItem(pos + j, e.Text);
-            break;
-        }
-    }
-    if (Mode == PasteMode::Entries)
-        doc.InsertEntries(pos, texts, times, dialogs);
+    PasteEntries(Ed, payload, Mode, pos, renames, scale);
     sel.SetTopIndex(top);
     sel.ClearListBoxSelect();
     for (int i = pos; i < pos + count && i < doc.Count(); ++i)

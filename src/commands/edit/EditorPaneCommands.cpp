@@ -46,12 +46,20 @@ EditorDownCr EditorMoveDownCr(Editor& Ed)
     return MoveBy(Ed, 1) ? EditorDownCr::Moved : EditorDownCr::None;
 }
 
-void RegisterEditorPaneCommands(Editor& Ed)
+namespace {
+
+// The entry editor as the window gives it.
+auto PaneOf(Editor& Ed)
+{
+    return [&Ed]() -> EntryEditorHost& { return Ed.EntryEditor(); };
+}
+
+// Apply, the clipboard and the editor's own undo.
+void BindEditing(Editor& Ed)
 {
     using enum ActionId;
     ActionTable& t = Ed.Actions;
-    const auto pane = [&Ed]() -> EntryEditorHost& { return Ed.EntryEditor(); };
-
+    const auto pane = PaneOf(Ed);
     t.Bind(Action_EditApplly, [pane] { pane().ApplyPendingEdit(); },
            [pane](Action& A) { A.Enabled = pane().HasPendingEdit(); });
 
@@ -68,8 +76,14 @@ void RegisterEditorPaneCommands(Editor& Ed)
     t.Bind(Action_EditRedo, [pane] { pane().Redo(); },
            [pane](Action& A) { A.Enabled = !pane().ReadOnly() && pane().CanRedo(); });
     t.Bind(Action_EditSelAll, [pane] { pane().SelectAll(); }, [pane](Action& A) { A.Enabled = pane().CodesShown(); });
+}
 
-    // Override codes of the selection.
+// Override codes of the selection.
+void BindCodeCommands(Editor& Ed)
+{
+    using enum ActionId;
+    ActionTable& t = Ed.Actions;
+    const auto pane = PaneOf(Ed);
     const auto change = [pane](const std::optional<EditorTextChange>& Change, const QString& UndoTitle) {
         if (Change)
             pane().ApplyCodeChange(*Change, UndoTitle);
@@ -91,7 +105,14 @@ void RegisterEditorPaneCommands(Editor& Ed)
             const TextSelection sel = pane().Selection();
             A.Enabled = InScriptCmd(text, sel, true) && text.mid(sel.Start, sel.Length).contains(QLatin1String("}{"));
         });
+}
 
+// The alignments, moving between entries and separating one.
+void BindLayoutAndMoves(Editor& Ed)
+{
+    using enum ActionId;
+    ActionTable& t = Ed.Actions;
+    const auto pane = PaneOf(Ed);
     // One of the three alignments is checked.
     const auto align = [&Ed, pane](ActionId Id, Qt::Alignment Alignment) {
         for (ActionId other : {Action_EditorLeft, Action_EditorRight, Action_EditorCenter})
@@ -134,4 +155,13 @@ void RegisterEditorPaneCommands(Editor& Ed)
             SeparateEntry(Ed, params, state);
         },
         [&Ed](Action& A) { Action_SeparateUpdate(Ed, A); });
+}
+
+} // namespace
+
+void RegisterEditorPaneCommands(Editor& Ed)
+{
+    BindEditing(Ed);
+    BindCodeCommands(Ed);
+    BindLayoutAndMoves(Ed);
 }

@@ -23,6 +23,42 @@
 
 #include <optional>
 
+namespace {
+
+// Shows entry K's split for confirmation; Split becomes the lines the user
+// kept. The answer of the confirmation (mcYes, mcNo, mcYesToAll, mcCancel).
+int ConfirmMixSplit(Editor& Ed, int K, QString& Split)
+{
+    QString lines = Split;
+    lines.replace(QRegularExpression(QStringLiteral("\\\\n"), QRegularExpression::CaseInsensitiveOption),
+                  QStringLiteral("\n"));
+    Ed.Doc.Selection.SetItemIndex(K);
+    const int res = Ed.SearchTools().MixConfirm(lines);
+    Split = lines.trimmed();
+    Split.replace(QStringLiteral("\r\n"), QStringLiteral("\\N"));
+    Split.replace(QLatin1Char('\n'), QStringLiteral("\\N"));
+    Split.replace(QLatin1Char('\r'), QStringLiteral("\\N"));
+    return res;
+}
+
+void ShowMixResult(QObject* Owner, const SearchScopeInfo& Scope, int Hits, int Converted, bool Convert)
+{
+    const QString caption = Converted > 0 ? QStringLiteral("搜索并处理混合文字字幕") : QStringLiteral("搜索混合文字字幕");
+    QString text;
+    if (Hits > 0) {
+        text = Scope.SearchRangeStr + QStringLiteral("中共找到 ") + QString::number(Hits) +
+               QStringLiteral(" 条混合文字字幕！");
+        if (Convert)
+            text += QStringLiteral("有 ") + QString::number(Converted) +
+                    QStringLiteral(" 条混合文字字幕被转换成为单条双语字幕。");
+    } else {
+        text = Scope.SearchRangeStr + QStringLiteral("中没有找到混合文字字幕！");
+    }
+    MsgBox(Owner, caption, MB_ICONINFORMATION, text);
+}
+
+} // namespace
+
 int Action_SearchMixExecute(Editor& Ed)
 {
     Document& doc = Ed.Doc;
@@ -62,16 +98,7 @@ int Action_SearchMixExecute(Editor& Ed)
             if (convert) {
                 bool skip = false;
                 if (!yesToAll && !cancel && Ed.SearchTools().AsksMixSplit()) {
-                    QString lines = split;
-                    lines.replace(QRegularExpression(QStringLiteral("\\\\n"),
-                                                     QRegularExpression::CaseInsensitiveOption),
-                                  QStringLiteral("\n"));
-                    sel.SetItemIndex(k);
-                    const int res = Ed.SearchTools().MixConfirm(lines);
-                    split = lines.trimmed();
-                    split.replace(QStringLiteral("\r\n"), QStringLiteral("\\N"));
-                    split.replace(QLatin1Char('\n'), QStringLiteral("\\N"));
-                    split.replace(QLatin1Char('\r'), QStringLiteral("\\N"));
+                    const int res = ConfirmMixSplit(Ed, k, split);
                     skip = res == mcNo;
                     yesToAll = res == mcYesToAll;
                     cancel = res == mcCancel;
@@ -93,18 +120,7 @@ int Action_SearchMixExecute(Editor& Ed)
     }
     if (converted > 0)
         doc.ModifySaved = false;
-    const QString caption = converted > 0 ? QStringLiteral("搜索并处理混合文字字幕") : QStringLiteral("搜索混合文字字幕");
-    QString text;
-    if (hits > 0) {
-        text = scope.SearchRangeStr + QStringLiteral("中共找到 ") + QString::number(hits) +
-               QStringLiteral(" 条混合文字字幕！");
-        if (convert)
-            text += QStringLiteral("有 ") + QString::number(converted) +
-                    QStringLiteral(" 条混合文字字幕被转换成为单条双语字幕。");
-    } else {
-        text = scope.SearchRangeStr + QStringLiteral("中没有找到混合文字字幕！");
-    }
-    MsgBox(owner, caption, MB_ICONINFORMATION, text);
+    ShowMixResult(owner, scope, hits, converted, convert);
     return converted;
 }
 
@@ -159,13 +175,51 @@ int Action_SearchNoDoubleExecute(Editor& Ed)
     return found;
 }
 
+namespace {
+
+// The first style a reset of Text names that is not among Defined; empty
+// when there is none.
+QString UndefinedResetStyle(const QString& Text, const QStringList& Defined)
+{
+    static const QRegularExpression resetBlock(QStringLiteral("{.*?\\\\r.*?}"));
+    if (!Text.contains(resetBlock))
+        return QString();
+    for (int k = 1;; ++k) {
+        const QString tag = GetResetTagDef(Text, k, false);
+        if (tag.isEmpty())
+            return QString();
+        const QString name = GetResetStyle(tag);
+        if (!name.isEmpty() && !Defined.contains(name))
+            return name;
+    }
+}
+
+// Each of Names a style of the default look, scaled to the script; their count.
+int DefineDefaultStyles(Editor& Ed, const QStringList& Names)
+{
+    Document& doc = Ed.Doc;
+    Ed.UndoCommand(QStringLiteral("将未定义样式设为默认样式"), kUndoSnapshot, UndoItemKind::Snapshot);
+    const TScriptHead head =
+        GetScriptStyleRecord(doc.ScriptHeadList(), 0, doc.SubTitleFileProperties.Subtitles, Ed.Batch());
+    // The player's style is made for its own resolution: bring it to the script's.
+    TStyle base = ScaleStyle(doc, DefaultStyle(), head.PlayResX, head.PlayResY);
+    for (const QString& name : Names) {
+        TStyle s = base;
+        s.Name = name;
+        InsertScriptStyleRecord(doc, s, false, false);
+    }
+    doc.ModifySaved = false;
+    return int(Names.size());
+}
+
+} // namespace
+
 int Action_SearchErrStyleExecute(Editor& Ed)
 {
     Document& doc = Ed.Doc;
     EntrySelection& sel = doc.Selection;
     const SearchScopeInfo scope = SearchScope(Ed);
     const QStringList defined = ScriptStyleNames(doc.ScriptHeadList());
-    const QRegularExpression resetBlock(QStringLiteral("{.*?\\\\r.*?}"));
     QStringList names; // each once, compared whole
     auto addName = [&](const QString& Name) {
         if (!names.contains(Name))
@@ -188,22 +242,13 @@ int Action_SearchErrStyleExecute(Editor& Ed)
                 doc.SearchList.append(QString::number(i));
                 listed = true;
             }
-            const QString& text = doc.Items()[i];
-            if (text.contains(resetBlock)) {
-                for (int k = 1;; ++k) {
-                    const QString tag = GetResetTagDef(text, k, false);
-                    if (tag.isEmpty())
-                        break;
-                    const QString name = GetResetStyle(tag);
-                    if (name.isEmpty() || defined.contains(name))
-                        continue;
-                    sel.SetSelected(i, true);
-                    addName(name);
-                    if (!listed)
-                        doc.SearchList.append(QString::number(i));
-                    listed = true;
-                    break;
-                }
+            const QString name = UndefinedResetStyle(doc.Items()[i], defined);
+            if (!name.isEmpty()) {
+                sel.SetSelected(i, true);
+                addName(name);
+                if (!listed)
+                    doc.SearchList.append(QString::number(i));
+                listed = true;
             }
             if (listed && first < 0)
                 first = i;
@@ -220,20 +265,8 @@ int Action_SearchErrStyleExecute(Editor& Ed)
                    QStringLiteral("　　") + scope.SearchRangeStr + QStringLiteral("中共找到 ") +
                        QString::number(selected) + QStringLiteral(" 条使用了名为 “") + names.join(QLatin1Char(',')) +
                        QStringLiteral("” 等未定义字体样式的字幕！要将它们定义为默认样式吗?"));
-        if (answer == IDYES) {
-            Ed.UndoCommand(QStringLiteral("将未定义样式设为默认样式"), kUndoSnapshot, UndoItemKind::Snapshot);
-            const TScriptHead head = GetScriptStyleRecord(doc.ScriptHeadList(), 0,
-                                                          doc.SubTitleFileProperties.Subtitles, Ed.Batch());
-            // The player's style is made for its own resolution: bring it to the script's.
-            TStyle base = ScaleStyle(doc, DefaultStyle(), head.PlayResX, head.PlayResY);
-            for (const QString& name : std::as_const(names)) {
-                TStyle s = base;
-                s.Name = name;
-                InsertScriptStyleRecord(doc, s, false, false);
-                ++definedCount;
-            }
-            doc.ModifySaved = false;
-        }
+        if (answer == IDYES)
+            definedCount = DefineDefaultStyles(Ed, names);
     } else {
         doc.SearchTitle.clear();
         MsgBox(scope.Owner, QStringLiteral("搜索未定义字体样式"), MB_ICONINFORMATION,

@@ -56,6 +56,90 @@ const LanguageSearch kChineseSearch{true, ActionId::Action_SearchCn, "搜索纯�
 const LanguageSearch kForeignSearch{false, ActionId::Action_SearchEn, "搜索纯外文条", "清空纯外文字幕", " 条纯外文条字幕！",
                                     "中没有找到纯外文条！"};
 
+// Whether every line of Text with text in it is of the searched language.
+bool AllLinesOfLanguage(const QString& Text, bool Chinese)
+{
+    for (const QString& line : Text.split(kHardBreak)) {
+        if (!StripTags(line).isEmpty() && IsChineseText(line) != Chinese)
+            return false;
+    }
+    return true;
+}
+
+// Selects (and lists as found) the entries in scope whose every line is of
+// the searched language; empty entries are unselected.
+void SelectLanguageEntries(Editor& Ed, const LanguageSearch& S, bool InSelected, ProgressDisplay* Progress)
+{
+    Document& doc = Ed.Doc;
+    EntrySelection& sel = doc.Selection;
+    const int n = doc.Count();
+    int shown = 0;
+    for (int i = 0; i < n; ++i) {
+        const int percent = int((qint64(i) + 1) * 100 / n);
+        if (Progress && percent > shown) {
+            shown = percent;
+            Progress->SetPosition(percent);
+        }
+        const QString& text = doc.Items().at(i);
+        if (StripTags(TrimCtl(text)).isEmpty()) {
+            sel.SetSelected(i, false);
+            continue;
+        }
+        if (InSelected && !sel.Selected(i))
+            continue;
+        sel.SetSelected(i, false);
+        if (AllLinesOfLanguage(text, S.Chinese)) {
+            sel.SetSelected(i, true);
+            doc.SearchList.append(QString::number(i));
+        }
+    }
+}
+
+// A double-entry bilingual document: the Chinese search takes the Chinese
+// entry of a pair along, the foreign search leaves it out.
+void SelectPairPartners(Document& Doc, const TDoubleLanguage& Dl, bool Chinese)
+{
+    EntrySelection& sel = Doc.Selection;
+    const int n = Doc.Count();
+    QHash<QString, QList<int>> byTime;
+    for (int i = 0; i < n; ++i)
+        if (Doc.TimeList().at(i) != kBlankTimeLine)
+            byTime[Doc.TimeList().at(i)].append(i);
+    for (int i = 0; i < n; ++i) {
+        if (sel.Selected(i) == Chinese)
+            continue;
+        const QList<int> group = byTime.value(Doc.TimeList().at(i));
+        for (int j : group) {
+            if (j <= i)
+                continue;
+            sel.SetSelected(Dl.IsChinese ? j : i, Chinese);
+        }
+    }
+}
+
+// The count found (or to be cleared) or the message that none was; the
+// answer of the message.
+int ReportLanguageSearch(Editor& Ed, const LanguageSearch& S, bool Clearing, const SearchScopeInfo& Scope)
+{
+    Document& doc = Ed.Doc;
+    const QString caption = QString::fromUtf8(Clearing ? S.ClearCaption : S.Caption);
+    const int selected = doc.Selection.SelCount();
+    if (selected == 0) {
+        doc.SearchTitle.clear();
+        MsgBox(Ed.Host().MessageOwner(), caption, MB_ICONINFORMATION, Scope.SearchRangeStr + QString::fromUtf8(S.Missing));
+        return IDOK;
+    }
+    doc.SearchTitle = WithoutAccelerator(Ed.Actions.CaptionOf(S.Action));
+    QString range = Scope.SearchRangeStr;
+    if (Clearing) {
+        range = QStringLiteral("将在所选区域");
+        Ed.Find.SearchRangeStr = range;
+    }
+    return MsgBox(Ed.Host().MessageOwner(), caption, MB_ICONINFORMATION | (Clearing ? MB_OKCANCEL : MB_OK),
+                  range + (Clearing ? QStringLiteral("中清空 ") : QStringLiteral("中共找到 ")) +
+                      QString::number(selected) + QString::fromUtf8(S.Found));
+}
+
 int SearchLanguageLine(Editor& Ed, const LanguageSearch& S, bool Clearing)
 {
     Document& doc = Ed.Doc;
@@ -63,7 +147,6 @@ int SearchLanguageLine(Editor& Ed, const LanguageSearch& S, bool Clearing)
     const TDoubleLanguage dl = GetDoubleLanguageStatusD(doc, Ed.Batch());
     const SearchScopeInfo scope = SearchScope(Ed);
     ProgressDisplay* progress = Ed.Host().Progress();
-    int result = IDOK;
     {
         EntryListLock lock(sel);
         if (progress)
@@ -71,75 +154,12 @@ int SearchLanguageLine(Editor& Ed, const LanguageSearch& S, bool Clearing)
         const int keep = sel.ItemIndex();
         doc.SearchList.clear();
         Selecte3DLines(doc, Ed.Batch());
-
-        const int n = doc.Count();
-        int shown = 0;
-        for (int i = 0; i < n; ++i) {
-            const int percent = int((qint64(i) + 1) * 100 / n);
-            if (progress && percent > shown) {
-                shown = percent;
-                progress->SetPosition(percent);
-            }
-            const QString& text = doc.Items().at(i);
-            if (StripTags(TrimCtl(text)).isEmpty()) {
-                sel.SetSelected(i, false);
-                continue;
-            }
-            if (scope.InSelected && !sel.Selected(i))
-                continue;
-            sel.SetSelected(i, false);
-            bool hit = true;
-            for (const QString& line : text.split(kHardBreak)) {
-                if (StripTags(line).isEmpty())
-                    continue;
-                if (IsChineseText(line) != S.Chinese) {
-                    hit = false;
-                    break;
-                }
-            }
-            if (hit) {
-                sel.SetSelected(i, true);
-                doc.SearchList.append(QString::number(i));
-            }
-        }
-
-        // A double-entry bilingual document: the Chinese search takes the
-        // Chinese entry of a pair along, the foreign search leaves it out.
-        if (dl.IsDoubleLanguage && !scope.InSelected) {
-            QHash<QString, QList<int>> byTime;
-            for (int i = 0; i < n; ++i)
-                if (doc.TimeList().at(i) != kBlankTimeLine)
-                    byTime[doc.TimeList().at(i)].append(i);
-            for (int i = 0; i < n; ++i) {
-                if (sel.Selected(i) == S.Chinese)
-                    continue;
-                const QList<int> group = byTime.value(doc.TimeList().at(i));
-                for (int j : group) {
-                    if (j <= i)
-                        continue;
-                    sel.SetSelected(dl.IsChinese ? j : i, S.Chinese);
-                }
-            }
-        }
+        SelectLanguageEntries(Ed, S, scope.InSelected, progress);
+        if (dl.IsDoubleLanguage && !scope.InSelected)
+            SelectPairPartners(doc, dl, S.Chinese);
         sel.SetItemIndex(doc.SearchList.isEmpty() ? keep : doc.SearchList.first().toInt());
     }
-
-    const QString caption = QString::fromUtf8(Clearing ? S.ClearCaption : S.Caption);
-    const int selected = sel.SelCount();
-    if (selected > 0) {
-        doc.SearchTitle = WithoutAccelerator(Ed.Actions.CaptionOf(S.Action));
-        QString range = scope.SearchRangeStr;
-        if (Clearing) {
-            range = QStringLiteral("将在所选区域");
-            Ed.Find.SearchRangeStr = range;
-        }
-        result = MsgBox(Ed.Host().MessageOwner(), caption, MB_ICONINFORMATION | (Clearing ? MB_OKCANCEL : MB_OK),
-                        range + (Clearing ? QStringLiteral("中清空 ") : QStringLiteral("中共找到 ")) +
-                            QString::number(selected) + QString::fromUtf8(S.Found));
-    } else {
-        doc.SearchTitle.clear();
-        MsgBox(Ed.Host().MessageOwner(), caption, MB_ICONINFORMATION, scope.SearchRangeStr + QString::fromUtf8(S.Missing));
-    }
+    const int result = ReportLanguageSearch(Ed, S, Clearing, scope);
     if (progress)
         progress->HideProgressBar();
     return result;

@@ -1,4 +1,4 @@
-// The colour picker's rules apart from the screen: colours are 0x00BBGGRR
+// The color picker's rules apart from the screen: colors are 0x00BBGGRR
 // (red in the low byte), shown as six hex digits BBGGRR and as components.
 #pragma once
 

@@ -187,7 +187,7 @@ StyleFontChoice StyleEditController::FontDialogInput(const QString& SizeText, in
     bool ok = false;
     const double size = SizeText.trimmed().toDouble(&ok);
     f.Size = ok && std::isfinite(size) ? int(std::lround(size)) : DialogSize;
-    f.Colour = s.PrimaryColour;
+    f.Color = s.PrimaryColour;
     f.Charset = s.Charset;
     f.Bold = s.Bold;
     f.Italic = s.Italic;
@@ -207,7 +207,7 @@ void StyleEditController::TakeFontDialog(const StyleFontChoice& Font)
     s.Italic = Font.Italic;
     s.Underline = Font.Underline;
     s.Strikeout = Font.Strikeout;
-    s.PrimaryColour = Font.Colour;
+    s.PrimaryColour = Font.Color;
     changeId_ = 1;
     notify();
 }

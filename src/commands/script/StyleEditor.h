@@ -29,7 +29,7 @@ int ScreenCharset();
 struct StyleFontChoice {
     QString Name;
     int Size = 0;  // whole points
-    int Colour = 0;
+    int Color = 0;
     int Charset = 1;
     bool Bold = false;
     bool Italic = false;
@@ -95,7 +95,7 @@ public:
     // The font dialog's start: the shown style, SizeText read as a number
     // and rounded (DialogSize when it is none).
     StyleFontChoice FontDialogInput(const QString& SizeText, int DialogSize) const;
-    // The confirmed font dialog: name, size, styles and primary colour (not
+    // The confirmed font dialog: name, size, styles and primary color (not
     // the charset) become the shown style's.
     void TakeFontDialog(const StyleFontChoice& Font);
     bool ApplyEnabled() const { return changeId_ > 0; }

@@ -1,6 +1,6 @@
-// The ranges of the source view's text that have been coloured already:
-// each visible range is coloured once, the first time it is shown, and the
-// coloured ranges are kept sorted and merged so that scrolling back over
+// The ranges of the source view's text that have been colored already:
+// each visible range is colored once, the first time it is shown, and the
+// colored ranges are kept sorted and merged so that scrolling back over
 // them costs nothing. Ranges are character positions [first, last].
 #pragma once
 
@@ -12,7 +12,7 @@ public:
     using Range = QPair<int, int>;
 
     // The range First..Last has come into view. True when part of it still
-    // needs colouring: First is then moved past a coloured range it starts
+    // needs coloring: First is then moved past a colored range it starts
     // in. The range is recorded (and the list merged) either way.
     bool Show(int& First, int Last);
     // The recorded ranges, sorted; overlapping and contained ranges merged,

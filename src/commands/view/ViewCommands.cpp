@@ -56,7 +56,7 @@ void RegisterViewCommands(Editor& Ed)
             updates.value(id));
     }
 
-    // The panes' fonts and colours, each in its dialog titled with the
+    // The panes' fonts and colors, each in its dialog titled with the
     // command's hint; the window shows them as applied options.
     const auto pickFont = [&Ed](ActionId Id, FontSetting& Font) {
         if (Ed.Shell().PickFont(Font, Ed.Actions.HintOf(Id)))

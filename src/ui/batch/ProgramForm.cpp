@@ -52,12 +52,25 @@ TProgramForm::TProgramForm(Editor& Ed, const QStringList& Lines, QWidget* Parent
 {
     setObjectName(QStringLiteral("ProgramForm"));
     setWindowTitle(InterfaceText(QStringLiteral("批量操作脚本编辑")));
-
     HintRichEdit = new QTextEdit(this);
     HintRichEdit->setObjectName(QStringLiteral("HintRichEdit"));
     HintRichEdit->setReadOnly(true);
     HintRichEdit->setFixedHeight(fontMetrics().height() * 3 + 12);
+    QHBoxLayout* lists = buildLists(Lines);
+    buildMenu();
+    QHBoxLayout* buttons = buildButtons();
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(HintRichEdit);
+    main->addLayout(lists, 1);
+    main->addLayout(buttons);
+    resize(640, 440);
+    connectControls();
+    new ClientAreaDrag(this);
+    updateActions();
+}
 
+QHBoxLayout* TProgramForm::buildLists(const QStringList& Lines)
+{
     auto* actionGroup = new QGroupBox(InterfaceText(QStringLiteral(" 可执行操作(允许多次执行) ")), this);
     ActionListBox = MakeList(actionGroup, "ActionListBox", InterfaceText(QStringLiteral("双击添加到待执行列表")));
     (new QVBoxLayout(actionGroup))->addWidget(ActionListBox);
@@ -90,7 +103,11 @@ TProgramForm::TProgramForm(Editor& Ed, const QStringList& Lines, QWidget* Parent
     lists->addWidget(actionGroup, 1);
     lists->addLayout(middle);
     lists->addWidget(cmdGroup, 1);
+    return lists;
+}
 
+void TProgramForm::buildMenu()
+{
     Action_SelectAll = new QAction(InterfaceText(QStringLiteral("全选")), this);
     Action_SelectAll->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
     Action_Copy = new QAction(InterfaceText(QStringLiteral("复制")), this);
@@ -113,7 +130,10 @@ TProgramForm::TProgramForm(Editor& Ed, const QStringList& Lines, QWidget* Parent
     connect(Action_Paste, &QAction::triggered, this, &TProgramForm::PasteExecute);
     connect(Action_Delete, &QAction::triggered, this, &TProgramForm::DeleteExecute);
     connect(Action_PrSet, &QAction::triggered, this, &TProgramForm::PrSetExecute);
+}
 
+QHBoxLayout* TProgramForm::buildButtons()
+{
     // The button's hint is long: it stays a while longer.
     SetButton = new QPushButton(Action_PrSet->text(), this);
     SetButton->setObjectName(QStringLiteral("SetButton"));
@@ -138,13 +158,11 @@ TProgramForm::TProgramForm(Editor& Ed, const QStringList& Lines, QWidget* Parent
     buttons->addSpacing(12);
     buttons->addWidget(OKButton);
     buttons->addWidget(CancelButton);
+    return buttons;
+}
 
-    auto* main = new QVBoxLayout(this);
-    main->addWidget(HintRichEdit);
-    main->addLayout(lists, 1);
-    main->addLayout(buttons);
-    resize(640, 440);
-
+void TProgramForm::connectControls()
+{
     connect(AddButton, &QPushButton::clicked, this, &TProgramForm::AddButtonClick);
     connect(SubButton, &QPushButton::clicked, this, &TProgramForm::SubButtonClick);
     connect(LoadButton, &QPushButton::clicked, this, &TProgramForm::importClick);
@@ -164,8 +182,6 @@ TProgramForm::TProgramForm(Editor& Ed, const QStringList& Lines, QWidget* Parent
         l->installEventFilter(this);
         connect(l, &QListWidget::itemSelectionChanged, this, &TProgramForm::updateActions);
     }
-    new ClientAreaDrag(this);
-    updateActions();
 }
 
 QStringList TProgramForm::Lines() const

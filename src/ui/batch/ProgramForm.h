@@ -14,6 +14,7 @@
 
 class Editor;
 class QAction;
+class QHBoxLayout;
 class QListWidget;
 class QMenu;
 class QPushButton;
@@ -71,6 +72,10 @@ protected:
     void done(int Result) override;
 
 private:
+    QHBoxLayout* buildLists(const QStringList& Lines);
+    void buildMenu();
+    QHBoxLayout* buildButtons();
+    void connectControls();
     void pickLine(QListWidget* List);
     void cmdListDoubleClicked();
     void exportClick();

@@ -105,11 +105,30 @@ TAutoBilingualForm::TAutoBilingualForm(QWidget* Parent) : DialogForm(Parent)
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(4);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    buildPlacementGroups(layout);
+    buildStrategyGroup(layout);
+    buildMatchGroup(layout);
+    CheckDLCheckBox = Named(new QCheckBox(QStringLiteral(" 校准按上述策略自动合成后仍未匹配的字幕"), this), "CheckDLCheckBox");
+    CheckDLCheckBox->setChecked(true);
+    layout->addWidget(CheckDLCheckBox);
+    buildButtons(layout);
+    new ClientAreaDrag(this);
+}
 
+// The tight column of choices inside each group of the form.
+QVBoxLayout* TAutoBilingualForm::choiceColumn(QGroupBox* Group)
+{
+    auto* column = new QVBoxLayout(Group);
+    column->setSpacing(0);
+    column->setContentsMargins(8, 2, 8, 4);
+    return column;
+}
+
+void TAutoBilingualForm::buildPlacementGroups(QVBoxLayout* Layout)
+{
+    auto* layout = Layout;
     auto* type = Named(new QGroupBox(QStringLiteral(" 合成为"), this), "TypeGroupBox");
-    auto* typeLayout = new QVBoxLayout(type);
-    typeLayout->setSpacing(0);
-    typeLayout->setContentsMargins(8, 2, 8, 4);
+    auto* typeLayout = choiceColumn(type);
     OneLineRadioButton = Named(new QRadioButton(QStringLiteral("单条双语字幕(中外文字幕同在一条中分若干行)"), type),
                                "OneLineRadioButton");
     DoubleLineRadioButton = Named(
@@ -120,20 +139,19 @@ TAutoBilingualForm::TAutoBilingualForm(QWidget* Parent) : DialogForm(Parent)
     layout->addWidget(type);
 
     auto* place = Named(new QGroupBox(QStringLiteral(" 字幕相对位置 "), this), "GroupBox1");
-    auto* placeLayout = new QVBoxLayout(place);
-    placeLayout->setSpacing(0);
-    placeLayout->setContentsMargins(8, 2, 8, 4);
+    auto* placeLayout = choiceColumn(place);
     CnUpRadioButton = Named(new QRadioButton(QStringLiteral("中文字幕在上方显示"), place), "CnUpRadioButton");
     EnUpRadioButton = Named(new QRadioButton(QStringLiteral("外文字幕在上方显示"), place), "EnUpRadioButton");
     CnUpRadioButton->setChecked(true);
     placeLayout->addWidget(CnUpRadioButton);
     placeLayout->addWidget(EnUpRadioButton);
     layout->addWidget(place);
+}
 
+void TAutoBilingualForm::buildStrategyGroup(QVBoxLayout* Layout)
+{
     auto* strategy = Named(new QGroupBox(QStringLiteral(" 合成策略 "), this), "GroupBox2");
-    auto* strategyLayout = new QVBoxLayout(strategy);
-    strategyLayout->setSpacing(0);
-    strategyLayout->setContentsMargins(8, 2, 8, 4);
+    auto* strategyLayout = choiceColumn(strategy);
     auto* diffRow = new QHBoxLayout;
     diffRow->addWidget(Named(new QLabel(QStringLiteral("字幕显示时间相差"), strategy), "Label4"));
     DiffTimeEdit = Named(new QLineEdit(QStringLiteral("500"), strategy), "DiffTimeEdit");
@@ -155,12 +173,13 @@ TAutoBilingualForm::TAutoBilingualForm(QWidget* Parent) : DialogForm(Parent)
     SubTitle1RadioButton->setChecked(true);
     for (QRadioButton* b : {SubTitle1RadioButton, SubTitle2RadioButton, BothRadioButton, AndRadioButton})
         strategyLayout->addWidget(b);
-    layout->addWidget(strategy);
+    Layout->addWidget(strategy);
+}
 
+void TAutoBilingualForm::buildMatchGroup(QVBoxLayout* Layout)
+{
     auto* match = Named(new QGroupBox(QStringLiteral(" 匹配方式 "), this), "GroupBox3");
-    auto* matchLayout = new QVBoxLayout(match);
-    matchLayout->setSpacing(0);
-    matchLayout->setContentsMargins(8, 2, 8, 4);
+    auto* matchLayout = choiceColumn(match);
     MoreRadioButton = Named(new QRadioButton(QStringLiteral("条数较多的字幕与条数较少字幕进行时间轴比对"), match),
                             "MoreRadioButton");
     LessRadioButton = Named(new QRadioButton(QStringLiteral("条数较少的字幕与条数较多字幕进行时间轴比对"), match),
@@ -170,12 +189,11 @@ TAutoBilingualForm::TAutoBilingualForm(QWidget* Parent) : DialogForm(Parent)
     MoreRadioButton->setChecked(true);
     for (QRadioButton* b : {MoreRadioButton, LessRadioButton, BeforeRadioButton})
         matchLayout->addWidget(b);
-    layout->addWidget(match);
+    Layout->addWidget(match);
+}
 
-    CheckDLCheckBox = Named(new QCheckBox(QStringLiteral(" 校准按上述策略自动合成后仍未匹配的字幕"), this), "CheckDLCheckBox");
-    CheckDLCheckBox->setChecked(true);
-    layout->addWidget(CheckDLCheckBox);
-
+void TAutoBilingualForm::buildButtons(QVBoxLayout* Layout)
+{
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     OKButton = Named(new QPushButton(QStringLiteral("确定(&O)"), this), "OKButton");
@@ -183,9 +201,7 @@ TAutoBilingualForm::TAutoBilingualForm(QWidget* Parent) : DialogForm(Parent)
     OKButton->setDefault(true);
     buttons->addWidget(OKButton);
     buttons->addWidget(CancelButton);
-    layout->addLayout(buttons);
-    new ClientAreaDrag(this);
-
+    Layout->addLayout(buttons);
     connect(OKButton, &QPushButton::clicked, this, [this] {
         Res = 1;
         accept();

@@ -7,10 +7,12 @@
 #include "ui/common/DialogFrame.h"
 
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 
 class TManMageForm : public DialogForm {
     Q_OBJECT
@@ -68,6 +70,13 @@ public:
     int Res = 2;
     // The options as the controls stand.
     AutoBilingualOptions Options() const;
+
+private:
+    QVBoxLayout* choiceColumn(QGroupBox* Group);
+    void buildPlacementGroups(QVBoxLayout* Layout);
+    void buildStrategyGroup(QVBoxLayout* Layout);
+    void buildMatchGroup(QVBoxLayout* Layout);
+    void buildButtons(QVBoxLayout* Layout);
 };
 
 // The main window's answers to the bilingual commands.

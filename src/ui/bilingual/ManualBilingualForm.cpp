@@ -225,17 +225,17 @@ void TManualBilingualForm::connectControls()
     });
     connect(TextAdvStringGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!showing_)
-            TakeSelection();
+            takeSelection();
         UpdateActions();
     });
     connect(TextAdvStringGrid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int Value) {
         if (!showing_)
             session_.TopRow = Value + 1;
     });
-    ShowSession();
+    showSession();
 }
 
-void TManualBilingualForm::ShowSession()
+void TManualBilingualForm::showSession()
 {
     showing_ = true;
     const int rows = session_.Grid.RowCount();
@@ -255,7 +255,7 @@ void TManualBilingualForm::ShowSession()
     UpdateActions();
 }
 
-void TManualBilingualForm::TakeSelection()
+void TManualBilingualForm::takeSelection()
 {
     const QItemSelection ranges = TextAdvStringGrid->selectionModel()->selection();
     if (ranges.isEmpty())
@@ -285,7 +285,7 @@ void TManualBilingualForm::UpdateActions()
     Action_Redo->setEnabled(session_.CanRedo());
 }
 
-void TManualBilingualForm::SetEditing(bool On)
+void TManualBilingualForm::setEditing(bool On)
 {
     if (On) {
         SetTexts(Action_Exclude, QStringLiteral("拆分本条字幕"), QStringLiteral("从光标处拆分本条字幕"));
@@ -315,7 +315,7 @@ void TManualBilingualForm::Action_ExcludeExecute()
             return;
         TextEdit->setGeometry(TextAdvStringGrid->visualRect(model_->index(session_.FRow - 1, session_.FCol)));
         TextEdit->setText(text);
-        SetEditing(true);
+        setEditing(true);
         TextEdit->show();
         TextEdit->setFocus();
         UpdateActions();
@@ -323,13 +323,13 @@ void TManualBilingualForm::Action_ExcludeExecute()
     }
     const QString typed = TextEdit->text();
     const int caret = TextEdit->cursorPosition();
-    CloseEditor();
-    SetEditing(false);
+    closeEditor();
+    setEditing(false);
     session_.SplitAt(typed, caret);
-    ShowSession();
+    showSession();
 }
 
-void TManualBilingualForm::CloseEditor()
+void TManualBilingualForm::closeEditor()
 {
     // The grid takes the keys (Ctrl+Z, Ins, Del) back, not the find box;
     // the focus arriving there must not move the selection the session
@@ -348,23 +348,23 @@ void TManualBilingualForm::TextEditExit()
     if (!TextEdit->isVisible() || leavingEditor_)
         return;
     const QString typed = TextEdit->text();
-    CloseEditor();
-    SetEditing(false);
+    closeEditor();
+    setEditing(false);
     session_.CommitEdit(typed);
-    ShowSession();
+    showSession();
 }
 
 void TManualBilingualForm::Action_JoinExecute()
 {
-    TakeSelection();
+    takeSelection();
     session_.Join();
-    ShowSession();
+    showSession();
 }
 
 void TManualBilingualForm::Action_InsertExecute()
 {
     session_.Insert();
-    ShowSession();
+    showSession();
 }
 
 void TManualBilingualForm::Action_DeleteExecute()
@@ -374,20 +374,20 @@ void TManualBilingualForm::Action_DeleteExecute()
         return;
     }
     session_.Delete();
-    ShowSession();
+    showSession();
 }
 
 void TManualBilingualForm::Action_FindExecute()
 {
     session_.Find(FindEdit->text(), CaseCheckBox->isChecked(), WholeCheckBox->isChecked());
-    ShowSession();
+    showSession();
 }
 
 void TManualBilingualForm::UndoExecute()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     session_.Undo();
-    ShowSession();
+    showSession();
     TextEditExit();
     QApplication::restoreOverrideCursor();
 }
@@ -396,7 +396,7 @@ void TManualBilingualForm::RedoExecute()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     session_.Redo();
-    ShowSession();
+    showSession();
     TextEditExit();
     QApplication::restoreOverrideCursor();
 }

@@ -68,11 +68,11 @@ private:
     void buildGrid();
     void connectControls();
     // The grid, its selection and the actions from the session.
-    void ShowSession();
+    void showSession();
     void UpdateActions();
-    void TakeSelection();
-    void SetEditing(bool On);
-    void CloseEditor();
+    void takeSelection();
+    void setEditing(bool On);
+    void closeEditor();
 
     ManualBilingualSession& session_;
     ManualBilingualGridModel* model_ = nullptr;

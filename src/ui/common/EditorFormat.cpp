@@ -18,7 +18,7 @@ namespace {
 constexpr int kFoldMarkerType = QTextFormat::UserObject + 0x2A;
 const QString kMarkerLabel = QStringLiteral("{…}");
 
-// Draws a folded-code marker: a small framed "{…}" in the code colour.
+// Draws a folded-code marker: a small framed "{…}" in the code color.
 class FoldMarkerHandler : public QObject, public QTextObjectInterface {
     Q_OBJECT
     Q_INTERFACES(QTextObjectInterface)
@@ -85,24 +85,24 @@ void SelectRange(Edit* E, int Start, int Length)
     E->setTextCursor(c);
 }
 
-// The colour of codes: the text colour with the script colour's bits added.
-QColor CodeColour(const QWidget* Edit, const QColor& ScriptColor)
+// The color of codes: the text color with the script color's bits added.
+QColor CodeColor(const QWidget* Edit, const QColor& ScriptColor)
 {
     const QColor font = Edit->palette().color(QPalette::Text);
     return QColor::fromRgb((font.rgb() | ScriptColor.rgb()) & 0xFFFFFF);
 }
 
-// Gives Ranges (positions from Base) the colour Code in one edit block.
-void ColourRanges(QTextDocument* Doc, const QList<TextSelection>& Ranges, int Base, const QColor& Code)
+// Gives Ranges (positions from Base) the color Code in one edit block.
+void ColorRanges(QTextDocument* Doc, const QList<TextSelection>& Ranges, int Base, const QColor& Code)
 {
     QTextCursor c(Doc);
     c.beginEditBlock();
-    QTextCharFormat coloured;
-    coloured.setForeground(Code);
+    QTextCharFormat colored;
+    colored.setForeground(Code);
     for (const TextSelection& r : Ranges) {
         c.setPosition(Base + r.Start);
         c.setPosition(Base + r.Start + r.Length, QTextCursor::KeepAnchor);
-        c.mergeCharFormat(coloured);
+        c.mergeCharFormat(colored);
     }
     c.endEditBlock();
 }
@@ -157,7 +157,7 @@ void SetRichEditText(QTextEdit* Edit, const QString& Text)
     QString text = Text;
     text.remove(QChar::ObjectReplacementCharacter);
     // setPlainText dresses the new text in the caret's character format (a
-    // find mark or a code colour where the caret stood): start it plain.
+    // find mark or a code color where the caret stood): start it plain.
     QTextCursor plain(doc);
     plain.setCharFormat(QTextCharFormat());
     Edit->setTextCursor(plain);
@@ -211,7 +211,7 @@ void FormatEditorCmd(QTextEdit* RichEdit, int SelFrom, int SelTo, bool CodesShow
         plain.setForeground(RichEdit->palette().color(QPalette::Text));
         c.mergeCharFormat(plain);
     }
-    ColourRanges(doc, EditorCodeRanges(shown, SelFrom, SelTo), 0, CodeColour(RichEdit, ScriptColor));
+    ColorRanges(doc, EditorCodeRanges(shown, SelFrom, SelTo), 0, CodeColor(RichEdit, ScriptColor));
     c.endEditBlock();
 
     if (whole)
@@ -221,7 +221,7 @@ void FormatEditorCmd(QTextEdit* RichEdit, int SelFrom, int SelTo, bool CodesShow
     doc->clearUndoRedoStacks();
 }
 
-void ColourEditorCodes(QTextEdit* Edit, const QColor& ScriptColor)
+void ColorEditorCodes(QTextEdit* Edit, const QColor& ScriptColor)
 {
     const QString text = RichEditText(Edit);
     if (!HasTags(text))
@@ -236,13 +236,13 @@ void ColourEditorCodes(QTextEdit* Edit, const QColor& ScriptColor)
     QTextCharFormat plain;
     plain.setForeground(Edit->palette().color(QPalette::Text));
     c.mergeCharFormat(plain);
-    ColourRanges(doc, EditorCodeRanges(text, 0, 0), 0, CodeColour(Edit, ScriptColor));
+    ColorRanges(doc, EditorCodeRanges(text, 0, 0), 0, CodeColor(Edit, ScriptColor));
     c.endEditBlock();
     SelectRange(Edit, keptStart, keptLength);
     doc->clearUndoRedoStacks();
 }
 
-void ColourCodeRange(QPlainTextEdit* Edit, int First, int Last, const QColor& ScriptColor)
+void ColorCodeRange(QPlainTextEdit* Edit, int First, int Last, const QColor& ScriptColor)
 {
     QTextDocument* doc = Edit->document();
     const int end = doc->characterCount() - 1;
@@ -262,9 +262,9 @@ void ColourCodeRange(QPlainTextEdit* Edit, int First, int Last, const QColor& Sc
     }
     if (!HasTags(text))
         return;
-    // An empty range colours nothing (EditorCodeRanges takes 0..0 for the whole text).
+    // An empty range colors nothing (EditorCodeRanges takes 0..0 for the whole text).
     if (First < Last)
-        ColourRanges(doc, EditorCodeRanges(text, First - base, Last - base), base, CodeColour(Edit, ScriptColor));
+        ColorRanges(doc, EditorCodeRanges(text, First - base, Last - base), base, CodeColor(Edit, ScriptColor));
     SelectRange(Edit, First, 0);
     doc->clearUndoRedoStacks();
 }

@@ -1,5 +1,5 @@
-// Colours and fonts as the settings hold them (colour numbers 0x00BBGGRR or
-// the system's window colour, FontSetting) turned into the palette and font
+// Colors and fonts as the settings hold them (color numbers 0x00BBGGRR or
+// the system's window color, FontSetting) turned into the palette and font
 // of a widget, and back.
 #pragma once
 
@@ -10,14 +10,14 @@
 
 class QWidget;
 
-// A colour number of the settings as a colour; System stands for the
-// system's window colour.
+// A color number of the settings as a color; System stands for the
+// system's window color.
 QColor SettingColor(int Value, const QColor& System);
-// The colour number of a colour.
+// The color number of a color.
 int ColorSetting(const QColor& Color);
 // The font a setting names, based on Base (family and size when set).
 QFont SettingFont(const FontSetting& Font, const QFont& Base);
-// Gives W the font F with its colour as the text colour and BackColor as
+// Gives W the font F with its color as the text color and BackColor as
 // the background of its text area.
 void ApplyFont(QWidget* W, const FontSetting& F, int BackColor);
 // Lets the user choose Font in the font dialog over Parent (titled Title when

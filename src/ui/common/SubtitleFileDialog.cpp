@@ -172,7 +172,7 @@ void OpenFileDialog::FileSelectionChanged(const QString& FileName)
             PreviewPane->clear();
         return;
     }
-    RefreshPreview();
+    refreshPreview();
 }
 
 void OpenFileDialog::ExtComboBoxSelect()
@@ -184,10 +184,10 @@ void OpenFileDialog::ExtComboBoxSelect()
     SelecteCodePage = cp != 0 ? cp : GetAnsiCodePage();
     if (ExtComboBox->isVisibleTo(this))
         ExtLabel->setText(OpenRowAnsiLabel() + QString::number(SelecteCodePage));
-    RefreshPreview();
+    refreshPreview();
 }
 
-void OpenFileDialog::RefreshPreview()
+void OpenFileDialog::refreshPreview()
 {
     if (!PreviewPane || OpenDialogSelectFileName.isEmpty())
         return;

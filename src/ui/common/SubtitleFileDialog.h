@@ -51,7 +51,7 @@ protected:
     void showEvent(QShowEvent* Event) override;
 
 private:
-    void RefreshPreview();
+    void refreshPreview();
 
     bool encodingMode_ = false;
     int checkCount_ = 0;

@@ -19,7 +19,7 @@ bool IsChildControl(const QWidget* Parent, const QObject* Control);
 // True when the widget under the mouse cursor is Wnd or lies inside it.
 bool IsMouseOverWindow(const QWidget* Wnd);
 
-// Brightness 0..255 of a colour (see the core routine).
+// Brightness 0..255 of a color (see the core routine).
 int ColorBrightness(const QColor& Color);
 
 // The primary screen's scale in percent (logical pixels per inch / 96 * 100).

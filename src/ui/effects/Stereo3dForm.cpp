@@ -34,7 +34,27 @@ TSubTitleText3DForm::TSubTitleText3DForm(Editor& Ed, const Stereo3dDialogState& 
     new ClientAreaDrag(this);
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(10, 10, 10, 10);
+    buildChoices(main);
+    buildPosition(main);
+    buildButtons(main);
 
+    if (!State.Editing) {
+        Coor3DGroupBox->hide();
+    } else {
+        ed_.Player().MPCPlayThis(1);
+        GetScreenPos();
+        AppllyButton->setEnabled(false);
+    }
+    ClearCoordinate(ed_.Player().Pick.VideoCoor);
+    connectControls();
+    Poll();
+    CancelButton->setFocus();
+}
+
+void TSubTitleText3DForm::buildChoices(QVBoxLayout* Main)
+{
+    const Stereo3dDialogState& State = state_;
+    auto* main = Main;
     Panel1 = new QLabel(QStringLiteral("当前字幕参考像素：%1x%2 ").arg(State.W).arg(State.H), this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameShape(QFrame::StyledPanel);
@@ -65,6 +85,11 @@ TSubTitleText3DForm::TSubTitleText3DForm(Editor& Ed, const Stereo3dDialogState& 
         FComboBox->setEditText(State.DepthText);
     dg->addWidget(FComboBox);
     main->addWidget(depthGroup);
+}
+
+void TSubTitleText3DForm::buildPosition(QVBoxLayout* Main)
+{
+    auto* main = Main;
 
     Coor3DGroupBox = new QGroupBox(QStringLiteral(" 位置　"), this);
     Coor3DGroupBox->setObjectName(QStringLiteral("Coor3DGroupBox"));
@@ -89,7 +114,11 @@ TSubTitleText3DForm::TSubTitleText3DForm(Editor& Ed, const Stereo3dDialogState& 
     cg->addWidget(YLockCheckBox, 1, 2);
     cg->addWidget(AutoCoor3DCheckBox, 2, 0, 1, 3);
     main->addWidget(Coor3DGroupBox);
+}
 
+void TSubTitleText3DForm::buildButtons(QVBoxLayout* Main)
+{
+    auto* main = Main;
     auto button = [this](const char* Text, const char* Name, const char* Hint = nullptr) {
         auto* b = new QPushButton(QString::fromUtf8(Text), this);
         b->setObjectName(QString::fromLatin1(Name));
@@ -105,7 +134,7 @@ TSubTitleText3DForm::TSubTitleText3DForm(Editor& Ed, const Stereo3dDialogState& 
     UndoButton = button("", "UndoButton");
     RedoButton = button("", "RedoButton");
     for (auto [b, id] : {std::pair{UndoButton, ActionId::Action_Undo}, std::pair{RedoButton, ActionId::Action_Redo}}) {
-        if (const Action* a = Ed.Actions.Find(id)) {
+        if (const Action* a = ed_.Actions.Find(id)) {
             b->setText(a->Caption);
             b->setToolTip(a->Hint);
         }
@@ -123,16 +152,10 @@ TSubTitleText3DForm::TSubTitleText3DForm(Editor& Ed, const Stereo3dDialogState& 
     finish->addWidget(OKButton);
     finish->addWidget(CancelButton);
     main->addLayout(finish);
+}
 
-    if (!State.Editing) {
-        Coor3DGroupBox->hide();
-    } else {
-        ed_.Player().MPCPlayThis(1);
-        GetScreenPos();
-        AppllyButton->setEnabled(false);
-    }
-    ClearCoordinate(ed_.Player().Pick.VideoCoor);
-
+void TSubTitleText3DForm::connectControls()
+{
     connect(XEdit, &QLineEdit::textEdited, AppllyButton, [this] { AppllyButton->setEnabled(true); });
     connect(YEdit, &QLineEdit::textEdited, AppllyButton, [this] { AppllyButton->setEnabled(true); });
     connect(AppllyButton, &QPushButton::clicked, this, &TSubTitleText3DForm::AppllyButtonClick);
@@ -150,8 +173,6 @@ TSubTitleText3DForm::TSubTitleText3DForm(Editor& Ed, const Stereo3dDialogState& 
     connect(TypeButtons, &QButtonGroup::idToggled, this, refresh);
     connect(FComboBox, &QComboBox::currentTextChanged, this, refresh);
     connect(AutoCoor3DCheckBox, &QCheckBox::toggled, this, refresh);
-    Poll();
-    CancelButton->setFocus();
 }
 
 int TSubTitleText3DForm::FormatItem() const

@@ -15,6 +15,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 class TSubTitleText3DForm : public DialogForm {
     Q_OBJECT
@@ -51,6 +52,10 @@ public:
     QPushButton* CancelButton;
 
 private:
+    void buildChoices(QVBoxLayout* Main);
+    void buildPosition(QVBoxLayout* Main);
+    void buildButtons(QVBoxLayout* Main);
+    void connectControls();
     // Brings the form up to date: a picked point into the edits, the groups,
     // locks and buttons.
     void Poll();

@@ -47,12 +47,12 @@ void MarkFindHits(QTextEdit* Edit, const QList<TextSelection>& Ranges)
     const int base = Edit->property("WindowStart").toInt();
     QTextDocument* doc = Edit->document();
     const int end = doc->characterCount() - 1;
-    QColor colour = Edit->palette().color(QPalette::Text);
-    colour.setBlue(255 - colour.blue());
+    QColor color = Edit->palette().color(QPalette::Text);
+    color.setBlue(255 - color.blue());
     QTextCharFormat mark;
     mark.setFontWeight(QFont::Bold);
     mark.setFontUnderline(true);
-    mark.setForeground(colour);
+    mark.setForeground(color);
     QTextCursor c(doc);
     for (const TextSelection& r : Ranges) {
         const int start = r.Start - base;

@@ -24,6 +24,6 @@ TFindDialogBoxForm* FindDialogOf(QWidget* Window);
 // Shows that dialog (Replace: its replace page) with the text Panes select.
 void ShowFindDialog(QWidget* Window, EntryPanes& Panes, bool Replace);
 
-// Marks Ranges of Edit (bold, underlined, the text colour with its blue
+// Marks Ranges of Edit (bold, underlined, the text color with its blue
 // turned round), leaving nothing selected and nothing to undo.
 void MarkFindHits(QTextEdit* Edit, const QList<TextSelection>& Ranges);

@@ -353,7 +353,7 @@ void TDVTimeForm::AddFolder(const QString& Dir)
                    + QStringLiteral("\" 的文件添加到视频文件列表！"));
 }
 
-void TDVTimeForm::SetControlsEnabled(bool On)
+void TDVTimeForm::setControlsEnabled(bool On)
 {
     CancelButton->setEnabled(!On);
     const QList<QWidget*> controls{FilesGroupBox,    PathAdvDirectoryEdit, PathButton,       EqualPathCheckBox,
@@ -363,9 +363,9 @@ void TDVTimeForm::SetControlsEnabled(bool On)
         w->setEnabled(On);
 }
 
-void TDVTimeForm::LockForRun(bool Locked)
+void TDVTimeForm::lockForRun(bool Locked)
 {
-    SetControlsEnabled(!Locked);
+    setControlsEnabled(!Locked);
     listButtons_->setVisible(!Locked);
     FileListProgressBar->setVisible(Locked);
     ProgressLabel->setVisible(Locked);
@@ -384,7 +384,7 @@ int TDVTimeForm::OKButtonClick()
     cancelState_ = false;
     FileListProgressBar->setValue(0);
     ProgressLabel->setText(QStringLiteral("0%"));
-    LockForRun(true);
+    lockForRun(true);
     if (player_)
         player_->MPCClose(false);
 
@@ -423,10 +423,10 @@ int TDVTimeForm::OKButtonClick()
         ProgressLabel->setText(QString::number(percent) + QLatin1Char('%'));
     }
     QApplication::restoreOverrideCursor();
-    SetControlsEnabled(true);
+    setControlsEnabled(true);
     MsgBox(this, QStringLiteral("生成DV时间码"), MB_OK,
            QStringLiteral("共生成了 ") + QString::number(written) + QStringLiteral(" 个DV时间码字幕文件！"));
-    LockForRun(false);
+    lockForRun(false);
     return written;
 }
 

@@ -80,8 +80,8 @@ private:
     void OpenDVButtonClick();
     void OpenPathButtonClick();
     void TypeComboBoxChange();
-    void SetControlsEnabled(bool On);
-    void LockForRun(bool Locked);
+    void setControlsEnabled(bool On);
+    void lockForRun(bool Locked);
 
     Editor& ed_;
     PlayTab* player_;

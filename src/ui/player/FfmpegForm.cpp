@@ -95,7 +95,7 @@ TffmpegForm::TffmpegForm(Editor& Ed, bool SubtitleVideo, QWidget* Parent)
     layout->addLayout(buttons);
     loadChoices();
     connectControls();
-    RefreshState();
+    refreshState();
 }
 
 QHBoxLayout* TffmpegForm::buildFileRows()
@@ -277,16 +277,16 @@ void TffmpegForm::connectControls()
     connect(BitRateCheckBox, &QCheckBox::toggled, this, [this](bool On) {
         if (!On)
             BitRateEdit->clear();
-        RefreshState();
+        refreshState();
     });
-    connect(SelStreamCheckBox, &QCheckBox::toggled, this, &TffmpegForm::RefreshState);
+    connect(SelStreamCheckBox, &QCheckBox::toggled, this, &TffmpegForm::refreshState);
     connect(PixelComboBox, &QComboBox::editTextChanged, this, [this](const QString& Text) {
         if (Text.startsWith(QLatin1Char('x')))
             PixelComboBox->setEditText(QString());
     });
     connect(PixelComboBox->lineEdit(), &QLineEdit::editingFinished, this, &TffmpegForm::PixelComboBoxExit);
-    connect(&runner_, &ConsoleRunner::OutputLine, this, &TffmpegForm::OutputLine);
-    connect(&runner_, &ConsoleRunner::Finished, this, &TffmpegForm::JobFinished);
+    connect(&runner_, &ConsoleRunner::OutputLine, this, &TffmpegForm::outputLine);
+    connect(&runner_, &ConsoleRunner::Finished, this, &TffmpegForm::jobFinished);
 }
 
 TffmpegForm::~TffmpegForm()
@@ -299,7 +299,7 @@ TffmpegForm::~TffmpegForm()
     params_.Save();
 }
 
-void TffmpegForm::RefreshState()
+void TffmpegForm::refreshState()
 {
     if (subtitleVideo_)
         return;
@@ -346,11 +346,11 @@ bool TffmpegForm::VideoInfo()
         + QStringLiteral("  码率：") + QString::asprintf("%.1f", media_.BitRate / 1000.0) + QStringLiteral("kbits/s")
         + QStringLiteral("  编码标准：") + media_.Format + QStringLiteral("  文件长度：")
         + FormatFileSize(media_.FileSize, 1)));
-    RefreshState();
+    refreshState();
     return true;
 }
 
-QString TffmpegForm::OutputFilter() const
+QString TffmpegForm::outputFilter() const
 {
     if (subtitleVideo_)
         return QStringLiteral("字幕视频(.mov) (*.mov)");
@@ -378,7 +378,7 @@ void TffmpegForm::SourceFileButtonClick()
 void TffmpegForm::ObjectFileButtonClick()
 {
     const QString chosen = QFileDialog::getSaveFileName(this, InterfaceText(QStringLiteral("导出为")),
-                                                        OutFileNameEdit->text(), OutputFilter());
+                                                        OutFileNameEdit->text(), outputFilter());
     if (!chosen.isEmpty())
         OutFileNameEdit->setText(chosen);
 }
@@ -412,7 +412,7 @@ void TffmpegForm::PixelComboBoxExit()
         PixelComboBox->setEditText(kDefaultPictureSize);
 }
 
-void TffmpegForm::SetEnabledForJob(bool Running)
+void TffmpegForm::setEnabledForJob(bool Running)
 {
     OKButton->setEnabled(!Running);
     sourceRow_->setEnabled(!Running);
@@ -477,7 +477,7 @@ void TffmpegForm::OKButtonClick()
         title_ = InterfaceText(QStringLiteral("转码操作"));
 
     CancelButton->setFocus();
-    SetEnabledForJob(true);
+    setEnabledForJob(true);
     StreamCheckListBox->hide();
     CmdWindowMemo->show();
     setWindowTitle(windowTitle() + InterfaceText(QStringLiteral(" - 最小化本窗口可在后台运行")));
@@ -486,7 +486,7 @@ void TffmpegForm::OKButtonClick()
     if (SaveSubTitleToTempDir(ed_, tempSubTitle_).isEmpty()) {
         RunResult none;
         none.Status = RunStatus::Failed;
-        JobFinished(none);
+        jobFinished(none);
         return;
     }
     CmdWindowMemo->clear();
@@ -498,7 +498,7 @@ void TffmpegForm::OKButtonClick()
     runner_.Start(ed_.Paths.ffmpegExe, FfmpegJobArguments(in));
 }
 
-void TffmpegForm::OutputLine(const QString& Line)
+void TffmpegForm::outputLine(const QString& Line)
 {
     const QString line = Line.trimmed();
     if (!IsFfmpegProgressLine(line))
@@ -513,7 +513,7 @@ void TffmpegForm::OutputLine(const QString& Line)
     VideoSizePanel->setText(InterfaceText(FfmpegTimesText(videoSize_, int(clock_.elapsed()), p.RemainingMs)));
 }
 
-void TffmpegForm::JobFinished(const RunResult& Result)
+void TffmpegForm::jobFinished(const RunResult& Result)
 {
     if (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();

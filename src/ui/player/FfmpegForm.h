@@ -77,11 +77,11 @@ private:
     void SourceFileButtonClick();
     void ObjectFileButtonClick();
     void PixelComboBoxExit();
-    void RefreshState();
-    void SetEnabledForJob(bool On);
-    void OutputLine(const QString& Line);
-    void JobFinished(const RunResult& Result);
-    QString OutputFilter() const;
+    void refreshState();
+    void setEnabledForJob(bool On);
+    void outputLine(const QString& Line);
+    void jobFinished(const RunResult& Result);
+    QString outputFilter() const;
 
     Editor& ed_;
     bool subtitleVideo_;

@@ -169,7 +169,7 @@ bool PlayTab::OpenMediaFile(const QString& MediaFileName, bool PlayHere)
     case MediaStep::PreviewFilm: {
         // No film of the document: the preview video (made when missing).
         bool cancelled = false;
-        candidate = PreviewFilm(cancelled);
+        candidate = previewFilm(cancelled);
         if (candidate.isEmpty())
             return false;
         break;
@@ -209,7 +209,7 @@ void PlayTab::CloseAndOpen(const QString& MediaFileName)
         OpenMediaFile(MediaFileName, false);
 }
 
-QString PlayTab::PreviewFilm(bool& Cancelled)
+QString PlayTab::previewFilm(bool& Cancelled)
 {
     Editor& ed = ed_;
     ProgramSettings& s = ed.Settings;
@@ -254,7 +254,7 @@ bool PlayTab::PlayMediaFile(const QString& FileName, bool PlayHere)
         // the information line and the overlay then measure.
         if (props.MediaType == 3) {
             media = VideoForAudio(ed, panes_.Window, FileName, props,
-                                  [this](bool& Cancelled) { return PreviewFilm(Cancelled); }, AskAudioSeconds);
+                                  [this](bool& Cancelled) { return previewFilm(Cancelled); }, AskAudioSeconds);
             if (media != FileName) {
                 const TMediaProperties film = GetVideoProperties(media);
                 ed.PlayMedia.PlayResX = film.PlayResX;

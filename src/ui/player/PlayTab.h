@@ -90,7 +90,7 @@ private:
     // The preview video; made with the default look when it is missing, and
     // when that fails the user names one. '' when there is none; Cancelled
     // set when the user stopped the making (which has told so).
-    QString PreviewFilm(bool& Cancelled);
+    QString previewFilm(bool& Cancelled);
     // The play state changed: shown at once; the frame timer runs while the
     // film plays.
     void playStateChanged();

@@ -36,7 +36,7 @@ public:
     void SetAlpha();
     void SetColorKey();
     // The track bar's time hint over the film, top left at TopLeft in the
-    // video window's pixels; it shows while the overlay is colour-keyed.
+    // video window's pixels; it shows while the overlay is color-keyed.
     void ShowDropHint(const QString& Text, QPoint TopLeft);
     void HideDropHint();
 

@@ -38,7 +38,20 @@ QSpinBox* NumberEditor(QWidget* Parent, const QString& Name)
 DialogFieldsPanel::DialogFieldsPanel(Editor& Ed, QGroupBox* Box, QTableWidget* Grid)
     : QObject(Box), ed_(Ed), box_(Box), grid_(Grid)
 {
-    // The search button on the left of the grid.
+    buildSearchButton();
+    setUpGrid();
+    buildEditors();
+    connectEditors();
+    followDocument();
+    CheckDialogStatus();
+    GetScriptStyleList();
+}
+
+// The search button on the left of the grid.
+void DialogFieldsPanel::buildSearchButton()
+{
+    QGroupBox* Box = box_;
+    QTableWidget* Grid = grid_;
     if (QLayout* old = Box->layout()) {
         old->removeWidget(Grid);
         delete old;
@@ -53,7 +66,11 @@ DialogFieldsPanel::DialogFieldsPanel(Editor& Ed, QGroupBox* Box, QTableWidget* G
     row->addWidget(Grid, 1);
     connect(SearchDialogButton, &QPushButton::clicked, this,
             [this] { ed_.Actions.Execute(ActionId::Action_SearchScript); });
+}
 
+void DialogFieldsPanel::setUpGrid()
+{
+    QTableWidget* Grid = grid_;
     Grid->setRowCount(2);
     Grid->setColumnCount(kDialogGridColumns);
     Grid->setRowHidden(0, true);
@@ -67,8 +84,12 @@ DialogFieldsPanel::DialogFieldsPanel(Editor& Ed, QGroupBox* Box, QTableWidget* G
     const int widths[kDialogGridColumns] = {89, 64, 63, 63, 63, 89, 130};
     for (int c = 0; c < kDialogGridColumns; ++c)
         Grid->setColumnWidth(c, widths[c]);
+}
 
-    QWidget* vp = Grid->viewport();
+// The editors that sit over a cell while it is edited.
+void DialogFieldsPanel::buildEditors()
+{
+    QWidget* vp = grid_->viewport();
     StyleComboBox = new QComboBox(vp);
     StyleComboBox->setObjectName(QStringLiteral("StyleComboBox"));
     StyleComboBox->hide();
@@ -82,7 +103,11 @@ DialogFieldsPanel::DialogFieldsPanel(Editor& Ed, QGroupBox* Box, QTableWidget* G
     EffecTEdit = new QLineEdit(vp);
     EffecTEdit->setObjectName(QStringLiteral("EffecTEdit"));
     EffecTEdit->hide();
+}
 
+void DialogFieldsPanel::connectEditors()
+{
+    QTableWidget* Grid = grid_;
     connect(StyleComboBox, &QComboBox::activated, this, [this] { Apply(DialogGridColumn::Style); });
     const std::pair<QSpinBox*, DialogGridColumn> spins[] = {
         {LayerAdvTrackBarDropDown, DialogGridColumn::Layer},
@@ -100,7 +125,10 @@ DialogFieldsPanel::DialogFieldsPanel(Editor& Ed, QGroupBox* Box, QTableWidget* G
     connect(Grid, &QTableWidget::cellPressed, this, [this](int R, int C) { SetDialogStringGrid(C, R); });
     connect(Grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int C) { headerClicked(C); });
     connect(&ed_, &Editor::SubtitleFileRead, this, [this] { GetScriptStyleList(); });
+}
 
+void DialogFieldsPanel::followDocument()
+{
     // The box follows the document's kind, its script head and the
     // selection, once the change that moved them is complete.
     auto* status = new QTimer(this);
@@ -115,8 +143,6 @@ DialogFieldsPanel::DialogFieldsPanel(Editor& Ed, QGroupBox* Box, QTableWidget* G
     connect(&ed_, &Editor::UndoRestored, status, check);
     connect(&ed_, &Editor::OpenFileListChanged, status, check); // saved as another kind
     connect(&ed_, &Editor::OptionsApplied, status, check);     // the interface's script
-    CheckDialogStatus();
-    GetScriptStyleList();
 }
 
 void DialogFieldsPanel::CheckDialogStatus()

@@ -49,6 +49,11 @@ public:
     QWidget* EditorOf(DialogGridColumn Column) const;
 
 private:
+    void buildSearchButton();
+    void setUpGrid();
+    void buildEditors();
+    void connectEditors();
+    void followDocument();
     QString cell(int Col) const;
     void headerClicked(int Col);
 

@@ -1229,7 +1229,7 @@ void TModifyForm::FontDialogOpen()
     StyleFontChoice font;
     font.Name = FontNameComboBox->currentText();
     font.Size = StrToIntRoundDef(SizeComboBox->currentText(), QFontInfo(this->font()).pointSize());
-    font.Colour = panelColor(ColorPanel);
+    font.Color = panelColor(ColorPanel);
     font.Bold = BoldCheckBox->isChecked();
     font.Italic = ItalicCheckBox->isChecked();
     font.Underline = UnderlineCheckBox->isChecked();
@@ -1244,7 +1244,7 @@ void TModifyForm::FontDialogOpen()
         ItalicCheckBox->setChecked(font.Italic);
         UnderlineCheckBox->setChecked(font.Underline);
         StrikeOuTCheckBox->setChecked(font.Strikeout);
-        setPanelColor(ColorPanel, font.Colour);
+        setPanelColor(ColorPanel, font.Color);
         loading_ = was;
     }
     SetCmdStr();

@@ -164,7 +164,7 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
     connectStyleCommands();
     connectLogic();
     ConvertInterfaceTexts(this);
-    // For SSA the shadow colour also colours the border.
+    // For SSA the shadow color also colors the border.
     if (!ctl_->IsAss())
         BackColourLabel->setText(InterfaceText(QStringLiteral("边框及")) + BackColourLabel->text());
     syncUserStyles(QString());
@@ -450,7 +450,7 @@ void TStyleEditForm::connectValueFields()
     connect(BorderStyleComboBox, &QComboBox::activated, this, [this] { edited(); });
     connect(AlignmenTRadioGroup, &QButtonGroup::idClicked, this, [this] { edited(); });
     for (QPushButton* pnl : {PrimaryColourPanel, SecondaryColourPanel, OutlineColorPanel, BackColourPanel})
-        connect(pnl, &QPushButton::clicked, this, [this, pnl] { pickColour(pnl); });
+        connect(pnl, &QPushButton::clicked, this, [this, pnl] { pickColor(pnl); });
     // A pick that waited for the option is taken when it is checked.
     connect(AutoMarginCheckBox, &QCheckBox::toggled, this, [this] { takePick(); });
 }
@@ -719,7 +719,7 @@ void TStyleEditForm::syncUserStyles(const QString& Select)
     UseButton->setEnabled(UserStyleComboBox->count() > 0);
 }
 
-void TStyleEditForm::pickColour(QPushButton* Panel)
+void TStyleEditForm::pickColor(QPushButton* Panel)
 {
     const int c = SelectColor(this, Panel->property("color").toInt());
     PaintColorPanel(Panel, c);

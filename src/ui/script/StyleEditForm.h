@@ -147,7 +147,7 @@ private:
     void takePick();
     void edited();
     void syncUserStyles(const QString& Select);
-    void pickColour(QPushButton* Panel);
+    void pickColor(QPushButton* Panel);
     void beginNaming(bool IsNew);
     void endNaming();
     void nameConfirmed();

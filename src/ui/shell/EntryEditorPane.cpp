@@ -37,7 +37,7 @@ EntryEditorPane::EntryEditorPane(Editor& Ed, QWidget* parent)
 
     connect(edit_, &QTextEdit::textChanged, this, &EntryEditorPane::subTitleRichEditChange);
     // The lines of a long text that come into view are coloured then.
-    connect(edit_, &EntryTextEdit::WindowShown, this, [this] { ColourEditorCodes(edit_, scriptColor_); });
+    connect(edit_, &EntryTextEdit::WindowShown, this, [this] { ColorEditorCodes(edit_, scriptColor_); });
     connect(edit_, &EntryTextEdit::Entered, this, &EntryEditorPane::FocusChanged);
     connect(edit_, &EntryTextEdit::Left, this, [this] {
         Action_EditAppllyExecute(ApplySender::Editor);
@@ -147,7 +147,7 @@ void EntryEditorPane::FormatEditorCmd(int SelFrom, int SelTo)
                 edit_->SetEdited(true);
             edit_->SetSelection(sel);
         } else {
-            ColourEditorCodes(edit_, scriptColor_);
+            ColorEditorCodes(edit_, scriptColor_);
         }
         if (!pending)
             shownText_ = edit_->EditorText();

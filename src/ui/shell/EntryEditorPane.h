@@ -1,5 +1,5 @@
 // The entry text editor pane ("SubTitlePanel"): the editor of the current
-// entry with its colouring and folding of override codes, the apply step
+// entry with its coloring and folding of override codes, the apply step
 // that writes an edit back into the entry, and the first entry that typing
 // into an empty document creates. It is the EntryEditorHost the editor's
 // commands (commands/edit) act on.
@@ -26,15 +26,15 @@ public:
     // when the action table has it, else the pane's own setting.
     bool CodesShown() const override;
     void SetCodesShown(bool Shown);
-    // The colour mixed into override codes (EditScriptColor).
+    // The color mixed into override codes (EditScriptColor).
     QColor EditScriptColor() const { return scriptColor_; }
     void SetEditScriptColor(const QColor& Color);
 
-    // Loads an entry's editor text (lines at "\n"), colours and folds its
+    // Loads an entry's editor text (lines at "\n"), colors and folds its
     // codes, caret at the start, nothing to apply.
     void LoadEntry(const QString& EditorText);
     void ClearEditor();
-    // Colours the override codes of the editor (see FormatEditorCmd).
+    // Colors the override codes of the editor (see FormatEditorCmd).
     void FormatEditorCmd(int SelFrom, int SelTo);
 
     // Who asks for the apply step.

@@ -1,5 +1,5 @@
 // Draws the rows of the entry list from their composition (number and time
-// columns, overlap colour, plain or code pieces, weight), with grid lines,
+// columns, overlap color, plain or code pieces, weight), with grid lines,
 // and offers the row's hint: the play hint while the player runs, else the
 // whole text of a row that does not fit.
 #pragma once

@@ -23,7 +23,7 @@ public:
     Editor& editor() const { return ed_; }
     EntryListModel* entryModel() const { return model_; }
 
-    // The view options and colours; changing them repaints the list.
+    // The view options and colors; changing them repaints the list.
     const EntryListOptions& Options() const { return options_; }
     void SetOptions(const EntryListOptions& Options);
     // The check states of the view actions of the editor's action table

@@ -76,12 +76,30 @@ FileCommandsUi::FileCommandsUi(TMainForm& Form)
 {
     setObjectName(QStringLiteral("FileCommandsUi"));
     Editor& ed = Form.editor();
-    // The source view colours override codes as the entry editor does; it
+    // The source view colors override codes as the entry editor does; it
     // shows the file as written, so codes are never folded there.
-    SourceColouring = [&ed](QPlainTextEdit* Edit, int First, int Last) {
-        ColourCodeRange(Edit, First, Last, SettingColor(ed.Settings.EditScriptColor, Qt::red));
+    SourceColoring = [&ed](QPlainTextEdit* Edit, int First, int Last) {
+        ColorCodeRange(Edit, First, Last, SettingColor(ed.Settings.EditScriptColor, Qt::red));
     };
+    buildRecentFiles();
+    connect(&ed, &Editor::OpenFileListChanged, this, &FileCommandsUi::SetOpenFileItem);
+    SetOpenFileItem();
+    connectMenus();
 
+    // The clipboard: whether it holds the program's data is known from its
+    // change signal, not asked on every idle pass.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &FileCommandsUi::updateClipboardState);
+    updateClipboardState();
+
+    // Files dropped anywhere on the window.
+    Form.setAcceptDrops(true);
+    qApp->installEventFilter(this);
+}
+
+void FileCommandsUi::buildRecentFiles()
+{
+    TMainForm& Form = form_;
+    Editor& ed = Form.editor();
     // The recent files: the File menu's items, a pop-up menu with the same
     // items and the tool bar button that pops it up.
     ReOpenAdvPopupMenu = new QMenu(&Form);
@@ -117,9 +135,11 @@ FileCommandsUi::FileCommandsUi(TMainForm& Form)
         else
             bar->addWidget(ReOpenSpeedButton);
     }
-    connect(&ed, &Editor::OpenFileListChanged, this, &FileCommandsUi::SetOpenFileItem);
-    SetOpenFileItem();
+}
 
+void FileCommandsUi::connectMenus()
+{
+    TMainForm& Form = form_;
     // The New menu marks the kind of the default new document.
     if (QMenu* newMenu = Form.findChild<QMenu*>(QStringLiteral("NewAdvSub"))) {
         connect(newMenu, &QMenu::aboutToShow, this, [this] {
@@ -143,15 +163,6 @@ FileCommandsUi::FileCommandsUi(TMainForm& Form)
             form_.FocusEntryList();
         });
     }
-
-    // The clipboard: whether it holds the program's data is known from its
-    // change signal, not asked on every idle pass.
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &FileCommandsUi::UpdateClipboardState);
-    UpdateClipboardState();
-
-    // Files dropped anywhere on the window.
-    Form.setAcceptDrops(true);
-    qApp->installEventFilter(this);
 }
 
 FileCommandsUi::~FileCommandsUi()
@@ -235,7 +246,7 @@ bool FileCommandsUi::SetClipboardPayload(const QByteArray& Bytes)
     auto* data = new QMimeData;
     data->setData(kClipboardMimeType, Bytes);
     clipboard->setMimeData(data);
-    UpdateClipboardState();
+    updateClipboardState();
     return true;
 }
 
@@ -249,7 +260,7 @@ bool FileCommandsUi::ClipboardPayload(QByteArray& Bytes)
     return true;
 }
 
-void FileCommandsUi::UpdateClipboardState()
+void FileCommandsUi::updateClipboardState()
 {
     const QClipboard* clipboard = QGuiApplication::clipboard();
     const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
@@ -258,10 +269,10 @@ void FileCommandsUi::UpdateClipboardState()
 
 void FileCommandsUi::ShowSourceView(const QString& Caption, const QString& FileName)
 {
-    auto* view = new SourceViewForm(&form_, Caption, FileName, SourceColouring);
+    auto* view = new SourceViewForm(&form_, Caption, FileName, SourceColoring);
     sourceView_ = view;
     view->show();
-    view->ColourVisibleRange();
+    view->ColorVisibleRange();
 }
 
 void FileCommandsUi::SetOpenFileItem()

@@ -40,9 +40,9 @@ public:
 
     // Runs a dialog modally and returns its result; tests replace it.
     std::function<int(QDialog& Dialog)> RunDialog;
-    // Colours the override codes of the source view (the editor pane's
-    // colouring); tests may replace it.
-    SourceViewForm::Colouring SourceColouring;
+    // Colors the override codes of the source view (the editor pane's
+    // coloring); tests may replace it.
+    SourceViewForm::Coloring SourceColoring;
 
     QMenu* ReOpenAdvPopupMenu = nullptr;
     QToolButton* ReOpenSpeedButton = nullptr;
@@ -53,9 +53,11 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    void buildRecentFiles();
+    void connectMenus();
     int run(QDialog& Dialog);
     void SetOpenFileItem();
-    void UpdateClipboardState();
+    void updateClipboardState();
 
     TMainForm& form_;
     QString nextOpenFile_; // name and folder of the next open dialog

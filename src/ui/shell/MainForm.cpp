@@ -160,12 +160,12 @@ TMainForm::TMainForm(std::unique_ptr<ProgramSession> Session, QWidget* parent)
     setFont(windowFont);
 
     dialogFrame_ = new DialogFrame(this, ed);
-    connect(dialogFrame_, &DialogFrame::ShortCutSetChanged, this, &TMainForm::UpdateShortCuts);
+    connect(dialogFrame_, &DialogFrame::ShortCutSetChanged, this, &TMainForm::updateShortCuts);
 
-    BuildActions();
+    buildActions();
     InitControls();
-    BuildMenus();
-    BuildToolBars();
+    buildMenus();
+    buildToolBars();
 
     // The design state gives the defaults of a first run.
     // The window is never narrower than the time calibration panel with a
@@ -200,7 +200,7 @@ TMainForm::TMainForm(std::unique_ptr<ProgramSession> Session, QWidget* parent)
         s.Left = work.left() + (work.width() - s.Width) / 2;
         s.Top = work.top() + (work.height() - s.Height) / 2;
     }
-    ApplySettings();
+    applySettings();
 
     // Every view of the current entry is reloaded by one refresh.
     refresh_ = new EntryViewRefresh(ed, SubTitleBrowListBox, editorPane_, TextViewGroupBox, this);
@@ -208,15 +208,15 @@ TMainForm::TMainForm(std::unique_ptr<ProgramSession> Session, QWidget* parent)
         refresh_->SetDialogStringGrid(grid);
     // (The refresh applies a pending edit before the list moves; the list
     // follows the view commands' check marks itself.)
-    connect(editorPane_, &EntryEditorPane::FocusChanged, this, &TMainForm::UpdateShortCuts);
+    connect(editorPane_, &EntryEditorPane::FocusChanged, this, &TMainForm::updateShortCuts);
     connect(MainSplitter, &QSplitter::splitterMoved, SubTitleBrowListBox,
             [this] { SubTitleBrowListBox->ResetScrollWide(); });
 
     connect(&ed, &Editor::FirstPageRequested, this, [this] { PageControl->setCurrentIndex(0); });
     connect(&ed, &Editor::OpenFileListChanged, this, &TMainForm::SetOpenFileItem);
-    connect(&ed, &Editor::SubtitleFileRead, this, [this] { RefreshCaptions(); });
-    connect(&ed.Actions, &ActionTable::ActionChanged, this, &TMainForm::SyncAction);
-    connect(qApp, &QApplication::focusChanged, this, &TMainForm::UpdateShortCuts);
+    connect(&ed, &Editor::SubtitleFileRead, this, [this] { refreshCaptions(); });
+    connect(&ed.Actions, &ActionTable::ActionChanged, this, &TMainForm::syncAction);
+    connect(qApp, &QApplication::focusChanged, this, &TMainForm::updateShortCuts);
     SetOpenFileItem();
     // The idle pass follows what happens (the play tab gives way to a
     // full-screen film at once); the composition starts it.
@@ -234,7 +234,7 @@ TMainForm::~TMainForm()
         std::optional<RegistryBatch> batch;
         if (!session_->Uninstall)
             batch.emplace();
-        StoreWindowState();
+        storeWindowState();
         session_->FormDestroy();
     }
     editor().SetHosts({});
@@ -290,7 +290,7 @@ void TMainForm::ShowAbout()
 
 // ---- building ---------------------------------------------------------------------
 
-void TMainForm::BuildActions()
+void TMainForm::buildActions()
 {
     static const QHash<QString, QStyle::StandardPixmap> icons = {
         {ActionName(ActionId::Action_NewDef), QStyle::SP_FileIcon},
@@ -317,11 +317,11 @@ void TMainForm::BuildActions()
         if (icons.contains(a->Name))
             qa->setIcon(style()->standardIcon(icons.value(a->Name)));
         const QString name = a->Name;
-        connect(qa, &QAction::triggered, this, [this, name] { RunAction(name); });
+        connect(qa, &QAction::triggered, this, [this, name] { runAction(name); });
         addAction(qa);
         actions_.insert(name, qa);
     }
-    SyncAllActions();
+    syncAllActions();
 }
 
 void TMainForm::InitControls()
@@ -364,7 +364,7 @@ QWidget* TMainForm::initTimeCheckPanel()
     auto* timeRow = new QHBoxLayout(TimeCheckPanel);
     timeRow->setContentsMargins(0, 0, 0, 0);
     auto* timeCheck = new ::TimeCheckGroupBox(editor(), TimeCheckPanel);
-    timeCheck->RunAction = [this](const QString& Name) { RunAction(Name); };
+    timeCheck->RunAction = [this](const QString& Name) { runAction(Name); };
     TimeCheckGroupBox = timeCheck;
     TimePanel = timeCheck->TimePanel;
     FromMaskEdit = timeCheck->FromMaskEdit;
@@ -507,7 +507,7 @@ void TMainForm::connectContextMenus()
     }
 }
 
-QMenu* TMainForm::BuildMenu(const MenuRecord& Record, QWidget* Parent)
+QMenu* TMainForm::buildMenu(const MenuRecord& Record, QWidget* Parent)
 {
     auto* menu = new QMenu(T(Record.Caption), Parent);
     menu->setObjectName(Record.Name);
@@ -518,12 +518,12 @@ QMenu* TMainForm::BuildMenu(const MenuRecord& Record, QWidget* Parent)
         if (item == QLatin1String("-")) {
             menu->addSeparator();
         } else if (const MenuRecord* sub = FindMenuRecord(item)) {
-            menu->addMenu(BuildMenu(*sub, menu));
+            menu->addMenu(buildMenu(*sub, menu));
         } else if (QAction* a = action(item)) {
             menu->addAction(a);
         } else if (const int wheel = WheelItems().indexOf(item); wheel >= 0) {
             // The wheel over the film changes what is chosen here; the
-            // colour reset chooses the volume again.
+            // color reset chooses the volume again.
             auto* a = menu->addAction(T(WheelCaptions().at(wheel)));
             a->setObjectName(item);
             a->setCheckable(true);
@@ -577,12 +577,12 @@ QMenu* TMainForm::BuildMenu(const MenuRecord& Record, QWidget* Parent)
         if (menu->objectName() == QLatin1String("M3DSub"))
             M3DSubClick(editor());
         if (menu->objectName() == QLatin1String("KalaOkStyleSub"))
-            SyncAction(ActionName(ActionId::Action_KalaOkStyle));
+            syncAction(ActionName(ActionId::Action_KalaOkStyle));
     });
     return menu;
 }
 
-void TMainForm::BuildMenus()
+void TMainForm::buildMenus()
 {
     // The menu bar stands in a toolbar of its own (MenuAdvToolBar).
     AdvMainMenu = new QMenuBar(this);
@@ -590,7 +590,7 @@ void TMainForm::BuildMenus()
     for (const MenuRecord& m : MainMenuLayout()) {
         if (!m.Parent.isEmpty())
             continue;
-        QMenu* menu = BuildMenu(m, this);
+        QMenu* menu = buildMenu(m, this);
         if (!m.Popup)
             AdvMainMenu->addMenu(menu);
     }
@@ -628,7 +628,7 @@ void TMainForm::BuildMenus()
     }
 }
 
-void TMainForm::BuildToolBars()
+void TMainForm::buildToolBars()
 {
     Editor& ed = editor();
     toolBars_ = new MainToolBars(
@@ -644,7 +644,7 @@ void TMainForm::BuildToolBars()
 
 // ---- settings ---------------------------------------------------------------------
 
-void TMainForm::ApplySettings()
+void TMainForm::applySettings()
 {
     Editor& ed = editor();
     ProgramSettings& s = ed.Settings;
@@ -668,16 +668,16 @@ void TMainForm::ApplySettings()
     ApplyFont(SubTitleBrowListBox, s.ViewFont, s.ViewBackColor);
 
     // The window style with its menu and toolbar looks (it sets the two
-    // panes' text colours); opacity, limited (dialogs take theirs from the
+    // panes' text colors); opacity, limited (dialogs take theirs from the
     // frame).
     look_->ApplyStartupStyle();
     pel_->ApplyStartup();
 
     statusBar()->setVisible(ed.Actions.Find(ActionId::Action_ViewStatusBar)->Checked);
-    SyncAllActions();
+    syncAllActions();
 }
 
-void TMainForm::StoreWindowState()
+void TMainForm::storeWindowState()
 {
     Editor& ed = editor();
     if (tag_ != 0) {
@@ -706,7 +706,7 @@ void TMainForm::SetOpenFileItem()
 
 // ---- actions ----------------------------------------------------------------------
 
-void TMainForm::SyncAction(const QString& Name)
+void TMainForm::syncAction(const QString& Name)
 {
     QAction* qa = actions_.value(Name);
     const Action* a = editor().Actions.Find(Name);
@@ -734,13 +734,13 @@ void TMainForm::SyncAction(const QString& Name)
         qa->setVisible(a->Visible);
 }
 
-void TMainForm::SyncAllActions()
+void TMainForm::syncAllActions()
 {
     for (auto it = actions_.cbegin(); it != actions_.cend(); ++it)
-        SyncAction(it.key());
+        syncAction(it.key());
 }
 
-void TMainForm::UpdateShortCuts()
+void TMainForm::updateShortCuts()
 {
     if (!SubTitleRichEdit)
         return;
@@ -759,7 +759,7 @@ void TMainForm::UpdateShortCuts()
     }
 }
 
-void TMainForm::RunAction(const QString& Name)
+void TMainForm::runAction(const QString& Name)
 {
     Editor& ed = editor();
     const Action* a = ed.Actions.Find(Name);
@@ -771,7 +771,7 @@ void TMainForm::RunAction(const QString& Name)
         editorPane_->Action_EditAppllyExecute(); // typed text is kept before a film command
     ed.Actions.Execute(Name);
     // The record holds the state: a check mark the command did not set goes back.
-    SyncAction(Name);
+    syncAction(Name);
     IdlePass();
 }
 
@@ -783,14 +783,14 @@ void TMainForm::FormShow(const QStringList& Arguments)
         return;
     tag_ = 1;
     session_->FormShow(Arguments);
-    SplitterVLayout();
+    splitterVLayout();
     // The list has the focus, as after opening a file: its commands work at once.
     FocusEntryList();
-    RefreshCaptions();
+    refreshCaptions();
     IdlePass();
 }
 
-void TMainForm::SplitterVLayout()
+void TMainForm::splitterVLayout()
 {
     layout_->SplitterVLayout();
 }
@@ -871,20 +871,20 @@ void TMainForm::IdlePass()
     statusPanels_[3]->setText(v.ModifiedPanel);
     if (v.InsertPanelSet)
         statusPanels_[4]->setText(v.InsertPanel);
-    SyncAllActions();
+    syncAllActions();
     // A key shared with an action that cannot run now goes to the next one.
-    UpdateShortCuts();
+    updateShortCuts();
     const bool statusBarOn = ed.Actions.Find(ActionId::Action_ViewStatusBar)->Checked;
     if (statusBar()->isVisibleTo(this) != statusBarOn)
         statusBar()->setVisible(statusBarOn);
     layout_->SetTimeFieldsNullMenu(ed.Host().PlayerWindowOpen());
-    RefreshCaptions();
+    refreshCaptions();
     // A change of the document reaches the film's player.
     if (playTab_)
         playTab_->HandOver();
 }
 
-void TMainForm::RefreshCaptions()
+void TMainForm::refreshCaptions()
 {
     const Editor& ed = editor();
     const QString title = ed.Caption.isEmpty() ? QStringLiteral("Lumetra ") + GetBuildInfo().Version : ed.Caption;

@@ -109,8 +109,8 @@ public:
     // The look, for the options dialog and the windows that ask: the window
     // style (with the menu and toolbar looks when SyncMenuToolbar), the menu
     // and toolbar looks by their list indexes, flat or raised toolbar
-    // buttons, the selection colour of the style, the tag editor's text
-    // colour.
+    // buttons, the selection color of the style, the tag editor's text
+    // color.
     void SetWindowStyle(const QString& Name, bool SyncMenuToolbar);
     void SetOfficeStyle(int MenuStyleIndex, int ToolBarStyleIndex);
     void SetToolButtonFlat(bool Flat);
@@ -182,20 +182,20 @@ private:
     QWidget* initPlayPage();
     void initStatusBar();
     void connectContextMenus();
-    void BuildActions();
-    void BuildMenus();
-    QMenu* BuildMenu(const MenuRecord& Record, QWidget* Parent);
-    void BuildToolBars();
+    void buildActions();
+    void buildMenus();
+    QMenu* buildMenu(const MenuRecord& Record, QWidget* Parent);
+    void buildToolBars();
     void SetOpenFileItem();
-    void ApplySettings();
-    void SyncAction(const QString& Name);
-    void SyncAllActions();
-    void UpdateShortCuts();
-    void RunAction(const QString& Name);
-    void SplitterVLayout();
+    void applySettings();
+    void syncAction(const QString& Name);
+    void syncAllActions();
+    void updateShortCuts();
+    void runAction(const QString& Name);
+    void splitterVLayout();
     void MainFormResize();
-    void RefreshCaptions();
-    void StoreWindowState();
+    void refreshCaptions();
+    void storeWindowState();
     // The window's parts the film player works in.
     PlayerPanes playerPanes();
 

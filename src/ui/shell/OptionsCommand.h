@@ -1,5 +1,5 @@
 // The options dialog of the main window, and how the window shows what the
-// dialog (or a font or colour command) applied: fonts, colours, opacity,
+// dialog (or a font or color command) applied: fonts, colors, opacity,
 // the keys of the time fields.
 #pragma once
 

@@ -31,6 +31,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+#include <type_traits>
+
 namespace {
 
 QString S(const char* Text)
@@ -43,10 +46,22 @@ QLabel* Label(const char* Text, QWidget* Parent)
     return new QLabel(S(Text), Parent);
 }
 
-// The colour a colour number stands for, the system's window colour included.
+// The color a color number stands for, the system's window color included.
 QColor ShownColor(int Value, const QWidget* W)
 {
     return SettingColor(Value, W->palette().color(QPalette::Base));
+}
+
+// Tab goes through Widgets in this order (the table's controls are made
+// before the hand-made ones beside them).
+void ChainTabs(std::initializer_list<QWidget*> Widgets)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* w : Widgets) {
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
 }
 
 void PaintPanel(QPushButton* Panel, int Back, int Text = -1)
@@ -68,7 +83,29 @@ TOptionsForm::TOptionsForm(Editor& Ed, const OptionsServices& Services, QWidget*
     setObjectName(QStringLiteral("OptionsForm"));
     setWindowTitle(S("选项"));
     new ClientAreaDrag(this);
+    BuildTree();
+    BuildCaption();
+    PageControl = new QStackedWidget(this);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    PageControl->addWidget(BuildFilePage());
+    PageControl->addWidget(BuildWindowPage());
+    PageControl->addWidget(BuildFontPage());
+    PageControl->addWidget(BuildMoviePage());
+    PageControl->addWidget(BuildTimePage());
+    PageControl->addWidget(BuildHotKeyPage(HotKeyPages[0], ActionList::General));
+    PageControl->addWidget(BuildHotKeyPage(HotKeyPages[1], ActionList::Editor));
+    PageControl->addWidget(BuildHotKeyPage(HotKeyPages[2], ActionList::Movie));
+    FindTableControls();
+    BuildButtons();
+    ConnectFrame();
+    for (HotKeyPage& p : HotKeyPages)
+        FillGrid(p);
+    ShowValues();
+    SelectPage(ed_.Settings.TreeViewIndex);
+}
 
+void TOptionsForm::BuildTree()
+{
     OptionsTreeView = new QTreeWidget(this);
     OptionsTreeView->setObjectName(QStringLiteral("OptionsTreeView"));
     OptionsTreeView->setHeaderHidden(true);
@@ -85,7 +122,10 @@ TOptionsForm::TOptionsForm(Editor& Ed, const OptionsServices& Services, QWidget*
             parentNode = item;
     }
     OptionsTreeView->expandAll();
+}
 
+void TOptionsForm::BuildCaption()
+{
     CaptionPanel = new QLabel(this);
     CaptionPanel->setObjectName(QStringLiteral("CaptionPanel"));
     CaptionPanel->setAutoFillBackground(true);
@@ -97,18 +137,11 @@ TOptionsForm::TOptionsForm(Editor& Ed, const OptionsServices& Services, QWidget*
     captionFont.setBold(true);
     CaptionPanel->setFont(captionFont);
     CaptionPanel->setMinimumHeight(24);
+}
 
-    PageControl = new QStackedWidget(this);
-    PageControl->setObjectName(QStringLiteral("PageControl"));
-    PageControl->addWidget(BuildFilePage());
-    PageControl->addWidget(BuildWindowPage());
-    PageControl->addWidget(BuildFontPage());
-    PageControl->addWidget(BuildMoviePage());
-    PageControl->addWidget(BuildTimePage());
-    PageControl->addWidget(BuildHotKeyPage(HotKeyPages[0], ActionList::General));
-    PageControl->addWidget(BuildHotKeyPage(HotKeyPages[1], ActionList::Editor));
-    PageControl->addWidget(BuildHotKeyPage(HotKeyPages[2], ActionList::Movie));
-
+// The four buttons under the page and the dialog's layout.
+void TOptionsForm::BuildButtons()
+{
     InitButton = new QPushButton(S("恢复默认参数"), this);
     InitButton->setObjectName(QStringLiteral("InitButton"));
     OkButton = new QPushButton(S("确定"), this);
@@ -134,7 +167,10 @@ TOptionsForm::TOptionsForm(Editor& Ed, const OptionsServices& Services, QWidget*
     layout->addWidget(OptionsTreeView);
     layout->addLayout(right, 1);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+}
 
+void TOptionsForm::ConnectFrame()
+{
     connect(OptionsTreeView, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* Item) {
         if (!Item)
             return;
@@ -147,11 +183,6 @@ TOptionsForm::TOptionsForm(Editor& Ed, const OptionsServices& Services, QWidget*
     connect(OkButton, &QPushButton::clicked, this, &TOptionsForm::OkClick);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(ApplyButton, &QPushButton::clicked, this, &TOptionsForm::ApplyClick);
-
-    for (HotKeyPage& p : HotKeyPages)
-        FillGrid(p);
-    ShowValues();
-    SelectPage(ed_.Settings.TreeViewIndex);
 }
 
 TOptionsForm::~TOptionsForm() = default;
@@ -189,7 +220,7 @@ void TOptionsForm::done(int Result)
 
 // ---- building ---------------------------------------------------------------------
 
-QSpinBox* TOptionsForm::SpinBox(const char* Name, int Min, int Max, int Step, int* Value)
+QSpinBox* TOptionsForm::SpinBox(const char* Name, int Min, int Max, int Step, int* Value, OptionControl Control)
 {
     auto* box = new QSpinBox(this);
     box->setObjectName(QLatin1String(Name));
@@ -197,11 +228,11 @@ QSpinBox* TOptionsForm::SpinBox(const char* Name, int Min, int Max, int Step, in
     box->setSingleStep(Step);
     box->setMinimumWidth(80);
     shows_.append([box, Value] { box->setValue(*Value); });
-    connect(box, &QSpinBox::valueChanged, this, [this, Value](int V) {
+    connect(box, &QSpinBox::valueChanged, this, [this, Value, Control](int V) {
         if (showing_)
             return;
         *Value = V;
-        Changed(OptionControl::TimeValue);
+        Changed(Control);
     });
     return box;
 }
@@ -216,6 +247,23 @@ QCheckBox* TOptionsForm::CheckBox(const char* Name, const char* Caption, bool* V
             return;
         *Value = On;
         Changed(Control);
+    });
+    return box;
+}
+
+QComboBox* TOptionsForm::ListBox(const char* Name, const QStringList& Items, int* Index,
+                                 std::optional<OptionControl> Control)
+{
+    auto* box = new QComboBox(this);
+    box->setObjectName(QLatin1String(Name));
+    box->addItems(Items);
+    shows_.append([box, Index] { box->setCurrentIndex(*Index); });
+    connect(box, &QComboBox::currentIndexChanged, this, [this, Index, Control](int I) {
+        if (showing_)
+            return;
+        *Index = I;
+        if (Control)
+            Changed(*Control);
     });
     return box;
 }
@@ -238,180 +286,136 @@ QPushButton* TOptionsForm::ColorPanel(const char* Name, const char* Hint, int* V
     return panel;
 }
 
-QWidget* TOptionsForm::BuildFilePage()
+QWidget* TOptionsForm::FieldControl(const OptionPageField& Field)
 {
     OptionValues& v = model_->Values;
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("FileTabSheet"));
-    auto* layout = new QVBoxLayout(page);
-
-    auto* assoc = new QGroupBox(S(" 字幕文件关联及预览 "), page);
-    assoc->setObjectName(QStringLiteral("AssociatedGroupBox"));
-    auto* assocRow = new QHBoxLayout(assoc);
-    const char* names[4] = {"SrtCheckBox", "SsaCheckBox", "AssCheckBox", "LrcCheckBox"};
-    const char* captions[4] = {"*.srt", "*.ssa", "*.ass", "*.lrc"};
-    for (int i = 0; i < 4; ++i) {
-        AssociatedCheckBox[i] = CheckBox(names[i], captions[i], &v.Associated[i], OptionControl::Associated);
-        assocRow->addWidget(AssociatedCheckBox[i]);
+    switch (Field.Kind) {
+    case OptionFieldKind::Check:
+        return CheckBox(Field.Name, Field.Caption, &Field.Flag(v), *Field.Control);
+    case OptionFieldKind::Number:
+        return SpinBox(Field.Name, OptionFieldMin(Field), OptionFieldMax(Field), Field.Step, &Field.Number(v),
+                       *Field.Control);
+    case OptionFieldKind::List:
+        return ListBox(Field.Name, Field.Items(), &Field.Number(v), Field.Control);
+    case OptionFieldKind::Color:
+        return ColorPanel(Field.Name, Field.Hint, &Field.Number(v), *Field.Control);
     }
-    layout->addWidget(assoc);
+    return nullptr;
+}
 
-    auto* grid = new QGridLayout;
-    OpenFileCheckBox = CheckBox("OpenFileCheckBox", "生成未定义样式", &v.OpenCheckStyle, OptionControl::OpenCheckStyle);
-    OpenCheckAnnexCheckBox =
-        CheckBox("OpenCheckAnnexCheckBox", "载入内嵌附件", &v.OpenCheckAnnex, OptionControl::OpenCheckAnnex);
-    SaveFileCheckBox = CheckBox("SaveFileCheckBox", "删除未使用样式", &v.SaveCheckStyle, OptionControl::SaveCheckStyle);
-    SaveCheckAnnexCheckBox =
-        CheckBox("SaveCheckAnnexCheckBox", "删除内嵌附件", &v.SaveCheckAnnex, OptionControl::SaveCheckAnnex);
-    grid->addWidget(Label("打开文件时：", page), 0, 0);
-    grid->addWidget(OpenFileCheckBox, 0, 1);
-    grid->addWidget(OpenCheckAnnexCheckBox, 0, 2);
-    grid->addWidget(Label("保存文件时：", page), 1, 0);
-    grid->addWidget(SaveFileCheckBox, 1, 1);
-    grid->addWidget(SaveCheckAnnexCheckBox, 1, 2);
-    layout->addLayout(grid);
+// Group Group's controls into its grid: each with its label before and its
+// unit after.
+void TOptionsForm::BuildFields(int Group, QWidget* Parent, QGridLayout* Grid)
+{
+    const OptionPageGroup& group = OptionPageGroups()[Group];
+    int lastColumn = 0;
+    for (const OptionPageField& f : OptionPageFields()) {
+        if (f.Group != Group)
+            continue;
+        Grid->addWidget(FieldControl(f), f.Row, f.Column);
+        if (f.Label)
+            Grid->addWidget(Label(f.Label, Parent), f.Row, f.Column - 1);
+        if (f.Unit)
+            Grid->addWidget(new QLabel(S(f.Unit), Parent), f.Row, f.Column + 1);
+        if (f.Kind == OptionFieldKind::List && !group.Packed)
+            Grid->setColumnStretch(f.Column, 1);
+        lastColumn = qMax(lastColumn, f.Column + (f.Unit ? 1 : 0));
+    }
+    if (group.Packed)
+        Grid->setColumnStretch(lastColumn + 1, 1);
+    fieldGrids_.insert(Group, Grid);
+}
 
-    OldDialogBoxCheckBox =
-        CheckBox("OldDialogBoxCheckBox", "使用 XP文件对话框", &v.OldOpenDialogBox, OptionControl::OldOpenDialogBox);
-    KeepScriptCheckBox =
-        CheckBox("KeepScriptCheckBox", "另存SRT时保留特效风格", &v.EquivalentStyle, OptionControl::EquivalentStyle);
-    LrcBlankLineCheckBox =
-        CheckBox("LrcBlankLineCheckBox", "LRC字幕生成空白行", &v.LrcBlankLine, OptionControl::LrcBlankLine);
-    LrcMultiTagsCheckBox =
-        CheckBox("LrcMultiTagsCheckBox", "LRC字幕歌词多标签合并", &v.LrcMultiTags, OptionControl::LrcMultiTags);
-    auto* boxes = new QGridLayout;
-    boxes->addWidget(OldDialogBoxCheckBox, 0, 0);
-    boxes->addWidget(KeepScriptCheckBox, 0, 1);
-    boxes->addWidget(LrcBlankLineCheckBox, 1, 0);
-    boxes->addWidget(LrcMultiTagsCheckBox, 1, 1);
-    layout->addLayout(boxes);
-
-    auto* form = new QGridLayout;
-    AutoCheckUpdateCheckBox = CheckBox("AutoCheckUpdateCheckBox", "启动检测更新　　　检测周期(天):", &v.AutoChkUpdate,
-                                       OptionControl::AutoChkUpdate);
-    AutoCheckUpdateAdvTrackBarDropDown =
-        SpinBox("AutoCheckUpdateAdvTrackBarDropDown", opt::CheckUpdateDays.Min, opt::CheckUpdateDays.Max, 1, &v.CheckUpdateDays);
-    form->addWidget(AutoCheckUpdateCheckBox, 0, 0);
-    form->addWidget(AutoCheckUpdateAdvTrackBarDropDown, 0, 1);
-    DefaultEncodeCheckBox = CheckBox("DefaultEncodeCheckBox", "新建及另存为默认编码:", &v.EnableDefaultEncode,
-                                     OptionControl::EnableDefaultEncode);
-    DefaultEncodeComboBox = new QComboBox(page);
-    DefaultEncodeComboBox->setObjectName(QStringLiteral("DefaultEncodeComboBox"));
-    DefaultEncodeComboBox->addItems(DefaultEncodeItems());
-    form->addWidget(DefaultEncodeCheckBox, 1, 0);
-    form->addWidget(DefaultEncodeComboBox, 1, 1);
-    FileTypeComboBox = new QComboBox(page);
-    FileTypeComboBox->setObjectName(QStringLiteral("FileTypeComboBox"));
-    FileTypeComboBox->addItems(FileTypeItems());
-    form->addWidget(Label("新建字幕文件默认格式: ", page), 2, 0);
-    form->addWidget(FileTypeComboBox, 2, 1);
-    OpenCountAdvTrackBarDropDown = SpinBox("OpenCountAdvTrackBarDropDown", opt::ReOpenListCount.Min, opt::ReOpenListCount.Max, 1, &v.ReOpenIniCount);
-    form->addWidget(Label("重打开菜单文件限制数: ", page), 3, 0);
-    form->addWidget(OpenCountAdvTrackBarDropDown, 3, 1);
-    CheckCountAdvTrackBarDropDown = SpinBox("CheckCountAdvTrackBarDropDown", opt::CheckCount.Min, opt::CheckCount.Max, 10, &v.CheckCount);
-    form->addWidget(Label("自动识别编码样本行数:", page), 4, 0);
-    form->addWidget(CheckCountAdvTrackBarDropDown, 4, 1);
-    form->setColumnStretch(2, 1);
-    layout->addLayout(form);
+// Page Page's groups and controls from the table, band under band.
+QWidget* TOptionsForm::BuildTablePage(int Page, const char* Name)
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QLatin1String(Name));
+    auto* layout = new QVBoxLayout(page);
+    QHBoxLayout* band = nullptr;
+    int bandNumber = -1;
+    const std::span<const OptionPageGroup> groups = OptionPageGroups();
+    for (int g = 0; g < int(groups.size()); ++g) {
+        const OptionPageGroup& group = groups[g];
+        if (group.Page != Page)
+            continue;
+        if (group.Band != bandNumber) {
+            band = new QHBoxLayout;
+            layout->addLayout(band);
+            bandNumber = group.Band;
+        }
+        auto* grid = new QGridLayout;
+        if (group.Caption) {
+            auto* box = new QGroupBox(S(group.Caption), page);
+            if (group.Name)
+                box->setObjectName(QLatin1String(group.Name));
+            box->setLayout(grid);
+            band->addWidget(box, group.Stretch);
+            BuildFields(g, box, grid);
+        } else {
+            band->addLayout(grid, group.Stretch);
+            BuildFields(g, page, grid);
+        }
+    }
     layout->addStretch();
-
-    shows_.append([this, &v] {
-        DefaultEncodeComboBox->setCurrentIndex(v.DefaultEncodeIndex);
-        FileTypeComboBox->setCurrentIndex(v.DefaultType);
-    });
-    connect(DefaultEncodeComboBox, &QComboBox::currentIndexChanged, this, [this, &v](int I) {
-        if (showing_)
-            return;
-        v.DefaultEncodeIndex = I;
-        Changed(OptionControl::DefaultEncodeIndex);
-    });
-    connect(FileTypeComboBox, &QComboBox::currentIndexChanged, this, [this, &v](int I) {
-        if (showing_)
-            return;
-        v.DefaultType = I;
-        Changed(OptionControl::DefaultType);
-    });
     return page;
 }
 
+// The grid that holds the control named Name.
+QGridLayout* TOptionsForm::GridOf(const char* Name) const
+{
+    for (const OptionPageField& f : OptionPageFields())
+        if (qstrcmp(f.Name, Name) == 0)
+            return fieldGrids_.value(f.Group);
+    return nullptr;
+}
+
+// The table's controls that the dialog and its callers reach by name.
+void TOptionsForm::FindTableControls()
+{
+    const auto find = [this](auto*& Member, const char* Name) {
+        Member = findChild<std::remove_reference_t<decltype(*Member)>*>(QLatin1String(Name));
+    };
+    const char* const associated[4] = {"SrtCheckBox", "SsaCheckBox", "AssCheckBox", "LrcCheckBox"};
+    for (int i = 0; i < 4; ++i)
+        find(AssociatedCheckBox[i], associated[i]);
+    find(LrcBlankLineCheckBox, "LrcBlankLineCheckBox");
+    find(AutoCheckUpdateAdvTrackBarDropDown, "AutoCheckUpdateAdvTrackBarDropDown");
+    find(DefaultEncodeComboBox, "DefaultEncodeComboBox");
+    find(MenuComboBox, "MenuComboBox");
+    find(ToolbarComboBox, "ToolbarComboBox");
+    find(SyncMenuCheckBox, "SyncMenuCheckBox");
+    find(LineSpaceComboBox, "LineSpaceComboBox");
+    find(PreviewColorPanel, "PreviewColorPanel");
+    find(goSkipAdvTrackBarDropDown, "goSkipAdvTrackBarDropDown");
+}
+
+QWidget* TOptionsForm::BuildFilePage()
+{
+    return BuildTablePage(0, "FileTabSheet");
+}
+
+// The opacity buttons of the window and of the dialogs; the window style.
 QWidget* TOptionsForm::BuildWindowPage()
 {
     OptionValues& v = model_->Values;
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("WindowTabSheet"));
-    auto* layout = new QVBoxLayout(page);
+    QWidget* page = BuildTablePage(1, "WindowTabSheet");
+    auto* layout = static_cast<QVBoxLayout*>(page->layout());
+    MainRadioGroup = PelGroup(page, "MainRadioGroup", " 主窗口不透明度 ", mainPelGroup_, &v.MainPelButton,
+                              OptionControl::MainPel);
+    SubRadioGroup = PelGroup(page, "SubRadioGroup", " 对话窗不透明度 ", subPelGroup_, &v.SubPelButton,
+                             OptionControl::SubPel);
+    layout->insertWidget(1, MainRadioGroup);
+    layout->insertWidget(2, SubRadioGroup);
 
-    auto* menuGroup = new QGroupBox(S(" 菜单风格 "), page);
-    auto* menuRow = new QHBoxLayout(menuGroup);
-    MenuComboBox = new QComboBox(menuGroup);
-    MenuComboBox->setObjectName(QStringLiteral("MenuComboBox"));
-    MenuComboBox->addItems(MenuStyleNames());
-    menuRow->addWidget(MenuComboBox, 1);
-    auto* toolGroup = new QGroupBox(S(" 工具栏风格 "), page);
-    auto* toolRow = new QHBoxLayout(toolGroup);
-    ToolbarComboBox = new QComboBox(toolGroup);
-    ToolbarComboBox->setObjectName(QStringLiteral("ToolbarComboBox"));
-    ToolbarComboBox->addItems(ToolBarStyleNames());
-    ToolBarCheckBox = CheckBox("ToolBarCheckBox", " 与菜单风格相同", &v.ToolbarAsMenuStyle,
-                               OptionControl::ToolbarAsMenuStyle);
-    toolRow->addWidget(ToolbarComboBox, 1);
-    toolRow->addWidget(ToolBarCheckBox);
-    auto* styleRow = new QHBoxLayout;
-    styleRow->addWidget(menuGroup, 1);
-    styleRow->addWidget(toolGroup, 2);
-    layout->addLayout(styleRow);
-
-    auto pelGroup = [this, page](const char* Name, const char* Caption, QButtonGroup*& Group, int* Value,
-                                 OptionControl Control) {
-        auto* box = new QGroupBox(S(Caption), page);
-        box->setObjectName(QLatin1String(Name));
-        auto* row = new QHBoxLayout(box);
-        Group = new QButtonGroup(box);
-        for (int i = 0; i < PelButtonTexts().size(); ++i) {
-            auto* b = new QRadioButton(PelButtonTexts().at(i), box);
-            Group->addButton(b, i);
-            row->addWidget(b);
-        }
-        QButtonGroup* group = Group;
-        shows_.append([group, Value] {
-            if (QAbstractButton* b = group->button(*Value))
-                b->setChecked(true);
-        });
-        connect(group, &QButtonGroup::idClicked, this, [this, Value, Control](int Id) {
-            *Value = Id;
-            Changed(Control);
-        });
-        return box;
-    };
-    MainRadioGroup = pelGroup("MainRadioGroup", " 主窗口不透明度 ", mainPelGroup_, &v.MainPelButton, OptionControl::MainPel);
-    SubRadioGroup = pelGroup("SubRadioGroup", " 对话窗不透明度 ", subPelGroup_, &v.SubPelButton, OptionControl::SubPel);
-    layout->addWidget(MainRadioGroup);
-    layout->addWidget(SubRadioGroup);
-
-    auto* windowGroup = new QGroupBox(S(" 窗口风格 "), page);
-    auto* windowRow = new QHBoxLayout(windowGroup);
-    WindowStyleComboBox = new QComboBox(windowGroup);
+    QGridLayout* windowGrid = GridOf("SyncMenuCheckBox");
+    WindowStyleComboBox = new QComboBox(windowGrid->parentWidget());
     WindowStyleComboBox->setObjectName(QStringLiteral("WindowStyleComboBox"));
     WindowStyleComboBox->addItems(WindowStyleNames());
-    SyncMenuCheckBox = CheckBox("SyncMenuCheckBox", " 设定为全局风格", &v.SyncMenuStyle, OptionControl::SyncMenuStyle);
-    windowRow->addWidget(WindowStyleComboBox, 1);
-    windowRow->addWidget(SyncMenuCheckBox);
-    layout->addWidget(windowGroup);
-    layout->addStretch();
-
-    shows_.append([this, &v] {
-        MenuComboBox->setCurrentIndex(v.MenuStyleIndex);
-        ToolbarComboBox->setCurrentIndex(v.ToolBarStyleIndex);
-        WindowStyleComboBox->setCurrentText(v.WindowStyle);
-    });
-    connect(MenuComboBox, &QComboBox::activated, this, [this, &v](int I) {
-        v.MenuStyleIndex = I;
-        Changed(OptionControl::MenuStyle);
-    });
-    connect(ToolbarComboBox, &QComboBox::activated, this, [this, &v](int I) {
-        v.ToolBarStyleIndex = I;
-        Changed(OptionControl::ToolBarStyle);
-    });
+    windowGrid->addWidget(WindowStyleComboBox, 0, 0);
+    windowGrid->setColumnStretch(0, 1);
+    ChainTabs({WindowStyleComboBox, SyncMenuCheckBox});
+    shows_.append([this, &v] { WindowStyleComboBox->setCurrentText(v.WindowStyle); });
     connect(WindowStyleComboBox, &QComboBox::activated, this, [this, &v](int I) {
         v.WindowStyle = WindowStyleComboBox->itemText(I);
         Changed(OptionControl::WindowStyle);
@@ -419,92 +423,72 @@ QWidget* TOptionsForm::BuildWindowPage()
     return page;
 }
 
+QGroupBox* TOptionsForm::PelGroup(QWidget* Page, const char* Name, const char* Caption, QButtonGroup*& Group,
+                                  int* Value, OptionControl Control)
+{
+    auto* box = new QGroupBox(S(Caption), Page);
+    box->setObjectName(QLatin1String(Name));
+    auto* row = new QHBoxLayout(box);
+    Group = new QButtonGroup(box);
+    for (int i = 0; i < PelButtonTexts().size(); ++i) {
+        auto* b = new QRadioButton(PelButtonTexts().at(i), box);
+        Group->addButton(b, i);
+        row->addWidget(b);
+    }
+    QButtonGroup* group = Group;
+    shows_.append([group, Value] {
+        if (QAbstractButton* b = group->button(*Value))
+            b->setChecked(true);
+    });
+    connect(group, &QButtonGroup::idClicked, this, [this, Value, Control](int Id) {
+        *Value = Id;
+        Changed(Control);
+    });
+    return box;
+}
+
+// A font panel: the font's name in the font and its colors; a click picks
+// the font.
+QPushButton* TOptionsForm::FontPanel(QWidget* Parent, const char* Name, const char* Caption, const char* Hint,
+                                     FontSetting* Font, int* Back, OptionControl Control)
+{
+    auto* panel = new QPushButton(S(Caption), Parent);
+    panel->setObjectName(QLatin1String(Name));
+    panel->setToolTip(S(Hint));
+    panel->setMinimumSize(220, 60);
+    const QFont base = panel->font();
+    shows_.append([panel, Font, Back, base] {
+        panel->setFont(SettingFont(*Font, base));
+        PaintPanel(panel, *Back, Font->Color);
+    });
+    connect(panel, &QPushButton::clicked, this, [this, Font, Control] { PickFont(*Font, Control); });
+    return panel;
+}
+
 QWidget* TOptionsForm::BuildFontPage()
 {
     OptionValues& v = model_->Values;
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("FontTabSheet"));
-    auto* layout = new QVBoxLayout(page);
-
-    auto fontPanel = [this, page](const char* Name, const char* Caption, const char* Hint, FontSetting* Font,
-                                  int* Back, OptionControl Control) {
-        auto* panel = new QPushButton(S(Caption), page);
-        panel->setObjectName(QLatin1String(Name));
-        panel->setToolTip(S(Hint));
-        panel->setMinimumSize(220, 60);
-        const QFont base = panel->font();
-        shows_.append([panel, Font, Back, base] {
-            panel->setFont(SettingFont(*Font, base));
-            PaintPanel(panel, *Back, Font->Color);
-        });
-        connect(panel, &QPushButton::clicked, this, [this, Font, Control] { PickFont(*Font, Control); });
-        return panel;
-    };
-
-    auto* viewGroup = new QGroupBox(S(" 字幕浏览窗 "), page);
-    auto* viewGrid = new QGridLayout(viewGroup);
-    ViewFontPanel = fontPanel("ViewFontPanel", "字幕浏览窗字体", "浏览窗字体", &v.ViewFont, &v.ViewBackColor,
-                              OptionControl::ViewFont);
-    FontColorPanel = ColorPanel("FontColorPanel", "浏览窗字体颜色", &v.ViewFont.Color, OptionControl::ViewFontColor);
-    ViewBackColorPanel =
-        ColorPanel("ViewBackColorPanel", "浏览窗背景色", &v.ViewBackColor, OptionControl::ViewBackColor);
-    LineColorPanel = ColorPanel("LineColorPanel", "浏览窗表格线颜色", &v.TabLineColor, OptionControl::TabLineColor);
-    ViewScriptColorPanel =
-        ColorPanel("ViewScriptColorPanel", "浏览窗风格覆盖代码色", &v.ViewScriptColor, OptionControl::ViewScriptColor);
-    LineSpaceComboBox = new QComboBox(viewGroup);
-    LineSpaceComboBox->setObjectName(QStringLiteral("LineSpaceComboBox"));
-    for (int i = 0; i <= 9; ++i)
-        LineSpaceComboBox->addItem(QString::number(i));
+    QWidget* page = BuildTablePage(2, "FontTabSheet");
+    QGridLayout* viewGrid = GridOf("FontColorPanel");
+    ViewFontPanel = FontPanel(viewGrid->parentWidget(), "ViewFontPanel", "字幕浏览窗字体", "浏览窗字体", &v.ViewFont,
+                              &v.ViewBackColor, OptionControl::ViewFont);
     viewGrid->addWidget(ViewFontPanel, 0, 0, 3, 1);
-    viewGrid->addWidget(Label("字体色", viewGroup), 0, 1);
-    viewGrid->addWidget(FontColorPanel, 0, 2);
-    viewGrid->addWidget(Label("背景色", viewGroup), 0, 3);
-    viewGrid->addWidget(ViewBackColorPanel, 0, 4);
-    viewGrid->addWidget(Label("表格线色", viewGroup), 1, 1);
-    viewGrid->addWidget(LineColorPanel, 1, 2);
-    viewGrid->addWidget(Label("代码色", viewGroup), 1, 3);
-    viewGrid->addWidget(ViewScriptColorPanel, 1, 4);
-    viewGrid->addWidget(Label("行距", viewGroup), 2, 1);
-    viewGrid->addWidget(LineSpaceComboBox, 2, 2);
-    layout->addWidget(viewGroup);
-
-    auto* editGroup = new QGroupBox(S(" 字幕编辑窗 "), page);
-    auto* editGrid = new QGridLayout(editGroup);
-    EditFontPanel = fontPanel("EditFontPanel", "字幕编辑窗字体", "编辑窗字体", &v.EditFont, &v.EditBackColor,
-                              OptionControl::EditFont);
-    EditFontColorPanel =
-        ColorPanel("EditFontColorPanel", "编辑窗字体颜色", &v.EditFont.Color, OptionControl::EditFontColor);
-    EditBackColorPanel =
-        ColorPanel("EditBackColorPanel", "编辑窗背景色", &v.EditBackColor, OptionControl::EditBackColor);
-    EditScriptColorPanel =
-        ColorPanel("EditScriptColorPanel", "编辑窗风格覆盖代码色", &v.EditScriptColor, OptionControl::EditScriptColor);
+    QGridLayout* editGrid = GridOf("EditFontColorPanel");
+    EditFontPanel = FontPanel(editGrid->parentWidget(), "EditFontPanel", "字幕编辑窗字体", "编辑窗字体", &v.EditFont,
+                              &v.EditBackColor, OptionControl::EditFont);
     editGrid->addWidget(EditFontPanel, 0, 0, 2, 1);
-    editGrid->addWidget(Label("字体色", editGroup), 0, 1);
-    editGrid->addWidget(EditFontColorPanel, 0, 2);
-    editGrid->addWidget(Label("背景色", editGroup), 0, 3);
-    editGrid->addWidget(EditBackColorPanel, 0, 4);
-    editGrid->addWidget(Label("代码色", editGroup), 1, 1);
-    editGrid->addWidget(EditScriptColorPanel, 1, 2);
-    layout->addWidget(editGroup);
-    layout->addStretch();
-
-    shows_.append([this, &v] { LineSpaceComboBox->setCurrentIndex(v.LineSpacing); });
-    connect(LineSpaceComboBox, &QComboBox::currentIndexChanged, this, [this, &v](int I) {
-        if (showing_)
-            return;
-        v.LineSpacing = I;
-        Changed(OptionControl::LineSpacing);
-    });
+    const auto control = [this](const char* Name) { return findChild<QWidget*>(QLatin1String(Name)); };
+    ChainTabs({ViewFontPanel, control("FontColorPanel"), control("ViewBackColorPanel"), control("LineColorPanel"),
+               control("ViewScriptColorPanel"), control("LineSpaceComboBox"), EditFontPanel,
+               control("EditFontColorPanel"), control("EditBackColorPanel"), control("EditScriptColorPanel")});
     return page;
 }
 
+// The player's versions and the preview video: its file and the blank
+// video's making, beside the table's length and color.
 QWidget* TOptionsForm::BuildMoviePage()
 {
-    OptionValues& v = model_->Values;
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("MovieTabSheet"));
-    auto* layout = new QVBoxLayout(page);
-
+    QWidget* page = BuildTablePage(3, "MovieTabSheet");
     auto* playerGroup = new QGroupBox(S(" 媒体播放器 "), page);
     auto* playerRows = new QVBoxLayout(playerGroup);
     VersionLabel = Label("mpv 版本号：", playerGroup);
@@ -513,66 +497,61 @@ QWidget* TOptionsForm::BuildMoviePage()
     ExtVersionLabel->setObjectName(QStringLiteral("ExtVersionLabel"));
     playerRows->addWidget(VersionLabel);
     playerRows->addWidget(ExtVersionLabel);
-    layout->addWidget(playerGroup);
+    static_cast<QVBoxLayout*>(page->layout())->insertWidget(0, playerGroup);
+    BuildPreviewControls(GridOf("PreviewColorPanel"));
+    ConnectPreviewControls();
+    ChainTabs({PreviewEdit, PreviewButton, ReSetButton, findChild<QWidget*>(QStringLiteral("PreviewLengthComboBox")),
+               PreviewPixelComboBox, findChild<QWidget*>(QStringLiteral("PreviewColorPanel")), FpsComboBox,
+               ReGetButton, ReSetDefButton});
+    return page;
+}
 
-    auto* previewGroup = new QGroupBox(S(" 效果预览视频 "), page);
-    auto* grid = new QGridLayout(previewGroup);
-    grid->addWidget(Label("当前效果预览视频为(您也可以另外指定一个视频)：", previewGroup), 0, 0, 1, 4);
-    PreviewEdit = new QLineEdit(previewGroup);
+void TOptionsForm::BuildPreviewControls(QGridLayout* Grid)
+{
+    QWidget* group = Grid->parentWidget();
+    Grid->addWidget(Label("当前效果预览视频为(您也可以另外指定一个视频)：", group), 0, 0, 1, 4);
+    PreviewEdit = new QLineEdit(group);
     PreviewEdit->setObjectName(QStringLiteral("PreviewEdit"));
     PreviewEdit->setReadOnly(true);
-    PreviewButton = new QPushButton(QStringLiteral("..."), previewGroup);
+    PreviewButton = new QPushButton(QStringLiteral("..."), group);
     PreviewButton->setObjectName(QStringLiteral("PreviewButton"));
     PreviewButton->setToolTip(S("指定预览视频"));
     PreviewButton->setFixedWidth(32);
-    grid->addWidget(PreviewEdit, 1, 0, 1, 3);
-    grid->addWidget(PreviewButton, 1, 3);
-    ReSetButton = new QPushButton(S("重置预览影片为空白预览视频"), previewGroup);
+    Grid->addWidget(PreviewEdit, 1, 0, 1, 3);
+    Grid->addWidget(PreviewButton, 1, 3);
+    ReSetButton = new QPushButton(S("重置预览影片为空白预览视频"), group);
     ReSetButton->setObjectName(QStringLiteral("ReSetButton"));
-    grid->addWidget(ReSetButton, 2, 0, 1, 4);
-
-    PreviewLengthComboBox = new QComboBox(previewGroup);
-    PreviewLengthComboBox->setObjectName(QStringLiteral("PreviewLengthComboBox"));
-    PreviewLengthComboBox->addItems(PreviewLengthItems());
-    PreviewPixelComboBox = new QComboBox(previewGroup);
+    Grid->addWidget(ReSetButton, 2, 0, 1, 4);
+    PreviewPixelComboBox = new QComboBox(group);
     PreviewPixelComboBox->setObjectName(QStringLiteral("PreviewPixelComboBox"));
     PreviewPixelComboBox->setEditable(true);
     PreviewPixelComboBox->addItems(PreviewPixelItems());
     PreviewPixelComboBox->setInsertPolicy(QComboBox::NoInsert);
     PreviewPixelComboBox->lineEdit()->installEventFilter(this);
-    PreviewColorPanel = ColorPanel("PreviewColorPanel", nullptr, &v.PreviewColor, OptionControl::PreviewColor);
-    FpsComboBox = new QComboBox(previewGroup);
+    Grid->addWidget(Label("空白预览视频分辨率：", group), 4, 0);
+    Grid->addWidget(PreviewPixelComboBox, 4, 1);
+    FpsComboBox = new QComboBox(group);
     FpsComboBox->setObjectName(QStringLiteral("FpsComboBox"));
     FpsComboBox->addItems(PreviewFpsItems());
-    grid->addWidget(Label("空白预览视频长度为：", previewGroup), 3, 0);
-    grid->addWidget(PreviewLengthComboBox, 3, 1);
-    grid->addWidget(new QLabel(QStringLiteral("m"), previewGroup), 3, 2);
-    grid->addWidget(Label("空白预览视频分辨率：", previewGroup), 4, 0);
-    grid->addWidget(PreviewPixelComboBox, 4, 1);
-    grid->addWidget(Label("空白预览视频颜色为：", previewGroup), 5, 0);
-    grid->addWidget(PreviewColorPanel, 5, 1);
-    grid->addWidget(FpsComboBox, 6, 1);
-    grid->addWidget(new QLabel(QStringLiteral("fps"), previewGroup), 6, 2);
-    ReGetButton = new QPushButton(S("生成空白预览视频"), previewGroup);
+    Grid->addWidget(FpsComboBox, 6, 1);
+    Grid->addWidget(new QLabel(QStringLiteral("fps"), group), 6, 2);
+    ReGetButton = new QPushButton(S("生成空白预览视频"), group);
     ReGetButton->setObjectName(QStringLiteral("ReGetButton"));
-    ReSetDefButton = new QPushButton(S("重置空白预览视频"), previewGroup);
+    ReSetDefButton = new QPushButton(S("重置空白预览视频"), group);
     ReSetDefButton->setObjectName(QStringLiteral("ReSetDefButton"));
     auto* makeRow = new QHBoxLayout;
     makeRow->addWidget(ReGetButton);
     makeRow->addWidget(ReSetDefButton);
-    grid->addLayout(makeRow, 7, 0, 1, 4);
-    layout->addWidget(previewGroup);
-    layout->addStretch();
+    Grid->addLayout(makeRow, 7, 0, 1, 4);
+}
 
+void TOptionsForm::ConnectPreviewControls()
+{
+    OptionValues& v = model_->Values;
     shows_.append([this, &v] {
         PreviewEdit->setText(model_->PreviewEditText());
-        PreviewLengthComboBox->setCurrentIndex(v.PreviewLengthIndex);
         PreviewPixelComboBox->setCurrentText(v.PreviewPixel);
         FpsComboBox->setCurrentText(v.PreviewFps);
-    });
-    connect(PreviewLengthComboBox, &QComboBox::currentIndexChanged, this, [this, &v](int I) {
-        if (!showing_)
-            v.PreviewLengthIndex = I;
     });
     connect(PreviewPixelComboBox, &QComboBox::currentTextChanged, this, [this, &v](const QString& T) {
         if (!showing_)
@@ -601,77 +580,25 @@ QWidget* TOptionsForm::BuildMoviePage()
     };
     connect(ReGetButton, &QPushButton::clicked, this, [make] { make(false); });
     connect(ReSetDefButton, &QPushButton::clicked, this, [make] { make(true); });
-    return page;
 }
 
+// The explanations beside the two upper groups, on the page's background.
 QWidget* TOptionsForm::BuildTimePage()
 {
-    OptionValues& v = model_->Values;
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("TimeCtrlTabSheet"));
-    auto* layout = new QVBoxLayout(page);
-
-    auto row = [](QWidget* Parent, const char* Caption, QSpinBox* Box, const char* Unit) {
-        auto* r = new QHBoxLayout;
-        r->addWidget(Label(Caption, Parent));
-        r->addWidget(Box);
-        r->addWidget(Label(Unit, Parent));
-        r->addStretch();
-        return r;
-    };
-    // The explanations beside two of the groups, on the page's background.
-    auto note = [](QWidget* Parent, const char* Text) {
-        auto* box = new QTextEdit(Parent);
+    QWidget* page = BuildTablePage(4, "TimeCtrlTabSheet");
+    auto note = [](QGridLayout* Grid, int Rows, const char* Text) {
+        auto* box = new QTextEdit(Grid->parentWidget());
         box->setReadOnly(true);
         box->setFrameStyle(QFrame::NoFrame);
         box->viewport()->setAutoFillBackground(false);
         box->setPlainText(InterfaceText(S(Text)));
         box->setFixedSize(170, 72);
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        return box;
+        Grid->addWidget(box, 0, 0, Rows, 1);
     };
-
-    TimeStepAdvTrackBarDropDown = SpinBox("TimeStepAdvTrackBarDropDown", opt::TimeStep.Min, opt::TimeStep.Max, 50, &v.TimeStep);
-    layout->addLayout(row(page, "显示/消隐时间窗每步增加/减少的时间", TimeStepAdvTrackBarDropDown, "毫秒"));
-
-    auto* gotoGroup = new QGroupBox(S(" 跳转命令提前量 "), page);
-    auto* gotoRow = new QHBoxLayout(gotoGroup);
-    GotoBeforeAdvTrackBarDropDown = SpinBox("GotoBeforeAdvTrackBarDropDown", opt::GoToBeforeDelay.Min, opt::GoToBeforeDelay.Max, 100, &v.GoToBeforeDelay);
-    gotoRow->addWidget(note(gotoGroup, "　　如果您希望跳转到\n比所选择字幕行的时间\n提前一点播放，请输入\n提前量："));
-    gotoRow->addLayout(row(gotoGroup, "提前", GotoBeforeAdvTrackBarDropDown, "毫秒"));
-
-    auto* delayGroup = new QGroupBox(S(" 人体反应时间 "), page);
-    auto* delayRow = new QHBoxLayout(delayGroup);
-    SetShowDelayAdvTrackBarDropDown = SpinBox("SetShowDelayAdvTrackBarDropDown", opt::ShowPressDelay.Min, opt::ShowPressDelay.Max, 50, &v.ShowPressDelay);
-    SetHideDelayAdvTrackBarDropDown = SpinBox("SetHideDelayAdvTrackBarDropDown", opt::HidePressDelay.Min, opt::HidePressDelay.Max, 50, &v.HidePressDelay);
-    auto* delays = new QVBoxLayout;
-    delays->addLayout(row(delayGroup, "开始时间", SetShowDelayAdvTrackBarDropDown, "毫秒"));
-    delays->addLayout(row(delayGroup, "结束时间", SetHideDelayAdvTrackBarDropDown, "毫秒"));
-    delayRow->addWidget(
-        note(delayGroup, "　　请输入在播放影片时您\n从听到对白开始或结束到按\n下空格键或鼠标右键的动作\n之间所需的反应时间："));
-    delayRow->addLayout(delays);
-    auto* upper = new QHBoxLayout;
-    upper->addWidget(gotoGroup);
-    upper->addWidget(delayGroup);
-    layout->addLayout(upper);
-
-    auto* openGroup = new QGroupBox(S(" 打开视频最长时间 "), page);
-    auto* openRows = new QVBoxLayout(openGroup);
-    SkipStepAdvTrackBarDropDown = SpinBox("SkipStepAdvTrackBarDropDown", opt::OpenVideoWait.Min, opt::OpenVideoWait.Max, 5, &v.OpenVideoWait);
-    BackStepAdvTrackBarDropDown = SpinBox("BackStepAdvTrackBarDropDown", opt::OpenDVDWait.Min, opt::OpenDVDWait.Max, 5, &v.OpenDVDWait);
-    openRows->addLayout(row(openGroup, "视频文件", SkipStepAdvTrackBarDropDown, "秒"));
-    openRows->addLayout(row(openGroup, "DVD/BD", BackStepAdvTrackBarDropDown, "秒"));
-    auto* stepGroup = new QGroupBox(S(" 快进/快退步长 "), page);
-    auto* stepRows = new QVBoxLayout(stepGroup);
-    goSkipAdvTrackBarDropDown = SpinBox("goSkipAdvTrackBarDropDown", opt::SkipStep.Min, opt::SkipStep.Max, 500, &v.SkipStep);
-    goBackAdvTrackBarDropDown = SpinBox("goBackAdvTrackBarDropDown", opt::BackStep.Min, opt::BackStep.Max, 500, &v.BackStep);
-    stepRows->addLayout(row(stepGroup, "快进每步", goSkipAdvTrackBarDropDown, "毫秒"));
-    stepRows->addLayout(row(stepGroup, "快退每步", goBackAdvTrackBarDropDown, "毫秒"));
-    auto* lower = new QHBoxLayout;
-    lower->addWidget(openGroup);
-    lower->addWidget(stepGroup);
-    layout->addLayout(lower);
-    layout->addStretch();
+    note(GridOf("GotoBeforeAdvTrackBarDropDown"), 1, "　　如果您希望跳转到\n比所选择字幕行的时间\n提前一点播放，请输入\n提前量：");
+    note(GridOf("SetShowDelayAdvTrackBarDropDown"), 2,
+         "　　请输入在播放影片时您\n从听到对白开始或结束到按\n下空格键或鼠标右键的动作\n之间所需的反应时间：");
     return page;
 }
 

@@ -8,17 +8,21 @@
 
 #include "editor/ActionTable.h"
 #include "shell/OptionsModel.h"
+#include "shell/OptionsPages.h"
 #include "ui/common/DialogFrame.h"
 
+#include <QHash>
 #include <QList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Editor;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -54,63 +58,35 @@ public:
     QPushButton* OkButton;
     QPushButton* CancelButton;
     QPushButton* ApplyButton;
-    // "文件操作设置"
-    QCheckBox* AssociatedCheckBox[4]; // SrtCheckBox, SsaCheckBox, AssCheckBox, LrcCheckBox
-    QCheckBox* OpenFileCheckBox;
-    QCheckBox* OpenCheckAnnexCheckBox;
-    QCheckBox* SaveFileCheckBox;
-    QCheckBox* SaveCheckAnnexCheckBox;
-    QCheckBox* OldDialogBoxCheckBox;
-    QCheckBox* KeepScriptCheckBox;
-    QCheckBox* LrcBlankLineCheckBox;
-    QCheckBox* LrcMultiTagsCheckBox;
-    QCheckBox* AutoCheckUpdateCheckBox;
-    QSpinBox* AutoCheckUpdateAdvTrackBarDropDown;
-    QCheckBox* DefaultEncodeCheckBox;
-    QComboBox* DefaultEncodeComboBox;
-    QComboBox* FileTypeComboBox;
-    QSpinBox* OpenCountAdvTrackBarDropDown;
-    QSpinBox* CheckCountAdvTrackBarDropDown;
+    // The table's controls reached by name (shell/OptionsPages: the others
+    // are found by their object names).
+    QCheckBox* AssociatedCheckBox[4] = {}; // SrtCheckBox, SsaCheckBox, AssCheckBox, LrcCheckBox
+    QCheckBox* LrcBlankLineCheckBox = nullptr;
+    QSpinBox* AutoCheckUpdateAdvTrackBarDropDown = nullptr;
+    QComboBox* DefaultEncodeComboBox = nullptr;
+    QComboBox* MenuComboBox = nullptr;
+    QComboBox* ToolbarComboBox = nullptr;
+    QCheckBox* SyncMenuCheckBox = nullptr;
+    QComboBox* LineSpaceComboBox = nullptr;
+    QPushButton* PreviewColorPanel = nullptr;
+    QSpinBox* goSkipAdvTrackBarDropDown = nullptr;
     // "窗口风格"
-    QComboBox* MenuComboBox;
-    QComboBox* ToolbarComboBox;
-    QCheckBox* ToolBarCheckBox;
     QGroupBox* MainRadioGroup;
     QGroupBox* SubRadioGroup;
     QComboBox* WindowStyleComboBox;
-    QCheckBox* SyncMenuCheckBox;
     // "主窗口字体"
     QPushButton* ViewFontPanel;
-    QPushButton* FontColorPanel;
-    QPushButton* ViewBackColorPanel;
-    QPushButton* LineColorPanel;
-    QComboBox* LineSpaceComboBox;
-    QPushButton* ViewScriptColorPanel;
     QPushButton* EditFontPanel;
-    QPushButton* EditFontColorPanel;
-    QPushButton* EditBackColorPanel;
-    QPushButton* EditScriptColorPanel;
     // "预览视频及指定"
     QLabel* VersionLabel;
     QLabel* ExtVersionLabel;
     QLineEdit* PreviewEdit;
     QPushButton* PreviewButton;
     QPushButton* ReSetButton;
-    QComboBox* PreviewLengthComboBox;
     QComboBox* PreviewPixelComboBox = nullptr;
-    QPushButton* PreviewColorPanel;
     QComboBox* FpsComboBox;
     QPushButton* ReGetButton;
     QPushButton* ReSetDefButton;
-    // "播放时间控制"
-    QSpinBox* TimeStepAdvTrackBarDropDown;
-    QSpinBox* GotoBeforeAdvTrackBarDropDown;
-    QSpinBox* SetShowDelayAdvTrackBarDropDown;
-    QSpinBox* SetHideDelayAdvTrackBarDropDown;
-    QSpinBox* SkipStepAdvTrackBarDropDown;
-    QSpinBox* BackStepAdvTrackBarDropDown;
-    QSpinBox* goSkipAdvTrackBarDropDown;
-    QSpinBox* goBackAdvTrackBarDropDown;
 
     // One shortcut page.
     struct HotKeyPage {
@@ -126,15 +102,32 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    void BuildTree();
+    void BuildCaption();
+    void BuildButtons();
+    void ConnectFrame();
+    // The pages of the options table, with what the table cannot say.
+    QWidget* BuildTablePage(int Page, const char* Name);
+    void BuildFields(int Group, QWidget* Parent, QGridLayout* Grid);
+    QWidget* FieldControl(const OptionPageField& Field);
+    QGridLayout* GridOf(const char* Name) const;
+    void FindTableControls();
     QWidget* BuildFilePage();
     QWidget* BuildWindowPage();
     QWidget* BuildFontPage();
     QWidget* BuildMoviePage();
+    void BuildPreviewControls(QGridLayout* Grid);
+    void ConnectPreviewControls();
     QWidget* BuildTimePage();
     QWidget* BuildHotKeyPage(HotKeyPage& Page, ActionList List);
-    QSpinBox* SpinBox(const char* Name, int Min, int Max, int Step, int* Value);
+    QSpinBox* SpinBox(const char* Name, int Min, int Max, int Step, int* Value, OptionControl Control);
     QCheckBox* CheckBox(const char* Name, const char* Caption, bool* Value, OptionControl Control);
+    QComboBox* ListBox(const char* Name, const QStringList& Items, int* Index, std::optional<OptionControl> Control);
     QPushButton* ColorPanel(const char* Name, const char* Hint, int* Value, OptionControl Control);
+    QGroupBox* PelGroup(QWidget* Page, const char* Name, const char* Caption, QButtonGroup*& Group, int* Value,
+                        OptionControl Control);
+    QPushButton* FontPanel(QWidget* Parent, const char* Name, const char* Caption, const char* Hint,
+                           FontSetting* Font, int* Back, OptionControl Control);
 
     // Shows the model's values and states.
     void ShowValues();
@@ -157,6 +150,8 @@ private:
     std::unique_ptr<OptionsModel> model_;
     // Each control's way of showing its value.
     QList<std::function<void()>> shows_;
+    // The grid of each group of the table's pages.
+    QHash<int, QGridLayout*> fieldGrids_;
     QButtonGroup* mainPelGroup_ = nullptr;
     QButtonGroup* subPelGroup_ = nullptr;
     bool showing_ = false;      // the controls are being filled by the program

@@ -55,7 +55,7 @@ std::unique_ptr<TMainForm> ComposeProgram(const OutsideWorld& World)
     InstallOptionsCommand(w);
     InstallCommandHints(w);
     InstallFocusCues(w);
-    w.UpdateShortCuts();
+    w.updateShortCuts();
     InstallShellTools(w);
     InstallFindDialog(ed, w, w, w);
     const PlayerPanes panes = w.playerPanes();

@@ -38,9 +38,9 @@ QString LoadByMark(const QString& FileName)
 } // namespace
 
 SourceViewForm::SourceViewForm(QWidget* Parent, const QString& Caption, const QString& FileName,
-                                 Colouring Colour)
+                                 Coloring Color)
     : QDialog(Parent)
-    , colour_(std::move(Colour))
+    , color_(std::move(Color))
 {
     setObjectName(QStringLiteral("BatchEndForm"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -129,9 +129,9 @@ void SourceViewForm::showLines()
     RunedRichEdit->horizontalScrollBar()->setValue(column);
     top_ = first;
     shown_ = last - first;
-    coloured_ = false;
+    colored_ = false;
     if (isVisible())
-        ColourVisibleRange();
+        ColorVisibleRange();
 }
 
 bool SourceViewForm::eventFilter(QObject* Watched, QEvent* Event)
@@ -171,13 +171,13 @@ bool SourceViewForm::eventFilter(QObject* Watched, QEvent* Event)
     return QDialog::eventFilter(Watched, Event);
 }
 
-void SourceViewForm::ColourVisibleRange()
+void SourceViewForm::ColorVisibleRange()
 {
-    if (coloured_ || !colour_)
+    if (colored_ || !color_)
         return;
-    coloured_ = true;
+    colored_ = true;
     const QTextCursor kept = RunedRichEdit->textCursor();
-    colour_(RunedRichEdit, 0, qMax(0, RunedRichEdit->document()->characterCount() - 1));
+    color_(RunedRichEdit, 0, qMax(0, RunedRichEdit->document()->characterCount() - 1));
     if (Finding) {
         RunedRichEdit->setTextCursor(kept);
         Finding = false;

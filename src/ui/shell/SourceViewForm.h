@@ -1,7 +1,7 @@
 // The source view: the document's file as it would be written, read-only,
 // with a find box. The text edit holds only the lines in view (a window of
 // the file that moves with the scroll bar beside it), so a file of any
-// length shows at once; override codes are coloured as their lines come
+// length shows at once; override codes are colored as their lines come
 // into view.
 #pragma once
 
@@ -19,11 +19,11 @@ class QScrollBar;
 class SourceViewForm : public QDialog {
     Q_OBJECT
 public:
-    // Colours the override codes of Edit between two character positions.
-    using Colouring = std::function<void(QPlainTextEdit* Edit, int First, int Last)>;
+    // Colors the override codes of Edit between two character positions.
+    using Coloring = std::function<void(QPlainTextEdit* Edit, int First, int Last)>;
 
     // Caption: the command's caption; FileName: the file shown.
-    SourceViewForm(QWidget* Parent, const QString& Caption, const QString& FileName, Colouring Colour);
+    SourceViewForm(QWidget* Parent, const QString& Caption, const QString& FileName, Coloring Color);
     ~SourceViewForm() override;
 
     QLabel* ReportPanel = nullptr;
@@ -43,8 +43,8 @@ public:
     // The file's line count and the first line in view (from 0).
     int LineCount() const { return int(lineStarts_.size()); }
     int TopLine() const { return top_; }
-    // The lines in view are coloured where they were not yet.
-    void ColourVisibleRange();
+    // The lines in view are colored where they were not yet.
+    void ColorVisibleRange();
     void FindNext();
 
 protected:
@@ -59,6 +59,6 @@ private:
     QList<qsizetype> lineStarts_;  // where each line starts in text_
     int top_ = -1;                 // first line in the edit
     int shown_ = 0;                // lines in the edit
-    bool coloured_ = false;        // the lines in the edit are coloured
-    Colouring colour_;
+    bool colored_ = false;        // the lines in the edit are colored
+    Coloring color_;
 };

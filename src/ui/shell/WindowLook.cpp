@@ -108,7 +108,7 @@ void WindowLook::SetWindowStyle(const QString& Name, bool SyncMenuToolbar)
     ApplyListAndEditorColors();
     toolBars_.SetToolButtonFlat(change.ToolButtonsFlat);
     SetOfficeStyle(s.AdvMenuStyleIndex, s.AdvToolBarStyleIndex);
-    // The grid's colour was taken from its box under the old style.
+    // The grid's color was taken from its box under the old style.
     RefreshToolbar();
 }
 
@@ -174,7 +174,7 @@ void WindowLook::RefreshToolbar()
     auto* grid = form_->findChild<QTableWidget*>(QStringLiteral("DialogStringGrid"));
     if (!box || !grid)
         return;
-    // The box's own colour when it has one, else the style's (the box may
+    // The box's own color when it has one, else the style's (the box may
     // not have taken a palette just applied yet).
     const QColor back = box->palette().isBrushSet(QPalette::Active, QPalette::Window)
                             ? box->palette().color(QPalette::Window)
@@ -204,8 +204,8 @@ void WindowLook::ApplyListAndEditorColors()
         p.setColor(QPalette::Base, SettingColor(pane.Back, base));
         w->setPalette(p);
     }
-    // The list's grid lines, code colour and row spacing, and the editor's
-    // code colour, as the settings hold them.
+    // The list's grid lines, code color and row spacing, and the editor's
+    // code color, as the settings hold them.
     if (auto* list = form_->findChild<EntryListView*>()) {
         EntryListOptions o = list->Options();
         o.TabLineColor = SettingColor(s.TabLineColor, Qt::gray).rgb() & 0xFFFFFF;

@@ -1,7 +1,7 @@
 // The program's look: the window style (a palette and the platform's style
 // for the whole program), the menu and toolbar looks (style sheets), the
-// text colours of the entry list and the text editor that go with a style,
-// and the colour answers other windows ask for. The main window owns one;
+// text colors of the entry list and the text editor that go with a style,
+// and the color answers other windows ask for. The main window owns one;
 // the options dialog applies its choices through the main window's
 // SetWindowStyle and SetOfficeStyle, which land here.
 #pragma once
@@ -26,7 +26,7 @@ public:
 
     // Start-up: the stored menu and toolbar looks, then the stored window
     // style, or on a first run "Charcoal Dark Slate" with its menu and
-    // toolbar looks; then the dialogue-field grid takes its box's colour.
+    // toolbar looks; then the dialogue-field grid takes its box's color.
     void ApplyStartupStyle();
 
     // Applies the window style Name to the whole program: the player is
@@ -37,16 +37,16 @@ public:
     // The menu look at MenuStyleIndex and the toolbar look at
     // ToolBarStyleIndex; a number outside its list leaves that look.
     void SetOfficeStyle(int MenuStyleIndex, int ToolBarStyleIndex);
-    // The selection colour that suits the current window style.
+    // The selection color that suits the current window style.
     QColor GetSelectColor() const;
-    // The dialogue-field grid takes its group box's colour as background.
+    // The dialogue-field grid takes its group box's color as background.
     void RefreshToolbar();
-    // The entry list and the text editor take the font colours and the
-    // background colours of the settings (the style's background for the
-    // system colour).
+    // The entry list and the text editor take the font colors and the
+    // background colors of the settings (the style's background for the
+    // system color).
     void ApplyListAndEditorColors();
 
-    // Text colour for the tag editor's controls, set with the window style.
+    // Text color for the tag editor's controls, set with the window style.
     QColor TMSTextColor;
     // The look applied last (the platform found it).
     QString AppliedStyle() const { return applied_; }

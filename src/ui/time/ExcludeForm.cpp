@@ -53,11 +53,26 @@ TExcludeForm::TExcludeForm(QWidget* Parent, const ExcludeQuery& Query)
     MyCaption = InterfaceText(IsExclude ? QStringLiteral("分割字幕文件") : QStringLiteral("合并字幕文件"));
     setWindowTitle(MyCaption);
     SubFn = IsExclude ? QString() : InterfaceText(QStringLiteral("点此处打开本段影片对应的字幕文件"));
+    BuildChoices(int(Query.Parts.size()));
+    BuildGrid();
+    OkButton = new QPushButton(QStringLiteral("确定(&O)"), this);
+    CancelButton = new QPushButton(QStringLiteral("取消(&C)"), this);
+    BuildLayout();
 
+    CountAdvTrackBarDropDownChange();
+    for (int n = 0; n < Query.Parts.size() && n < ExcludeStringGrid->rowCount(); ++n)
+        if (IsExclude)
+            SetCell(n, 3, Query.Parts[n].SubFile);
+    CheckOkButton();
+    ConnectControls();
+}
+
+void TExcludeForm::BuildChoices(int PartCount)
+{
     CounTLabel = new QLabel(QStringLiteral("影片分割片段的总数为: "), this);
     CountAdvTrackBarDropDown = new QSpinBox(this);
     CountAdvTrackBarDropDown->setRange(2, 999);
-    CountAdvTrackBarDropDown->setValue(std::max(2, int(Query.Parts.size())));
+    CountAdvTrackBarDropDown->setValue(std::max(2, PartCount));
     CodeLabel = new QLabel(QStringLiteral("编码: "), this);
     CodeComboBox = new QComboBox(this);
     CodeComboBox->addItems({"ANSI", "UTF-16 LE", "UTF-16 BE", "UTF-8 BOM", "UTF-8"});
@@ -75,7 +90,10 @@ TExcludeForm::TExcludeForm(QWidget* Parent, const ExcludeQuery& Query)
                        static_cast<QWidget*>(CutCheckBox)})
         w->setVisible(IsExclude);
     AutoEncodingCheckBox->setVisible(!IsExclude);
+}
 
+void TExcludeForm::BuildGrid()
+{
     ExcludeStringGrid = new QTableWidget(this);
     ExcludeStringGrid->setColumnCount(4);
     ExcludeStringGrid->setHorizontalHeaderLabels(
@@ -88,10 +106,10 @@ TExcludeForm::TExcludeForm(QWidget* Parent, const ExcludeQuery& Query)
     ExcludeStringGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     ExcludeStringGrid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     ExcludeStringGrid->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+}
 
-    OkButton = new QPushButton(QStringLiteral("确定(&O)"), this);
-    CancelButton = new QPushButton(QStringLiteral("取消(&C)"), this);
-
+void TExcludeForm::BuildLayout()
+{
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addWidget(CounTLabel);
@@ -110,13 +128,10 @@ TExcludeForm::TExcludeForm(QWidget* Parent, const ExcludeQuery& Query)
     bottom->addWidget(OkButton);
     bottom->addWidget(CancelButton);
     layout->addLayout(bottom);
+}
 
-    CountAdvTrackBarDropDownChange();
-    for (int n = 0; n < Query.Parts.size() && n < ExcludeStringGrid->rowCount(); ++n)
-        if (IsExclude)
-            SetCell(n, 3, Query.Parts[n].SubFile);
-    CheckOkButton();
-
+void TExcludeForm::ConnectControls()
+{
     connect(CountAdvTrackBarDropDown, &QSpinBox::valueChanged, this, [this] { CountAdvTrackBarDropDownChange(); });
     ExcludeStringGrid->setItemDelegateForColumn(1, new LengthDelegate(ExcludeStringGrid));
     connect(ExcludeStringGrid, &QTableWidget::cellClicked, this, &TExcludeForm::CellClicked);

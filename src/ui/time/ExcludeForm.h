@@ -48,6 +48,10 @@ public:
     int CheckFileNames(QString& ErrorMessage);
 
 private:
+    void BuildChoices(int PartCount);
+    void BuildGrid();
+    void BuildLayout();
+    void ConnectControls();
     void CellClicked(int Row, int Col);
     void OpenVideos(int Row);
     void OpenSubtitles(int Row);

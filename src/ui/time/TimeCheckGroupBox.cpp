@@ -37,7 +37,19 @@ TimeCheckGroupBox::TimeCheckGroupBox(Editor& Ed, QWidget* parent)
 {
     setObjectName(QStringLiteral("TimeCheckGroupBox"));
     setTitle(Ui(" 时间校准 "));
+    buildControls();
+    buildLayout();
+    RunAction = [this](const QString& Name) { ed_.Actions.Execute(Name); };
+    connectButtons();
+    connectFields();
+    connect(&ed_.TimeCheck, &TimeCalibration::Changed, this, &TimeCheckGroupBox::UpdateView);
+    connect(&ed_.TimeCheck, &TimeCalibration::FieldFocusRequested, this, &TimeCheckGroupBox::focusField);
+    connect(&ed_.Actions, &ActionTable::ActionChanged, this, &TimeCheckGroupBox::UpdateView);
+    UpdateView();
+}
 
+void TimeCheckGroupBox::buildControls()
+{
     LastRadioButton = Named(new QRadioButton(Ui("以本条为准按原时间间隔校准后续字幕"), this), "LastRadioButton");
     ThisOneRadioButton =
         Named(new QRadioButton(Ui("编辑本条时间轴或播放影片录入时间轴"), this), "ThisOneRadioButton");
@@ -53,7 +65,10 @@ TimeCheckGroupBox::TimeCheckGroupBox(Editor& Ed, QWidget* parent)
     TimePanel = Named(new QWidget(this), "TimePanel");
     FromMaskEdit = Named(new MaskedTimeEdit(TimePanel), "FromMaskEdit");
     ToMaskEdit = Named(new MaskedTimeEdit(TimePanel), "ToMaskEdit");
+}
 
+void TimeCheckGroupBox::buildLayout()
+{
     auto* panelLayout = new QHBoxLayout(TimePanel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->addWidget(FromMaskEdit);
@@ -82,9 +97,10 @@ TimeCheckGroupBox::TimeCheckGroupBox(Editor& Ed, QWidget* parent)
     setTabOrder(ToMaskEdit, ChangeTimeButton);
     setTabOrder(ChangeTimeButton, KeepShowTimeCheckBox);
     setTabOrder(KeepShowTimeCheckBox, AutoExecCheckBox);
+}
 
-    RunAction = [this](const QString& Name) { ed_.Actions.Execute(Name); };
-
+void TimeCheckGroupBox::connectButtons()
+{
     const struct {
         QRadioButton* Button;
         ActionId Action;
@@ -100,7 +116,10 @@ TimeCheckGroupBox::TimeCheckGroupBox(Editor& Ed, QWidget* parent)
     connect(AutoExecCheckBox, &QCheckBox::clicked, this, [this] { run(ActionId::Action_AutoExecCheck); });
     connect(KeepShowTimeCheckBox, &QCheckBox::clicked, this,
             [this] { run(ActionId::Action_LockShowTime); });
+}
 
+void TimeCheckGroupBox::connectFields()
+{
     connect(FromMaskEdit, &MaskedTimeEdit::TimeEdited, this, [this](const QString& T) { FromMaskEditChange(ed_, T); });
     connect(ToMaskEdit, &MaskedTimeEdit::TimeEdited, this, [this](const QString& T) { ToMaskEditChange(ed_, T); });
     connect(FromMaskEdit, &MaskedTimeEdit::Exited, this, [this] { FromMaskEditExit(ed_); });
@@ -135,11 +154,6 @@ TimeCheckGroupBox::TimeCheckGroupBox(Editor& Ed, QWidget* parent)
                     fieldPressed(endField, Button, Modifiers);
                 });
     }
-
-    connect(&ed_.TimeCheck, &TimeCalibration::Changed, this, &TimeCheckGroupBox::UpdateView);
-    connect(&ed_.TimeCheck, &TimeCalibration::FieldFocusRequested, this, &TimeCheckGroupBox::focusField);
-    connect(&ed_.Actions, &ActionTable::ActionChanged, this, &TimeCheckGroupBox::UpdateView);
-    UpdateView();
 }
 
 TimeCheckGroupBox::~TimeCheckGroupBox()

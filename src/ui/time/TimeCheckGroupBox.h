@@ -53,6 +53,10 @@ public:
     MaskedTimeEdit* ToMaskEdit;
 
 private:
+    void buildControls();
+    void buildLayout();
+    void connectButtons();
+    void connectFields();
     void run(ActionId Id);
     void focusField(bool EndField);
     // A mouse press on the start field (EndField false) or the end field.

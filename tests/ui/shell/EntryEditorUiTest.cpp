@@ -1,6 +1,6 @@
 // The entry text editor and the window around it as a user meets them, in
 // the program as main() starts it: the insert/overwrite panel, entries drawn
-// plain after a find mark or a coloured code, the text field's own Ctrl
+// plain after a find mark or a colored code, the text field's own Ctrl
 // keys, the list holding the focus at start with window-wide keys working
 // from the editor, and a hidden menu bar brought back.
 #include "ui/shell/EntryTextEdit.h"
@@ -68,7 +68,7 @@ protected:
         Settle();
     }
     // Every character of the editor in the edit's own text format: no find
-    // mark, no code colour.
+    // mark, no code color.
     ::testing::AssertionResult DrawnPlain() const
     {
         const QColor text = edit->palette().color(QPalette::Text);
@@ -76,10 +76,10 @@ protected:
         for (int i = 1; i < edit->document()->characterCount(); ++i) {
             at.setPosition(i);
             const QTextCharFormat f = at.charFormat();
-            const bool coloured = f.foreground().style() != Qt::NoBrush && f.foreground().color() != text;
-            if (f.fontWeight() == QFont::Bold || f.fontUnderline() || coloured)
+            const bool colored = f.foreground().style() != Qt::NoBrush && f.foreground().color() != text;
+            if (f.fontWeight() == QFont::Bold || f.fontUnderline() || colored)
                 return ::testing::AssertionFailure() << "character " << i << " of \"" << edit->toPlainText().toStdString()
-                                                     << "\" is marked or coloured";
+                                                     << "\" is marked or colored";
         }
         return ::testing::AssertionSuccess();
     }
@@ -110,7 +110,7 @@ TEST_F(EntryEditorUiTest, TheStatusBarShowsInsertingOrOverwriting)
     EXPECT_EQ(InsertPanel(), U(" 插入状态"));
 }
 
-TEST_F(EntryEditorUiTest, AnEntryShownAfterAFindMarkOrAColouredCodeIsDrawnPlain)
+TEST_F(EntryEditorUiTest, AnEntryShownAfterAFindMarkOrAColoredCodeIsDrawnPlain)
 {
     // A hit at the very start of an entry.
     TFindDialogBoxForm* dialog = FindDialogOf(w.get());
@@ -127,7 +127,7 @@ TEST_F(EntryEditorUiTest, AnEntryShownAfterAFindMarkOrAColouredCodeIsDrawnPlain)
     Show(2);
     EXPECT_TRUE(DrawnPlain());
 
-    // An entry that starts with a coloured code, then a plain one.
+    // An entry that starts with a colored code, then a plain one.
     Show(0);
     at = QTextCursor(edit->document());
     at.setPosition(1);

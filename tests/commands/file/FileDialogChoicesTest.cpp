@@ -1,5 +1,5 @@
 // What the open and save dialogs offer and what a choice makes of the
-// file's properties; the encoding row for selected files; the coloured
+// file's properties; the encoding row for selected files; the colored
 // ranges of the source view.
 #include "commands/file/FileDialogChoices.h"
 #include "commands/view/SourceViewRanges.h"
@@ -126,7 +126,7 @@ TEST(OpenDialogChoices, FiltersAndTheRowForSelectedFiles)
     EXPECT_EQ(OpenRowCodePage(QStringLiteral("broken")), GetAnsiCodePage());
 }
 
-TEST(SourceViewRanges, EachRangeIsColouredOnceAndTouchingRangesStayApart)
+TEST(SourceViewRanges, EachRangeIsColoredOnceAndTouchingRangesStayApart)
 {
     SourceViewRanges r;
     int first = 0;
@@ -134,12 +134,12 @@ TEST(SourceViewRanges, EachRangeIsColouredOnceAndTouchingRangesStayApart)
     first = 100;
     EXPECT_TRUE(r.Show(first, 200)); // touches the first: kept apart
     EXPECT_EQ(r.Ranges(), (QList<SourceViewRanges::Range>{{0, 100}, {100, 200}}));
-    // Scrolling back over what was coloured costs nothing.
+    // Scrolling back over what was colored costs nothing.
     first = 20;
     EXPECT_FALSE(r.Show(first, 90));
     first = 0;
     EXPECT_FALSE(r.Show(first, 100));
-    // Half new: only the new part is coloured.
+    // Half new: only the new part is colored.
     first = 150;
     EXPECT_TRUE(r.Show(first, 260));
     EXPECT_EQ(first, 200);

@@ -163,7 +163,7 @@ TEST_F(EntryPanesTest, ClickingEntriesLoadsEveryView)
     EXPECT_FLOAT_EQ(h.refresh.LastPos().X, 100);
     // Entries 0 and 1 overlap: the current one's overlap flag is up.
     EXPECT_TRUE(h.view()->ItemIndexOverlap());
-    // The codes are coloured in the editor.
+    // The codes are colored in the editor.
     QTextCursor c(h.edit()->document());
     c.setPosition(2);
     EXPECT_EQ(c.charFormat().foreground().color().rgb() & 0xFF0000u, 0xFF0000u);
@@ -400,7 +400,7 @@ TEST_F(EntryPanesTest, FoldingTwiceLosesNothing)
     h.editor->SetCodesShown(false);
     open(QStringLiteral("entry_panes.ass"));
     ed->Doc.SetItem(0, QStringLiteral("<b>粗</b>{\\i1}斜{\\i0}"));
-    // The angle tags keep the text's codes visible to a second colouring.
+    // The angle tags keep the text's codes visible to a second coloring.
     h.editor->FormatEditorCmd(0, 0);
     h.editor->FormatEditorCmd(0, 0);
     h.editor->EditorApplly(EntryEditorPane::ApplySender::ModifyCmd);
@@ -457,7 +457,7 @@ TEST_F(EntryPanesTest, RowsAreDrawnFromTheirComposition)
         return red;
     };
     ed->Doc.Selection.ClearListBoxSelect();
-    EXPECT_GT(redPixels(1), 0);  // the code blocks in the code colour
+    EXPECT_GT(redPixels(1), 0);  // the code blocks in the code color
     EXPECT_EQ(redPixels(0), 0);  // no codes, no overlap marks
     EXPECT_GT(v->ScrollWide(), 0);
     o.ViewScriptCmd = false;

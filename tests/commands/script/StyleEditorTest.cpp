@@ -339,20 +339,20 @@ TEST_F(StyleEditorTest, ClearingEnglishFontNamesAsksForAnAnsiDocument)
     }
 }
 
-TEST_F(StyleEditorTest, FontDialogTakesNameSizeStylesAndColourButNotTheCharset)
+TEST_F(StyleEditorTest, FontDialogTakesNameSizeStylesAndColorButNotTheCharset)
 {
     StyleEditController c(*ed);
     EXPECT_EQ(c.FontDialogInput("33.6", 12).Size, 34);
     EXPECT_EQ(c.FontDialogInput("big", 12).Size, 12);
     StyleFontChoice f = c.FontDialogInput("20", 12);
     EXPECT_EQ(f.Name, "Arial");
-    EXPECT_EQ(f.Colour, 0xFFFFFF);
+    EXPECT_EQ(f.Color, 0xFFFFFF);
     EXPECT_EQ(f.Charset, 1);
     f.Name = "Noto Sans";
     f.Size = 40;
     f.Bold = true;
     f.Strikeout = true;
-    f.Colour = 0x123456;
+    f.Color = 0x123456;
     f.Charset = 134;
     ExpectReversible(*ed, [&] {
         c.TakeFontDialog(f);

@@ -81,11 +81,11 @@ protected:
         ASSERT_GE(at, 0) << Name.toStdString();
         ctl->Select(at);
     }
-    // A new primary colour for the shown style.
-    void Recolour(int Colour)
+    // A new primary color for the shown style.
+    void Recolor(int Color)
     {
         TStyle s = ctl->Shown().Style;
-        s.PrimaryColour = Colour;
+        s.PrimaryColour = Color;
         ctl->SetValues(s);
     }
     // The stand-in player runs a film and the window says so.
@@ -170,7 +170,7 @@ TEST_F(StylePreviewTest, AnUnusedStyleIsLentOnOkAndClosingPutsTheEntryBack)
     EXPECT_FALSE(preview->Choice().RenameVisible);
     EXPECT_EQ(preview->Choice().RadioCaption,
               QString::fromUtf8(" 样式名未被使用,按“应用修改”可暂借本条字幕以下部分预览效果 "));
-    Recolour(0x0000FF);
+    Recolor(0x0000FF);
     const int steps = ed->Undo.UndoStackList.size();
     ed->Doc.ModifySaved = true;
 
@@ -192,7 +192,7 @@ TEST_F(StylePreviewTest, AnUnusedStyleIsLentOnOkAndClosingPutsTheEntryBack)
     Open();
     Choose("Preview");
     ASSERT_TRUE(ctl->StyleNoUse());
-    Recolour(0x0000FF);
+    Recolor(0x0000FF);
     ctl->Ok();
     const testsupport::DocumentState after = testsupport::CaptureState(ed->Doc);
     EXPECT_EQ(after.Items, before.Items);
@@ -207,7 +207,7 @@ TEST_F(StylePreviewTest, ASaveWhileLentWritesTheRealStylesAndTheWorkingCopyTheLe
 {
     Open();
     Choose("Preview");
-    Recolour(0x00FF00);
+    Recolor(0x00FF00);
     preview->AppllyButtonClick();
     ASSERT_EQ(StyleOf(ed->Doc, 0), "Preview");
 
@@ -226,7 +226,7 @@ TEST_F(StylePreviewTest, UndoAndRedoFromTheEditorPutTheLentEntriesBackFirst)
 {
     Open();
     Choose("Preview");
-    Recolour(0x00FF00);
+    Recolor(0x00FF00);
     preview->AppllyButtonClick();
     const QStringList changedHead = ed->Doc.ScriptHeadList();
     ASSERT_EQ(StyleOf(ed->Doc, 0), "Preview");
@@ -246,7 +246,7 @@ TEST_F(StylePreviewTest, RenamesWhileLentKeepEveryEntrysOwnStyle)
     Open();
     // The lent style renamed: the entry goes back to its own style at the end.
     Choose("Preview");
-    Recolour(0x00FF00);
+    Recolor(0x00FF00);
     preview->AppllyButtonClick();
     ASSERT_EQ(StyleOf(ed->Doc, 0), "Preview");
     ASSERT_TRUE(ctl->Rename("Shown"));
@@ -269,7 +269,7 @@ TEST_F(StylePreviewTest, DeletingALentStylePutsItsEntriesBackFirst)
 {
     Open();
     Choose("Preview");
-    Recolour(0x00FF00);
+    Recolor(0x00FF00);
     preview->AppllyButtonClick();
     ASSERT_EQ(StyleOf(ed->Doc, 0), "Preview");
     boxes.push(IDOK);
@@ -302,7 +302,7 @@ TEST_F(StylePreviewTest, ThePreviewButtonOpensThePreviewFilmOnlyWithoutAPlayer)
 
     // With the player open, Apply also previews.
     player.Commands.clear();
-    Recolour(0x00FF00);
+    Recolor(0x00FF00);
     preview->AppllyButtonClick();
     EXPECT_TRUE(Commands().contains(PlayID));
     ctl->Cancel();

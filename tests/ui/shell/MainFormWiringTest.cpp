@@ -1,7 +1,7 @@
 // The main window as the program builds it, where the logic relies on the
 // window to answer or to listen: Save after typing into the entry text
 // editor, the panes following the entry the player made current, and the
-// source view colouring its override codes.
+// source view coloring its override codes.
 #include "ui/shell/MainForm.h"
 
 #include "common/FakePlayer.h"
@@ -355,7 +355,7 @@ TEST_F(MainFormWiringTest, UndoInATimeFieldAfterACalibrationUndoesIt)
     EXPECT_NE(from->text(), QStringLiteral("00:00:07,000"));
 }
 
-TEST_F(MainFormWiringTest, TheSourceViewColoursOverrideCodes)
+TEST_F(MainFormWiringTest, TheSourceViewColorsOverrideCodes)
 {
     auto w = Start({QStringLiteral("lumetra"), QStringLiteral(LUMETRA_FIXTURES_DIR "/entry_panes.ass")});
     w->action(QStringLiteral("Action_ShowSubtitleFile"))->trigger();
@@ -369,13 +369,13 @@ TEST_F(MainFormWiringTest, TheSourceViewColoursOverrideCodes)
     const int plain = int(doc->toPlainText().indexOf(U("路牌")));
     ASSERT_GE(code, 0);
     ASSERT_GT(plain, code);
-    auto colourAt = [doc](int Position) {
+    auto colorAt = [doc](int Position) {
         QTextCursor c(doc);
         c.setPosition(Position + 1);
         return c.charFormat().foreground().color();
     };
-    EXPECT_NE(colourAt(code), colourAt(plain)) << "the override code is coloured apart from the text";
-    EXPECT_EQ(colourAt(code + 3), colourAt(code));
+    EXPECT_NE(colorAt(code), colorAt(plain)) << "the override code is colored apart from the text";
+    EXPECT_EQ(colorAt(code + 3), colorAt(code));
     view->close();
 }
 
@@ -392,16 +392,16 @@ TEST_F(MainFormWiringTest, ACodePageThatLacksAnEntrysTextSelectsItInTheEditor)
     EXPECT_EQ(EntryEdit(*w)->textCursor().selectedText(), U("你好"));
 }
 
-TEST_F(MainFormWiringTest, ThePopupMenusPickTheFontsAndColoursOfThePanes)
+TEST_F(MainFormWiringTest, ThePopupMenusPickTheFontsAndColorsOfThePanes)
 {
     auto w = Start({QStringLiteral("lumetra"), fixture});
     Editor& ed = w->editor();
     auto* list = w->findChild<QWidget*>(QStringLiteral("SubTitleBrowListBox"));
     testsupport::WhenModal([](QWidget* Dialog) {
-        auto* colours = qobject_cast<QColorDialog*>(Dialog);
-        ASSERT_NE(colours, nullptr);
-        colours->setCurrentColor(QColor(0x11, 0x22, 0x33));
-        colours->accept();
+        auto* colors = qobject_cast<QColorDialog*>(Dialog);
+        ASSERT_NE(colors, nullptr);
+        colors->setCurrentColor(QColor(0x11, 0x22, 0x33));
+        colors->accept();
     });
     w->action(QStringLiteral("Action_ViewBackColor"))->trigger();
     EXPECT_EQ(ed.Settings.ViewBackColor, 0x332211);

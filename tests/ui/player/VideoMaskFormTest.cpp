@@ -81,7 +81,7 @@ TEST(VideoMaskForm, MouseOnTheVideoWindowReachesTheOverlay)
     EXPECT_TRUE(menu->isVisible());
     menu->hide();
 
-    // The menu's wheel choice: contrast, until the colour reset.
+    // The menu's wheel choice: contrast, until the color reset.
     auto* contrast = menu->findChild<QAction*>(QStringLiteral("WheelContrast"));
     ASSERT_NE(contrast, nullptr);
     EXPECT_EQ(contrast->text(), InterfaceText(QStringLiteral("对比度")));

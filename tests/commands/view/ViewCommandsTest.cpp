@@ -120,7 +120,7 @@ TEST_F(ViewCommandsTest, HelpNeedsItsFileAndIsShownByTheWindow)
     ed.SetHosts({});
 }
 
-// The panes' font and colour commands: a choice made in the window's dialog
+// The panes' font and color commands: a choice made in the window's dialog
 // goes into its setting and the window is told as for applied options; a
 // cancelled dialog changes nothing and tells nobody.
 class LookHost : public ShellHost {

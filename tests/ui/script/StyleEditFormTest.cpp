@@ -144,7 +144,7 @@ TEST(StyleEditForm, AnglesOutsideATurnStayUnlessTheUserChangesThem)
     }
 }
 
-TEST(StyleEditForm, ColourPickerFieldsAndCancel)
+TEST(StyleEditForm, ColorPickerFieldsAndCancel)
 {
     TfrmGetColor picker;
     picker.ShowColorInfo(0x0000FF);
@@ -325,12 +325,12 @@ protected:
     QPointer<TStyleEditForm> form;
 };
 
-TEST_F(StyleEditFormTest, ColourSwatchesShowTheColourItself)
+TEST_F(StyleEditFormTest, ColorSwatchesShowTheColorItself)
 {
     const struct {
         const char* name;
         QPushButton* panel;
-        QColor colour;
+        QColor color;
     } cases[] = {
         {"primary &H00FFFFFF", form->PrimaryColourPanel, QColor(255, 255, 255)},
         {"secondary &H000000FF", form->SecondaryColourPanel, QColor(255, 0, 0)},
@@ -338,7 +338,7 @@ TEST_F(StyleEditFormTest, ColourSwatchesShowTheColourItself)
     };
     for (const auto& c : cases) {
         const QImage shown = c.panel->grab().toImage();
-        EXPECT_EQ(shown.pixelColor(shown.rect().center()), c.colour) << c.name;
+        EXPECT_EQ(shown.pixelColor(shown.rect().center()), c.color) << c.name;
     }
 }
 
@@ -443,7 +443,7 @@ TEST_F(StyleEditFormTest, EscCancelsTheEditsOfThePassAndEndsTheEditor)
     EXPECT_TRUE(ed.Undo.UndoStackList.isEmpty());
 }
 
-TEST(StyleEditForm, SsaShowsTheShadowColourAsBorderAndShadow)
+TEST(StyleEditForm, SsaShowsTheShadowColorAsBorderAndShadow)
 {
     QTemporaryDir tmp, config;
     RegistryFolderScope store{config.path()};

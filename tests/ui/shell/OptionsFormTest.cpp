@@ -358,14 +358,14 @@ TEST_F(OptionsFormTest, TheLabelsNameThePlayerAndTheDiscs)
     });
 }
 
-// The list's grid-line and code colours and its row spacing, and the
-// editor's code colour, come from the settings at start and on Apply.
-TEST_F(OptionsFormTest, ThePanesTakeTheirColoursAndSpacingFromTheSettings)
+// The list's grid-line and code colors and its row spacing, and the
+// editor's code color, come from the settings at start and on Apply.
+TEST_F(OptionsFormTest, ThePanesTakeTheirColorsAndSpacingFromTheSettings)
 {
     {
         auto w = Start();
         ProgramSettings& s = w->editor().Settings;
-        s.TabLineColor = 0x0000FF;   // red, as the settings store colours
+        s.TabLineColor = 0x0000FF;   // red, as the settings store colors
         s.ViewScriptColor = 0xFF0000; // blue
         s.SubTitleBrowListLineOffset = 7;
         s.EditScriptColor = 0x00FF00; // green

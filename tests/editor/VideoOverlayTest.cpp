@@ -336,7 +336,7 @@ TEST_F(VideoOverlayTest, WheelAndButtonsGiveThePlayerCommands)
     EXPECT_EQ(o().MouseDown(Qt::LeftButton, {1, 1}, true), VideoOverlay::PressResult::VideoWindow);
 }
 
-TEST_F(VideoOverlayTest, TheTimeHintShowsOnlyWhileColourKeyed)
+TEST_F(VideoOverlayTest, TheTimeHintShowsOnlyWhileColorKeyed)
 {
     o().ShowDropHint(QStringLiteral("00:01:02"), {40, 500});
     EXPECT_TRUE(o().OsdPicture().isEmpty());

@@ -342,10 +342,10 @@ TEST_F(FileCommandsUiTest, DroppedFileSourceViewAndRecentPopup)
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(first->text(), QStringLiteral("&0.") + ShortenPath(utf8));
 
-    // The source view colours each range that comes into view once.
-    int coloured = 0;
-    ui->SourceColouring = [&](QPlainTextEdit*, int First, int Last) {
-        ++coloured;
+    // The source view colors each range that comes into view once.
+    int colored = 0;
+    ui->SourceColoring = [&](QPlainTextEdit*, int First, int Last) {
+        ++colored;
         EXPECT_LE(First, Last);
     };
     w->action(QStringLiteral("Action_ShowSubtitleFile"))->trigger();
@@ -355,9 +355,9 @@ TEST_F(FileCommandsUiTest, DroppedFileSourceViewAndRecentPopup)
     EXPECT_EQ(view->windowTitle(), U("目标文件代码..."));
     EXPECT_TRUE(view->ReportPanel->text().startsWith(U("当前字幕文件：")));
     EXPECT_TRUE(view->RunedRichEdit->toPlainText().contains(kChinese));
-    EXPECT_EQ(coloured, 1);
-    view->ColourVisibleRange();
-    EXPECT_EQ(coloured, 1);
+    EXPECT_EQ(colored, 1);
+    view->ColorVisibleRange();
+    EXPECT_EQ(colored, 1);
     view->FindComboBox->setCurrentText(QStringLiteral("-->"));
     view->FindNext();
     EXPECT_EQ(view->RunedRichEdit->textCursor().selectedText(), QStringLiteral("-->"));
@@ -366,27 +366,27 @@ TEST_F(FileCommandsUiTest, DroppedFileSourceViewAndRecentPopup)
 
 // A long file shows the lines in view only: the scroll bar reaches every
 // line, scrolling and finding bring the right lines into the edit, and the
-// lines in view are coloured.
+// lines in view are colored.
 TEST_F(FileCommandsUiTest, ALongFileShowsTheLinesInViewOnly)
 {
     QStringList lines;
     for (int i = 0; i < 45000; ++i)
         lines << QStringLiteral("line %1 {\\i1}").arg(i);
     const QString file = File("long.ass", lines.join(u'\n').toUtf8());
-    QList<QPair<int, int>> coloured;
+    QList<QPair<int, int>> colored;
     auto* view = new SourceViewForm(nullptr, QStringLiteral("目标文件代码..."), file,
-                                    [&](QPlainTextEdit*, int First, int Last) { coloured.append({First, Last}); });
+                                    [&](QPlainTextEdit*, int First, int Last) { colored.append({First, Last}); });
     view->resize(500, 600);
     view->show();
-    view->ColourVisibleRange();
+    view->ColorVisibleRange();
     Settle();
     EXPECT_EQ(view->LineCount(), 45000);
     const QStringList shown = view->RunedRichEdit->toPlainText().split(u'\n');
     ASSERT_GT(shown.size(), 5);
     EXPECT_LT(shown.size(), 200) << "only the lines in view are in the edit";
     EXPECT_EQ(shown, lines.mid(0, shown.size()));
-    ASSERT_FALSE(coloured.isEmpty());
-    EXPECT_EQ(coloured.last(), qMakePair(0, int(view->RunedRichEdit->toPlainText().size())));
+    ASSERT_FALSE(colored.isEmpty());
+    EXPECT_EQ(colored.last(), qMakePair(0, int(view->RunedRichEdit->toPlainText().size())));
 
     struct Case {
         const char* what;
@@ -401,12 +401,12 @@ TEST_F(FileCommandsUiTest, ALongFileShowsTheLinesInViewOnly)
         {"to the start", [&] { QTest::keyClick(view->RunedRichEdit, Qt::Key_Home, Qt::ControlModifier); }, 0},
     };
     for (const Case& c : cases) {
-        coloured.clear();
+        colored.clear();
         c.act();
         EXPECT_EQ(view->TopLine(), c.top) << c.what;
         const QStringList now = view->RunedRichEdit->toPlainText().split(u'\n');
         EXPECT_EQ(now, lines.mid(c.top, now.size())) << c.what;
-        EXPECT_EQ(coloured.size(), 1) << c.what;
+        EXPECT_EQ(colored.size(), 1) << c.what;
     }
     // A find far down brings its line into view and selects it there.
     view->FindComboBox->setCurrentText(QStringLiteral("line 44000 "));

@@ -1,4 +1,4 @@
-// The colour picker's hex field and components.
+// The color picker's hex field and components.
 #include "commands/script/ColorPick.h"
 
 #include <gtest/gtest.h>
