@@ -66,13 +66,14 @@ QString PlayTrackSeek::LeftButtonUp(int UnderCursor, int& Position)
     QString sought;
     const QString duration = ed_.PlayMedia.StopTimeStr;
     Position = ReleasePosition(UnderCursor, Position);
+    // The drag is over before the seek: the bar then shows where it landed.
+    OnDown = false;
+    OnMove = false;
+    PlayerControlOf(ed_).PlayTrackBarOnDrop = false;
     if (!duration.left(8).isEmpty()) {
         sought = ReleaseTime(duration, Position);
         PlayerControlOf(ed_).MPCGoToTime(sought, 0);
     }
-    OnDown = false;
-    OnMove = false;
-    PlayerControlOf(ed_).PlayTrackBarOnDrop = false;
     return sought;
 }
 

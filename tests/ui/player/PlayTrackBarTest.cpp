@@ -137,6 +137,8 @@ TEST(PlayTrackBar, ThePausedFilmsBarAndTimeFollowEachSeek)
     w->resize(1000, 700);
     Editor& ed = w->editor();
     ed.Actions.SetChecked(ActionId::Action_ShowTimeString, true);
+    // A jump would otherwise start the film (跳转后播放).
+    ed.Actions.SetChecked(ActionId::Action_GotoPlay, false);
     ed.Settings.SkipStep = 300;
     ed.Settings.BackStep = 300;
     ed.Settings.GoToBeforeDelay = 0;
