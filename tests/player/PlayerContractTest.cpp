@@ -9,6 +9,7 @@
 
 #include "common/FakePlayer.h"
 #include "common/MediaClip.h"
+#include "common/StopProcess.h"
 #include "common/TestSupport.h"
 #include "core/ProcessRoutines.h"
 
@@ -113,7 +114,7 @@ protected:
         if (auto* fake = dynamic_cast<FakePlayer*>(player_.get()))
             fake->Hung = On;
         else
-            StopProcess(player_->ProcessId(), On);
+            testsupport::StopProcess(player_->ProcessId(), On);
     }
 
     // Makes the player process crash.
@@ -123,25 +124,6 @@ protected:
             fake->Die();
         else
             ::kill(pid_t(player_->ProcessId()), SIGKILL);
-    }
-
-    // Stops or continues Pid and waits until the system shows it so (a
-    // signal takes effect a moment after it was sent).
-    static void StopProcess(qint64 Pid, bool Stop)
-    {
-        ::kill(pid_t(Pid), Stop ? SIGSTOP : SIGCONT);
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(Pid));
-        for (int i = 0; i < 200; ++i) {
-            if (!stat.open(QIODevice::ReadOnly))
-                return;
-            const QByteArray line = stat.readAll();
-            stat.close();
-            const int paren = line.lastIndexOf(')');
-            const bool stopped = paren >= 0 && paren + 2 < line.size() && line[paren + 2] == 'T';
-            if (stopped == Stop)
-                return;
-            QThread::msleep(1);
-        }
     }
 
     static QTemporaryDir* dir_;

@@ -4,6 +4,7 @@
 // again closes it leaving no process behind.
 #include "PlayWindowSupport.h"
 
+#include "common/StopProcess.h"
 #include "common/TestSupport.h"
 #include "core/MsgBox.h"
 #include "core/ProcessRoutines.h"
@@ -184,7 +185,7 @@ TEST(PlayTab, AChosenFilmRenamesTheWorkingCopyAndAHungPlayerIsEnded)
     // is asked whether to play again.
     const qint64 pid = tab->Player()->ProcessId();
     testsupport::ScriptedMsgBox boxes({IDNO});
-    ASSERT_EQ(::kill(pid_t(pid), SIGSTOP), 0);
+    testsupport::StopProcess(pid, true);
     ASSERT_TRUE(ed.Actions.Execute(ActionId::Action_VolUp));
     for (int i = 0; i < 400 && form.PlayerWindowOpen(); ++i)
         QTest::qWait(20);
