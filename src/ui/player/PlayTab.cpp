@@ -75,6 +75,10 @@ PlayTab::PlayTab(Editor& Ed, const PlayerPanes& Panes) : QObject(Panes.Window), 
         timePanel_ = new QLabel(bar);
         timePanel_->setObjectName(QStringLiteral("TimeStringPanel"));
         timePanel_->setText(PlayerControlOf(ed_).ClearPlayTime());
+        // A fixed size: each new text then repaints the label alone. A label
+        // that may change its size hint lays the whole window out again and
+        // repaints the pages around it, once a second while a film plays.
+        timePanel_->setFixedSize(timePanel_->sizeHint());
         bar->addPermanentWidget(timePanel_);
     }
     if (QAbstractItemView* list = Panes.EntryList)
@@ -102,7 +106,8 @@ void PlayTab::showState()
     if (timePanel_) {
         if (v.Valid) {
             timePanel_->setText(v.PanelText);
-            timePanel_->setMinimumWidth(v.PanelWidth);
+            // Unchanged while the film plays: no layout runs.
+            timePanel_->setFixedWidth(qMax(v.PanelWidth, timePanel_->sizeHint().width()));
         }
     }
     // The track bar is put into the track panel by the video windows.
