@@ -362,7 +362,7 @@ void ManualBilingualSession::Insert()
 {
     if (!InsertEnabled())
         return;
-    UndoCommand(QStringLiteral("插入空行"));
+    UndoCommand(InsertStepName);
     Grid.Insert(FCol, FRow);
 }
 
@@ -370,7 +370,7 @@ void ManualBilingualSession::Delete()
 {
     if (!DeleteEnabled())
         return;
-    UndoCommand(QStringLiteral("删除本条"));
+    UndoCommand(DeleteStepName);
     const bool last = FRow == Grid.TrackCount(FCol);
     Grid.Delete(FCol, FRow);
     if (last && FRow > 1) {

@@ -151,6 +151,8 @@ public:
     static inline const QString EditStepName = QStringLiteral("编辑本条字幕");
     static inline const QString SplitStepName = QStringLiteral("拆分本条字幕");
     static inline const QString JoinStepName = QStringLiteral("合并所选字幕");
+    static inline const QString InsertStepName = QStringLiteral("插入空行");
+    static inline const QString DeleteStepName = QStringLiteral("删除本条");
 
     // A step: the state before a change, titled; the redo history goes.
     void UndoCommand(const QString& Title);

@@ -124,8 +124,10 @@ void TManualBilingualForm::buildActions()
     action(Action_Undo, "Undo", QStringLiteral("撤销(&U)"), QStringLiteral("撤销"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     action(Action_Redo, "Redo", QStringLiteral("重复(&R) "), QStringLiteral("重复"),
            QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z));
-    action(Action_Insert, "Insert", QStringLiteral("插入空行(&I)"), QStringLiteral("插入空行"), QKeySequence(Qt::Key_Insert));
-    action(Action_Delete, "Delete", QStringLiteral("删除本条(&D)"), QStringLiteral("删除本条"), QKeySequence(Qt::Key_Delete));
+    action(Action_Insert, "Insert", Session::InsertStepName + QStringLiteral("(&I)"), Session::InsertStepName,
+           QKeySequence(Qt::Key_Insert));
+    action(Action_Delete, "Delete", Session::DeleteStepName + QStringLiteral("(&D)"), Session::DeleteStepName,
+           QKeySequence(Qt::Key_Delete));
     action(Action_Find, "Find", QStringLiteral("在所选列查找(&F)"), QStringLiteral("在所选列查找"), QKeySequence(Qt::Key_F3));
     connect(Action_Exclude, &QAction::triggered, this, &TManualBilingualForm::Action_ExcludeExecute);
     connect(Action_Join, &QAction::triggered, this, &TManualBilingualForm::Action_JoinExecute);
@@ -294,7 +296,8 @@ void TManualBilingualForm::setEditing(bool On)
         SetTexts(Action_Delete, QStringLiteral("删除所选字符"), QStringLiteral("删除所选字符"));
     } else {
         SetTexts(Action_Exclude, ManualBilingualSession::EditStepName, ManualBilingualSession::EditStepName);
-        SetTexts(Action_Delete, QStringLiteral("删除本条(&D)"), QStringLiteral("删除本条"));
+        SetTexts(Action_Delete, ManualBilingualSession::DeleteStepName + QStringLiteral("(&D)"),
+                 ManualBilingualSession::DeleteStepName);
     }
     // While the editor shows, its keys (Del, Ins, Ctrl+Z ...) are its own.
     const struct {
