@@ -191,6 +191,29 @@ QString RightStrItems(const QString& S, const QString& Delimiter, int Index)
     return from >= S.size() ? QString() : S.mid(from);
 }
 
+QList<QStringView> StrItemViews(const QString& S, const QString& Delimiter)
+{
+    const int count = StrItemCount(S, Delimiter);
+    QList<QStringView> items;
+    items.reserve(count);
+    const QStringView s(S);
+    qsizetype start = 0;
+    for (int n = 0; n < count; ++n) {
+        // As FindItem: an item after the first exists only while its start
+        // lies within S; the later ones are empty.
+        if (n > 0 && start >= s.size()) {
+            items.append(QStringView());
+            continue;
+        }
+        qsizetype hit = S.indexOf(Delimiter, start);
+        if (hit < 0)
+            hit = s.size();
+        items.append(s.sliced(start, hit - start));
+        start = hit + Delimiter.size();
+    }
+    return items;
+}
+
 int StrItemCount(const QString& S, const QString& Delimiter)
 {
     if (Delimiter.isEmpty())

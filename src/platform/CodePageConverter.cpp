@@ -4,6 +4,7 @@
 #include <unicode/ucnv_err.h>
 
 #include <memory>
+#include <vector>
 
 namespace CodePageConverter {
 
@@ -35,6 +36,27 @@ Converter open(int CodePage)
     if (U_FAILURE(err))
         return nullptr;
     return conv;
+}
+
+// The converters this thread opened, one per code page, kept for its later
+// calls: a text converted entry by entry opens none after the first (opening
+// one takes ICU's global lock). Each is reset before it is lent out.
+UConverter* lend(int CodePage)
+{
+    struct Kept {
+        int CodePage;
+        Converter Conv;
+    };
+    thread_local std::vector<Kept> kept;
+    for (Kept& k : kept) {
+        if (k.CodePage == CodePage) {
+            if (k.Conv)
+                ucnv_reset(k.Conv.get());
+            return k.Conv.get();
+        }
+    }
+    kept.push_back({CodePage, open(CodePage)});
+    return kept.back().Conv.get();
 }
 
 bool isConversionError(UErrorCode err)
@@ -82,7 +104,7 @@ QString Decode(const QByteArray& Bytes, int CodePage, bool* Valid)
     // is a character here.
     if (CodePage == 65001 && !Bytes.startsWith("\xEF\xBB\xBF") && Bytes.isValidUtf8())
         return QString::fromUtf8(Bytes);
-    Converter conv = open(CodePage);
+    UConverter* const conv = lend(CodePage);
     if (!conv) {
         if (Valid)
             *Valid = false;
@@ -99,7 +121,7 @@ QString Decode(const QByteArray& Bytes, int CodePage, bool* Valid)
     const char* const sourceEnd = source + Bytes.size();
     for (;;) {
         UErrorCode err = U_ZERO_ERROR;
-        ucnv_toUnicode(conv.get(), &target, targetEnd, &source, sourceEnd, nullptr, true, &err);
+        ucnv_toUnicode(conv, &target, targetEnd, &source, sourceEnd, nullptr, true, &err);
         if (U_SUCCESS(err))
             break;
         if (!isConversionError(err)) {
@@ -112,7 +134,7 @@ QString Decode(const QByteArray& Bytes, int CodePage, bool* Valid)
         if (Valid)
             *Valid = false;
         *target++ = QChar::ReplacementCharacter;
-        ucnv_resetToUnicode(conv.get());
+        ucnv_resetToUnicode(conv);
         if (source >= sourceEnd)
             break;
     }
@@ -126,14 +148,14 @@ QByteArray Encode(const QString& Text, int CodePage, QList<qsizetype>* Unmappabl
 {
     if (Supported)
         *Supported = true;
-    Converter conv = open(CodePage);
+    UConverter* const conv = lend(CodePage);
     if (!conv) {
         if (Supported)
             *Supported = false;
         return {};
     }
     QByteArray out;
-    const int maxBytes = ucnv_getMaxCharSize(conv.get());
+    const int maxBytes = ucnv_getMaxCharSize(conv);
     out.resize(Text.size() * qMax(maxBytes, 2) + 8);
     char* const start = out.data();
     char* target = start;
@@ -143,7 +165,7 @@ QByteArray Encode(const QString& Text, int CodePage, QList<qsizetype>* Unmappabl
     const UChar* const sourceEnd = source + Text.size();
     for (;;) {
         UErrorCode err = U_ZERO_ERROR;
-        ucnv_fromUnicode(conv.get(), &target, targetEnd, &source, sourceEnd, nullptr, true, &err);
+        ucnv_fromUnicode(conv, &target, targetEnd, &source, sourceEnd, nullptr, true, &err);
         if (U_SUCCESS(err))
             break;
         if (!isConversionError(err))
@@ -152,13 +174,13 @@ QByteArray Encode(const QString& Text, int CodePage, QList<qsizetype>* Unmappabl
         UChar bad[8];
         int8_t badLen = sizeof bad / sizeof bad[0];
         UErrorCode err2 = U_ZERO_ERROR;
-        ucnv_getInvalidUChars(conv.get(), bad, &badLen, &err2);
+        ucnv_getInvalidUChars(conv, bad, &badLen, &err2);
         if (U_FAILURE(err2))
             badLen = 1;
         if (Unmappable)
             Unmappable->append((source - textStart) - badLen);
         *target++ = '?';
-        ucnv_resetFromUnicode(conv.get());
+        ucnv_resetFromUnicode(conv);
         if (source >= sourceEnd)
             break;
     }
