@@ -110,13 +110,22 @@ QString Decode(const QByteArray& Bytes, int CodePage, bool* Valid)
             *Valid = false;
         return {};
     }
-    QString out;
     // Every byte gives at most two UTF-16 units (a supplementary character
-    // comes from four bytes in every supported page).
-    out.resize(Bytes.size() * 2 + 4);
-    UChar* const start = reinterpret_cast<UChar*>(out.data());
+    // comes from four bytes in every supported page). A short text (an
+    // entry) is decoded into this thread's reused room and copied out at its
+    // size; a long one (a file) in place, the room for the worst case given
+    // back after.
+    thread_local std::vector<UChar> room;
+    const qsizetype worst = Bytes.size() * 2 + 4;
+    const bool inRoom = worst <= 65536;
+    QString out;
+    if (inRoom)
+        room.resize(size_t(worst));
+    else
+        out.resize(worst);
+    UChar* const start = inRoom ? room.data() : reinterpret_cast<UChar*>(out.data());
     UChar* target = start;
-    UChar* const targetEnd = start + out.size();
+    UChar* const targetEnd = start + worst;
     const char* source = Bytes.constData();
     const char* const sourceEnd = source + Bytes.size();
     for (;;) {
@@ -138,8 +147,9 @@ QString Decode(const QByteArray& Bytes, int CodePage, bool* Valid)
         if (source >= sourceEnd)
             break;
     }
+    if (inRoom)
+        return QString(reinterpret_cast<const QChar*>(start), target - start);
     out.truncate(target - start);
-    // The room reserved for the worst case is given back.
     out.squeeze();
     return out;
 }
