@@ -1,5 +1,6 @@
 #include "ui/common/SettingLook.h"
 
+#include <QAbstractScrollArea>
 #include <QFontDialog>
 #include <QPalette>
 #include <QWidget>
@@ -33,7 +34,18 @@ void ApplyFont(QWidget* W, const FontSetting& F, int BackColor)
     QPalette p = W->palette();
     p.setColor(QPalette::Text, SettingColor(F.Color, p.color(QPalette::Text)));
     p.setColor(QPalette::Base, SettingColor(BackColor, p.color(QPalette::Base)));
-    W->setPalette(p);
+    SetPanePalette(W, p);
+}
+
+void SetPanePalette(QWidget* W, const QPalette& P)
+{
+    W->setPalette(P);
+    // A style sheet (the bold title of the box of a focused pane) fixes a
+    // copy of the palette on every widget under it, kept after the sheet is
+    // gone: the viewport, which fills the room below the rows or the text,
+    // would no longer follow its view and keep the colour it had.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(W))
+        area->viewport()->setPalette(P);
 }
 
 bool ChooseFontSetting(QWidget* Parent, FontSetting& Font, const QString& Title)

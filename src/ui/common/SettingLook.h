@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QFont>
 
+class QPalette;
 class QWidget;
 
 // A color number of the settings as a color; System stands for the
@@ -20,6 +21,8 @@ QFont SettingFont(const FontSetting& Font, const QFont& Base);
 // Gives W the font F with its color as the text color and BackColor as
 // the background of its text area.
 void ApplyFont(QWidget* W, const FontSetting& F, int BackColor);
+// Gives W the palette P, the viewport of a scrolled pane too.
+void SetPanePalette(QWidget* W, const QPalette& P);
 // Lets the user choose Font in the font dialog over Parent (titled Title when
 // given): name and size taken, true when one was chosen.
 bool ChooseFontSetting(QWidget* Parent, FontSetting& Font, const QString& Title = QString());

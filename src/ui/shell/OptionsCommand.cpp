@@ -49,7 +49,7 @@ void ShowAppliedOptions(TMainForm& Form, bool WindowStyleChanged)
     if (auto* grid = Form.findChild<QAbstractItemView*>(QStringLiteral("DialogStringGrid"))) {
         QPalette p = grid->palette();
         p.setColor(QPalette::Base, SettingColor(s.ViewBackColor, p.color(QPalette::Base)));
-        grid->setPalette(p);
+        SetPanePalette(grid, p);
     }
     if (auto* edit = Form.findChild<QTextEdit*>(QStringLiteral("SubTitleRichEdit"))) {
         ApplyFont(edit, s.EditFont, s.EditBackColor);

@@ -182,7 +182,7 @@ void WindowLook::RefreshToolbar()
     QPalette p = grid->palette();
     p.setColor(QPalette::Base, back);
     p.setColor(QPalette::Window, back);
-    grid->setPalette(p);
+    SetPanePalette(grid, p);
 }
 
 void WindowLook::ApplyListAndEditorColors()
@@ -202,7 +202,7 @@ void WindowLook::ApplyListAndEditorColors()
         QPalette p = w->palette();
         p.setColor(QPalette::Text, SettingColor(pane.Color, p.color(QPalette::Text)));
         p.setColor(QPalette::Base, SettingColor(pane.Back, base));
-        w->setPalette(p);
+        SetPanePalette(w, p);
     }
     // The list's grid lines, code color and row spacing, and the editor's
     // code color, as the settings hold them.

@@ -26,14 +26,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStatusTipEvent>
@@ -385,6 +388,71 @@ TEST_F(OptionsFormTest, ThePanesTakeTheirColorsAndSpacingFromTheSettings)
         f.ApplyButton->click();
     });
     EXPECT_EQ(list->Options().LineOffset, 2);
+}
+
+// A background applied from the dialog or the list's menu fills the whole
+// pane at once, the room below the rows or the text too, as the screen
+// shows it; the list has the focus, which sets its box's title in bold.
+TEST_F(OptionsFormTest, AnAppliedBackgroundFillsTheWholePane)
+{
+    QTemporaryDir files;
+    const QString srt = files.filePath(QStringLiteral("two.srt"));
+    ASSERT_TRUE(testsupport::WriteBytes(srt, "1\r\n00:00:01,000 --> 00:00:02,000\r\none\r\n\r\n"
+                                             "2\r\n00:00:03,000 --> 00:00:04,000\r\ntwo\r\n"));
+    const QColor green(0, 255, 0);
+    const auto pickGreen = [&] {
+        testsupport::WhenModal([&](QWidget* Dialog) {
+            auto* colors = qobject_cast<QColorDialog*>(Dialog);
+            ASSERT_NE(colors, nullptr);
+            colors->setCurrentColor(green);
+            colors->accept();
+        });
+    };
+    struct Case {
+        const char* Pane;
+        const char* ColorPanel; // in the dialog; else the menu command
+        const char* Command;
+    };
+    for (const Case& c : {Case{"SubTitleBrowListBox", "ViewBackColorPanel", nullptr},
+                          Case{"SubTitleRichEdit", "EditBackColorPanel", nullptr},
+                          Case{"SubTitleBrowListBox", nullptr, "Action_ViewBackColor"}}) {
+        SCOPED_TRACE(c.ColorPanel ? c.ColorPanel : c.Command);
+        auto w = testsupport::StartMainForm({QStringLiteral("lumetra"), srt});
+        auto* pane = w->findChild<QAbstractScrollArea*>(QLatin1String(c.Pane));
+        ASSERT_NE(pane, nullptr);
+        w->findChild<EntryListView*>()->setFocus();
+        Settle();
+        QWidget* view = pane->viewport();
+        int content = view->height() / 3;
+        if (auto* list = qobject_cast<EntryListView*>(pane))
+            content = list->visualRect(list->model()->index(1, 0)).bottom();
+        ASSERT_LT(content + 20, view->height()) << "room below the rows";
+        const QPoint below = view->mapTo(w.get(), QPoint(view->width() / 2, (content + view->height()) / 2));
+        const QPoint inside = view->mapTo(w.get(), QPoint(view->width() - 5, content - 2));
+        const auto look = [&] {
+            QTest::qWait(50);
+            const QImage shot = w->screen()->grabWindow(w->winId()).toImage();
+            EXPECT_EQ(shot.pixelColor(inside).rgb(), green.rgb()) << "the rows or the text";
+            EXPECT_EQ(shot.pixelColor(below).rgb(), green.rgb()) << "the room below them";
+        };
+        if (c.ColorPanel) {
+            WithDialog(*w, [&](TOptionsForm& f) {
+                auto* panel = f.findChild<QPushButton*>(QLatin1String(c.ColorPanel));
+                ASSERT_NE(panel, nullptr);
+                pickGreen();
+                panel->click();
+                ASSERT_TRUE(f.ApplyButton->isEnabled());
+                f.ApplyButton->click();
+                look();
+            });
+            // The list has the focus back.
+            look();
+        } else {
+            pickGreen();
+            w->action(QLatin1String(c.Command))->trigger();
+            look();
+        }
+    }
 }
 
 } // namespace
