@@ -37,17 +37,6 @@ inline void ClaimAsOnlyInstance()
     SetOwnMainWindowHandle(4444);
 }
 
-// The shell host of a window that is only the entry panes: the editor's
-// commands act on its pane.
-struct PaneShell : ShellHost {
-    explicit PaneShell(EntryEditorHost& Pane)
-        : pane(Pane)
-    {
-    }
-    EntryEditorHost& EntryEditor() override { return pane; }
-    EntryEditorHost& pane;
-};
-
 class EntryPanesWindow : public QWidget {
 public:
     explicit EntryPanesWindow(Editor& Ed)
@@ -59,7 +48,6 @@ public:
         , grid(new QTableWidget(2, 7, this))
         , refresh(Ed, list->SubTitleBrowListBox(), editor, list)
         , ed(Ed)
-        , shell(*editor)
     {
         setWindowTitle(QStringLiteral("Lumetra 9.1"));
         from->setObjectName(QStringLiteral("FromMaskEdit"));
@@ -103,7 +91,7 @@ public:
             duration->setText(Ed.TimeCheck.ShowTimeLabel);
         });
         refresh.SetDialogStringGrid(grid);
-        Ed.SetHosts({.Shell = &shell});
+        Ed.SetHosts({.Shell = &shell, .EntryEditor = editor});
     }
     ~EntryPanesWindow() override { ed.SetHosts({}); }
 
@@ -117,5 +105,6 @@ public:
     QTableWidget* grid;
     EntryViewRefresh refresh;
     Editor& ed;
-    PaneShell shell;
+    // The shell of a window that is only the entry panes.
+    ShellHost shell;
 };
