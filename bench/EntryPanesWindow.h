@@ -6,7 +6,7 @@
 #include "core/EditLock.h"
 #include "core/ProcessRoutines.h"
 #include "editor/Editor.h"
-#include "editor/EditorHosts.h"
+#include "editor/ShellHost.h"
 #include "ui/shell/EntryEditorPane.h"
 #include "ui/shell/EntryListPane.h"
 #include "ui/shell/EntryListView.h"
@@ -91,8 +91,7 @@ public:
             duration->setText(Ed.TimeCheck.ShowTimeLabel);
         });
         refresh.SetDialogStringGrid(grid);
-        // The editor's commands act on this window's entry editor.
-        Ed.SetHosts({.EntryEditor = editor});
+        Ed.SetHosts({.Shell = &shell, .EntryEditor = editor});
     }
     ~EntryPanesWindow() override { ed.SetHosts({}); }
 
@@ -106,4 +105,6 @@ public:
     QTableWidget* grid;
     EntryViewRefresh refresh;
     Editor& ed;
+    // The shell of a window that is only the entry panes.
+    ShellHost shell;
 };

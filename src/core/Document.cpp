@@ -161,6 +161,11 @@ bool Document::InsertEntries(int Index, const QStringList& Texts, const QStringL
     dropTimeIndex();
     // One move of the tail for the whole range.
     const auto insertAll = [Index](QStringList& List, const QStringList& Lines) {
+        // Into an empty list (a file read): the lines themselves, shared.
+        if (List.isEmpty()) {
+            List = Lines;
+            return;
+        }
         List.insert(Index, Lines.size(), QString());
         std::copy(Lines.begin(), Lines.end(), List.begin() + Index);
     };

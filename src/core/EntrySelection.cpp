@@ -48,12 +48,34 @@ void EntrySelection::SetSelected(int Index, bool Value)
     if (!InRange(Index, selected_.size()) || selected_[Index] == Value)
         return;
     selected_[Index] = Value;
+    selCount_ += Value ? 1 : -1;
     Q_EMIT SelectionChanged();
 }
 
-int EntrySelection::SelCount() const
+void EntrySelection::SetSelectedRange(int First, int Last, bool Value)
 {
-    return int(selected_.count(true));
+    First = qMax(First, 0);
+    Last = qMin(Last, int(selected_.size()) - 1);
+    int changed = 0;
+    for (int i = First; i <= Last; ++i) {
+        if (selected_[i] != Value) {
+            selected_[i] = Value;
+            ++changed;
+        }
+    }
+    if (changed == 0)
+        return;
+    selCount_ += Value ? changed : -changed;
+    Q_EMIT SelectionChanged();
+}
+
+void EntrySelection::SetSelectedFlags(const QList<bool>& Flags)
+{
+    if (Flags.size() != selected_.size() || Flags == selected_)
+        return;
+    selected_ = Flags;
+    selCount_ = int(selected_.count(true));
+    Q_EMIT SelectionChanged();
 }
 
 QList<int> EntrySelection::SelectedIndexes() const
@@ -68,17 +90,19 @@ QList<int> EntrySelection::SelectedIndexes() const
 
 void EntrySelection::ClearListBoxSelect()
 {
-    if (SelCount() == 0)
+    if (selCount_ == 0)
         return;
     selected_.fill(false);
+    selCount_ = 0;
     Q_EMIT SelectionChanged();
 }
 
 void EntrySelection::SelectAll()
 {
-    if (SelCount() == selected_.size())
+    if (selCount_ == selected_.size())
         return;
     selected_.fill(true);
+    selCount_ = int(selected_.size());
     Q_EMIT SelectionChanged();
 }
 
@@ -112,6 +136,8 @@ void EntrySelection::entriesInserted(int First, int Count)
 
 void EntrySelection::entriesRemoved(int First, int Count)
 {
+    for (int i = First; i < First + Count; ++i)
+        selCount_ -= selected_[i] ? 1 : 0;
     selected_.remove(First, Count);
     if (itemIndex_ >= First + Count)
         itemIndex_ -= Count;
@@ -142,6 +168,7 @@ void EntrySelection::entriesRemovedAt(const QList<int>& Indexes)
     for (qsizetype i = 0; i < selected_.size(); ++i) {
         if (next < Indexes.size() && Indexes[next] == i) {
             ++next;
+            selCount_ -= selected_[i] ? 1 : 0;
             continue;
         }
         selected_[write++] = selected_[i];
@@ -153,6 +180,7 @@ void EntrySelection::entriesRemovedAt(const QList<int>& Indexes)
 void EntrySelection::entriesReset(int Count)
 {
     selected_ = QList<bool>(Count, false);
+    selCount_ = 0;
     if (itemIndex_ >= Count)
         itemIndex_ = Count - 1;
     if (itemIndex_ < 0 && Count > 0)

@@ -24,7 +24,14 @@ public:
     // Out of range reads as not selected and is ignored when set.
     bool Selected(int Index) const;
     void SetSelected(int Index, bool Value);
-    int SelCount() const;
+    // Entries First..Last (inclusive, clipped to the list) selected or not
+    // in one step: the views hear of it once.
+    void SetSelectedRange(int First, int Last, bool Value);
+    // The selected set as a whole, one flag per entry (refused unless there
+    // are as many as entries), told to the views once.
+    void SetSelectedFlags(const QList<bool>& Flags);
+    // Kept as entries are selected: no count over the list.
+    int SelCount() const { return selCount_; }
     // Selected entries in ascending order.
     QList<int> SelectedIndexes() const;
     // Removes the multi-selection, keeping the current entry and the top row.
@@ -62,6 +69,7 @@ private:
     void entriesReset(int Count);
 
     QList<bool> selected_;
+    int selCount_ = 0;
     int itemIndex_ = -1;
     int topIndex_ = 0;
     bool updating_ = false;

@@ -5,6 +5,8 @@
 
 #include <QCryptographicHash>
 
+#include <charconv>
+
 SavedPoint::SavedPoint(Document& Doc, UndoEngine& Undo)
     : QObject(&Undo)
     , doc_(Doc)
@@ -31,17 +33,26 @@ QByteArray SavedPoint::formOf() const
 QByteArray SavedPoint::fingerprint() const
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
-    const auto add = [&hash](const QStringList& List) {
-        hash.addData(QByteArray::number(List.size()) + '\n');
+    // A number and its end mark, written without a heap allocation: this
+    // runs over every line of a document that has just been opened.
+    const auto addNumber = [&hash](qint64 Value, char End) {
+        char buffer[24];
+        char* end = std::to_chars(buffer, buffer + sizeof buffer - 1, Value).ptr;
+        *end = End;
+        hash.addData(QByteArrayView(buffer, end + 1 - buffer));
+    };
+    const auto add = [&](const QStringList& List) {
+        addNumber(List.size(), '\n');
         for (const QString& line : List) {
             // Each line with its length: no two lists give the same bytes.
-            hash.addData(QByteArray::number(line.size()) + ':');
-            hash.addData(QByteArrayView(reinterpret_cast<const char*>(line.utf16()), line.size() * 2));
+            addNumber(line.size(), ':');
+            // constData: utf16() copies a string that does not own its data.
+            hash.addData(QByteArrayView(reinterpret_cast<const char*>(line.constData()), line.size() * 2));
         }
     };
-    const auto addPlaces = [&hash](const QList<int>& Places) {
+    const auto addPlaces = [&](const QList<int>& Places) {
         for (const int p : Places)
-            hash.addData(QByteArray::number(p) + ',');
+            addNumber(p, ',');
         hash.addData(QByteArrayView("\n"));
     };
     for (const QStringList* list : {&doc_.Items(), &doc_.TimeList(), &doc_.ScriptDialogList(),

@@ -13,17 +13,19 @@ int WholeListSearch(Document& Doc, const SearchScopeInfo& Scope, const WholeList
     Doc.SearchList.clear();
     const int n = Doc.Count();
     int first = -1;
+    // The hits become the selection in one step.
+    QList<bool> hits(n, false);
     for (int i = 0; i < n; ++i) {
         if (Scope.InSelected && !sel.Selected(i))
             continue;
-        sel.SetSelected(i, false);
         if (!Search.Test(i))
             continue;
-        sel.SetSelected(i, true);
+        hits[i] = true;
         Doc.SearchList.append(QString::number(i));
         if (first < 0)
             first = i;
     }
+    sel.SetSelectedFlags(hits);
     sel.SetItemIndex(first >= 0 ? first : keep);
     lock.reset();
 

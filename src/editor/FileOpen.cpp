@@ -289,15 +289,34 @@ void FinishEntries(Editor& Ed, const QString& Text, int OldCount)
     QList<bool> handled(Doc.Count(), false);
     static const QRegularExpression leftAligned(QStringLiteral("^\\{\\\\a1"));
     int resX = -1; // read from the file when first needed
+    // The texts are tidied in a copy that becomes the entry texts in one
+    // step; a 3D pair looks at the document, which then gets the texts
+    // tidied so far first.
+    QStringList texts = Doc.Items();
+    QList<int> pending;
+    bool tidied = false;
+    const auto flush = [&] {
+        for (const int k : std::as_const(pending))
+            Doc.SetItem(k, texts.at(k));
+        pending.clear();
+    };
+    const auto put = [&](int Index, const QString& Text) {
+        if (Text == texts.at(Index))
+            return;
+        texts[Index] = Text;
+        pending.append(Index);
+        tidied = true;
+    };
     for (int i = 0; i < Doc.Count(); ++i) {
         if (handled[i])
             continue;
-        QString s = Doc.Items()[i];
+        QString s = texts.at(i);
         if (IsDialog(s)) {
             if (s.contains(QLatin1String("\\n"))) {
                 Ed.Action_MergeDialogChecked = true;
             } else if (leftAligned.match(s).hasMatch()) {
                 Ed.Action_LeftAlignChecked = true;
+                flush();
                 Doc.SetScriptDialog(i, SetScriptDialogFiled(Doc.ScriptDialogList()[i],
                                                             QStringLiteral("0"), dfMarginL));
                 int partner = i;
@@ -326,21 +345,25 @@ void FinishEntries(Editor& Ed, const QString& Text, int OldCount)
                     }
                     s = SetTextPos(s, Num(ex), Num(ey));
                     ps = SetTextPos(ps, Num(px), Num(py));
-                    Doc.SetItem(partner, DeleteNullLine(ps, false));
+                    put(partner, DeleteNullLine(ps, false));
                     handled[partner] = true;
                 }
             }
         } else if (s.contains(QLatin1String("\\n"))) {
             Action_SoftCrExecute(Ed);
         }
-        Doc.SetItem(i, DeleteNullLine(s, false));
+        put(i, DeleteNullLine(s, false));
     }
-    QStringList texts = Doc.Items();
+    pending.clear();
     for (qsizetype k = 0; k < texts.size(); ++k) {
-        if (texts.at(k).contains(QLatin1String("\\n")))
+        if (texts.at(k).contains(QLatin1String("\\n"))) {
             texts[k].replace(QLatin1String("\\n"), QLatin1String("\\N"));
+            tidied = true;
+        }
     }
-    Doc.SetItems(texts);
+    // Entry texts that are tidy already leave the views alone.
+    if (tidied)
+        Doc.SetItems(texts);
     Doc.SubTitleTextList = texts;
     Doc.ModifySaved = true;
 

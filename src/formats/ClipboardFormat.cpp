@@ -20,28 +20,35 @@ QStringList DecodeClipboardData(const QByteArray& Bytes)
 
 QStringList MakeClipboardData(const Document& Doc, int FontLcid, bool Batch)
 {
-    QStringList list;
-    QString prefixes;
-    QString texts;
-    for (int i : Doc.Selection.SelectedIndexes()) {
-        if (i >= Doc.Count())
-            continue;
-        list << Doc.TimeList().at(i) << Doc.ScriptDialogList().at(i) << Doc.Items().value(i);
-        prefixes += Doc.ScriptDialogList().at(i);
-        texts += Doc.Items().value(i);
-    }
+    QList<int> selected = Doc.Selection.SelectedIndexes();
+    selected.removeIf([n = Doc.Count()](int i) { return i >= n; });
+    // A style goes along when a selected entry's prefix names it or a text
+    // resets to it; the entries are looked at one by one, each search ending
+    // at the first that does (no copy of all their texts).
+    const auto used = [&](const QString& Name) {
+        const QString inPrefix = Name + u',';
+        const QString inText = QStringLiteral("\\r") + Name;
+        for (int i : std::as_const(selected)) {
+            if (Doc.ScriptDialogList().at(i).contains(inPrefix) || Doc.Items().value(i).contains(inText))
+                return true;
+        }
+        return false;
+    };
     const QStringList& head = Doc.ScriptHeadList();
     const SubtitleKind kind = Doc.SubTitleFileProperties.Subtitles;
     const int styleCount = GetScriptStyleRecord(head, 0, kind, Batch).Style.StyleCount;
-    int used = 0;
+    // The styles in reverse order of the head, after their count.
+    QStringList styles;
     for (int k = 0; k < styleCount; ++k) {
         const TStyle style = GetScriptStyleRecord(head, k, kind, Batch).Style;
-        if (prefixes.contains(style.Name + u',') || texts.contains(QStringLiteral("\\r") + style.Name)) {
-            list.prepend(StyleToStr(style, FontLcid));
-            ++used;
-        }
+        if (used(style.Name))
+            styles.prepend(StyleToStr(style, FontLcid));
     }
-    list.prepend(QString::number(used));
+    QStringList list;
+    list.reserve(1 + styles.size() + 3 * selected.size());
+    list << QString::number(styles.size()) << styles;
+    for (int i : std::as_const(selected))
+        list << Doc.TimeList().at(i) << Doc.ScriptDialogList().at(i) << Doc.Items().value(i);
     return list;
 }
 

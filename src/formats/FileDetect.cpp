@@ -77,6 +77,9 @@ public:
     }
 
     QByteArray Take() { return std::move(bytes_); }
+    // A NUL byte was among the bytes read (looked for piece by piece, while
+    // each is fresh in the cache).
+    bool HasNul() const { return nul_; }
 
 private:
     static constexpr qint64 kHeadBytes = 64 * 1024;
@@ -95,6 +98,8 @@ private:
         if (got < 0)
             fail();
         bytes_.resize(at + got);
+        if (!nul_)
+            nul_ = std::memchr(bytes_.constData() + at, 0, size_t(got)) != nullptr;
         measureLines(at);
         return got;
     }
@@ -142,15 +147,16 @@ private:
     QByteArray bytes_;
     qsizetype run_ = 0;
     bool tooLong_ = false;
+    bool nul_ = false;
 };
 
-// A NUL byte in text that is not UTF-16 with its mark: something binary,
-// which is asked about as media before its lines are looked at.
-bool LooksBinary(const QByteArray& Bytes)
+// A NUL byte (HasNul) in text that is not UTF-16 with its mark: something
+// binary, which is asked about as media before its lines are looked at.
+bool LooksBinary(const QByteArray& Bytes, bool HasNul)
 {
     if (Bytes.startsWith("\xFF\xFE") || Bytes.startsWith("\xFE\xFF"))
         return false;
-    return std::memchr(Bytes.constData(), 0, size_t(Bytes.size())) != nullptr;
+    return HasNul;
 }
 
 // Lines of a text that are not all blanks or control characters.
@@ -457,21 +463,25 @@ TFileProperties CheckOpenFile(const QString& FileName, int CheckCount,
         askedMedia = true;
         return IsMediaFile(FileName);
     };
-    if (LooksBinary(file.Head()) && isMedia())
+    if (LooksBinary(file.Head(), file.HasNul()) && isMedia())
         return media;
     if (!file.ReadRest()) {
         if (isMedia())
             return media;
         throw FileDetectError(QStringLiteral("有一行长于 %1 字节，不是字幕文件").arg(kMaxLineBytes));
     }
+    const bool hasNul = file.HasNul();
     text.Bytes = file.Take();
     const QByteArray& bytes = text.Bytes;
-    if (LooksBinary(bytes) && isMedia())
+    if (LooksBinary(bytes, hasNul) && isMedia())
         return media;
 
-    // A byte-order mark decides; else text that reads as UTF-8 is UTF-8.
-    if (const TextEncoding marked = EncodingOfMark(bytes, IsUTF8(bytes) ? TextEncoding::Utf8 : TextEncoding::Ansi);
-        marked != TextEncoding::Ansi)
+    // A byte-order mark decides; else text that reads as UTF-8 is UTF-8
+    // (the whole file is looked at only without a mark).
+    TextEncoding marked = EncodingOfMark(bytes, TextEncoding::Ansi);
+    if (marked == TextEncoding::Ansi && IsUTF8(bytes))
+        marked = TextEncoding::Utf8;
+    if (marked != TextEncoding::Ansi)
         SetEncoding(r, marked);
 
     try {

@@ -242,18 +242,22 @@ void PutSrtText(Document& Doc, QStringView Text, int OpenMode, const QString& Di
         PutEntries(Doc, ParseSrtText(Text), OpenMode, Dialog);
         return;
     }
-    // As PutEntries puts them, each as soon as it is read.
-    Doc.ReserveEntries(Doc.Count() + qMax(0, Expected));
-    Doc.SubTitleTextList.reserve(Doc.SubTitleTextList.size() + qMax(0, Expected));
-    bool full = false;
+    // As PutEntries appends them, but gathered first and put in as one
+    // range: the document and its selection grow once.
+    QStringList texts, times;
+    texts.reserve(qMax(0, Expected));
+    times.reserve(qMax(0, Expected));
     ParseSrt([&](auto&& Put) { ForEachTextLine(Text, Put); },
              [&](SubEntry&& E) {
-                 if (full || !Doc.InsertEntry(Doc.Count(), E.Text, E.TimeLine, Dialog)) {
-                     full = true;
-                     return;
-                 }
-                 Doc.SubTitleTextList.append(E.Text);
+                 texts.append(std::move(E.Text));
+                 times.append(std::move(E.TimeLine));
              });
+    if (!Doc.InsertEntries(Doc.Count(), texts, times, QStringList(texts.size(), Dialog)))
+        return;
+    if (Doc.SubTitleTextList.isEmpty())
+        Doc.SubTitleTextList = texts;
+    else
+        Doc.SubTitleTextList.append(texts);
 }
 
 QList<SubEntry> ParseTextLines(const QStringList& Lines)

@@ -61,8 +61,9 @@ int SubtitleCodePage(const QByteArray& Bytes, int CodePage, TextEncoding Encodin
 QList<SubEntry> ParseSrtLines(const QStringList& Lines);
 // The same for the lines of a whole text (split as by SplitTextLines).
 QList<SubEntry> ParseSrtText(QStringView Text);
-// PutEntries of ParseSrtText(Text), each entry put as soon as it is read in
-// modes 0 to 2. Expected: the number of entries the text likely holds.
+// PutEntries of ParseSrtText(Text); in modes 0 to 2 the entries read are
+// appended as one range. Expected: the number of entries the text likely
+// holds.
 void PutSrtText(Document& Doc, QStringView Text, int OpenMode, const QString& Dialog, int Expected);
 // Plain text: every non-blank line, trimmed, is one entry of zero length at
 // the start.

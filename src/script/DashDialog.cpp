@@ -11,6 +11,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -24,6 +25,9 @@ bool IsDash(QChar C)
 
 bool IsDialog(const QString& S)
 {
+    // What follows only takes characters away: without a dash there is none.
+    if (std::none_of(S.cbegin(), S.cend(), IsDash))
+        return false;
     static const QRegularExpression edges(QStringLiteral("^[\\p{C}]+|[\\p{C}]+$"));
     QString t = TrimCtl(StripTags(S));
     // Only other characters (controls, formats, unassigned ...) go from the

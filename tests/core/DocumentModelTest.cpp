@@ -7,6 +7,10 @@
 #include <QAbstractTableModel>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <tuple>
+#include <vector>
+
 namespace {
 
 const QString kPrefix = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
@@ -176,6 +180,72 @@ TEST(DocumentModel, SelectionFollowsInsertsAndRemoves)
     // The current entry stays in the list.
     EXPECT_EQ(doc.Selection.ItemIndex(), 2);
     EXPECT_EQ(doc.Selection.SelCount(), 0);
+}
+
+// The selected count is kept as the selection changes, never counted: after
+// every kind of change it must agree with the flags. The bulk setters tell
+// the views once, and not at all when nothing changes.
+TEST(DocumentModel, SelectedCountAgreesWithTheFlagsAfterEveryChange)
+{
+    Document doc;
+    const auto entries = [](int n) {
+        QStringList texts, times, dialogs;
+        for (int i = 0; i < n; ++i) {
+            texts << QString::number(i);
+            times << TL(i);
+            dialogs << kPrefix;
+        }
+        return std::tuple{texts, times, dialogs};
+    };
+    {
+        const auto [texts, times, dialogs] = entries(8);
+        ASSERT_TRUE(doc.SetEntries(texts, times, dialogs));
+    }
+    EntrySelection& sel = doc.Selection;
+    int told = 0;
+    QObject::connect(&sel, &EntrySelection::SelectionChanged, [&told] { ++told; });
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        QList<int> selected;  // afterwards
+        int signals;          // -1: not checked
+    };
+    const std::vector<Step> steps = {
+        {"one entry", [&] { sel.SetSelected(1, true); }, {1}, 1},
+        {"the same again", [&] { sel.SetSelected(1, true); }, {1}, 0},
+        {"a range", [&] { sel.SetSelectedRange(3, 5, true); }, {1, 3, 4, 5}, 1},
+        {"a range clipped to the list", [&] { sel.SetSelectedRange(6, 20, true); }, {1, 3, 4, 5, 6, 7}, 1},
+        {"a range already so", [&] { sel.SetSelectedRange(3, 4, true); }, {1, 3, 4, 5, 6, 7}, 0},
+        {"a range off, partly selected", [&] { sel.SetSelectedRange(-3, 3, false); }, {4, 5, 6, 7}, 1},
+        {"flags of another count", [&] { sel.SetSelectedFlags(QList<bool>(3, true)); }, {4, 5, 6, 7}, 0},
+        {"flags",
+         [&] { sel.SetSelectedFlags({true, false, true, false, false, true, false, true}); },
+         {0, 2, 5, 7},
+         1},
+        {"a selected entry removed", [&] { doc.DeleteEntry(2); }, {0, 4, 6}, -1},
+        {"a range removed", [&] { doc.DeleteEntries(3, 2); }, {0, 4}, -1},
+        {"scattered entries removed", [&] { doc.DeleteEntriesAt({0, 1}); }, {2}, -1},
+        {"entries inserted before", [&] {
+             const auto [texts, times, dialogs] = entries(2);
+             doc.InsertEntries(0, texts, times, dialogs);
+         }, {4}, -1},
+        {"all", [&] { sel.SelectAll(); }, {0, 1, 2, 3, 4}, 1},
+        {"none", [&] { sel.ClearListBoxSelect(); }, {}, 1},
+        {"none again", [&] { sel.ClearListBoxSelect(); }, {}, 0},
+        {"all, then the entries replaced", [&] {
+             sel.SelectAll();
+             const auto [texts, times, dialogs] = entries(3);
+             doc.SetEntries(texts, times, dialogs);
+         }, {}, -1},
+    };
+    for (const Step& step : steps) {
+        told = 0;
+        step.run();
+        EXPECT_EQ(sel.SelectedIndexes(), step.selected) << step.what;
+        EXPECT_EQ(sel.SelCount(), step.selected.size()) << step.what;
+        if (step.signals >= 0)
+            EXPECT_EQ(told, step.signals) << step.what;
+    }
 }
 
 } // namespace

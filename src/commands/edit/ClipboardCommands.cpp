@@ -129,6 +129,11 @@ void PasteEntries(Editor& Ed, const ClipboardContent& Payload, PasteMode Mode, i
     const bool rescale = (Scale.x() != 1.0 || Scale.y() != 1.0) && services.ScaleSubTitleTags;
     // Pasted entries go in as one range: one move of the entries after them.
     QStringList texts, times, dialogs;
+    if (Mode == PasteMode::Entries) {
+        texts.reserve(count);
+        times.reserve(count);
+        dialogs.reserve(count);
+    }
     for (int j = 0; j < count; ++j) {
         ClipboardEntry e = Payload.Entries.at(j);
         ApplyRenames(Renames, e.Dialog, e.Text);
@@ -182,8 +187,7 @@ void PasteFromClipboard(Editor& Ed, PasteMode Mode, bool Ins)
     PasteEntries(Ed, payload, Mode, pos, renames, scale);
     sel.SetTopIndex(top);
     sel.ClearListBoxSelect();
-    for (int i = pos; i < pos + count && i < doc.Count(); ++i)
-        sel.SetSelected(i, true);
+    sel.SetSelectedRange(pos, pos + count - 1, true);
     sel.SetItemIndex(pos);
     sel.BrowBoxEndUpdate();
     doc.ModifySaved = false;

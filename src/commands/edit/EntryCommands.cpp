@@ -241,9 +241,12 @@ void Action_ReSelAllExecute(Editor& Ed)
         if (Is3dLine(doc, partner, Ed.Batch()).Is3D)
             keepOff.append(partner);
     }
-    sel.SelectAll();
-    for (int i : keepOff)
-        sel.SetSelected(i, false);
+    QList<bool> flags(doc.Count(), true);
+    for (int i : keepOff) {
+        if (i >= 0 && i < flags.size())
+            flags[i] = false;
+    }
+    sel.SetSelectedFlags(flags);
     sel.SetItemIndex(current);
     sel.SetTopIndex(top);
     if (!Ed.Batch())

@@ -83,8 +83,7 @@ bool SeparateEntry(Editor& Ed, const SeparateParams& Params, const SeparateEdito
     doc.SetTimeLine(idx, plan.TimeLines.at(0));
     if (added > 0)
         doc.InsertEntries(idx + 1, plan.Texts.mid(1, added), plan.TimeLines.mid(1, added), QStringList(added, dialog));
-    for (int k = 0; k < plan.Count(); ++k)
-        sel.SetSelected(idx + k, true);
+    sel.SetSelectedRange(idx, idx + plan.Count() - 1, true);
     sel.SetItemIndex(idx);
     sel.SetTopIndex(top);
     if (!wasUpdating)

@@ -322,16 +322,8 @@ void EntryListView::selectionWritten()
             wanted[row] = true;
     }
     writing_ = true;
-    {
-        // Each entry written tells the views; the caption (which counts the
-        // selection) waits for the last one: a click that ends a selection
-        // of all entries held the window half a minute.
-        EntryListLock lock(s);
-        for (int i = 0; i < count; ++i) {
-            if (s.Selected(i) != wanted[i])
-                s.SetSelected(i, wanted[i]);
-        }
-    }
+    // The whole set in one step: the views hear of it once.
+    s.SetSelectedFlags(wanted);
     writing_ = false;
     userChanged_ = true;
     viewport()->update();
