@@ -6,7 +6,6 @@
 #include "core/EditLock.h"
 #include "core/ProcessRoutines.h"
 #include "editor/Editor.h"
-#include "editor/ShellHost.h"
 #include "ui/shell/EntryEditorPane.h"
 #include "ui/shell/EntryListPane.h"
 #include "ui/shell/EntryListView.h"
@@ -37,17 +36,6 @@ inline void ClaimAsOnlyInstance()
     SetOwnMainWindowHandle(4444);
 }
 
-// The shell host of a window that is only the entry panes: the editor's
-// commands act on its pane.
-struct PaneShell : ShellHost {
-    explicit PaneShell(EntryEditorHost& Pane)
-        : pane(Pane)
-    {
-    }
-    EntryEditorHost& EntryEditor() override { return pane; }
-    EntryEditorHost& pane;
-};
-
 class EntryPanesWindow : public QWidget {
 public:
     explicit EntryPanesWindow(Editor& Ed)
@@ -59,7 +47,6 @@ public:
         , grid(new QTableWidget(2, 7, this))
         , refresh(Ed, list->SubTitleBrowListBox(), editor, list)
         , ed(Ed)
-        , shell(*editor)
     {
         setWindowTitle(QStringLiteral("Lumetra 9.1"));
         from->setObjectName(QStringLiteral("FromMaskEdit"));
@@ -103,7 +90,8 @@ public:
             duration->setText(Ed.TimeCheck.ShowTimeLabel);
         });
         refresh.SetDialogStringGrid(grid);
-        Ed.SetHosts({.Shell = &shell});
+        // The editor's entry-text commands act on this window's pane.
+        Ed.SetHosts({.EntryEditor = editor});
     }
     ~EntryPanesWindow() override { ed.SetHosts({}); }
 
@@ -117,5 +105,4 @@ public:
     QTableWidget* grid;
     EntryViewRefresh refresh;
     Editor& ed;
-    PaneShell shell;
 };

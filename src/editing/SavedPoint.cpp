@@ -3,7 +3,7 @@
 #include "core/Document.h"
 #include "editing/UndoEngine.h"
 
-#include <QCryptographicHash>
+#include <QHashFunctions>
 
 SavedPoint::SavedPoint(Document& Doc, UndoEngine& Undo)
     : QObject(&Undo)
@@ -28,21 +28,21 @@ QByteArray SavedPoint::formOf() const
            QByteArray::number(doc_.MusicBeat) + ',' + doc_.ManualBilingual.toUtf8();
 }
 
-QByteArray SavedPoint::fingerprint() const
+size_t SavedPoint::fingerprint() const
 {
-    QCryptographicHash hash(QCryptographicHash::Sha1);
+    // A hash of every list, each line with its length (no two lists give the
+    // same sequence). Taken after every undo and redo of a large document:
+    // nothing is allocated per line.
+    size_t hash = 0;
     const auto add = [&hash](const QStringList& List) {
-        hash.addData(QByteArray::number(List.size()) + '\n');
-        for (const QString& line : List) {
-            // Each line with its length: no two lists give the same bytes.
-            hash.addData(QByteArray::number(line.size()) + ':');
-            hash.addData(QByteArrayView(reinterpret_cast<const char*>(line.utf16()), line.size() * 2));
-        }
+        hash = qHash(List.size(), hash);
+        for (const QString& line : List)
+            hash = qHash(QStringView(line), qHash(line.size(), hash));
     };
     const auto addPlaces = [&hash](const QList<int>& Places) {
+        hash = qHash(Places.size(), hash);
         for (const int p : Places)
-            hash.addData(QByteArray::number(p) + ',');
-        hash.addData(QByteArrayView("\n"));
+            hash = qHash(p, hash);
     };
     for (const QStringList* list : {&doc_.Items(), &doc_.TimeList(), &doc_.ScriptDialogList(),
                                     &doc_.ScriptHeadList(), &doc_.LrcIDtagsList(), &doc_.AnnexList(),
@@ -51,8 +51,7 @@ QByteArray SavedPoint::fingerprint() const
         add(*list);
     addPlaces(doc_.OtherEventsPlaces());
     addPlaces(doc_.OtherSectionsPlaces());
-    hash.addData(formOf());
-    return hash.result();
+    return qHash(formOf(), hash);
 }
 
 void SavedPoint::MarkSaved(int UndoDepth)
