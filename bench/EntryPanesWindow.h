@@ -6,6 +6,7 @@
 #include "core/EditLock.h"
 #include "core/ProcessRoutines.h"
 #include "editor/Editor.h"
+#include "editor/EditorHosts.h"
 #include "ui/shell/EntryEditorPane.h"
 #include "ui/shell/EntryListPane.h"
 #include "ui/shell/EntryListView.h"
@@ -90,7 +91,7 @@ public:
             duration->setText(Ed.TimeCheck.ShowTimeLabel);
         });
         refresh.SetDialogStringGrid(grid);
-        // The editor's entry-text commands act on this window's pane.
+        // The editor's commands act on this window's entry editor.
         Ed.SetHosts({.EntryEditor = editor});
     }
     ~EntryPanesWindow() override { ed.SetHosts({}); }

@@ -20,11 +20,17 @@ TDoubleLanguage GetDoubleLanguageStatus(const Document& Doc)
     qint64 oneLanguage = 0;
     qint64 chineseFirst = 0;
     for (const QString& text : Doc.Items()) {
-        const int lines = StrItemCount(text, kHardBreak);
-        const int chinese = ChineseLineCount(text);
-        if (chinese == lines || chinese == 0)
+        const QList<QStringView> lines = StrItemViews(text, kHardBreak);
+        qsizetype chinese = 0;
+        bool firstChinese = false;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const bool isChinese = IsChineseText(lines[i]);
+            chinese += isChinese ? 1 : 0;
+            firstChinese = firstChinese || (i == 0 && isChinese);
+        }
+        if (chinese == lines.size() || chinese == 0)
             ++oneLanguage;
-        if (IsChineseText(GetStrItem(text, kHardBreak, 0)))
+        if (firstChinese)
             ++chineseFirst;
     }
     r.IsDoubleLanguage = oneLanguage * 100 / (n - 1) < 40;

@@ -22,18 +22,51 @@ struct CjkCounts {
     int hangul = 0;
 };
 
-CjkCounts countCjk(const QString& S)
+bool chineseChar(char16_t u, bool IgnoreFull)
+{
+    if (inRange(u, 0x4E00, 0x9FA5) || inRange(u, 0x3400, 0x4DB5))
+        return true;
+    if (IgnoreFull)
+        return false;
+    return inRange(u, 0x2010, 0x20FE) || inRange(u, 0x3001, 0x301E) || inRange(u, 0xFF01, 0xFF5E);
+}
+
+// The counts of a text without tags. Every counted character lies at
+// U+2010 or above: the rest (all of a foreign line) is passed over at once.
+CjkCounts countPlain(QStringView S)
 {
     CjkCounts counts;
-    for (QChar ch : StripTags(S)) {
-        if (IsChineseChar(ch))
+    const bool ignore = IgnoreFullWidth();
+    for (QChar ch : S) {
+        const char16_t u = ch.unicode();
+        if (u < 0x2010)
+            continue;
+        if (chineseChar(u, ignore))
             ++counts.chinese;
-        else if (IsKanaChar(ch))
+        else if (inRange(u, 0x3040, 0x30FF))
             ++counts.kana;
-        else if (IsHangulChar(ch))
+        else if (inRange(u, 0xAC00, 0xD7AF))
             ++counts.hangul;
     }
     return counts;
+}
+
+bool hasTags(QStringView S)
+{
+    const qsizetype open = S.indexOf(u'{');
+    if (open >= 0 && S.indexOf(u'}', open + 1) >= 0)
+        return true;
+    const qsizetype angle = S.indexOf(u'<');
+    return angle >= 0 && S.indexOf(u'>', angle + 1) >= 0;
+}
+
+// Counted once tags are stripped; a text without tags is read as it is
+// (stripping would only trim blanks, which are not counted).
+CjkCounts countCjk(QStringView S)
+{
+    if (hasTags(S))
+        return countPlain(StripTags(S.toString()));
+    return countPlain(S);
 }
 
 }  // namespace
@@ -50,12 +83,7 @@ void SetIgnoreFullWidth(bool On)
 
 bool IsChineseChar(QChar Ch)
 {
-    const char16_t u = Ch.unicode();
-    if (inRange(u, 0x4E00, 0x9FA5) || inRange(u, 0x3400, 0x4DB5))
-        return true;
-    if (IgnoreFullWidth())
-        return false;
-    return inRange(u, 0x2010, 0x20FE) || inRange(u, 0x3001, 0x301E) || inRange(u, 0xFF01, 0xFF5E);
+    return chineseChar(Ch.unicode(), IgnoreFullWidth());
 }
 
 bool IsKanaChar(QChar Ch)
@@ -76,16 +104,20 @@ bool HasCJKChars(const QString& S)
 
 bool IsChineseText(const QString& S)
 {
+    return IsChineseText(QStringView(S));
+}
+
+bool IsChineseText(QStringView S)
+{
     const CjkCounts c = countCjk(S);
     return c.chinese > 0 && c.kana == 0 && c.hangul == 0;
 }
 
 int ChineseLineCount(const QString& S)
 {
-    const int lines = StrItemCount(S, kHardBreak);
     int count = 0;
-    for (int i = 0; i < lines; ++i) {
-        if (IsChineseText(GetStrItem(S, kHardBreak, i)))
+    for (QStringView line : StrItemViews(S, kHardBreak)) {
+        if (IsChineseText(line))
             ++count;
     }
     return count;

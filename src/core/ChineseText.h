@@ -25,6 +25,7 @@ bool IsHangulChar(QChar Ch);
 bool HasCJKChars(const QString& S);
 // Once tags are stripped, S holds a Chinese character and no kana or hangul.
 bool IsChineseText(const QString& S);
+bool IsChineseText(QStringView S);
 // Number of "\N" lines of S that are / are not IsChineseText (empty lines
 // count as not Chinese); the two add up to the number of lines.
 int ChineseLineCount(const QString& S);

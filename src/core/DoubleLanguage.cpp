@@ -28,15 +28,17 @@ bool EqualHalves(const QString& S, const TDoubleLanguage& DL, QString& Upper, QS
 
 QString LinesOfKind(const QString& S, bool Chinese)
 {
-    QStringList kept;
-    const int lines = StrItemCount(S, kHardBreak);
-    for (int i = 0; i < lines; ++i) {
-        const QString line = GetStrItem(S, kHardBreak, i);
-        const bool isChinese = IsChineseText(line);
-        if (line.isEmpty() || isChinese == Chinese)
-            kept << line;
+    QString kept;
+    bool first = true;
+    for (QStringView line : StrItemViews(S, kHardBreak)) {
+        if (!line.isEmpty() && IsChineseText(line) != Chinese)
+            continue;
+        if (!first)
+            kept += kHardBreak;
+        kept += line;
+        first = false;
     }
-    return kept.join(kHardBreak);
+    return kept;
 }
 
 } // namespace
@@ -44,8 +46,12 @@ QString LinesOfKind(const QString& S, bool Chinese)
 TDoubleLanguage GetDoubleLanguageStatus(const QString& SubText)
 {
     TDoubleLanguage r;
-    r.IsDoubleLanguage = ChineseLineCount(SubText) > 0 && NotChineseLineCount(SubText) > 0;
-    r.IsChinese = IsChineseText(GetStrItem(SubText, kHardBreak, 0));
+    const QList<QStringView> lines = StrItemViews(SubText, kHardBreak);
+    int chinese = 0;
+    for (QStringView line : lines)
+        chinese += IsChineseText(line) ? 1 : 0;
+    r.IsDoubleLanguage = chinese > 0 && chinese < lines.size();
+    r.IsChinese = !lines.isEmpty() && IsChineseText(lines.first());
     return r;
 }
 
@@ -67,7 +73,11 @@ QString GetNotChineseSubtitle(const QString& S, const TDoubleLanguage& DL)
 
 QString DoubleLanguageUpLine(const QString& SubText)
 {
-    const TDoubleLanguage DL = GetDoubleLanguageStatus(SubText);
+    return DoubleLanguageUpLine(SubText, GetDoubleLanguageStatus(SubText));
+}
+
+QString DoubleLanguageUpLine(const QString& SubText, const TDoubleLanguage& DL)
+{
     if (!DL.IsDoubleLanguage)
         return SubText;
     return TrimCtl(DL.IsChinese ? GetChineseSubtitle(SubText, DL) : GetNotChineseSubtitle(SubText, DL));
@@ -75,7 +85,11 @@ QString DoubleLanguageUpLine(const QString& SubText)
 
 QString DoubleLanguageDownLine(const QString& SubText)
 {
-    const TDoubleLanguage DL = GetDoubleLanguageStatus(SubText);
+    return DoubleLanguageDownLine(SubText, GetDoubleLanguageStatus(SubText));
+}
+
+QString DoubleLanguageDownLine(const QString& SubText, const TDoubleLanguage& DL)
+{
     if (!DL.IsDoubleLanguage)
         return QString();
     return TrimCtl(DL.IsChinese ? GetNotChineseSubtitle(SubText, DL) : GetChineseSubtitle(SubText, DL));

@@ -31,3 +31,7 @@ QString GetNotChineseSubtitle(const QString& S, const TDoubleLanguage& DL);
 QString DoubleLanguageUpLine(const QString& SubText);
 // The other part of such a text, trimmed; empty when it is not bilingual.
 QString DoubleLanguageDownLine(const QString& SubText);
+// The same two, given the text's own state (GetDoubleLanguageStatus of
+// SubText) when the caller has it already.
+QString DoubleLanguageUpLine(const QString& SubText, const TDoubleLanguage& DL);
+QString DoubleLanguageDownLine(const QString& SubText, const TDoubleLanguage& DL);

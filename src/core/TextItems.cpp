@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -191,6 +192,29 @@ QString RightStrItems(const QString& S, const QString& Delimiter, int Index)
     return from >= S.size() ? QString() : S.mid(from);
 }
 
+QList<QStringView> StrItemViews(const QString& S, const QString& Delimiter)
+{
+    const int count = StrItemCount(S, Delimiter);
+    QList<QStringView> items;
+    items.reserve(count);
+    const QStringView s(S);
+    qsizetype start = 0;
+    for (int n = 0; n < count; ++n) {
+        // As FindItem: an item after the first exists only while its start
+        // lies within S; the later ones are empty.
+        if (n > 0 && start >= s.size()) {
+            items.append(QStringView());
+            continue;
+        }
+        qsizetype hit = S.indexOf(Delimiter, start);
+        if (hit < 0)
+            hit = s.size();
+        items.append(s.sliced(start, hit - start));
+        start = hit + Delimiter.size();
+    }
+    return items;
+}
+
 int StrItemCount(const QString& S, const QString& Delimiter)
 {
     if (Delimiter.isEmpty())
@@ -328,21 +352,20 @@ bool IsAllChar(const QString& Ch, const QString& S)
 
 QString TrimStr(const QString& S, const QString& Sub)
 {
-    // Whole occurrences of Sub, found left to right without overlap.
-    QSet<qsizetype> starts;
-    QSet<qsizetype> ends;
+    // Whole occurrences of Sub, found left to right without overlap (so in
+    // rising order: a binary search finds one).
+    QVarLengthArray<qsizetype, 16> starts;
     if (!Sub.isEmpty()) {
-        for (qsizetype hit = S.indexOf(Sub); hit >= 0; hit = S.indexOf(Sub, hit + Sub.size())) {
-            starts.insert(hit);
-            ends.insert(hit + Sub.size());
-        }
+        for (qsizetype hit = S.indexOf(Sub); hit >= 0; hit = S.indexOf(Sub, hit + Sub.size()))
+            starts.append(hit);
     }
+    const auto startsAt = [&starts](qsizetype At) { return std::binary_search(starts.begin(), starts.end(), At); };
     qsizetype left = 0;
     qsizetype right = S.size();
     while (left < right) {
         if (S[left].unicode() <= 32)
             ++left;
-        else if (starts.contains(left) && left + Sub.size() <= right)
+        else if (startsAt(left) && left + Sub.size() <= right)
             left += Sub.size();
         else
             break;
@@ -350,7 +373,7 @@ QString TrimStr(const QString& S, const QString& Sub)
     while (right > left) {
         if (S[right - 1].unicode() <= 32)
             --right;
-        else if (ends.contains(right) && right - Sub.size() >= left)
+        else if (startsAt(right - Sub.size()) && right - Sub.size() >= left)
             right -= Sub.size();
         else
             break;

@@ -18,6 +18,9 @@ QString SetStrItem(const QString& S, const QString& NewItem, const QString& Deli
 QString LeftStrItems(const QString& S, const QString& Delimiter, int Index);
 QString RightStrItems(const QString& S, const QString& Delimiter, int Index);
 int StrItemCount(const QString& S, const QString& Delimiter);
+// Items 0 .. StrItemCount - 1 of S as GetStrItem gives them, as views into S
+// (S must outlive them): one pass instead of a search and a copy per item.
+QList<QStringView> StrItemViews(const QString& S, const QString& Delimiter);
 
 // Thrown by StrToIntRound for a text with "." that is no number.
 class ConvertError : public ProgramError {

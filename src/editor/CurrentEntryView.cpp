@@ -7,6 +7,7 @@
 #include "core/TimeCode.h"
 #include "script/DialogFields.h"
 #include "editor/EntryListRows.h"
+#include "editor/ItemOverlapIndex.h"
 
 QString TextViewCaption(int Current, int Selected, int Count)
 {
@@ -25,10 +26,12 @@ QStringList DialogGridRow(const QString& ScriptDialog)
             field(dfEffect)};
 }
 
-CurrentEntryView LoadCurrentEntry(const Document& Doc)
+namespace {
+
+CurrentEntryView load(const Document& Doc, bool ItemIndexOverlap)
 {
     CurrentEntryView view;
-    view.ItemIndexOverlap = GetItemIndexOverlap(Doc);
+    view.ItemIndexOverlap = ItemIndexOverlap;
     const int index = Doc.Selection.ItemIndex();
     if (Doc.Count() == 0 || index < 0 || index >= Doc.Count())
         return view;
@@ -48,6 +51,18 @@ CurrentEntryView LoadCurrentEntry(const Document& Doc)
     view.Caption =
         InterfaceText(TextViewCaption(index, Doc.Selection.SelCount(), Doc.Count()));
     return view;
+}
+
+} // namespace
+
+CurrentEntryView LoadCurrentEntry(const Document& Doc)
+{
+    return load(Doc, GetItemIndexOverlap(Doc));
+}
+
+CurrentEntryView LoadCurrentEntry(const Document& Doc, ItemOverlapIndex& Overlaps)
+{
+    return load(Doc, Overlaps.ItemIndexOverlap());
 }
 
 CurrentEntryFollower::CurrentEntryFollower(Document& Doc, QObject* parent)

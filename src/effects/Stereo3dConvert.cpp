@@ -47,11 +47,12 @@ int GridOfAn(int Digit)
     return grid[Digit - 1];
 }
 
-// The entry's margin field when it reads as a non-zero number.
-bool EntryMargin(const QString& Dialog, int Field, float& Value)
+// The entry's margin field (of its dialogue fields) when it reads as a
+// non-zero number.
+bool EntryMargin(const QStringList& Fields, int Field, float& Value)
 {
     bool ok = false;
-    const double v = GetScriptDialogFiled(Dialog, Field).toDouble(&ok);
+    const double v = Fields.value(Field).trimmed().toDouble(&ok);
     if (!ok || v == 0)
         return false;
     Value = float(v);
@@ -87,10 +88,12 @@ QString Coordinate(const Document& Doc, int Index, int PlayResX, int PlayResY, i
 {
     const QString dialog = Doc.ScriptDialogList().value(Index);
     const QString text = Doc.Items().value(Index);
-    TStyle style = StyleOfLine(GetStyleStr(Doc.ScriptHeadList(), GetScriptDialogFiled(dialog, dfStyle)));
-    EntryMargin(dialog, dfMarginL, style.MarginL);
-    EntryMargin(dialog, dfMarginR, style.MarginR);
-    EntryMargin(dialog, dfMarginV, style.MarginV);
+    // Split once: each field as GetScriptDialogFiled reads it.
+    const QStringList fields = GetScriptDialogFileds(dialog);
+    TStyle style = StyleOfLine(GetStyleStr(Doc.ScriptHeadList(), fields.value(dfStyle).trimmed()));
+    EntryMargin(fields, dfMarginL, style.MarginL);
+    EntryMargin(fields, dfMarginR, style.MarginR);
+    EntryMargin(fields, dfMarginV, style.MarginV);
     int grid = style.Alignment;
     const qsizetype an = text.indexOf(QLatin1String("\\an"));
     if (an >= 0 && an + 3 < text.size() && text[an + 3] >= u'1' && text[an + 3] <= u'9')

@@ -4,6 +4,7 @@
 #include <unicode/ucnv_err.h>
 
 #include <memory>
+#include <vector>
 
 namespace CodePageConverter {
 
@@ -35,6 +36,27 @@ Converter open(int CodePage)
     if (U_FAILURE(err))
         return nullptr;
     return conv;
+}
+
+// The converters this thread opened, one per code page, kept for its later
+// calls: a text converted entry by entry opens none after the first (opening
+// one takes ICU's global lock). Each is reset before it is lent out.
+UConverter* lend(int CodePage)
+{
+    struct Kept {
+        int CodePage;
+        Converter Conv;
+    };
+    thread_local std::vector<Kept> kept;
+    for (Kept& k : kept) {
+        if (k.CodePage == CodePage) {
+            if (k.Conv)
+                ucnv_reset(k.Conv.get());
+            return k.Conv.get();
+        }
+    }
+    kept.push_back({CodePage, open(CodePage)});
+    return kept.back().Conv.get();
 }
 
 bool isConversionError(UErrorCode err)
@@ -82,24 +104,33 @@ QString Decode(const QByteArray& Bytes, int CodePage, bool* Valid)
     // is a character here.
     if (CodePage == 65001 && !Bytes.startsWith("\xEF\xBB\xBF") && Bytes.isValidUtf8())
         return QString::fromUtf8(Bytes);
-    Converter conv = open(CodePage);
+    UConverter* const conv = lend(CodePage);
     if (!conv) {
         if (Valid)
             *Valid = false;
         return {};
     }
-    QString out;
     // Every byte gives at most two UTF-16 units (a supplementary character
-    // comes from four bytes in every supported page).
-    out.resize(Bytes.size() * 2 + 4);
-    UChar* const start = reinterpret_cast<UChar*>(out.data());
+    // comes from four bytes in every supported page). A short text (an
+    // entry) is decoded into this thread's reused room and copied out at its
+    // size; a long one (a file) in place, the room for the worst case given
+    // back after.
+    thread_local std::vector<UChar> room;
+    const qsizetype worst = Bytes.size() * 2 + 4;
+    const bool inRoom = worst <= 65536;
+    QString out;
+    if (inRoom)
+        room.resize(size_t(worst));
+    else
+        out.resize(worst);
+    UChar* const start = inRoom ? room.data() : reinterpret_cast<UChar*>(out.data());
     UChar* target = start;
-    UChar* const targetEnd = start + out.size();
+    UChar* const targetEnd = start + worst;
     const char* source = Bytes.constData();
     const char* const sourceEnd = source + Bytes.size();
     for (;;) {
         UErrorCode err = U_ZERO_ERROR;
-        ucnv_toUnicode(conv.get(), &target, targetEnd, &source, sourceEnd, nullptr, true, &err);
+        ucnv_toUnicode(conv, &target, targetEnd, &source, sourceEnd, nullptr, true, &err);
         if (U_SUCCESS(err))
             break;
         if (!isConversionError(err)) {
@@ -112,12 +143,13 @@ QString Decode(const QByteArray& Bytes, int CodePage, bool* Valid)
         if (Valid)
             *Valid = false;
         *target++ = QChar::ReplacementCharacter;
-        ucnv_resetToUnicode(conv.get());
+        ucnv_resetToUnicode(conv);
         if (source >= sourceEnd)
             break;
     }
+    if (inRoom)
+        return QString(reinterpret_cast<const QChar*>(start), target - start);
     out.truncate(target - start);
-    // The room reserved for the worst case is given back.
     out.squeeze();
     return out;
 }
@@ -126,14 +158,14 @@ QByteArray Encode(const QString& Text, int CodePage, QList<qsizetype>* Unmappabl
 {
     if (Supported)
         *Supported = true;
-    Converter conv = open(CodePage);
+    UConverter* const conv = lend(CodePage);
     if (!conv) {
         if (Supported)
             *Supported = false;
         return {};
     }
     QByteArray out;
-    const int maxBytes = ucnv_getMaxCharSize(conv.get());
+    const int maxBytes = ucnv_getMaxCharSize(conv);
     out.resize(Text.size() * qMax(maxBytes, 2) + 8);
     char* const start = out.data();
     char* target = start;
@@ -143,7 +175,7 @@ QByteArray Encode(const QString& Text, int CodePage, QList<qsizetype>* Unmappabl
     const UChar* const sourceEnd = source + Text.size();
     for (;;) {
         UErrorCode err = U_ZERO_ERROR;
-        ucnv_fromUnicode(conv.get(), &target, targetEnd, &source, sourceEnd, nullptr, true, &err);
+        ucnv_fromUnicode(conv, &target, targetEnd, &source, sourceEnd, nullptr, true, &err);
         if (U_SUCCESS(err))
             break;
         if (!isConversionError(err))
@@ -152,13 +184,13 @@ QByteArray Encode(const QString& Text, int CodePage, QList<qsizetype>* Unmappabl
         UChar bad[8];
         int8_t badLen = sizeof bad / sizeof bad[0];
         UErrorCode err2 = U_ZERO_ERROR;
-        ucnv_getInvalidUChars(conv.get(), bad, &badLen, &err2);
+        ucnv_getInvalidUChars(conv, bad, &badLen, &err2);
         if (U_FAILURE(err2))
             badLen = 1;
         if (Unmappable)
             Unmappable->append((source - textStart) - badLen);
         *target++ = '?';
-        ucnv_resetFromUnicode(conv.get());
+        ucnv_resetFromUnicode(conv);
         if (source >= sourceEnd)
             break;
     }

@@ -43,8 +43,15 @@ QString JoinScriptDialogFileds(const QStringList& Fileds)
 
 QString SetScriptDialogLine(const QString& DialogStr)
 {
-    QString s = SetScriptDialogFiled(DialogStr, GetScriptDialogFiled(DialogStr, dfName), dfName);
-    return SetScriptDialogFiled(s, GetScriptDialogFiled(s, dfEffect), dfEffect);
+    // The name and the effect trimmed, in one split (neither is the first
+    // field, and trimmed neither ends the line with a blank, so the line
+    // reads the same as after setting them one at a time).
+    QStringList items = GetScriptDialogFileds(DialogStr);
+    for (const int field : {int(dfName), int(dfEffect)}) {
+        if (field < items.size())
+            items[field] = items[field].trimmed();
+    }
+    return JoinScriptDialogFileds(items);
 }
 
 QString GetDefaultScriptDialog(const QStringList& HeadList, bool IsSsa)

@@ -113,6 +113,31 @@ TEST(TextItems, StrItemCount)
     }
 }
 
+// The items read in one pass are GetStrItem's, delimiters that overlap
+// themselves and texts ending in a delimiter included.
+TEST(TextItems, StrItemViewsAreTheItemsOneByOne)
+{
+    const QStringList delimiters = {U("a"), U("ab"), U("aa"), U("aba"), U("\\N")};
+    QStringList texts = {QString()};
+    for (int length = 1; length <= 5; ++length) {
+        const QStringList shorter = texts;
+        for (const QString& t : shorter) {
+            if (t.size() == length - 1)
+                for (const QChar c : U("ab\\N"))
+                    texts << t + c;
+        }
+    }
+    for (const QString& d : delimiters) {
+        for (const QString& t : texts) {
+            const QList<QStringView> items = StrItemViews(t, d);
+            ASSERT_EQ(items.size(), StrItemCount(t, d)) << t.toStdString() << " / " << d.toStdString();
+            for (int i = 0; i < items.size(); ++i)
+                EXPECT_EQ(items[i].toString(), GetStrItem(t, d, i))
+                    << t.toStdString() << " / " << d.toStdString() << " #" << i;
+        }
+    }
+}
+
 struct RoundCase {
     const char* text;
     int value;    // StrToIntRound

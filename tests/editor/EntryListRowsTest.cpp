@@ -4,6 +4,7 @@
 // writing the editor's text back into the entry.
 #include "editor/CurrentEntryView.h"
 #include "editor/EntryListRows.h"
+#include "editor/ItemOverlapIndex.h"
 #include "commands/edit/EntryTextApply.h"
 
 #include "common/ReversibleCommand.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 namespace {
 
@@ -216,6 +218,56 @@ TEST(EntryListRows, OverlapMarks)
     EXPECT_FALSE(GetItemIndexOverlap(two));
     Document none;
     EXPECT_FALSE(GetItemIndexOverlap(none));
+}
+
+// The index gives the full pass's answer for every entry: documents in and
+// out of time order, same lines, touching, empty and reversed lines, times in
+// other spellings; and again after the time lines change.
+TEST(EntryListRows, TheOverlapIndexAnswersAsTheFullPass)
+{
+    QList<QStringList> documents = {
+        {Line(1000, 3000), Line(1000, 3000), Line(3000, 4000), Line(2500, 5000), Line(2500, 2000),
+         Line(9000, 9500)},
+        {Line(0, 1000), Line(1000, 2000)},
+        {Line(5000, 6000), Line(0, 1000), Line(500, 5500)},
+        {Line(3000, 1000), Line(3000, 1000), Line(0, 500)},
+        {Line(700, 700), Line(700, 700)},
+        {Line(0, 900), Line(2000, 1000), Line(1500, 1800)},
+        {kNullTimePattern, QStringLiteral("junk"), kBlankTimeLine, Line(0, 1000),
+         QStringLiteral("0:00:00,500 --> 0:00:01,500"), QStringLiteral("00:00:00,5 --> 00:00:00,9")},
+    };
+    // And documents made at random of all of these.
+    const QStringList odd = documents.last();
+    std::mt19937 random(7);
+    const auto pick = [&random](int N) { return int(random() % unsigned(N)); };
+    for (int d = 0; d < 40; ++d) {
+        QStringList times;
+        for (int i = 0; i < 25; ++i) {
+            const int start = pick(40) * 250, length = pick(12) * 250 - 500;
+            times << (pick(20) == 0 ? odd[pick(int(odd.size()))] : Line(start, start + length));
+        }
+        documents << times;
+    }
+    for (int d = 0; d < documents.size(); ++d) {
+        SCOPED_TRACE("document " + std::to_string(d));
+        const QStringList& times = documents[d];
+        Document doc;
+        Fill(doc, QStringList(times.size(), QStringLiteral("t")), times);
+        ItemOverlapIndex index(doc);
+        const auto every = [&](const char* When) {
+            for (int i = 0; i < doc.Count(); ++i) {
+                doc.Selection.SetItemIndex(i);
+                EXPECT_EQ(index.ItemIndexOverlap(), GetItemIndexOverlap(doc))
+                    << When << ": entry " << i << " " << doc.TimeList()[i].toStdString();
+            }
+            EXPECT_TRUE(index.Built());
+        };
+        every("built");
+        // Entry 0 takes the line of the last one.
+        ASSERT_TRUE(doc.SetTimeLine(0, times.last()));
+        EXPECT_FALSE(index.Built());
+        every("after a change");
+    }
 }
 
 TEST(EntryListRows, TimeLinesOverlapAgreesWithTheOverlapLength)

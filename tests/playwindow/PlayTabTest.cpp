@@ -187,7 +187,9 @@ TEST(PlayTab, AChosenFilmRenamesTheWorkingCopyAndAHungPlayerIsEnded)
     testsupport::ScriptedMsgBox boxes({IDNO});
     testsupport::StopProcess(pid, true);
     ASSERT_TRUE(ed.Actions.Execute(ActionId::Action_VolUp));
-    for (int i = 0; i < 400 && form.PlayerWindowOpen(); ++i)
+    // The window lets go of the player first; the question follows from the
+    // event loop.
+    for (int i = 0; i < 400 && (form.PlayerWindowOpen() || boxes.shown().empty()); ++i)
         QTest::qWait(20);
     EXPECT_FALSE(form.PlayerWindowOpen());
     ASSERT_EQ(boxes.shown().size(), 1u);

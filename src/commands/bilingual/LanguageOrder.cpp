@@ -155,6 +155,9 @@ int ClearSelLanguage(Editor& Ed, bool ClearChinese)
     if (progress)
         progress->ShowProgressBar();
     int cleared = 0;
+    // The tags carried over, named once for every entry.
+    const QStringList placeNames = kPlaceTags.split(u',');
+    const QStringList names3d = (kPlaceTags + u',' + kScaleTags).split(u',');
     {
         EntryListLock lock(sel);
         Selecte3DLines(doc, Ed.Batch());
@@ -173,7 +176,6 @@ int ClearSelLanguage(Editor& Ed, bool ClearChinese)
             const bool is3d = Is3dLine(doc, probe, Ed.Batch()).Is3D;
             // The line that stays takes the place (and a 3D line's halving)
             // that the cleared one may have held.
-            const QString carried = is3d ? kPlaceTags + u',' + kScaleTags : kPlaceTags;
             QString keep = ClearChinese ? GetNotChineseSubtitle(text, dl) : GetChineseSubtitle(text, dl);
             if (TrimCtl(keep).isEmpty() || keep == text)
                 continue;
@@ -189,7 +191,7 @@ int ClearSelLanguage(Editor& Ed, bool ClearChinese)
                 }
             }
             QString tags;
-            for (const QString& name : carried.split(u','))
+            for (const QString& name : is3d ? names3d : placeNames)
                 if (ExtractTags(keep, name).isEmpty())
                     tags += ExtractTags(text, name);
             if (!tags.isEmpty())

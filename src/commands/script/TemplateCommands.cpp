@@ -143,8 +143,8 @@ TemplatedEntry ApplyTemplateToEntry(const QString& Dialog, const QString& Text, 
     const QString upStyle = dl.IsChinese ? C.CnStyle : C.EnStyle;
     const QString lowStyle = dl.IsChinese ? C.EnStyle : C.CnStyle;
     r.Dialog = SetScriptDialogFiled(r.Dialog, upStyle, 3);
-    QString up = DoubleLanguageUpLine(Text);
-    QString low = DoubleLanguageDownLine(Text);
+    QString up = DoubleLanguageUpLine(Text, dl);
+    QString low = DoubleLanguageDownLine(Text, dl);
     if (!low.isEmpty()) {
         if (low.startsWith(QLatin1String("{\\r"))) {
             qsizetype end = low.size();

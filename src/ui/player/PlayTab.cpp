@@ -31,6 +31,17 @@ namespace {
 
 const QString kProgramCaption = QStringLiteral("Lumetra");
 
+// The time panel keeps a fixed size: each new text then repaints the label
+// alone. A label that may change its size hint lays the whole window out
+// again and repaints the pages around it, once a second while a film plays.
+void ShowTime(QLabel* Panel, const QString& Text, int Width = 0)
+{
+    Panel->setText(Text);
+    const QSize hint = Panel->sizeHint();
+    // Unchanged while the film plays: no layout runs.
+    Panel->setFixedSize(qMax(Width, hint.width()), hint.height());
+}
+
 } // namespace
 
 PlayTab::PlayTab(Editor& Ed, const PlayerPanes& Panes) : QObject(Panes.Window), ed_(Ed), panes_(Panes)
@@ -74,7 +85,7 @@ PlayTab::PlayTab(Editor& Ed, const PlayerPanes& Panes) : QObject(Panes.Window), 
     if (QStatusBar* bar = Panes.StatusBar) {
         timePanel_ = new QLabel(bar);
         timePanel_->setObjectName(QStringLiteral("TimeStringPanel"));
-        timePanel_->setText(PlayerControlOf(ed_).ClearPlayTime());
+        ShowTime(timePanel_, PlayerControlOf(ed_).ClearPlayTime());
         bar->addPermanentWidget(timePanel_);
     }
     if (QAbstractItemView* list = Panes.EntryList)
@@ -100,10 +111,8 @@ void PlayTab::showState()
     const qreal ratio = panes_.Window ? panes_.Window->devicePixelRatioF() : 1.0;
     const PlayerControl::VideoState v = pc.GetVideoStateTimerTimer(int(ratio * 100));
     if (timePanel_) {
-        if (v.Valid) {
-            timePanel_->setText(v.PanelText);
-            timePanel_->setMinimumWidth(v.PanelWidth);
-        }
+        if (v.Valid)
+            ShowTime(timePanel_, v.PanelText, v.PanelWidth);
     }
     // The track bar is put into the track panel by the video windows.
     if (v.Valid && v.TrackPosition >= 0 && panes_.TrackPanel) {
@@ -364,7 +373,7 @@ void PlayTab::stopShowing()
     PlayerControl& pc = PlayerControlOf(ed_);
     pc.SetPlayer(nullptr);
     if (timePanel_)
-        timePanel_->setText(pc.ClearPlayTime());
+        ShowTime(timePanel_, pc.ClearPlayTime(), timePanel_->width());
 }
 
 void PlayTab::MPCClose(bool Terminate)

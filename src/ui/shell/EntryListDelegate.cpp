@@ -106,6 +106,7 @@ void EntryListDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Opt
                               const QModelIndex& Index) const
 {
     const int row = Index.row();
+    view_->NotePainted(row);
     const Document& doc = view_->editor().Doc;
     const EntryListOptions& o = view_->Options();
     const QPalette& pal = view_->palette();

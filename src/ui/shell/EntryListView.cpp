@@ -213,6 +213,40 @@ int EntryListView::FirstVisibleRow() const
     return top.isValid() ? top.row() : 0;
 }
 
+quint8 EntryListView::rowMarks(int Row) const
+{
+    const EntrySelection& s = ed_.Doc.Selection;
+    return quint8((s.Selected(Row) ? 1 : 0) | (s.ItemIndex() == Row ? 2 : 0));
+}
+
+void EntryListView::NotePainted(int Row)
+{
+    painted_.insert(Row, rowMarks(Row));
+}
+
+void EntryListView::repaintChangedRows()
+{
+    // The rows marked as overlapping the current entry follow it.
+    if (itemIndexOverlap_) {
+        viewport()->update();
+        return;
+    }
+    const int first = FirstVisibleRow();
+    const int last = qMin(model_->rowCount() - 1, first + viewport()->height() / qMax(1, RowHeight()) + 1);
+    for (int row = first; row <= last; ++row) {
+        const auto was = painted_.constFind(row);
+        if (was == painted_.constEnd() || *was != rowMarks(row)) {
+            const QRect r = RowRect(row);
+            viewport()->update(QRect(0, r.top(), viewport()->width(), r.height()));
+        }
+    }
+    // Rows long out of view are painted again when they come back.
+    if (painted_.size() > 4 * (last - first + 1) + 64) {
+        for (auto it = painted_.begin(); it != painted_.end();)
+            it = it.key() < first || it.key() > last ? painted_.erase(it) : std::next(it);
+    }
+}
+
 void EntryListView::relayoutRows()
 {
     // Uniform rows: the height is taken again from the first row.
@@ -255,7 +289,7 @@ void EntryListView::syncFromSelection()
         writing_ = false;
     }
     following_ = false;
-    viewport()->update();
+    repaintChangedRows();
 }
 
 void EntryListView::syncSelectionModel()

@@ -7,6 +7,7 @@
 
 #include "editor/EntryListRows.h"
 
+#include <QHash>
 #include <QTreeView>
 
 class Editor;
@@ -53,6 +54,9 @@ public:
     QRect RowRect(int Row) const;
     // The first visible row.
     int FirstVisibleRow() const;
+    // The delegate painted Row as selected and current or not: a change of
+    // the selection repaints only the rows painted otherwise.
+    void NotePainted(int Row);
 
 Q_SIGNALS:
     // The user clicked in the list or moved its current entry or selection:
@@ -84,6 +88,9 @@ private:
     class InputScope;
     void lockChanged(bool Updating);
     void relayoutRows();
+    // Bit 0: selected, bit 1: current.
+    quint8 rowMarks(int Row) const;
+    void repaintChangedRows();
 
     Editor& ed_;
     EntryListModel* model_;
@@ -91,6 +98,8 @@ private:
     EntryListDelegate* delegate_;
     EntryListOptions options_;
     bool itemIndexOverlap_ = false;
+    // The marks each row was last painted with (rows near the view only).
+    QHash<int, quint8> painted_;
     int scrollWide_ = 0;
     int appliedExtent_ = 2;
     // Set while the view writes into the document's selection, or follows it.

@@ -3,6 +3,7 @@
 #include "core/Document.h"
 #include "core/MsgBox.h"
 #include "editor/Editor.h"
+#include "editor/ItemOverlapIndex.h"
 #include "ui/shell/EntryEditorPane.h"
 #include "ui/shell/EntryListView.h"
 #include "ui/shell/EntryTextEdit.h"
@@ -20,6 +21,7 @@ EntryViewRefresh::EntryViewRefresh(Editor& Ed, EntryListView* List, EntryEditorP
     , list_(List)
     , pane_(Pane)
     , groupBox_(TextViewGroupBox)
+    , overlaps_(new ItemOverlapIndex(Ed.Doc, this))
 {
     if (list_) {
         connect(list_, &EntryListView::Click, this, [this] { ed_.EntryViews.RequestReload(); });
@@ -103,10 +105,13 @@ void EntryViewRefresh::load()
     if (DialogStringGridTopLeftChanged)
         DialogStringGridTopLeftChanged();
     const Document& doc = ed_.Doc;
-    const CurrentEntryView view = LoadCurrentEntry(doc);
+    const CurrentEntryView view = LoadCurrentEntry(doc, *overlaps_);
     if (list_) {
+        // The rows marked as overlapping the current entry follow it; the
+        // list repaints the rows whose selection or weight changed itself.
+        if (view.ItemIndexOverlap || list_->ItemIndexOverlap())
+            list_->viewport()->update();
         list_->SetItemIndexOverlap(view.ItemIndexOverlap);
-        list_->viewport()->update();
     }
     if (view.Empty) {
         if (pane_)

@@ -15,6 +15,7 @@
 
 class Editor;
 class EntryEditorPane;
+class ItemOverlapIndex;
 class EntryListView;
 class QGroupBox;
 class QTableWidget;
@@ -49,6 +50,9 @@ private:
     EntryEditorPane* pane_;
     QGroupBox* groupBox_;
     QTableWidget* grid_ = nullptr;
+    // Kept while the time lines stay as they are: a playing film moves the
+    // current entry on a long document.
+    ItemOverlapIndex* overlaps_;
     void load();
 
     int lastIndex_ = -1;

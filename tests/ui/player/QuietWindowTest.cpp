@@ -79,6 +79,25 @@ private:
     QHash<QPair<const void*, int>, QString> names_;
 };
 
+// Counts the paint events of the program's widgets, by object name.
+class PaintCount : public QObject {
+public:
+    PaintCount() { qApp->installEventFilter(this); }
+    ~PaintCount() override { qApp->removeEventFilter(this); }
+    int Count(const QString& Name) const { return counts_.value(Name); }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Paint)
+            ++counts_[Watched->objectName()];
+        return false;
+    }
+
+private:
+    QHash<QString, int> counts_;
+};
+
 class QuietWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -191,8 +210,9 @@ TEST_F(QuietWindowTest, ThePlayTabShowsReportsAtOnceAndMovesOnOnlyWhilePlaying)
 }
 
 // While the film plays the play tab looks at the position only when what it
-// shows changes: whole seconds on a long film, nothing to trace ahead.
-TEST_F(QuietWindowTest, WhilePlayingTheTabWakesOnlyWhenWhatItShowsChanges)
+// shows changes: whole seconds on a long film, nothing to trace ahead; and a
+// new time repaints the time panel, not the pages around it.
+TEST_F(QuietWindowTest, WhilePlayingTheTabWakesAndRepaintsOnlyWhenWhatItShowsChanges)
 {
     auto w = testsupport::StartMainForm({QStringLiteral("lumetra"), doc});
     Editor& ed = w->editor();
@@ -210,11 +230,15 @@ TEST_F(QuietWindowTest, WhilePlayingTheTabWakesOnlyWhenWhatItShowsChanges)
     const QString first = tab->TimePanel()->text();
 
     TimerCount count;
+    PaintCount paints;
     QTest::qWait(2500);
     // One look per second shown, give or take one (every 50 ms: 50).
     EXPECT_LE(count.Count(QStringLiteral("PlayFrameTimer")), 4);
     EXPECT_GE(count.Count(QStringLiteral("PlayFrameTimer")), 1);
     EXPECT_GE(tab->TimePanel()->text().left(8), QStringLiteral("00:00:12")) << first.toStdString();
+    EXPECT_GE(paints.Count(QStringLiteral("TimeStringPanel")), 1);
+    EXPECT_EQ(paints.Count(QStringLiteral("PageControl")), 0);
+    EXPECT_EQ(paints.Count(QStringLiteral("SubTitleRichEdit")), 0);
     tab->MPCClose(true);
     QTest::qWait(50);
 }

@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -229,6 +230,43 @@ TEST_F(EntryPanesTest, TheListFollowsTheDocument)
     ed->Doc.Selection.BrowBoxEndUpdate();
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(v->updatesEnabled());
+}
+
+// A playing film moves the current entry and its selection mark from entry to
+// entry: the list repaints the two rows that changed, not every row; with an
+// overlapping current entry, whose marks follow it, the whole list.
+TEST_F(EntryPanesTest, MovingTheCurrentEntryRepaintsTheRowsItChanged)
+{
+    Harness h(*ed);
+    open(QStringLiteral("entry_panes.ass"));
+    EntryListView* v = h.view();
+    QWidget* rows = v->viewport();
+    struct Painted : QObject {
+        QRegion region;
+        bool eventFilter(QObject*, QEvent* Event) override
+        {
+            if (Event->type() == QEvent::Paint)
+                region += static_cast<QPaintEvent*>(Event)->region();
+            return false;
+        }
+    } painted;
+    rows->installEventFilter(&painted);
+    EntrySelection& s = ed->Doc.Selection;
+    const auto move = [&](int From, int To) {
+        QCoreApplication::processEvents();
+        painted.region = QRegion();
+        s.SetSelected(From, false);
+        s.SetItemIndex(To);
+        s.SetSelected(To, true);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(s.Selected(To));
+        return painted.region.boundingRect();
+    };
+    Click(v, 2); // entry 2 overlaps nothing, nor does 3
+    const QRect two = v->RowRect(2), three = v->RowRect(3);
+    EXPECT_EQ(move(2, 3), QRect(0, two.top(), rows->width(), three.bottom() - two.top() + 1));
+    // Entries 0 and 1 overlap.
+    EXPECT_EQ(move(3, 1), rows->rect());
 }
 
 TEST_F(EntryPanesTest, TheUsersNextSelectionStartsFromWhatACommandSelected)
