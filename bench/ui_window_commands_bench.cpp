@@ -10,6 +10,9 @@
 // command leaves open is closed afterwards. Actions that need a film or a
 // file dialog, or that leave the program, are listed with the reason.
 //   ui_window_commands_bench [entry count] [regular expression of names] [srt]
+// With LUMETRA_BENCH_MARKS set, each timed step's start and end go to stderr
+// on the monotonic clock ("mark <what> <start s> <end s>"), to cut a profile
+// taken with `perf record -k CLOCK_MONOTONIC` into steps.
 #include "EntryPanesWindow.h"
 
 #include "core/MsgBox.h"
@@ -34,6 +37,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -174,6 +178,13 @@ private:
     QElapsedTimer since_;
 };
 
+double MonotonicSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
 void Settle()
 {
     for (int i = 0; i < 5; ++i)
@@ -291,15 +302,20 @@ int main(int argc, char** argv)
         doc.Selection.BrowBoxEndUpdate();
         Settle();
     };
+    const bool marks = qEnvironmentVariableIsSet("LUMETRA_BENCH_MARKS");
     // Until idle and painted: queued work runs, then the window paints.
-    const auto waited = [&](const std::function<void()>& Step) {
+    const auto waited = [&](const QString& What, const std::function<void()>& Step) {
+        const double start = MonotonicSeconds();
         QElapsedTimer t;
         t.start();
         Step();
         Settle();
         form->repaint();
         Settle();
-        return t.nsecsElapsed() / 1e6;
+        const double ms = t.nsecsElapsed() / 1e6;
+        if (marks)
+            std::fprintf(stderr, "mark %s %.6f %.6f\n", qPrintable(What), start, MonotonicSeconds());
+        return ms;
     };
     QString slowest;
     double slowestMs = -1;
@@ -364,7 +380,7 @@ int main(int argc, char** argv)
         for (QDialog* d : before)
             answerer.Known << d;
         answerer.Running = true;
-        const double held = waited([&] { ed.Actions.Execute(name); });
+        const double held = waited(name, [&] { ed.Actions.Execute(name); });
         answerer.Running = false;
         for (QDialog* d : ToolWindows()) {
             if (!before.contains(d))
@@ -382,8 +398,9 @@ int main(int argc, char** argv)
             QString undo = QStringLiteral("-");
             QString redo = QStringLiteral("-");
             if (ed.Undo.UndoStackList.size() > depth) {
-                const double undoMs = waited([&] { ed.Actions.Execute(ActionId::Action_Undo); });
-                const double redoMs = waited([&] { ed.Actions.Execute(ActionId::Action_Redo); });
+                const double undoMs = waited(name + QStringLiteral("/undo"),
+                                             [&] { ed.Actions.Execute(ActionId::Action_Undo); });
+                const double redoMs = waited(name + QStringLiteral("/redo"), [&] { ed.Actions.Execute(ActionId::Action_Redo); });
                 peakMiB = qMax(peakMiB, ResidentMiB());
                 ed.Actions.Execute(ActionId::Action_Undo);
                 Settle();
@@ -428,8 +445,9 @@ int main(int argc, char** argv)
             edit->setTextCursor(c);
             Settle();
             const int selected = doc.Selection.SelCount();
-            const double applyMs = waited([&] { ed.Actions.Execute(ActionId::Action_EditApplly); });
-            const double undoMs = waited([&] { ed.Actions.Execute(ActionId::Action_Undo); });
+            const double applyMs = waited(QStringLiteral("apply"), [&] { ed.Actions.Execute(ActionId::Action_EditApplly); });
+            const double undoMs =
+                waited(QStringLiteral("apply/undo"), [&] { ed.Actions.Execute(ActionId::Action_Undo); });
             std::printf("one apply of the entry editor with %d entries selected held_ms=%s undo_ms=%s\n", selected,
                         qPrintable(fmt(applyMs)), qPrintable(fmt(undoMs)));
         }

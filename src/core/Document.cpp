@@ -297,6 +297,29 @@ bool Document::SetScriptDialogList(const QStringList& Dialogs)
     return SetEntries(items_, times_, Dialogs);
 }
 
+bool Document::ChangeLines(EntryList Which, const QStringList& Lines)
+{
+    QStringList& list = Which == EntryList::Text ? items_ : Which == EntryList::TimeLine ? times_ : dialogs_;
+    if (Lines.size() != list.size())
+        return false;
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype k = 0; k < Lines.size(); ++k) {
+        if (list[k] != Lines[k]) {
+            if (first < 0)
+                first = k;
+            last = k;
+        }
+    }
+    if (first < 0)
+        return true;
+    if (Which == EntryList::TimeLine)
+        dropTimeIndex();
+    list = Lines;
+    Q_EMIT EntriesChanged(int(first), int(last), Which);
+    return true;
+}
+
 void Document::ReserveEntries(int Count)
 {
     items_.reserve(Count);

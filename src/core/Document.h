@@ -62,6 +62,11 @@ public:
     bool SetItems(const QStringList& Texts);
     bool SetTimeList(const QStringList& Times);
     bool SetScriptDialogList(const QStringList& Dialogs);
+    // Replaces one per-entry list with Lines of its count in one step,
+    // keeping the selection and the current entry: the lines that differ
+    // are reported as one changed range (nothing when none does). Refused
+    // (false, nothing changed) for another count.
+    bool ChangeLines(EntryList Which, const QStringList& Lines);
     // Makes room for Count entries in the per-entry lists (nothing changes).
     void ReserveEntries(int Count);
     // Empties the per-entry lists and the selection.

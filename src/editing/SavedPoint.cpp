@@ -3,9 +3,7 @@
 #include "core/Document.h"
 #include "editing/UndoEngine.h"
 
-#include <QCryptographicHash>
-
-#include <charconv>
+#include <QHashFunctions>
 
 SavedPoint::SavedPoint(Document& Doc, UndoEngine& Undo)
     : QObject(&Undo)
@@ -30,30 +28,21 @@ QByteArray SavedPoint::formOf() const
            QByteArray::number(doc_.MusicBeat) + ',' + doc_.ManualBilingual.toUtf8();
 }
 
-QByteArray SavedPoint::fingerprint() const
+size_t SavedPoint::fingerprint() const
 {
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    // A number and its end mark, written without a heap allocation: this
-    // runs over every line of a document that has just been opened.
-    const auto addNumber = [&hash](qint64 Value, char End) {
-        char buffer[24];
-        char* end = std::to_chars(buffer, buffer + sizeof buffer - 1, Value).ptr;
-        *end = End;
-        hash.addData(QByteArrayView(buffer, end + 1 - buffer));
+    // A hash of every list, each line with its length (no two lists give the
+    // same sequence). Taken after every undo and redo of a large document:
+    // nothing is allocated per line.
+    size_t hash = 0;
+    const auto add = [&hash](const QStringList& List) {
+        hash = qHash(List.size(), hash);
+        for (const QString& line : List)
+            hash = qHash(QStringView(line), qHash(line.size(), hash));
     };
-    const auto add = [&](const QStringList& List) {
-        addNumber(List.size(), '\n');
-        for (const QString& line : List) {
-            // Each line with its length: no two lists give the same bytes.
-            addNumber(line.size(), ':');
-            // constData: utf16() copies a string that does not own its data.
-            hash.addData(QByteArrayView(reinterpret_cast<const char*>(line.constData()), line.size() * 2));
-        }
-    };
-    const auto addPlaces = [&](const QList<int>& Places) {
+    const auto addPlaces = [&hash](const QList<int>& Places) {
+        hash = qHash(Places.size(), hash);
         for (const int p : Places)
-            addNumber(p, ',');
-        hash.addData(QByteArrayView("\n"));
+            hash = qHash(p, hash);
     };
     for (const QStringList* list : {&doc_.Items(), &doc_.TimeList(), &doc_.ScriptDialogList(),
                                     &doc_.ScriptHeadList(), &doc_.LrcIDtagsList(), &doc_.AnnexList(),
@@ -62,8 +51,7 @@ QByteArray SavedPoint::fingerprint() const
         add(*list);
     addPlaces(doc_.OtherEventsPlaces());
     addPlaces(doc_.OtherSectionsPlaces());
-    hash.addData(formOf());
-    return hash.result();
+    return qHash(formOf(), hash);
 }
 
 void SavedPoint::MarkSaved(int UndoDepth)

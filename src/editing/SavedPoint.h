@@ -35,11 +35,11 @@ public:
 
 private:
     // What the file is written from: the lists, and the written form.
-    QByteArray fingerprint() const;
+    size_t fingerprint() const;
     QByteArray formOf() const;
 
     Document& doc_;
-    QByteArray saved_;
+    size_t saved_ = 0;
     QByteArray savedForm_;
     int savedDepth_ = 0;
     bool reachable_ = false;

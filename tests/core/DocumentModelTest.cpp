@@ -139,6 +139,40 @@ TEST(DocumentModel, ManyEntriesAtOnceAreReportedInOneStep)
     EXPECT_TRUE(catcher.warnings.isEmpty()) << catcher.warnings.join(u'\n').toStdString();
 }
 
+// A whole per-entry list changed in place: the lines that differ are one
+// range, the selection and the current entry stay, equal lines report
+// nothing, a list of another length is refused.
+TEST(DocumentModel, AListChangedInPlaceIsOneRange)
+{
+    Document doc;
+    EntryModel model(doc);
+    WarningCatcher catcher;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    ASSERT_TRUE(doc.SetEntries({"a", "b", "c", "d", "e"}, {TL(1), TL(2), TL(3), TL(4), TL(5)},
+                               {kPrefix, kPrefix, kPrefix, kPrefix, kPrefix}));
+    doc.Selection.SetSelected(1, true);
+    doc.Selection.SetSelected(3, true);
+    doc.Selection.SetItemIndex(3);
+    QStringList log;
+    QObject::connect(&doc, &Document::EntriesChanged, [&](int f, int l, EntryList which) {
+        log << QStringLiteral("chg %1-%2 %3").arg(f).arg(l).arg(int(which));
+    });
+    QObject::connect(&doc, &Document::EntriesAboutToBeReset, [&] { log << QStringLiteral("reset"); });
+
+    ASSERT_TRUE(doc.ChangeLines(EntryList::TimeLine, {TL(1), TL(7), TL(3), TL(7), TL(5)}));
+    ASSERT_TRUE(doc.ChangeLines(EntryList::Text, {"a", "b", "c", "d", "E"}));
+    ASSERT_TRUE(doc.ChangeLines(EntryList::ScriptDialog, doc.ScriptDialogList()));
+    EXPECT_FALSE(doc.ChangeLines(EntryList::TimeLine, {TL(1)}));
+
+    EXPECT_EQ(log, (QStringList{"chg 1-3 1", "chg 4-4 0"}));
+    EXPECT_EQ(doc.TimeList(), (QStringList{TL(1), TL(7), TL(3), TL(7), TL(5)}));
+    EXPECT_EQ(doc.FindTimeLine(TL(7)), (QList<int>{1, 3}));
+    EXPECT_EQ(doc.Items().last(), QStringLiteral("E"));
+    EXPECT_EQ(doc.Selection.SelectedIndexes(), (QList<int>{1, 3}));
+    EXPECT_EQ(doc.Selection.ItemIndex(), 3);
+    EXPECT_TRUE(catcher.warnings.isEmpty()) << catcher.warnings.join(u'\n').toStdString();
+}
+
 TEST(DocumentModel, RefusedChangesReportNothing)
 {
     Document doc;

@@ -140,7 +140,14 @@ QString MergedText(const QStringList& Texts)
         }
         bool tags() const { return pair[0] || pair[1]; }
     } marks;
-    QString text = Texts.first();
+    // Room for every text at once: appending 100,000 texts one by one
+    // otherwise moves the growing text again and again.
+    qsizetype room = 0;
+    for (const QString& t : Texts)
+        room += t.size() + 2;
+    QString text;
+    text.reserve(room);
+    text += Texts.first();
     marks.add(text);
     // Kept only for a tagged text: a copy of the untagged one would be
     // copied again by every append.

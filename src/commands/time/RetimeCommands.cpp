@@ -25,11 +25,6 @@ QObject* Owner(Editor& Ed)
     return Ed.Host().MessageOwner();
 }
 
-void MoveTimeLine(Document& Doc, int Index, const QString& Line)
-{
-    Doc.SetTimeLine(Index, SyncTimeLine(Doc, Doc.TimeList()[Index], Line, true));
-}
-
 // ---- Lines with override tags ----
 
 // For each character of Line: true when it stands inside a "{...}" block or
@@ -236,8 +231,9 @@ QString ChangeShowTimes(Editor& Ed, const ChangeShowTimeParams& Params)
     const int Sh = Params.ShowTime;
     Ed.UndoCommand(Ed.Actions.CaptionOf(ActionId::Action_ChangeShowTime), kUndoSnapshot, UndoItemKind::Snapshot);
     const QList<int> selected = doc.Selection.SelectedIndexes();
+    TimeLineMoves moves(doc);
     for (int i : selected) {
-        const QString& line = doc.TimeList()[i];
+        const QString& line = moves.Line(i);
         const QString s = IncTimeStr(GetStartTime(line), Sh);
         const QString e = IncTimeStr(GetEndTime(line), Sh);
         qint64 delta = D;
@@ -246,8 +242,9 @@ QString ChangeShowTimes(Editor& Ed, const ChangeShowTimeParams& Params)
         QString e2 = IncTimeStr(e, int(std::clamp<qint64>(delta, INT_MIN, INT_MAX)));
         if (s > e2)
             e2 = s;
-        MoveTimeLine(doc, i, s + kTimeLineArrow + e2);
+        moves.Move(i, s + kTimeLineArrow + e2);
     }
+    moves.Apply(doc);
     QString msg = QStringLiteral("已将所选的 ") + QString::number(selected.size()) + QStringLiteral(" 条字幕每条的");
     if (D > 0)
         msg += QStringLiteral("显示持续时长增加了 ");
@@ -331,7 +328,6 @@ bool ScaleRun(Editor& Ed, int S, int T, const QString& Begin, const QString& End
 {
     Document& doc = Ed.Doc;
     auto start = [&doc](int k) { return GetStartTime(doc.TimeList()[k]); };
-    auto end = [&doc](int k) { return GetEndTime(doc.TimeList()[k]); };
     // The shift first moves the run, so the span is what it will be then.
     const int shift = Begin != start(S) ? TimeStrDiff(Begin, start(S)) : 0;
     const qint64 L = qint64(TimeStrDiff(IncTimeStr(start(T), shift), IncTimeStr(start(S), shift)));
@@ -339,20 +335,23 @@ bool ScaleRun(Editor& Ed, int S, int T, const QString& Begin, const QString& End
     if (L <= 0 || TimeStrDiff(End, Begin) <= 0)
         return false;
     Ed.UndoCommand(Ed.Actions.CaptionOf(ActionId::Action_SelScaleChange), kUndoSnapshot, UndoItemKind::Snapshot);
+    TimeLineMoves moves(doc);
+    auto moved = [&moves](int k) { return GetStartTime(moves.Line(k)); };
     if (shift != 0)
         for (int k = S; k <= T; ++k)
-            MoveTimeLine(doc, k, IncTimeLine(doc.TimeList()[k], shift));
-    const qint64 A = TimeStrDiff(End, start(T));
+            moves.Move(k, IncTimeLine(moves.Line(k), shift));
+    const qint64 A = TimeStrDiff(End, moved(T));
     const qint64 R = TimeStrDiff(End, Begin);
-    const QString s0 = start(S);
+    const QString s0 = moved(S);
     for (int k = S; k <= T; ++k) {
-        const qint64 off = TimeStrDiff(start(k), s0);
-        const qint64 dur = TimeStrDiff(end(k), start(k));
+        const QString sk = moved(k);
+        const qint64 off = TimeStrDiff(sk, s0);
+        const qint64 dur = TimeStrDiff(GetEndTime(moves.Line(k)), sk);
         const qint64 d1 = off * A / L;
         const qint64 d2 = dur * R / L;
-        const QString sk = start(k);
-        MoveTimeLine(doc, k, IncTimeStr(sk, int(d1)) + kTimeLineArrow + IncTimeStr(sk, int(d1 + d2)));
+        moves.Move(k, IncTimeStr(sk, int(d1)) + kTimeLineArrow + IncTimeStr(sk, int(d1 + d2)));
     }
+    moves.Apply(doc);
     doc.ModifySaved = false;
     return true;
 }
@@ -448,7 +447,8 @@ bool ChangeFps(Editor& Ed, int FromFps, int ToFps, const QString& UndoTitle, QSt
         line = MsToTimeStr(int(s)) + kTimeLineArrow + MsToTimeStr(int(e));
     }
     Ed.UndoCommand(UndoTitle, kUndoSnapshot, UndoItemKind::Snapshot);
-    doc.SetTimeList(times);
+    // Lines changed in place: the selection and the list's place stay.
+    doc.ChangeLines(EntryList::TimeLine, times);
     doc.ModifySaved = false;
     return true;
 }

@@ -66,13 +66,6 @@ bool TooFew(const Editor& Ed, int Have)
     return Have < 2 && mode != BatchCommandMode::Record && mode != BatchCommandMode::SetDefaults;
 }
 
-// Stores Line as the time line of Index; unselected partners sharing the
-// old line follow.
-void MoveTimeLine(Document& Doc, int Index, const QString& Line)
-{
-    Doc.SetTimeLine(Index, SyncTimeLine(Doc, Doc.TimeList()[Index], Line, true));
-}
-
 } // namespace
 
 QString ThresholdRuleCaption(ThresholdRule Rule)
@@ -266,19 +259,21 @@ int ClearOverlaps(Editor& Ed, int Gap, bool LastHide, const QString& UndoTitle)
     OverlapIndex later(int(selected.size()));
     for (int a = 0; a < selected.size(); ++a)
         later.Set(a, doc.TimeList()[selected[a]]);
+    // Unselected partners sharing a moved line follow it.
+    TimeLineMoves moves(doc);
     int n = 0;
     for (int a = 0; a < selected.size(); ++a) {
         const int i = selected[a];
-        QString si = GetStartTime(doc.TimeList()[i]);
-        QString ei = GetEndTime(doc.TimeList()[i]);
+        QString si = GetStartTime(moves.Line(i));
+        QString ei = GetEndTime(moves.Line(i));
         if (!(si < ei))
             continue;
         for (int b = a; (b = later.NextCandidate(b, si + kTimeLineArrow + ei)) >= 0;) {
             const int j = selected[b];
-            const QString lineJ = doc.TimeList()[j];
+            const QString lineJ = moves.Line(j);
             QString sj = GetStartTime(lineJ);
             QString ej = GetEndTime(lineJ);
-            if (doc.TimeList()[i] == lineJ || !(si < ej && sj < ei))
+            if (moves.Line(i) == lineJ || !(si < ej && sj < ei))
                 continue;
             if (n == 0)
                 Ed.UndoCommand(InterfaceText(UndoTitle), kUndoSnapshot, UndoItemKind::Snapshot);
@@ -289,24 +284,25 @@ int ClearOverlaps(Editor& Ed, int Gap, bool LastHide, const QString& UndoTitle)
             if (LastHide) {
                 if (si < sj) {
                     ei = std::max(IncTimeStr(sj, -Gap), si);
-                    MoveTimeLine(doc, i, si + kTimeLineArrow + ei);
+                    moves.Move(i, si + kTimeLineArrow + ei);
                 } else {
                     ej = std::max(IncTimeStr(si, -Gap), sj);
-                    MoveTimeLine(doc, j, sj + kTimeLineArrow + ej);
+                    moves.Move(j, sj + kTimeLineArrow + ej);
                 }
             } else {
                 if (si < sj) {
                     sj = std::min(IncTimeStr(ei, Gap), ej);
-                    MoveTimeLine(doc, j, sj + kTimeLineArrow + ej);
+                    moves.Move(j, sj + kTimeLineArrow + ej);
                 } else {
                     si = std::min(IncTimeStr(ej, Gap), ei);
-                    MoveTimeLine(doc, i, si + kTimeLineArrow + ei);
+                    moves.Move(i, si + kTimeLineArrow + ei);
                 }
             }
-            later.Set(a, doc.TimeList()[i]);
-            later.Set(b, doc.TimeList()[j]);
+            later.Set(a, moves.Line(i));
+            later.Set(b, moves.Line(j));
         }
     }
+    moves.Apply(doc);
     return n;
 }
 

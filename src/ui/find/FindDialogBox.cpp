@@ -98,7 +98,11 @@ TFindDialogBoxForm::TFindDialogBoxForm(Editor& Ed, QWidget* Parent)
         if (isVisible())
             idleUpdate();
     });
-    const auto follow = [this] { idle_->start(); };
+    // Once per change (a command selecting entry by entry signals each).
+    const auto follow = [this] {
+        if (!idle_->isActive())
+            idle_->start();
+    };
     connect(&Ed.Doc.Selection, &EntrySelection::SelectionChanged, this, follow);
     connect(&Ed.Doc, &Document::EntriesReset, this, follow);
     connect(&Ed.Doc, &Document::EntriesChanged, this, follow);

@@ -135,7 +135,13 @@ void DialogFieldsPanel::followDocument()
     status->setSingleShot(true);
     status->setInterval(0);
     connect(status, &QTimer::timeout, this, &DialogFieldsPanel::CheckDialogStatus);
-    const auto check = [status] { status->start(); };
+    // Started once per change: a command that selects entry by entry sends
+    // one signal each, and restarting the timer every time costs a timer
+    // registration each.
+    const auto check = [status] {
+        if (!status->isActive())
+            status->start();
+    };
     connect(&ed_.Doc.Selection, &EntrySelection::SelectionChanged, status, check);
     connect(&ed_.Doc, &Document::DocumentListChanged, status, check);
     connect(&ed_.Doc, &Document::EntriesReset, status, check);

@@ -25,14 +25,44 @@ namespace {
 const QString kFindKey = QStringLiteral("Software\\Lumetra\\\\DialogsParameter\\Batch");
 const QString kFindValue = QStringLiteral("VierSourceFind");
 
-// The file's lines, decoded by its byte-order mark (UTF-8 without one).
-QString LoadByMark(const QString& FileName)
+// The file's lines, decoded by its byte-order mark (UTF-8 without one),
+// every line break (CR LF, CR or LF) made one LF and none after the last
+// line; Starts: where each line starts. The file is mapped, not copied, and
+// its text turned in place: a large file costs one decode and one pass.
+QString LoadByMark(const QString& FileName, QList<qsizetype>& Starts)
 {
+    Starts = {0};
     QFile f(FileName);
     if (!f.open(QIODevice::ReadOnly))
         return QString();
-    const QByteArray bytes = f.readAll();
-    return LoadTextLines(bytes, EncodingOfMark(bytes, TextEncoding::Utf8)).join(u'\n');
+    const qint64 size = f.size();
+    const uchar* mapped = size > 0 ? f.map(0, size) : nullptr;
+    const QByteArray bytes =
+        mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size) : f.readAll();
+    bool ok = false;
+    QString text = LoadText(bytes, EncodingOfMark(bytes, TextEncoding::Utf8), &ok);
+    if (!ok)
+        return QString();
+    QChar* d = text.data();
+    const qsizetype n = text.size();
+    qsizetype w = 0;
+    for (qsizetype r = 0; r < n; ++r) {
+        const QChar c = d[r];
+        if (c != u'\r' && c != u'\n') {
+            d[w++] = c;
+            continue;
+        }
+        if (c == u'\r' && r + 1 < n && d[r + 1] == u'\n')
+            ++r;
+        d[w++] = u'\n';
+        Starts.append(w);
+    }
+    if (w > 0 && d[w - 1] == u'\n') {
+        --w;
+        Starts.removeLast();
+    }
+    text.truncate(w);
+    return text;
 }
 
 } // namespace
@@ -89,10 +119,7 @@ SourceViewForm::SourceViewForm(QWidget* Parent, const QString& Caption, const QS
     connect(OKButton, &QPushButton::clicked, this, &QDialog::close);
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    text_ = LoadByMark(FileName);
-    lineStarts_.append(0);
-    for (qsizetype at = text_.indexOf(u'\n'); at >= 0; at = text_.indexOf(u'\n', at + 1))
-        lineStarts_.append(at + 1);
+    text_ = LoadByMark(FileName, lineStarts_);
     QApplication::restoreOverrideCursor();
     connect(LinesScrollBar, &QScrollBar::valueChanged, this, &SourceViewForm::showLines);
     showLines();

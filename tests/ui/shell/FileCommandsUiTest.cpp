@@ -417,4 +417,35 @@ TEST_F(FileCommandsUiTest, ALongFileShowsTheLinesInViewOnly)
     delete view;
 }
 
+// Every kind of line break makes one line, a break after the last line
+// makes none, blank lines stay, and the byte-order mark decides the
+// encoding.
+TEST_F(FileCommandsUiTest, TheSourceViewSplitsLinesAtEveryKindOfBreak)
+{
+    QByteArray utf16("\xFF\xFE");
+    for (const QChar c : QStringLiteral("一\r\n二\r\n"))
+        utf16.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"CR LF", "\xEF\xBB\xBF" "a\r\nb\r\n", {"a", "b"}},
+        {"CR, LF and none at the end", "a\rb\nc", {"a", "b", "c"}},
+        {"blank lines", "a\r\n\r\nb\r\n\r\n", {"a", "", "b", ""}},
+        {"a lone break", "\n", {""}},
+        {"empty", "", {""}},
+        {"UTF-16 with its mark", utf16, {U("一"), U("二")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = File("breaks.srt", c.bytes);
+        SourceViewForm view(nullptr, QStringLiteral("目标文件代码..."), file, [](QPlainTextEdit*, int, int) {});
+        view.resize(500, 600);
+        EXPECT_EQ(view.LineCount(), c.lines.size());
+        EXPECT_EQ(view.RunedRichEdit->toPlainText(), c.lines.join(u'\n'));
+    }
+}
+
 } // namespace
