@@ -17,7 +17,6 @@
 namespace {
 
 const QString kFindCaption = QStringLiteral("查找");
-const QString kReplaceCaption = QStringLiteral("替换");
 const QString kReplaceAllTitle = QStringLiteral("全部替换");
 
 // The position in Tidy of position WorkPos of Work, Tidy being Work with
@@ -315,7 +314,7 @@ void FindEngine::EndReplacePass()
     } else {
         text = SearchRangeStr + QStringLiteral("中没有找到 “") + FindText + QStringLiteral("”");
     }
-    MsgBox(ListOwner, kReplaceCaption, MB_ICONINFORMATION, text);
+    MsgBox(ListOwner, ReplaceTitle, MB_ICONINFORMATION, text);
 }
 
 void FindEngine::ReplaceDialogReplace()
@@ -359,7 +358,7 @@ void FindEngine::ReplaceDialogReplace()
         return;
 
     if (!ReplaceAll) {
-        undo_.UndoCommand(kReplaceCaption, kUndoSnapshot, UndoItemKind::Snapshot);
+        undo_.UndoCommand(ReplaceTitle, kUndoSnapshot, UndoItemKind::Snapshot);
     } else if (!replaceAllRecorded_) {
         undo_.UndoCommand(kReplaceAllTitle, kUndoSnapshot, UndoItemKind::Snapshot);
         replaceAllRecorded_ = true;
@@ -508,7 +507,7 @@ ReplaceAllResult FindEngine::ReplaceAllEntries()
         text = QStringLiteral("全文中共有 ") + QString::number(ReplCount) + QStringLiteral(" 处 “") + FindText +
                QStringLiteral("” 被替换为“") + ReplaceText + QStringLiteral("”");
     }
-    MsgBox(MainOwner, kReplaceCaption, MB_ICONINFORMATION, text);
+    MsgBox(MainOwner, ReplaceTitle, MB_ICONINFORMATION, text);
     return {count};
 }
 

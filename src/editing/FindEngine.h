@@ -80,6 +80,9 @@ public:
     QPointer<QObject> DialogOwner;
     QPointer<QObject> ListOwner;
     QPointer<QObject> MainOwner;
+    // The name of the replace command: the title of its undo step and of
+    // its message boxes.
+    QString ReplaceTitle;
     // Marks runs of the text editor; unset: nothing is marked.
     std::function<void(const FindHighlight&)> Highlight;
 

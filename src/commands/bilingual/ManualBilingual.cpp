@@ -335,7 +335,7 @@ void ManualBilingualSession::CommitEdit(const QString& Typed)
                QStringLiteral("本行已不在本列字幕之内，编辑的文字未能写入：\r\n") + Typed);
         return;
     }
-    UndoCommand(QStringLiteral("编辑本条字幕"));
+    UndoCommand(EditStepName);
     Grid.SetCell(FCol, FRow, Typed);
 }
 
@@ -344,7 +344,7 @@ void ManualBilingualSession::SplitAt(const QString& Typed, int Caret)
     CommitEdit(Typed);
     if (!Grid.InTrack(FCol, FRow))
         return;
-    UndoCommand(QStringLiteral("拆分本条字幕"));
+    UndoCommand(SplitStepName);
     Grid.Split(FCol, FRow, Typed, Caret);
 }
 
@@ -353,7 +353,7 @@ void ManualBilingualSession::Join()
     const int top = Selection.Top;
     if (!Grid.InTrack(FCol, top) || std::min(Selection.Bottom, Grid.TrackCount(FCol)) <= top)
         return;
-    UndoCommand(QStringLiteral("合并所选字幕"));
+    UndoCommand(JoinStepName);
     Grid.Join(FCol, top, Selection.Bottom);
     Selection.Bottom = top;
 }
@@ -362,7 +362,7 @@ void ManualBilingualSession::Insert()
 {
     if (!InsertEnabled())
         return;
-    UndoCommand(QStringLiteral("插入空行"));
+    UndoCommand(InsertStepName);
     Grid.Insert(FCol, FRow);
 }
 
@@ -370,7 +370,7 @@ void ManualBilingualSession::Delete()
 {
     if (!DeleteEnabled())
         return;
-    UndoCommand(QStringLiteral("删除本条"));
+    UndoCommand(DeleteStepName);
     const bool last = FRow == Grid.TrackCount(FCol);
     Grid.Delete(FCol, FRow);
     if (last && FRow > 1) {

@@ -146,6 +146,14 @@ public:
     // the selection and the top row. False (and back to row 1) without one.
     bool Find(const QString& Text, bool MatchCase, bool WholeWord);
 
+    // The names of the steps, as the window's buttons and the undo list show
+    // them.
+    static inline const QString EditStepName = QStringLiteral("编辑本条字幕");
+    static inline const QString SplitStepName = QStringLiteral("拆分本条字幕");
+    static inline const QString JoinStepName = QStringLiteral("合并所选字幕");
+    static inline const QString InsertStepName = QStringLiteral("插入空行");
+    static inline const QString DeleteStepName = QStringLiteral("删除本条");
+
     // A step: the state before a change, titled; the redo history goes.
     void UndoCommand(const QString& Title);
     bool CanUndo() const { return !undo_.isEmpty(); }

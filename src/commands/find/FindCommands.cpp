@@ -490,6 +490,7 @@ void Action_GotoRowExecute(Editor& Ed)
 void RegisterFindCommands(Editor& Ed)
 {
     ActionTable& t = Ed.Actions;
+    Ed.Find.ReplaceTitle = t.HintOf(ActionId::Action_Replace);
     const auto findUpdate = [&Ed](Action& A) { Action_FindUpdate(Ed, A); };
     // A search from the dialog starts at the current entry.
     const auto openDialog = [&Ed](bool Replace) {

@@ -109,22 +109,26 @@ TManualBilingualForm::TManualBilingualForm(ManualBilingualSession& Session, QWid
 
 void TManualBilingualForm::buildActions()
 {
-    auto action = [this](QAction*& A, const char* Name, const char* Caption, const char* Hint,
+    auto action = [this](QAction*& A, const char* Name, const QString& Caption, const QString& Hint,
                          QKeySequence Keys = {}) {
         A = new QAction(this);
         A->setObjectName(QLatin1String(Name));
-        SetTexts(A, QString::fromUtf8(Caption), QString::fromUtf8(Hint));
+        SetTexts(A, Caption, Hint);
         A->setShortcut(Keys);
         A->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(A);
     };
-    action(Action_Exclude, "Exclude", "编辑本条字幕", "编辑本条字幕");
-    action(Action_Join, "Join", "将所选字幕合并为一条", "合并所选字幕");
-    action(Action_Undo, "Undo", "撤销(&U)", "撤销", QKeySequence(Qt::CTRL | Qt::Key_Z));
-    action(Action_Redo, "Redo", "重复(&R) ", "重复", QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z));
-    action(Action_Insert, "Insert", "插入空行(&I)", "插入空行", QKeySequence(Qt::Key_Insert));
-    action(Action_Delete, "Delete", "删除本条(&D)", "删除本条", QKeySequence(Qt::Key_Delete));
-    action(Action_Find, "Find", "在所选列查找(&F)", "在所选列查找", QKeySequence(Qt::Key_F3));
+    using Session = ManualBilingualSession;
+    action(Action_Exclude, "Exclude", Session::EditStepName, Session::EditStepName);
+    action(Action_Join, "Join", QStringLiteral("将所选字幕合并为一条"), Session::JoinStepName);
+    action(Action_Undo, "Undo", QStringLiteral("撤销(&U)"), QStringLiteral("撤销"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    action(Action_Redo, "Redo", QStringLiteral("重复(&R) "), QStringLiteral("重复"),
+           QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z));
+    action(Action_Insert, "Insert", Session::InsertStepName + QStringLiteral("(&I)"), Session::InsertStepName,
+           QKeySequence(Qt::Key_Insert));
+    action(Action_Delete, "Delete", Session::DeleteStepName + QStringLiteral("(&D)"), Session::DeleteStepName,
+           QKeySequence(Qt::Key_Delete));
+    action(Action_Find, "Find", QStringLiteral("在所选列查找(&F)"), QStringLiteral("在所选列查找"), QKeySequence(Qt::Key_F3));
     connect(Action_Exclude, &QAction::triggered, this, &TManualBilingualForm::Action_ExcludeExecute);
     connect(Action_Join, &QAction::triggered, this, &TManualBilingualForm::Action_JoinExecute);
     connect(Action_Undo, &QAction::triggered, this, &TManualBilingualForm::UndoExecute);
@@ -288,11 +292,12 @@ void TManualBilingualForm::UpdateActions()
 void TManualBilingualForm::setEditing(bool On)
 {
     if (On) {
-        SetTexts(Action_Exclude, QStringLiteral("拆分本条字幕"), QStringLiteral("从光标处拆分本条字幕"));
+        SetTexts(Action_Exclude, ManualBilingualSession::SplitStepName, QStringLiteral("从光标处拆分本条字幕"));
         SetTexts(Action_Delete, QStringLiteral("删除所选字符"), QStringLiteral("删除所选字符"));
     } else {
-        SetTexts(Action_Exclude, QStringLiteral("编辑本条字幕"), QStringLiteral("编辑本条字幕"));
-        SetTexts(Action_Delete, QStringLiteral("删除本条(&D)"), QStringLiteral("删除本条"));
+        SetTexts(Action_Exclude, ManualBilingualSession::EditStepName, ManualBilingualSession::EditStepName);
+        SetTexts(Action_Delete, ManualBilingualSession::DeleteStepName + QStringLiteral("(&D)"),
+                 ManualBilingualSession::DeleteStepName);
     }
     // While the editor shows, its keys (Del, Ins, Ctrl+Z ...) are its own.
     const struct {
