@@ -7,6 +7,7 @@
 #include "core/TimeCode.h"
 
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +15,10 @@
 
 namespace {
 
-QString U(const char* S)
-{
-    return QString::fromUtf8(S);
-}
-
 QString Line(int Second)
 {
     return MsToTimeStr(Second * 1000) + kTimeLineArrow + MsToTimeStr(Second * 1000 + 900);
 }
-
-const QString kDialog = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
 
 // One entry per pair {second of its time line, text}.
 struct Row {
@@ -40,7 +34,7 @@ std::unique_ptr<Document> MakeDocument(const std::vector<Row>& Rows)
         times << (r.second < 0 ? QStringLiteral("00:00:00,000 --> 00:00:00,000") : Line(r.second));
     }
     auto doc = std::make_unique<Document>();
-    doc->SetEntries(texts, times, QStringList(texts.size(), kDialog));
+    doc->SetEntries(texts, times, QStringList(texts.size(), kDialoguePrefix));
     doc->SubTitleFileProperties.Subtitles = SubtitleKind::Srt;
     return doc;
 }

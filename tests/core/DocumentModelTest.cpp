@@ -2,6 +2,7 @@
 // model over the document, checked by Qt's model tester while entries are
 // inserted, removed, changed and replaced, and the exact ranges reported.
 #include "core/Document.h"
+#include "common/TestText.h"
 
 #include <QAbstractItemModelTester>
 #include <QAbstractTableModel>
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace {
-
-const QString kPrefix = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
 
 QString TL(int s)
 {
@@ -86,13 +85,13 @@ TEST(DocumentModel, RangesKeepAnItemModelConsistent)
     });
     QObject::connect(&doc, &Document::EntriesReset, [&] { log << QStringLiteral("reset"); });
 
-    ASSERT_TRUE(doc.SetEntries({"a", "b", "c"}, {TL(1), TL(3), TL(5)}, {kPrefix, kPrefix, kPrefix}));
-    ASSERT_TRUE(doc.InsertEntry(1, "x", TL(2), kPrefix));
-    ASSERT_TRUE(doc.InsertEntry(doc.Count(), "z", TL(9), kPrefix));
+    ASSERT_TRUE(doc.SetEntries({"a", "b", "c"}, {TL(1), TL(3), TL(5)}, {kDialoguePrefix, kDialoguePrefix, kDialoguePrefix}));
+    ASSERT_TRUE(doc.InsertEntry(1, "x", TL(2), kDialoguePrefix));
+    ASSERT_TRUE(doc.InsertEntry(doc.Count(), "z", TL(9), kDialoguePrefix));
     ASSERT_TRUE(doc.DeleteEntry(0));
     ASSERT_TRUE(doc.SetItem(1, "B"));
     ASSERT_TRUE(doc.SetTimeLine(2, TL(6)));
-    ASSERT_TRUE(doc.InsertNullRow(0, -1, {}, false, kPrefix));
+    ASSERT_TRUE(doc.InsertNullRow(0, -1, {}, false, kDialoguePrefix));
     ASSERT_TRUE(doc.SetTimeList({TL(0), TL(2), TL(3), TL(6), TL(9)}));
     doc.ClearEntries();
 
@@ -119,10 +118,10 @@ TEST(DocumentModel, ManyEntriesAtOnceAreReportedInOneStep)
         log << QStringLiteral("rem at ") + n.join(u',');
     });
 
-    ASSERT_TRUE(doc.InsertEntries(0, {"a", "b", "c"}, {TL(1), TL(3), TL(5)}, {kPrefix, kPrefix, kPrefix}));
-    ASSERT_TRUE(doc.InsertEntries(1, {"x", "y"}, {TL(2), TL(2)}, {kPrefix, kPrefix}));
+    ASSERT_TRUE(doc.InsertEntries(0, {"a", "b", "c"}, {TL(1), TL(3), TL(5)}, {kDialoguePrefix, kDialoguePrefix, kDialoguePrefix}));
+    ASSERT_TRUE(doc.InsertEntries(1, {"x", "y"}, {TL(2), TL(2)}, {kDialoguePrefix, kDialoguePrefix}));
     ASSERT_TRUE(doc.DeleteEntries(3, 2));
-    ASSERT_TRUE(doc.InsertEntries(doc.Count(), {"d", "e", "f"}, {TL(6), TL(7), TL(8)}, {kPrefix, kPrefix, kPrefix}));
+    ASSERT_TRUE(doc.InsertEntries(doc.Count(), {"d", "e", "f"}, {TL(6), TL(7), TL(8)}, {kDialoguePrefix, kDialoguePrefix, kDialoguePrefix}));
     ASSERT_TRUE(doc.DeleteEntriesAt({1, 2}));
     ASSERT_TRUE(doc.DeleteEntriesAt({0, 2}));
     // Refused: out of order, repeated, out of range, uneven lists; nothing reported.
@@ -130,8 +129,8 @@ TEST(DocumentModel, ManyEntriesAtOnceAreReportedInOneStep)
     EXPECT_FALSE(doc.DeleteEntriesAt({0, 0}));
     EXPECT_FALSE(doc.DeleteEntriesAt({0, 5}));
     EXPECT_FALSE(doc.DeleteEntries(1, 5));
-    EXPECT_FALSE(doc.InsertEntries(4, {"g"}, {TL(9)}, {kPrefix}));
-    EXPECT_FALSE(doc.InsertEntries(0, {"g"}, {TL(9), TL(9)}, {kPrefix}));
+    EXPECT_FALSE(doc.InsertEntries(4, {"g"}, {TL(9)}, {kDialoguePrefix}));
+    EXPECT_FALSE(doc.InsertEntries(0, {"g"}, {TL(9), TL(9)}, {kDialoguePrefix}));
 
     EXPECT_EQ(log, (QStringList{"ins 0-2", "ins 1-2", "rem 3-4", "ins 3-5", "rem 1-2", "rem at 0,2"}));
     EXPECT_EQ(doc.Items(), (QStringList{"d", "f"}));
@@ -176,16 +175,16 @@ TEST(DocumentModel, AListChangedInPlaceIsOneRange)
 TEST(DocumentModel, RefusedChangesReportNothing)
 {
     Document doc;
-    ASSERT_TRUE(doc.SetEntries({"a"}, {TL(1)}, {kPrefix}));
+    ASSERT_TRUE(doc.SetEntries({"a"}, {TL(1)}, {kDialoguePrefix}));
     int reports = 0;
     for (auto signal : {&Document::EntriesAboutToBeInserted, &Document::EntriesAboutToBeRemoved})
         QObject::connect(&doc, signal, [&] { ++reports; });
     QObject::connect(&doc, &Document::EntriesAboutToBeReset, [&] { ++reports; });
     QObject::connect(&doc, &Document::EntriesChanged, [&] { ++reports; });
-    EXPECT_FALSE(doc.InsertEntry(5, "x", TL(2), kPrefix));
+    EXPECT_FALSE(doc.InsertEntry(5, "x", TL(2), kDialoguePrefix));
     EXPECT_FALSE(doc.DeleteEntry(1));
     EXPECT_FALSE(doc.SetItem(-1, "x"));
-    EXPECT_FALSE(doc.SetEntries({"a", "b"}, {TL(1)}, {kPrefix}));
+    EXPECT_FALSE(doc.SetEntries({"a", "b"}, {TL(1)}, {kDialoguePrefix}));
     EXPECT_EQ(reports, 0);
 }
 
@@ -204,10 +203,10 @@ TEST(DocumentModel, DocumentListsReportOnlyRealChanges)
 TEST(DocumentModel, SelectionFollowsInsertsAndRemoves)
 {
     Document doc;
-    ASSERT_TRUE(doc.SetEntries({"a", "b", "c"}, {TL(1), TL(3), TL(5)}, {kPrefix, kPrefix, kPrefix}));
+    ASSERT_TRUE(doc.SetEntries({"a", "b", "c"}, {TL(1), TL(3), TL(5)}, {kDialoguePrefix, kDialoguePrefix, kDialoguePrefix}));
     doc.Selection.SetItemIndex(2);
     doc.Selection.SetSelected(2, true);
-    ASSERT_TRUE(doc.InsertEntry(0, "x", TL(0), kPrefix));
+    ASSERT_TRUE(doc.InsertEntry(0, "x", TL(0), kDialoguePrefix));
     EXPECT_EQ(doc.Selection.ItemIndex(), 3);
     EXPECT_EQ(doc.Selection.SelectedIndexes(), QList<int>{3});
     ASSERT_TRUE(doc.DeleteEntry(3));

@@ -4,12 +4,11 @@
 #include "core/RegEx.h"
 
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 struct ReplaceCase {
     const char* input;

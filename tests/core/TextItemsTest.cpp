@@ -1,13 +1,12 @@
 // Delimited items, number reading and writing, and the small string routines.
 #include "core/TextItems.h"
+#include "common/TestText.h"
 
 #include <QLocale>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 struct ItemCase {
     const char* text;

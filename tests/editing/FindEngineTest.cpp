@@ -14,6 +14,7 @@
 
 #include "common/ReversibleCommand.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -24,8 +25,6 @@ namespace {
 
 using testsupport::ExpectReversible;
 using testsupport::ScriptedMsgBox;
-
-const QString kPrefix = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
 
 class FindEngineTest : public ::testing::Test {
 protected:
@@ -47,7 +46,7 @@ protected:
         QStringList times;
         for (int i = 0; i < Texts.size(); ++i)
             times << MsToTimeStr(1000 * i) + kTimeLineArrow + MsToTimeStr(1000 * i + 900);
-        ASSERT_TRUE(doc().SetEntries(Texts, times, QStringList(Texts.size(), kPrefix)));
+        ASSERT_TRUE(doc().SetEntries(Texts, times, QStringList(Texts.size(), kDialoguePrefix)));
         sel().SetItemIndex(Current);
     }
     QString LastBox() const { return boxes.shown().empty() ? QString() : boxes.shown().back().text; }

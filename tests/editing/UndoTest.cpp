@@ -11,6 +11,7 @@
 
 #include "common/ReversibleCommand.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +25,6 @@
 
 namespace {
 
-const QString kPrefix = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
 const QString kA = QStringLiteral("00:00:01,000 --> 00:00:02,000");
 const QString kB = QStringLiteral("00:00:01,500 --> 00:00:02,500");
 const QString kC = QStringLiteral("00:00:03,000 --> 00:00:04,000");
@@ -48,7 +48,7 @@ protected:
         ASSERT_TRUE(tmp.isValid());
         ed = std::make_unique<ComposedEditor>(tmp.path());
         // Entries 0 and 2 are partners sharing one time line.
-        ASSERT_TRUE(doc().SetEntries({"一", "二\\N2", "三"}, {kA, kC, kA}, {kPrefix, kPrefix, kPrefix}));
+        ASSERT_TRUE(doc().SetEntries({"一", "二\\N2", "三"}, {kA, kC, kA}, {kDialoguePrefix, kDialoguePrefix, kDialoguePrefix}));
         doc().SetScriptHeadList(QStringList{"[Script Info]", "Title: t"});
         doc().SetLrcIDtagsList(QStringList{"[ar:歌手]"});
         doc().SetFontsList(QStringList{"fontname: a.ttf", "AAAA"});
@@ -224,7 +224,7 @@ TEST_F(UndoTest, SnapshotNamesStayUniqueWithinOneMillisecond)
     Action_RedoExecute(*ed);
     ComposedEditor other(tmp.path());
     other.Undo.Clock = [fixed] { return fixed; };
-    ASSERT_TRUE(other.Doc.SetEntries({"x"}, {kA}, {kPrefix}));
+    ASSERT_TRUE(other.Doc.SetEntries({"x"}, {kA}, {kDialoguePrefix}));
     const int before = snapshotFiles().size();
     other.UndoCommand("三", kUndoSnapshot, UndoItemKind::Snapshot);
     other.Undo.WriteSnapshots();
@@ -462,7 +462,7 @@ TEST_F(UndoTest, NoSnapshotWithoutTemporaryFolder)
     ASSERT_TRUE(QDir::setCurrent(tmp.path()));
     {
         ComposedEditor bare;
-        ASSERT_TRUE(bare.Doc.SetEntries({"x"}, {kA}, {kPrefix}));
+        ASSERT_TRUE(bare.Doc.SetEntries({"x"}, {kA}, {kDialoguePrefix}));
         bare.UndoCommand("合并", kUndoSnapshot, UndoItemKind::Snapshot);
         EXPECT_TRUE(bare.Undo.UndoStackList.isEmpty());
         bare.Doc.Selection.SetItemIndex(0);
@@ -600,7 +600,7 @@ TEST_F(UndoTest, SingleItemValuesKeepEveryCharacter)
 
 TEST_F(UndoTest, SortingRecordsThroughTheEditor)
 {
-    ASSERT_TRUE(doc().SetEntries({"后", "前"}, {kC, kA}, {kPrefix, kPrefix}));
+    ASSERT_TRUE(doc().SetEntries({"后", "前"}, {kC, kA}, {kDialoguePrefix, kDialoguePrefix}));
     const DocumentState unsorted = CaptureState(doc());
     QStringList times = doc().TimeList();
     QStringList dialogs = doc().ScriptDialogList();

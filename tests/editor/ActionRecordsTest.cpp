@@ -4,17 +4,13 @@
 #include "editor/ActionRecords.h"
 #include "editor/Editor.h"
 #include "shell/Composition.h"
+#include "common/TestText.h"
 
 #include <QSet>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString U(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 TEST(ActionRecords, ThreeListsOfTheMainWindow)
 {

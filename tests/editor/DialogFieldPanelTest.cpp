@@ -11,6 +11,7 @@
 #include "common/ReversibleCommand.h"
 #include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -21,7 +22,6 @@ namespace {
 
 using testsupport::ExpectReversible;
 
-const QString kPrefix = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
 const QStringList kHead = {
     "[Script Info]", "ScriptType: v4.00+", "PlayResX: 1920", "PlayResY: 288", "",
     "[V4+ Styles]",
@@ -31,11 +31,6 @@ const QStringList kHead = {
     "Style: Default,Arial,20,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,2,2,2,10,10,10,1",
     "Style: Sign,Arial,18,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,2,2,8,10,10,10,1",
 };
-
-QString Line(int StartMs)
-{
-    return MsToTimeStr(StartMs) + kTimeLineArrow + MsToTimeStr(StartMs + 900);
-}
 
 class DialogFieldPanelTest : public ::testing::Test {
 protected:
@@ -59,9 +54,9 @@ protected:
         QStringList texts, times;
         for (int i = 0; i < Count; ++i) {
             texts << QStringLiteral("Line %1").arg(i);
-            times << Line(1000 * i);
+            times << ShortTimeLine(1000 * i);
         }
-        ASSERT_TRUE(ed->Doc.SetEntries(texts, times, QStringList(Count, kPrefix)));
+        ASSERT_TRUE(ed->Doc.SetEntries(texts, times, QStringList(Count, kDialoguePrefix)));
     }
     // Entries 0 and 1 are a side-by-side 3D pair (384 wide script), 2 and 3 plain.
     void Load3d()
@@ -69,9 +64,9 @@ protected:
         QStringList head = kHead;
         head[2] = QStringLiteral("PlayResX: 384");
         ed->Doc.SetScriptHeadList(head);
-        const QString t = Line(1000);
+        const QString t = ShortTimeLine(1000);
         ASSERT_TRUE(ed->Doc.SetEntries({"{\\fscx50\\pos(96,250)}Hi", "{\\fscx50\\pos(288,250)}Hi", "Flat", "More"},
-                                       {t, t, Line(3000), Line(5000)}, QStringList(4, kPrefix)));
+                                       {t, t, ShortTimeLine(3000), ShortTimeLine(5000)}, QStringList(4, kDialoguePrefix)));
     }
     void Select(std::initializer_list<int> Indexes, int Current)
     {
@@ -161,7 +156,7 @@ TEST_F(DialogFieldPanelTest, OneEntryRecordsItsOldLineAndEachColumnWritesItsFiel
         }
         ExpectReversible(*ed, [&] { EXPECT_TRUE(ApplyDialogField(*ed, c.column, c.value)); });
         EXPECT_EQ(Field(1, c.field), c.stored);
-        EXPECT_EQ(Field(0, c.field), GetScriptDialogFiled(kPrefix, c.field));
+        EXPECT_EQ(Field(0, c.field), GetScriptDialogFiled(kDialoguePrefix, c.field));
         EXPECT_EQ(LastUndoTitle(), c.title);
         EXPECT_EQ(Steps(), before + 1);
     }
@@ -177,7 +172,7 @@ TEST_F(DialogFieldPanelTest, NothingChangedRecordsNoStepAndACommaInTheEffectIsRe
     EXPECT_FALSE(ApplyDialogField(*ed, DialogGridColumn::Effect, "Scroll up;1,2"));
     EXPECT_EQ(Steps(), 0);
     EXPECT_TRUE(ed->Doc.ModifySaved);
-    EXPECT_EQ(ed->Doc.ScriptDialogList(), QStringList(3, kPrefix));
+    EXPECT_EQ(ed->Doc.ScriptDialogList(), QStringList(3, kDialoguePrefix));
 }
 
 TEST_F(DialogFieldPanelTest, PartnersFollowEveryFieldButTheName)
@@ -207,7 +202,7 @@ TEST_F(DialogFieldPanelTest, PartnersFollowEveryFieldButTheName)
 TEST_F(DialogFieldPanelTest, SsaLayerIsWrittenAsTheBareDigit)
 {
     SetKind(2);
-    ASSERT_TRUE(ed->Doc.SetEntries({"a"}, {Line(0)}, {kSsaDefaultDialog}));
+    ASSERT_TRUE(ed->Doc.SetEntries({"a"}, {ShortTimeLine(0)}, {kSsaDefaultDialog}));
     Select({}, 0);
     ExpectReversible(*ed, [&] { ApplyDialogField(*ed, DialogGridColumn::Layer, "2"); });
     EXPECT_EQ(Field(0, dfLayer), QStringLiteral("2"));

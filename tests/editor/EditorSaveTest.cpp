@@ -18,19 +18,13 @@
 #include <gtest/gtest.h>
 
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 using testsupport::ReadBytes;
 using testsupport::ScriptedMsgBox;
 using testsupport::WriteBytes;
 
 namespace {
-
-QString U(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-const QString kPrefix = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
 
 QString TL(int startMs, int endMs)
 {
@@ -72,7 +66,7 @@ protected:
     {
         QStringList dialogs;
         for (int i = 0; i < texts.size(); ++i)
-            dialogs << kPrefix;
+            dialogs << kDialoguePrefix;
         ASSERT_TRUE(ed.Doc.SetEntries(texts, times, dialogs));
     }
 

@@ -9,6 +9,7 @@
 
 #include "common/ReversibleCommand.h"
 #include "common/ShippedConverter.h"
+#include "common/TestText.h"
 #include "core/Document.h"
 #include "core/TimeCode.h"
 #include "script/DialogFields.h"
@@ -24,11 +25,6 @@
 #include <random>
 
 namespace {
-
-QString Line(int FromMs, int ToMs)
-{
-    return MsToTimeStr(FromMs) + kTimeLineArrow + MsToTimeStr(ToMs);
-}
 
 void Fill(Document& Doc, const QStringList& Texts, const QStringList& Times)
 {
@@ -97,7 +93,7 @@ TEST(EntryListRows, CodeSegments)
 TEST(EntryListRows, PlainAndCodeDrawing)
 {
     Document doc;
-    Fill(doc, {QStringLiteral("{\\b1}Hi"), QStringLiteral("plain")}, {Line(0, 1000), Line(2000, 3000)});
+    Fill(doc, {QStringLiteral("{\\b1}Hi"), QStringLiteral("plain")}, {TimeLine(0, 1000), TimeLine(2000, 3000)});
     doc.Selection.SetItemIndex(1);
 
     EntryListOptions hidden;
@@ -133,7 +129,7 @@ TEST(EntryListRows, PlainAndCodeDrawing)
 TEST(EntryListRows, CurrentEntryWeight)
 {
     Document doc;
-    Fill(doc, {QStringLiteral("a"), QStringLiteral("{\\i1}b")}, {Line(0, 1000), Line(2000, 3000)});
+    Fill(doc, {QStringLiteral("a"), QStringLiteral("{\\i1}b")}, {TimeLine(0, 1000), TimeLine(2000, 3000)});
     const struct {
         int current, index;
         bool indexBold, listBold, expected;
@@ -161,7 +157,7 @@ TEST(EntryListRows, CurrentEntryWeight)
 TEST(EntryListRows, NumberTimeAndNullPattern)
 {
     Document doc;
-    Fill(doc, {QStringLiteral("a"), QStringLiteral("b")}, {Line(0, 1000), Line(5000, 5000)});
+    Fill(doc, {QStringLiteral("a"), QStringLiteral("b")}, {TimeLine(0, 1000), TimeLine(5000, 5000)});
     doc.Selection.SetItemIndex(0);
     EntryListOptions o;
     EntryRow row = ComposeEntryRow(doc, 1, o, Context(doc));
@@ -170,7 +166,7 @@ TEST(EntryListRows, NumberTimeAndNullPattern)
     EXPECT_EQ(kNullTimePattern.size(), 29);
     o.ViewNullTime = false;
     row = ComposeEntryRow(doc, 1, o, Context(doc));
-    EXPECT_EQ(row.Time, QLatin1Char(' ') + Line(5000, 5000) + QLatin1Char(' '));
+    EXPECT_EQ(row.Time, QLatin1Char(' ') + TimeLine(5000, 5000) + QLatin1Char(' '));
     o.ViewLineNum = false;
     o.ViewTimes = false;
     row = ComposeEntryRow(doc, 1, o, Context(doc));
@@ -184,8 +180,8 @@ TEST(EntryListRows, OverlapMarks)
     // inside 0; 5 far away.
     Document doc;
     Fill(doc, {"a", "b", "c", "d", "e", "f"},
-         {Line(1000, 3000), Line(1000, 3000), Line(3000, 4000), Line(2500, 5000),
-          Line(2500, 2000), Line(9000, 9500)});
+         {TimeLine(1000, 3000), TimeLine(1000, 3000), TimeLine(3000, 4000), TimeLine(2500, 5000),
+          TimeLine(2500, 2000), TimeLine(9000, 9500)});
     doc.Selection.SetItemIndex(0);
     ASSERT_TRUE(GetItemIndexOverlap(doc));
     EntryListOptions o;
@@ -213,7 +209,7 @@ TEST(EntryListRows, OverlapMarks)
     doc.Selection.SetItemIndex(2);
     EXPECT_TRUE(GetItemIndexOverlap(doc)); // entry 3 starts before it ends
     Document two;
-    Fill(two, {"a", "b"}, {Line(0, 1000), Line(1000, 2000)});
+    Fill(two, {"a", "b"}, {TimeLine(0, 1000), TimeLine(1000, 2000)});
     two.Selection.SetItemIndex(1);
     EXPECT_FALSE(GetItemIndexOverlap(two));
     Document none;
@@ -272,8 +268,8 @@ TEST(EntryListRows, TheOverlapIndexAnswersAsTheFullPass)
 
 TEST(EntryListRows, TimeLinesOverlapAgreesWithTheOverlapLength)
 {
-    const QStringList lines = {Line(0, 1000),    Line(1000, 2000), Line(500, 1500),
-                               Line(0, 1000),    Line(2000, 1000), Line(700, 700),
+    const QStringList lines = {TimeLine(0, 1000),    TimeLine(1000, 2000), TimeLine(500, 1500),
+                               TimeLine(0, 1000),    TimeLine(2000, 1000), TimeLine(700, 700),
                                kNullTimePattern, QStringLiteral("junk"), kBlankTimeLine};
     for (const QString& a : lines)
         for (const QString& b : lines)
@@ -306,7 +302,7 @@ TEST(CurrentEntryView, Caption)
     EXPECT_EQ(TextViewCaption(0, 1, 1), QStringLiteral(" 字幕浏览(本条为第1条 所选1条 共1条)"));
 
     Document doc;
-    Fill(doc, {QStringLiteral("only")}, {Line(0, 1000)});
+    Fill(doc, {QStringLiteral("only")}, {TimeLine(0, 1000)});
     doc.Selection.SetItemIndex(0);
     doc.Selection.SetSelected(0, true);
     EXPECT_EQ(LoadCurrentEntry(doc).Caption, QStringLiteral(" 字幕浏览(本条为第1条 所选1条 共1条)"));
@@ -343,7 +339,7 @@ TEST(CurrentEntryView, LoadShowsTheTextTidyAndFillsTheFields)
 {
     Document doc;
     Fill(doc, {QStringLiteral("a"), QStringLiteral("\\N  第一行 \\N\\N 二 \\N")},
-         {Line(0, 1000), Line(61000, 63500)});
+         {TimeLine(0, 1000), TimeLine(61000, 63500)});
     doc.Selection.SetItemIndex(1);
     int changed = 0;
     QObject::connect(&doc, &Document::EntriesChanged, [&](int, int, EntryList) { ++changed; });
@@ -361,7 +357,7 @@ TEST(CurrentEntryView, LoadShowsTheTextTidyAndFillsTheFields)
     EXPECT_EQ(v.GridRow.size(), 7);
 
     // A negative duration shows as a time before midnight.
-    doc.SetTimeLine(1, Line(2000, 1000));
+    doc.SetTimeLine(1, TimeLine(2000, 1000));
     EXPECT_EQ(LoadCurrentEntry(doc).Duration, QStringLiteral("23:59:59,000"));
 
     Document empty;
@@ -381,7 +377,7 @@ TEST(CurrentEntryView, TheFollowerKeepsTheLoadedEntryAndSaysWhenToReload)
         EXPECT_EQ(views.Loaded(), doc.Selection.ItemIndex());
     });
     Fill(doc, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
-         {Line(0, 1000), Line(2000, 3000), Line(4000, 5000)});
+         {TimeLine(0, 1000), TimeLine(2000, 3000), TimeLine(4000, 5000)});
     doc.Selection.SetItemIndex(1);
     ASSERT_EQ(views.Loaded(), 1);
     ASSERT_EQ(due, 1);
@@ -394,8 +390,8 @@ TEST(CurrentEntryView, TheFollowerKeepsTheLoadedEntryAndSaysWhenToReload)
         bool intact;
     } cases[] = {
         {"another entry's text", [&] { doc.SetItem(0, QStringLiteral("x")); }, 1, 0, true},
-        {"the loaded entry's time", [&] { doc.SetTimeLine(1, Line(2000, 3500)); }, 1, 1, true},
-        {"an entry inserted before it", [&] { doc.InsertEntry(0, QStringLiteral("n"), Line(0, 1), QString()); }, 2, 1,
+        {"the loaded entry's time", [&] { doc.SetTimeLine(1, TimeLine(2000, 3500)); }, 1, 1, true},
+        {"an entry inserted before it", [&] { doc.InsertEntry(0, QStringLiteral("n"), TimeLine(0, 1), QString()); }, 2, 1,
          true},
         {"under the lock, once at the release",
          [&] {
@@ -427,7 +423,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         ed = std::make_unique<ComposedEditor>(dir.path());
         Fill(ed->Doc, {QStringLiteral("{\\b1}一{\\i1}二"), QStringLiteral("x")},
-             {Line(0, 1000), Line(2000, 3000)});
+             {TimeLine(0, 1000), TimeLine(2000, 3000)});
         ed->Doc.Selection.SetItemIndex(0);
     }
     QTemporaryDir dir;

@@ -18,6 +18,7 @@
 #include "common/ReversibleCommand.h"
 #include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -31,13 +32,6 @@ namespace {
 
 using testsupport::FakePlayer;
 using testsupport::ScriptedMsgBox;
-
-const QString kPrefix = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
-
-QString L(const char* Start, const char* End)
-{
-    return QString::fromLatin1(Start) + kTimeLineArrow + QString::fromLatin1(End);
-}
 
 class PlayerControlTest : public ::testing::Test {
 protected:
@@ -55,9 +49,9 @@ protected:
         ed->Doc.SourceFileName = dir.filePath(QStringLiteral("a.srt"));
         ed->Doc.ModifyFileName = dir.filePath(QStringLiteral("tmp/a.srt"));
         ASSERT_TRUE(ed->Doc.SetEntries({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")},
-                                       {L("00:00:10,000", "00:00:12,000"), L("00:00:20,000", "00:00:25,000"),
-                                        L("00:00:30,000", "00:00:31,000")},
-                                       {kPrefix, kPrefix, kPrefix}));
+                                       {TimeLine("00:00:10,000", "00:00:12,000"), TimeLine("00:00:20,000", "00:00:25,000"),
+                                        TimeLine("00:00:30,000", "00:00:31,000")},
+                                       {kDialoguePrefix, kDialoguePrefix, kDialoguePrefix}));
         ed->Doc.ModifySaved = true;
         ed->Doc.SourceSaved = true;
         film = dir.filePath(QStringLiteral("a.mkv"));
@@ -248,8 +242,8 @@ TEST_F(PlayerControlTest, TheNextChangeOfTheShownState)
 {
     start(60000);
     ASSERT_TRUE(ed->Doc.SetEntries({QStringLiteral("one"), QStringLiteral("two")},
-                                   {L("00:00:10,000", "00:00:12,000"), L("00:00:20,400", "00:00:25,000")},
-                                   {kPrefix, kPrefix}));
+                                   {TimeLine("00:00:10,000", "00:00:12,000"), TimeLine("00:00:20,400", "00:00:25,000")},
+                                   {kDialoguePrefix, kDialoguePrefix}));
     struct Case {
         const char* Name;
         qint64 LengthMs;

@@ -14,15 +14,10 @@
 #include <gtest/gtest.h>
 
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 namespace {
 
-QString U(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-const QString kPrefix = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
 const QString kBlank = QStringLiteral("00:00:00,000 --> 00:00:00,000");
 
 struct Fixture {
@@ -64,7 +59,7 @@ TEST_P(SaveRoundTripTest, ReadsBackTheSameLists)
     ComposedEditor writer(dir.filePath(QStringLiteral("w")));
     QStringList dialogs;
     for (int i = 0; i < f.texts.size(); ++i)
-        dialogs << kPrefix;
+        dialogs << kDialoguePrefix;
     ASSERT_TRUE(writer.Doc.SetEntries(f.texts, f.times, dialogs));
     TFileProperties fp;
     fp.Subtitles = SubtitleKind(kind);

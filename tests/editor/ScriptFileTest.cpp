@@ -18,13 +18,9 @@
 #include <gtest/gtest.h>
 
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 namespace {
-
-QString U(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 QByteArray FontBytes()
 {

@@ -10,6 +10,7 @@
 #include "shell/ShortCutSets.h"
 
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 #include "core/EditLock.h"
 #include "core/ProcessRoutines.h"
 #include "core/MsgBox.h"
@@ -24,11 +25,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString U(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 SettingsDefaults WindowDefaults()
 {

@@ -9,6 +9,7 @@
 
 #include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 #include "core/ChineseText.h"
 #include "core/EditLock.h"
 #include "core/FileRoutines.h"
@@ -35,11 +36,6 @@ using testsupport::ScriptedMsgBox;
 using testsupport::WriteBytes;
 
 namespace {
-
-QString U(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 const QByteArray kTwoEntries = "1\r\n00:00:01,000 --> 00:00:02,000\r\nOne\r\n\r\n"
                                "2\r\n00:00:03,000 --> 00:00:04,000\r\nTwo\r\n";

@@ -11,6 +11,7 @@
 #include "common/ReversibleCommand.h"
 #include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -21,8 +22,6 @@ namespace {
 
 using testsupport::ExpectReversible;
 using testsupport::ScriptedMsgBox;
-
-const QString kPrefix = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
 
 // "s.mmm-s.mmm" in seconds, as a time line.
 QString L(double Start, double End)
@@ -48,7 +47,7 @@ protected:
         QStringList texts;
         for (int i = 0; i < Times.size(); ++i)
             texts << QStringLiteral("T%1").arg(i);
-        ASSERT_TRUE(doc().SetEntries(texts, Times, QStringList(Times.size(), kPrefix)));
+        ASSERT_TRUE(doc().SetEntries(texts, Times, QStringList(Times.size(), kDialoguePrefix)));
     }
     // Clicks entry Index in the list (the views reload it) and types Start
     // into the start field, then leaves it.

@@ -12,6 +12,7 @@
 #include "common/FakePlayer.h"
 #include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -96,13 +97,6 @@ TEST(VideoOverlayHint, ShowsTheMarginsOnlyInTheRightAndLowerHalves)
 
 // ---------------------------------------------------------- press machine
 
-const QString kPrefix = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
-
-QString L(const char* Start, const char* End)
-{
-    return QString::fromLatin1(Start) + kTimeLineArrow + QString::fromLatin1(End);
-}
-
 class VideoOverlayTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -119,9 +113,9 @@ protected:
         ed->Doc.SetScriptHeadList({QStringLiteral("[Script Info]"), QStringLiteral("PlayResX: 1920"),
                                    QStringLiteral("PlayResY: 1080")});
         ASSERT_TRUE(ed->Doc.SetEntries({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")},
-                                       {L("00:00:10,000", "00:00:12,000"), L("00:00:20,000", "00:00:25,000"),
-                                        L("00:00:30,000", "00:00:31,000")},
-                                       {kPrefix, kPrefix, kPrefix}));
+                                       {TimeLine("00:00:10,000", "00:00:12,000"), TimeLine("00:00:20,000", "00:00:25,000"),
+                                        TimeLine("00:00:30,000", "00:00:31,000")},
+                                       {kDialoguePrefix, kDialoguePrefix, kDialoguePrefix}));
         ed->Doc.Selection.SetItemIndex(1);
         ed->Doc.SourceSaved = true;
         ed->PlayMedia.PlayResX = 1920;

@@ -3,15 +3,11 @@
 #include "effects/KaraokeCountDown.h"
 
 #include "script/Style.h"
+#include "common/TestText.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString Q(const char* S)
-{
-    return QString::fromUtf8(S);
-}
 
 TEST(KaraokeCountDownTest, SymbolOfTheDocumentOrTheStoredOne)
 {
@@ -20,34 +16,34 @@ TEST(KaraokeCountDownTest, SymbolOfTheDocumentOrTheStoredOne)
         const char* Symbol;
     } cases[] = {
         // A run of three: the last line of it.
-        {{Q("{\\K150\\K50}一"), Q("{\\pos(30,1009)}★★★"), Q("{\\pos(30,1009)}★★"), Q("{\\pos(30,1009)}★"),
-          Q("{\\K20}二")},
+        {{U("{\\K150\\K50}一"), U("{\\pos(30,1009)}★★★"), U("{\\pos(30,1009)}★★"), U("{\\pos(30,1009)}★"),
+          U("{\\K20}二")},
          "★"},
         // A run of one stands right before its sung line.
-        {{Q("{\\K150\\K50}一"), Q("{\\pos(30,1009)}◆"), Q("{\\k20}二")}, "◆"},
+        {{U("{\\K150\\K50}一"), U("{\\pos(30,1009)}◆"), U("{\\k20}二")}, "◆"},
         // A one-character line that is neither: the stored symbol.
-        {{Q("a"), Q("b")}, "●"},
+        {{U("a"), U("b")}, "●"},
         // A sung line of one character before another is no count-down.
-        {{Q("{\\K150\\K50}一"), Q("{\\K20}二")}, "●"},
+        {{U("{\\K150\\K50}一"), U("{\\K20}二")}, "●"},
         {{}, "●"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(GetSymbol(c.Items, Q("●")), Q(c.Symbol)) << c.Items.join(u'|').toStdString();
+        EXPECT_EQ(GetSymbol(c.Items, U("●")), U(c.Symbol)) << c.Items.join(u'|').toStdString();
 }
 
 TEST(KaraokeCountDownTest, CountDownLinesAndTheLinesInFrontOfThem)
 {
-    const QStringList items = {Q("{\\K150\\K50}一●"), Q("{\\pos(1,2)}●●"), Q("{\\pos(1,2)}●"), Q("{\\K20}二●"),
-                               Q("plain")};
+    const QStringList items = {U("{\\K150\\K50}一●"), U("{\\pos(1,2)}●●"), U("{\\pos(1,2)}●"), U("{\\K20}二●"),
+                               U("plain")};
     const struct {
         int Index;
         bool First;
     } cases[] = {{0, true}, {1, true}, {2, false}, {3, false}, {4, false}, {-1, false}};
     for (const auto& c : cases)
-        EXPECT_EQ(IsFirstLine(items, c.Index, Q("●")), c.First) << c.Index;
-    EXPECT_TRUE(IsCountDownLine(items[1], Q("●")));
-    EXPECT_FALSE(IsCountDownLine(items[0], Q("●")));
-    EXPECT_FALSE(IsCountDownLine(Q("{\\pos(1,2)}"), Q("●")));
+        EXPECT_EQ(IsFirstLine(items, c.Index, U("●")), c.First) << c.Index;
+    EXPECT_TRUE(IsCountDownLine(items[1], U("●")));
+    EXPECT_FALSE(IsCountDownLine(items[0], U("●")));
+    EXPECT_FALSE(IsCountDownLine(U("{\\pos(1,2)}"), U("●")));
 }
 
 TEST(KaraokeCountDownTest, BlockStandsOneLineAboveTheBottomMargin)
@@ -58,8 +54,8 @@ TEST(KaraokeCountDownTest, BlockStandsOneLineAboveTheBottomMargin)
     s.FontSize = 48;
     s.Outline = 2;
     s.Shadow = 1;
-    EXPECT_EQ(CountDownBlock(s, 1080, 100), Q("{\\pos(30,1009)}"));
-    EXPECT_EQ(CountDownBlock(s, 1080, 80), Q("{\\pos(30,1009)\\fscx80\\fscy80}"));
+    EXPECT_EQ(CountDownBlock(s, 1080, 100), U("{\\pos(30,1009)}"));
+    EXPECT_EQ(CountDownBlock(s, 1080, 80), U("{\\pos(30,1009)\\fscx80\\fscy80}"));
 }
 
 TEST(KaraokeCountDownTest, SungLineShowsTheLeadBeforeItsSinging)
@@ -82,10 +78,10 @@ TEST(KaraokeCountDownTest, SungLineShowsTheLeadBeforeItsSinging)
          "00:00:01,000 --> 00:00:03,000"},
     };
     for (const auto& c : cases) {
-        const CountDownLyric r = PlanCountDown({Q(c.Text), Q(c.Line)}, c.Count, c.Beat, c.Lead);
-        EXPECT_EQ(r.FirstStart, Q(c.First)) << c.Text;
-        EXPECT_EQ(r.Line.Text, Q(c.NewText)) << c.Text;
-        EXPECT_EQ(r.Line.TimeLine, Q(c.NewLine)) << c.Text;
+        const CountDownLyric r = PlanCountDown({U(c.Text), U(c.Line)}, c.Count, c.Beat, c.Lead);
+        EXPECT_EQ(r.FirstStart, U(c.First)) << c.Text;
+        EXPECT_EQ(r.Line.Text, U(c.NewText)) << c.Text;
+        EXPECT_EQ(r.Line.TimeLine, U(c.NewLine)) << c.Text;
     }
 }
 

@@ -4,12 +4,11 @@
 
 #include "core/TimeCode.h"
 #include "script/DialogFields.h"
+#include "common/TestText.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString kPrefix = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
 
 QString L(int StartMs, int EndMs)
 {
@@ -22,7 +21,7 @@ KaraokeEntries Entries(const QStringList& Texts, const QList<QPair<int, int>>& T
     e.Texts = Texts;
     for (const auto& t : Times) {
         e.Times << L(t.first, t.second);
-        e.Dialogs << kPrefix;
+        e.Dialogs << kDialoguePrefix;
     }
     return e;
 }

@@ -2,17 +2,13 @@
 // lead-in, the fill style a document uses and the fill-style and lead-in
 // changes.
 #include "effects/KaraokeText.h"
+#include "common/TestText.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 const QString kLine = QStringLiteral("00:00:01,000 --> 00:00:02,000");
-
-QString Q(const char* S)
-{
-    return QString::fromUtf8(S);
-}
 
 TEST(KaraokeStampsTest, LoadsOneStampAfterEachSyllable)
 {
@@ -40,7 +36,7 @@ TEST(KaraokeStampsTest, LoadsOneStampAfterEachSyllable)
         {"{\\fs20\\k40}a{\\b1}b{\\k10}c", {"00:00:01,150", "", "00:00:01,550", "00:00:02,150"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(LoadKaraokeStamps(Q(c.Text), kLine), c.Stamps) << c.Text;
+        EXPECT_EQ(LoadKaraokeStamps(U(c.Text), kLine), c.Stamps) << c.Text;
 }
 
 TEST(KaraokeStampsTest, WritesOneTagPerSyllable)
@@ -67,7 +63,7 @@ TEST(KaraokeStampsTest, WritesOneTagPerSyllable)
         {"ab", {"00:00:02,000", "00:00:01,000", "00:00:03,000"}, "\\k", "{\\k0}a{\\k100}b"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(WriteKaraokeText(Q(c.Plain), c.Stamps, Q(c.Tag)), Q(c.Text)) << c.Text;
+        EXPECT_EQ(WriteKaraokeText(U(c.Plain), c.Stamps, U(c.Tag)), U(c.Text)) << c.Text;
 }
 
 TEST(KaraokeStampsTest, ReadAndWrittenBackGivesTheLineAgain)
@@ -82,7 +78,7 @@ TEST(KaraokeStampsTest, ReadAndWrittenBackGivesTheLineAgain)
         {"{\\K40}ab{\\K60}c", "abc", "\\K"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(WriteKaraokeText(Q(c.Plain), LoadKaraokeStamps(Q(c.Text), kLine), Q(c.Tag)), Q(c.Text)) << c.Text;
+        EXPECT_EQ(WriteKaraokeText(U(c.Plain), LoadKaraokeStamps(U(c.Text), kLine), U(c.Tag)), U(c.Text)) << c.Text;
 }
 
 TEST(KaraokeStampsTest, CaretStepsByCharacterOrWord)
@@ -101,7 +97,7 @@ TEST(KaraokeStampsTest, CaretStepsByCharacterOrWord)
         {"你好 world", 0, true, 1}, // CJK text steps by character
     };
     for (const auto& c : cases)
-        EXPECT_EQ(NextStampIndex(Q(c.Plain), c.Index, c.Word), c.Next) << c.Plain << " " << c.Index;
+        EXPECT_EQ(NextStampIndex(U(c.Plain), c.Index, c.Word), c.Next) << c.Plain << " " << c.Index;
 }
 
 TEST(KaraokeLeadInTest, ReadyTimeIsTheFirstOfTwoTags)
@@ -114,7 +110,7 @@ TEST(KaraokeLeadInTest, ReadyTimeIsTheFirstOfTwoTags)
         {"abc", 0},                      {"{\\k150\\fs20\\k20}a", 150}, {"{\\k20}a{\\k5\\k30}b", 5},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(GetReadyTime(Q(c.Text)), c.Ready) << c.Text;
+        EXPECT_EQ(GetReadyTime(U(c.Text)), c.Ready) << c.Text;
 }
 
 TEST(KaraokeLeadInTest, HugeNumbersAreHeldToADay)
@@ -130,13 +126,13 @@ TEST(KaraokeLeadInTest, HugeNumbersAreHeldToADay)
         {"{\\k8000000}a{\\k8000000}b{\\k10}c", {"00:00:01,150", "22:13:21,150", "23:59:59,990", "00:00:02,150"}},
     };
     for (const auto& c : stamps)
-        EXPECT_EQ(LoadKaraokeStamps(Q(c.Text), kLine), c.Stamps) << c.Text;
+        EXPECT_EQ(LoadKaraokeStamps(U(c.Text), kLine), c.Stamps) << c.Text;
     const struct {
         const char* Text;
         int Ready;
     } ready[] = {{"{\\k999999999\\k20}a", 8639999}, {"{\\k99999999999\\k20}a", 8639999}};
     for (const auto& c : ready)
-        EXPECT_EQ(GetReadyTime(Q(c.Text)), c.Ready) << c.Text;
+        EXPECT_EQ(GetReadyTime(U(c.Text)), c.Ready) << c.Text;
 }
 
 TEST(KaraokeLeadInTest, LeadInMovesTheStartFromWhereTheSingingStarts)
@@ -156,9 +152,9 @@ TEST(KaraokeLeadInTest, LeadInMovesTheStartFromWhereTheSingingStarts)
         {"{\\k20}a", "00:00:01,000 --> 00:00:02,000", 150, "{\\k150\\k20}a", "00:00:00,000 --> 00:00:02,000"},
     };
     for (const auto& c : cases) {
-        const KaraokeLine r = SetKaraokeLeadIn({Q(c.Text), Q(c.Line)}, c.Value);
-        EXPECT_EQ(r.Text, Q(c.NewText)) << c.Text;
-        EXPECT_EQ(r.TimeLine, Q(c.NewLine)) << c.Text;
+        const KaraokeLine r = SetKaraokeLeadIn({U(c.Text), U(c.Line)}, c.Value);
+        EXPECT_EQ(r.Text, U(c.NewText)) << c.Text;
+        EXPECT_EQ(r.TimeLine, U(c.NewLine)) << c.Text;
     }
     EXPECT_TRUE(HasKaraokeNumber(QStringLiteral("{\\kf20}a")));
     EXPECT_FALSE(HasKaraokeNumber(QStringLiteral("{\\fs20}a")));
@@ -202,7 +198,7 @@ TEST(KaraokeFillStyleTest, ChangesOneTagNameAndFoldsBack)
         {"{\\ko20}a", 1, "{\\k20}a"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ChangeKalaOKSecStyle(Q(c.Text), KalaOKCmd(c.Style)), Q(c.Result)) << c.Text;
+        EXPECT_EQ(ChangeKalaOKSecStyle(U(c.Text), KalaOKCmd(c.Style)), U(c.Result)) << c.Text;
     EXPECT_TRUE(HasKaraokeTags(QStringLiteral("{\\kf20}a")));
     EXPECT_FALSE(HasKaraokeTags(QStringLiteral("{\\fs20}a")));
 }

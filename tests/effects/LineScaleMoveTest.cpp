@@ -5,15 +5,11 @@
 #include "core/Document.h"
 #include "core/EntrySelection.h"
 #include "core/UndoRecorder.h"
+#include "common/TestText.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString Q(const char* S)
-{
-    return QString::fromUtf8(S);
-}
 
 TEST(LineScaleMoveTest, EveryCoordinateMapsAboutTheScriptCorner)
 {
@@ -48,7 +44,7 @@ TEST(LineScaleMoveTest, EveryCoordinateMapsAboutTheScriptCorner)
         m.ScaleY = c.sy;
         m.OffsetX = c.dx;
         m.OffsetY = c.dy;
-        EXPECT_EQ(ScaleMoveLine(Q(c.text), m, {960, 1060}), Q(c.result));
+        EXPECT_EQ(ScaleMoveLine(U(c.text), m, {960, 1060}), U(c.result));
     }
 }
 
@@ -68,7 +64,7 @@ TEST(LineScaleMoveTest, BadFieldIsFoundBeforeAnyChange)
         SCOPED_TRACE(c.bad);
         LineScaleMove m;
         m.OffsetX = 7;
-        EXPECT_EQ(ReadLineScaleMove({Q(c.xs), Q(c.ys), Q(c.xm), Q(c.ym)}, m), c.bad);
+        EXPECT_EQ(ReadLineScaleMove({U(c.xs), U(c.ys), U(c.xm), U(c.ym)}, m), c.bad);
         if (c.bad < 0) {
             EXPECT_EQ(m.ScaleX, 1.5f);
             EXPECT_EQ(m.ScaleY, 0.5f);
@@ -105,7 +101,7 @@ protected:
     {
         const QString t = QStringLiteral("00:00:01,000 --> 00:00:02,000");
         const QString d = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
-        ASSERT_TRUE(doc.SetEntries({Q("{\\pos(10,10)}a"), Q("{\\pos(20,20)}b"), Q("{\\pos(30,30)}c")},
+        ASSERT_TRUE(doc.SetEntries({U("{\\pos(10,10)}a"), U("{\\pos(20,20)}b"), U("{\\pos(30,30)}c")},
                                    {t, QStringLiteral("00:00:03,000 --> 00:00:04,000"), t}, {d, d, d}));
         doc.Selection.SetSelected(0, true);
         doc.Selection.SetSelected(2, true);
@@ -118,9 +114,9 @@ protected:
 TEST_F(ScaleMoveDocumentTest, SelectedLinesMoveInOneStep)
 {
     QString error;
-    ASSERT_TRUE(ScaleMoveSelectedLines(doc, &undo, Q("平移"), {Q("100"), Q("100"), Q("5"), Q("1")}, {0, 0}, error));
-    EXPECT_EQ(doc.Items(), (QStringList{Q("{\\pos(15,11)}a"), Q("{\\pos(20,20)}b"), Q("{\\pos(35,31)}c")}));
-    EXPECT_EQ(undo.titles, QStringList{Q("平移")});
+    ASSERT_TRUE(ScaleMoveSelectedLines(doc, &undo, U("平移"), {U("100"), U("100"), U("5"), U("1")}, {0, 0}, error));
+    EXPECT_EQ(doc.Items(), (QStringList{U("{\\pos(15,11)}a"), U("{\\pos(20,20)}b"), U("{\\pos(35,31)}c")}));
+    EXPECT_EQ(undo.titles, QStringList{U("平移")});
     EXPECT_EQ(undo.kinds, QList<UndoItemKind>{UndoItemKind::Snapshot});
     EXPECT_EQ(doc.Selection.SelectedIndexes(), (QList<int>{0, 2}));
 }
@@ -131,10 +127,10 @@ TEST_F(ScaleMoveDocumentTest, BadNumberChangesNothing)
 {
     const QStringList before = doc.Items();
     QString error;
-    EXPECT_FALSE(ScaleMoveSelectedLines(doc, &undo, Q("平移"), {Q("100"), Q("100"), Q("5"), Q("")}, {0, 0}, error));
+    EXPECT_FALSE(ScaleMoveSelectedLines(doc, &undo, U("平移"), {U("100"), U("100"), U("5"), U("")}, {0, 0}, error));
     EXPECT_EQ(doc.Items(), before);
     EXPECT_TRUE(undo.titles.isEmpty());
-    EXPECT_TRUE(error.contains(Q("纵向移动")));
+    EXPECT_TRUE(error.contains(U("纵向移动")));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // script whose default style sits bottom-centre, 20 pixels up.
 #include "core/Document.h"
 #include "effects/Stereo3dConvert.h"
+#include "common/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 
 namespace {
 
-const QString kDialog = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
 const QString kTime = QStringLiteral("00:00:01,000 --> 00:00:02,000");
 
 std::unique_ptr<Document> Script(const QStringList& Texts, const QStringList& Dialogs = {})
@@ -25,7 +25,7 @@ std::unique_ptr<Document> Script(const QStringList& Texts, const QStringList& Di
          "Style: Default,Arial,48,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,2,1,2,30,40,20,1",
          "Style: Sign,Arial,48,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,2,1,7,30,40,20,1"});
     doc.SetEntries(Texts, QStringList(Texts.size(), kTime),
-                   Dialogs.isEmpty() ? QStringList(Texts.size(), kDialog) : Dialogs);
+                   Dialogs.isEmpty() ? QStringList(Texts.size(), kDialoguePrefix) : Dialogs);
     return made;
 }
 
@@ -40,7 +40,7 @@ T3dSubtitle Pair(bool Frame, int Depth)
 TEST(Stereo3dConvertTest, AnchorsOfLinesWithoutPosition)
 {
     const auto owned = Script({"Hello", "{\\an7}Top left", "Sign", "Margins"},
-                                {kDialog, kDialog, "Dialogue: 0,0:00:00.00,0:00:00.00,Sign,,0000,0000,0000,",
+                                {kDialoguePrefix, kDialoguePrefix, "Dialogue: 0,0:00:00.00,0:00:00.00,Sign,,0000,0000,0000,",
                                  "Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0100,"});
     const Document& doc = *owned;
     struct Case {

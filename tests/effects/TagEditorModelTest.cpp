@@ -1,15 +1,11 @@
 // The override-code editor's model: the prefix its controls build against a
 // baseline, the baseline chosen, the anchor of a line and the lists offered.
 #include "effects/TagEditorModel.h"
+#include "common/TestText.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString Q(const char* S)
-{
-    return QString::fromUtf8(S);
-}
 
 TStyle Base()
 {
@@ -77,7 +73,7 @@ TEST(TagEditorModelTest, EachControlWritesItsTagAgainstTheBaseline)
         TagEditorValues v = TagEditorValuesOf(Base());
         c.change(v);
         ASSERT_TRUE(m.SetCmdStr(v, context));
-        EXPECT_EQ(m.Prefix, Q(c.prefix));
+        EXPECT_EQ(m.Prefix, U(c.prefix));
         EXPECT_EQ(m.StyleChanged, !m.Prefix.isEmpty());
     }
 }
@@ -166,7 +162,7 @@ TEST(TagEditorModelTest, AnchorOfAnEntryIsItsPositionElseTheDefault)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const TSinglePoint p = EntryAnchor(Q(c.text), s, 1920, 1080);
+        const TSinglePoint p = EntryAnchor(U(c.text), s, 1920, 1080);
         EXPECT_EQ(p.X, c.x);
         EXPECT_EQ(p.Y, c.y);
     }

@@ -3,6 +3,7 @@
 #include "formats/ClipboardFormat.h"
 
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 #include "core/Document.h"
 
 #include <QtEndian>
@@ -10,11 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString U(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // A script head of three styles: Default, Note, Sign.
 const QStringList kHead = {

@@ -4,6 +4,7 @@
 
 #include "common/MediaClip.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 #include "core/CodePages.h"
 #include "core/TextFile.h"
 #include "platform/BinaryType.h"
@@ -26,8 +27,6 @@
 namespace {
 
 using testsupport::WriteBytes;
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // An SRT file of the given entry texts, one second each, CR LF line ends.
 QString Srt(const QStringList& texts)

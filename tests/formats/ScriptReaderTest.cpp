@@ -17,13 +17,9 @@
 #include <gtest/gtest.h>
 
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 namespace {
-
-QStringList L(const char* Text)
-{
-    return QString::fromUtf8(Text).split(u'\n');
-}
 
 // Reads Lines into a fresh document in mode 0.
 struct Read {
@@ -69,7 +65,7 @@ TEST(RebuildStyleLineTest, ColumnsComeInTheProgramsOrderWithDefaults)
 
 TEST(ScriptReaderTest, SsaWithShuffledFormatLines)
 {
-    const Read r(L("[Script Info]\n"
+    const Read r(TextLines("[Script Info]\n"
                    "ScriptType: v4.00\n"
                    "PlayResX: 640\n"
                    "PlayResY: 480\n"
@@ -123,7 +119,7 @@ TEST(ScriptReaderTest, EventsWithoutFormatLineUseTheStandardColumns)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dialogue);
-        const Read r(L(c.head) << QString::fromUtf8(c.dialogue));
+        const Read r(TextLines(c.head) << QString::fromUtf8(c.dialogue));
         ASSERT_EQ(r.Doc.Count(), 1);
         EXPECT_EQ(r.Doc.Items().first(), QStringLiteral("Hello, world"));
         EXPECT_EQ(r.Doc.TimeList().first(), QStringLiteral("00:00:01,000 --> 00:00:02,500"));
@@ -133,7 +129,7 @@ TEST(ScriptReaderTest, EventsWithoutFormatLineUseTheStandardColumns)
 
 TEST(ScriptReaderTest, EventsCommentsAndHeadComments)
 {
-    const QStringList lines = L("junk before any section\n"
+    const QStringList lines = TextLines("junk before any section\n"
                                 "[Script Info]\n"
                                 ";MusicBeat: 120\n"
                                 ";ManualBilingual: 1:x\n"
@@ -178,13 +174,13 @@ TEST(ScriptReaderTest, EventsCommentsAndHeadComments)
 QStringList AttachedScript(const QString& FontName, const QByteArray& Font, const QString& PictureName,
                            const QByteArray& Picture)
 {
-    QStringList lines = L("[Script Info]\nScriptType: v4.00+\n\n[V4+ Styles]\n"
+    QStringList lines = TextLines("[Script Info]\nScriptType: v4.00+\n\n[V4+ Styles]\n"
                           "Format: Name, Fontname\nStyle: Default,Arial\n\n[Fonts]");
     lines << QStringLiteral("fontname: ") + FontName;
     lines << UUEncodeBytes(Font).split(QStringLiteral("\r\n"));
     lines << QStringLiteral("[Graphics]") << QStringLiteral("filename: ") + PictureName;
     lines << UUEncodeBytes(Picture).split(QStringLiteral("\r\n"));
-    lines << L("[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+    lines << TextLines("[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
                "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,one");
     return lines;
 }
@@ -309,7 +305,7 @@ TEST(ScriptReaderTest, AppendAddsTheFilesStylesNotItsHead)
     doc.Selection.BrowBoxBeginUpdate();
     doc.SubTitleTextList = doc.Items();
     ASSERT_TRUE(ReadScriptFile(doc,
-                               L("[Script Info]\nTitle: Other\nScriptType: v4.00+\nPlayResX: 1920\n[V4+ Styles]\n"
+                               TextLines("[Script Info]\nTitle: Other\nScriptType: v4.00+\nPlayResX: 1920\n[V4+ Styles]\n"
                                  "Format: Name, Fontname, Fontsize\nStyle: Big,Arial,60\nStyle: Small,Arial,10\n"
                                  "Style: Default,Arial,99\n"
                                  "[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
@@ -339,7 +335,7 @@ TEST(ScriptReaderTest, UndefinedStylesGetTheDefaultStyleUnderTheirName)
 {
     ScriptReadContext context;
     context.Services = ScriptStyleServices();
-    const QStringList lines = L("[Script Info]\nScriptType: v4.00+\nPlayResX: 768\nPlayResY: 576\n"
+    const QStringList lines = TextLines("[Script Info]\nScriptType: v4.00+\nPlayResX: 768\nPlayResY: 576\n"
                                 "[V4+ Styles]\nFormat: Name, Fontname, Fontsize\nStyle: Default,Arial,20\n[Events]\n"
                                 "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
                                 "Dialogue: 0,0:00:01.00,0:00:02.00,Sign,,0,0,0,,x\n"
@@ -376,7 +372,7 @@ TEST(ScriptReaderTest, LoadingTimeLinesFillsExistingEntriesAndAddsBlankOnes)
     doc.Selection.BrowBoxBeginUpdate();
     doc.SubTitleTextList = doc.Items();
     ASSERT_TRUE(ReadScriptFile(doc,
-                               L("[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+                               TextLines("[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
                                  "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,a\n"
                                  "Dialogue: 0,0:00:03.00,0:00:04.00,Default,,0,0,0,,b"),
                                context));
@@ -392,7 +388,7 @@ TEST(ScriptReaderTest, LoadingTimeLinesFillsExistingEntriesAndAddsBlankOnes)
 // characters and a saved Dialogue line keeps its fields in place.
 TEST(ScriptReaderTest, OverlongTimesKeepTheTimeLineForm)
 {
-    const Read r(L("[Script Info]\nScriptType: v4.00+\n[Events]\n"
+    const Read r(TextLines("[Script Info]\nScriptType: v4.00+\n[Events]\n"
                    "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
                    "Dialogue: 0,100:00:00.00,0:00:02.1234,Default,,0,0,0,,a\n"
                    "Dialogue: 0,0:00:01.5,12:34:56.78,Default,,0,0,0,,b"));

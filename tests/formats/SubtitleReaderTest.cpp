@@ -6,15 +6,12 @@
 #include "core/LrcIDtags.h"
 #include "formats/SubtitleReader.h"
 
+#include "common/TestText.h"
+
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 namespace {
-
-QStringList L(const char* Text)
-{
-    return QString::fromUtf8(Text).split(u'\n');
-}
 
 using Entries = QList<SubEntry>;
 
@@ -52,7 +49,7 @@ TEST(SrtParserTest, MalformedFilesReadLikeWellFormedOnes)
     };
     for (const SrtCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ParseSrtLines(L(c.input)), c.expected);
+        EXPECT_EQ(ParseSrtLines(TextLines(c.input)), c.expected);
     }
 }
 
@@ -137,7 +134,7 @@ TEST(SrtParserTest, DecodingWithAnUnknownCodePageFails)
 
 TEST(TextParserTest, EveryNonBlankLineIsTextOfAZeroLengthEntry)
 {
-    const Entries e = ParseTextLines(L(" first \n\n2024\n00:00:01,000 --> 00:00:02,000\nlast"));
+    const Entries e = ParseTextLines(TextLines(" first \n\n2024\n00:00:01,000 --> 00:00:02,000\nlast"));
     const Entries expected = {E("00:00:00,000 --> 00:00:00,000", "first"),
                               E("00:00:00,000 --> 00:00:00,000", "2024"),
                               E("00:00:00,000 --> 00:00:00,000", "00:00:01,000 --> 00:00:02,000"),
@@ -182,7 +179,7 @@ TEST(LrcParserTest, TimeTagsIdTagsAndEndTimes)
     for (const LrcCase& c : cases) {
         SCOPED_TRACE(c.name);
         QStringList tags;
-        EXPECT_EQ(ParseLrcLines(L(c.input), c.blankLine, tags), c.expected);
+        EXPECT_EQ(ParseLrcLines(TextLines(c.input), c.blankLine, tags), c.expected);
         EXPECT_EQ(tags, c.tags);
     }
 }

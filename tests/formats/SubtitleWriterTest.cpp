@@ -14,13 +14,9 @@
 #include <gtest/gtest.h>
 
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 namespace {
-
-QString U(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 const QString kBilingual = U("中文一\\N中文二\\NEnglish one\\NEnglish two");
 
@@ -274,7 +270,7 @@ LrcEntry E(int index, const char* start, const char* end, const QString& text)
 const QStringList kTags{U("[ar: Someone]"), U("[re: Old Tool]"), U("[ti: Song]")};
 const QStringList kTagsAfter{U("[ar: Someone]"), U("[re: Lumetra 9.1]"), U("[ti: Song]")};
 
-struct LrcCase {
+struct LrcWriteCase {
     const char* name;
     QList<LrcEntry> entries;
     bool blankLine;
@@ -282,11 +278,11 @@ struct LrcCase {
     QStringList lyricLines;
 };
 
-class BuildLrcLinesTest : public ::testing::TestWithParam<LrcCase> {};
+class BuildLrcLinesTest : public ::testing::TestWithParam<LrcWriteCase> {};
 
 TEST_P(BuildLrcLinesTest, Layout)
 {
-    const LrcCase& c = GetParam();
+    const LrcWriteCase& c = GetParam();
     QStringList tags = kTags;
     const QStringList lines = BuildLrcLines(c.entries, {c.blankLine, c.multiTags}, tags);
     EXPECT_EQ(tags, kTagsAfter);
@@ -304,26 +300,26 @@ const QList<LrcEntry> kChorus{E(0, "00:00:10,000", "00:00:12,000", U("chorus")),
 INSTANTIATE_TEST_SUITE_P(
     Options, BuildLrcLinesTest,
     ::testing::Values(
-        LrcCase{"Plain", kTwo, false, false, {U("[00:01.00]a"), U("[00:03.10]b")}},
-        LrcCase{"BlankLineShortGap", kTwo, true, false,
+        LrcWriteCase{"Plain", kTwo, false, false, {U("[00:01.00]a"), U("[00:03.10]b")}},
+        LrcWriteCase{"BlankLineShortGap", kTwo, true, false,
                 {U("[00:01.00]a"), U("[00:03.10]b"), U("[00:05.10]")}},
-        LrcCase{"BlankLineLongGap", kTwoApart, true, false,
+        LrcWriteCase{"BlankLineLongGap", kTwoApart, true, false,
                 {U("[00:01.00]a"), U("[00:03.10]"), U("[00:03.30]b"), U("[00:05.10]")}},
-        LrcCase{"MultiTags", kChorus, false, true, {U("[00:10.00][00:20.00][00:30.00]chorus")}},
-        LrcCase{"MultiTagsKeepsOthers",
+        LrcWriteCase{"MultiTags", kChorus, false, true, {U("[00:10.00][00:20.00][00:30.00]chorus")}},
+        LrcWriteCase{"MultiTagsKeepsOthers",
                 {E(0, "00:00:10,000", "00:00:12,000", U("x")), E(1, "00:00:20,000", "00:00:22,000", U("y")),
                  E(2, "00:00:30,000", "00:00:32,000", U("x"))},
                 false, true, {U("[00:10.00][00:30.00]x"), U("[00:20.00]y")}},
         // The empty lyrics of the gaps merge into one line of tags only,
         // which ends the file.
-        LrcCase{"BothOptions", kChorus, true, true,
+        LrcWriteCase{"BothOptions", kChorus, true, true,
                 {U("[00:10.00][00:20.00][00:30.00]chorus"), U("[00:12.10][00:22.10][00:32.10]")}},
-        LrcCase{"UnsortedEntriesSortedByTime",
+        LrcWriteCase{"UnsortedEntriesSortedByTime",
                 {E(0, "00:00:09,000", "00:00:10,000", U("late")), E(1, "00:00:02,000", "00:00:03,000", U("early"))},
                 false, false, {U("[00:02.00]early"), U("[00:09.00]late")}},
-        LrcCase{"BreaksAndTagsFlattened", {E(0, "00:00:01,000", "00:00:02,000", U("{\\an8}a\\Nb\\nc"))}, false,
+        LrcWriteCase{"BreaksAndTagsFlattened", {E(0, "00:00:01,000", "00:00:02,000", U("{\\an8}a\\Nb\\nc"))}, false,
                 false, {U("[00:01.00]a b c")}},
-        LrcCase{"NothingWritten", {E(0, "00:00:01,000", "00:00:01,000", U("x"))}, true, true,
+        LrcWriteCase{"NothingWritten", {E(0, "00:00:01,000", "00:00:01,000", U("x"))}, true, true,
                 {U("[00:00.00]")}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -29,7 +29,7 @@
 
 namespace {
 
-const char kScript[] =
+const char kFilmScript[] =
     "[Script Info]\r\nScriptType: v4.00+\r\nPlayResX: 384\r\nPlayResY: 288\r\n\r\n"
     "[Events]\r\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n"
     "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,first\r\n"
@@ -43,7 +43,7 @@ TEST(ToolsBesideTheFilm, TheScriptHeadTakesThePlayingFilmsSizeAndTheEffectPrevie
     const QString clip = dir.filePath(QStringLiteral("other.mp4"));
     ASSERT_TRUE(MakeClip(ffmpeg, clip, 10));
     const QString script = dir.filePath(QStringLiteral("head.ass"));
-    ASSERT_TRUE(testsupport::WriteBytes(script, kScript));
+    ASSERT_TRUE(testsupport::WriteBytes(script, kFilmScript));
 
     const std::unique_ptr<TMainForm> formOwner = ComposeProgram(testsupport::TestWorld());
     TMainForm& form = *formOwner;

@@ -3,15 +3,11 @@
 #include "script/OverrideTags.h"
 
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString Q(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 struct TextCase {
     const char* input;
@@ -39,7 +35,7 @@ TEST(OverrideTags, TagNameTakesBackslashNextCharAndLowerCaseLetters)
         {"", ""},                        {R"(\)", R"(\)"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(GetTagName(Q(c.input)), Q(c.expected)) << c.input;
+        EXPECT_EQ(GetTagName(U(c.input)), U(c.expected)) << c.input;
 }
 
 TEST(OverrideTags, RepeatableNames)
@@ -52,7 +48,7 @@ TEST(OverrideTags, RepeatableNames)
         {R"(\kf)", true},   {R"(\iclip)", false}, {R"(\fs)", false}, {R"(\clipx)", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(IsRepeatableTag(Q(c.name)), c.repeatable) << c.name;
+        EXPECT_EQ(IsRepeatableTag(U(c.name)), c.repeatable) << c.name;
 }
 
 TEST(OverrideTags, HasTagsNeedsAnOpeningBeforeAClosing)
@@ -65,7 +61,7 @@ TEST(OverrideTags, HasTagsNeedsAnOpeningBeforeAClosing)
         {"{unclosed", false},  {"<>", true},     {"x>y<", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(HasTags(Q(c.text)), c.has) << c.text;
+        EXPECT_EQ(HasTags(U(c.text)), c.has) << c.text;
 }
 
 TEST(OverrideTags, TidyTagBlocksRepairsBracesAndSplitsResets)
@@ -92,38 +88,38 @@ TEST(OverrideTags, TidyTagBlocksRepairsBracesAndSplitsResets)
         {"a<b>}", true, "a<b>}"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TidyTagBlocks(Q(c.input), c.drop), Q(c.expected)) << c.input;
+        EXPECT_EQ(TidyTagBlocks(U(c.input), c.drop), U(c.expected)) << c.input;
 }
 
 TEST(OverrideTags, BraceHelpers)
 {
-    EXPECT_EQ(MergeTagBlocks(R"({\b1}{\i1}x{}{)"), Q(R"({\b1\i1}x{)"));
-    EXPECT_EQ(DelEmptyBlocks("{}a{}{b}"), Q("a{b}"));
+    EXPECT_EQ(MergeTagBlocks(R"({\b1}{\i1}x{}{)"), U(R"({\b1\i1}x{)"));
+    EXPECT_EQ(DelEmptyBlocks("{}a{}{b}"), U("a{b}"));
     // Removing a pair can bring a new one together: none may be left.
     EXPECT_EQ(MergeTagBlocks("}}{{"), QString());
-    EXPECT_EQ(MergeTagBlocks(R"({\b1}}}{{{\i1}x)"), Q(R"({\b1\i1}x)"));
+    EXPECT_EQ(MergeTagBlocks(R"({\b1}}}{{{\i1}x)"), U(R"({\b1\i1}x)"));
     EXPECT_EQ(DelEmptyBlocks("{{}}"), QString());
-    EXPECT_EQ(DelEmptyBlocks("a{{{}}}b{{}c}"), Q("ab{c}"));
-    EXPECT_EQ(DelBraces("{a}}b{"), Q("ab"));
-    EXPECT_EQ(CollapseBraces("{a{b}c}"), Q("{ab}c"));
-    EXPECT_EQ(CollapseBraces("}}{{x"), Q("}{x"));
+    EXPECT_EQ(DelEmptyBlocks("a{{{}}}b{{}c}"), U("ab{c}"));
+    EXPECT_EQ(DelBraces("{a}}b{"), U("ab"));
+    EXPECT_EQ(CollapseBraces("{a{b}c}"), U("{ab}c"));
+    EXPECT_EQ(CollapseBraces("}}{{x"), U("}{x"));
 }
 
 TEST(OverrideTags, BlockCountingAndReading)
 {
-    const QString s = Q(R"({\a}{\b}x{\c})");
+    const QString s = U(R"({\a}{\b}x{\c})");
     EXPECT_EQ(TagBlockCount(s), 2);
     EXPECT_EQ(TagBlockCount("}x{"), 0);
     EXPECT_EQ(TagBlockCount("{a"), 0);
-    EXPECT_EQ(GetTagBlock(s, 1, false), Q(R"(\a\b)"));
-    EXPECT_EQ(GetTagBlock(s, 2, true), Q(R"({\c})"));
+    EXPECT_EQ(GetTagBlock(s, 1, false), U(R"(\a\b)"));
+    EXPECT_EQ(GetTagBlock(s, 2, true), U(R"({\c})"));
     EXPECT_EQ(GetTagBlock(s, 0, false), QString());
     EXPECT_EQ(GetTagBlock(s, 3, false), QString());
     EXPECT_EQ(GetTagBlock("{}", 1, true), QString());
 
-    const QString block = Q(R"({\fs20\fscx80})");
-    EXPECT_EQ(GetNthTag(block, R"(\fscx)", 1), Q(R"(\fscx80})"));
-    EXPECT_EQ(GetNthTag(block, R"(\fs)", 2), Q(R"(\fscx80})"));
+    const QString block = U(R"({\fs20\fscx80})");
+    EXPECT_EQ(GetNthTag(block, R"(\fscx)", 1), U(R"(\fscx80})"));
+    EXPECT_EQ(GetNthTag(block, R"(\fs)", 2), U(R"(\fscx80})"));
     EXPECT_EQ(GetNthTag(block, R"(\fs)", 3), QString());
 }
 
@@ -140,7 +136,7 @@ TEST(OverrideTags, StripTagsRemovesBlocksAngleTagsAndDrawings)
         {"{a\nb}c", "c"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(StripTags(Q(c.input)), Q(c.expected)) << c.input;
+        EXPECT_EQ(StripTags(U(c.input)), U(c.expected)) << c.input;
 }
 
 TEST(OverrideTags, ExtractTagMatchesByPrefixInsideClosedBlocks)
@@ -154,8 +150,8 @@ TEST(OverrideTags, ExtractTagMatchesByPrefixInsideClosedBlocks)
         {R"({\k10\kf20\K30})", R"(\k)", R"({\k10}{\kf20})"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ExtractTag(Q(c.input), Q(c.name)), Q(c.expected)) << c.input;
-    EXPECT_EQ(ExtractTags(R"({\pos(10,20)\fs20\b1})", R"( \pos,\fs )"), Q(R"(\pos(10,20)\fs20)"));
+        EXPECT_EQ(ExtractTag(U(c.input), U(c.name)), U(c.expected)) << c.input;
+    EXPECT_EQ(ExtractTags(R"({\pos(10,20)\fs20\b1})", R"( \pos,\fs )"), U(R"(\pos(10,20)\fs20)"));
 }
 
 TEST(OverrideTags, SetTagSetsRemovesOrAddsInFront)
@@ -191,7 +187,7 @@ TEST(OverrideTags, SetTagSetsRemovesOrAddsInFront)
         {R"({\b1{\fs2}\fs3)", R"(\fs)", "", R"({\b1\fs3)"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SetTag(Q(c.input), Q(c.name), Q(c.value)), Q(c.expected)) << c.input;
+        EXPECT_EQ(SetTag(U(c.input), U(c.name), U(c.value)), U(c.expected)) << c.input;
 }
 
 TEST(OverrideTags, DeeplyNestedBracesTakeOneScan)
@@ -212,8 +208,8 @@ TEST(OverrideTags, DeeplyNestedBracesTakeOneScan)
 TEST(OverrideTags, RemovingTags)
 {
     EXPECT_EQ(RemoveTags(R"({\pos(1,2)\k20\fs20\kf10}Hi)", R"(\pos,\fad,\org,\kt,\k,\kf,\ko)"),
-              Q(R"({\fs20}Hi)"));
-    EXPECT_EQ(RemoveTags(R"({\pos(1,2)}Hi)", R"(\pos)"), Q("Hi"));
+              U(R"({\fs20}Hi)"));
+    EXPECT_EQ(RemoveTags(R"({\pos(1,2)}Hi)", R"(\pos)"), U("Hi"));
 
     const NameCase last[] = {
         {R"(x{\b1\fs20})", "", "x"},
@@ -223,7 +219,7 @@ TEST(OverrideTags, RemovingTags)
         {R"({\b1}a{\b1})", R"(\b)", R"({\b1}a)"},
     };
     for (const auto& c : last)
-        EXPECT_EQ(RemoveTagFromLastBlock(Q(c.input), Q(c.name)), Q(c.expected)) << c.input;
+        EXPECT_EQ(RemoveTagFromLastBlock(U(c.input), U(c.name)), U(c.expected)) << c.input;
 }
 
 TEST(OverrideTags, RemovingATagFromAMalformedBlockLeavesNoneBehind)
@@ -237,9 +233,9 @@ TEST(OverrideTags, RemovingATagFromAMalformedBlockLeavesNoneBehind)
         {R"({\fs\{\{}}s20})", R"(\fs)"},
     };
     for (const auto& c : cases) {
-        const QString removed = RemoveTags(Q(c.input), Q(c.name));
-        EXPECT_TRUE(ExtractTag(removed, Q(c.name)).isEmpty()) << c.input << " -> " << removed.toStdString();
-        EXPECT_FALSE(removed.contains(Q(c.name))) << c.input << " -> " << removed.toStdString();
+        const QString removed = RemoveTags(U(c.input), U(c.name));
+        EXPECT_TRUE(ExtractTag(removed, U(c.name)).isEmpty()) << c.input << " -> " << removed.toStdString();
+        EXPECT_FALSE(removed.contains(U(c.name))) << c.input << " -> " << removed.toStdString();
     }
 }
 
@@ -267,7 +263,7 @@ TEST(OverrideTags, KeepTagsKeepsListedNames)
         {R"({\bord2\b1})", R"(\b)", false, R"({\b1})"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(KeepTags(Q(c.input), Q(c.names), c.firstOnly), Q(c.expected)) << c.input;
+        EXPECT_EQ(KeepTags(U(c.input), U(c.names), c.firstOnly), U(c.expected)) << c.input;
 }
 
 TEST(OverrideTags, KeepTagsPutsTenOrMoreTransformsBackInOrder)
@@ -290,9 +286,9 @@ TEST(OverrideTags, DedupKeepsFirstOfEachNameAndTransformsLast)
         {R"({a{\b1\b0}x)", R"({a{\b1}x)"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DedupTags(Q(c.input)), Q(c.expected)) << c.input;
-    EXPECT_EQ(DedupTagBlock("abc"), Q("abc"));
-    EXPECT_EQ(DedupTagBlock(R"({\b1\b0})"), Q(R"({\b1})"));
+        EXPECT_EQ(DedupTags(U(c.input)), U(c.expected)) << c.input;
+    EXPECT_EQ(DedupTagBlock("abc"), U("abc"));
+    EXPECT_EQ(DedupTagBlock(R"({\b1\b0})"), U(R"({\b1})"));
 }
 
 TEST(OverrideTags, MoveTagsAfterBreak)
@@ -306,30 +302,30 @@ TEST(OverrideTags, MoveTagsAfterBreak)
         {R"(no break)", R"(no break)"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(MoveTagsAfterBreak(Q(c.input)), Q(c.expected)) << c.input;
+        EXPECT_EQ(MoveTagsAfterBreak(U(c.input)), U(c.expected)) << c.input;
 }
 
 TEST(OverrideTags, MergeAndSplitBlocksInMatches)
 {
     EXPECT_EQ(MergeBlocksInMatches(R"({\b1}{\i1}Hi{\fs2}{\fs3})", R"(\}\{\\i1)", RegExOption::None),
-              Q(R"({\b1\i1}Hi{\fs2}{\fs3})"));
+              U(R"({\b1\i1}Hi{\fs2}{\fs3})"));
     EXPECT_EQ(MergeBlocksInMatches(R"({}{\B1}{\i1}x{\b1}{\i1})", R"(\\b1\}\{)",
                                    RegExOption::IgnoreCase),
-              Q(R"({\B1\i1}x{\B1\i1})"));
+              U(R"({\B1\i1}x{\B1\i1})"));
     EXPECT_EQ(SplitBlocksInMatches(R"({\fs20\pos(1,2)\b1})", R"(\\pos\([^)]*\)\\)",
                                    RegExOption::None),
-              Q(R"({\fs20}{\pos(1,2)}{\b1})"));
+              U(R"({\fs20}{\pos(1,2)}{\b1})"));
     EXPECT_EQ(SplitBlocksInMatches(R"({\pos(1,2)\b1})", R"(\\pos\([^)]*\)\\)", RegExOption::None),
-              Q(R"({\pos(1,2)}{\b1})"));
+              U(R"({\pos(1,2)}{\b1})"));
     EXPECT_EQ(SplitBlocksInMatches(R"({\fs20\pos(1,2)})", R"(\\pos\([^)]*\))", RegExOption::None),
-              Q(R"({\fs20\pos(1,2)})"));
+              U(R"({\fs20\pos(1,2)})"));
 }
 
 TEST(OverrideTags, BadPatternInMatchesChangesNoTags)
 {
     testsupport::ScriptedMsgBox box({1, 1});
-    EXPECT_EQ(MergeBlocksInMatches(R"({\b1}{\i1}x)", "(", RegExOption::None), Q(R"({\b1}{\i1}x)"));
-    EXPECT_EQ(SplitBlocksInMatches(R"({\b1\i1}x)", "(", RegExOption::None), Q(R"({\b1\i1}x)"));
+    EXPECT_EQ(MergeBlocksInMatches(R"({\b1}{\i1}x)", "(", RegExOption::None), U(R"({\b1}{\i1}x)"));
+    EXPECT_EQ(SplitBlocksInMatches(R"({\b1\i1}x)", "(", RegExOption::None), U(R"({\b1\i1}x)"));
 }
 
 TEST(OverrideTags, TagSets)
@@ -349,8 +345,8 @@ TEST(OverrideTags, TagSets)
         {R"({\B1\b1})", R"({\b1\B1})", "", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(MergeTagSets(Q(c.a), Q(c.b)), Q(c.merged)) << c.a << " + " << c.b;
-        EXPECT_EQ(DiffTagSets(Q(c.a), Q(c.b)), Q(c.diff)) << c.a << " - " << c.b;
+        EXPECT_EQ(MergeTagSets(U(c.a), U(c.b)), U(c.merged)) << c.a << " + " << c.b;
+        EXPECT_EQ(DiffTagSets(U(c.a), U(c.b)), U(c.diff)) << c.a << " - " << c.b;
     }
 
     const struct {
@@ -367,7 +363,7 @@ TEST(OverrideTags, TagSets)
         {R"({\fnArial\fnarial})", R"(\fnarial\fnArial{})", true},
     };
     for (const auto& c : same)
-        EXPECT_EQ(SameTagSets(Q(c.a), Q(c.b)), c.same) << c.a << " ~ " << c.b;
+        EXPECT_EQ(SameTagSets(U(c.a), U(c.b)), c.same) << c.a << " ~ " << c.b;
 }
 
 }  // namespace

@@ -1,15 +1,11 @@
 // Reset tags: reading the n-th reset, the overrides in force at a position,
 // setting and clearing reset styles, and whole-name matches.
 #include "script/ResetTags.h"
+#include "common/TestText.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString Q(const char* S)
-{
-    return QString::fromUtf8(S);
-}
 
 TEST(ResetTagsTest, StyleNameOfTheFirstReset)
 {
@@ -26,13 +22,13 @@ TEST(ResetTagsTest, StyleNameOfTheFirstReset)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(GetResetStyle(Q(c.text)), Q(c.name));
+        EXPECT_EQ(GetResetStyle(U(c.text)), U(c.name));
     }
 }
 
 TEST(ResetTagsTest, NthResetWithAndWithoutTheBlockAfterIt)
 {
-    const QString s = Q("{\\rA}x{\\rB}{\\fs20}y");
+    const QString s = U("{\\rA}x{\\rB}{\\fs20}y");
     struct Case {
         int n;
         bool withRest;
@@ -48,22 +44,22 @@ TEST(ResetTagsTest, NthResetWithAndWithoutTheBlockAfterIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);
-        EXPECT_EQ(GetResetTag(s, c.n, c.withRest), Q(c.tag));
+        EXPECT_EQ(GetResetTag(s, c.n, c.withRest), U(c.tag));
     }
-    EXPECT_EQ(GetResetTag(Q("{\\rA\\b1}x"), 1, false), Q("{\\rA}"));
-    EXPECT_EQ(GetResetTag(Q("no reset {\\b1}"), 1, false), QString());
-    EXPECT_EQ(GetResetTagDef(Q("no reset {\\b1}"), 1, false), Q("{\\r}"));
-    EXPECT_EQ(GetResetTagDef(s, 2, false), Q("{\\rB}"));
+    EXPECT_EQ(GetResetTag(U("{\\rA\\b1}x"), 1, false), U("{\\rA}"));
+    EXPECT_EQ(GetResetTag(U("no reset {\\b1}"), 1, false), QString());
+    EXPECT_EQ(GetResetTagDef(U("no reset {\\b1}"), 1, false), U("{\\r}"));
+    EXPECT_EQ(GetResetTagDef(s, 2, false), U("{\\rB}"));
     // Within the first Pos characters.
-    EXPECT_EQ(GetLastResetTagBefore(s, 6, false), Q("{\\rA}"));
-    EXPECT_EQ(GetLastResetTagBefore(s, int(s.size()), false), Q("{\\rB}"));
-    EXPECT_EQ(GetFirstResetTagBefore(s, int(s.size()), false), Q("{\\rA}"));
+    EXPECT_EQ(GetLastResetTagBefore(s, 6, false), U("{\\rA}"));
+    EXPECT_EQ(GetLastResetTagBefore(s, int(s.size()), false), U("{\\rB}"));
+    EXPECT_EQ(GetFirstResetTagBefore(s, int(s.size()), false), U("{\\rA}"));
     EXPECT_EQ(GetFirstResetTagBefore(s, 2, false), QString());
 }
 
 TEST(ResetTagsTest, OverridesInForceAtAPosition)
 {
-    const QString s = Q("{\\b1}One{\\rB\\i1}Two{\\fs20}Three");
+    const QString s = U("{\\b1}One{\\rB\\i1}Two{\\fs20}Three");
     const int inOne = int(s.indexOf(QLatin1String("One"))) + 2;
     const int inTwo = int(s.indexOf(QLatin1String("Two"))) + 2;
     const int inThree = int(s.indexOf(QLatin1String("Three"))) + 2;
@@ -77,13 +73,13 @@ TEST(ResetTagsTest, OverridesInForceAtAPosition)
         {s, inTwo, true, "{\\rB\\i1}"},
         {s, inOne, true, "{\\r\\b1}"},
         {s, inOne, false, ""},
-        {Q("plain"), 3, false, "{\\r}"},
+        {U("plain"), 3, false, "{\\r}"},
         // Positions, fades and karaoke tags are not carried on.
-        {Q("{\\pos(1,2)\\fad(1,2)\\k20\\kf5\\K9\\b1}x"), 100, true, "{\\r\\K9\\b1}"},
+        {U("{\\pos(1,2)\\fad(1,2)\\k20\\kf5\\K9\\b1}x"), 100, true, "{\\r\\K9\\b1}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString() + " @" + std::to_string(c.pos));
-        EXPECT_EQ(GetActiveTags(c.text, c.pos, c.enabled), Q(c.tags));
+        EXPECT_EQ(GetActiveTags(c.text, c.pos, c.enabled), U(c.tags));
     }
 }
 
@@ -101,33 +97,33 @@ TEST(ResetTagsTest, SetAndClearResetStyles)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(SetResetStyle(Q(c.text), Q("C")), Q(c.set));
-        EXPECT_EQ(ClearResetStyles(Q(c.text)), Q(c.clear));
+        EXPECT_EQ(SetResetStyle(U(c.text), U("C")), U(c.set));
+        EXPECT_EQ(ClearResetStyles(U(c.text)), U(c.clear));
     }
     // A text whose reset already stands at its front gets no second one.
-    EXPECT_EQ(SetResetStyle(Q("{\\rA}x"), Q("C")), Q("{\\rC}x"));
+    EXPECT_EQ(SetResetStyle(U("{\\rA}x"), U("C")), U("{\\rC}x"));
     // A reset that no "}" follows is left as it stands.
-    EXPECT_EQ(SetResetStyle(Q("{\\rA}x{\\rB"), Q("C")), Q("{\\rC}x{\\rB"));
+    EXPECT_EQ(SetResetStyle(U("{\\rA}x{\\rB"), U("C")), U("{\\rC}x{\\rB"));
 
-    EXPECT_EQ(ClearFirstLineResetStyles(Q("{\\rA}x\\N{\\rB}y")), Q("x\\N{\\rB}y"));
-    EXPECT_EQ(ClearFirstLineResetStyles(Q("x\\N{\\rB}y")), Q("x\\N{\\rB}y"));
-    EXPECT_TRUE(HasResetInFirstLine(Q("{\\rA}x\\N{\\rB}y")));
-    EXPECT_FALSE(HasResetInFirstLine(Q("{\\b1}x{\\rA}y")));
-    EXPECT_FALSE(HasResetInFirstLine(Q("x\\N{\\rB}y")));
+    EXPECT_EQ(ClearFirstLineResetStyles(U("{\\rA}x\\N{\\rB}y")), U("x\\N{\\rB}y"));
+    EXPECT_EQ(ClearFirstLineResetStyles(U("x\\N{\\rB}y")), U("x\\N{\\rB}y"));
+    EXPECT_TRUE(HasResetInFirstLine(U("{\\rA}x\\N{\\rB}y")));
+    EXPECT_FALSE(HasResetInFirstLine(U("{\\b1}x{\\rA}y")));
+    EXPECT_FALSE(HasResetInFirstLine(U("x\\N{\\rB}y")));
 }
 
 TEST(ResetTagsTest, ResetNamesMatchWhole)
 {
-    const QString s = Q("{\\rDefault}a{\\rDefaultBig}b{\\rDefault\\b1}c\\rDefault");
-    EXPECT_TRUE(HasResetStyle(s, Q("Default")));
-    EXPECT_TRUE(HasResetStyle(Q("{\\rDefaultBig}b"), Q("DefaultBig")));
-    EXPECT_FALSE(HasResetStyle(Q("{\\rDefaultBig}b"), Q("Default")));
-    EXPECT_FALSE(HasResetStyle(Q("{\\rdefault}b"), Q("Default")));
-    EXPECT_TRUE(HasResetStyle(Q("{\\rdefault}b"), Q("Default"), true));
-    EXPECT_EQ(RenameResetStyle(s, Q("Default"), Q("Main")),
-              Q("{\\rMain}a{\\rDefaultBig}b{\\rMain\\b1}c\\rMain"));
-    EXPECT_EQ(RenameResetStyle(Q("{\\rdefault}x"), Q("Default"), Q("Main")), Q("{\\rMain}x"));
-    EXPECT_EQ(RenameResetStyle(Q("{\\r}x"), QString(), Q("Main")), Q("{\\r}x"));
+    const QString s = U("{\\rDefault}a{\\rDefaultBig}b{\\rDefault\\b1}c\\rDefault");
+    EXPECT_TRUE(HasResetStyle(s, U("Default")));
+    EXPECT_TRUE(HasResetStyle(U("{\\rDefaultBig}b"), U("DefaultBig")));
+    EXPECT_FALSE(HasResetStyle(U("{\\rDefaultBig}b"), U("Default")));
+    EXPECT_FALSE(HasResetStyle(U("{\\rdefault}b"), U("Default")));
+    EXPECT_TRUE(HasResetStyle(U("{\\rdefault}b"), U("Default"), true));
+    EXPECT_EQ(RenameResetStyle(s, U("Default"), U("Main")),
+              U("{\\rMain}a{\\rDefaultBig}b{\\rMain\\b1}c\\rMain"));
+    EXPECT_EQ(RenameResetStyle(U("{\\rdefault}x"), U("Default"), U("Main")), U("{\\rMain}x"));
+    EXPECT_EQ(RenameResetStyle(U("{\\r}x"), QString(), U("Main")), U("{\\r}x"));
 }
 
 // A reset cancels the overrides before it: the code must stand again after
@@ -153,7 +149,7 @@ TEST(ResetTagsTest, CodeRestoredAfterEveryReset)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(RestoreCmd(Q(c.text), Q(c.code)), Q(c.result));
+        EXPECT_EQ(RestoreCmd(U(c.text), U(c.code)), U(c.result));
     }
 }
 

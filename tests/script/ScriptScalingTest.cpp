@@ -6,6 +6,7 @@
 #include "script/DialogFields.h"
 #include "script/ScriptHead.h"
 #include "script/ScriptScaling.h"
+#include "common/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +16,9 @@ namespace {
 
 using ScriptScalingTest = FixedFontTable;
 
-QString Q(const char* S)
-{
-    return QString::fromUtf8(S);
-}
-
-const QString kAssLine = Q("Style: Default,Arial,20,&H00FFFFFF,&H0000FFFF,&H00000000,&H80000000,0,0,0,0,"
+const QString kAssLine = U("Style: Default,Arial,20,&H00FFFFFF,&H0000FFFF,&H00000000,&H80000000,0,0,0,0,"
                            "100,100,2,0,1,2,3,2,10,10,20,1");
-const QString kSsaLine = Q("Style: Default,Arial,20,16777215,65535,0,0,-1,0,1,2,3,2,10,10,20,0,1");
+const QString kSsaLine = U("Style: Default,Arial,20,16777215,65535,0,0,-1,0,1,2,3,2,10,10,20,0,1");
 
 // An ASS head with ScaledBorderAndShadow set as given and the one style line.
 QStringList AssHead(bool ScaledBorder, const QString& StyleLine = kAssLine)
@@ -46,23 +42,23 @@ TEST_F(ScriptScalingTest, StyleLinesOfTheHead)
         QString result;
     } cases[] = {
         {"ass 1.5", false, 1.5f, 1.5f, kAssLine, kAssScriptType,
-         Q("Style: Default,Arial,30,&H00FFFFFF,&H0000FFFF,&H00000000,&H80000000,0,0,0,0,"
+         U("Style: Default,Arial,30,&H00FFFFFF,&H0000FFFF,&H00000000,&H80000000,0,0,0,0,"
            "100,100,3,0,1,2,3,2,15,15,30,1")},
         {"ass 1.5, borders scaled", true, 1.5f, 1.5f, kAssLine, kAssScriptType,
-         Q("Style: Default,Arial,30,&H00FFFFFF,&H0000FFFF,&H00000000,&H80000000,0,0,0,0,"
+         U("Style: Default,Arial,30,&H00FFFFFF,&H0000FFFF,&H00000000,&H80000000,0,0,0,0,"
            "100,100,3,0,1,3,4.5,2,15,15,30,1")},
         {"ssa 0.5 x 2, borders scaled", true, 0.5f, 2, kSsaLine, kSsaScriptType,
-         Q("Style: Default,Arial,40,16777215,65535,0,0,-1,0,1,4,6,2,5,5,40,0,1")},
+         U("Style: Default,Arial,40,16777215,65535,0,0,-1,0,1,4,6,2,5,5,40,0,1")},
         {"margins may become fractional", false, 0.333f, 1, kAssLine, kAssScriptType,
-         Q("Style: Default,Arial,20,&H00FFFFFF,&H0000FFFF,&H00000000,&H80000000,0,0,0,0,"
+         U("Style: Default,Arial,20,&H00FFFFFF,&H0000FFFF,&H00000000,&H80000000,0,0,0,0,"
            "100,100,0.666,0,1,2,3,2,3.33,3.33,20,1")},
         {"font size halves to even", false, 1, 0.5f,
-         Q("Style: Default,Arial,21,&H00FFFFFF,&H0000FFFF,&H00000000,&H80000000,0,0,0,0,"
+         U("Style: Default,Arial,21,&H00FFFFFF,&H0000FFFF,&H00000000,&H80000000,0,0,0,0,"
            "100,100,2,0,1,2,3,2,10,10,20,1"),
          kAssScriptType,
-         Q("Style: Default,Arial,10,&H00FFFFFF,&H0000FFFF,&H00000000,&H80000000,0,0,0,0,"
+         U("Style: Default,Arial,10,&H00FFFFFF,&H0000FFFF,&H00000000,&H80000000,0,0,0,0,"
            "100,100,2,0,1,2,3,2,10,10,10,1")},
-        {"other type", false, 2, 2, kAssLine, Q("v5"), kAssLine},
+        {"other type", false, 2, 2, kAssLine, U("v5"), kAssLine},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -72,9 +68,9 @@ TEST_F(ScriptScalingTest, StyleLinesOfTheHead)
         EXPECT_EQ(head.at(at), c.result);
         EXPECT_EQ(StyleLineScale(c.x, c.y, c.type, c.line, c.scaledBorder), c.result);
     }
-    EXPECT_EQ(StyleLineScale(1, 0.5f, kAssScriptType, QString(kAssLine).replace(Q(",20,&"), Q(",23,&")), false)
+    EXPECT_EQ(StyleLineScale(1, 0.5f, kAssScriptType, QString(kAssLine).replace(U(",20,&"), U(",23,&")), false)
                   .section(u',', 2, 2),
-              Q("12"));
+              U("12"));
 }
 
 TEST_F(ScriptScalingTest, HeadStylesLeftAloneByFactorsItRefuses)
@@ -102,9 +98,9 @@ TEST_F(ScriptScalingTest, HeadStylesLeftAloneByFactorsItRefuses)
     }
     // Only the named style.
     QStringList head = AssHead(false);
-    const QString other = QString(kAssLine).replace(Q("Default,"), Q("Other,"));
+    const QString other = QString(kAssLine).replace(U("Default,"), U("Other,"));
     head.insert(head.indexOf(kAssLine), other);
-    ScaleScriptHeadStyles(head, 2, 2, kAssScriptType, Q("Other"));
+    ScaleScriptHeadStyles(head, 2, 2, kAssScriptType, U("Other"));
     EXPECT_TRUE(head.contains(kAssLine));
     EXPECT_FALSE(head.contains(other));
 }
@@ -190,7 +186,7 @@ TEST_F(ScriptScalingTest, TagsOfATextFollowTheResolution)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.x) + " x " + std::to_string(c.y));
-        EXPECT_EQ(ScriptCmdScaleSubTitle(Q(c.text), c.x, c.y, c.againCheck, c.scaledBorder), Q(c.result));
+        EXPECT_EQ(ScriptCmdScaleSubTitle(U(c.text), c.x, c.y, c.againCheck, c.scaledBorder), U(c.result));
     }
 }
 
@@ -198,7 +194,7 @@ TEST_F(ScriptScalingTest, AllEntriesRescaledAndTheChangedOnesSelected)
 {
     Document doc;
     doc.SetScriptHeadList(AssHead(true));
-    const QStringList texts{Q("plain"), Q("{\\pos(10,10)}a"), Q("{\\b1}b"), Q("{\\bord2}c")};
+    const QStringList texts{U("plain"), U("{\\pos(10,10)}a"), U("{\\b1}b"), U("{\\bord2}c")};
     for (const QString& t : texts)
         ASSERT_TRUE(doc.InsertEntry(doc.Count(), t, QStringLiteral("00:00:01,000 --> 00:00:02,000"),
                                     kAssDefaultDialog));
@@ -214,7 +210,7 @@ TEST_F(ScriptScalingTest, AllEntriesRescaledAndTheChangedOnesSelected)
     }
 
     EXPECT_EQ(ScriptCmdScale(doc, 2, 3), 2);
-    EXPECT_EQ(doc.Items(), QStringList({Q("plain"), Q("{\\pos(20,30)}a"), Q("{\\b1}b"), Q("{\\bord6}c")}));
+    EXPECT_EQ(doc.Items(), QStringList({U("plain"), U("{\\pos(20,30)}a"), U("{\\b1}b"), U("{\\bord6}c")}));
     EXPECT_EQ(doc.Selection.SelectedIndexes(), QList<int>({1, 3}));
     EXPECT_EQ(doc.Selection.TopIndex(), 1);
     EXPECT_FALSE(doc.Selection.BrowBoxUpdating());
@@ -222,7 +218,7 @@ TEST_F(ScriptScalingTest, AllEntriesRescaledAndTheChangedOnesSelected)
     // Texts without tags: nothing changes, the selection stays.
     Document bare;
     bare.SetScriptHeadList(AssHead(false));
-    ASSERT_TRUE(bare.InsertEntry(0, Q("plain"), QStringLiteral("00:00:01,000 --> 00:00:02,000"), kAssDefaultDialog));
+    ASSERT_TRUE(bare.InsertEntry(0, U("plain"), QStringLiteral("00:00:01,000 --> 00:00:02,000"), kAssDefaultDialog));
     bare.Selection.SetSelected(0, true);
     EXPECT_EQ(ScriptCmdScale(bare, 2, 2), 0);
     EXPECT_EQ(bare.Selection.SelectedIndexes(), QList<int>({0}));

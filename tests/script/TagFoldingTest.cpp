@@ -1,14 +1,10 @@
 // Folding of blocks and drawings into placeholders and restoring them.
 #include "script/TagFolding.h"
+#include "common/TestText.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString Q(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // Placeholders written as "#" in the expectations below.
 QString Shown(QString S)
@@ -36,7 +32,7 @@ TEST(TagFolding, FoldsBlocksAndDrawingsIntoPlaceholders)
     };
     for (const auto& c : cases) {
         FoldList list;
-        EXPECT_EQ(Shown(FoldTags(Q(c.text), false, list)), Q(c.folded)) << c.text;
+        EXPECT_EQ(Shown(FoldTags(U(c.text), false, list)), U(c.folded)) << c.text;
         EXPECT_EQ(list.Items, c.items) << c.text;
     }
 }
@@ -49,20 +45,20 @@ TEST(TagFolding, SkipOrNoTagsKeepsTheTextAndThePreviousList)
 
     for (const char* text : {"plain text", "a}b{c", "{\\b1}y"}) {
         const bool skip = QString::fromUtf8(text).contains(u'\\');
-        EXPECT_EQ(FoldTags(Q(text), skip, list), Q(text));
+        EXPECT_EQ(FoldTags(U(text), skip, list), U(text));
         EXPECT_EQ(list.Items, before) << text;
     }
     // A later unfold still substitutes from the kept list.
-    EXPECT_EQ(UnfoldTags(QString(FoldPlaceholder) + u'z', false, list), Q(R"({\b1}z)"));
+    EXPECT_EQ(UnfoldTags(QString(FoldPlaceholder) + u'z', false, list), U(R"({\b1}z)"));
 }
 
 TEST(TagFolding, UnfoldRules)
 {
     FoldList list;
-    list.Items = QStringList{Q(R"({\b1})")};
+    list.Items = QStringList{U(R"({\b1})")};
     const QString two = QString(FoldPlaceholder) + u'a' + FoldPlaceholder + u'b';
     // A placeholder beyond the list has nothing to restore and is dropped.
-    EXPECT_EQ(UnfoldTags(two, false, list), Q(R"({\b1}ab)"));
+    EXPECT_EQ(UnfoldTags(two, false, list), U(R"({\b1}ab)"));
     EXPECT_EQ(UnfoldTags(two, true, list), two);
     EXPECT_EQ(UnfoldTags(two, false, FoldList()), two);
 }
@@ -73,8 +69,8 @@ TEST(TagFolding, ListsBelongToTheirCallers)
     FoldList second;
     const QString a = FoldTags(R"({\b1}a)", false, first);
     const QString b = FoldTags(R"({\i1}b)", false, second);
-    EXPECT_EQ(UnfoldTags(a, false, first), Q(R"({\b1}a)"));
-    EXPECT_EQ(UnfoldTags(b, false, second), Q(R"({\i1}b)"));
+    EXPECT_EQ(UnfoldTags(a, false, first), U(R"({\b1}a)"));
+    EXPECT_EQ(UnfoldTags(b, false, second), U(R"({\i1}b)"));
 }
 
 TEST(TagFolding, FoldThenUnfoldRestoresEveryFixture)
@@ -97,8 +93,8 @@ TEST(TagFolding, FoldThenUnfoldRestoresEveryFixture)
     for (const bool skip : {false, true}) {
         for (const char* text : fixtures) {
             FoldList list;
-            const QString folded = FoldTags(Q(text), skip, list);
-            EXPECT_EQ(UnfoldTags(folded, skip, list), Q(text)) << text << " skip=" << skip;
+            const QString folded = FoldTags(U(text), skip, list);
+            EXPECT_EQ(UnfoldTags(folded, skip, list), U(text)) << text << " skip=" << skip;
         }
     }
 }

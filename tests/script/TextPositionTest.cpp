@@ -1,14 +1,10 @@
 // Positions of lines, coordinate mapping, scaling of tag values and drawings.
 #include "script/TextPosition.h"
+#include "common/TestText.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString Q(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 struct PointCase {
     const char* text;
@@ -26,7 +22,7 @@ TEST(TextPosition, TagPointAndLinePosition)
         {R"(\pos(7)", 7, 0},
     };
     for (const auto& c : points) {
-        const TSinglePoint p = GetTagPoint(Q(c.text));
+        const TSinglePoint p = GetTagPoint(U(c.text));
         EXPECT_FLOAT_EQ(p.X, c.x) << c.text;
         EXPECT_FLOAT_EQ(p.Y, c.y) << c.text;
     }
@@ -40,7 +36,7 @@ TEST(TextPosition, TagPointAndLinePosition)
         {"plain", 0, 0},
     };
     for (const auto& c : lines) {
-        const TSinglePoint p = GetTextPos(Q(c.text));
+        const TSinglePoint p = GetTextPos(U(c.text));
         EXPECT_FLOAT_EQ(p.X, c.x) << c.text;
         EXPECT_FLOAT_EQ(p.Y, c.y) << c.text;
     }
@@ -60,7 +56,7 @@ TEST(TextPosition, SetTextPosRewritesTheFirstPos)
         {R"({\pos(1,2\b1}x))", R"({\pos(30,40)\b1}x))"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SetTextPos(Q(c.text), "30", "40"), Q(c.expected)) << c.text;
+        EXPECT_EQ(SetTextPos(U(c.text), "30", "40"), U(c.expected)) << c.text;
 }
 
 TEST(TextPosition, StyleNameOfLine)
@@ -76,7 +72,7 @@ TEST(TextPosition, StyleNameOfLine)
         {"style:Song 1 ,Arial", "Song 1"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(GetStyleNameOfLine(Q(c.line)), Q(c.name)) << c.line;
+        EXPECT_EQ(GetStyleNameOfLine(U(c.line)), U(c.name)) << c.line;
 }
 
 TEST(TextPosition, TransformTagCoordsMapsParameters)
@@ -99,14 +95,14 @@ TEST(TextPosition, TransformTagCoordsMapsParameters)
         {R"({\org(1,2})", R"(\org)", 2, 2, 0, 0, 0, R"({\org(1,2})"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TransformTagCoords(Q(c.text), Q(c.name), c.xs, c.ys, c.xo, c.yo, c.max),
-                  Q(c.expected))
+        EXPECT_EQ(TransformTagCoords(U(c.text), U(c.name), c.xs, c.ys, c.xo, c.yo, c.max),
+                  U(c.expected))
             << c.text;
 }
 
 TEST(TextPosition, ThreeDMappingAndItsReverse)
 {
-    const QString line = Q(R"({\move(100,200,300,400,0,500)\clip(10,20,30,40)\org(10,20)}A)");
+    const QString line = U(R"({\move(100,200,300,400,0,500)\clip(10,20,30,40)\org(10,20)}A)");
     const struct {
         bool sideBySide;
         float half;
@@ -118,7 +114,7 @@ TEST(TextPosition, ThreeDMappingAndItsReverse)
     };
     for (const auto& c : cases) {
         const QString mapped = Coords2DTo3D(line, c.sideBySide, c.half, 4);
-        EXPECT_EQ(mapped, Q(c.mapped));
+        EXPECT_EQ(mapped, U(c.mapped));
         EXPECT_EQ(Coords3DTo2D(mapped, c.sideBySide, c.half, -4), line) << c.mapped;
     }
 }
@@ -134,8 +130,8 @@ TEST(TextPosition, ThreeDMappingLeavesTheVisibleTextAlone)
         {R"(A\move(100,200,300,400){\clip(10,20,30,40)}B{ \org(10,20))", R"(A\move(100,200,300,400){\clip(7,20,17,40)}B{ \org(10,20))"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Coords2DTo3D(Q(c.text), true, 0, 4), Q(c.mapped)) << c.text;
-        EXPECT_EQ(Coords3DTo2D(Q(c.mapped), true, 0, -4), Q(c.text)) << c.text;
+        EXPECT_EQ(Coords2DTo3D(U(c.text), true, 0, 4), U(c.mapped)) << c.text;
+        EXPECT_EQ(Coords3DTo2D(U(c.mapped), true, 0, -4), U(c.text)) << c.text;
     }
 }
 
@@ -152,11 +148,11 @@ TEST(TextPosition, ScalingNumbersAndTagValues)
         {"-3", 2, false, "-6"},    {"-2.5", 1, true, "-2"},     {"", 2, true, ""},
     };
     for (const auto& c : numbers)
-        EXPECT_EQ(ScaleNumStr(Q(c.number), c.factor, c.asInteger), Q(c.expected)) << c.number;
+        EXPECT_EQ(ScaleNumStr(U(c.number), c.factor, c.asInteger), U(c.expected)) << c.number;
 
-    EXPECT_EQ(LeadingNumber("12.5px"), Q("12.5"));
+    EXPECT_EQ(LeadingNumber("12.5px"), U("12.5"));
     EXPECT_EQ(LeadingNumber("x1"), QString());
-    EXPECT_EQ(LeadingNumber("-3)"), Q("-3"));
+    EXPECT_EQ(LeadingNumber("-3)"), U("-3"));
 
     const struct {
         const char* text;
@@ -173,13 +169,13 @@ TEST(TextPosition, ScalingNumbersAndTagValues)
         {R"({\fs20})", "", 2, false, R"({\fs20})"},
     };
     for (const auto& c : values)
-        EXPECT_EQ(ScaleTagValue(Q(c.text), Q(c.name), c.factor, c.asInteger), Q(c.expected))
+        EXPECT_EQ(ScaleTagValue(U(c.text), U(c.name), c.factor, c.asInteger), U(c.expected))
             << c.text;
 
-    EXPECT_EQ(ScaleTagParams(R"({\pos(100,200)})", R"(\pos)", 0.5f, 2, 0), Q(R"({\pos(50,400)})"));
+    EXPECT_EQ(ScaleTagParams(R"({\pos(100,200)})", R"(\pos)", 0.5f, 2, 0), U(R"({\pos(50,400)})"));
     EXPECT_EQ(ScaleTagParams(R"(\move(1,2,3,4,100,200))", R"(\move)", 2, 2, 4),
-              Q(R"(\move(2,4,6,8,100,200))"));
-    EXPECT_EQ(ScaleTagParams(R"(\pos(3,3))", R"(\pos)", 0.5f, 0.5f, 0), Q(R"(\pos(1.5,1.5))"));
+              U(R"(\move(2,4,6,8,100,200))"));
+    EXPECT_EQ(ScaleTagParams(R"(\pos(3,3))", R"(\pos)", 0.5f, 0.5f, 0), U(R"(\pos(1.5,1.5))"));
 }
 
 TEST(TextPosition, FloatText)
@@ -192,7 +188,7 @@ TEST(TextPosition, FloatText)
         {"nan", false}, {"inf", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(IsFloatStr(Q(c.text)), c.isFloat) << c.text;
+        EXPECT_EQ(IsFloatStr(U(c.text)), c.isFloat) << c.text;
 }
 
 TEST(TextPosition, ScaleDrawingScalesCoordinatesOnly)
@@ -213,7 +209,7 @@ TEST(TextPosition, ScaleDrawingScalesCoordinatesOnly)
         {R"({\p0}no drawing)", 2, 2, R"({\p0}no drawing)"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ScaleDrawing(Q(c.text), c.xs, c.ys), Q(c.expected)) << c.text;
+        EXPECT_EQ(ScaleDrawing(U(c.text), c.xs, c.ys), U(c.expected)) << c.text;
 }
 
 }  // namespace

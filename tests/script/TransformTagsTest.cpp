@@ -1,14 +1,10 @@
 // Transform tags: finding by parenthesis balance, removing, parsing, writing.
 #include "script/TransformTags.h"
+#include "common/TestText.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString Q(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 TEST(TransformTags, GetTransformFindsBalancedTransformWithoutBlanks)
 {
@@ -27,7 +23,7 @@ TEST(TransformTags, GetTransformFindsBalancedTransformWithoutBlanks)
         {R"(\t()", 1, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(GetTransform(Q(c.text), c.from), Q(c.expected)) << c.text;
+        EXPECT_EQ(GetTransform(U(c.text), c.from), U(c.expected)) << c.text;
 
     int start = 0;
     int length = 0;
@@ -53,7 +49,7 @@ TEST(TransformTags, DeleteTransformCutsByBalanceOrAtTheNextTransform)
         {R"({\t(0,1,\b1)})", 20, R"({\t(0,1,\b1)})"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DeleteTransform(Q(c.text), c.from), Q(c.expected)) << c.text;
+        EXPECT_EQ(DeleteTransform(U(c.text), c.from), U(c.expected)) << c.text;
 }
 
 TEST(TransformTags, ParseTransformReadsTimesAccelerationAndCode)
@@ -77,12 +73,12 @@ TEST(TransformTags, ParseTransformReadsTimesAccelerationAndCode)
         {R"(\t(0,500,\fs30)", false, 0, 0, 1.0f, ""},
     };
     for (const auto& c : cases) {
-        const TtCmdParam p = ParseTransform(Q(c.text));
+        const TtCmdParam p = ParseTransform(U(c.text));
         EXPECT_EQ(p.InTCmd, c.in) << c.text;
         EXPECT_EQ(p.Time1, c.time1) << c.text;
         EXPECT_EQ(p.Time2, c.time2) << c.text;
         EXPECT_FLOAT_EQ(p.AccSpeed, c.acc) << c.text;
-        EXPECT_EQ(p.ScriptCode, Q(c.code)) << c.text;
+        EXPECT_EQ(p.ScriptCode, U(c.code)) << c.text;
     }
 }
 
@@ -98,7 +94,7 @@ TEST(TransformTags, TransformToStrWritesAccelerationOnlyWhenNotLinear)
         {R"(\t(0,1,2.25,\b1))", R"(\t(0,1,2.25,\b1))"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TransformToStr(ParseTransform(Q(c.parsed))), Q(c.written)) << c.parsed;
+        EXPECT_EQ(TransformToStr(ParseTransform(U(c.parsed))), U(c.written)) << c.parsed;
 }
 
 }  // namespace

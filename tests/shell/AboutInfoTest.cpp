@@ -5,6 +5,7 @@
 #include "core/MsgBox.h"
 
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -16,11 +17,6 @@
 #include <optional>
 
 namespace {
-
-QString U(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // What the player at File answers, waited for.
 PlayerVersion AskedVersion(const QString& File)

@@ -10,6 +10,7 @@
 
 #include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 #include "core/CodePages.h"
 #include "core/MsgBox.h"
 #include "platform/Registry.h"
@@ -21,11 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString U(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 class ExplanationTest : public ::testing::Test {
 protected:

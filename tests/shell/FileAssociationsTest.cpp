@@ -8,6 +8,7 @@
 #include "common/PrivateDesktop.h"
 #include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
 #include "core/RegistryRoutines.h"
@@ -34,11 +35,6 @@ using testsupport::ScriptedMsgBox;
 using testsupport::WriteBytes;
 
 namespace {
-
-QString U(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // Application hosts that answer the close request.
 class ClosingHost : public EditorHost {

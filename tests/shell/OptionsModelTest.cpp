@@ -9,6 +9,7 @@
 #include "shell/ShortCutSets.h"
 
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 #include "core/MsgBox.h"
 #include "platform/Registry.h"
 
@@ -20,11 +21,6 @@
 using testsupport::ScriptedMsgBox;
 
 namespace {
-
-QString U(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 class OptionsModelTest : public ::testing::Test {
 protected:

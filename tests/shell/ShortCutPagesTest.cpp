@@ -9,6 +9,7 @@
 #include "shell/ShortCutSets.h"
 
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 #include "core/MsgBox.h"
 #include "platform/Registry.h"
 
@@ -25,11 +26,6 @@ inline void PrintTo(const TShortCutText& T, std::ostream* os)
 }
 
 namespace {
-
-QString U(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 QKeyCombination Key(Qt::KeyboardModifiers M, Qt::Key K)
 {

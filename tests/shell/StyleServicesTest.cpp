@@ -20,13 +20,9 @@
 
 #include "common/ReversibleCommand.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 namespace {
-
-QString U(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 TFileProperties Props(SubtitleKind Kind, TextEncoding Encoding)
 {

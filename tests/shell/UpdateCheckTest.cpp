@@ -4,6 +4,7 @@
 #include "shell/UpdateCheck.h"
 
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 #include "core/RegistryRoutines.h"
 #include "platform/Registry.h"
 #include "editor/Editor.h"
@@ -13,11 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString U(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 void ClearKey(const QString& Key)
 {

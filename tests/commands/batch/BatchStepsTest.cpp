@@ -14,6 +14,7 @@
 
 #include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 #include <QSet>
 #include <QTemporaryDir>
@@ -26,7 +27,6 @@ namespace {
 
 using testsupport::ScriptedMsgBox;
 
-const QString kPrefix = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
 const QString kStandIn = QStringLiteral("Action_TestLongLine");
 const QString kLongKey = QStringLiteral("Software\\Lumetra\\DialogsParameter\\SearchTooLong");
 
@@ -104,7 +104,7 @@ protected:
         QStringList times;
         for (int i = 0; i < Texts.size(); ++i)
             times << MsToTimeStr(1000 + 2000 * i) + kTimeLineArrow + MsToTimeStr(2000 + 2000 * i);
-        ASSERT_TRUE(doc().SetEntries(Texts, times, QStringList(Texts.size(), kPrefix)));
+        ASSERT_TRUE(doc().SetEntries(Texts, times, QStringList(Texts.size(), kDialoguePrefix)));
         doc().Selection.SelectAll();
     }
     int Stored(const QString& Name, int Default = -99) { return RegReadInt(kLongKey, Name, Default); }

@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString kLongKey = QStringLiteral("Software\\Lumetra\\DialogsParameter\\SearchTooLong");
+const QString kTooLongKey = QStringLiteral("Software\\Lumetra\\DialogsParameter\\SearchTooLong");
 const QString kReplaceKey = QStringLiteral("Software\\Lumetra\\DialogsParameter\\BatchReplace");
 
 class CommandListStepsTest : public ::testing::Test {
@@ -53,16 +53,16 @@ protected:
 TEST_F(CommandListStepsTest, ALongLineStepCarriesItsThreeValues)
 {
     const QStringList lines = ExportCommandList(*ed, {QStringLiteral("查找并处理超长字幕行...")});
-    QString expected = QStringLiteral("Action_SearchTooLong...|") + kLongKey +
+    QString expected = QStringLiteral("Action_SearchTooLong...|") + kTooLongKey +
                              QStringLiteral("\\Ni\tLineMax\t15\\Nb\tAutoCR\t-1\\Nb\tOnlyCn\t0");
     EXPECT_EQ(lines, QStringList{expected});
 
     const ImportedCommandList read = Parse({expected.replace(QStringLiteral("LineMax\t15"), QStringLiteral("LineMax\t22"))});
     EXPECT_EQ(read.Lines, QStringList{QStringLiteral("查找并处理超长字幕行...")});
-    EXPECT_EQ(RegReadInt(kLongKey, QStringLiteral("LineMax"), -1), -1) << "reading writes nothing";
+    EXPECT_EQ(RegReadInt(kTooLongKey, QStringLiteral("LineMax"), -1), -1) << "reading writes nothing";
     Apply(read);
-    EXPECT_EQ(RegReadInt(kLongKey, QStringLiteral("LineMax"), -1), 22);
-    EXPECT_TRUE(RegReadBool(kLongKey, QStringLiteral("AutoCR"), false));
+    EXPECT_EQ(RegReadInt(kTooLongKey, QStringLiteral("LineMax"), -1), 22);
+    EXPECT_TRUE(RegReadBool(kTooLongKey, QStringLiteral("AutoCR"), false));
 }
 
 TEST_F(CommandListStepsTest, ExportReadExportGivesTheSameBytes)
@@ -70,7 +70,7 @@ TEST_F(CommandListStepsTest, ExportReadExportGivesTheSameBytes)
     // Parameters of two long-line steps and a rule list whose rules hold
     // "|" and "\N".
     Registry reg(HKEY_CURRENT_USER);
-    ASSERT_TRUE(reg.OpenKey(kLongKey, true));
+    ASSERT_TRUE(reg.OpenKey(kTooLongKey, true));
     reg.WriteInteger(QStringLiteral("LineMax"), 18);
     reg.WriteBool(QStringLiteral("OnlyCn[1]"), true);
     reg.CloseKey();
@@ -115,10 +115,10 @@ TEST_F(CommandListStepsTest, ACraftedFileWritesNothingOutsideItsStepsParameters)
     } cases[] = {
         {"the program's settings", QStringLiteral("Action_SearchTooLong...|Software\\Lumetra\\Settings\\Ns\tAnsiCodePage\t1")},
         {"another tool's values", QStringLiteral("Action_SearchTooLong...|") + kReplaceKey + QStringLiteral("\\Nb\tRegular\t0")},
-        {"a value the tool does not keep", QStringLiteral("Action_SearchTooLong...|") + kLongKey + QStringLiteral("\\Ns\tPath\t/tmp/x")},
-        {"a command without parameters", QStringLiteral("Action_SortForTime...|") + kLongKey + QStringLiteral("\\Ni\tLineMax\t3")},
-        {"a command outside the batch", QStringLiteral("Action_Exit...|") + kLongKey + QStringLiteral("\\Ni\tLineMax\t3")},
-        {"values of another step", QStringLiteral("Action_SearchTooLong...[2]|") + kLongKey + QStringLiteral("\\Ni\tLineMax\t3")},
+        {"a value the tool does not keep", QStringLiteral("Action_SearchTooLong...|") + kTooLongKey + QStringLiteral("\\Ns\tPath\t/tmp/x")},
+        {"a command without parameters", QStringLiteral("Action_SortForTime...|") + kTooLongKey + QStringLiteral("\\Ni\tLineMax\t3")},
+        {"a command outside the batch", QStringLiteral("Action_Exit...|") + kTooLongKey + QStringLiteral("\\Ni\tLineMax\t3")},
+        {"values of another step", QStringLiteral("Action_SearchTooLong...[2]|") + kTooLongKey + QStringLiteral("\\Ni\tLineMax\t3")},
         {"a rule list on a later batch replace step", QStringLiteral("Action_BatchReplace...[1]") + bare + table},
         {"a rule list that is none", QStringLiteral("Action_BatchReplace...") + bare + QStringLiteral("3,2\\Nrm -rf")},
     };
@@ -127,7 +127,7 @@ TEST_F(CommandListStepsTest, ACraftedFileWritesNothingOutsideItsStepsParameters)
         const QString after = StoreText();
         EXPECT_FALSE(after.contains(QStringLiteral("AnsiCodePage"))) << c.why;
         EXPECT_FALSE(after.contains(QStringLiteral("Path"))) << c.why;
-        EXPECT_EQ(RegReadInt(kLongKey, QStringLiteral("LineMax"), -1), -1) << c.why;
+        EXPECT_EQ(RegReadInt(kTooLongKey, QStringLiteral("LineMax"), -1), -1) << c.why;
         EXPECT_TRUE(RegReadBool(kReplaceKey, QStringLiteral("Regular"), true)) << c.why;
         EXPECT_FALSE(QFile::exists(ed->Paths.ReplaceFileName)) << c.why;
     }

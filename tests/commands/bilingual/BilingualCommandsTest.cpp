@@ -15,6 +15,7 @@
 #include "common/ReversibleCommand.h"
 #include "common/ShippedConverter.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -25,11 +26,6 @@ namespace {
 
 using testsupport::ExpectReversible;
 using testsupport::ScriptedMsgBox;
-
-QString U(const char* S)
-{
-    return QString::fromUtf8(S);
-}
 
 const QStringList kHead = {
     "[Script Info]", "ScriptType: v4.00+", "PlayResX: 1920", "PlayResY: 1080", "",

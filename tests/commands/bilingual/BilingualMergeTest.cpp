@@ -14,6 +14,7 @@
 #include "common/ReversibleCommand.h"
 #include "common/ScriptedFileHost.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -26,22 +27,12 @@ namespace {
 using testsupport::ExpectReversible;
 using testsupport::ScriptedMsgBox;
 
-QString U(const char* S)
-{
-    return QString::fromUtf8(S);
-}
-
-QString Line(int StartMs, int EndMs)
-{
-    return MsToTimeStr(StartMs) + kTimeLineArrow + MsToTimeStr(EndMs);
-}
-
 // A track of entries named by their text, each {start, end}.
 SubtitleTrack Track(const char* Name, const std::vector<std::pair<int, int>>& Times)
 {
     SubtitleTrack t;
     for (const auto& [start, end] : Times)
-        t.Append(Line(start, end), QLatin1String(Name), QLatin1String(Name) + QString::number(start));
+        t.Append(TimeLine(start, end), QLatin1String(Name), QLatin1String(Name) + QString::number(start));
     return t;
 }
 
@@ -111,12 +102,12 @@ TEST(AutoBilingualPairingTest, TheDrivingTrackAndTheTimeLineRules)
         int rule;
         QString time;
     } rules[] = {
-        {{1000, 2000}, {1400, 3000}, 0, Line(1000, 2000)},
-        {{1000, 2000}, {1400, 3000}, 1, Line(1400, 3000)},
-        {{1000, 2000}, {1400, 3000}, 2, Line(1000, 3000)},
-        {{1000, 2000}, {1400, 3000}, 3, Line(1400, 2000)},
+        {{1000, 2000}, {1400, 3000}, 0, TimeLine(1000, 2000)},
+        {{1000, 2000}, {1400, 3000}, 1, TimeLine(1400, 3000)},
+        {{1000, 2000}, {1400, 3000}, 2, TimeLine(1000, 3000)},
+        {{1000, 2000}, {1400, 3000}, 3, TimeLine(1400, 2000)},
         // Apart: the union still covers both, the intersection is blank.
-        {{1000, 1200}, {1300, 1400}, 2, Line(1000, 1400)},
+        {{1000, 1200}, {1300, 1400}, 2, TimeLine(1000, 1400)},
         {{1000, 1200}, {1300, 1400}, 3, kBlankTimeLine},
     };
     for (const auto& r : rules) {
@@ -133,7 +124,7 @@ TEST(AutoBilingualPairingTest, TheDrivingTrackAndTheTimeLineRules)
     }
 }
 
-const QStringList kHead = {
+const QStringList kMergeHead = {
     "[Script Info]", "ScriptType: v4.00+", "PlayResX: 1920", "PlayResY: 1080", "",
     "[V4+ Styles]",
     "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, Bold, "
@@ -141,8 +132,6 @@ const QStringList kHead = {
     "Alignment, MarginL, MarginR, MarginV, Encoding",
     "Style: Default,Arial,20,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,2,2,2,10,10,10,1",
 };
-const QString kDialog = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
-
 class BilingualMergeTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -153,7 +142,7 @@ protected:
         TFileProperties p;
         p.Subtitles = SubtitleKind::Ass;
         ed->Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);
-        ed->Doc.SetScriptHeadList(kHead);
+        ed->Doc.SetScriptHeadList(kMergeHead);
         ed->Doc.SetAnnexList({"[Fonts]", "fontname: a_0.ttf", "M1AB"});
         ed->Doc.SetFontsList({"a_0.ttf"});
         ed->Doc.SetGraphicsList({"logo.png"});
@@ -166,7 +155,7 @@ protected:
     }
     void Load(const QStringList& Texts, const QStringList& Times)
     {
-        ASSERT_TRUE(ed->Doc.SetEntries(Texts, Times, QStringList(Texts.size(), kDialog)));
+        ASSERT_TRUE(ed->Doc.SetEntries(Texts, Times, QStringList(Texts.size(), kDialoguePrefix)));
         ed->Doc.Selection.SetItemIndex(0);
         ed->Undo.InitUndoState();
     }
@@ -187,7 +176,7 @@ protected:
 
 TEST_F(BilingualMergeTest, AnEnglishSrtMergedIntoAChineseAssKeepsTheAttachments)
 {
-    Load({U("中文一"), U("中文二"), U("中文三")}, {Line(1000, 2000), Line(3000, 4000), Line(6000, 7000)});
+    Load({U("中文一"), U("中文二"), U("中文三")}, {TimeLine(1000, 2000), TimeLine(3000, 4000), TimeLine(6000, 7000)});
     OfferEnglish();
     host.OnAutoBilingual = [](AutoBilingualOptions& O) {
         O.CheckDL = false;
@@ -201,7 +190,7 @@ TEST_F(BilingualMergeTest, AnEnglishSrtMergedIntoAChineseAssKeepsTheAttachments)
     });
     EXPECT_EQ(after.Items, QStringList({U("中文一\\NOne"), U("中文二\\NTwo"), U("中文三"), "Nine"}));
     EXPECT_EQ(after.TimeList,
-              QStringList({Line(1000, 2000), Line(3000, 4000), Line(6000, 7000), Line(9000, 10000)}));
+              QStringList({TimeLine(1000, 2000), TimeLine(3000, 4000), TimeLine(6000, 7000), TimeLine(9000, 10000)}));
     EXPECT_EQ(after.AnnexList, before.AnnexList);
     EXPECT_EQ(after.FontsList, before.FontsList);
     EXPECT_EQ(after.GraphicsList, before.GraphicsList);
@@ -217,7 +206,7 @@ TEST_F(BilingualMergeTest, AnEnglishSrtMergedIntoAChineseAssKeepsTheAttachments)
 
 TEST_F(BilingualMergeTest, ACancelledMergeChangesNothing)
 {
-    Load({U("中文一"), U("中文二")}, {Line(1000, 2000), Line(3000, 4000)});
+    Load({U("中文一"), U("中文二")}, {TimeLine(1000, 2000), TimeLine(3000, 4000)});
     ed->Doc.Selection.SetTopIndex(1);
     ed->Doc.Selection.SetItemIndex(1);
     OfferEnglish();
@@ -239,7 +228,7 @@ TEST_F(BilingualMergeTest, ACancelledMergeChangesNothing)
 // unmatched ones, each overlapping a neighbour; the matched tail is the same
 // in every case.
 const QStringList kTailTexts = {U("中文十\\NTen"), U("十一\\NEleven"), U("十二\\NTwelve"), U("十三\\NThirteen")};
-const QStringList kTailTimes = {Line(14000, 15000), Line(16000, 17000), Line(18000, 19000), Line(20000, 21000)};
+const QStringList kTailTimes = {TimeLine(14000, 15000), TimeLine(16000, 17000), TimeLine(18000, 19000), TimeLine(20000, 21000)};
 
 class CalibrationTest : public BilingualMergeTest {
 protected:
@@ -248,8 +237,8 @@ protected:
         Load(QStringList({U("中文一\\NOne"), U("中文二"), "Two", U("中文三\\NThree"), U("中文四\\NFour"), "Eight",
                           U("中文八"), U("中文九\\NNine")}) +
                  kTailTexts,
-             QStringList({Line(1000, 2000), Line(3000, 4000), Line(3500, 4500), Line(6000, 7000), Line(8000, 9000),
-                          Line(10000, 11000), Line(10400, 11500), Line(12000, 13000)}) +
+             QStringList({TimeLine(1000, 2000), TimeLine(3000, 4000), TimeLine(3500, 4500), TimeLine(6000, 7000), TimeLine(8000, 9000),
+                          TimeLine(10000, 11000), TimeLine(10400, 11500), TimeLine(12000, 13000)}) +
                  kTailTimes);
     }
 };
@@ -269,16 +258,16 @@ TEST_F(CalibrationTest, EachUnmatchedEntryIsMergedAsThePromptAnswers)
          2,
          {U("中文一\\NOne"), U("中文二\\NTwo"), U("中文三\\NThree"), U("中文四\\NFour"), U("中文八\\NEight"),
           U("中文九\\NNine")},
-         {Line(1000, 2000), Line(3000, 4000), Line(6000, 7000), Line(8000, 9000), Line(10400, 11500),
-          Line(12000, 13000)},
+         {TimeLine(1000, 2000), TimeLine(3000, 4000), TimeLine(6000, 7000), TimeLine(8000, 9000), TimeLine(10400, 11500),
+          TimeLine(12000, 13000)},
          "有 2 条可匹配的单条双语字幕得到处理!"},
         {"automatic after the first, foreign time basis",
          {{{}, {}, 2, false, true, 1}},
          1,
          {U("中文一\\NOne"), U("中文二\\NTwo"), U("中文三\\NThree"), U("中文四\\NFour"), U("中文八\\NEight"),
           U("中文九\\NNine")},
-         {Line(1000, 2000), Line(3500, 4500), Line(6000, 7000), Line(8000, 9000), Line(10000, 11000),
-          Line(12000, 13000)},
+         {TimeLine(1000, 2000), TimeLine(3500, 4500), TimeLine(6000, 7000), TimeLine(8000, 9000), TimeLine(10000, 11000),
+          TimeLine(12000, 13000)},
          "有 2 条可匹配的单条双语字幕得到处理!"},
         {"skipped, then exit: no report",
          {{{}, {}, 0, true, false, 1}, {{}, {}, 1, true, false, 2}},
@@ -364,10 +353,10 @@ TEST_F(CalibrationTest, DoubleEntryPassMergesIntoPairsAndShowsEachEntryWhereItSt
 {
     Load({U("中文一"), "One", U("中文二"), "Two", U("中文三"), "Three", U("中文四"), "Four", "Extra", U("中文五"),
           "Five", U("中文六"), "Six", U("中文六续"), U("中文七"), "Seven", U("中文八"), "Eight"},
-         {Line(1000, 2000), Line(1000, 2000), Line(3000, 4000), Line(3500, 4500), Line(6000, 7000),
-          Line(6000, 7000), Line(8000, 9000), Line(8000, 9000), Line(9500, 10600), Line(10500, 11500),
-          Line(10500, 11500), Line(12000, 13000), Line(12000, 13000), Line(12800, 13500), Line(16000, 17000),
-          Line(16000, 17000), Line(18000, 19000), Line(18000, 19000)});
+         {TimeLine(1000, 2000), TimeLine(1000, 2000), TimeLine(3000, 4000), TimeLine(3500, 4500), TimeLine(6000, 7000),
+          TimeLine(6000, 7000), TimeLine(8000, 9000), TimeLine(8000, 9000), TimeLine(9500, 10600), TimeLine(10500, 11500),
+          TimeLine(10500, 11500), TimeLine(12000, 13000), TimeLine(12000, 13000), TimeLine(12800, 13500), TimeLine(16000, 17000),
+          TimeLine(16000, 17000), TimeLine(18000, 19000), TimeLine(18000, 19000)});
     const struct {
         const char* text; // asked about
         int suggestion;
@@ -399,10 +388,10 @@ TEST_F(CalibrationTest, DoubleEntryPassMergesIntoPairsAndShowsEachEntryWhereItSt
                            U("中文五"), "Extra\\NFive", U("中文六\\N中文六续"), "Six", U("中文七"), "Seven",
                            U("中文八"), "Eight"}));
     EXPECT_EQ(ed->Doc.TimeList(),
-              QStringList({Line(1000, 2000), Line(1000, 2000), Line(3000, 4000), Line(3000, 4000),
-                           Line(6000, 7000), Line(6000, 7000), Line(8000, 9000), Line(8000, 9000),
-                           Line(9500, 10600), Line(9500, 10600), Line(12800, 13500), Line(12800, 13500),
-                           Line(16000, 17000), Line(16000, 17000), Line(18000, 19000), Line(18000, 19000)}));
+              QStringList({TimeLine(1000, 2000), TimeLine(1000, 2000), TimeLine(3000, 4000), TimeLine(3000, 4000),
+                           TimeLine(6000, 7000), TimeLine(6000, 7000), TimeLine(8000, 9000), TimeLine(8000, 9000),
+                           TimeLine(9500, 10600), TimeLine(9500, 10600), TimeLine(12800, 13500), TimeLine(12800, 13500),
+                           TimeLine(16000, 17000), TimeLine(16000, 17000), TimeLine(18000, 19000), TimeLine(18000, 19000)}));
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, U("有 3 条可匹配的双条双语字幕得到处理!"));
     EXPECT_EQ(int(ed->Undo.UndoStackList.size()), 1);

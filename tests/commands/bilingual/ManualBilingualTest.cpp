@@ -16,6 +16,7 @@
 
 #include "common/ReversibleCommand.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -27,12 +28,7 @@ namespace {
 
 using testsupport::ScriptedMsgBox;
 
-QString U(const char* S)
-{
-    return QString::fromUtf8(S);
-}
-
-QString Line(int Second)
+QString SecondLine(int Second)
 {
     return MsToTimeStr(Second * 1000) + kTimeLineArrow + MsToTimeStr(Second * 1000 + 900);
 }
@@ -42,14 +38,14 @@ QString Span(int FromMs, int ToMs)
     return MsToTimeStr(FromMs) + kTimeLineArrow + MsToTimeStr(ToMs);
 }
 
-QString Prefix(const QString& Style)
+QString StylePrefix(const QString& Style)
 {
     return QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,%1,,0000,0000,0000,").arg(Style);
 }
 
-QString Prefix(const char* Style)
+QString StylePrefix(const char* Style)
 {
-    return Prefix(QString::fromLatin1(Style));
+    return StylePrefix(QString::fromLatin1(Style));
 }
 
 // A track of entries one second apart, each with its own style name so that
@@ -58,8 +54,8 @@ BilingualTrack Track(const QStringList& Cells, int FirstSecond = 1)
 {
     BilingualTrack t;
     for (qsizetype i = 0; i < Cells.size(); ++i) {
-        t.TimeList << Line(FirstSecond + int(i));
-        t.DialogueList << Prefix(QStringLiteral("S%1").arg(FirstSecond + i));
+        t.TimeList << SecondLine(FirstSecond + int(i));
+        t.DialogueList << StylePrefix(QStringLiteral("S%1").arg(FirstSecond + i));
         t.Cells << Cells[i];
     }
     return t;
@@ -96,8 +92,8 @@ protected:
         QStringList texts, times, dialogs;
         for (const Row& r : Rows) {
             texts << U(r.text);
-            times << Line(r.second);
-            dialogs << Prefix("Default");
+            times << SecondLine(r.second);
+            dialogs << StylePrefix("Default");
         }
         ASSERT_TRUE(ed->Doc.SetEntries(texts, times, dialogs));
         ed->Undo.InitUndoState();
@@ -136,7 +132,7 @@ TEST_F(ManualBilingualDocTest, DoubleEntryTracksAreAlignedToTheShorterLanguageBy
     const ManualBilingualGrid g = ManualBilingualGrid::FromDocument(ed->Doc, false, true);
     EXPECT_EQ(g.Tracks[0].Cells, QStringList({U("一"), U("二"), U("又二"), U("四")}));
     EXPECT_EQ(g.Tracks[1].Cells, QStringList({"One", "Two", "Two", ""}));
-    EXPECT_EQ(g.Tracks[1].TimeList, QStringList({Line(1), Line(2), Line(2), Line(4)}));
+    EXPECT_EQ(g.Tracks[1].TimeList, QStringList({SecondLine(1), SecondLine(2), SecondLine(2), SecondLine(4)}));
     EXPECT_EQ(g.Unmatched, 3);
     EXPECT_EQ(g.RowCount(), 4);
 
@@ -155,7 +151,7 @@ TEST_F(ManualBilingualDocTest, TheFirstEntryOnATimeLineIsThePartner)
     const ManualBilingualGrid g = ManualBilingualGrid::FromDocument(ed->Doc, false, true);
     EXPECT_EQ(g.Tracks[0].Cells, QStringList({U("三"), U("一")}));
     EXPECT_EQ(g.Tracks[1].Cells, QStringList({"Three a", "One"}));
-    EXPECT_EQ(g.Tracks[1].TimeList, QStringList({Line(3), Line(1)}));
+    EXPECT_EQ(g.Tracks[1].TimeList, QStringList({SecondLine(3), SecondLine(1)}));
     EXPECT_EQ(g.Unmatched, 2);
 }
 
@@ -180,7 +176,7 @@ TEST(ManualBilingualGridTest, SplitDividesTheTimeByTheTagFreeLengths)
     };
     for (const auto& c : cases) {
         ManualBilingualGrid g;
-        g.Tracks[0] = {{Span(10000, 14000)}, {Prefix("A")}, {U(c.Text)}};
+        g.Tracks[0] = {{Span(10000, 14000)}, {StylePrefix("A")}, {U(c.Text)}};
         const bool split = g.Split(1, 1, U(c.Text), c.Caret);
         ASSERT_EQ(split, c.Middle >= 0) << c.Text;
         if (!split) {
@@ -189,7 +185,7 @@ TEST(ManualBilingualGridTest, SplitDividesTheTimeByTheTagFreeLengths)
         }
         EXPECT_EQ(g.Tracks[0].Cells, QStringList({U(c.Left), U(c.Right)})) << c.Text;
         EXPECT_EQ(g.Tracks[0].TimeList, QStringList({Span(10000, c.Middle), Span(c.Middle, 14000)})) << c.Text;
-        EXPECT_EQ(g.Tracks[0].DialogueList, QStringList({Prefix("A"), Prefix("A")}));
+        EXPECT_EQ(g.Tracks[0].DialogueList, QStringList({StylePrefix("A"), StylePrefix("A")}));
     }
 }
 
@@ -198,8 +194,8 @@ TEST(ManualBilingualGridTest, JoinMakesOneEntryOverTheWholeTimeWithoutEmptyLines
     ManualBilingualGrid g = Grid({"a", " b ║║", "║c", "d"}, {"x", "y"});
     ASSERT_TRUE(g.Join(1, 1, 3));
     EXPECT_EQ(g.Tracks[0].Cells, QStringList({"a" + kBar + "b" + kBar + "c", "d"}));
-    EXPECT_EQ(g.Tracks[0].TimeList, QStringList({Span(1000, 3900), Line(4)}));
-    EXPECT_EQ(g.Tracks[0].DialogueList, QStringList({Prefix("S1"), Prefix("S4")}));
+    EXPECT_EQ(g.Tracks[0].TimeList, QStringList({Span(1000, 3900), SecondLine(4)}));
+    EXPECT_EQ(g.Tracks[0].DialogueList, QStringList({StylePrefix("S1"), StylePrefix("S4")}));
     EXPECT_EQ(g.RowCount(), 2);
 }
 
@@ -216,28 +212,28 @@ TEST(ManualBilingualGridTest, EveryOperationAtAndPastATracksEnd)
         QStringList RightTimes;
     } cases[] = {
         {"set at the end", [](ManualBilingualGrid& g) { return g.SetCell(2, 2, "Y"); }, true, {"x", "Y"},
-         {Line(1), Line(2)}},
+         {SecondLine(1), SecondLine(2)}},
         {"set past the end", [](ManualBilingualGrid& g) { return g.SetCell(2, 3, "Z"); }, false, {"x", "y"},
-         {Line(1), Line(2)}},
+         {SecondLine(1), SecondLine(2)}},
         {"split at the end", [](ManualBilingualGrid& g) { return g.Split(2, 2, "yy", 1); }, true, {"x", "y", "y"},
-         {Line(1), Span(2000, 2450), Span(2450, 2900)}},
+         {SecondLine(1), Span(2000, 2450), Span(2450, 2900)}},
         {"split past the end", [](ManualBilingualGrid& g) { return g.Split(2, 3, "zz", 1); }, false, {"x", "y"},
-         {Line(1), Line(2)}},
+         {SecondLine(1), SecondLine(2)}},
         {"join to past the end", [](ManualBilingualGrid& g) { return g.Join(2, 1, 4); }, true, {"x" + kBar + "y"},
          {Span(1000, 2900)}},
         {"join from the end", [](ManualBilingualGrid& g) { return g.Join(2, 2, 4); }, false, {"x", "y"},
-         {Line(1), Line(2)}},
+         {SecondLine(1), SecondLine(2)}},
         {"join past the end", [](ManualBilingualGrid& g) { return g.Join(2, 3, 4); }, false, {"x", "y"},
-         {Line(1), Line(2)}},
+         {SecondLine(1), SecondLine(2)}},
         {"insert at the end", [](ManualBilingualGrid& g) { return g.Insert(2, 2); }, true, {"x", "", "y"},
-         {Line(1), Line(2), Line(2)}},
+         {SecondLine(1), SecondLine(2), SecondLine(2)}},
         {"insert past the end", [](ManualBilingualGrid& g) { return g.Insert(2, 3); }, false, {"x", "y"},
-         {Line(1), Line(2)}},
-        {"delete at the end", [](ManualBilingualGrid& g) { return g.Delete(2, 2); }, true, {"x"}, {Line(1)}},
+         {SecondLine(1), SecondLine(2)}},
+        {"delete at the end", [](ManualBilingualGrid& g) { return g.Delete(2, 2); }, true, {"x"}, {SecondLine(1)}},
         {"delete past the end", [](ManualBilingualGrid& g) { return g.Delete(2, 3); }, false, {"x", "y"},
-         {Line(1), Line(2)}},
+         {SecondLine(1), SecondLine(2)}},
         {"number column", [](ManualBilingualGrid& g) { return g.Join(0, 1, 2) || g.Insert(0, 1) || g.Delete(0, 1); },
-         false, {"x", "y"}, {Line(1), Line(2)}},
+         false, {"x", "y"}, {SecondLine(1), SecondLine(2)}},
     };
     for (const auto& c : cases) {
         ManualBilingualGrid g = Grid({"a", "b", "c", "d"}, {"x", "y"});
@@ -255,19 +251,19 @@ TEST(ManualBilingualGridTest, RebuildGivesTheDocumentsForm)
     // Row 1 both languages (two lines on the left), row 2 only the left,
     // row 3 only the right (on its own time line), row 4 nothing.
     ManualBilingualGrid g = Grid({U("中一") + kBar + U("行二"), U("中二"), "", ""}, {"One", "", "Three", ""});
-    g.Tracks[1].TimeList[2] = Line(30);
+    g.Tracks[1].TimeList[2] = SecondLine(30);
     const struct {
         bool SingleEntry;
         QStringList Texts, Times, Dialogs;
     } cases[] = {
         {true,
          {U("中一\\N行二\\NOne"), U("中二"), "Three"},
-         {Line(1), Line(2), Line(30)},
-         {Prefix("S1"), Prefix("S2"), Prefix("S3")}},
+         {SecondLine(1), SecondLine(2), SecondLine(30)},
+         {StylePrefix("S1"), StylePrefix("S2"), StylePrefix("S3")}},
         {false,
          {"One", U("中一\\N行二"), U("中二"), "Three"},
-         {Line(1), Line(1), Line(2), Line(30)},
-         {Prefix("S1"), Prefix("S1"), Prefix("S2"), Prefix("S3")}},
+         {SecondLine(1), SecondLine(1), SecondLine(2), SecondLine(30)},
+         {StylePrefix("S1"), StylePrefix("S1"), StylePrefix("S2"), StylePrefix("S3")}},
     };
     for (const auto& c : cases) {
         g.SingleEntry = c.SingleEntry;
@@ -524,7 +520,7 @@ TEST_F(ManualBilingualDocTest, TheCommandWritesTheRowsBackAsOneStep)
         testsupport::ExpectReversible(*ed, [&] { RunCommand(*ed, window); });
     EXPECT_EQ(window.Opened, (GridRect{2, 3, 2, 3}));
     EXPECT_EQ(after.Items, QStringList({U("中文一\\NEnglish two"), U("中文二\\NEnglish three"), U("中文三")}));
-    EXPECT_EQ(after.TimeList, QStringList({Line(1), Line(2), Line(3)}));
+    EXPECT_EQ(after.TimeList, QStringList({SecondLine(1), SecondLine(2), SecondLine(3)}));
     EXPECT_EQ(ed->Doc.ManualBilingual, QStringLiteral("2,2,2,2"));
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].caption, U("匹配当前双语字幕"));
@@ -577,7 +573,7 @@ TEST_F(ManualBilingualDocTest, DoubleEntryDocumentComesBackWithTheLowerLanguageF
     window.Script = [](ManualBilingualSession& S) { return S.ConfirmApply() || S.ConfirmApply(); };
     RunCommand(*ed, window);
     EXPECT_EQ(ed->Doc.Items(), QStringList({"One", U("一"), "Two", U("二")}));
-    EXPECT_EQ(ed->Doc.TimeList(), QStringList({Line(1), Line(1), Line(2), Line(2)}));
+    EXPECT_EQ(ed->Doc.TimeList(), QStringList({SecondLine(1), SecondLine(1), SecondLine(2), SecondLine(2)}));
     ASSERT_EQ(boxes.shown().size(), 3u);
     EXPECT_TRUE(boxes.shown()[1].text.startsWith(U("有 1 条字幕没有对应的时间轴标准字幕")));
     EXPECT_EQ(ed->Undo.UndoStackList.size(), 1u);

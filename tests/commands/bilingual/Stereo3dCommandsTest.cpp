@@ -14,6 +14,7 @@
 #include "common/ReversibleCommand.h"
 #include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -27,10 +28,9 @@ namespace {
 using testsupport::ExpectReversible;
 using testsupport::ScriptedMsgBox;
 
-const QString kDialog = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
 const QStringList kFlat = {"Hello", "{\\pos(300,200)}Moved", "{\\fscx80}Hi"};
 
-QString Line(int Second)
+QString Stereo3dLine(int Second)
 {
     return QStringLiteral("00:00:0%1,000 --> 00:00:0%1,500").arg(Second);
 }
@@ -78,11 +78,11 @@ protected:
     }
     void Load(const QStringList& Texts, const QStringList& Times)
     {
-        ASSERT_TRUE(ed->Doc.SetEntries(Texts, Times, QStringList(Texts.size(), kDialog)));
+        ASSERT_TRUE(ed->Doc.SetEntries(Texts, Times, QStringList(Texts.size(), kDialoguePrefix)));
         ed->Doc.Selection.SetItemIndex(0);
         ed->Doc.Selection.SetSelected(0, true);
     }
-    void LoadFlat() { Load(kFlat, {Line(1), Line(2), Line(3)}); }
+    void LoadFlat() { Load(kFlat, {Stereo3dLine(1), Stereo3dLine(2), Stereo3dLine(3)}); }
     void Run(ActionId Id) { ASSERT_TRUE(ed->Actions.Execute(Id)); }
     QString undoTitle() const { return ed->Undo.UndoHint(false); }
 
@@ -109,7 +109,7 @@ TEST_F(Stereo3dCommandsTest, MadeSideBySideThenTopBottomThenFlatAgain)
     EXPECT_EQ(made.Items, QStringList({"{\\pos(485,1060)\\fscx50}Hello", "{\\fscx50\\pos(155,200)}Moved",
                                        "{\\pos(485,1060)\\fscx40}Hi", "{\\pos(1435,1060)\\fscx50}Hello",
                                        "{\\fscx50\\pos(1105,200)}Moved", "{\\pos(1435,1060)\\fscx40}Hi"}));
-    EXPECT_EQ(made.TimeList, QStringList({Line(1), Line(2), Line(3), Line(1), Line(2), Line(3)}));
+    EXPECT_EQ(made.TimeList, QStringList({Stereo3dLine(1), Stereo3dLine(2), Stereo3dLine(3), Stereo3dLine(1), Stereo3dLine(2), Stereo3dLine(3)}));
     EXPECT_EQ(undoTitle(), QStringLiteral("撤销 生成3D字幕"));
     const T3dSubtitle status = Get3dSubtitleStatus(ed->Doc);
     EXPECT_TRUE(status.Is3D && status.Frame);
@@ -129,7 +129,7 @@ TEST_F(Stereo3dCommandsTest, MadeSideBySideThenTopBottomThenFlatAgain)
 
     const auto flat = ExpectReversible(*ed, [&] { Run(ActionId::Action_2DSub); });
     EXPECT_EQ(flat.Items, kFlat);
-    EXPECT_EQ(flat.TimeList, QStringList({Line(1), Line(2), Line(3)}));
+    EXPECT_EQ(flat.TimeList, QStringList({Stereo3dLine(1), Stereo3dLine(2), Stereo3dLine(3)}));
     EXPECT_EQ(undoTitle(), QStringLiteral("撤销 还原为2D字幕"));
     EXPECT_EQ(boxes.shown().back().text, QStringLiteral("当前字幕已还原为2D字幕文件！"));
 
@@ -142,7 +142,7 @@ TEST_F(Stereo3dCommandsTest, MadeSideBySideThenTopBottomThenFlatAgain)
 // A double-entry bilingual pair becomes one entry before it is doubled.
 TEST_F(Stereo3dCommandsTest, BilingualPairsAreMergedFirst)
 {
-    Load({"Hello", "你好"}, {Line(1), Line(1)});
+    Load({"Hello", "你好"}, {Stereo3dLine(1), Stereo3dLine(1)});
     ScriptedMsgBox boxes;
     host.Reply = {0, QStringLiteral("10")};
     const auto made = ExpectReversible(*ed, [&] { Run(ActionId::Action_3DSub); });
@@ -156,7 +156,7 @@ TEST_F(Stereo3dCommandsTest, BilingualPairsAreMergedFirst)
 
 TEST_F(Stereo3dCommandsTest, DepthChangeMovesEveryPairAndCancelDoesNothing)
 {
-    Load({"{\\fscx50\\pos(485,1060)}a", "{\\fscx50\\pos(1435,1060)}a"}, {Line(1), Line(1)});
+    Load({"{\\fscx50\\pos(485,1060)}a", "{\\fscx50\\pos(1435,1060)}a"}, {Stereo3dLine(1), Stereo3dLine(1)});
     ScriptedMsgBox boxes;
     host.Reply = {0, QStringLiteral("20"), false};
     Run(ActionId::Action_3DSub);
@@ -177,11 +177,11 @@ TEST_F(Stereo3dCommandsTest, DepthChangeMovesEveryPairAndCancelDoesNothing)
 TEST_F(Stereo3dCommandsTest, AMixedDocumentRevertsWithoutLosingItsFlatLines)
 {
     Load({"{\\fscx50\\pos(485,1060)}a", "Flat", "{\\fscx50}Half alone", "{\\fscx50\\pos(1435,1060)}a"},
-         {Line(1), Line(2), Line(3), Line(1)});
+         {Stereo3dLine(1), Stereo3dLine(2), Stereo3dLine(3), Stereo3dLine(1)});
     ScriptedMsgBox boxes;
     const auto after = ExpectReversible(*ed, [&] { Run(ActionId::Action_2DSub); });
     EXPECT_EQ(after.Items, QStringList({"a", "Flat", "{\\fscx50}Half alone"}));
-    EXPECT_EQ(after.TimeList, QStringList({Line(1), Line(2), Line(3)}));
+    EXPECT_EQ(after.TimeList, QStringList({Stereo3dLine(1), Stereo3dLine(2), Stereo3dLine(3)}));
 }
 
 // Every bilingual command keeps a 3D bilingual pair a pair: both copies
@@ -203,7 +203,7 @@ TEST_F(Stereo3dCommandsTest, BilingualCommandsKeepThreeDPairs)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Load({QString::fromUtf8("你好\\NHello"), QString::fromUtf8("再见\\NGoodbye")}, {Line(1), Line(2)});
+        Load({QString::fromUtf8("你好\\NHello"), QString::fromUtf8("再见\\NGoodbye")}, {Stereo3dLine(1), Stereo3dLine(2)});
         ScriptedMsgBox boxes;
         host.Reply = {0, QStringLiteral("10")};
         Run(ActionId::Action_3DSub);
@@ -233,7 +233,7 @@ TEST_F(Stereo3dCommandsTest, APositionApplyMovesOnlyTheCurrentPair)
 {
     Load({"{\\fscx50\\pos(485,1060)}a", "{\\fscx50\\pos(485,1060)}b", "{\\fscx50\\pos(1435,1060)}a",
           "{\\fscx50\\pos(1435,1060)}b"},
-         {Line(1), Line(2), Line(1), Line(2)});
+         {Stereo3dLine(1), Stereo3dLine(2), Stereo3dLine(1), Stereo3dLine(2)});
     const Stereo3dDialogState s = Open3DSub(*ed);
     ASSERT_TRUE(s.Editing);
     EXPECT_EQ(GetScreenPos(*ed), QStringList({"485", "1060"}));

@@ -8,6 +8,7 @@
 #include "common/ReversibleCommand.h"
 #include "common/ScriptedFileHost.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 #include "core/MsgBox.h"
 #include "core/TextItems.h"
 #include "formats/ClipboardFormat.h"
@@ -25,11 +26,6 @@ using testsupport::ScriptedFileHost;
 using testsupport::ScriptedMsgBox;
 
 namespace {
-
-QString U(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 const QString kFormat = QStringLiteral(
     "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, Bold, Italic, "

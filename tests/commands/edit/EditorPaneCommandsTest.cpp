@@ -11,6 +11,7 @@
 
 #include "common/ReversibleCommand.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -21,13 +22,7 @@ namespace {
 
 using testsupport::ExpectReversible;
 
-const QString kPlain = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
 const QString kSign = QStringLiteral("Dialogue: 1,0:00:00.00,0:00:00.00,Sign,,0000,0000,0000,");
-
-QString Line(int StartMs, int EndMs)
-{
-    return MsToTimeStr(StartMs) + kTimeLineArrow + MsToTimeStr(EndMs);
-}
 
 class EditorPaneCommandsTest : public ::testing::Test {
 protected:
@@ -52,7 +47,7 @@ TEST_F(EditorPaneCommandsTest, AnAppliedEditTakesTheThreeDPartnerAlong)
     // A side-by-side pair, depth 10: the right copy lies 192 - 10 further right.
     Load({QStringLiteral("{\\fscx50\\pos(101,250)}Hi"), QStringLiteral("其它"),
           QStringLiteral("{\\fscx50\\pos(283,250)}Hi")},
-         {Line(1000, 2000), Line(1000, 2000), Line(1000, 2000)}, {kSign, kPlain, kPlain});
+         {TimeLine(1000, 2000), TimeLine(1000, 2000), TimeLine(1000, 2000)}, {kSign, kDialoguePrefix, kDialoguePrefix});
     const FoldList none;
     ExpectReversible(*ed, [&] {
         EXPECT_TRUE(EditorApplly(*ed, ed->Doc.Selection.ItemIndex(), QStringLiteral("{\\fscx50\\pos(110,250)\\move(10,20,30,40,0,500)}Hello\n"),
@@ -72,7 +67,7 @@ TEST_F(EditorPaneCommandsTest, AnAppliedEditTakesTheThreeDPartnerAlong)
 
 TEST_F(EditorPaneCommandsTest, ADeletionOfCodesIsOneStepUnderItsTitle)
 {
-    Load({QStringLiteral("{\\b1}甲{\\i1}乙")}, {Line(1000, 2000)}, {kPlain});
+    Load({QStringLiteral("{\\b1}甲{\\i1}乙")}, {TimeLine(1000, 2000)}, {kDialoguePrefix});
     const FoldList none;
     ExpectReversible(*ed, [&] {
         EXPECT_TRUE(EditorApplly(*ed, ed->Doc.Selection.ItemIndex(), QStringLiteral("{\\b1}甲乙"), true, none, QStringLiteral("删除风格覆盖代码(&D)")));
@@ -83,7 +78,7 @@ TEST_F(EditorPaneCommandsTest, ADeletionOfCodesIsOneStepUnderItsTitle)
 
 TEST_F(EditorPaneCommandsTest, MovingWalksTheEntriesAndAppendsAtTheEnd)
 {
-    Load({QStringLiteral("一"), QStringLiteral("二")}, {Line(1000, 2000), Line(3000, 4000)}, {kPlain, kPlain});
+    Load({QStringLiteral("一"), QStringLiteral("二")}, {TimeLine(1000, 2000), TimeLine(3000, 4000)}, {kDialoguePrefix, kDialoguePrefix});
     EntrySelection& sel = ed->Doc.Selection;
     EXPECT_FALSE(EditorMoveToPrevious(*ed));
     EXPECT_EQ(sel.ItemIndex(), 0);
@@ -99,7 +94,7 @@ TEST_F(EditorPaneCommandsTest, MovingWalksTheEntriesAndAppendsAtTheEnd)
     ExpectReversible(*ed, [&] { EXPECT_EQ(EditorMoveDownCr(*ed), EditorDownCr::Appended); });
     ASSERT_EQ(ed->Doc.Count(), 3);
     EXPECT_EQ(ed->Doc.Items()[2], QString());
-    EXPECT_EQ(ed->Doc.TimeList()[2], Line(4000, 4000));
+    EXPECT_EQ(ed->Doc.TimeList()[2], TimeLine(4000, 4000));
 }
 
 } // namespace

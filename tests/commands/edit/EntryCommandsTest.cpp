@@ -14,6 +14,7 @@
 #include "common/ReversibleCommand.h"
 #include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -24,13 +25,6 @@ namespace {
 
 using testsupport::ExpectReversible;
 using testsupport::ScriptedMsgBox;
-
-const QString kPrefix = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
-
-QString Line(int StartMs, int EndMs)
-{
-    return MsToTimeStr(StartMs) + kTimeLineArrow + MsToTimeStr(EndMs);
-}
 
 class EntryCommandsTest : public ::testing::Test {
 protected:
@@ -51,8 +45,8 @@ protected:
     {
         QStringList times;
         for (int i = 0; i < Texts.size(); ++i)
-            times << Line(1000 + 2000 * i, 2000 + 2000 * i);
-        ASSERT_TRUE(doc().SetEntries(Texts, times, QStringList(Texts.size(), kPrefix)));
+            times << TimeLine(1000 + 2000 * i, 2000 + 2000 * i);
+        ASSERT_TRUE(doc().SetEntries(Texts, times, QStringList(Texts.size(), kDialoguePrefix)));
     }
     void Select(std::initializer_list<int> Indexes, int Current)
     {
@@ -77,10 +71,10 @@ TEST_F(EntryCommandsTest, InsertAndAppendAtBothEndsGiveZeroLengthEntries)
         QString timeLine;
     };
     const Case cases[] = {
-        {"insert before the first", false, 0, 0, Line(1000, 1000)},
-        {"insert before the last", false, 2, 2, Line(4000, 4000)},
-        {"append after the first", true, 0, 1, Line(2000, 2000)},
-        {"append after the last", true, 2, 3, Line(6000, 6000)},
+        {"insert before the first", false, 0, 0, TimeLine(1000, 1000)},
+        {"insert before the last", false, 2, 2, TimeLine(4000, 4000)},
+        {"append after the first", true, 0, 1, TimeLine(2000, 2000)},
+        {"append after the last", true, 2, 3, TimeLine(6000, 6000)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,7 +145,7 @@ TEST_F(EntryCommandsTest, ErasingEveryEntryKeepsOneEmptySelectedEntry)
 
 TEST_F(EntryCommandsTest, EraseOfTheOnlyBlankEntryChangesAndRecordsNothing)
 {
-    ASSERT_TRUE(doc().SetEntries({QString()}, {kBlankTimeLine}, {kPrefix}));
+    ASSERT_TRUE(doc().SetEntries({QString()}, {kBlankTimeLine}, {kDialoguePrefix}));
     Select({0}, 0);
     ScriptedMsgBox boxes;
     Action_EraseExecute(*ed);
@@ -182,9 +176,9 @@ TEST_F(EntryCommandsTest, EraseTitlesFollowTheAskingCommand)
 // found by their positions.
 void Load3d(Document& Doc)
 {
-    const QString t = Line(1000, 2000);
+    const QString t = TimeLine(1000, 2000);
     ASSERT_TRUE(Doc.SetEntries({"{\\fscx50\\pos(96,250)}Hi", "{\\fscx50\\pos(288,250)}Hi", "Flat", "More"},
-                               {t, t, Line(3000, 4000), Line(5000, 6000)}, QStringList(4, kPrefix)));
+                               {t, t, TimeLine(3000, 4000), TimeLine(5000, 6000)}, QStringList(4, kDialoguePrefix)));
 }
 
 TEST_F(EntryCommandsTest, EraseInA3dDocumentTakesThePartnersAndCountsThem)
@@ -210,7 +204,7 @@ TEST_F(EntryCommandsTest, ClearingTextsOrTimeLinesKeepsTheSelection)
         if (clearText) {
             EXPECT_EQ(after.Items, QStringList({"", "", "C", ""}));
         } else {
-            EXPECT_EQ(after.TimeList, QStringList({kBlankTimeLine, kBlankTimeLine, Line(5000, 6000), kBlankTimeLine}));
+            EXPECT_EQ(after.TimeList, QStringList({kBlankTimeLine, kBlankTimeLine, TimeLine(5000, 6000), kBlankTimeLine}));
             EXPECT_EQ(after.Items, QStringList({"A", "B", "C", "D"}));
         }
         EXPECT_EQ(sel().SelectedIndexes(), QList<int>({0, 1, 3}));
@@ -257,7 +251,7 @@ TEST_F(EntryCommandsTest, MergeJoinsTextsDropsARepeatedLineAndSpansTheTimes)
     Select({1, 2, 3}, 2);
     const auto after = ExpectReversible(*ed, [&] { Action_MergeExecute(*ed); });
     EXPECT_EQ(after.Items, QStringList({"X", "A\\NB", "Y"}));
-    EXPECT_EQ(after.TimeList[1], Line(3000, 8000));
+    EXPECT_EQ(after.TimeList[1], TimeLine(3000, 8000));
     EXPECT_EQ(after.TimeList.size(), 3);
     EXPECT_EQ(after.ScriptDialogList.size(), 3);
 }
@@ -268,7 +262,7 @@ TEST_F(EntryCommandsTest, DeletingEmptyLinesDropsEntriesLeftWithoutText)
     Select({0, 1, 2, 4}, 0);
     const auto after = ExpectReversible(*ed, [&] { Action_DelNullLineExecute(*ed); });
     EXPECT_EQ(after.Items, QStringList({"A\\NB", "keep \\N\\N me", "C"}));
-    EXPECT_EQ(after.TimeList, QStringList({Line(1000, 2000), Line(7000, 8000), Line(9000, 10000)}));
+    EXPECT_EQ(after.TimeList, QStringList({TimeLine(1000, 2000), TimeLine(7000, 8000), TimeLine(9000, 10000)}));
     EXPECT_EQ(ed->Undo.UndoHint(false), QStringLiteral("撤销 删除所选各条空行"));
 }
 
@@ -370,11 +364,6 @@ TEST_F(EntryCommandsTest, UpdatesFollowTheSelectionAndTheListFocus)
     Action_EraseUpdate(*ed, a);
     EXPECT_TRUE(a.Enabled);
     ed->SetBatch(false);
-}
-
-QString U(const char* Text)
-{
-    return QString::fromUtf8(Text);
 }
 
 // The merged text as it was first computed: every text so far stripped

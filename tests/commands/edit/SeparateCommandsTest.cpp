@@ -13,6 +13,7 @@
 
 #include "common/ReversibleCommand.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -23,13 +24,7 @@ namespace {
 
 using testsupport::ExpectReversible;
 
-const QString kPlain = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
-const QString kSign = QStringLiteral("Dialogue: 2,0:00:00.00,0:00:00.00,Sign,Bob,0012,0000,0007,Scroll up;20,");
-
-QString Line(int StartMs, int EndMs)
-{
-    return MsToTimeStr(StartMs) + kTimeLineArrow + MsToTimeStr(EndMs);
-}
+const QString kBobSign = QStringLiteral("Dialogue: 2,0:00:00.00,0:00:00.00,Sign,Bob,0012,0000,0007,Scroll up;20,");
 
 class SeparateCommandsTest : public ::testing::Test {
 protected:
@@ -39,8 +34,8 @@ protected:
         ed = std::make_unique<ComposedEditor>(tmp.path());
         doc().SubTitleFileProperties.Subtitles = SubtitleKind::Ass;
         ASSERT_TRUE(doc().SetEntries({QStringLiteral("前"), QStringLiteral("Hello world"), QStringLiteral("后")},
-                                     {Line(1000, 9000), Line(10000, 12200), Line(13000, 14000)},
-                                     {kPlain, kSign, kPlain}));
+                                     {TimeLine(1000, 9000), TimeLine(10000, 12200), TimeLine(13000, 14000)},
+                                     {kDialoguePrefix, kBobSign, kDialoguePrefix}));
         doc().Selection.SetItemIndex(1);
         doc().Selection.SetSelected(1, true);
     }
@@ -72,16 +67,16 @@ TEST_F(SeparateCommandsTest, EachWaySplitsTheCurrentEntryUnderOneUndoStep)
         QStringList texts, times;
     } cases[] = {
         {"at the caret", SeparateMode::Cursor, QStringLiteral("2"), QStringLiteral("50"),
-         {QStringLiteral("Hello"), QStringLiteral(" world")}, {Line(10000, 11000), Line(11000, 12200)}},
+         {QStringLiteral("Hello"), QStringLiteral(" world")}, {TimeLine(10000, 11000), TimeLine(11000, 12200)}},
         // Only the chosen way's number counts: the count box is not read here.
         {"at the caret, count box below its limit", SeparateMode::Cursor, QStringLiteral("1"), QString(),
-         {QStringLiteral("Hello"), QStringLiteral(" world")}, {Line(10000, 11000), Line(11000, 12200)}},
+         {QStringLiteral("Hello"), QStringLiteral(" world")}, {TimeLine(10000, 11000), TimeLine(11000, 12200)}},
         {"equal parts", SeparateMode::Count, QStringLiteral("4"), QString(),
          QStringList(4, QStringLiteral("Hello world")),
-         {Line(10000, 10550), Line(10550, 11100), Line(11100, 11650), Line(11650, 12200)}},
+         {TimeLine(10000, 10550), TimeLine(10550, 11100), TimeLine(11100, 11650), TimeLine(11650, 12200)}},
         {"interval", SeparateMode::Interval, QString(), QStringLiteral("1000"),
          QStringList(3, QStringLiteral("Hello world")),
-         {Line(10000, 11000), Line(11000, 12000), Line(12000, 12200)}},
+         {TimeLine(10000, 11000), TimeLine(11000, 12000), TimeLine(12000, 12200)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,12 +92,12 @@ TEST_F(SeparateCommandsTest, EachWaySplitsTheCurrentEntryUnderOneUndoStep)
         EXPECT_EQ(doc().Items().mid(1, n), c.texts);
         EXPECT_EQ(doc().TimeList().mid(1, n), c.times);
         // Every part keeps the entry's style, layer, name, margins and effect.
-        EXPECT_EQ(doc().ScriptDialogList().mid(1, n), QStringList(n, kSign));
+        EXPECT_EQ(doc().ScriptDialogList().mid(1, n), QStringList(n, kBobSign));
         // The neighbours stay as they were.
         EXPECT_EQ(doc().Items().first(), QStringLiteral("前"));
         EXPECT_EQ(doc().Items().last(), QStringLiteral("后"));
-        EXPECT_EQ(doc().TimeList().last(), Line(13000, 14000));
-        EXPECT_EQ(doc().ScriptDialogList().last(), kPlain);
+        EXPECT_EQ(doc().TimeList().last(), TimeLine(13000, 14000));
+        EXPECT_EQ(doc().ScriptDialogList().last(), kDialoguePrefix);
         // The entry stays the current one; its parts are selected.
         EXPECT_EQ(doc().Selection.ItemIndex(), 1);
         EXPECT_EQ(doc().Selection.SelectedIndexes().size(), n);
@@ -128,7 +123,7 @@ TEST_F(SeparateCommandsTest, SplitsThatMakeNoPartLeaveTheDocumentAlone)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        doc().SetTimeLine(1, c.reversed ? Line(12200, 10000) : Line(10000, 12200));
+        doc().SetTimeLine(1, c.reversed ? TimeLine(12200, 10000) : TimeLine(10000, 12200));
         const QStringList texts = doc().Items();
         const QStringList times = doc().TimeList();
         EXPECT_FALSE(Split(c.mode, c.num, c.time));
@@ -148,8 +143,8 @@ TEST_F(SeparateCommandsTest, PartsGoInAsInsertingThemOneByOne)
         for (int parts : {2, 3, 5}) {
             SCOPED_TRACE("entry " + std::to_string(idx) + ", " + std::to_string(parts) + " parts");
             ASSERT_TRUE(doc().SetEntries({"前", "Hello world", "后"},
-                                         {Line(1000, 9000), Line(10000, 12200), Line(13000, 14000)},
-                                         {kPlain, kSign, kPlain}));
+                                         {TimeLine(1000, 9000), TimeLine(10000, 12200), TimeLine(13000, 14000)},
+                                         {kDialoguePrefix, kBobSign, kDialoguePrefix}));
             doc().SetOtherEventsList(others, {0, 1, 2, 3});
             doc().SearchList = QStringList{"0", "1", "2"};
             doc().Selection.ClearListBoxSelect();
@@ -188,7 +183,7 @@ TEST_F(SeparateCommandsTest, PartsGoInAsInsertingThemOneByOne)
 
 TEST_F(SeparateCommandsTest, TooManyPartsAreRefusedWithAMessage)
 {
-    doc().SetTimeLine(1, Line(0, 86399000));
+    doc().SetTimeLine(1, TimeLine(0, 86399000));
     testsupport::ScriptedMsgBox boxes({IDOK, IDOK});
     EXPECT_FALSE(Split(SeparateMode::Interval, QString(), QStringLiteral("10")));
     EXPECT_FALSE(Split(SeparateMode::Count, QString::number(kSeparateMaxParts + 1)));
@@ -220,7 +215,7 @@ TEST_F(SeparateCommandsTest, TheCaretWayIsOfferedForPlainTextOnly)
     state.Folds = &folds;
     ExpectReversible(*ed, [&] { EXPECT_TRUE(SeparateEntry(*ed, p, state)); });
     EXPECT_EQ(doc().Items().mid(1, 2), QStringList({QStringLiteral("{\\b1}甲乙"), QStringLiteral("{\\i1}丙丁")}));
-    EXPECT_EQ(doc().TimeList().at(1), Line(10000, 11100));
+    EXPECT_EQ(doc().TimeList().at(1), TimeLine(10000, 11100));
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "common/ReversibleCommand.h"
 #include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 #include <QDir>
 #include <optional>
@@ -31,13 +32,6 @@ namespace {
 using testsupport::ExpectReversible;
 using testsupport::FakePlayer;
 using testsupport::ScriptedMsgBox;
-
-const QString kPrefix = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
-
-QString L(const char* Start, const char* End)
-{
-    return QString::fromLatin1(Start) + kTimeLineArrow + QString::fromLatin1(End);
-}
 
 class Host : public testsupport::ScriptedHost, public TimingToolHost {
 public:
@@ -94,7 +88,7 @@ protected:
     {
         QStringList dialogs;
         for (int i = 0; i < Texts.size(); ++i)
-            dialogs << kPrefix;
+            dialogs << kDialoguePrefix;
         ASSERT_TRUE(ed->Doc.SetEntries(Texts, Times, dialogs));
         ed->Doc.Selection.SetItemIndex(0);
         ed->Doc.Selection.SetSelected(0, true);
@@ -133,7 +127,7 @@ protected:
 TEST_F(KaraokeCommandsTest, RecorderStampsThreeSyllablesAndWritesThemInOneStep)
 {
     Load({QStringLiteral("abc"), QStringLiteral("{\\K40}d{\\K60}e")},
-         {L("00:00:10,000", "00:00:12,000"), L("00:00:20,000", "00:00:21,000")});
+         {TimeLine("00:00:10,000", "00:00:12,000"), TimeLine("00:00:20,000", "00:00:21,000")});
     StartFilm();
     ASSERT_TRUE(ed->Actions.Execute(ActionId::Action_KalaOk));
     ASSERT_TRUE(host.Recorder);
@@ -152,7 +146,7 @@ TEST_F(KaraokeCommandsTest, RecorderStampsThreeSyllablesAndWritesThemInOneStep)
     const auto after = ExpectReversible(*ed, [&] { r.Action_Save(); });
     EXPECT_EQ(after.Items[0], QStringLiteral("{\\K50}a{\\K35}b{\\K50}c"));
     EXPECT_EQ(ed->Undo.UndoStackList.size(), 1);
-    EXPECT_EQ(after.TimeList[0], L("00:00:10,000", "00:00:12,000"));
+    EXPECT_EQ(after.TimeList[0], TimeLine("00:00:10,000", "00:00:12,000"));
     // The film reloads the new line.
     bool reloaded = false;
     for (const auto& c : player.Commands)
@@ -177,7 +171,7 @@ TEST_F(KaraokeCommandsTest, RecorderStampsThreeSyllablesAndWritesThemInOneStep)
 
 TEST_F(KaraokeCommandsTest, StampsOutOfOrderNeverGiveANegativeDuration)
 {
-    Load({QStringLiteral("abc")}, {L("00:00:10,000", "00:00:12,000")});
+    Load({QStringLiteral("abc")}, {TimeLine("00:00:10,000", "00:00:12,000")});
     StartFilm();
     ASSERT_TRUE(ed->Actions.Execute(ActionId::Action_KalaOk));
     KaraokeRecorder& r = *host.Recorder;
@@ -194,7 +188,7 @@ TEST_F(KaraokeCommandsTest, StampsOutOfOrderNeverGiveANegativeDuration)
 
 TEST_F(KaraokeCommandsTest, AdjustedLineIsRetimedFirstAsAStepOfItsOwn)
 {
-    Load({QStringLiteral("{\\k50}a{\\k150}b")}, {L("00:00:10,000", "00:00:12,000")});
+    Load({QStringLiteral("{\\k50}a{\\k150}b")}, {TimeLine("00:00:10,000", "00:00:12,000")});
     StartFilm();
     ASSERT_TRUE(ed->Actions.Execute(ActionId::Action_KalaOk));
     KaraokeRecorder& r = *host.Recorder;
@@ -206,7 +200,7 @@ TEST_F(KaraokeCommandsTest, AdjustedLineIsRetimedFirstAsAStepOfItsOwn)
     r.SetTo(-200);
     EXPECT_EQ(r.From(), 300);
     r.Action_Save();
-    EXPECT_EQ(ed->Doc.TimeList()[0], L("00:00:10,300", "00:00:11,800"));
+    EXPECT_EQ(ed->Doc.TimeList()[0], TimeLine("00:00:10,300", "00:00:11,800"));
     // The inner stamps went with the new times: one syllable over the line.
     EXPECT_EQ(text(0), QStringLiteral("{\\k150}ab"));
     EXPECT_EQ(r.From(), 0);
@@ -214,14 +208,14 @@ TEST_F(KaraokeCommandsTest, AdjustedLineIsRetimedFirstAsAStepOfItsOwn)
     // Two steps: the text, then the times.
     ASSERT_TRUE(ed->Actions.Execute(ActionId::Action_Undo));
     EXPECT_EQ(text(0), QStringLiteral("{\\k50}a{\\k150}b"));
-    EXPECT_EQ(ed->Doc.TimeList()[0], L("00:00:10,300", "00:00:11,800"));
+    EXPECT_EQ(ed->Doc.TimeList()[0], TimeLine("00:00:10,300", "00:00:11,800"));
     ASSERT_TRUE(ed->Actions.Execute(ActionId::Action_Undo));
-    EXPECT_EQ(ed->Doc.TimeList()[0], L("00:00:10,000", "00:00:12,000"));
+    EXPECT_EQ(ed->Doc.TimeList()[0], TimeLine("00:00:10,000", "00:00:12,000"));
 }
 
 TEST_F(KaraokeCommandsTest, RecorderOpensOnlyWithAFilmAndNeverOn3D)
 {
-    Load({QStringLiteral("abc")}, {L("00:00:10,000", "00:00:12,000")});
+    Load({QStringLiteral("abc")}, {TimeLine("00:00:10,000", "00:00:12,000")});
     {
         // No film plays and none can be opened.
         ScriptedMsgBox boxes;
@@ -252,7 +246,7 @@ TEST_F(KaraokeCommandsTest, RecorderOpensOnlyWithAFilmAndNeverOn3D)
 TEST_F(KaraokeCommandsTest, PlayLineCalibratesInThePanelsScopeWithUndoBounded)
 {
     Load({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
-         {L("00:00:10,000", "00:00:12,000"), L("00:00:20,000", "00:00:22,000"), L("00:00:30,000", "00:00:32,000")});
+         {TimeLine("00:00:10,000", "00:00:12,000"), TimeLine("00:00:20,000", "00:00:22,000"), TimeLine("00:00:30,000", "00:00:32,000")});
     ed->Doc.Selection.SetItemIndex(1);
     StartFilm();
     ed->UndoCommand(QStringLiteral("earlier"), kUndoSnapshot, UndoItemKind::Snapshot);
@@ -269,8 +263,8 @@ TEST_F(KaraokeCommandsTest, PlayLineCalibratesInThePanelsScopeWithUndoBounded)
     r.SetFrom(500);
     EXPECT_TRUE(r.ExecEnabled);
     const auto after = ExpectReversible(*ed, [&] { r.ExecButtonClick(); });
-    EXPECT_EQ(after.TimeList, QStringList({L("00:00:10,500", "00:00:12,500"), L("00:00:20,500", "00:00:22,500"),
-                                           L("00:00:30,500", "00:00:32,500")}));
+    EXPECT_EQ(after.TimeList, QStringList({TimeLine("00:00:10,500", "00:00:12,500"), TimeLine("00:00:20,500", "00:00:22,500"),
+                                           TimeLine("00:00:30,500", "00:00:32,500")}));
     EXPECT_EQ(after.Items, QStringList({"a", "b", "c"})) << "no karaoke text in calibration mode";
     EXPECT_FALSE(r.ExecEnabled);
     r.Finish();
@@ -283,7 +277,7 @@ TEST_F(KaraokeCommandsTest, PlayLineCalibratesOnlyItsOwnEntryInThisEntryScope)
 {
     // The recorder's entry is the last one: the calibration re-times it and
     // neither moves on nor appends an entry.
-    Load({QStringLiteral("a"), QStringLiteral("b")}, {L("00:00:10,000", "00:00:12,000"), L("00:00:20,000", "00:00:22,000")});
+    Load({QStringLiteral("a"), QStringLiteral("b")}, {TimeLine("00:00:10,000", "00:00:12,000"), TimeLine("00:00:20,000", "00:00:22,000")});
     ed->Doc.Selection.SetItemIndex(1);
     StartFilm();
     ASSERT_TRUE(ed->Actions.Execute(ActionId::Action_PlayLine));
@@ -294,14 +288,14 @@ TEST_F(KaraokeCommandsTest, PlayLineCalibratesOnlyItsOwnEntryInThisEntryScope)
     r.ExecButtonClick();
     EXPECT_EQ(ed->Doc.Count(), 2);
     EXPECT_EQ(ed->Doc.Selection.ItemIndex(), 1);
-    EXPECT_EQ(ed->Doc.TimeList().at(0), L("00:00:10,000", "00:00:12,000"));
+    EXPECT_EQ(ed->Doc.TimeList().at(0), TimeLine("00:00:10,000", "00:00:12,000"));
     EXPECT_EQ(GetStartTime(ed->Doc.TimeList().at(1)), QStringLiteral("00:00:20,500"));
     r.Finish();
 }
 
 TEST_F(KaraokeCommandsTest, TimesInputSetsThePanelUpAsARecorder)
 {
-    Load({QStringLiteral("a")}, {L("00:00:10,000", "00:00:12,000")});
+    Load({QStringLiteral("a")}, {TimeLine("00:00:10,000", "00:00:12,000")});
     Action a;
     Action_TimesInputUpdate(*ed, a);
     EXPECT_TRUE(a.Enabled);
@@ -325,8 +319,8 @@ TEST_F(KaraokeCommandsTest, FillStyleChangesKaraokeEntriesInOneSnapshotStep)
 {
     Load({QStringLiteral("{\\K20}a{\\K30}b"), QStringLiteral("plain"), QStringLiteral("{\\K150\\K20}c"),
           QStringLiteral("{\\k10}d")},
-         {L("00:00:01,000", "00:00:02,000"), L("00:00:03,000", "00:00:04,000"), L("00:00:05,000", "00:00:06,000"),
-          L("00:00:07,000", "00:00:08,000")});
+         {TimeLine("00:00:01,000", "00:00:02,000"), TimeLine("00:00:03,000", "00:00:04,000"), TimeLine("00:00:05,000", "00:00:06,000"),
+          TimeLine("00:00:07,000", "00:00:08,000")});
     Select({0, 1});
     host.Choice = FillStyleQuery{1, false};
     const auto after = ExpectReversible(*ed, [&] { ed->Actions.Execute(ActionId::Action_KalaOKSecStyle); });
@@ -359,7 +353,7 @@ TEST_F(KaraokeCommandsTest, FillStyleChangesKaraokeEntriesInOneSnapshotStep)
 TEST_F(KaraokeCommandsTest, LeadInOfTheSelectedKaraokeEntries)
 {
     Load({QStringLiteral("{\\k150\\k20}a"), QStringLiteral("{\\k20}b"), QStringLiteral("plain")},
-         {L("00:00:08,500", "00:00:12,000"), L("00:00:10,000", "00:00:12,000"), L("00:00:20,000", "00:00:21,000")});
+         {TimeLine("00:00:08,500", "00:00:12,000"), TimeLine("00:00:10,000", "00:00:12,000"), TimeLine("00:00:20,000", "00:00:21,000")});
     Select({1, 0, 2});
     host.LeadIn.reset();
     ed->Actions.Execute(ActionId::Action_KalaOKSecTime);
@@ -369,8 +363,8 @@ TEST_F(KaraokeCommandsTest, LeadInOfTheSelectedKaraokeEntries)
     const auto after = ExpectReversible(*ed, [&] { ed->Actions.Execute(ActionId::Action_KalaOKSecTime); });
     EXPECT_EQ(host.LeadInShown, 150);
     EXPECT_EQ(after.Items, QStringList({"{\\k100\\k20}a", "{\\k100\\k20}b", "plain"}));
-    EXPECT_EQ(after.TimeList, QStringList({L("00:00:09,000", "00:00:12,000"), L("00:00:09,000", "00:00:12,000"),
-                                           L("00:00:20,000", "00:00:21,000")}));
+    EXPECT_EQ(after.TimeList, QStringList({TimeLine("00:00:09,000", "00:00:12,000"), TimeLine("00:00:09,000", "00:00:12,000"),
+                                           TimeLine("00:00:20,000", "00:00:21,000")}));
     EXPECT_EQ(ed->Undo.UndoStackList.size(), 1);
 }
 

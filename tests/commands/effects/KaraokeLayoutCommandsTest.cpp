@@ -18,6 +18,7 @@
 #include "common/ReversibleCommand.h"
 #include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -46,12 +47,7 @@ const char* const kEvents =
     "Dialogue: 2,0:01:03.00,0:01:08.00,KalaOkDownLine,KalaOkUpLine,0000,0000,0000,,{\\K150\\K60}三{\\K90}四\r\n"
     "Dialogue: 0,0:01:10.00,0:01:12.00,Default,,0000,0000,0000,,plain\r\n";
 
-QString L(const char* Start, const char* End)
-{
-    return QString::fromLatin1(Start) + QStringLiteral(" --> ") + QString::fromLatin1(End);
-}
-
-class Host : public testsupport::ScriptedHost, public TimingToolHost {
+class LayoutHost : public testsupport::ScriptedHost, public TimingToolHost {
 public:
     std::optional<CountDownQuery> Choice;
     CountDownQuery Opened;
@@ -112,7 +108,7 @@ protected:
 
     QTemporaryDir dir;
     RegistryFolderScope store{dir.filePath(QStringLiteral("config"))};
-    Host host;
+    LayoutHost host;
     std::unique_ptr<Editor> ed;
 };
 
@@ -127,9 +123,9 @@ TEST_F(KaraokeLayoutCommandsTest, CountDownAtTempo120EndsWhenTheSingingStarts)
     EXPECT_EQ(host.Opened.MusicBeat, 60);
     EXPECT_EQ(after.Items, QStringList({"{\\K50\\K50}一{\\K100}二", "{\\pos(30,1009)}●●●", "{\\pos(30,1009)}●●",
                                         "{\\pos(30,1009)}●", "{\\K150\\K60}三{\\K90}四", "plain"}));
-    EXPECT_EQ(after.TimeList, QStringList({L("00:01:01,000", "00:01:05,000"), L("00:01:00,000", "00:01:00,500"),
-                                           L("00:01:00,500", "00:01:01,000"), L("00:01:01,000", "00:01:01,500"),
-                                           L("00:01:03,000", "00:01:08,000"), L("00:01:10,000", "00:01:12,000")}));
+    EXPECT_EQ(after.TimeList, QStringList({TimeLine("00:01:01,000", "00:01:05,000"), TimeLine("00:01:00,000", "00:01:00,500"),
+                                           TimeLine("00:01:00,500", "00:01:01,000"), TimeLine("00:01:01,000", "00:01:01,500"),
+                                           TimeLine("00:01:03,000", "00:01:08,000"), TimeLine("00:01:10,000", "00:01:12,000")}));
     for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(after.ScriptDialogList[i], after.ScriptDialogList[0]) << i;
     EXPECT_EQ(ed->Doc.MusicBeat, 120);
@@ -142,7 +138,7 @@ TEST_F(KaraokeLayoutCommandsTest, CountDownAtTempo120EndsWhenTheSingingStarts)
     // Deleted: the sung line keeps its new start and lead-in and is selected.
     const auto deleted = ExpectReversible(*ed, [&] { ed->Actions.Execute(ActionId::Action_DelCountDown); });
     EXPECT_EQ(deleted.Items, QStringList({"{\\K50\\K50}一{\\K100}二", "{\\K150\\K60}三{\\K90}四", "plain"}));
-    EXPECT_EQ(deleted.TimeList[0], L("00:01:01,000", "00:01:05,000"));
+    EXPECT_EQ(deleted.TimeList[0], TimeLine("00:01:01,000", "00:01:05,000"));
     EXPECT_EQ(ed->Doc.Selection.SelectedIndexes(), QList<int>({0}));
     // Inserted again with the same lead: the same document.
     ed->Actions.Execute(ActionId::Action_KalaOKCountDown);
@@ -159,7 +155,7 @@ TEST_F(KaraokeLayoutCommandsTest, ARunOfOneIsACountDownToo)
     ScriptedMsgBox boxes;
     ed->Actions.Execute(ActionId::Action_KalaOKCountDown);
     EXPECT_EQ(items()[1], QStringLiteral("{\\pos(30,1009)}●"));
-    EXPECT_EQ(times()[1], L("00:01:01,000", "00:01:01,500"));
+    EXPECT_EQ(times()[1], TimeLine("00:01:01,000", "00:01:01,500"));
     // Another symbol stored since: the document's own is still found.
     Registry reg;
     ASSERT_TRUE(reg.OpenKey(QString::fromLatin1(KaraokeStypeKey), true));
@@ -237,8 +233,8 @@ TEST_F(KaraokeLayoutCommandsTest, CancelTakesTheLayoutBack)
         Select({1});
         const auto after = ExpectReversible(*ed, [&] { ed->Actions.Execute(ActionId::Action_KalaOkCancel); });
         EXPECT_EQ(after.Items, QStringList({"{\\K50}一{\\K100}二", "{\\K60}三{\\K90}四", "plain"})) << c.Base;
-        EXPECT_EQ(after.TimeList, QStringList({L("00:01:01,500", "00:01:05,000"), L("00:01:04,500", "00:01:08,000"),
-                                               L("00:01:10,000", "00:01:12,000")}));
+        EXPECT_EQ(after.TimeList, QStringList({TimeLine("00:01:01,500", "00:01:05,000"), TimeLine("00:01:04,500", "00:01:08,000"),
+                                               TimeLine("00:01:10,000", "00:01:12,000")}));
         for (int i = 0; i < 2; ++i) {
             EXPECT_EQ(field(i, 3), QString::fromLatin1(c.Base)) << i;
             EXPECT_EQ(field(i, 0), QStringLiteral("0")) << i;
@@ -264,7 +260,7 @@ TEST_F(KaraokeLayoutCommandsTest, SilentCancelKeepsTheLeadInTagsForTheNextLayout
     KalaOkCancel(*ed, false);
     EXPECT_EQ(ed->Undo.UndoStackList.size(), depth);
     EXPECT_EQ(items()[0], QStringLiteral("{\\K150\\K50}一{\\K100}二"));
-    EXPECT_EQ(times()[0], L("00:01:01,500", "00:01:05,000"));
+    EXPECT_EQ(times()[0], TimeLine("00:01:01,500", "00:01:05,000"));
     EXPECT_EQ(field(0, 3), QStringLiteral("Default"));
     EXPECT_EQ(field(1, 3), QStringLiteral("KalaOkDownLine"));
     EXPECT_EQ(ed->Doc.Selection.SelectedIndexes(), QList<int>({0}));
@@ -323,8 +319,8 @@ TEST_F(KaraokeLayoutCommandsTest, LayoutAppliesInOneStepReadsBackAndDoesNotDrift
     session->Layout.BeforTime = 1505;
     const auto once = ExpectReversible(*ed, [&] { session->Apply(); });
     EXPECT_EQ(once.Items, QStringList({"{\\K300\\K50}a{\\K80}b", "{\\K150\\K60}c", "{\\K150\\K70}d"}));
-    EXPECT_EQ(once.TimeList, QStringList({L("00:00:07,000", "00:00:14,000"), L("00:00:10,500", "00:00:16,000"),
-                                          L("00:00:15,500", "00:00:20,000")}));
+    EXPECT_EQ(once.TimeList, QStringList({TimeLine("00:00:07,000", "00:00:14,000"), TimeLine("00:00:10,500", "00:00:16,000"),
+                                          TimeLine("00:00:15,500", "00:00:20,000")}));
     EXPECT_EQ(field(0, 3), QStringLiteral("KalaOkUpLine"));
     EXPECT_EQ(field(1, 3), QStringLiteral("KalaOkDownLine"));
     EXPECT_EQ(field(1, 0), QStringLiteral("2"));
@@ -367,7 +363,7 @@ TEST_F(KaraokeLayoutCommandsTest, LeadInOfAnEarlyLineIsTheShiftItGot)
     session->Apply();
     session.reset();
     EXPECT_EQ(items()[0], QStringLiteral("{\\K200\\K50}a{\\K80}b"));
-    EXPECT_EQ(times()[0], L("00:00:00,000", "00:00:04,000"));
+    EXPECT_EQ(times()[0], TimeLine("00:00:00,000", "00:00:04,000"));
     Select({0});
     ed->Actions.Execute(ActionId::Action_KalaOkCancel);
     EXPECT_EQ(testsupport::CaptureState(ed->Doc), before);

@@ -9,6 +9,7 @@
 
 #include "common/ReversibleCommand.h"
 #include "common/ScriptedHost.h"
+#include "common/TestText.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -16,11 +17,6 @@
 #include <memory>
 
 namespace {
-
-QString Q(const char* S)
-{
-    return QString::fromUtf8(S);
-}
 
 TEST(TagEditorApplyTest, CodeAroundATextRange)
 {
@@ -44,8 +40,8 @@ TEST(TagEditorApplyTest, CodeAroundATextRange)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const TextRangeCode r = ApplyCodeToTextRange(Q(c.text), c.start, c.length, Q(c.prefix), Q(c.suffix));
-        EXPECT_EQ(r.Text, Q(c.result));
+        const TextRangeCode r = ApplyCodeToTextRange(U(c.text), c.start, c.length, U(c.prefix), U(c.suffix));
+        EXPECT_EQ(r.Text, U(c.result));
         EXPECT_EQ(r.Start, c.resultStart);
         EXPECT_EQ(r.Length, c.resultLength);
     }
@@ -83,10 +79,10 @@ TEST(TagEditorApplyTest, CodeIntoAnEntryByRange)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EntryCode code;
-        code.Prefix = Q(c.prefix);
+        code.Prefix = U(c.prefix);
         code.Range = c.range;
         code.DL = chineseUp;
-        EXPECT_EQ(ApplyCodeToEntryText(Q(c.text), code), Q(c.result));
+        EXPECT_EQ(ApplyCodeToEntryText(U(c.text), code), U(c.result));
     }
 }
 
@@ -100,7 +96,7 @@ protected:
         ed->Doc.SubTitleFileProperties.Subtitles = SubtitleKind::Ass;
         const QString d = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
         const QString t = MsToTimeStr(0) + kTimeLineArrow + MsToTimeStr(2500);
-        ASSERT_TRUE(ed->Doc.SetEntries({Q("{\\pos(1,2)}甲"), Q("乙"), Q("丙")}, {t, t, t}, {d, d, d}));
+        ASSERT_TRUE(ed->Doc.SetEntries({U("{\\pos(1,2)}甲"), U("乙"), U("丙")}, {t, t, t}, {d, d, d}));
         ed->Doc.Selection.SetSelected(0, true);
         ed->Doc.Selection.SetSelected(1, true);
         ed->Doc.Selection.SetItemIndex(0);
@@ -114,17 +110,17 @@ protected:
 TEST_F(TagEditorApplyEntriesTest, EveryApplyIsAStepOfItsOwn)
 {
     EntryCode code;
-    code.Prefix = Q("{\\b1}");
+    code.Prefix = U("{\\b1}");
     const auto after = testsupport::ExpectReversible(
-        *ed, [&] { ApplyCodeToSelectedEntries(*ed, code, Q("整条编辑"), QString(), QString(), false); });
-    EXPECT_EQ(after.Items, (QStringList{Q("{\\b1}甲"), Q("{\\b1}乙"), Q("丙")}));
-    code.Prefix = Q("{\\i1}");
-    ApplyCodeToSelectedEntries(*ed, code, Q("整条编辑"), QString(), QString(), false);
+        *ed, [&] { ApplyCodeToSelectedEntries(*ed, code, U("整条编辑"), QString(), QString(), false); });
+    EXPECT_EQ(after.Items, (QStringList{U("{\\b1}甲"), U("{\\b1}乙"), U("丙")}));
+    code.Prefix = U("{\\i1}");
+    ApplyCodeToSelectedEntries(*ed, code, U("整条编辑"), QString(), QString(), false);
     EXPECT_EQ(ed->Undo.UndoStackList.size(), 2);
     ASSERT_TRUE(ed->Undo.UndoExecute());
-    EXPECT_EQ(ed->Doc.Items().value(0), Q("{\\b1}甲"));
+    EXPECT_EQ(ed->Doc.Items().value(0), U("{\\b1}甲"));
     ASSERT_TRUE(ed->Undo.UndoExecute());
-    EXPECT_EQ(ed->Doc.Items().value(0), Q("{\\pos(1,2)}甲"));
+    EXPECT_EQ(ed->Doc.Items().value(0), U("{\\pos(1,2)}甲"));
 }
 
 // A position set by the user goes to the first selected entry only, which
@@ -132,10 +128,10 @@ TEST_F(TagEditorApplyEntriesTest, EveryApplyIsAStepOfItsOwn)
 TEST_F(TagEditorApplyEntriesTest, UserPositionGoesToTheFirstEntryAndKaraokeLastsTheEntry)
 {
     EntryCode code;
-    code.Prefix = Q("{\\b1\\K40}");
-    ApplyCodeToSelectedEntries(*ed, code, Q("整条编辑"), Q("50"), Q("60"), true);
-    EXPECT_EQ(ed->Doc.Items().value(0), Q("{\\K250\\pos(50,60)}甲"));
-    EXPECT_EQ(ed->Doc.Items().value(1), Q("{\\K250\\b1}乙"));
+    code.Prefix = U("{\\b1\\K40}");
+    ApplyCodeToSelectedEntries(*ed, code, U("整条编辑"), U("50"), U("60"), true);
+    EXPECT_EQ(ed->Doc.Items().value(0), U("{\\K250\\pos(50,60)}甲"));
+    EXPECT_EQ(ed->Doc.Items().value(1), U("{\\K250\\b1}乙"));
 }
 
 // An entry written by one of its language parts is tidied as a bilingual
@@ -154,15 +150,15 @@ TEST_F(TagEditorApplyEntriesTest, ALanguagePartPutBackIsTidied)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(ed->Doc.SetEntries({Q("甲乙\\NHello")}, {t}, {d}));
+        ASSERT_TRUE(ed->Doc.SetEntries({U("甲乙\\NHello")}, {t}, {d}));
         ed->Doc.Selection.SetSelected(0, true);
         ed->Doc.Selection.SetItemIndex(0);
         EntryCode code;
-        code.Prefix = Q("{\\b1}");
+        code.Prefix = U("{\\b1}");
         code.Range = c.range;
         code.DL = TDoubleLanguage{true, true};
-        ASSERT_TRUE(ApplyCodeToSelectedEntries(*ed, code, Q("中文字幕"), QString(), QString(), false));
-        EXPECT_EQ(ed->Doc.Items().value(0), Q(c.result));
+        ASSERT_TRUE(ApplyCodeToSelectedEntries(*ed, code, U("中文字幕"), QString(), QString(), false));
+        EXPECT_EQ(ed->Doc.Items().value(0), U(c.result));
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "common/ReversibleCommand.h"
 #include "common/ScriptedHost.h"
+#include "common/TestText.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -18,8 +19,6 @@
 #include <memory>
 
 namespace {
-
-const QString kPrefix = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
 
 class TagEditorSessionTest : public ::testing::Test {
 protected:
@@ -36,7 +35,7 @@ protected:
         QStringList times;
         for (int i = 0; i < Texts.size(); ++i)
             times << MsToTimeStr(1000 * i) + kTimeLineArrow + MsToTimeStr(1000 * i + 900);
-        ASSERT_TRUE(ed->Doc.SetEntries(Texts, times, QStringList(Texts.size(), kPrefix)));
+        ASSERT_TRUE(ed->Doc.SetEntries(Texts, times, QStringList(Texts.size(), kDialoguePrefix)));
         ed->Doc.Selection.ClearListBoxSelect();
         for (int i : Selected)
             ed->Doc.Selection.SetSelected(i, true);

@@ -5,6 +5,7 @@
 #include "commands/view/SourceViewRanges.h"
 
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 #include "core/CodePages.h"
 
 #include <QTemporaryDir>
@@ -14,11 +15,6 @@
 using testsupport::WriteBytes;
 
 namespace {
-
-QString U(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 TFileProperties Srt(int Encoding, int CodePage)
 {

@@ -8,6 +8,7 @@
 #include "common/FakePlayer.h"
 #include "common/ScriptedFileHost.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 #include "core/CodePages.h"
 #include "core/EditLock.h"
 #include "core/FileRoutines.h"
@@ -38,11 +39,6 @@ using testsupport::ScriptedMsgBox;
 using testsupport::WriteBytes;
 
 namespace {
-
-QString U(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 QByteArray Srt(const QStringList& Texts, int FirstSecond = 1)
 {

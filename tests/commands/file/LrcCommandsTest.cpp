@@ -5,6 +5,7 @@
 
 #include "common/ReversibleCommand.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 #include "core/TimeCode.h"
 #include "editor/Editor.h"
 #include "shell/Composition.h"
@@ -13,11 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString U(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 enum Tag { ar, ti, al, by, offset, length, genre, date };
 

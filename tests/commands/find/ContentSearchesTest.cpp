@@ -15,6 +15,7 @@
 #include "common/ReversibleCommand.h"
 #include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -34,11 +35,6 @@ const QStringList kHead = {
     "Alignment, MarginL, MarginR, MarginV, Encoding",
     "Style: Default,Arial,20,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,2,2,2,10,10,10,1",
 };
-
-QString Line(int StartMs)
-{
-    return MsToTimeStr(StartMs) + kTimeLineArrow + MsToTimeStr(StartMs + 900);
-}
 
 QString Prefix(const QString& Style)
 {
@@ -60,7 +56,7 @@ protected:
         // pair, 5 mixed, 6 tags only.
         ASSERT_TRUE(ed->Doc.SetEntries(
             {"你好世界 Hello world", "你好\\NHello", "只有中文", "中文", "English", "再见 Bye", "{\\b1}"},
-            {Line(0), Line(1000), Line(2000), Line(3000), Line(3000), Line(5000), Line(6000)},
+            {ShortTimeLine(0), ShortTimeLine(1000), ShortTimeLine(2000), ShortTimeLine(3000), ShortTimeLine(3000), ShortTimeLine(5000), ShortTimeLine(6000)},
             QStringList(7, Prefix("Default"))));
         ed->Doc.Selection.SetItemIndex(2);
     }

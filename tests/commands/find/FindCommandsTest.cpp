@@ -14,6 +14,7 @@
 
 #include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -23,13 +24,6 @@
 namespace {
 
 using testsupport::ScriptedMsgBox;
-
-const QString kPrefix = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
-
-QString Line(int StartMs)
-{
-    return MsToTimeStr(StartMs) + kTimeLineArrow + MsToTimeStr(StartMs + 900);
-}
 
 class FindCommandsTest : public ::testing::Test {
 protected:
@@ -49,8 +43,8 @@ protected:
     {
         QStringList times;
         for (int i = 0; i < Texts.size(); ++i)
-            times << Line(1000 * (Starts.isEmpty() ? i : Starts[i]));
-        ASSERT_TRUE(doc().SetEntries(Texts, times, QStringList(Texts.size(), kPrefix)));
+            times << ShortTimeLine(1000 * (Starts.isEmpty() ? i : Starts[i]));
+        ASSERT_TRUE(doc().SetEntries(Texts, times, QStringList(Texts.size(), kDialoguePrefix)));
         sel().SetItemIndex(0);
     }
     void Select(std::initializer_list<int> Indexes, int Current)
@@ -381,7 +375,7 @@ TEST_F(FindCommandsTest, OpeningTheDialogStartsAfreshAndTakesThe3dPartners)
     const QString u = QStringLiteral("00:00:03,000 --> 00:00:04,000");
     doc().SubTitleFileProperties.Subtitles = SubtitleKind::Srt;
     ASSERT_TRUE(doc().SetEntries({"Flat", "{\\fscx50\\pos(96,250)}Hi", "{\\fscx50\\pos(288,250)}Hi", "Also flat"},
-                                 {u, t, t, u}, QStringList(4, kPrefix)));
+                                 {u, t, t, u}, QStringList(4, kDialoguePrefix)));
     Action* inSelected = ed->Actions.Find(QStringLiteral("Action_FindInSelected"));
     ASSERT_NE(inSelected, nullptr);
     struct Case {

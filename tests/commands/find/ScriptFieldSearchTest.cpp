@@ -12,6 +12,7 @@
 #include "common/ReversibleCommand.h"
 #include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -24,16 +25,11 @@ using C = DialogGridColumn;
 using testsupport::ExpectReversible;
 using testsupport::ScriptedMsgBox;
 
-QString Prefix(const QString& Style, const QString& Layer, const QString& Name, const QString& MarginV,
+QString FieldPrefix(const QString& Style, const QString& Layer, const QString& Name, const QString& MarginV,
                const QString& Effect = QString())
 {
     return QStringLiteral("Dialogue: %1,0:00:00.00,0:00:00.00,%2,%3,0000,0000,%4,%5")
         .arg(Layer, Style, Name, MarginV, Effect);
-}
-
-QString Line(int StartMs)
-{
-    return MsToTimeStr(StartMs) + kTimeLineArrow + MsToTimeStr(StartMs + 900);
 }
 
 class ScriptFieldSearchTest : public ::testing::Test {
@@ -50,10 +46,10 @@ protected:
         // 4: Alt with \rDefaultX (another style)
         ASSERT_TRUE(ed->Doc.SetEntries(
             {"a", "b", "{\\rDefault}c", "d", "{\\rDefaultX}e"},
-            {Line(0), Line(1000), Line(2000), Line(3000), Line(4000)},
-            {Prefix("Default", "1", "Tom", "0000"), Prefix("Default", "0", "Ann", "0000"),
-             Prefix("Alt", "1", "", "0000"), Prefix("Alt", "0", "Tom", "20", "Scroll up;1;2;3;4"),
-             Prefix("Alt", "0", "", "0000")}));
+            {ShortTimeLine(0), ShortTimeLine(1000), ShortTimeLine(2000), ShortTimeLine(3000), ShortTimeLine(4000)},
+            {FieldPrefix("Default", "1", "Tom", "0000"), FieldPrefix("Default", "0", "Ann", "0000"),
+             FieldPrefix("Alt", "1", "", "0000"), FieldPrefix("Alt", "0", "Tom", "20", "Scroll up;1;2;3;4"),
+             FieldPrefix("Alt", "0", "", "0000")}));
         ed->Doc.Selection.SetItemIndex(0);
     }
     void TearDown() override { ed.reset(); }
@@ -172,11 +168,11 @@ TEST_F(ScriptFieldSearchTest, APartnerTakesTheNewPrefixButIsSelectedOnlyWhenItMa
     ScriptedMsgBox boxes;
     QStringList head = {"[Script Info]", "ScriptType: v4.00+", "PlayResX: 384", "PlayResY: 288"};
     ed->Doc.SetScriptHeadList(head);
-    const QString t = Line(1000);
+    const QString t = ShortTimeLine(1000);
     ASSERT_TRUE(ed->Doc.SetEntries({"{\\fscx50\\pos(96,250)}Hi", "{\\fscx50\\pos(288,250)}Hi", "Flat"},
-                                   {t, t, Line(5000)},
-                                   {Prefix("Default", "0", "Tom", "0000"), Prefix("Default", "0", "", "0000"),
-                                    Prefix("Default", "0", "", "0000")}));
+                                   {t, t, ShortTimeLine(5000)},
+                                   {FieldPrefix("Default", "0", "Tom", "0000"), FieldPrefix("Default", "0", "", "0000"),
+                                    FieldPrefix("Default", "0", "", "0000")}));
     TSearchScriptParams p;
     p[C::Name] = {true, "Tom", true, "Bob"};
     const auto after = ExpectReversible(*ed, [&] { SearchScriptRun(*ed, p, "x"); });

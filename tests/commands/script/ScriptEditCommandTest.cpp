@@ -14,6 +14,7 @@
 #include "common/ReversibleCommand.h"
 #include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -39,8 +40,6 @@ QString Line(int StartMs)
     return MsToTimeStr(StartMs) + kTimeLineArrow + MsToTimeStr(StartMs + 900);
 }
 
-const QString kPrefix = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
-
 class ScriptEditCommandTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -53,7 +52,7 @@ protected:
         ed->Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);
         ed->Doc.SetScriptHeadList(kHead);
         ASSERT_TRUE(ed->Doc.SetEntries({"{\\pos(100,100)}甲", "乙"}, {Line(0), Line(1000)},
-                                       QStringList(2, kPrefix)));
+                                       QStringList(2, kDialoguePrefix)));
         ed->Doc.Selection.SetItemIndex(1);
     }
     void TearDown() override

@@ -20,6 +20,7 @@
 #include "common/ReversibleCommand.h"
 #include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -30,8 +31,7 @@ namespace {
 
 using testsupport::ExpectReversible;
 
-const QString kPrefix = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
-const QStringList kHead = {
+const QStringList kStyleHead = {
     "[Script Info]", "ScriptType: v4.00+", "PlayResX: 1280", "PlayResY: 720", "",
     "[V4+ Styles]",
     "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, Bold, "
@@ -51,9 +51,9 @@ protected:
         TFileProperties p;
         p.Subtitles = SubtitleKind::Ass;
         ed->Doc.SubTitleFileProperties = GetFileProperties(TFilePropertieName::Subtitles, p);
-        ed->Doc.SetScriptHeadList(kHead);
+        ed->Doc.SetScriptHeadList(kStyleHead);
         const QString t = MsToTimeStr(0) + kTimeLineArrow + MsToTimeStr(900);
-        ASSERT_TRUE(ed->Doc.SetEntries({"One", "Two", "Three"}, {t, t, t}, QStringList(3, kPrefix)));
+        ASSERT_TRUE(ed->Doc.SetEntries({"One", "Two", "Three"}, {t, t, t}, QStringList(3, kDialoguePrefix)));
         ed->Doc.Selection.SetItemIndex(0);
     }
     void TearDown() override { ed.reset(); }
@@ -108,12 +108,12 @@ TEST_F(StyleEditorTest, CancelAfterEditingTwoStylesRestoresTheHeadWithoutAStep)
     s.FontSize = 40;
     c.SetValues(s);
     c.Select(1);  // writes Default's new values into the head
-    EXPECT_NE(ed->Doc.ScriptHeadList(), kHead);
+    EXPECT_NE(ed->Doc.ScriptHeadList(), kStyleHead);
     s = c.Shown().Style;
     s.Bold = true;
     c.SetValues(s);
     c.Cancel();
-    EXPECT_EQ(ed->Doc.ScriptHeadList(), kHead);
+    EXPECT_EQ(ed->Doc.ScriptHeadList(), kStyleHead);
     EXPECT_EQ(Steps(), 0);
 }
 
@@ -122,7 +122,7 @@ TEST_F(StyleEditorTest, OkWithNothingChangedMakesNoStep)
     StyleEditController c(*ed);
     c.Select(1);
     c.Ok();
-    EXPECT_EQ(ed->Doc.ScriptHeadList(), kHead);
+    EXPECT_EQ(ed->Doc.ScriptHeadList(), kStyleHead);
     EXPECT_EQ(Steps(), 0);
 }
 
@@ -165,7 +165,7 @@ TEST_F(StyleEditorTest, DeleteIsRefusedWhileInUseAndAskedOtherwise)
         ASSERT_EQ(box.shown().size(), 1u);
         EXPECT_TRUE(box.shown()[0].text.contains(QString::fromUtf8("有 3 条字幕使用了该样式定义")));
     }
-    EXPECT_EQ(ed->Doc.ScriptHeadList(), kHead);
+    EXPECT_EQ(ed->Doc.ScriptHeadList(), kStyleHead);
     c.Select(1);
     {
         testsupport::ScriptedMsgBox box({IDCANCEL});
@@ -192,7 +192,7 @@ TEST_F(StyleEditorTest, UndoAndRedoInsideTheEditorReachOnlyItsSteps)
     EXPECT_EQ(c.Shown().Style.FontSize, 50);
     const QStringList changed = ed->Doc.ScriptHeadList();
     c.Undo();
-    EXPECT_EQ(ed->Doc.ScriptHeadList(), kHead);
+    EXPECT_EQ(ed->Doc.ScriptHeadList(), kStyleHead);
     EXPECT_EQ(c.Shown().Style.FontSize, 20);
     EXPECT_FALSE(ed->Undo.UndoEnabled(true) && Steps() > outside);
     c.Redo();
@@ -376,7 +376,7 @@ TEST_F(StyleEditorTest, FontNamesWithChineseFamiliesKeepTheirForm)
     const QStringList savedTable = TtfNameTable();
     TtfNameTable() = {QStringLiteral("1033,Alpha;2052,阿尔法;")};
     SetFontNameDefaultLcid(2052);
-    QStringList head = kHead;
+    QStringList head = kStyleHead;
     head[7].replace(QStringLiteral("Default,Arial,"), QStringLiteral("Default,阿尔法,"));
     ed->Doc.SetScriptHeadList(head);
     {

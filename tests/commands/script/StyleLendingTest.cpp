@@ -19,6 +19,7 @@
 #include "common/ReversibleCommand.h"
 #include "common/ScriptedFileHost.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -30,11 +31,6 @@
 namespace {
 
 using testsupport::ExpectReversible;
-
-QString U(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 QString StyleOf(const Document& Doc, int I)
 {

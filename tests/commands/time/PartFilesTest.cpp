@@ -13,6 +13,7 @@
 #include "common/ReversibleCommand.h"
 #include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,11 +30,6 @@ QString T(int Ms)
 {
     return MsToTimeStr(Ms);
 }
-QString L(int StartMs, int EndMs)
-{
-    return T(StartMs) + kTimeLineArrow + T(EndMs);
-}
-
 class PartFilesTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -51,7 +47,7 @@ protected:
         QString text;
         int n = 1;
         for (const auto& [s, e, t] : Rows)
-            text += QString::number(n++) + QStringLiteral("\r\n") + L(s, e) + QStringLiteral("\r\n") + t +
+            text += QString::number(n++) + QStringLiteral("\r\n") + TimeLine(s, e) + QStringLiteral("\r\n") + t +
                     QStringLiteral("\r\n\r\n");
         EXPECT_TRUE(testsupport::WriteBytes(Path(Name), "\xEF\xBB\xBF" + text.toUtf8()));
         return Path(Name);
@@ -100,13 +96,13 @@ TEST_F(PartFilesTest, SplitIntoThreePartsAndJoinBack)
             QStringList texts;
         };
         const QList<Expect> expected =
-            cut ? QList<Expect>{{names[0], {L(10000, 12000), L(59000, 62000)}, {"A", "B"}},
-                                {names[1], {L(0, 2000), L(10000, 12000)}, {"B", "C"}},
-                                {names[2], {L(5000, 7000)}, {"D"}}}
-                : QList<Expect>{{names[0], {L(10000, 12000), L(59000, 62000), L(70000, 72000), L(125000, 127000)},
+            cut ? QList<Expect>{{names[0], {TimeLine(10000, 12000), TimeLine(59000, 62000)}, {"A", "B"}},
+                                {names[1], {TimeLine(0, 2000), TimeLine(10000, 12000)}, {"B", "C"}},
+                                {names[2], {TimeLine(5000, 7000)}, {"D"}}}
+                : QList<Expect>{{names[0], {TimeLine(10000, 12000), TimeLine(59000, 62000), TimeLine(70000, 72000), TimeLine(125000, 127000)},
                                  {"A", "B", "C", "D"}},
-                                {names[1], {L(0, 2000), L(10000, 12000), L(65000, 67000)}, {"B", "C", "D"}},
-                                {names[2], {L(5000, 7000)}, {"D"}}};
+                                {names[1], {TimeLine(0, 2000), TimeLine(10000, 12000), TimeLine(65000, 67000)}, {"B", "C", "D"}},
+                                {names[2], {TimeLine(5000, 7000)}, {"D"}}};
         for (const Expect& e : expected) {
             ComposedEditor reader(tmp.path() + QStringLiteral("/temp"));
             ScriptedMsgBox box({IDOK});
@@ -126,7 +122,7 @@ TEST_F(PartFilesTest, SplitIntoThreePartsAndJoinBack)
             EXPECT_EQ(JoinParts(joined, Parts(files, {60000, 60000}), true), 3);
             EXPECT_EQ(joined.Doc.Items(), (QStringList{"A", "B", "C", "D"}));
             EXPECT_EQ(joined.Doc.TimeList(),
-                      (QStringList{L(10000, 12000), L(59000, 62000), L(70000, 72000), L(125000, 127000)}));
+                      (QStringList{TimeLine(10000, 12000), TimeLine(59000, 62000), TimeLine(70000, 72000), TimeLine(125000, 127000)}));
         }
     }
 }
@@ -138,7 +134,7 @@ TEST_F(PartFilesTest, JoinDropsEntriesPastThePartAndMergesTheSeam)
     ScriptedMsgBox box({IDOK, IDOK, IDOK});
     EXPECT_EQ(JoinParts(*ed, Parts({a, b}, {60000}), false), 2);
     EXPECT_EQ(ed->Doc.Items(), (QStringList{"x", "same", "y"}));
-    EXPECT_EQ(ed->Doc.TimeList(), (QStringList{L(1000, 2000), L(58000, 61000), L(65000, 66000)}));
+    EXPECT_EQ(ed->Doc.TimeList(), (QStringList{TimeLine(1000, 2000), TimeLine(58000, 61000), TimeLine(65000, 66000)}));
     // A part that cannot be read stops the join with the parts read so far.
     ComposedEditor other(tmp.path() + QStringLiteral("/temp"));
     other.SetHosts(testsupport::HostsOf(host));
@@ -167,13 +163,13 @@ TEST_F(PartFilesTest, JoinDropsEveryEntryPastThePartWhereverItStands)
         QStringList items, times;
     } cases[] = {
         {"none past", {{1000, 2000, "x"}, {3000, 4000, "y"}}, {"x", "y", "w"},
-         {L(1000, 2000), L(3000, 4000), L(60000, 61000)}},
+         {TimeLine(1000, 2000), TimeLine(3000, 4000), TimeLine(60000, 61000)}},
         {"two past, between kept ones",
          {{1000, 2000, "x"}, {61000, 62000, "late1"}, {3000, 4000, "y"}, {60000, 60500, "late2"}, {5000, 6000, "z"}},
          {"x", "y", "z", "w"},
-         {L(1000, 2000), L(3000, 4000), L(5000, 6000), L(60000, 61000)}},
+         {TimeLine(1000, 2000), TimeLine(3000, 4000), TimeLine(5000, 6000), TimeLine(60000, 61000)}},
         {"all but the first past", {{1000, 2000, "x"}, {60000, 61000, "a"}, {70000, 71000, "b"}, {80000, 81000, "c"}},
-         {"x", "w"}, {L(1000, 2000), L(60000, 61000)}},
+         {"x", "w"}, {TimeLine(1000, 2000), TimeLine(60000, 61000)}},
     };
     const QString b = WriteSrt(QStringLiteral("b.srt"), {{0, 1000, "w"}});
     for (const auto& c : cases) {

@@ -11,6 +11,7 @@
 #include "common/ReversibleCommand.h"
 #include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -21,11 +22,6 @@ namespace {
 
 using testsupport::ExpectReversible;
 using testsupport::ScriptedMsgBox;
-
-QString L(int StartMs, int EndMs)
-{
-    return MsToTimeStr(StartMs) + kTimeLineArrow + MsToTimeStr(EndMs);
-}
 
 class Host : public testsupport::ScriptedHost {
 public:
@@ -127,7 +123,7 @@ TEST_F(RetimeCommandsTest, OverlongLinesAreBrokenKeepingTagsAndOtherLines)
         {cn20, false, cn20, true},
     };
     for (const Case& c : cases) {
-        Load({L(0, 1000), L(1000, 2000)}, {c.text, QStringLiteral("短")});
+        Load({TimeLine(0, 1000), TimeLine(1000, 2000)}, {c.text, QStringLiteral("短")});
         SearchTooLongParams p;
         p.AutoCR = c.autoCr;
         const QList<int> hits = SearchTooLong(*ed, p);
@@ -139,7 +135,7 @@ TEST_F(RetimeCommandsTest, OverlongLinesAreBrokenKeepingTagsAndOtherLines)
 
 TEST_F(RetimeCommandsTest, OverlongCommandIsReversibleAndReports)
 {
-    Load({L(0, 1000)}, {kCn15 + QStringLiteral("六七")});
+    Load({TimeLine(0, 1000)}, {kCn15 + QStringLiteral("六七")});
     host.OnSetDelayDialog = [](SetDelayQuery& q) {
         EXPECT_EQ(q.Number, QStringLiteral("15"));
         EXPECT_TRUE(q.CRChecked);
@@ -180,16 +176,16 @@ TEST_F(RetimeCommandsTest, DurationChange)
         QString before, after, msg;
     };
     const Case cases[] = {
-        {0, 500, 0, L(1000, 3000), L(1000, 3500), "已将所选的 1 条字幕每条的显示持续时长增加了 500ms"},
-        {1, 10, 0, L(0, 1005), L(0, 1105), "已将所选的 1 条字幕每条的显示持续时长增加了 10%"},
-        {1, 10, 0, L(0, 1015), L(0, 1117), "已将所选的 1 条字幕每条的显示持续时长增加了 10%"},
-        {1, -150, 0, L(1000, 3000), L(1000, 1000), "已将所选的 1 条字幕每条的显示持续时长减少了 150%"},
-        {0, 0, -2000, L(1000, 3000), L(0, 1000), "已将所选的 1 条字幕每条的0ms\r\n显示时间提前了 2000ms"},
-        {0, 0, 300, L(1000, 3000), L(1300, 3300), "已将所选的 1 条字幕每条的0ms\r\n显示时间延迟了 300ms"},
-        {0, -5000, 0, L(1000, 3000), L(1000, 1000), "已将所选的 1 条字幕每条的显示持续时长减少了 5000ms"},
+        {0, 500, 0, TimeLine(1000, 3000), TimeLine(1000, 3500), "已将所选的 1 条字幕每条的显示持续时长增加了 500ms"},
+        {1, 10, 0, TimeLine(0, 1005), TimeLine(0, 1105), "已将所选的 1 条字幕每条的显示持续时长增加了 10%"},
+        {1, 10, 0, TimeLine(0, 1015), TimeLine(0, 1117), "已将所选的 1 条字幕每条的显示持续时长增加了 10%"},
+        {1, -150, 0, TimeLine(1000, 3000), TimeLine(1000, 1000), "已将所选的 1 条字幕每条的显示持续时长减少了 150%"},
+        {0, 0, -2000, TimeLine(1000, 3000), TimeLine(0, 1000), "已将所选的 1 条字幕每条的0ms\r\n显示时间提前了 2000ms"},
+        {0, 0, 300, TimeLine(1000, 3000), TimeLine(1300, 3300), "已将所选的 1 条字幕每条的0ms\r\n显示时间延迟了 300ms"},
+        {0, -5000, 0, TimeLine(1000, 3000), TimeLine(1000, 1000), "已将所选的 1 条字幕每条的显示持续时长减少了 5000ms"},
     };
     for (const Case& c : cases) {
-        Load({c.before, L(5000, 6000)});
+        Load({c.before, TimeLine(5000, 6000)});
         Select({0});
         host.OnChangeShowTimeDialog = [&c](ChangeShowTimeParams& p, bool) {
             p.Method = c.method;
@@ -201,7 +197,7 @@ TEST_F(RetimeCommandsTest, DurationChange)
         if (c.before != c.after)
             ExpectReversible(*ed, [&] { ed->Actions.Execute(QStringLiteral("Action_ChangeShowTime")); });
         EXPECT_EQ(doc().TimeList()[0], c.after);
-        EXPECT_EQ(doc().TimeList()[1], L(5000, 6000));
+        EXPECT_EQ(doc().TimeList()[1], TimeLine(5000, 6000));
         ASSERT_EQ(box.shown().size(), 1u);
         EXPECT_EQ(box.shown()[0].text, c.msg);
         ChangeShowTimeParams stored;
@@ -212,7 +208,7 @@ TEST_F(RetimeCommandsTest, DurationChange)
 
 TEST_F(RetimeCommandsTest, OrderTestSetsBilingualRepeatsAside)
 {
-    const QString a = L(0, 1000), b = L(2000, 3000), c = L(4000, 5000);
+    const QString a = TimeLine(0, 1000), b = TimeLine(2000, 3000), c = TimeLine(4000, 5000);
     EXPECT_TRUE(TimeListIsSorted({a, b, c}));
     EXPECT_TRUE(TimeListIsSorted({a, b, c, a, b, c}));
     EXPECT_TRUE(TimeListIsSorted({a, a, b, b, c, c}));
@@ -237,7 +233,7 @@ TEST_F(RetimeCommandsTest, OrderTestMatchesRepeatedSearchOnEverySmallList)
 {
     // Every list of up to seven time lines drawn from three (bilingual
     // partners repeat a line, some three or four times), both answers seen.
-    const QStringList lines = {L(0, 1000), L(2000, 3000), L(4000, 5000)};
+    const QStringList lines = {TimeLine(0, 1000), TimeLine(2000, 3000), TimeLine(4000, 5000)};
     int sorted = 0, unsorted = 0;
     for (int length = 0; length <= 7; ++length) {
         int combinations = 1;
@@ -258,8 +254,8 @@ TEST_F(RetimeCommandsTest, OrderTestMatchesRepeatedSearchOnEverySmallList)
 
 TEST_F(RetimeCommandsTest, ScaleRun)
 {
-    Load({L(0, 500), L(10000, 12000), L(20000, 22000), L(30000, 32000), L(50000, 51000), L(60000, 61000),
-          L(70000, 71000)});
+    Load({TimeLine(0, 500), TimeLine(10000, 12000), TimeLine(20000, 22000), TimeLine(30000, 32000), TimeLine(50000, 51000), TimeLine(60000, 61000),
+          TimeLine(70000, 71000)});
     Select({1, 2, 3, 4, 5, 6});
     int S = -1, T = -1;
     ASSERT_TRUE(FindScaleRun(*ed, S, T));
@@ -276,17 +272,17 @@ TEST_F(RetimeCommandsTest, ScaleRun)
     };
     ExpectReversible(*ed, [&] { ed->Actions.Execute(QStringLiteral("Action_SelScaleChange")); });
     EXPECT_EQ(doc().TimeList().mid(0, 5),
-              (QStringList{L(0, 500), L(10000, 13000), L(25000, 28000), L(40000, 43000), L(50000, 51000)}));
+              (QStringList{TimeLine(0, 500), TimeLine(10000, 13000), TimeLine(25000, 28000), TimeLine(40000, 43000), TimeLine(50000, 51000)}));
     // Begin moved 1 s later: shift first, then scale to the end.
-    Load({L(10000, 12000), L(20000, 22000), L(30000, 32000)});
+    Load({TimeLine(10000, 12000), TimeLine(20000, 22000), TimeLine(30000, 32000)});
     Select({0, 1, 2});
     ASSERT_TRUE(ScaleRun(*ed, 0, 2, MsToTimeStr(11000), MsToTimeStr(41000)));
-    EXPECT_EQ(doc().TimeList(), (QStringList{L(11000, 14000), L(26000, 29000), L(41000, 44000)}));
+    EXPECT_EQ(doc().TimeList(), (QStringList{TimeLine(11000, 14000), TimeLine(26000, 29000), TimeLine(41000, 44000)}));
 }
 
 TEST_F(RetimeCommandsTest, ScaleRefusals)
 {
-    Load({L(10000, 12000), L(10000, 12000), L(10000, 13000), L(20000, 21000)});
+    Load({TimeLine(10000, 12000), TimeLine(10000, 12000), TimeLine(10000, 13000), TimeLine(20000, 21000)});
     Select({0, 1, 2});
     host.OnTwoTime = [](TwoTimeQuery& q) {
         q.EndTime = MsToTimeStr(40000);
@@ -302,7 +298,7 @@ TEST_F(RetimeCommandsTest, ScaleRefusals)
         EXPECT_EQ(box.shown()[0].text, QStringLiteral("所选区域的开始条与结束条显示时间相同，无法缩放。"));
     }
     // An end at or before the begin: refused before anything changes.
-    Load({L(10000, 12000), L(20000, 22000), L(30000, 32000)});
+    Load({TimeLine(10000, 12000), TimeLine(20000, 22000), TimeLine(30000, 32000)});
     for (const int endMs : {9684, 10000}) {
         SCOPED_TRACE(endMs);
         Select({0, 1, 2});
@@ -326,7 +322,7 @@ TEST_F(RetimeCommandsTest, ScaleRefusals)
         EXPECT_FALSE(ScaleRun(*ed, 0, 2, MsToTimeStr(10000), MsToTimeStr(endMs)));
         EXPECT_EQ(doc().TimeList(), before);
     }
-    Load({L(10000, 12000), L(10000, 12000), L(10000, 13000), L(20000, 21000)});
+    Load({TimeLine(10000, 12000), TimeLine(10000, 12000), TimeLine(10000, 13000), TimeLine(20000, 21000)});
     Select({0, 1});
     {
         ScriptedMsgBox box({IDOK});
@@ -341,13 +337,13 @@ TEST_F(RetimeCommandsTest, ScaleRefusals)
         ASSERT_EQ(box.shown().size(), 1u);
         EXPECT_EQ(box.shown()[0].text, QStringLiteral("所选区域应包括连续三条以上的所选字幕。"));
     }
-    Load({L(10000, 12000), L(30000, 32000), L(20000, 22000)});
+    Load({TimeLine(10000, 12000), TimeLine(30000, 32000), TimeLine(20000, 22000)});
     Select({0, 1, 2});
     {
         ScriptedMsgBox box({IDCANCEL});
         ed->Actions.Execute(QStringLiteral("Action_SelScaleChange"));
         ASSERT_EQ(box.shown().size(), 1u);
-        EXPECT_EQ(doc().TimeList()[1], L(30000, 32000));
+        EXPECT_EQ(doc().TimeList()[1], TimeLine(30000, 32000));
     }
 }
 
@@ -365,7 +361,7 @@ TEST_F(RetimeCommandsTest, FrameRateChange)
         {23976, 25000, 1042, "00:00:00,999"},
     };
     for (const Case& c : cases) {
-        Load({L(c.ms, c.ms)});
+        Load({TimeLine(c.ms, c.ms)});
         host.OnFpsDialog = [&c](ChangeFpsParams& p, bool) {
             p.FromFps = c.from;
             p.ToFps = c.to;
@@ -388,7 +384,7 @@ TEST_F(RetimeCommandsTest, FrameRateTextsAndRefusals)
     EXPECT_EQ(FpsFromText(QStringLiteral("x"), 30.0f), 30000);
     EXPECT_EQ(FpsText(25000), QStringLiteral("25.000"));
 
-    Load({L(1000, 2000), L(80000000, 86000000)});
+    Load({TimeLine(1000, 2000), TimeLine(80000000, 86000000)});
     const QStringList before = doc().TimeList();
     QString error;
     EXPECT_FALSE(ChangeFps(*ed, 25000, 0, QStringLiteral("x"), &error));

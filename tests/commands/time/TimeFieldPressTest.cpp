@@ -13,6 +13,7 @@
 #include "common/FakePlayer.h"
 #include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,8 +80,6 @@ TEST(TimeFieldPress, DecisionTable)
     }
 }
 
-const QString kPrefix = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
-
 class TimeFieldPressTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -92,7 +91,7 @@ protected:
         ASSERT_TRUE(ed->Doc.SetEntries({QStringLiteral("one"), QStringLiteral("two")},
                                        {QStringLiteral("00:00:10,000 --> 00:00:12,000"),
                                         QStringLiteral("00:00:20,000 --> 00:00:25,000")},
-                                       {kPrefix, kPrefix}));
+                                       {kDialoguePrefix, kDialoguePrefix}));
         ed->Doc.Selection.SetItemIndex(0);
         LoadTimeFields(*ed);
         ed->Settings.ShowPressDelay = 300;

@@ -15,6 +15,7 @@
 #include "common/ReversibleCommand.h"
 #include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -26,13 +27,6 @@ namespace {
 
 using testsupport::ExpectReversible;
 using testsupport::ScriptedMsgBox;
-
-const QString kPrefix = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
-
-QString L(int StartMs, int EndMs)
-{
-    return MsToTimeStr(StartMs) + kTimeLineArrow + MsToTimeStr(EndMs);
-}
 
 class TimelineChecksTest : public ::testing::Test {
 protected:
@@ -54,7 +48,7 @@ protected:
             Texts << QStringLiteral("T%1").arg(i);
         QStringList dialogs;
         for (int i = 0; i < Times.size(); ++i)
-            dialogs << kPrefix + QString::number(i);
+            dialogs << kDialoguePrefix + QString::number(i);
         ASSERT_TRUE(doc().SetEntries(Texts, Times, dialogs));
     }
     void Select(const QList<int>& Rows)
@@ -93,7 +87,7 @@ protected:
 TEST_F(TimelineChecksTest, DurationAndIntervalChecks)
 {
     // Durations 500, 300, 2000, 500; starts 0, 1000, 1300, 3300.
-    Load({L(0, 500), L(1000, 1300), L(1300, 3300), L(3300, 3800)});
+    Load({TimeLine(0, 500), TimeLine(1000, 1300), TimeLine(1300, 3300), TimeLine(3300, 3800)});
     struct Case {
         bool duration;
         ThresholdRule rule;
@@ -139,7 +133,7 @@ TEST_F(TimelineChecksTest, DurationAndIntervalChecks)
 
 TEST_F(TimelineChecksTest, InSelectedScopeLeavesOthersAlone)
 {
-    Load({L(0, 500), L(1000, 1300), L(1300, 3300), L(3300, 3800)});
+    Load({TimeLine(0, 500), TimeLine(1000, 1300), TimeLine(1300, 3300), TimeLine(3300, 3800)});
     SetFindInSelected(true);
     Select({0, 2, 3});
     ScriptedMsgBox box({IDOK});
@@ -160,7 +154,7 @@ TEST_F(TimelineChecksTest, InSelectedScopeLeavesOthersAlone)
 TEST_F(TimelineChecksTest, NeighbourOverlapsAndTheClearingOffer)
 {
     // 0/1 identical (partners), 1/2 touch, 3 overlaps 4.
-    Load({L(1000, 2000), L(1000, 2000), L(2000, 3000), L(5000, 6500), L(6000, 7000)});
+    Load({TimeLine(1000, 2000), TimeLine(1000, 2000), TimeLine(2000, 3000), TimeLine(5000, 6500), TimeLine(6000, 7000)});
     {
         ScriptedMsgBox box({IDCANCEL});
         EXPECT_EQ(CheckOverSubTitle(*ed), 2);
@@ -172,7 +166,7 @@ TEST_F(TimelineChecksTest, NeighbourOverlapsAndTheClearingOffer)
     AnswerClear(true, QStringLiteral("100"), true);
     ScriptedMsgBox box({IDOK, IDOK});
     ExpectReversible(*ed, [&] { Action_CheckDupExecute(*ed); });
-    EXPECT_EQ(doc().TimeList()[3], L(5000, 5900));
+    EXPECT_EQ(doc().TimeList()[3], TimeLine(5000, 5900));
     ASSERT_EQ(box.shown().size(), 2u);
     EXPECT_EQ(box.shown()[0].text,
               QStringLiteral("全文中共找到 2 条与相邻条重叠显示的字幕！\r\n需要消除这些字幕重叠的状况吗?"));
@@ -189,7 +183,7 @@ TEST_F(TimelineChecksTest, NeighbourOverlapsAndTheClearingOffer)
 
 TEST_F(TimelineChecksTest, OverlapWithCurrentCountsIdenticalLines)
 {
-    Load({L(1000, 2000), L(1000, 2000), L(2000, 3000), L(1500, 2500)});
+    Load({TimeLine(1000, 2000), TimeLine(1000, 2000), TimeLine(2000, 3000), TimeLine(1500, 2500)});
     doc().Selection.SetItemIndex(0);
     ScriptedMsgBox box({IDOK});
     Action_CheckOverlapExecute(*ed);
@@ -200,7 +194,7 @@ TEST_F(TimelineChecksTest, OverlapWithCurrentCountsIdenticalLines)
 
 TEST_F(TimelineChecksTest, OrderCheckOffersTheSortUnderOneUndoStep)
 {
-    Load({L(3000, 4000), L(1000, 2000), L(5000, 6000), L(1000, 2000)}, {"c", "a", "d", "b"});
+    Load({TimeLine(3000, 4000), TimeLine(1000, 2000), TimeLine(5000, 6000), TimeLine(1000, 2000)}, {"c", "a", "d", "b"});
     {
         ScriptedMsgBox no({IDNO});
         Action_CheckCrossExecute(*ed);
@@ -213,7 +207,7 @@ TEST_F(TimelineChecksTest, OrderCheckOffersTheSortUnderOneUndoStep)
     EXPECT_EQ(box.shown()[0].text,
               QStringLiteral("全文中共找到 2 条显示时间顺序与文本顺序不一致的字幕！要纠正吗？"));
     EXPECT_EQ(after.Items, (QStringList{"a", "b", "c", "d"}));
-    EXPECT_EQ(after.ScriptDialogList[0], kPrefix + "1");
+    EXPECT_EQ(after.ScriptDialogList[0], kDialoguePrefix + "1");
 
     ScriptedMsgBox none({IDOK});
     Action_CheckCrossExecute(*ed);
@@ -230,16 +224,16 @@ TEST_F(TimelineChecksTest, ClearingEachSideAndGap)
         QStringList expected;
     };
     const Case cases[] = {
-        {"hide, gap 0", {L(1000, 5000), L(4000, 8000)}, "0", true, {L(1000, 4000), L(4000, 8000)}},
-        {"show, gap 0", {L(1000, 5000), L(4000, 8000)}, "0", false, {L(1000, 5000), L(5000, 8000)}},
-        {"hide, gap 200", {L(1000, 5000), L(4000, 8000)}, "200", true, {L(1000, 3800), L(4000, 8000)}},
+        {"hide, gap 0", {TimeLine(1000, 5000), TimeLine(4000, 8000)}, "0", true, {TimeLine(1000, 4000), TimeLine(4000, 8000)}},
+        {"show, gap 0", {TimeLine(1000, 5000), TimeLine(4000, 8000)}, "0", false, {TimeLine(1000, 5000), TimeLine(5000, 8000)}},
+        {"hide, gap 200", {TimeLine(1000, 5000), TimeLine(4000, 8000)}, "200", true, {TimeLine(1000, 3800), TimeLine(4000, 8000)}},
         // A gap wider than the starts' distance leaves the earlier entry
         // with no length, never ending before it starts.
-        {"hide, gap too large", {L(1000, 5000), L(4000, 8000)}, "5000", true, {L(1000, 1000), L(4000, 8000)}},
-        {"show, gap too large", {L(1000, 5000), L(4000, 8000)}, "5000", false, {L(1000, 5000), L(8000, 8000)}},
-        {"hide, equal starts", {L(1000, 5000), L(1000, 3000)}, "0", true, {L(1000, 5000), L(1000, 1000)}},
-        {"show, equal starts", {L(1000, 5000), L(1000, 3000)}, "100", false, {L(3100, 5000), L(1000, 3000)}},
-        {"empty gap reads 0", {L(1000, 5000), L(4000, 8000)}, "", true, {L(1000, 4000), L(4000, 8000)}},
+        {"hide, gap too large", {TimeLine(1000, 5000), TimeLine(4000, 8000)}, "5000", true, {TimeLine(1000, 1000), TimeLine(4000, 8000)}},
+        {"show, gap too large", {TimeLine(1000, 5000), TimeLine(4000, 8000)}, "5000", false, {TimeLine(1000, 5000), TimeLine(8000, 8000)}},
+        {"hide, equal starts", {TimeLine(1000, 5000), TimeLine(1000, 3000)}, "0", true, {TimeLine(1000, 5000), TimeLine(1000, 1000)}},
+        {"show, equal starts", {TimeLine(1000, 5000), TimeLine(1000, 3000)}, "100", false, {TimeLine(3100, 5000), TimeLine(1000, 3000)}},
+        {"empty gap reads 0", {TimeLine(1000, 5000), TimeLine(4000, 8000)}, "", true, {TimeLine(1000, 4000), TimeLine(4000, 8000)}},
     };
     for (const Case& c : cases) {
         Load(c.times);
@@ -259,12 +253,12 @@ TEST_F(TimelineChecksTest, ClearingMovesUnselectedPartnersOnly)
     // 2 shares entry 0's line and is not selected: it follows. 3 is selected
     // and does not follow; once 0 has moved, 0 and 3 differ and overlap, so
     // they are a pair of their own (same start: 3 ends where 0 starts).
-    Load({L(1000, 5000), L(4000, 8000), L(1000, 5000), L(1000, 5000)});
+    Load({TimeLine(1000, 5000), TimeLine(4000, 8000), TimeLine(1000, 5000), TimeLine(1000, 5000)});
     Select({0, 1, 3});
     AnswerClear(true, "0", true);
     ScriptedMsgBox box({IDOK});
     ExpectReversible(*ed, [&] { Action_NoOverExecute(*ed); });
-    EXPECT_EQ(doc().TimeList(), (QStringList{L(1000, 4000), L(4000, 8000), L(1000, 4000), L(1000, 1000)}));
+    EXPECT_EQ(doc().TimeList(), (QStringList{TimeLine(1000, 4000), TimeLine(4000, 8000), TimeLine(1000, 4000), TimeLine(1000, 1000)}));
     EXPECT_EQ(box.shown()[0].text, QStringLiteral("在所选区域内共有 4 条重叠显示的字幕被处理！"));
 
     // Nothing to clear: no undo step, the message says so; Cancel stores
@@ -274,17 +268,17 @@ TEST_F(TimelineChecksTest, ClearingMovesUnselectedPartnersOnly)
     Action_NoOverExecute(*ed);
     EXPECT_EQ(none.shown()[0].text, QStringLiteral("在所选区域内没有找到重叠显示的字幕！"));
     EXPECT_EQ(ed->Undo.UndoStackList.size(), undoBefore);
-    Load({L(1000, 5000), L(4000, 8000)});
+    Load({TimeLine(1000, 5000), TimeLine(4000, 8000)});
     Select({0, 1});
     AnswerClear(false, "70", false);
     Action_NoOverExecute(*ed);
-    EXPECT_EQ(doc().TimeList()[0], L(1000, 5000));
+    EXPECT_EQ(doc().TimeList()[0], TimeLine(1000, 5000));
     EXPECT_EQ(RegReadStr(ClearOverlapParams::Key(), QStringLiteral("Interval"), "x"), QStringLiteral("70"));
 }
 
 TEST_F(TimelineChecksTest, MergeRulesFieldsAndOrder)
 {
-    const QStringList times = {L(1000, 3000), L(2000, 5000), L(4000, 6000), L(7000, 8000), L(7000, 8000)};
+    const QStringList times = {TimeLine(1000, 3000), TimeLine(2000, 5000), TimeLine(4000, 6000), TimeLine(7000, 8000), TimeLine(7000, 8000)};
     struct Case {
         const char* name;
         int timer, script, text;
@@ -293,18 +287,18 @@ TEST_F(TimelineChecksTest, MergeRulesFieldsAndOrder)
         QString firstDialog;
     };
     const Case cases[] = {
-        {"0: identical only", 0, 0, 0, {L(1000, 3000), L(2000, 5000), L(4000, 6000), L(7000, 8000)},
-         {"T0", "T1", "T2", "T3\\NT4"}, kPrefix + "0"},
+        {"0: identical only", 0, 0, 0, {TimeLine(1000, 3000), TimeLine(2000, 5000), TimeLine(4000, 6000), TimeLine(7000, 8000)},
+         {"T0", "T1", "T2", "T3\\NT4"}, kDialoguePrefix + "0"},
         // The chain 0-1-2 collapses: 2 overlaps the merged line 0-1 only
         // under the rules that lengthen it.
-        {"1: earlier line", 1, 0, 0, {L(1000, 3000), L(4000, 6000), L(7000, 8000)},
-         {"T0\\NT1", "T2", "T3\\NT4"}, kPrefix + "0"},
-        {"2: later line, later fields", 2, 1, 0, {L(4000, 6000), L(7000, 8000)},
-         {"T0\\NT1\\NT2", "T3\\NT4"}, kPrefix + "2"},
-        {"3: union, later text first", 3, 0, 1, {L(1000, 6000), L(7000, 8000)},
-         {"T2\\NT1\\NT0", "T4\\NT3"}, kPrefix + "0"},
-        {"4: intersection", 4, 0, 0, {L(2000, 3000), L(4000, 6000), L(7000, 8000)},
-         {"T0\\NT1", "T2", "T3\\NT4"}, kPrefix + "0"},
+        {"1: earlier line", 1, 0, 0, {TimeLine(1000, 3000), TimeLine(4000, 6000), TimeLine(7000, 8000)},
+         {"T0\\NT1", "T2", "T3\\NT4"}, kDialoguePrefix + "0"},
+        {"2: later line, later fields", 2, 1, 0, {TimeLine(4000, 6000), TimeLine(7000, 8000)},
+         {"T0\\NT1\\NT2", "T3\\NT4"}, kDialoguePrefix + "2"},
+        {"3: union, later text first", 3, 0, 1, {TimeLine(1000, 6000), TimeLine(7000, 8000)},
+         {"T2\\NT1\\NT0", "T4\\NT3"}, kDialoguePrefix + "0"},
+        {"4: intersection", 4, 0, 0, {TimeLine(2000, 3000), TimeLine(4000, 6000), TimeLine(7000, 8000)},
+         {"T0\\NT1", "T2", "T3\\NT4"}, kDialoguePrefix + "0"},
     };
     for (const Case& c : cases) {
         Load(times);
@@ -327,7 +321,7 @@ TEST_F(TimelineChecksTest, MergeRulesFieldsAndOrder)
 TEST_F(TimelineChecksTest, MergeEdgeCases)
 {
     // An empty text adds no separator.
-    Load({L(1000, 3000), L(2000, 5000)}, {"a", " "});
+    Load({TimeLine(1000, 3000), TimeLine(2000, 5000)}, {"a", " "});
     MergeOverParams p;
     p.TimerRadio = 3;
     EXPECT_EQ(MergeOverlaps(*ed, p), 1);
@@ -335,17 +329,17 @@ TEST_F(TimelineChecksTest, MergeEdgeCases)
 
     // A negative stored rule runs rule 0 (identical lines only), never an
     // unchosen one; in a batch the stored values are used with no dialog.
-    Load({L(1000, 3000), L(2000, 5000), L(2000, 5000)});
+    Load({TimeLine(1000, 3000), TimeLine(2000, 5000), TimeLine(2000, 5000)});
     MergeOverParams negative;
     negative.TimerRadio = -1;
     ASSERT_TRUE(negative.Save(QString()));
     ed->SetBatch(true);
     Action_MergeOverExecute(*ed);
     ed->SetBatch(false);
-    EXPECT_EQ(doc().TimeList(), (QStringList{L(1000, 3000), L(2000, 5000)}));
+    EXPECT_EQ(doc().TimeList(), (QStringList{TimeLine(1000, 3000), TimeLine(2000, 5000)}));
 
     // Nothing overlaps: the document stays and the box says so.
-    Load({L(1000, 2000), L(2000, 3000)});
+    Load({TimeLine(1000, 2000), TimeLine(2000, 3000)});
     host.OnMergeOverDialog = [](MergeOverParams& shown, bool) {
         shown.TimerRadio = 3;
         return true;
@@ -487,7 +481,7 @@ TEST_F(TimelineChecksTest, RepairsMatchTheWalkOverEveryLaterEntry)
 
 TEST_F(TimelineChecksTest, RecordTextOfBothRepairs)
 {
-    Load({L(1000, 2000)});
+    Load({TimeLine(1000, 2000)});
     ClearOverlapParams c;
     c.Interval = QStringLiteral("250");
     c.LastHide = false;

@@ -6,6 +6,7 @@
 
 #include "common/MainFormSupport.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 #include "core/MsgBox.h"
 #include "core/TimeCode.h"
 #include "editor/Editor.h"
@@ -36,17 +37,10 @@ using testsupport::ScriptedMsgBox;
 using testsupport::Settle;
 using testsupport::WhenModal;
 
-QString U(const char* S)
-{
-    return QString::fromUtf8(S);
-}
-
 QString Line(int Second)
 {
     return MsToTimeStr(Second * 1000) + kTimeLineArrow + MsToTimeStr(Second * 1000 + 900);
 }
-
-const QString kDialog = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
 
 // Hands the dialog of type Form to Act once it is the modal window (the
 // event loop turns earlier while the other file is read).
@@ -74,7 +68,7 @@ TEST_F(BilingualUiTest, ClosingTheMixedLinePromptByItsFrameAnswersNo)
 {
     auto w = testsupport::StartMainForm({QStringLiteral("lumetra")});
     Editor& ed = w->editor();
-    ASSERT_TRUE(ed.Doc.SetEntries({U("你好世界 Hello world"), U("再见 Bye")}, {Line(1), Line(2)}, {kDialog, kDialog}));
+    ASSERT_TRUE(ed.Doc.SetEntries({U("你好世界 Hello world"), U("再见 Bye")}, {Line(1), Line(2)}, {kDialoguePrefix, kDialoguePrefix}));
     Settle();
     ScriptedMsgBox boxes({IDYES, IDOK});
     QString proposal, question;
@@ -98,7 +92,7 @@ TEST_F(BilingualUiTest, MenuItemsRunTheBilingualCommands)
 {
     auto w = testsupport::StartMainForm({QStringLiteral("lumetra")});
     Editor& ed = w->editor();
-    ASSERT_TRUE(ed.Doc.SetEntries({U("English\\N中文"), U("More\\N更多")}, {Line(1), Line(2)}, {kDialog, kDialog}));
+    ASSERT_TRUE(ed.Doc.SetEntries({U("English\\N中文"), U("More\\N更多")}, {Line(1), Line(2)}, {kDialoguePrefix, kDialoguePrefix}));
     Settle();
     QAction* cnUp = w->findChild<QAction*>(QStringLiteral("Action_SetCnUp"));
     ASSERT_NE(cnUp, nullptr);
@@ -122,7 +116,7 @@ TEST_F(BilingualUiTest, MenuItemsRunTheBilingualCommands)
     Q_EMIT menu->aboutToShow();
     EXPECT_EQ(w->findChild<QAction*>(QStringLiteral("Action_3DSub"))->text(), U("生成3D字幕..."));
     ASSERT_TRUE(ed.Doc.SetEntries({U("{\\fscx50\\pos(96,250)}Hi"), U("{\\fscx50\\pos(288,250)}Hi")}, {Line(1), Line(1)},
-                                  {kDialog, kDialog}));
+                                  {kDialoguePrefix, kDialoguePrefix}));
     Q_EMIT menu->aboutToShow();
     EXPECT_EQ(w->findChild<QAction*>(QStringLiteral("Action_3DSub"))->text(), U("编辑3D字幕..."));
 }
@@ -149,7 +143,7 @@ TEST_F(BilingualUiTest, TheMergeDialogAndTheCalibrationPromptFromTheMenu)
         texts << U("中文") + QString::number(i + 1);
         times << MsToTimeStr(starts[i] / 1000 * 1000) + kTimeLineArrow + MsToTimeStr(starts[i] / 1000 * 1000 + 1000);
     }
-    ASSERT_TRUE(ed.Doc.SetEntries(texts, times, QStringList(6, kDialog)));
+    ASSERT_TRUE(ed.Doc.SetEntries(texts, times, QStringList(6, kDialoguePrefix)));
     Settle();
 
     auto* ui = w->findChild<FileCommandsUi*>(QStringLiteral("FileCommandsUi"));

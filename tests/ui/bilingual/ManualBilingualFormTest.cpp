@@ -6,6 +6,7 @@
 
 #include "common/MainFormSupport.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 #include "core/Document.h"
 #include "core/MsgBox.h"
 #include "editor/Editor.h"
@@ -26,11 +27,6 @@ namespace {
 using testsupport::ScriptedMsgBox;
 using testsupport::Settle;
 using testsupport::WhenModal;
-
-QString U(const char* S)
-{
-    return QString::fromUtf8(S);
-}
 
 QStringList Column(QTableView* Grid, int Col)
 {

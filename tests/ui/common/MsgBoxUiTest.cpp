@@ -3,6 +3,7 @@
 // window is placed over its owner.
 #include "core/MsgBox.h"
 #include "ui/common/MsgBoxUi.h"
+#include "common/WidgetSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,15 +21,7 @@
 
 namespace {
 
-// Runs act on the modal box once the box's own loop is running.
-void WhenModal(std::function<void(QWidget*)> act)
-{
-    QTimer::singleShot(0, [act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
-        act(modal);
-    });
-}
+using testsupport::WhenModal;
 
 QAbstractButton* ButtonWithText(QWidget* box, const QString& text)
 {

@@ -5,6 +5,7 @@
 
 #include "common/MainFormSupport.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 #include "core/MsgBox.h"
 #include "core/TimeCode.h"
 #include "editor/Editor.h"
@@ -30,12 +31,10 @@ namespace {
 using testsupport::ScriptedMsgBox;
 using testsupport::Settle;
 
-QString Line(int Second)
+QString Stereo3dLine(int Second)
 {
     return MsToTimeStr(Second * 1000) + kTimeLineArrow + MsToTimeStr(Second * 1000 + 900);
 }
-
-const QString kDialog = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
 
 class Stereo3dUiTest : public ::testing::Test {
 protected:
@@ -48,7 +47,7 @@ TEST_F(Stereo3dUiTest, MakesThenEditsFromTheMenu)
     auto w = testsupport::StartMainForm({QStringLiteral("lumetra")});
     Editor& ed = w->editor();
     ed.Doc.SubTitleFileProperties.Subtitles = SubtitleKind::Srt; // 384 x 288
-    ASSERT_TRUE(ed.Doc.SetEntries({"{\\pos(100,100)}One", "Two"}, {Line(1), Line(2)}, {kDialog, kDialog}));
+    ASSERT_TRUE(ed.Doc.SetEntries({"{\\pos(100,100)}One", "Two"}, {Stereo3dLine(1), Stereo3dLine(2)}, {kDialoguePrefix, kDialoguePrefix}));
     ed.Doc.Selection.SetItemIndex(0);
     Settle();
 

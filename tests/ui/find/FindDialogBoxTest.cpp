@@ -11,6 +11,7 @@
 #include "ui/shell/Program.h"
 
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 #include "common/WidgetSupport.h"
 #include "core/MsgBox.h"
 #include "core/RegistryRoutines.h"
@@ -38,11 +39,6 @@
 using testsupport::ScriptedMsgBox;
 
 namespace {
-
-QString U(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 using testsupport::Settle;
 

@@ -5,6 +5,7 @@
 #include "ui/player/MediaPropertiesForm.h"
 #include "ui/common/WindowFocus.h"
 #include "ui/shell/MainForm.h"
+#include "common/TestText.h"
 #include "common/WidgetSupport.h"
 #include "ui/shell/Program.h"
 
@@ -27,11 +28,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString U(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // The value of the row captioned Caption, or "<none>".
 QString Value(const MediaPropertiesDialog& Form, const QString& Caption)

@@ -183,7 +183,7 @@ TEST(StyleEditForm, ColorPickerFieldsAndCancel)
 }
 
 // The shared settling, then the deletions it left queued.
-void Settle()
+void SettleAndDelete()
 {
     testsupport::Settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -198,14 +198,14 @@ TEST(StyleEditForm, OpenedOnAScriptFileTheFontSizeIsTypedAndApplied)
     const std::unique_ptr<TMainForm> wOwner = ComposeProgram(testsupport::TestWorld());
     TMainForm& w = *wOwner;
     w.show();
-    Settle();
+    SettleAndDelete();
     w.FormShow({QStringLiteral("lumetra"), file});
-    Settle();
+    SettleAndDelete();
     Editor& ed = w.editor();
     ASSERT_EQ(ed.Doc.Count(), 4);
     ed.Doc.Selection.SetItemIndex(1);  // a "Sign" entry
     ed.Actions.Execute(QStringLiteral("Action_ScriptCmd"));
-    Settle();
+    SettleAndDelete();
     QPointer<TStyleEditForm> form = w.findChild<TStyleEditForm*>();
     ASSERT_TRUE(form);
     EXPECT_TRUE(form->isVisible());
@@ -226,7 +226,7 @@ TEST(StyleEditForm, OpenedOnAScriptFileTheFontSizeIsTypedAndApplied)
     EXPECT_EQ(form->FontsizeComboBox->currentText(), "24");
     EXPECT_TRUE(form->AppllyButton->isEnabled());
     QTest::mouseClick(form->OkButton, Qt::LeftButton);
-    Settle();
+    SettleAndDelete();
     EXPECT_FALSE(form);
     EXPECT_TRUE(ed.Doc.ScriptHeadList().contains(
         "Style: Sign,Arial,24,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,2,2,8,10,10,10,1"));
@@ -288,7 +288,7 @@ TEST(StyleEditForm, OverAStandInWindowItHoldsTheToolSlotLocksThePaneAndAsksForAF
     form->DisplayButton->click();
     EXPECT_EQ(previews, 1);
     form->close();
-    Settle();
+    SettleAndDelete();
     EXPECT_FALSE(form);
     EXPECT_EQ(w.tool, nullptr);
     EXPECT_FALSE(w.pane.isReadOnly());
@@ -437,7 +437,7 @@ TEST_F(StyleEditFormTest, EscCancelsTheEditsOfThePassAndEndsTheEditor)
     Q_EMIT form->NameListComboBox->activated(1);
     EXPECT_NE(ed.Doc.ScriptHeadList(), kHead);
     QTest::keyClick(form.data(), Qt::Key_Escape);
-    Settle();
+    SettleAndDelete();
     EXPECT_FALSE(form);
     EXPECT_EQ(ed.Doc.ScriptHeadList(), kHead);
     EXPECT_TRUE(ed.Undo.UndoStackList.isEmpty());

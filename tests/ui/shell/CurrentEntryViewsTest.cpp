@@ -9,6 +9,7 @@
 #include "common/FakePlayer.h"
 #include "common/MainFormSupport.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 #include "core/MsgBox.h"
 #include "core/TimeCode.h"
 #include "editing/FindEngine.h"
@@ -38,11 +39,6 @@
 using testsupport::Settle;
 
 namespace {
-
-QString U(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // Typed into the editor in every case; no command changes these characters.
 const QString kTyped = U("甲乙");

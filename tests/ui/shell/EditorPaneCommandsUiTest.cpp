@@ -22,6 +22,7 @@
 #include "ui/shell/Program.h"
 
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 #include "common/WidgetSupport.h"
 
 #include <QApplication>
@@ -42,13 +43,6 @@
 #include <memory>
 
 namespace {
-
-const QString kPrefix = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
-
-QString Line(int StartMs, int EndMs)
-{
-    return MsToTimeStr(StartMs) + kTimeLineArrow + MsToTimeStr(EndMs);
-}
 
 using testsupport::WhenModal;
 
@@ -172,8 +166,8 @@ protected:
     {
         QStringList times;
         for (int i = 0; i < Texts.size(); ++i)
-            times << Line(10000 + 3000 * i, 12200 + 3000 * i);
-        ASSERT_TRUE(ed->Doc.SetEntries(Texts, times, QStringList(Texts.size(), kPrefix)));
+            times << TimeLine(10000 + 3000 * i, 12200 + 3000 * i);
+        ASSERT_TRUE(ed->Doc.SetEntries(Texts, times, QStringList(Texts.size(), kDialoguePrefix)));
         ed->Doc.Selection.SetItemIndex(0);
         ed->Doc.Selection.SetSelected(0, true);
     }
@@ -216,8 +210,8 @@ TEST_F(EditorPaneCommandsUi, TheSplitCommandSplitsAtTheCaretOfAnAppliedEdit)
     ASSERT_TRUE(run("Action_Separate"));
     ASSERT_EQ(ed->Doc.Count(), 3);
     EXPECT_EQ(ed->Doc.Items().mid(0, 2), QStringList({QStringLiteral("Hello"), QStringLiteral(" world")}));
-    EXPECT_EQ(ed->Doc.TimeList()[0], Line(10000, 11000));
-    EXPECT_EQ(ed->Doc.TimeList()[1], Line(11000, 12200));
+    EXPECT_EQ(ed->Doc.TimeList()[0], TimeLine(10000, 11000));
+    EXPECT_EQ(ed->Doc.TimeList()[1], TimeLine(11000, 12200));
     // The views show the first part.
     EXPECT_EQ(edit()->EditorText(), QStringLiteral("Hello"));
 

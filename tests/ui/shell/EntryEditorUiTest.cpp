@@ -9,6 +9,7 @@
 
 #include "common/MainFormSupport.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 #include "core/MsgBox.h"
 #include "editor/Editor.h"
 #include "platform/Registry.h"
@@ -40,11 +41,6 @@
 using testsupport::Settle;
 
 namespace {
-
-QString U(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 class EntryEditorUiTest : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 #include "ui/shell/FileCommandsUi.h"
 
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 #include "common/WidgetSupport.h"
 #include "core/CodePages.h"
 #include "core/EditLock.h"
@@ -53,11 +54,6 @@ using testsupport::ScriptedMsgBox;
 using testsupport::WriteBytes;
 
 namespace {
-
-QString U(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 using testsupport::Settle;
 

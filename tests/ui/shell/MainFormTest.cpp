@@ -7,6 +7,7 @@
 #include "ui/shell/Program.h"
 
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 #include "common/WidgetSupport.h"
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
@@ -41,11 +42,6 @@
 using testsupport::ScriptedMsgBox;
 
 namespace {
-
-QString U(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 using testsupport::Settle;
 

@@ -7,6 +7,7 @@
 #include "common/FakePlayer.h"
 #include "common/TestSupport.h"
 #include "common/MainFormSupport.h"
+#include "common/TestText.h"
 #include "core/MsgBox.h"
 #include "commands/batch/BatchSteps.h"
 #include "core/TimeCode.h"
@@ -51,11 +52,6 @@ using testsupport::ScriptedMsgBox;
 using testsupport::Settle;
 
 namespace {
-
-QString U(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 class MainFormWiringTest : public ::testing::Test {
 protected:

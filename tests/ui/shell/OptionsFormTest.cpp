@@ -10,6 +10,7 @@
 
 #include "common/PrivateDesktop.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 #include "common/WidgetSupport.h"
 #include "core/MsgBox.h"
 #include "core/RegistryRoutines.h"
@@ -54,11 +55,6 @@
 using testsupport::ScriptedMsgBox;
 
 namespace {
-
-QString U(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 using testsupport::Settle;
 

@@ -10,6 +10,7 @@
 #include "ui/shell/ShellTools.h"
 
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 #include "common/WidgetSupport.h"
 #include "core/MsgBox.h"
 #include "shell/AboutInfo.h"
@@ -27,11 +28,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString U(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 using testsupport::Settle;
 

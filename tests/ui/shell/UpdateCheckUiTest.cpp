@@ -6,6 +6,7 @@
 
 #include "common/MainFormSupport.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
 #include "core/RegistryRoutines.h"
@@ -31,11 +32,6 @@
 #include <vector>
 
 namespace {
-
-QString U(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // A small HTTP server: each path answers with a status and a body, or not
 // at all ("hang"); every requested path is recorded.

@@ -9,6 +9,7 @@
 #include "ui/time/TimeCheckGroupBox.h"
 
 #include "common/ScriptedHost.h"
+#include "common/TestText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,8 +21,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString kPrefix = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
 
 class TimeCheckGroupBoxTest : public ::testing::Test {
 protected:
@@ -40,7 +39,7 @@ protected:
                                        {QStringLiteral("00:00:01,000 --> 00:00:02,000"),
                                         QStringLiteral("00:00:03,000 --> 00:00:04,500"),
                                         QStringLiteral("00:00:05,000 --> 00:00:06,000")},
-                                       {kPrefix, kPrefix, kPrefix}));
+                                       {kDialoguePrefix, kDialoguePrefix, kDialoguePrefix}));
         panel = std::make_unique<TimeCheckGroupBox>(*ed);
         panel->show();
         panel->activateWindow();

@@ -16,6 +16,7 @@
 #include "common/FakePlayer.h"
 #include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,10 +33,9 @@
 
 namespace {
 
-const QString kPrefix = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0000,0000,0000,");
 const QString kHint = QStringLiteral("按空格或鼠标右键输入当前播放时间");
 
-void Show(QWidget& W)
+void ShowActive(QWidget& W)
 {
     W.show();
     W.activateWindow();
@@ -71,7 +71,7 @@ protected:
         ASSERT_TRUE(ed->Doc.SetEntries({"a", "b"},
                                        {QStringLiteral("00:00:01,000 --> 00:00:02,000"),
                                         QStringLiteral("00:00:03,000 --> 00:00:04,500")},
-                                       {kPrefix, kPrefix}));
+                                       {kDialoguePrefix, kDialoguePrefix}));
         ed->Doc.Selection.SetItemIndex(0);
         ed->Settings.ShowPressDelay = 300;
         ed->Settings.HidePressDelay = 100;
@@ -106,7 +106,7 @@ TEST_F(TimeFieldStampUiTest, RightClicksStampTheTwoTimeDialogAndMoveOn)
     TInputTimeForm form(nullptr, ed.get());
     form.BeginMaskEdit->SetStampKey(QKeySequence(Qt::Key_Space));
     form.EndMaskEdit->SetStampKey(QKeySequence(Qt::Key_Space));
-    Show(form);
+    ShowActive(form);
     EXPECT_EQ(HintOf(form.BeginMaskEdit), kHint);
 
     RightClick(form.BeginMaskEdit);
@@ -132,7 +132,7 @@ TEST_F(TimeFieldStampUiTest, TheOneTimeDialogStampsWithTheKeyAndKeepsTheFocus)
     start();
     TAddTimeForm form(nullptr, ed.get());
     form.TimeMaskEdit->SetStampKey(QKeySequence(Qt::Key_Space));
-    Show(form);
+    ShowActive(form);
     form.TimeMaskEdit->setFocus();
     QTest::keyClick(form.TimeMaskEdit, Qt::Key_Space);
     EXPECT_EQ(form.TimeMaskEdit->text(), QStringLiteral("00:00:14,700"));
@@ -148,7 +148,7 @@ TEST_F(TimeFieldStampUiTest, NothingWithThePlayerClosed)
     TInputTimeForm form(nullptr, ed.get());
     form.BeginMaskEdit->SetStampKey(QKeySequence(Qt::Key_Space));
     form.BeginMaskEdit->SetTimeText(QStringLiteral("00:00:05,000"));
-    Show(form);
+    ShowActive(form);
     EXPECT_EQ(HintOf(form.BeginMaskEdit), QString()) << "no hint without a player";
     RightClick(form.BeginMaskEdit);
     EXPECT_EQ(form.BeginMaskEdit->text(), QStringLiteral("00:00:05,000"));
@@ -161,7 +161,7 @@ TEST_F(TimeFieldStampUiTest, NothingWithThePlayerClosed)
     TimeCheckGroupBox panel(*ed);
     ed->EntryViews.RequestReload();
     LoadTimeFields(*ed);
-    Show(panel);
+    ShowActive(panel);
     RightClick(panel.FromMaskEdit);
     EXPECT_EQ(panel.FromMaskEdit->text(), QStringLiteral("00:00:01,000"));
     EXPECT_EQ(ed->TimeCheck.FromMaskEdit, QStringLiteral("00:00:01,000"));
@@ -174,7 +174,7 @@ TEST_F(TimeFieldStampUiTest, ARightClickStampsThePanelsStartFieldAndMovesToTheEn
     // The main window shows no menu on these fields while a player runs.
     panel.FromMaskEdit->setContextMenuPolicy(Qt::NoContextMenu);
     LoadTimeFields(*ed);
-    Show(panel);
+    ShowActive(panel);
     RightClick(panel.FromMaskEdit);
     EXPECT_EQ(ed->TimeCheck.FromMaskEdit, QStringLiteral("00:00:14,700"));
     EXPECT_EQ(panel.FromMaskEdit->text(), QStringLiteral("00:00:14,700"));
