@@ -439,6 +439,8 @@ TEST_F(FileCommandsUiTest, TheSourceViewSplitsLinesAtEveryKindOfBreak)
         const QString file = File("breaks.srt", c.bytes);
         SourceViewForm view(nullptr, QStringLiteral("目标文件代码..."), file, [](QPlainTextEdit*, int, int) {});
         view.resize(500, 600);
+        view.show();
+        Settle();
         EXPECT_EQ(view.LineCount(), c.lines.size());
         EXPECT_EQ(view.RunedRichEdit->toPlainText(), c.lines.join(u'\n'));
     }
