@@ -148,7 +148,7 @@ TEST(DocumentModel, AListChangedInPlaceIsOneRange)
     WarningCatcher catcher;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
     ASSERT_TRUE(doc.SetEntries({"a", "b", "c", "d", "e"}, {TL(1), TL(2), TL(3), TL(4), TL(5)},
-                               {kPrefix, kPrefix, kPrefix, kPrefix, kPrefix}));
+                               {kDialoguePrefix, kDialoguePrefix, kDialoguePrefix, kDialoguePrefix, kDialoguePrefix}));
     doc.Selection.SetSelected(1, true);
     doc.Selection.SetSelected(3, true);
     doc.Selection.SetItemIndex(3);
@@ -226,7 +226,7 @@ TEST(DocumentModel, SelectedCountAgreesWithTheFlagsAfterEveryChange)
         for (int i = 0; i < n; ++i) {
             texts << QString::number(i);
             times << TL(i);
-            dialogs << kPrefix;
+            dialogs << kDialoguePrefix;
         }
         return std::tuple{texts, times, dialogs};
     };

@@ -222,14 +222,14 @@ TEST(EntryListRows, OverlapMarks)
 TEST(EntryListRows, TheOverlapIndexAnswersAsTheFullPass)
 {
     QList<QStringList> documents = {
-        {Line(1000, 3000), Line(1000, 3000), Line(3000, 4000), Line(2500, 5000), Line(2500, 2000),
-         Line(9000, 9500)},
-        {Line(0, 1000), Line(1000, 2000)},
-        {Line(5000, 6000), Line(0, 1000), Line(500, 5500)},
-        {Line(3000, 1000), Line(3000, 1000), Line(0, 500)},
-        {Line(700, 700), Line(700, 700)},
-        {Line(0, 900), Line(2000, 1000), Line(1500, 1800)},
-        {kNullTimePattern, QStringLiteral("junk"), kBlankTimeLine, Line(0, 1000),
+        {TimeLine(1000, 3000), TimeLine(1000, 3000), TimeLine(3000, 4000), TimeLine(2500, 5000), TimeLine(2500, 2000),
+         TimeLine(9000, 9500)},
+        {TimeLine(0, 1000), TimeLine(1000, 2000)},
+        {TimeLine(5000, 6000), TimeLine(0, 1000), TimeLine(500, 5500)},
+        {TimeLine(3000, 1000), TimeLine(3000, 1000), TimeLine(0, 500)},
+        {TimeLine(700, 700), TimeLine(700, 700)},
+        {TimeLine(0, 900), TimeLine(2000, 1000), TimeLine(1500, 1800)},
+        {kNullTimePattern, QStringLiteral("junk"), kBlankTimeLine, TimeLine(0, 1000),
          QStringLiteral("0:00:00,500 --> 0:00:01,500"), QStringLiteral("00:00:00,5 --> 00:00:00,9")},
     };
     // And documents made at random of all of these.
@@ -240,7 +240,7 @@ TEST(EntryListRows, TheOverlapIndexAnswersAsTheFullPass)
         QStringList times;
         for (int i = 0; i < 25; ++i) {
             const int start = pick(40) * 250, length = pick(12) * 250 - 500;
-            times << (pick(20) == 0 ? odd[pick(int(odd.size()))] : Line(start, start + length));
+            times << (pick(20) == 0 ? odd[pick(int(odd.size()))] : TimeLine(start, start + length));
         }
         documents << times;
     }
