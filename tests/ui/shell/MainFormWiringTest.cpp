@@ -17,6 +17,7 @@
 #include "editor/PlayerControl.h"
 #include "ui/common/DialogFrame.h"
 #include "ui/script/ScriptHeadForms.h"
+#include "ui/shell/EntryListView.h"
 #include "ui/shell/FileCommandsUi.h"
 #include "ui/shell/SourceViewForm.h"
 
@@ -287,6 +288,17 @@ TEST_F(MainFormWiringTest, UndoAndRedoBackToTheSavedStateAreNoChange)
         ASSERT_TRUE(ed.Actions.Execute(ActionId::Action_EditApplly));
     };
     const auto run = [&](const char* Name) { ASSERT_TRUE(ed.Actions.Execute(QString::fromLatin1(Name))); };
+    const auto erase = [&] {
+        ed.Doc.Selection.SetItemIndex(2);
+        ed.Doc.Selection.ClearListBoxSelect();
+        ed.Doc.Selection.SetSelected(2, true);
+        // Erasing is offered while the list has the focus.
+        w->findChild<EntryListView*>()->setFocus();
+        Settle();
+        w->IdlePass();
+        ScriptedMsgBox boxes({IDYES});
+        ASSERT_TRUE(ed.Actions.Execute(ActionId::Action_Erase));
+    };
     struct Step {
         const char* What;
         std::function<void()> Do;
@@ -299,6 +311,13 @@ TEST_F(MainFormWiringTest, UndoAndRedoBackToTheSavedStateAreNoChange)
         {"saved", [&] { run("Action_Save"); }, false},
         {"undone past the save", [&] { run("Action_Undo"); }, true},
         {"redone to the save", [&] { run("Action_Redo"); }, false},
+        // A whole-list step, then a one-entry step over it.
+        {"entry erased", erase, true},
+        {"saved again", [&] { run("Action_Save"); }, false},
+        {"typed over it", [&] { type(QStringLiteral("two")); }, true},
+        {"undone to the second save", [&] { run("Action_Undo"); }, false},
+        {"undone past it", [&] { run("Action_Undo"); }, true},
+        {"redone to it", [&] { run("Action_Redo"); }, false},
         // The same text typed again reaches the saved text, but by another way.
         {"undone past it again", [&] { run("Action_Undo"); }, true},
         {"typed anew", [&] { type(QStringLiteral("one")); }, true},
