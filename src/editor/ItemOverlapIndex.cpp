@@ -25,6 +25,7 @@ ItemOverlapIndex::ItemOverlapIndex(const Document& Doc, QObject* parent) : QObje
 void ItemOverlapIndex::drop()
 {
     built_ = false;
+    builtFor_ = nullptr;
     asked_ = 0;
     order_.clear();
     place_.clear();
@@ -47,6 +48,7 @@ void ItemOverlapIndex::build()
     place_.resize(size_t(n));
     latest_.resize(size_t(n));
     second_.resize(size_t(n));
+    builtFor_ = times.constData();
     const auto end = [&times](int Entry) { return QStringView(times[Entry]).right(12); };
     int first = -1, next = -1;
     for (int k = 0; k < n; ++k) {
@@ -70,6 +72,8 @@ bool ItemOverlapIndex::ItemIndexOverlap()
     const QStringList& times = doc_.TimeList();
     if (current < 0 || current >= times.size())
         return false;
+    if (built_ && (order_.size() != size_t(times.size()) || builtFor_ != times.constData()))
+        drop();
     if (!built_) {
         if (++asked_ < 2)
             return GetItemIndexOverlap(doc_);

@@ -30,6 +30,9 @@ private:
 
     const Document& doc_;
     bool built_ = false;
+    // The time lines the index was built for: a view told of a change before
+    // the index is may ask in between.
+    const QString* builtFor_ = nullptr;
     int asked_ = 0; // questions since the last change
     // The entries in the text order of their time lines (which is the
     // order of their starts), each one's place in it, and for each prefix

@@ -468,4 +468,34 @@ TEST_F(EntryTextApplyTest, ShownCodesAreStoredAsTyped)
     EXPECT_EQ(empty.Doc.Count(), 0);
 }
 
+// A view told of a change before the index is (it listens to the document
+// first) gets the answer of the document as it is now, not of the one the
+// index was built for: 合并重叠各条字幕 shrinks the document and the list's
+// click handler asked the index of the longer one.
+TEST(EntryListRows, TheOverlapIndexAskedBeforeItHearsOfAChangeAnswersForTheNewDocument)
+{
+    Document doc;
+    Fill(doc, QStringList(6, QStringLiteral("t")),
+         {TimeLine(0, 1000), TimeLine(500, 1500), TimeLine(2000, 3000), TimeLine(4000, 5000),
+          TimeLine(6000, 7000), TimeLine(6500, 7500)});
+    bool asked = false;
+    ItemOverlapIndex* late = nullptr;
+    QObject::connect(&doc, &Document::EntriesReset, [&] {
+        asked = true;
+        EXPECT_EQ(late->ItemIndexOverlap(), GetItemIndexOverlap(doc));
+    });
+    ItemOverlapIndex index(doc);
+    late = &index;
+    doc.Selection.SetItemIndex(5);
+    index.ItemIndexOverlap();
+    EXPECT_TRUE(index.ItemIndexOverlap());
+    ASSERT_TRUE(index.Built());
+    // Fewer entries, and entry 1 no longer overlaps.
+    ASSERT_TRUE(doc.SetEntries({QStringLiteral("a"), QStringLiteral("b")}, {TimeLine(0, 1000), TimeLine(2000, 3000)},
+                               {kDialoguePrefix, kDialoguePrefix}));
+    EXPECT_TRUE(asked);
+    doc.Selection.SetItemIndex(1);
+    EXPECT_EQ(index.ItemIndexOverlap(), GetItemIndexOverlap(doc));
+}
+
 } // namespace
