@@ -41,6 +41,15 @@ using testsupport::ScriptedMsgBox;
 
 namespace {
 
+// A two-second sound without a picture ("" and the reason without ffmpeg).
+QString MakeSong(const QString& Dir, QString* WhyNot)
+{
+    return testsupport::MakeMediaFile(
+        Dir, QStringLiteral("song.m4a"),
+        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=duration=2")},
+        WhyNot);
+}
+
 TGetPreviewForm* ShownPanel(QWidget* Main)
 {
     for (auto* p : Main->findChildren<TGetPreviewForm*>())
@@ -147,10 +156,7 @@ TEST(PreviewWaitPanel, ASoundWhoseBlankVideoIsCancelledIsToldOnceAndPlaysAlone)
     RegistryFolderScope store{config.path()};
     QTemporaryDir dir;
     QString whyNot;
-    const QString audio = testsupport::MakeMediaFile(
-        dir.path(), QStringLiteral("song.m4a"),
-        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=duration=2")},
-        &whyNot);
+    const QString audio = MakeSong(dir.path(), &whyNot);
     if (audio.isEmpty())
         GTEST_SKIP() << whyNot.toStdString();
     const QString ffmpeg = dir.filePath(QStringLiteral("ffmpeg"));
@@ -208,10 +214,7 @@ TEST(PreviewWaitPanel, AVideoMadeForASoundGivesItsPictureToTheInformationLine)
     RegistryFolderScope store{config.path()};
     QTemporaryDir dir;
     QString whyNot;
-    const QString audio = testsupport::MakeMediaFile(
-        dir.path(), QStringLiteral("song.m4a"),
-        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=duration=2")},
-        &whyNot);
+    const QString audio = MakeSong(dir.path(), &whyNot);
     const QString preview =
         audio.isEmpty() ? QString()
                         : testsupport::MakeMediaFile(dir.path(), QStringLiteral("preview.mp4"),
