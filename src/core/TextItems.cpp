@@ -353,13 +353,24 @@ bool IsAllChar(const QString& Ch, const QString& S)
 QString TrimStr(const QString& S, const QString& Sub)
 {
     // Whole occurrences of Sub, found left to right without overlap (so in
-    // rising order: a binary search finds one).
+    // rising order: a binary search finds one). A Sub whose occurrences
+    // cannot overlap (no proper prefix is also its suffix, as "\\N") has one
+    // wherever it matches: no search then.
+    bool overlaps = false;
+    for (qsizetype k = 1; k < Sub.size() && !overlaps; ++k)
+        overlaps = QStringView(Sub).left(k) == QStringView(Sub).right(k);
     QVarLengthArray<qsizetype, 16> starts;
-    if (!Sub.isEmpty()) {
+    if (overlaps) {
         for (qsizetype hit = S.indexOf(Sub); hit >= 0; hit = S.indexOf(Sub, hit + Sub.size()))
             starts.append(hit);
     }
-    const auto startsAt = [&starts](qsizetype At) { return std::binary_search(starts.begin(), starts.end(), At); };
+    const auto startsAt = [&](qsizetype At) {
+        if (Sub.isEmpty() || At < 0)
+            return false;
+        if (!overlaps)
+            return QStringView(S).mid(At).startsWith(Sub);
+        return std::binary_search(starts.begin(), starts.end(), At);
+    };
     qsizetype left = 0;
     qsizetype right = S.size();
     while (left < right) {
