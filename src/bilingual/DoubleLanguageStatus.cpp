@@ -64,7 +64,9 @@ TDoubleLanguage GetDoubleLanguageStatusD(const Document& Doc, bool Batch)
 
 bool IsDoubleLanguageLine(const QString& Str, const TDoubleLanguage& DL)
 {
-    return GetChineseSubtitle(Str, DL) != Str && GetNotChineseSubtitle(Str, DL) != Str;
+    QString chinese, foreign;
+    GetBilingualParts(Str, DL, chinese, foreign);
+    return chinese != Str && foreign != Str;
 }
 
 bool IsDoubleLanguageLineD(const Document& Doc, int& Index, bool Batch)

@@ -71,6 +71,34 @@ QString GetNotChineseSubtitle(const QString& S, const TDoubleLanguage& DL)
     return LinesOfKind(S, false);
 }
 
+void GetBilingualParts(const QString& S, const TDoubleLanguage& DL, QString& Chinese, QString& Foreign)
+{
+    QString upper, lower;
+    if (EqualHalves(S, DL, upper, lower)) {
+        Chinese = DL.IsChinese ? upper : lower;
+        Foreign = DL.IsChinese ? lower : upper;
+        return;
+    }
+    Chinese.clear();
+    Foreign.clear();
+    bool firstChinese = true;
+    bool firstForeign = true;
+    // An empty line belongs to both parts.
+    const auto add = [](QString& Part, bool& First, QStringView Line) {
+        if (!First)
+            Part += kHardBreak;
+        Part += Line;
+        First = false;
+    };
+    for (QStringView line : StrItemViews(S, kHardBreak)) {
+        const bool chinese = !line.isEmpty() && IsChineseText(line);
+        if (line.isEmpty() || chinese)
+            add(Chinese, firstChinese, line);
+        if (line.isEmpty() || !chinese)
+            add(Foreign, firstForeign, line);
+    }
+}
+
 QString DoubleLanguageUpLine(const QString& SubText)
 {
     return DoubleLanguageUpLine(SubText, GetDoubleLanguageStatus(SubText));
