@@ -131,6 +131,52 @@ bool IsBlank(QStringView S)
     return true;
 }
 
+// The tag names a text holds anywhere (a backslash and the name), found in
+// one walk over its backslashes.
+enum TagName : unsigned {
+    kPosName = 1,
+    kMoveName = 2,
+    kMoveOpen = 4, // "\move("
+    kClipName = 8,
+    kOrgName = 16,
+    kResetName = 32,
+    kScaleXName = 64,
+    kScaleYName = 128,
+};
+
+unsigned TagNamesIn(QStringView S)
+{
+    unsigned found = 0;
+    for (qsizetype at = S.indexOf(u'\\'); at >= 0; at = S.indexOf(u'\\', at + 1)) {
+        const QStringView name = S.sliced(at + 1);
+        if (name.startsWith(u'r'))
+            found |= kResetName;
+        else if (name.startsWith(u"pos"))
+            found |= kPosName;
+        else if (name.startsWith(u"move"))
+            found |= name.startsWith(u"move(") ? kMoveName | kMoveOpen : kMoveName;
+        else if (name.startsWith(u"clip"))
+            found |= kClipName;
+        else if (name.startsWith(u"org"))
+            found |= kOrgName;
+        else if (name.startsWith(u"fscx"))
+            found |= kScaleXName;
+        else if (name.startsWith(u"fscy"))
+            found |= kScaleYName;
+    }
+    return found;
+}
+
+// Where the first "\" + Name of S starts; -1 when none.
+qsizetype IndexOfTagName(QStringView S, QStringView Name)
+{
+    for (qsizetype at = S.indexOf(u'\\'); at >= 0; at = S.indexOf(u'\\', at + 1)) {
+        if (S.sliced(at + 1).startsWith(Name))
+            return at;
+    }
+    return -1;
+}
+
 } // namespace
 
 LineAnchors::LineAnchors(const QStringList& ScriptHead)
@@ -166,7 +212,7 @@ bool LineAnchors::Flat(const QString& Text, const QString& Dialog, double W, dou
     EntryMargin(fields.MarginR, marginR);
     EntryMargin(fields.MarginV, marginV);
     int grid = style.Alignment;
-    const qsizetype an = Text.indexOf(QLatin1String("\\an"));
+    const qsizetype an = IndexOfTagName(Text, u"an");
     if (an >= 0 && an + 3 < Text.size() && Text[an + 3] >= u'1' && Text[an + 3] <= u'9')
         grid = GridOfAn(Text[an + 3].unicode() - u'0');
     if (grid < 0 || grid > 8)
@@ -209,6 +255,7 @@ struct Stereo3dCopies::Shared {
     double X = 0, Y = 0;
     QString Merged;
     bool MapsCoords = false; // Merged holds tags whose points move
+    bool Resets = false;     // and "\r"
 };
 
 Stereo3dCopies::Stereo3dCopies(const QStringList& ScriptHead, int X, int Y, const T3dSubtitle& Sub3D)
@@ -283,11 +330,12 @@ Stereo3dCopies::Shared Stereo3dCopies::regroup(const QString& Text, const QStrin
     const int firstGroup = foreignFirst ? 1 : 0;
     bool halved[2] = {false, false};
     bool scaleFirst = false;
+    const bool scaled = TagNamesIn(s) & (frame_ ? kScaleXName : kScaleYName);
     for (int g : {0, 1}) {
         if (groups[g].isEmpty())
             continue;
-        halved[g] = std::any_of(groups[g].begin(), groups[g].end(),
-                                [this](QStringView line) { return line.contains(tag_); });
+        halved[g] = scaled && std::any_of(groups[g].begin(), groups[g].end(),
+                                          [this](QStringView line) { return line.contains(tag_); });
         if (halved[g]) {
             r.AddedScale = false;
         } else if (g == firstGroup) {
@@ -336,14 +384,17 @@ Stereo3dCopies::Shared Stereo3dCopies::regroup(const QString& Text, const QStrin
     // no other trimming and keep this text.
     joined.chop(kBreak.size());
     r.Text = TrimStr(joined, kBreak);
-    if (r.Text.contains(QLatin1String("\\pos")))
+    unsigned names = TagNamesIn(r.Text);
+    if (names & kPosName)
         r.Pos = ExtractTag(r.Text, QStringLiteral("\\pos"));
-    r.Moves = r.Text.contains(QLatin1String("\\move("));
+    r.Moves = names & kMoveOpen;
     if (r.Pos.isEmpty() && !r.Moves) {
         r.InGrid = anchors_.Flat(Text, Dialog, x_, y_, r.X, r.Y);
         r.Merged = MergeTagBlocks(r.Text);
-        r.MapsCoords = r.Merged.contains(QLatin1String("\\move")) || r.Merged.contains(QLatin1String("\\clip")) ||
-                       r.Merged.contains(QLatin1String("\\org"));
+        if (r.Merged.size() != r.Text.size())
+            names = TagNamesIn(r.Merged);
+        r.MapsCoords = names & (kMoveName | kClipName | kOrgName);
+        r.Resets = names & kResetName;
     }
     return r;
 }
@@ -378,7 +429,8 @@ QString Stereo3dCopies::finish(const Shared& R, bool LeftTop) const
             s += u'}';
             s += R.Merged;
         }
-        if (!R.MapsCoords && !R.AddedScale)
+        // The block adds no tag that moves or resets.
+        if (!R.MapsCoords && !(R.AddedScale && R.Resets))
             return s;
         if (R.MapsCoords)
             s = Coords2DTo3D(s, frame_, offset, depth);

@@ -643,6 +643,8 @@ QString DedupTags(const QString& S)
 
 QString MoveTagsAfterBreak(const QString& S)
 {
+    if (!S.contains(u'}'))
+        return S;
     QString text = S;
     for (;;) {
         const qsizetype at = text.indexOf(QStringLiteral("}\\N"));
