@@ -250,7 +250,8 @@ bool ManualBilingualGrid::Delete(int Col, int Row)
     return true;
 }
 
-void ManualBilingualGrid::Rebuild(QStringList& Texts, QStringList& Times, QStringList& Dialogs) const
+void ManualBilingualGrid::Rebuild(QStringList& Texts, QStringList& Times, QStringList& Dialogs,
+                                  const QStringList& Before) const
 {
     const int rows = TrackCount(1);
     for (QStringList* list : {&Texts, &Times, &Dialogs}) {
@@ -265,8 +266,12 @@ void ManualBilingualGrid::Rebuild(QStringList& Texts, QStringList& Times, QStrin
         // b is not empty without a column 2 entry in this row.
         const QString time = !a.isEmpty() ? Tracks[0].TimeList[i] : Tracks[1].TimeList[i];
         if (SingleEntry) {
+            const QString& before = i < Before.size() ? Before[i] : QString();
             if (a.isEmpty() || b.isEmpty()) {
                 Texts << (a.isEmpty() ? b : a);
+            } else if (before.size() == a.size() + kHardBreak.size() + b.size() && before.startsWith(a) &&
+                       before.endsWith(b) && QStringView(before).sliced(a.size()).startsWith(kHardBreak)) {
+                Texts << before;
             } else {
                 QString both;
                 both.reserve(a.size() + kHardBreak.size() + b.size());
@@ -516,7 +521,7 @@ void Action_ManualBilingulExecute(Editor& Ed)
     doc.ManualBilingual = StoredSelection(session.Selection);
     Ed.UndoCommand(hint, kUndoSnapshot, UndoItemKind::Snapshot);
     QStringList texts, times, dialogs;
-    session.Grid.Rebuild(texts, times, dialogs);
+    session.Grid.Rebuild(texts, times, dialogs, doc.Items());
     const int current = doc.Selection.ItemIndex();
     {
         EntryListLock lock(doc.Selection);
