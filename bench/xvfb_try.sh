@@ -14,17 +14,17 @@
 # work folder (document, window log, program output) is kept.
 #
 # How "answered" is measured: the command's last key (the menu item's
-# letter, Return on an item, or a shortcut) and Alt+H, the key that opens
-# the 帮助 menu, are sent in one go. X hands a window its keys in order, so
+# letter, Return on an item, or a shortcut) and the menu key, which opens
+# the entry list's pop-up menu, are sent in one go. X hands a window its keys in order, so
 # the menu is mapped only once the window's thread has run the command and
 # what it posted before reading the next key (the list's and editor's
 # refreshes). answered_after_ms is the time from the keys being sent (when
 # xdotool returns) until the X server reports the menu's window mapped; the
 # server's reports are read as they come by xev, stamped by this script, so
-# the figure is good to a few ms. no_command (Shift, then Alt+H) shows what
-# the measurement itself takes. The source view opens beside the main window,
-# which keeps the keys: Alt+H is answered there too; view_shown_ms is when
-# the view mapped.
+# the figure is good to a few ms. no_command (Shift, then the menu key) shows what
+# the measurement itself takes. The source view opens a window of its own,
+# which takes the keys: there the time until it maps plus the time it takes
+# to close on an Escape sent once it showed.
 # The detail line gives, from the command's key until the window's thread
 # goes quiet (under 5 % of a core for a second): busy_ms (until its last
 # busy moment: work queued behind the key, e.g. undo files written later,
@@ -32,7 +32,7 @@
 # runqueue_ms (ready but waiting for a processor: the machine's load) and
 # xserver_cpu_ms (Xvfb drawing what the program sent). The thread's times
 # come from /proc/<pid>/task/<tid>/schedstat (nanoseconds). busy_ms includes
-# painting the 帮助 menu (see no_command).
+# painting the pop-up menu (see no_command).
 #
 # Checks: the program's CPU over 30 s at rest with the document open; after
 # merge all, text typed in the entry editor reaches the merged entry (the
@@ -167,28 +167,16 @@ wait_event() {
     return 1
 }
 
-# The time the 帮助 menu mapped after µs $1: the first pop-up window mapped
-# since (the menu is a new window each time), checked by its place.
-help_menu_shown() {
-    local mapped id
-    mapped=$(wait_event "$1" '$2 == "map" && $4 == "YES"' "${2:-300}") || return 1
-    id=$(echo "$mapped" | cut -d' ' -f3)
-    [ "$(position "$id")" = "$help_menu_at" ] || fail "another pop-up window showed: $(xdotool getwindowname "$id")"
-    echo "$mapped" | cut -d' ' -f1
-}
-
 position() { xdotool getwindowgeometry "$(printf '%d' "$1")" 2>/dev/null | sed -n 's/.*Position: \([0-9]*,[0-9]*\).*/\1/p'; }
 
 key() { xdotool key --clearmodifiers "$@"; }
 
 focus_main() { xdotool windowfocus --sync "$main" 2>/dev/null; }
 
-# Closes the 帮助 menu and leaves the menu bar's keyboard mode.
-close_help_menu() {
-    key Escape
-    sleep 0.2
-    key Escape
-}
+# The key sent right after a command: the menu key, which opens the entry
+# list's pop-up menu (a key to the list itself: Alt and a letter would go
+# through the menu bar's handling of Alt, which now and then let one pass).
+probe=Menu
 
 shot() {
     [ -n "$shots" ] && import -window root "$shots/$1.png"
@@ -206,9 +194,6 @@ open_menu() {
     done
 }
 
-# Where the 帮助 menu opens; learnt once at the start.
-help_menu_at=
-
 thread_mark() {
     read -r run0 wait0 < <(thread_times "$pid" "$pid")
     x0=$(thread_run "$xvfb_pid" "$xvfb_pid")
@@ -224,18 +209,49 @@ detail() {
         "runqueue_ms=$(((wait1 - wait0) / 1000000)) xserver_cpu_ms=$(((x1 - x0) / 1000000))"
 }
 
-# Sends the command's last key ($2) and Alt+H right after it in one go;
-# prints the line of action $1 when the 帮助 menu shows.
+# Sends the command's last key ($2) and the menu key right after it in one
+# go; prints the line of action $1 when the pop-up menu shows. For a command
+# chosen in a menu ($3 = menu) the menu key follows once the menu closed:
+# sent while the menu still holds the keyboard, it is lost now and then
+# (the key goes to the closed menu's window), so a command shorter than an
+# xdotool start (see no_command) shows that start. Should that
+# key go unanswered (the window quiet for two seconds, no menu), the figure
+# is the window thread's last busy moment, and a note says so.
 answered() {
-    local name=$1 last=$2 before t0 shown
+    local name=$1 last=$2 from=${3:-} before t0 mapped run prev t last_busy
     thread_mark
     before=$(now_us)
-    key --delay 1 "$last" alt+h
-    t0=$(now_us)
-    shown=$(help_menu_shown "$before") || fail "$name: no answer in 300 s"
-    echo "$name answered_after_ms=$(at_least_0 $(((shown - t0) / 1000)))"
-    detail "$t0"
-    close_help_menu
+    if [ "$from" = menu ]; then
+        key "$last"
+        t0=$(now_us)
+        wait_event "$before" '$2 == "unmap"' 30 >/dev/null || fail "$name: the menu did not close"
+        before=$(now_us)
+        key "$probe"
+    else
+        key --delay 1 "$last" "$probe"
+        t0=$(now_us)
+    fi
+    last_busy=$t0
+    prev=$(thread_run "$pid" "$pid")
+    while :; do
+        mapped=$(awk -v after="$before" '$1 >= after && $2 == "map" && $4 == "YES" { print; exit }' "$events")
+        [ -n "$mapped" ] && break
+        sleep 0.02
+        t=$(now_us)
+        run=$(thread_run "$pid" "$pid") || fail "the program ended"
+        ((run - prev > 1000000)) && last_busy=$t
+        prev=$run
+        ((t - last_busy > 2000000)) && break
+    done
+    if [ -n "$mapped" ]; then
+        echo "$name answered_after_ms=$(at_least_0 $((($(echo "$mapped" | cut -d' ' -f1) - t0) / 1000)))"
+        detail "$t0"
+        key Escape
+    else
+        echo "$name answered_after_ms=$(at_least_0 $(((last_busy - t0) / 1000)))"
+        echo "  (the key sent after the command was lost: the figure is when the window's thread went quiet)"
+        detail "$t0"
+    fi
     settle >/dev/null
 }
 
@@ -313,16 +329,9 @@ echo "$entries bilingual entries (SRT), the program on Xvfb :$display;" \
     "an idle window $(((ready - start) / 1000)) ms after the start"
 shot 00-opened
 
-# Where the 帮助 menu opens. The pointer stays out of the window (no tool
-# tips).
+# The pointer stays out of the window (no tool tips).
 xdotool mousemove 0 0
 focus_main
-t=$(now_us)
-key alt+h
-mapped=$(wait_event "$t" '$2 == "map" && $4 == "YES"' 30) || fail "the 帮助 menu did not open"
-help_menu_at=$(position "$(echo "$mapped" | cut -d' ' -f3)")
-[ -n "$help_menu_at" ] || fail "the 帮助 menu's place is not known"
-close_help_menu
 settle >/dev/null
 
 # ---- at rest --------------------------------------------------------------------
@@ -339,7 +348,7 @@ focus_main
 key ctrl+a
 settle >/dev/null
 open_menu alt+e
-answered merge_all m
+answered merge_all m menu
 shot 01-merge-all
 
 # Typing after merge all goes into the merged entry.
@@ -383,7 +392,7 @@ settle >/dev/null
 key ctrl+a
 settle >/dev/null
 open_menu alt+e
-answered merge_all_again m
+answered merge_all_again m menu
 key ctrl+z
 settle >/dev/null
 
@@ -398,24 +407,36 @@ key ctrl+z
 settle >/dev/null
 
 # ---- the source view ------------------------------------------------------------
-# 查看 → 目标文件代码... (the next to last item). The view is a window of
-# its own beside the main one, which keeps the keys: Alt+H after Return.
-focus_main
-open_menu alt+v
-key Up Up
-sleep 0.2
+# 查看 → 目标文件代码... (the next to last item). The view opens as a window
+# of its own and takes the keys: answered is the time until it showed plus
+# the time it took to close on an Escape sent as soon as it showed.
+source_view() {
+    focus_main
+    open_menu alt+v
+    key Up Up
+    sleep 0.2
+    before=$(now_us)
+    key Return
+    t0=$(now_us)
+    view=$(wait_event "$before" '$2 == "map" && $4 == "NO"' 300) || fail "the source view did not show"
+    shown=$(echo "$view" | cut -d' ' -f1)
+    view=$(echo "$view" | cut -d' ' -f3)
+}
 thread_mark
-before=$(now_us)
-key --delay 1 Return alt+h
-t0=$(now_us)
-view=$(wait_event "$before" '$2 == "map" && $4 == "NO"' 300) || fail "the source view did not show"
-shown=$(help_menu_shown "$before") || fail "source_view: no answer in 300 s"
-echo "source_view answered_after_ms=$(at_least_0 $(((shown - t0) / 1000)))"
-detail "$t0" "view_shown_ms=$((($(echo "$view" | cut -d' ' -f1) - t0) / 1000)) "
-close_help_menu
+source_view
+xdotool windowfocus --sync "$(printf '%d' "$view")" 2>/dev/null
+escape=$(now_us)
+key Escape
+sent=$(now_us)
+closed=$(wait_event "$escape" "\$2 == \"unmap\" && \$3 == \"$view\"" 300) || fail "the source view did not close on Escape"
+closed=$(echo "$closed" | cut -d' ' -f1)
+echo "source_view answered_after_ms=$((($(at_least_0 $((shown - t0))) + $(at_least_0 $((closed - sent)))) / 1000))"
+detail "$t0" "view_shown_ms=$(at_least_0 $(((shown - t0) / 1000))) "
+# Again, for the screenshot.
+source_view
+settle >/dev/null
 shot 05-source-view
-view=$(printf '%d' "$(echo "$view" | cut -d' ' -f3)")
-xdotool windowfocus --sync "$view" 2>/dev/null
+xdotool windowfocus "$(printf '%d' "$view")" 2>/dev/null
 key Escape
 settle >/dev/null
 
@@ -428,7 +449,7 @@ settle >/dev/null
 open_menu alt+l
 key Down Down
 open_menu Right
-answered to_traditional Return
+answered to_traditional Return menu
 shot 06-to-traditional
 save
 converted=$(grep -c '^第[0-9]*條字幕' "$doc")
