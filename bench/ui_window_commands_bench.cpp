@@ -10,6 +10,8 @@
 // command leaves open is closed afterwards. Actions that need a film or a
 // file dialog, or that leave the program, are listed with the reason.
 //   ui_window_commands_bench [entry count] [regular expression of names] [srt]
+//   ui_window_commands_bench --write <file.srt|file.ass> [entry count]
+// The second form only writes the document (for a try of the real window).
 // With LUMETRA_BENCH_MARKS set, each timed step's start and end go to stderr
 // on the monotonic clock ("mark <what> <start s> <end s>"), to cut a profile
 // taken with `perf record -k CLOCK_MONOTONIC` into steps.
@@ -37,6 +39,8 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <functional>
 
@@ -229,6 +233,13 @@ QString NotRun(const Action& A)
 
 int main(int argc, char** argv)
 {
+    if (argc >= 3 && std::strcmp(argv[1], "--write") == 0) {
+        const QString path = QString::fromLocal8Bit(argv[2]);
+        const int n = argc > 3 ? std::atoi(argv[3]) : 0;
+        return WriteDocument(path, n > 0 ? n : 100000, path.endsWith(QStringLiteral(".srt"), Qt::CaseInsensitive))
+                   ? 0
+                   : 1;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing and running Lumetra needs.
 # Skips apt entirely when everything is already installed. (libxtst6: the
-# play-window tests press the mouse through the X test extension;
+# play-window tests press the mouse through the X test extension; x11-utils:
+# xev, with which bench/xvfb_try.sh follows the windows shown;
 # qt6-translations-l10n: Qt's standard dialogs in Chinese; lld: fast links.)
 set -euo pipefail
 
@@ -14,7 +15,7 @@ PACKAGES=(
   qt6-translations-l10n
   opencc libopencc-data
   mpv ffmpeg
-  xvfb xauth libxtst6 xdotool fonts-noto-cjk imagemagick
+  xvfb xauth libxtst6 xdotool x11-utils fonts-noto-cjk imagemagick
 )
 
 # A stamp holds the package list and the state of dpkg's database when all of
