@@ -15,16 +15,31 @@ build=${BUILD_DIR:-$root/build-sanitize}
 sanitizers=address,undefined
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 
-# The benchmarks are no part of the suite: not built here.
+# The benchmarks are no part of the suite: not built here. Programs run
+# several times slower under the sanitizers: each test program gets four
+# times its usual time.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMETRA_BUILD_BENCH=OFF \
     "-DCMAKE_CXX_FLAGS=-fsanitize=$sanitizers -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
-    "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=$sanitizers" >/dev/null
+    "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=$sanitizers" \
+    -DLUMETRA_TEST_TIMEOUT_SCALE=4 >/dev/null
 ninja -C "$build" -j "$jobs"
 
-# fontconfig keeps its caches until the process ends: a known leak of the
-# library, not of this program.
+# Leaks of system libraries are suppressed (see the file). Reports go to
+# files, so those of the programs the tests start (the SUP exporter, the
+# second program instances) count as well as the test programs' own; they
+# are shown at the end and any of them fails the run.
+reports=$build/sanitizer-reports
+rm -rf "$reports"
+mkdir -p "$reports"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0"
-export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1:log_path=$reports/asan"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$reports/ubsan"
 cd "$build"
-QT_QPA_PLATFORM=offscreen ctest -j "$jobs" --output-on-failure "$@"
+status=0
+QT_QPA_PLATFORM=offscreen ctest -j "$jobs" --output-on-failure "$@" || status=$?
+if compgen -G "$reports/*" >/dev/null; then
+    cat "$reports"/*
+    echo "sanitizer reports: $(ls "$reports" | wc -l) (in $reports)" >&2
+    status=1
+fi
+exit "$status"

@@ -67,8 +67,9 @@ TEST(ReplaceListTest, WhichFilesAreRuleLists)
         ReplaceList read;
         read.Rules = {{QStringLiteral("kept"), QString(), true}};
         EXPECT_EQ(ParseReplaceListLines(lines, read), c.accepted) << c.why;
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_EQ(read.Rules.value(0).Find, QStringLiteral("kept")) << c.why;
+        }
     }
 }
 

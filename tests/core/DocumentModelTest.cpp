@@ -276,8 +276,9 @@ TEST(DocumentModel, SelectedCountAgreesWithTheFlagsAfterEveryChange)
         step.run();
         EXPECT_EQ(sel.SelectedIndexes(), step.selected) << step.what;
         EXPECT_EQ(sel.SelCount(), step.selected.size()) << step.what;
-        if (step.signals >= 0)
+        if (step.signals >= 0) {
             EXPECT_EQ(told, step.signals) << step.what;
+        }
     }
 }
 

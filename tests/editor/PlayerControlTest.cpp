@@ -294,8 +294,9 @@ TEST_F(PlayerControlTest, ThePlayersReportsArriveUnasked)
         ASSERT_TRUE(changed.wait(1000)) << s.Id;
         EXPECT_EQ(pc().Position.Paused(), s.Paused) << s.Id;
         EXPECT_EQ(ed->Actions.IsChecked(ActionId::Action_Pause), s.Paused) << s.Id;
-        if (s.Ms >= 0)
+        if (s.Ms >= 0) {
             EXPECT_EQ(pc().Position.PositionMs(), s.Ms) << s.Id;
+        }
     }
     EXPECT_EQ(pc().TimeString(), MsToTimeStr(int(player.Position())));
     for (const auto& c : player.Commands)

@@ -446,8 +446,9 @@ TEST_F(SettingsTest, AFreshEditorAndTheResetHoldTheTableDefaults)
     ComposedEditor ed(temp.path());
     const auto check = [&ed](const char* When) {
         for (const OptionDef* def : OptionTable())
-            if (def->HasDefault && !std::holds_alternative<std::monostate>(def->Field))
+            if (def->HasDefault && !std::holds_alternative<std::monostate>(def->Field)) {
                 EXPECT_EQ(OptionOf(ed, *def), OptionDefault(*def)) << When << ' ' << def->Name;
+            }
     };
     check("fresh");
     EXPECT_EQ(ed.Settings.ReOpenListCount, 30);

@@ -340,8 +340,9 @@ TEST(FontList, OneNamePerFontInTheInterfaceScript)
     // Installed fonts appear once each.
     const QStringList list = InstalledFontList(false);
     EXPECT_EQ(QSet<QString>(list.begin(), list.end()).size(), list.size());
-    if (!NotoCjkFile().isEmpty())
+    if (!NotoCjkFile().isEmpty()) {
         EXPECT_TRUE(list.contains(QStringLiteral("Noto Sans CJK SC")));
+    }
 }
 
 // A font named for another system shows in the family fontconfig resolves it

@@ -277,8 +277,9 @@ TEST(FfmpegJobs, AFailedJobRemovesOnlyWhatItLeft)
     };
     for (const Case& c : cases) {
         QFile::remove(out);
-        if (c.before)
+        if (c.before) {
             ASSERT_TRUE(testsupport::WriteBytes(out, c.before));
+        }
         const FfmpegOutputMark mark = MarkFfmpegOutput(out);
         if (c.after && (!c.before || qstrcmp(c.before, c.after) != 0)) {
             QFile file(out);

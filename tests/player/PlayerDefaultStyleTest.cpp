@@ -163,11 +163,13 @@ TEST(PlayerDefaultStyle, MpvShowsTheDefaultFontInOneTheDesktopHas)
     };
     const QString shown = fontOption(BuiltInDefaultStyle().FontName);
     EXPECT_TRUE(FontInstalled(shown)) << shown.toStdString();
-    if (!FontInstalled(BuiltInDefaultStyle().FontName) && FontInstalled(QStringLiteral("Noto Sans CJK SC")))
+    if (!FontInstalled(BuiltInDefaultStyle().FontName) && FontInstalled(QStringLiteral("Noto Sans CJK SC"))) {
         EXPECT_TRUE(FontHasCJKGlyphs(shown)) << shown.toStdString();
+    }
     const QStringList installed = InstalledFontFamilies();
-    if (!installed.isEmpty())
+    if (!installed.isEmpty()) {
         EXPECT_EQ(fontOption(installed.first()), installed.first());
+    }
     QLocale::setDefault(before);
 }
 

@@ -289,9 +289,10 @@ TEST(VideoWindows, ClosingTheMainWindowAfterFullScreenLeavesNothingRunning)
     EXPECT_TRUE(form.close());
     QTest::qWait(100);
     for (QWindow* w : QGuiApplication::topLevelWindows())
-        if (w->isVisible())
+        if (w->isVisible()) {
             EXPECT_NE(w->transientParent(), nullptr) << "a window would keep the program running: "
                                                      << w->title().toStdString();
+        }
     formOwner.reset();
     bool gone = false;
     for (int i = 0; i < 100 && !gone; ++i) {

@@ -230,8 +230,9 @@ TEST_F(BatchRunnerTest, StoppingMidRun)
         EXPECT_EQ(boxes.shown()[0].flags & 0xFF, MB_YESNO | MB_ICONQUESTION);
         EXPECT_EQ(r.Written, c.written);
         EXPECT_EQ(r.Aborted, c.lastAbortLine != nullptr);
-        if (c.lastAbortLine)
+        if (c.lastAbortLine) {
             EXPECT_EQ(log.Count(QString::fromUtf8(c.lastAbortLine)), 1);
+        }
         // A list stopped on a file still writes that file as it stands.
         if (c.pressAt == 5 && c.answer == IDYES) {
             const QString b = QString::fromUtf8(ReadBytes(Out(QStringLiteral("b.ass"))));
@@ -354,8 +355,9 @@ TEST_F(BatchRunnerTest, SupTargetIsWrittenOnlyByTheSupCommand)
         EXPECT_EQ(r.Written, c.written);
         EXPECT_EQ(log.Count(QStringLiteral("目标文件：a.sup")), 1);
         EXPECT_EQ(log.Count(QStringLiteral("目标文件 \"a.sup\" 保存失败!")), c.written ? 0 : 1);
-        if (c.bind)
+        if (c.bind) {
             EXPECT_EQ(asked, QStringList{Out(QStringLiteral("a.sup"))});
+        }
         // The command's own silent message reaches the log.
         EXPECT_EQ(log.Count(QStringLiteral("信息：没有写出")), c.bind && !c.writes ? 1 : 0);
         EXPECT_TRUE(ed->BatchCtx.SupFileName.isEmpty());

@@ -308,8 +308,9 @@ TEST_F(CalibrationTest, EachUnmatchedEntryIsMergedAsThePromptAnswers)
             EXPECT_EQ(suggestions.value(1), 1);
         }
         EXPECT_EQ(ed->Doc.Items(), c.texts + kTailTexts);
-        if (!c.times.isEmpty())
+        if (!c.times.isEmpty()) {
             EXPECT_EQ(ed->Doc.TimeList(), c.times + kTailTimes);
+        }
         if (*c.message) {
             ASSERT_EQ(boxes.shown().size(), 1u);
             EXPECT_EQ(boxes.shown()[0].text, U(c.message));

@@ -196,8 +196,9 @@ TEST_F(BatchReplaceFormTest, ClosingAndReplacing)
         EXPECT_FALSE(f.isVisible()) << c.why;
         EXPECT_EQ(f.Res, c.res) << c.why;
         EXPECT_EQ(boxes.shown().size(), c.answer ? 1u : 0u) << c.why;
-        if (c.answer)
+        if (c.answer) {
             EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("替换列表已被改变，要保存吗?")) << c.why;
+        }
         EXPECT_EQ(QFile::exists(state.ReplaceFileName), c.saved) << c.why;
     }
 }

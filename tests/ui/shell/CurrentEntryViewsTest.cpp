@@ -354,8 +354,9 @@ TEST_F(EveryActionTest, TypedTextGoesIntoItsEntryAndTheEditorShowsTheCurrentOne)
             EXPECT_TRUE(ed().EntryViews.LoadedIntact());
         } else {
             EXPECT_TRUE(written);
-            if (doc.Count() > 0)
+            if (doc.Count() > 0) {
                 EXPECT_TRUE(ShowsCurrent(!stepTimeFields.contains(name)));
+            }
         }
         // Tool windows the command left open go before the next one.
         closeNew();
