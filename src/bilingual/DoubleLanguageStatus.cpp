@@ -64,21 +64,24 @@ TDoubleLanguage GetDoubleLanguageStatusD(const Document& Doc, bool Batch)
 
 bool IsDoubleLanguageLine(const QString& Str, const TDoubleLanguage& DL)
 {
-    return GetChineseSubtitle(Str, DL) != Str && GetNotChineseSubtitle(Str, DL) != Str;
+    QString chinese, foreign;
+    GetBilingualParts(Str, DL, chinese, foreign);
+    return chinese != Str && foreign != Str;
 }
 
 bool IsDoubleLanguageLineD(const Document& Doc, int& Index, bool Batch)
 {
     if (Index < 0 || Index >= Doc.Count())
         return false;
+    // Most entries have no other on their time line: that is asked first.
+    const QList<int> same = Doc.FindTimeLine(Doc.TimeList().at(Index));
+    if (same.size() != 2)
+        return false;
     int probe = Index;
     if (Is3dLine(Doc, probe, Batch).Is3D)
         return false;
     const QString& text = Doc.Items().at(Index);
     if (StripTags(text).isEmpty())
-        return false;
-    const QList<int> same = Doc.FindTimeLine(Doc.TimeList().at(Index));
-    if (same.size() != 2)
         return false;
     const int other = same[0] == Index ? same[1] : same[0];
     const QString& otherText = Doc.Items().at(other);

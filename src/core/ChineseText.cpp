@@ -5,6 +5,8 @@
 #include "platform/ChineseCharMap.h"
 #include "core/EntryText.h"
 
+#include <QVarLengthArray>
+
 #include <atomic>
 
 namespace {
@@ -130,18 +132,23 @@ int NotChineseLineCount(const QString& S)
 
 QString MergeBilingualText(const QString& Text1, const QString& Text2, bool ChineseFirst)
 {
-    QString chinese[2];
-    QString foreign[2];
-    const QString* texts[2] = {&Text1, &Text2};
-    for (int t = 0; t < 2; ++t) {
-        const int lines = StrItemCount(*texts[t], kHardBreak);
-        for (int i = 0; i < lines; ++i) {
-            const QString line = GetStrItem(*texts[t], kHardBreak, i);
-            (IsChineseText(line) ? chinese[t] : foreign[t]) += line + kHardBreak;
+    // The lines of each language, Text1's before Text2's.
+    QVarLengthArray<QStringView, 8> lines[2]; // 0: Chinese, 1: foreign
+    qsizetype size = 0;
+    for (const QString* text : {&Text1, &Text2}) {
+        for (QStringView line : StrItemViews(*text, kHardBreak)) {
+            lines[IsChineseText(line) ? 0 : 1].append(line);
+            size += line.size() + kHardBreak.size();
         }
     }
-    QString result = ChineseFirst ? chinese[0] + chinese[1] + foreign[0] + foreign[1]
-                                  : foreign[0] + foreign[1] + chinese[0] + chinese[1];
+    QString result;
+    result.reserve(size);
+    for (int kind : {ChineseFirst ? 0 : 1, ChineseFirst ? 1 : 0}) {
+        for (QStringView line : lines[kind]) {
+            result += line;
+            result += kHardBreak;
+        }
+    }
     if (result.endsWith(kHardBreak))
         result.chop(kHardBreak.size());
     return result;

@@ -5,6 +5,7 @@
 #include "core/EntryText.h"
 
 #include <QStringList>
+#include <QVarLengthArray>
 
 namespace {
 
@@ -69,6 +70,48 @@ QString GetNotChineseSubtitle(const QString& S, const TDoubleLanguage& DL)
     if (EqualHalves(S, DL, upper, lower))
         return DL.IsChinese ? lower : upper;
     return LinesOfKind(S, false);
+}
+
+void GetBilingualParts(const QString& S, const TDoubleLanguage& DL, QString& Chinese, QString& Foreign)
+{
+    QString upper, lower;
+    if (EqualHalves(S, DL, upper, lower)) {
+        Chinese = DL.IsChinese ? upper : lower;
+        Foreign = DL.IsChinese ? lower : upper;
+        return;
+    }
+    Chinese.clear();
+    Foreign.clear();
+    // An empty line belongs to both parts. Each part is sized first.
+    const QList<QStringView> lines = StrItemViews(S, kHardBreak);
+    QVarLengthArray<bool, 8> chinese;
+    qsizetype sizes[2] = {0, 0};
+    int counts[2] = {0, 0};
+    for (QStringView line : lines) {
+        chinese.append(!line.isEmpty() && IsChineseText(line));
+        for (int part : {0, 1}) {
+            if (line.isEmpty() || chinese.back() == (part == 0)) {
+                sizes[part] += line.size() + (counts[part] > 0 ? kHardBreak.size() : 0);
+                ++counts[part];
+            }
+        }
+    }
+    QString* parts[2] = {&Chinese, &Foreign};
+    for (int part : {0, 1}) {
+        if (sizes[part] > 0)
+            parts[part]->reserve(sizes[part]);
+    }
+    bool first[2] = {true, true};
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        for (int part : {0, 1}) {
+            if (lines[i].isEmpty() || chinese[i] == (part == 0)) {
+                if (!first[part])
+                    *parts[part] += kHardBreak;
+                *parts[part] += lines[i];
+                first[part] = false;
+            }
+        }
+    }
 }
 
 QString DoubleLanguageUpLine(const QString& SubText)

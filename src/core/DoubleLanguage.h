@@ -24,6 +24,8 @@ TDoubleLanguage GetDoubleLanguageStatus(const QString& SubText);
 // half, and the foreign part the other half.
 QString GetChineseSubtitle(const QString& S, const TDoubleLanguage& DL);
 QString GetNotChineseSubtitle(const QString& S, const TDoubleLanguage& DL);
+// Both of them in one pass over the lines.
+void GetBilingualParts(const QString& S, const TDoubleLanguage& DL, QString& Chinese, QString& Foreign);
 
 // The upper-language part of a single-entry bilingual text, trimmed: its
 // Chinese part when its first line is Chinese, else its foreign part; the

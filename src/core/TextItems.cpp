@@ -192,12 +192,42 @@ QString RightStrItems(const QString& S, const QString& Delimiter, int Index)
     return from >= S.size() ? QString() : S.mid(from);
 }
 
+namespace {
+
+// Two occurrences of D can overlap: a proper prefix of D is also its suffix.
+bool CanOverlap(QStringView D)
+{
+    for (qsizetype k = 1; k < D.size(); ++k) {
+        if (D.left(k) == D.right(k))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QList<QStringView> StrItemViews(const QString& S, const QString& Delimiter)
 {
+    const QStringView s(S);
+    if (!Delimiter.isEmpty() && !CanOverlap(Delimiter)) {
+        // Occurrences cannot overlap: the items lie between them, the text
+        // once cut (an item after the first that starts at the end is null,
+        // as below).
+        QList<QStringView> items;
+        qsizetype start = 0;
+        for (;;) {
+            const qsizetype hit = S.indexOf(Delimiter, start);
+            if (hit < 0) {
+                items.append(items.isEmpty() || start < s.size() ? s.sliced(start) : QStringView());
+                return items;
+            }
+            items.append(items.isEmpty() || start < s.size() ? s.sliced(start, hit - start) : QStringView());
+            start = hit + Delimiter.size();
+        }
+    }
     const int count = StrItemCount(S, Delimiter);
     QList<QStringView> items;
     items.reserve(count);
-    const QStringView s(S);
     qsizetype start = 0;
     for (int n = 0; n < count; ++n) {
         // As FindItem: an item after the first exists only while its start
@@ -353,13 +383,22 @@ bool IsAllChar(const QString& Ch, const QString& S)
 QString TrimStr(const QString& S, const QString& Sub)
 {
     // Whole occurrences of Sub, found left to right without overlap (so in
-    // rising order: a binary search finds one).
+    // rising order: a binary search finds one). A Sub whose occurrences
+    // cannot overlap (no proper prefix is also its suffix, as "\\N") has one
+    // wherever it matches: no search then.
+    const bool overlaps = CanOverlap(Sub);
     QVarLengthArray<qsizetype, 16> starts;
-    if (!Sub.isEmpty()) {
+    if (overlaps) {
         for (qsizetype hit = S.indexOf(Sub); hit >= 0; hit = S.indexOf(Sub, hit + Sub.size()))
             starts.append(hit);
     }
-    const auto startsAt = [&starts](qsizetype At) { return std::binary_search(starts.begin(), starts.end(), At); };
+    const auto startsAt = [&](qsizetype At) {
+        if (Sub.isEmpty() || At < 0)
+            return false;
+        if (!overlaps)
+            return QStringView(S).mid(At).startsWith(Sub);
+        return std::binary_search(starts.begin(), starts.end(), At);
+    };
     qsizetype left = 0;
     qsizetype right = S.size();
     while (left < right) {

@@ -243,6 +243,9 @@ bool SortTimeList(QStringList& TimeList, QStringList& DialogList, QStringList& T
     if (Recorder && !TrimCtl(UndoName).isEmpty())
         Recorder->UndoCommand(UndoName, kUndoSnapshot, UndoItemKind::Snapshot);
 
+    // In order already: the stable sort would give the lists back as they are.
+    if (IsListSorted(TimeList))
+        return true;
     // Sorting positions instead of joined keys keeps every text intact, whatever
     // characters it holds; equal time lines keep their document order.
     std::vector<qsizetype> order(n);

@@ -78,6 +78,12 @@ SnapshotStore::FileStamp SnapshotStore::stampOf(const QString& Path)
             qint64(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec, quint64(st.st_ino)};
 }
 
+SnapshotStore::~SnapshotStore()
+{
+    QString error;
+    finishWrite(error);
+}
+
 void SnapshotStore::keep(Kept Snapshot)
 {
     std::erase_if(kept_, [&](const Kept& k) { return k.path == Snapshot.path; });
@@ -87,6 +93,13 @@ void SnapshotStore::keep(Kept Snapshot)
     // not be written stays.
     for (auto k = kept_.end(); kept_.size() > size_t(kKeptSnapshots) && k != kept_.begin();) {
         --k;
+        if (k->files == Files::Writing) {
+            // Its files are on their way: they are there once the write ends.
+            QString error;
+            finishWrite(error);
+            if (unreported_.isEmpty())
+                unreported_ = error;
+        }
         if (k->files == Files::Failed)
             continue;
         if (k->files == Files::Pending) {
@@ -173,7 +186,9 @@ void SnapshotStore::Keep(const QString& Dir, const QString& Base, const Snapshot
 
 bool SnapshotStore::WritePending(QString& Error)
 {
-    Error = unreported_;
+    QString earlier;
+    finishWrite(earlier);
+    Error = unreported_.isEmpty() ? earlier : unreported_;
     unreported_.clear();
     // The oldest first, as they were taken.
     for (auto k = kept_.rbegin(); k != kept_.rend(); ++k) {
@@ -189,9 +204,70 @@ bool SnapshotStore::WritePending(QString& Error)
     return Error.isEmpty();
 }
 
+void SnapshotStore::StartWrite(std::function<void()> Done)
+{
+    QString error;
+    finishWrite(error);
+    if (unreported_.isEmpty())
+        unreported_ = error;
+    // The oldest first, as they were taken.
+    std::vector<Kept> work;
+    for (auto k = kept_.rbegin(); k != kept_.rend(); ++k) {
+        if (k->files != Files::Pending)
+            continue;
+        k->files = Files::Writing;
+        work.push_back(*k);
+    }
+    if (work.empty())
+        return;
+    writing_ = std::async(std::launch::async, [work = std::move(work), Done = std::move(Done)]() mutable {
+        std::vector<Outcome> outcomes;
+        for (Kept& k : work) {
+            Outcome o;
+            o.path = k.path;
+            o.written = writeFiles(k, o.error);
+            o.stamps = k.stamps;
+            outcomes.push_back(std::move(o));
+        }
+        // The copies of the lists go here, on the worker.
+        work.clear();
+        if (Done)
+            Done();
+        return outcomes;
+    });
+}
+
+void SnapshotStore::finishWrite(QString& Error)
+{
+    if (!writing_.valid())
+        return;
+    for (Outcome& o : writing_.get()) {
+        const auto k = std::find_if(kept_.begin(), kept_.end(),
+                                    [&](const Kept& x) { return x.path == o.path && x.files == Files::Writing; });
+        if (k == kept_.end())
+            continue;
+        if (o.written) {
+            k->stamps = o.stamps;
+            k->files = Files::Written;
+        } else {
+            k->files = Files::Failed;
+            if (Error.isEmpty())
+                Error = o.error;
+        }
+    }
+}
+
+bool SnapshotStore::FinishWrite(QString& Error)
+{
+    Error.clear();
+    finishWrite(Error);
+    return Error.isEmpty();
+}
+
 bool SnapshotStore::HasPending() const
 {
-    return std::any_of(kept_.begin(), kept_.end(), [](const Kept& k) { return k.files == Files::Pending; });
+    return std::any_of(kept_.begin(), kept_.end(),
+                       [](const Kept& k) { return k.files == Files::Pending || k.files == Files::Writing; });
 }
 
 bool SnapshotStore::Read(const QString& Dir, const QString& Base, const SnapshotSet& Set,
@@ -227,6 +303,13 @@ void SnapshotStore::Delete(const QString& Dir, const QString& Base)
     if (Dir.isEmpty() || Base.isEmpty())
         return;
     const QString path = QDir(Dir).filePath(Base);
+    // A write under way must not bring the files back after this.
+    if (std::any_of(kept_.begin(), kept_.end(), [&](const Kept& k) { return k.path == path && k.files == Files::Writing; })) {
+        QString error;
+        finishWrite(error);
+        if (unreported_.isEmpty())
+            unreported_ = error;
+    }
     std::erase_if(kept_, [&](const Kept& k) { return k.path == path; });
     DeleteFiles(AddBackslash(Dir), Base + QStringLiteral(".*"));
 }

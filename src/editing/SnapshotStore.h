@@ -6,7 +6,8 @@
 // document: reading such a snapshot back, while its files are still the
 // ones written, decodes nothing. A snapshot may be kept before its files
 // are written (Keep): a command then does not wait for the disk; the files
-// follow (WritePending), at the latest when the snapshot leaves memory.
+// follow (WritePending, or StartWrite on a worker thread), at the latest
+// when the snapshot leaves memory.
 #pragma once
 
 #include "editing/UndoRecord.h"
@@ -16,7 +17,10 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
+#include <future>
 #include <list>
+#include <vector>
 
 // The lists of a snapshot, in file order: entry texts, time lines, dialogue
 // prefixes, script head, LRC ID tags, other event lines, fonts, pictures.
@@ -24,6 +28,12 @@ using SnapshotLists = std::array<QStringList, 8>;
 
 class SnapshotStore {
 public:
+    SnapshotStore() = default;
+    SnapshotStore(const SnapshotStore&) = delete;
+    SnapshotStore& operator=(const SnapshotStore&) = delete;
+    // Waits for a write under way: the folder may go next.
+    ~SnapshotStore();
+
     // A base name no snapshot in Dir has yet, from the time Now.
     QString NewBaseName(const QString& Dir, const QDateTime& Now);
     // Writes the lists Set covers; on failure removes what it wrote and
@@ -38,6 +48,17 @@ public:
     // back from there) and is not tried again; false with the reason then
     // (also for such a failure met earlier, when a snapshot left memory).
     bool WritePending(QString& Error);
+    // Starts writing the files of every snapshot kept without them on a
+    // worker thread, in the order they were taken, after a write still under
+    // way; the lists go to it as copies, which the document's later changes
+    // leave alone. Done is called on the worker when the files are written;
+    // FinishWrite then takes the outcome. Until then such a snapshot is read
+    // from memory; one that leaves memory or is deleted waits for its files.
+    void StartWrite(std::function<void()> Done);
+    // Waits for the write under way, if any, and takes its outcome: false
+    // with the reason when files could not be written (those snapshots stay
+    // in memory, as with WritePending).
+    bool FinishWrite(QString& Error);
     // Whether a snapshot waits for its files.
     bool HasPending() const;
     // Reads the lists Set covers; nothing is kept unless all read and the
@@ -62,7 +83,7 @@ private:
     // Whether a kept snapshot's files are on disk: written (and unchanged
     // while the stamps say so), still to be written, or not writable (the
     // memory copy is the only one).
-    enum class Files { Written, Pending, Failed };
+    enum class Files { Written, Pending, Writing, Failed };
     struct Kept {
         QString path; // Dir and base name
         SnapshotSet set;
@@ -81,6 +102,17 @@ private:
     // unchanged; null otherwise.
     const Kept* kept(const QString& Dir, const QString& Base, const SnapshotSet& Set);
 
+    // What a write on the worker gives back for one snapshot.
+    struct Outcome {
+        QString path;
+        std::array<FileStamp, 8> stamps;
+        bool written = false;
+        QString error;
+    };
+    // Takes the outcome of the write under way into the kept snapshots.
+    void finishWrite(QString& Error);
+
+    std::future<std::vector<Outcome>> writing_;
     QString lastStamp_;
     int stampSeq_ = 0;
     std::list<Kept> kept_; // the most recently used first

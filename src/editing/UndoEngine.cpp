@@ -73,7 +73,7 @@ UndoEngine::UndoEngine(Document& Doc)
 {
     writeTimer_.setSingleShot(true);
     writeTimer_.setInterval(kSnapshotWriteDelayMs);
-    connect(&writeTimer_, &QTimer::timeout, this, &UndoEngine::WriteSnapshots);
+    connect(&writeTimer_, &QTimer::timeout, this, &UndoEngine::startSnapshotWrite);
     new SavedPoint(Doc, *this);
 }
 
@@ -150,6 +150,21 @@ void UndoEngine::WriteSnapshots()
     QString error;
     // A snapshot whose files cannot be written is still restored from memory.
     if (!snapshots_.WritePending(error))
+        MsgBox(nullptr, kStackErrorCaption, MB_ICONERROR, error, IDYES);
+}
+
+void UndoEngine::startSnapshotWrite()
+{
+    // The window's thread goes on while the files are written.
+    snapshots_.StartWrite([this] {
+        QMetaObject::invokeMethod(this, [this] { snapshotsWritten(); }, Qt::QueuedConnection);
+    });
+}
+
+void UndoEngine::snapshotsWritten()
+{
+    QString error;
+    if (!snapshots_.FinishWrite(error))
         MsgBox(nullptr, kStackErrorCaption, MB_ICONERROR, error, IDYES);
 }
 

@@ -60,10 +60,11 @@ public:
     // document (unless EvenWhenEmpty).
     QString DoKeep(const QString& ExecText, const QString& SubTitleText,
                    UndoItemKind Kind = UndoItemKind::Guess, bool EvenWhenEmpty = false);
-    // Writes the files of the snapshots taken since the last write; when
-    // they cannot be written the user is told (those snapshots are still
-    // restored, from memory). Runs by itself kSnapshotWriteDelayMs after
-    // the last snapshot, and before the stacks are parked.
+    // Writes the files of the snapshots taken since the last write, and
+    // waits for them; when they cannot be written the user is told (those
+    // snapshots are still restored, from memory). Runs before the stacks are
+    // parked. kSnapshotWriteDelayMs after the last snapshot the same files
+    // are written on a worker thread, the user told when that ends.
     void WriteSnapshots();
     bool SnapshotsPending() const;
     static constexpr int kSnapshotWriteDelayMs = 300;
@@ -92,6 +93,8 @@ Q_SIGNALS:
     void StacksChanged();
 
 private:
+    void startSnapshotWrite();
+    void snapshotsWritten();
     void deleteSnapshotFiles(const QString& Record);
     UndoItemKind guessKind(const QString& Value) const;
     // Puts Value into its list at the current entry; with PushOld the

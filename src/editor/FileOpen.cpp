@@ -169,7 +169,8 @@ struct ReadText {
     int Expected = 0; // entries detection counted
 };
 
-ReadText DecodeFile(FileText& File, SubtitleKind Kind, int CodePage, TextEncoding Encoding)
+ReadText DecodeFile(const QString& FileName, FileText& File, SubtitleKind Kind, int CodePage,
+                    TextEncoding Encoding)
 {
     ReadText r;
     r.CodePage = SubtitleCodePage(File.Bytes, CodePage, Encoding);
@@ -179,6 +180,13 @@ ReadText DecodeFile(FileText& File, SubtitleKind Kind, int CodePage, TextEncodin
         r.Text.remove(QChar(0xFEFF));
     } else {
         File.Text.clear();
+        if (!File.Whole) {
+            QFile f(FileName);
+            if (!f.open(QIODevice::ReadOnly))
+                throw SubtitleReadError(f.errorString());
+            File.Bytes = f.readAll();
+            File.Whole = true;
+        }
         r.Text = LoadSubtitleText(File.Bytes, CodePage, Encoding);
     }
     if (Kind != SubtitleKind::Srt)
@@ -495,7 +503,7 @@ bool OpenSourceFile(Editor& Ed, const QString& FileName, int mill, int OpenMode,
             return false;
     }
 
-    ReadText text = DecodeFile(file, kind, OpenCodePage, props.Encoding);
+    ReadText text = DecodeFile(FileName, file, kind, OpenCodePage, props.Encoding);
     text.Expected = props.SubTitleLines;
     // The byte-order mark is all that is needed of the bytes from here on.
     const QByteArray head = file.Bytes.left(4);

@@ -12,6 +12,11 @@
 #include "script/TextPosition.h"
 
 #include <QList>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -47,12 +52,47 @@ int GridOfAn(int Digit)
     return grid[Digit - 1];
 }
 
-// The entry's margin field (of its dialogue fields) when it reads as a
-// non-zero number.
-bool EntryMargin(const QStringList& Fields, int Field, float& Value)
+// The placing fields of a dialogue prefix, each as GetScriptDialogFileds
+// splits it, as views into the prefix (a missing field is empty).
+struct PlacingFields {
+    QStringView Style, MarginL, MarginR, MarginV;
+};
+
+PlacingFields PlacingFieldsOf(const QString& Dialog)
 {
-    bool ok = false;
-    const double v = Fields.value(Field).trimmed().toDouble(&ok);
+    const QStringView body = QStringView(Dialog).mid(Dialog.indexOf(u':') + 1).trimmed();
+    PlacingFields f;
+    qsizetype from = 0;
+    for (int field = 0; field <= dfMarginV; ++field) {
+        const qsizetype comma = body.indexOf(u',', from);
+        const QStringView piece = body.mid(from, (comma < 0 ? body.size() : comma) - from);
+        if (field == dfStyle)
+            f.Style = piece;
+        else if (field == dfMarginL)
+            f.MarginL = piece;
+        else if (field == dfMarginR)
+            f.MarginR = piece;
+        else if (field == dfMarginV)
+            f.MarginV = piece;
+        if (comma < 0)
+            break;
+        from = comma + 1;
+    }
+    return f;
+}
+
+// An entry's margin field when it reads as a non-zero number. Margins are
+// mostly four digits: those are read here, the rest as toDouble reads them.
+bool EntryMargin(QStringView Field, float& Value)
+{
+    const QStringView t = Field.trimmed();
+    bool ok = !t.isEmpty() && t.size() <= 9;
+    int digits = 0;
+    for (qsizetype i = 0; ok && i < t.size(); ++i) {
+        ok = t[i] >= u'0' && t[i] <= u'9';
+        digits = digits * 10 + (t[i].unicode() - u'0');
+    }
+    const double v = ok ? double(digits) : t.toDouble(&ok);
     if (!ok || v == 0)
         return false;
     Value = float(v);
@@ -61,7 +101,7 @@ bool EntryMargin(const QStringList& Fields, int Field, float& Value)
 
 // The style a style line describes; an unreadable line places the entry as
 // the default style. The entries of a document mostly share one style, so
-// the last line read is kept: a whole-document pass reads it once.
+// the last line read is kept: a pass of single-entry calls reads it once.
 const TStyle& StyleOfLine(const QString& Line)
 {
     thread_local QString lastLine;
@@ -82,30 +122,114 @@ const TStyle& StyleOfLine(const QString& Line)
     return last;
 }
 
+bool IsBlank(QStringView S)
+{
+    for (const QChar c : S) {
+        if (c.unicode() > 32)
+            return false;
+    }
+    return true;
+}
+
+// The tag names a text holds anywhere (a backslash and the name), found in
+// one walk over its backslashes.
+enum TagName : unsigned {
+    kPosName = 1,
+    kMoveName = 2,
+    kMoveOpen = 4, // "\move("
+    kClipName = 8,
+    kOrgName = 16,
+    kResetName = 32,
+    kScaleXName = 64,
+    kScaleYName = 128,
+};
+
+unsigned TagNamesIn(QStringView S)
+{
+    unsigned found = 0;
+    for (qsizetype at = S.indexOf(u'\\'); at >= 0; at = S.indexOf(u'\\', at + 1)) {
+        const QStringView name = S.sliced(at + 1);
+        if (name.startsWith(u'r'))
+            found |= kResetName;
+        else if (name.startsWith(u"pos"))
+            found |= kPosName;
+        else if (name.startsWith(u"move"))
+            found |= name.startsWith(u"move(") ? kMoveName | kMoveOpen : kMoveName;
+        else if (name.startsWith(u"clip"))
+            found |= kClipName;
+        else if (name.startsWith(u"org"))
+            found |= kOrgName;
+        else if (name.startsWith(u"fscx"))
+            found |= kScaleXName;
+        else if (name.startsWith(u"fscy"))
+            found |= kScaleYName;
+    }
+    return found;
+}
+
+// Where the first "\" + Name of S starts; -1 when none.
+qsizetype IndexOfTagName(QStringView S, QStringView Name)
+{
+    for (qsizetype at = S.indexOf(u'\\'); at >= 0; at = S.indexOf(u'\\', at + 1)) {
+        if (S.sliced(at + 1).startsWith(Name))
+            return at;
+    }
+    return -1;
+}
+
 } // namespace
+
+LineAnchors::LineAnchors(const QStringList& ScriptHead)
+    : head_(ScriptHead)
+{
+}
+
+const LineAnchors::Placed& LineAnchors::styleNamed(QStringView Name)
+{
+    for (const Placed& p : styles_) {
+        if (p.Name == Name)
+            return p;
+    }
+    Placed p;
+    p.Name = Name.toString();
+    const TStyle& style = StyleOfLine(GetStyleStr(head_, p.Name));
+    p.Alignment = style.Alignment;
+    p.MarginL = style.MarginL;
+    p.MarginR = style.MarginR;
+    p.MarginV = style.MarginV;
+    styles_.append(p);
+    return styles_.last();
+}
+
+bool LineAnchors::Flat(const QString& Text, const QString& Dialog, double W, double H, double& X, double& Y)
+{
+    const PlacingFields fields = PlacingFieldsOf(Dialog);
+    const Placed& style = styleNamed(fields.Style.trimmed());
+    float marginL = style.MarginL;
+    float marginR = style.MarginR;
+    float marginV = style.MarginV;
+    EntryMargin(fields.MarginL, marginL);
+    EntryMargin(fields.MarginR, marginR);
+    EntryMargin(fields.MarginV, marginV);
+    int grid = style.Alignment;
+    const qsizetype an = IndexOfTagName(Text, u"an");
+    if (an >= 0 && an + 3 < Text.size() && Text[an + 3] >= u'1' && Text[an + 3] <= u'9')
+        grid = GridOfAn(Text[an + 3].unicode() - u'0');
+    if (grid < 0 || grid > 8)
+        return false;
+    const int column = grid / 3;
+    const int row = grid % 3;
+    X = column == 0 ? marginL : column == 1 ? W / 2 : W - marginR;
+    Y = row == 0 ? marginV : row == 1 ? H / 2 : H - marginV;
+    return true;
+}
 
 QString Coordinate(const Document& Doc, int Index, int PlayResX, int PlayResY, int depth, bool LR, bool LT)
 {
-    const QString dialog = Doc.ScriptDialogList().value(Index);
-    const QString text = Doc.Items().value(Index);
-    // Split once: each field as GetScriptDialogFiled reads it.
-    const QStringList fields = GetScriptDialogFileds(dialog);
-    TStyle style = StyleOfLine(GetStyleStr(Doc.ScriptHeadList(), fields.value(dfStyle).trimmed()));
-    EntryMargin(fields, dfMarginL, style.MarginL);
-    EntryMargin(fields, dfMarginR, style.MarginR);
-    EntryMargin(fields, dfMarginV, style.MarginV);
-    int grid = style.Alignment;
-    const qsizetype an = text.indexOf(QLatin1String("\\an"));
-    if (an >= 0 && an + 3 < text.size() && text[an + 3] >= u'1' && text[an + 3] <= u'9')
-        grid = GridOfAn(text[an + 3].unicode() - u'0');
-    if (grid < 0 || grid > 8)
+    double x = 0, y = 0;
+    LineAnchors anchors(Doc.ScriptHeadList());
+    if (!anchors.Flat(Doc.Items().value(Index), Doc.ScriptDialogList().value(Index), PlayResX, PlayResY, x, y))
         return QStringLiteral("(0,0)");
-    const int column = grid / 3;
-    const int row = grid % 3;
-    const double W = PlayResX;
-    const double H = PlayResY;
-    const double x = column == 0 ? style.MarginL : column == 1 ? W / 2 : W - style.MarginR;
-    const double y = row == 0 ? style.MarginV : row == 1 ? H / 2 : H - style.MarginV;
     const HalfPoint p = IntoHalf(x, y, PlayResX, PlayResY, depth, LR, LT);
     return PointText(p.X, p.Y);
 }
@@ -117,50 +241,229 @@ QString PosCoordinate(const QString& PosCmd, int PlayResX, int PlayResY, int dep
     return PointText(p.X, p.Y);
 }
 
-QString SubTitle2DTo3D(const Document& Doc, int Index, int X, int Y, const T3dSubtitle& Sub3D, int ByPos)
+// What both copies of a line share.
+struct Stereo3dCopies::Shared {
+    // The lines regrouped by language and halved; for a blank line the copy
+    // itself.
+    QString Text;
+    bool Blank = false;
+    bool AddedScale = false;
+    QString Pos;        // its \pos tags
+    bool Moves = false; // a \move: no \pos is set
+    // Without \pos: the flat anchor, and Text without "}{".
+    bool InGrid = false;
+    double X = 0, Y = 0;
+    QString Merged;
+    bool MapsCoords = false; // Merged holds tags whose points move
+    bool Resets = false;     // and "\r"
+};
+
+Stereo3dCopies::Stereo3dCopies(const QStringList& ScriptHead, int X, int Y, const T3dSubtitle& Sub3D)
+    : anchors_(ScriptHead)
+    , x_(X)
+    , y_(Y)
+    , frame_(Sub3D.Frame)
+    , depth_(Sub3D.Depth)
+    , tag_(ScaleTag(Sub3D.Frame))
 {
-    QString s = MoveTagsAfterBreak(Doc.Items().value(Index));
-    if (TrimStr(s).isEmpty())
-        return MergeTagBlocks(s);
-    const QString tag = ScaleTag(Sub3D.Frame);
-    const QStringList lines = s.split(kBreak);
-    QString chinese, foreign;
-    for (const QString& line : lines) {
-        if (TrimStr(line).isEmpty())
-            continue;
-        (IsChineseText(line) ? chinese : foreign) += line + kBreak;
+}
+
+namespace {
+
+// Where the next "\N" of S starts at or after From; -1 when none.
+qsizetype IndexOfBreak(QStringView S, qsizetype From)
+{
+    for (qsizetype at = S.indexOf(u'\\', From); at >= 0; at = S.indexOf(u'\\', at + 1)) {
+        if (at + 1 < S.size() && S[at + 1] == u'N')
+            return at;
     }
-    const bool foreignFirst = !TrimStr(lines.first()).isEmpty() && !IsChineseText(lines.first());
-    QString addedScale;
-    auto halve = [&](QString& part, bool comesFirst) {
-        if (part.isEmpty())
+    return -1;
+}
+
+// FloatToStrTrim(V, 3) appended (digits, sign and point only); whole and
+// half numbers are written here.
+void AppendNumber(QVarLengthArray<char, 64>& Out, double V)
+{
+    if (std::fabs(V) < 1e15 && V * 2 == std::trunc(V * 2) && (V >= 0 || V == std::trunc(V))) {
+        const qint64 whole = qint64(V);
+        char digits[24];
+        const char* end = std::to_chars(digits, digits + sizeof digits, whole).ptr;
+        Out.append(digits, end - digits);
+        if (double(whole) != V)
+            Out.append(".5", 2);
+        return;
+    }
+    const QByteArray text = FloatToStrTrim(V, 3).toLatin1();
+    Out.append(text.constData(), text.size());
+}
+
+} // namespace
+
+Stereo3dCopies::Shared Stereo3dCopies::regroup(const QString& Text, const QString& Dialog)
+{
+    Shared r;
+    const QString s = MoveTagsAfterBreak(Text);
+    if (IsBlank(s)) {
+        r.Blank = true;
+        r.Text = MergeTagBlocks(s);
+        return r;
+    }
+    // The lines of each language (0 Chinese, 1 foreign), in their order.
+    QVarLengthArray<QStringView, 8> groups[2];
+    bool foreignFirst = false;
+    qsizetype from = 0;
+    for (bool first = true;; first = false) {
+        const qsizetype at = IndexOfBreak(s, from);
+        const QStringView line = QStringView(s).mid(from, (at < 0 ? s.size() : at) - from);
+        const bool blank = IsBlank(line);
+        const bool cn = !blank && IsChineseText(line);
+        if (first)
+            foreignFirst = !blank && !cn;
+        if (!blank)
+            groups[cn ? 0 : 1].append(line);
+        if (at < 0)
+            break;
+        from = at + kBreak.size();
+    }
+    // The glyphs halved across the split: a scale of the text's own is
+    // halved; otherwise the language that comes first starts with one.
+    const int firstGroup = foreignFirst ? 1 : 0;
+    bool halved[2] = {false, false};
+    bool scaleFirst = false;
+    const bool scaled = TagNamesIn(s) & (frame_ ? kScaleXName : kScaleYName);
+    for (int g : {0, 1}) {
+        if (groups[g].isEmpty())
+            continue;
+        halved[g] = scaled && std::any_of(groups[g].begin(), groups[g].end(),
+                                          [this](QStringView line) { return line.contains(tag_); });
+        if (halved[g]) {
+            r.AddedScale = false;
+        } else if (g == firstGroup) {
+            r.AddedScale = true;
+            scaleFirst = true;
+        }
+    }
+    // Each language's lines, each with its break; the scale that starts the
+    // first joins a block its lines start with, and they lose their "}{".
+    QString joined;
+    joined.reserve(s.size() + tag_.size() + 8);
+    auto append = [&](int g) {
+        if (halved[g]) {
+            QString part;
+            for (QStringView line : groups[g]) {
+                part += line;
+                part += kBreak;
+            }
+            joined += ScaleTagValue(part, tag_, 0.5f, false);
             return;
-        if (part.contains(tag)) {
-            part = ScaleTagValue(part, tag, 0.5f, false);
-            addedScale.clear();
-        } else if (comesFirst) {
-            addedScale = QStringLiteral("50");
-            part = SetTag(part, tag, addedScale);
+        }
+        for (QStringView line : groups[g]) {
+            joined += line;
+            joined += kBreak;
         }
     };
-    halve(chinese, !foreignFirst);
-    halve(foreign, foreignFirst);
-    s = TrimStr(foreignFirst ? foreign + chinese : chinese + foreign, kBreak);
+    if (scaleFirst) {
+        joined += u'{';
+        joined += tag_;
+        joined += QLatin1String("50}");
+        for (QStringView line : groups[firstGroup]) {
+            for (QStringView piece : {line, QStringView(kBreak)}) {
+                for (const QChar c : piece) {
+                    if (c == u'{' && joined.back() == u'}')
+                        joined.chop(1);
+                    else
+                        joined += c;
+                }
+            }
+        }
+    } else {
+        append(firstGroup);
+    }
+    append(1 - firstGroup);
+    // The last break goes (trimming takes it anyway): most lines then need
+    // no other trimming and keep this text.
+    joined.chop(kBreak.size());
+    r.Text = TrimStr(joined, kBreak);
+    unsigned names = TagNamesIn(r.Text);
+    if (names & kPosName)
+        r.Pos = ExtractTag(r.Text, QStringLiteral("\\pos"));
+    r.Moves = names & kMoveOpen;
+    if (r.Pos.isEmpty() && !r.Moves) {
+        r.InGrid = anchors_.Flat(Text, Dialog, x_, y_, r.X, r.Y);
+        r.Merged = MergeTagBlocks(r.Text);
+        if (r.Merged.size() != r.Text.size())
+            names = TagNamesIn(r.Merged);
+        r.MapsCoords = names & (kMoveName | kClipName | kOrgName);
+        r.Resets = names & kResetName;
+    }
+    return r;
+}
 
+QString Stereo3dCopies::finish(const Shared& R, bool LeftTop) const
+{
+    if (R.Blank)
+        return R.Text;
+    const float offset = LeftTop ? 0.0f : float(frame_ ? x_ : y_) / 2;
+    const int depth = LeftTop ? depth_ : -depth_;
+    QString s;
+    if (R.Pos.isEmpty() && !R.Moves) {
+        // The \pos block goes in front of the text without "}{", which it
+        // joins: no pair is left, none forms.
+        QVarLengthArray<char, 64> pos;
+        if (R.InGrid) {
+            const HalfPoint p = IntoHalf(R.X, R.Y, x_, y_, depth_, frame_, LeftTop);
+            AppendNumber(pos, p.X);
+            pos.append(',');
+            AppendNumber(pos, p.Y);
+        } else {
+            pos.append("0,0", 3);
+        }
+        const bool joins = R.Merged.startsWith(u'{');
+        s.reserve(6 + pos.size() + 1 + R.Merged.size() + (joins ? -1 : 1));
+        s += QLatin1String("{\\pos(");
+        s += QLatin1String(pos.data(), pos.size());
+        s += u')';
+        if (joins) {
+            s += QStringView(R.Merged).mid(1);
+        } else {
+            s += u'}';
+            s += R.Merged;
+        }
+        // The block adds no tag that moves or resets.
+        if (!R.MapsCoords && !(R.AddedScale && R.Resets))
+            return s;
+        if (R.MapsCoords)
+            s = Coords2DTo3D(s, frame_, offset, depth);
+    } else {
+        s = R.Text;
+        if (!R.Moves)
+            s = SetTag(s, QStringLiteral("\\pos"), PosCoordinate(R.Pos, x_, y_, depth_, frame_, LeftTop));
+        s = Coords2DTo3D(s, frame_, offset, depth);
+    }
+    if (R.AddedScale)
+        s = RestoreCmd(s, tag_ + QStringLiteral("50"));
+    return MergeTagBlocks(s);
+}
+
+void Stereo3dCopies::Make(const QString& Text, const QString& Dialog, QString& LeftTop, QString& RightBottom)
+{
+    const Shared r = regroup(Text, Dialog);
+    LeftTop = finish(r, true);
+    RightBottom = finish(r, false);
+}
+
+QString Stereo3dCopies::Copy(const QString& Text, const QString& Dialog, bool LeftTop)
+{
+    return finish(regroup(Text, Dialog), LeftTop);
+}
+
+QString SubTitle2DTo3D(const Document& Doc, int Index, int X, int Y, const T3dSubtitle& Sub3D, int ByPos)
+{
     int byPos = ByPos;
     if (byPos == 0)
         byPos = Index < Doc.Count() / 2 ? 1 : 2;
-    const bool lt = byPos == 1;
-    const QString pos = ExtractTag(s, QStringLiteral("\\pos"));
-    const QString c = !pos.isEmpty() ? PosCoordinate(pos, X, Y, Sub3D.Depth, Sub3D.Frame, lt)
-                                     : Coordinate(Doc, Index, X, Y, Sub3D.Depth, Sub3D.Frame, lt);
-    if (!s.contains(QLatin1String("\\move(")))
-        s = SetTag(s, QStringLiteral("\\pos"), c);
-    const float offset = lt ? 0.0f : float(Sub3D.Frame ? X : Y) / 2;
-    s = Coords2DTo3D(s, Sub3D.Frame, offset, lt ? Sub3D.Depth : -Sub3D.Depth);
-    if (addedScale == QLatin1String("50"))
-        s = RestoreCmd(s, tag + addedScale);
-    return MergeTagBlocks(s);
+    Stereo3dCopies copies(Doc.ScriptHeadList(), X, Y, Sub3D);
+    return copies.Copy(Doc.Items().value(Index), Doc.ScriptDialogList().value(Index), byPos == 1);
 }
 
 QString SubTitle3DTo2D(const Document& Doc, int Index, int X, int Y, const T3dSubtitle& Sub3D)

@@ -6,9 +6,56 @@
 
 #include "effects/Stereo3dLine.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class Document;
+
+// Where lines without \pos stand, for many lines of one script: each style
+// named is read once.
+class LineAnchors {
+public:
+    explicit LineAnchors(const QStringList& ScriptHead);
+    // The flat anchor of a line with this text and dialogue prefix in a W x H
+    // script: its style's alignment and margins, the entry's own non-zero
+    // margins and the text's "\an" taking precedence. False for an alignment
+    // outside the 3 x 3 grid.
+    bool Flat(const QString& Text, const QString& Dialog, double W, double H, double& X, double& Y);
+
+private:
+    struct Placed {
+        QString Name;
+        int Alignment = 0;
+        float MarginL = 0, MarginR = 0, MarginV = 0;
+    };
+    const Placed& styleNamed(QStringView Name);
+    QStringList head_;
+    QList<Placed> styles_;
+};
+
+// Both copies of flat lines of one script, for a pass over many of them:
+// what the two copies of a line share (its lines regrouped and halved, its
+// anchor) is worked out once.
+class Stereo3dCopies {
+public:
+    // Sub3D: only Frame and Depth count.
+    Stereo3dCopies(const QStringList& ScriptHead, int X, int Y, const T3dSubtitle& Sub3D);
+    // The left/top and the right/bottom copy of a line with this text and
+    // dialogue prefix.
+    void Make(const QString& Text, const QString& Dialog, QString& LeftTop, QString& RightBottom);
+    QString Copy(const QString& Text, const QString& Dialog, bool LeftTop);
+
+private:
+    struct Shared;
+    Shared regroup(const QString& Text, const QString& Dialog);
+    QString finish(const Shared& R, bool LeftTop) const;
+    LineAnchors anchors_;
+    int x_, y_;
+    bool frame_;
+    int depth_;
+    QString tag_;
+};
 
 // "(x,y)": the anchor of entry Index when it has no \pos (its style's
 // alignment and margins, the entry's own margins and "\an" taking

@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
@@ -55,9 +56,6 @@ public:
     {
         if (!file_.open(QIODevice::ReadOnly))
             fail();
-        const qint64 size = file_.size();
-        if (size > 0)
-            bytes_.reserve(size);
         readPiece(kHeadBytes);
     }
 
@@ -68,12 +66,73 @@ public:
     {
         if (tooLong_)
             return false;
+        const qint64 size = file_.size();
+        if (size > bytes_.size())
+            bytes_.reserve(size);
         while (!file_.atEnd() && readPiece(kPieceBytes) > 0 && !tooLong_) {
         }
         if (file_.error() != QFileDevice::NoError)
             fail();
         file_.close();
         return !tooLong_;
+    }
+
+    // The rest of a file that is UTF-8 (after its mark, if any) decoded as
+    // LoadText decodes it, without keeping its bytes: they would only be
+    // decoded and dropped, and fresh memory is dear. False, with the read
+    // back after the head, when the bytes hold a NUL, are not well-formed
+    // UTF-8 or a line runs too long (TooLong then stays set, so ReadRest
+    // refuses as it would have).
+    bool ReadRestAsUtf8(QString& Text)
+    {
+        if (tooLong_ || nul_ || bytes_.startsWith("\xFF\xFE") || bytes_.startsWith("\xFE\xFF"))
+            return false;
+        const qsizetype mark = bytes_.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+        // A mark after the file's own is a character, as ICU reads it.
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        QString out;
+        out.resize(qMax<qint64>(file_.size(), bytes_.size()));
+        qsizetype at = 0;
+        const auto put = [&](const char* Data, qsizetype Size) {
+            if (at + Size > out.size())
+                out.resize(at + Size);
+            at = decoder.appendToBuffer(out.data() + at, QByteArrayView(Data, Size)) - out.constData();
+        };
+        put(bytes_.constData() + mark, bytes_.size() - mark);
+        const qsizetype headRun = run_;
+        QByteArray piece(kStreamPieceBytes, Qt::Uninitialized);
+        bool whole = !decoder.hasError();
+        while (whole && !file_.atEnd()) {
+            const qint64 got = file_.read(piece.data(), kStreamPieceBytes);
+            if (got < 0)
+                fail();
+            if (got == 0)
+                break;
+            if (std::memchr(piece.constData(), 0, size_t(got)) != nullptr)
+                whole = false;
+            measureLines(piece.constData(), 0, got);
+            if (tooLong_)
+                return false;
+            if (whole) {
+                put(piece.constData(), got);
+                whole = !decoder.hasError();
+            }
+            tail_.append(piece.constData() + got - qMin<qint64>(got, 4), qMin<qint64>(got, 4));
+            tail_ = tail_.right(4);
+        }
+        if (file_.error() != QFileDevice::NoError)
+            fail();
+        if (!whole || !endsWhole((bytes_.right(4) + tail_).right(4))) {
+            // Read again as bytes from after the head.
+            run_ = headRun;
+            if (!file_.seek(bytes_.size()))
+                fail();
+            return false;
+        }
+        file_.close();
+        out.resize(at);
+        Text = std::move(out);
+        return true;
     }
 
     QByteArray Take() { return std::move(bytes_); }
@@ -84,6 +143,21 @@ public:
 private:
     static constexpr qint64 kHeadBytes = 64 * 1024;
     static constexpr qint64 kPieceBytes = 4 * 1024 * 1024;
+    static constexpr qint64 kStreamPieceBytes = 256 * 1024;
+
+    // Whether the last bytes of a text end with a whole UTF-8 sequence: a
+    // decoder keeps a cut sequence back without calling it an error.
+    static bool endsWhole(const QByteArray& Tail)
+    {
+        for (qsizetype i = Tail.size() - 1, seen = 1; i >= 0; --i, ++seen) {
+            const auto b = static_cast<unsigned char>(Tail[i]);
+            if (IsContinuation(b))
+                continue;
+            const qsizetype need = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+            return seen >= need;
+        }
+        return Tail.isEmpty();
+    }
 
     [[noreturn]] void fail() const
     {
@@ -100,17 +174,15 @@ private:
         bytes_.resize(at + got);
         if (!nul_)
             nul_ = std::memchr(bytes_.constData() + at, 0, size_t(got)) != nullptr;
-        measureLines(at);
+        measureLines(bytes_.constData(), at, bytes_.size());
         return got;
     }
 
     // Follows the length of the line that runs on at the end of the bytes.
     // Line feeds are found fast; a stretch without one that is too long is
     // searched for carriage returns.
-    void measureLines(qsizetype From)
+    void measureLines(const char* p, qsizetype From, qsizetype n)
     {
-        const char* p = bytes_.constData();
-        const qsizetype n = bytes_.size();
         qsizetype i = From;
         while (i < n) {
             const void* hit = std::memchr(p + i, '\n', size_t(n - i));
@@ -145,6 +217,7 @@ private:
 
     QFile file_;
     QByteArray bytes_;
+    QByteArray tail_;
     qsizetype run_ = 0;
     bool tooLong_ = false;
     bool nul_ = false;
@@ -405,10 +478,13 @@ void ChooseCodePage(TFileProperties& r, QByteArray Sample, const QString& FileNa
 
 // Steps from loading the lines on; may throw, which the caller turns into -1.
 // The decoded text goes to Text.
+// Text.Text holds the decoded text already when Decoded.
 void ScanLines(TFileProperties& r, const QString& FileName, const QByteArray& bytes,
-               int CheckCount, const QStringList& OpenFileList, FileText& Text)
+               int CheckCount, const QStringList& OpenFileList, FileText& Text, bool Decoded)
 {
-    if (!DecodeText(r, bytes, Text)) {
+    if (Decoded) {
+        Text.CodePage = EncodingCodePage(r.Encoding);
+    } else if (!DecodeText(r, bytes, Text)) {
         r.Subtitles = SubtitleKind::Unreadable;
         return;
     }
@@ -465,13 +541,18 @@ TFileProperties CheckOpenFile(const QString& FileName, int CheckCount,
     };
     if (LooksBinary(file.Head(), file.HasNul()) && isMedia())
         return media;
-    if (!file.ReadRest()) {
+    // Well-formed UTF-8, the usual file, is decoded as it is read; anything
+    // else is read as bytes first.
+    QString decoded;
+    const bool streamed = file.ReadRestAsUtf8(decoded);
+    if (!streamed && !file.ReadRest()) {
         if (isMedia())
             return media;
         throw FileDetectError(QStringLiteral("有一行长于 %1 字节，不是字幕文件").arg(kMaxLineBytes));
     }
     const bool hasNul = file.HasNul();
     text.Bytes = file.Take();
+    text.Whole = !streamed;
     const QByteArray& bytes = text.Bytes;
     if (LooksBinary(bytes, hasNul) && isMedia())
         return media;
@@ -479,13 +560,15 @@ TFileProperties CheckOpenFile(const QString& FileName, int CheckCount,
     // A byte-order mark decides; else text that reads as UTF-8 is UTF-8
     // (the whole file is looked at only without a mark).
     TextEncoding marked = EncodingOfMark(bytes, TextEncoding::Ansi);
-    if (marked == TextEncoding::Ansi && IsUTF8(bytes))
+    if (marked == TextEncoding::Ansi && (streamed || IsUTF8(bytes)))
         marked = TextEncoding::Utf8;
     if (marked != TextEncoding::Ansi)
         SetEncoding(r, marked);
+    if (streamed)
+        text.Text = std::move(decoded);
 
     try {
-        ScanLines(r, FileName, bytes, CheckCount, OpenFileList, text);
+        ScanLines(r, FileName, bytes, CheckCount, OpenFileList, text, streamed);
     } catch (...) {
         r.Subtitles = SubtitleKind::Unreadable;
     }

@@ -46,11 +46,14 @@ inline constexpr qsizetype kMaxLineBytes = 1024 * 1024;
 
 // What detection read of a text file, for the read that follows, so that the
 // file is read and decoded once: its bytes, and their text as LoadText
-// decodes them in the detected encoding, in CodePage (0: no text).
+// decodes them in the detected encoding, in CodePage (0: no text). Of a
+// UTF-8 file decoded as it was read only the first bytes are kept (Whole
+// false): enough for its mark; another decoding reads the file again.
 struct FileText {
     QByteArray Bytes;
     QString Text;
     int CodePage = 0;
+    bool Whole = true;
 };
 
 // Kind, encoding, code page and entry count of FileName (see the codes

@@ -78,6 +78,14 @@ void WalkOccurrences(const QString& S, QChar Open, QChar Close, const QString& N
     }
 }
 
+// Whether Name occurs inside a block: CollectTags would not be empty.
+bool OccursInBlock(QChar Open, QChar Close, const QString& S, const QString& Name)
+{
+    bool found = false;
+    WalkOccurrences(S, Open, Close, Name, [&](qsizetype, qsizetype) { found = true; });
+    return found;
+}
+
 // Every occurrence of Name inside blocks, each wrapped in the braces.
 QString CollectTags(QChar Open, QChar Close, const QString& S, const QString& Name)
 {
@@ -352,14 +360,20 @@ namespace {
 // either written or cancelled against the one written before it.
 QString RemovePairs(const QString& S, QChar First, QChar Second)
 {
-    QString out;
-    out.reserve(S.size());
+    // Pairs only form as others go when there is one to begin with.
+    const QChar pair[] = {First, Second};
+    if (!S.contains(QStringView(pair, 2)))
+        return S;
+    QString out(S.size(), Qt::Uninitialized);
+    QChar* o = out.data();
+    qsizetype n = 0;
     for (const QChar c : S) {
-        if (c == Second && !out.isEmpty() && out.back() == First)
-            out.chop(1);
+        if (c == Second && n > 0 && o[n - 1] == First)
+            --n;
         else
-            out += c;
+            o[n++] = c;
     }
+    out.truncate(n);
     return out;
 }
 
@@ -465,6 +479,16 @@ QString GetNthTag(const QString& Block, const QString& Prefix, int N)
     return QString();
 }
 
+namespace {
+
+// ExtractTag(S, Name) is not empty; Name trimmed.
+bool HasTagInBlocks(const QString& S, const QString& Name)
+{
+    return HasTags(S) && Name.startsWith(u'\\') && HasBraces(S) && OccursInBlock(u'{', u'}', S, Name);
+}
+
+}  // namespace
+
 QString ExtractTag(const QString& S, const QString& Name)
 {
     const QString name = TrimCtl(Name);
@@ -486,7 +510,7 @@ QString SetTag(const QString& S, const QString& Name, const QString& Value)
     const QString name = TrimCtl(Name);
     if (name.isEmpty())
         return S;
-    if (ExtractTag(S, name).isEmpty()) {
+    if (!HasTagInBlocks(S, name)) {
         if (TrimCtl(Value).isEmpty())
             return S;
         return MergeTagBlocks(u'{' + Name + Value + u'}' + S);
@@ -496,7 +520,7 @@ QString SetTag(const QString& S, const QString& Name, const QString& Value)
     // Taking a tag out of a malformed block can join what was left into the
     // same tag again: removing goes on until none is left (each pass that
     // changes anything shortens the text).
-    while (value.isEmpty() && !ExtractTag(out, name).isEmpty()) {
+    while (value.isEmpty() && HasTagInBlocks(out, name)) {
         const QString next = DelEmptyBlocks(ReplaceTags(u'{', u'}', out, name, value));
         if (next == out)
             break;
@@ -619,6 +643,8 @@ QString DedupTags(const QString& S)
 
 QString MoveTagsAfterBreak(const QString& S)
 {
+    if (!S.contains(u'}'))
+        return S;
     QString text = S;
     for (;;) {
         const qsizetype at = text.indexOf(QStringLiteral("}\\N"));

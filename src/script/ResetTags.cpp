@@ -46,6 +46,8 @@ void ForEachNamedReset(const QString& S, const QString& Name, bool IgnoreCase, F
 
 bool HasResetBlock(const QString& S)
 {
+    if (!S.contains(QLatin1String("\\r")))
+        return false;
     static const QRegularExpression re(QStringLiteral("\\{.*?\\\\r.*?\\}"));
     return re.match(S).hasMatch();
 }

@@ -184,6 +184,9 @@ QString MapBlockCoords3D(const QString& Block, const CoordMap& M)
 // "{" included) is shown as written, whatever it spells.
 QString MapCoords3D(const QString& S, const CoordMap& M)
 {
+    if (!S.contains(QLatin1String("\\move")) && !S.contains(QLatin1String("\\clip")) &&
+        !S.contains(QLatin1String("\\org")))
+        return S;
     QString r;
     qsizetype from = 0;
     for (;;) {

@@ -15,13 +15,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -270,6 +275,103 @@ TEST_F(UndoTest, SnapshotFilesFollowTheCommand)
     ed->Undo.SaveUndoState();
     EXPECT_FALSE(ed->Undo.SnapshotsPending());
     ed->Undo.LoadUndoState();
+}
+
+// The files of a big step are written on a worker thread a moment after
+// it; an undo while they are being written gives the entries back, and so
+// does one after they are written and the memory copy is gone.
+TEST_F(UndoTest, UndoWhileTheSnapshotIsWrittenGivesTheEntriesBack)
+{
+    QStringList texts, times;
+    for (int i = 0; i < 100000; ++i) {
+        texts << QStringLiteral("第%1条\\NLine %1").arg(i);
+        times << MsToTimeStr(i * 1000) + QStringLiteral(" --> ") + MsToTimeStr(i * 1000 + 500);
+    }
+    ASSERT_TRUE(doc().SetEntries(texts, times, QStringList(texts.size(), kDialoguePrefix)));
+    const DocumentState before = CaptureState(doc());
+    ed->UndoCommand("全部", kUndoSnapshot, UndoItemKind::Snapshot);
+    doc().SetItems(QStringList(texts.size(), QStringLiteral("x")));
+    const DocumentState after = CaptureState(doc());
+    // The write starts as the window's thread turns again.
+    QTest::qWait(UndoEngine::kSnapshotWriteDelayMs + 20);
+    Action_UndoExecute(*ed);
+    EXPECT_TRUE(CaptureState(doc()) == before);
+    Action_RedoExecute(*ed);
+    EXPECT_TRUE(CaptureState(doc()) == after);
+    QTRY_VERIFY_WITH_TIMEOUT(!ed->Undo.SnapshotsPending(), 20000);
+
+    // Other snapshots push this one out of memory: it is read from its files.
+    for (int i = 0; i < SnapshotStore::kKeptSnapshots; ++i) {
+        ed->UndoCommand("改", kUndoSnapshot, UndoItemKind::Snapshot);
+        doc().SetItem(0, QString::number(i));
+    }
+    for (int i = 0; i <= SnapshotStore::kKeptSnapshots; ++i)
+        Action_UndoExecute(*ed);
+    EXPECT_TRUE(CaptureState(doc()) == before);
+}
+
+// The store's worker: while it writes, a snapshot is read from memory; one
+// that leaves memory or is deleted waits for its files, so none is lost and
+// no deleted file comes back; the snapshots go in the order they were taken.
+TEST(SnapshotStoreTest, AWriteUnderWayIsWaitedForWhereItsFilesCount)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const SnapshotSet entries{true, false};
+    const auto listsOf = [](const QString& Text) {
+        SnapshotLists l;
+        l[0] = QStringList{Text};
+        l[1] = QStringList{QStringLiteral("00:00:01,000 --> 00:00:02,000")};
+        l[2] = QStringList{QString(kDialoguePrefix)};
+        return l;
+    };
+    const auto txt = [&](const QString& Base) { return QFileInfo::exists(tmp.filePath(Base + ".Txt")); };
+    SnapshotStore store;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> done{false};
+    const auto start = [&] {
+        store.StartWrite([released, &done] {
+            released.wait();
+            done = true;
+        });
+    };
+
+    // Read while under way: the memory copy.
+    store.Keep(tmp.path(), "a", entries, listsOf("A"));
+    start();
+    EXPECT_TRUE(store.HasPending());
+    SnapshotLists read;
+    QString error;
+    ASSERT_TRUE(store.Read(tmp.path(), "a", entries, read, error));
+    EXPECT_EQ(read[0], QStringList{"A"});
+    // Deleted while under way: the delete waits, and the files stay away.
+    std::thread later([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        release.set_value();
+    });
+    store.Delete(tmp.path(), "a");
+    later.join();
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(txt("a"));
+    EXPECT_TRUE(store.FinishWrite(error));
+    EXPECT_FALSE(store.HasPending());
+
+    // Pushed out of memory while under way: its files are there to read.
+    store.Keep(tmp.path(), "b", entries, listsOf("B"));
+    store.StartWrite({});
+    for (int i = 0; i < SnapshotStore::kKeptSnapshots; ++i)
+        store.Keep(tmp.path(), QString::number(i), entries, listsOf(QString::number(i)));
+    EXPECT_TRUE(txt("b"));
+    ASSERT_TRUE(store.Read(tmp.path(), "b", entries, read, error));
+    EXPECT_EQ(read[0], QStringList{"B"});
+
+    // Several waiting: all written by one start, then nothing waits.
+    store.StartWrite({});
+    EXPECT_TRUE(store.FinishWrite(error));
+    EXPECT_FALSE(store.HasPending());
+    for (int i = 0; i < SnapshotStore::kKeptSnapshots; ++i)
+        EXPECT_TRUE(txt(QString::number(i)));
 }
 
 // Snapshot files that cannot be written: the user is told once, and the

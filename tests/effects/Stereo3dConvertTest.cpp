@@ -124,6 +124,75 @@ TEST(Stereo3dConvertTest, BothCopiesComeBackFlat)
     }
 }
 
+// Both copies of each line of a small script as a whole-document pass makes
+// them, side by side and top and bottom: own and style margins, fades,
+// rotation origins, clips, resets, lines already 3D, blank lines.
+TEST(Stereo3dConvertTest, BothCopiesOfEveryKindOfLine)
+{
+    const QString sign = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Sign,,0000,0000,0000,");
+    const QString margins = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00, Sign ,,0012,0034,0056,");
+    const QString oddMargins = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,x,1.5,-7,");
+    const auto owned = Script({});
+    struct Case {
+        const char* text;
+        QString dialog;
+        bool frame;
+        const char* leftTop;
+        const char* rightBottom;
+    } cases[] = {
+        {"{\\fad(100,200)}你好\\NHello", kDialoguePrefix, true,
+         "{\\pos(485,1060)\\fscx50\\fad(100,200)}你好\\NHello",
+         "{\\pos(1435,1060)\\fscx50\\fad(100,200)}你好\\NHello"},
+        {"Hello\\N你好\\N{\\b1}Bye", kDialoguePrefix, false,
+         "{\\pos(965,530)\\fscy50}Hello\\N{\\b1}Bye\\N你好",
+         "{\\pos(955,1070)\\fscy50}Hello\\N{\\b1}Bye\\N你好"},
+        {"{\\org(100,200)\\frz30}Turn", kDialoguePrefix, true,
+         "{\\pos(485,1060)\\fscx50\\org(55,200)\\frz30}Turn",
+         "{\\pos(1435,1060)\\fscx50\\org(1005,200)\\frz30}Turn"},
+        {"{\\clip(10,20,30,40)}Cut", sign, false,
+         "{\\pos(35,10)\\fscy50\\clip(15,10,35,20)}Cut",
+         "{\\pos(25,550)\\fscy50\\clip(5,550,25,560)}Cut"},
+        {"Margins", margins, true,
+         "{\\pos(11,56)\\fscx50}Margins",
+         "{\\pos(961,56)\\fscx50}Margins"},
+        {"Margins", margins, false,
+         "{\\pos(17,28)\\fscy50}Margins",
+         "{\\pos(7,568)\\fscy50}Margins"},
+        {"Odd", oddMargins, true,
+         "{\\pos(485,1087)\\fscx50}Odd",
+         "{\\pos(1435,1087)\\fscx50}Odd"},
+        {"{\\pos(300.5,200.25)}Moved", kDialoguePrefix, true,
+         "{\\fscx50\\pos(155.25,200.25)}Moved",
+         "{\\fscx50\\pos(1105.25,200.25)}Moved"},
+        {"{\\an8}Top}{\\i1}", kDialoguePrefix, true,
+         "{\\pos(485,20)\\fscx50\\an8}Top\\i1}",
+         "{\\pos(1435,20)\\fscx50\\an8}Top\\i1}"},
+        {"{\\fscx50\\pos(485,1060)}Already", kDialoguePrefix, true,
+         "{\\fscx25\\pos(247.5,1060)}Already",
+         "{\\fscx25\\pos(1197.5,1060)}Already"},
+        {"{\\fscy50\\pos(965,530)}Already", kDialoguePrefix, false,
+         "{\\fscy25\\pos(970,265)}Already",
+         "{\\fscy25\\pos(960,805)}Already"},
+        {"{\\rSign}你好\\N{\\r}Hi", kDialoguePrefix, true,
+         "{\\pos(485,1060)\\fscx50\\rSign\\fscx50}你好\\N{\\r\\fscx50}Hi",
+         "{\\pos(1435,1060)\\fscx50\\rSign\\fscx50}你好\\N{\\r\\fscx50}Hi"},
+        {"{\\move(10,20,30,40)}Go", sign, true,
+         "{\\fscx50\\move(10,20,20,40)}Go",
+         "{\\fscx50\\move(960,20,970,40)}Go"},
+        {" \\N ", kDialoguePrefix, true,
+         "{\\pos(485,1060)}",
+         "{\\pos(1435,1060)}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Stereo3dCopies copies(owned->ScriptHeadList(), 1920, 1080, Pair(c.frame, 10));
+        QString leftTop, rightBottom;
+        copies.Make(QString::fromUtf8(c.text), c.dialog, leftTop, rightBottom);
+        EXPECT_EQ(leftTop, QString::fromUtf8(c.leftTop));
+        EXPECT_EQ(rightBottom, QString::fromUtf8(c.rightBottom));
+    }
+}
+
 TEST(Stereo3dConvertTest, DepthMovesBothCopiesHalfTheChange)
 {
     struct Case {

@@ -216,7 +216,7 @@ TEST_F(FileDetectTest, OverlongLineIsRefused)
     FileText text;
     const TFileProperties p = CheckOpenFile(Path("longest.srt"), kDefaultCheckCount, {}, &text);
     EXPECT_EQ(p.Subtitles, SubtitleKind::Srt);
-    EXPECT_EQ(text.Bytes, longest);
+    EXPECT_EQ(text.Text, QString::fromLatin1(longest));
 
     // Also when the line runs on without any line break, and with CR alone.
     for (const QByteArray& bytes : {"1\r\n" + timeLine + QByteArray(kMaxLineBytes + 1, 'a'),
@@ -241,6 +241,54 @@ TEST_F(FileDetectTest, HandsOverTheDecodedText)
     EXPECT_EQ(text.Bytes, gbk);
     EXPECT_EQ(text.CodePage, 936);
     EXPECT_EQ(text.Text, Srt(kChinese2));
+}
+
+// A file larger than the first piece read is decoded as it is read when it
+// is well-formed UTF-8; whatever it holds, detection hands over the kind,
+// encoding and text that the whole bytes give, and the whole bytes whenever
+// the text is not decoded from them in UTF-8.
+TEST_F(FileDetectTest, ALargeFileGivesTheTextOfItsWholeBytes)
+{
+    // Entries up to just past Size bytes; a three-byte character meets each
+    // boundary of the pieces read (64 KiB, then 256 KiB each) at some entry.
+    const auto entries = [](qsizetype Size) {
+        QByteArray b;
+        for (int i = 1; b.size() < Size; ++i)
+            b += QByteArray::number(i) + "\r\n00:00:01,000 --> 00:00:02,000\r\n" + QByteArray(i % 3, 'x') +
+                 U("天气很好").toUtf8() + "\r\nok\r\n\r\n";
+        return b;
+    };
+    const QByteArray body = entries(700 * 1024);
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const QByteArray late = body.left(500 * 1024);
+    const QByteArray rest = body.mid(500 * 1024);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        TextEncoding encoding;
+        bool whole; // the bytes handed over are the file's
+    } cases[] = {
+        {"UTF-8", body, TextEncoding::Utf8, false},
+        {"UTF-8 with mark", mark + body, TextEncoding::Utf8Bom, false},
+        {"a second mark is a character", mark + mark + body, TextEncoding::Utf8Bom, false},
+        {"cut short at the end", body + "\xE5\xA4", TextEncoding::Utf8, true},
+        {"overlong form late in the file", late + "\xC0\xAF" + rest, TextEncoding::Utf8, true},
+        // Not UTF-8 as a whole, but the code-page guess finds Unicode.
+        {"GBK late in the file", late + UnicodeToAnsi(U("天气"), 936) + rest, TextEncoding::Utf8, true},
+        {"NUL late in the file", late + QByteArray(1, '\0') + rest, TextEncoding::Utf8, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteBytes(Path("large.srt"), c.bytes));
+        FileText text;
+        const TFileProperties p = CheckOpenFile(Path("large.srt"), kDefaultCheckCount, {}, &text);
+        EXPECT_EQ(p.Subtitles, SubtitleKind::Srt);
+        EXPECT_EQ(p.Encoding, c.encoding);
+        EXPECT_EQ(text.Whole, c.whole);
+        EXPECT_TRUE(c.whole ? text.Bytes == c.bytes : c.bytes.startsWith(text.Bytes) && text.Bytes.size() >= 3);
+        EXPECT_EQ(text.CodePage, EncodingCodePage(c.encoding));
+        EXPECT_TRUE(text.Text == LoadText(c.bytes, c.encoding));
+    }
 }
 
 TEST_F(FileDetectTest, KindRulesAndSampleEdges)

@@ -14,6 +14,8 @@
 #include "script/OverrideTags.h"
 #include "script/ResetTags.h"
 
+#include <numeric>
+
 namespace {
 
 // A text whose first reset names a style: the reset loses the name (the
@@ -164,6 +166,9 @@ PairMerge MergePairs(Editor& Ed, ProgressScope& Progress)
     const bool script = doc.SubTitleFileProperties.Subtitles == SubtitleKind::Ssa ||
                         doc.SubTitleFileProperties.Subtitles == SubtitleKind::Ass;
     PairMerge m{doc.Items(), doc.ScriptDialogList(), QList<bool>(n, false), QList<bool>(n, false)};
+    // An entry has a partner only when another shares its time line.
+    if (doc.TimeLineGroups().size() == n)
+        return m;
     for (int i = 0; i < n; ++i) {
         Progress.Set(int(qint64(i) * 60 / n));
         if (m.Removed[i])
@@ -201,14 +206,30 @@ struct SingleEntries {
 SingleEntries EntriesLeft(const Document& Doc, const PairMerge& M, ProgressScope& Progress)
 {
     SingleEntries e;
-    for (int i = 0; i < Doc.Count(); ++i) {
-        e.Map << int(e.Texts.size());
-        if (M.Removed[i])
-            continue;
-        e.Texts << M.Texts[i];
-        e.Times << Doc.TimeList().at(i);
-        e.Dialogs << M.Dialogs[i];
-        e.KeepSelected << !M.Written[i];
+    const int n = Doc.Count();
+    if (!M.Removed.contains(true)) {
+        // Nothing merged: the lists as they are, shared.
+        e.Texts = M.Texts;
+        e.Times = Doc.TimeList();
+        e.Dialogs = M.Dialogs;
+        e.KeepSelected.resize(n, true);
+        e.Map.resize(n);
+        std::iota(e.Map.begin(), e.Map.end(), 0);
+    } else {
+        e.Texts.reserve(n);
+        e.Times.reserve(n);
+        e.Dialogs.reserve(n);
+        e.KeepSelected.reserve(n);
+        e.Map.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            e.Map << int(e.Texts.size());
+            if (M.Removed[i])
+                continue;
+            e.Texts << M.Texts[i];
+            e.Times << Doc.TimeList().at(i);
+            e.Dialogs << M.Dialogs[i];
+            e.KeepSelected << !M.Written[i];
+        }
     }
     for (qsizetype i = 0; i < e.Texts.size(); ++i) {
         Progress.Set(int(i * 40 / e.Texts.size()) + 60);
@@ -226,8 +247,8 @@ void ShowEntriesLeft(Editor& Ed, const QList<bool>& KeepSelected, int Merged, bo
     Document& doc = Ed.Doc;
     int firstLeft = -1;
     int leftCount = 0;
+    doc.Selection.SetSelectedFlags(KeepSelected);
     for (qsizetype i = 0; i < KeepSelected.size(); ++i) {
-        doc.Selection.SetSelected(int(i), KeepSelected[i]);
         if (KeepSelected[i]) {
             if (firstLeft < 0)
                 firstLeft = int(i);

@@ -98,9 +98,13 @@ ManualBilingualGrid ManualBilingualGrid::FromDocument(const Document& Doc, bool 
             g.Tracks[i].TimeList = times;
             g.Tracks[i].DialogueList = dialogs;
         }
+        g.Tracks[0].Cells.reserve(items.size());
+        g.Tracks[1].Cells.reserve(items.size());
+        QString chinese, foreign;
         for (const QString& text : items) {
-            const QString cn = CellOfText(TrimCtl(GetChineseSubtitle(text, dl)));
-            const QString fo = CellOfText(TrimCtl(GetNotChineseSubtitle(text, dl)));
+            GetBilingualParts(text, dl, chinese, foreign);
+            const QString cn = CellOfText(TrimCtl(chinese));
+            const QString fo = CellOfText(TrimCtl(foreign));
             g.Tracks[0].Cells << (ChineseUp ? cn : fo);
             g.Tracks[1].Cells << (ChineseUp ? fo : cn);
         }
@@ -246,12 +250,15 @@ bool ManualBilingualGrid::Delete(int Col, int Row)
     return true;
 }
 
-void ManualBilingualGrid::Rebuild(QStringList& Texts, QStringList& Times, QStringList& Dialogs) const
+void ManualBilingualGrid::Rebuild(QStringList& Texts, QStringList& Times, QStringList& Dialogs,
+                                  const QStringList& Before) const
 {
-    Texts.clear();
-    Times.clear();
-    Dialogs.clear();
-    for (int i = 0; i < TrackCount(1); ++i) {
+    const int rows = TrackCount(1);
+    for (QStringList* list : {&Texts, &Times, &Dialogs}) {
+        list->clear();
+        list->reserve(SingleEntry ? rows : 2 * qsizetype(rows));
+    }
+    for (int i = 0; i < rows; ++i) {
         const QString a = TextOfCell(Cell(1, i + 1));
         const QString b = TextOfCell(Cell(2, i + 1));
         if (a.isEmpty() && b.isEmpty())
@@ -259,7 +266,20 @@ void ManualBilingualGrid::Rebuild(QStringList& Texts, QStringList& Times, QStrin
         // b is not empty without a column 2 entry in this row.
         const QString time = !a.isEmpty() ? Tracks[0].TimeList[i] : Tracks[1].TimeList[i];
         if (SingleEntry) {
-            Texts << (a.isEmpty() ? b : b.isEmpty() ? a : a + kHardBreak + b);
+            const QString& before = i < Before.size() ? Before[i] : QString();
+            if (a.isEmpty() || b.isEmpty()) {
+                Texts << (a.isEmpty() ? b : a);
+            } else if (before.size() == a.size() + kHardBreak.size() + b.size() && before.startsWith(a) &&
+                       before.endsWith(b) && QStringView(before).sliced(a.size()).startsWith(kHardBreak)) {
+                Texts << before;
+            } else {
+                QString both;
+                both.reserve(a.size() + kHardBreak.size() + b.size());
+                both += a;
+                both += kHardBreak;
+                both += b;
+                Texts << both;
+            }
             Times << time;
             Dialogs << Tracks[0].DialogueList[i];
             continue;
@@ -501,7 +521,7 @@ void Action_ManualBilingulExecute(Editor& Ed)
     doc.ManualBilingual = StoredSelection(session.Selection);
     Ed.UndoCommand(hint, kUndoSnapshot, UndoItemKind::Snapshot);
     QStringList texts, times, dialogs;
-    session.Grid.Rebuild(texts, times, dialogs);
+    session.Grid.Rebuild(texts, times, dialogs, doc.Items());
     const int current = doc.Selection.ItemIndex();
     {
         EntryListLock lock(doc.Selection);

@@ -95,8 +95,10 @@ public:
     bool Delete(int Col, int Row);
 
     // The document's entries made of the rows, in the document's form. Rows
-    // past column 1's end give nothing.
-    void Rebuild(QStringList& Texts, QStringList& Times, QStringList& Dialogs) const;
+    // past column 1's end give nothing. Before: the texts the grid was made
+    // of; a row that reads as the text at its place keeps that text.
+    void Rebuild(QStringList& Texts, QStringList& Times, QStringList& Dialogs,
+                 const QStringList& Before = {}) const;
     // Texts that Rebuild leaves out: the unmatched entries and the column 2
     // texts of rows past column 1's end.
     int LostCount() const;

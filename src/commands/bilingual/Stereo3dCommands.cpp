@@ -55,7 +55,8 @@ int DepthOf(const QString& Text, int Default)
 }
 
 // Every entry doubled: the first copies become the left/top halves, the
-// others the right/bottom halves.
+// others the right/bottom halves. The document takes the new lists in one
+// step; the other-event lines after the last entry stay after the copies.
 void Make3D(Editor& Ed, const Stereo3dDialogState& S, int FormatItem, const QString& DepthText)
 {
     Document& doc = Ed.Doc;
@@ -66,15 +67,31 @@ void Make3D(Editor& Ed, const Stereo3dDialogState& S, int FormatItem, const QStr
     const int current = sel.ItemIndex();
     EntryListLock lock(sel);
     const int n = doc.Count();
-    // Copies: the lists grow while they are read.
-    const QStringList texts0 = doc.Items(), times = doc.TimeList(), dialogs = doc.ScriptDialogList();
-    doc.InsertEntries(n, texts0, times, dialogs);
-    QStringList texts = doc.Items();
-    for (int i = 0; i < texts.size(); ++i) {
-        texts[i] = SubTitle2DTo3D(doc, i, S.W, S.H, sub3D, 0);
-        SetProgress(Ed, int(qint64(i) * 100 / texts.size()));
+    // Copies (shared): the window turns while the progress bar moves.
+    const QStringList flat = doc.Items();
+    const QStringList times = doc.TimeList();
+    const QStringList dialogs = doc.ScriptDialogList();
+    // Each entry's lines are copied while they are at hand.
+    QStringList texts(2 * qsizetype(n)), times2(2 * qsizetype(n)), dialogs2(2 * qsizetype(n));
+    Stereo3dCopies copies(doc.ScriptHeadList(), S.W, S.H, sub3D);
+    int shown = -1;
+    for (int i = 0; i < n; ++i) {
+        copies.Make(flat[i], dialogs[i], texts[i], texts[n + i]);
+        times2[i] = times2[n + i] = times[i];
+        dialogs2[i] = dialogs2[n + i] = dialogs[i];
+        if (const int percent = int(qint64(i) * 100 / n); percent != shown) {
+            shown = percent;
+            SetProgress(Ed, percent);
+        }
     }
-    doc.SetItems(texts);
+    QList<int> places = doc.OtherEventsPlaces();
+    for (int& p : places) {
+        if (p >= n)
+            p += n;
+    }
+    const QStringList others = doc.OtherEventsList();
+    doc.SetEntries(texts, times2, dialogs2);
+    doc.SetOtherEventsList(others, places);
     doc.ModifySaved = false;
     SetProgress(Ed, 100);
     sel.ClearListBoxSelect();

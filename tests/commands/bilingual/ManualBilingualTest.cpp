@@ -275,6 +275,21 @@ TEST(ManualBilingualGridTest, RebuildGivesTheDocumentsForm)
     }
 }
 
+// The texts the grid was made of stand in for rows that read the same; a
+// row edited, or moved by an insert, gives its own text.
+TEST(ManualBilingualGridTest, RebuildKeepsOnlyTextsThatReadTheSame)
+{
+    ManualBilingualGrid g = Grid({U("中一"), U("中二"), U("中三")}, {"One", "Two", "Three"});
+    const QStringList before = {U("中一\\NOne"), U("中二\\NTwx"), U("中二\\NTwo")};
+    QStringList texts, times, dialogs;
+    g.Rebuild(texts, times, dialogs, before);
+    EXPECT_EQ(texts, QStringList({U("中一\\NOne"), U("中二\\NTwo"), U("中三\\NThree")}));
+    EXPECT_TRUE(texts[0].isSharedWith(before[0]));
+    ASSERT_TRUE(g.Insert(1, 1));
+    g.Rebuild(texts, times, dialogs, before);
+    EXPECT_EQ(texts, QStringList({"One", U("中一\\NTwo"), U("中二\\NThree"), U("中三")}));
+}
+
 TEST(ManualBilingualGridTest, RowsPastTheFirstTracksEndAreCountedAsLost)
 {
     ManualBilingualGrid g = Grid({"a"}, {"x", "y", " ", "z"});

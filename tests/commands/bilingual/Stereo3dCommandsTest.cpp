@@ -154,6 +154,29 @@ TEST_F(Stereo3dCommandsTest, BilingualPairsAreMergedFirst)
     EXPECT_EQ(partner, 1);
 }
 
+// Comment lines keep their places: those among the flat lines stay before
+// the entry they stood before, the one after the last entry stays after the
+// copies; each copy keeps its entry's time line and dialogue prefix.
+TEST_F(Stereo3dCommandsTest, OtherEventLinesKeepTheirPlaces)
+{
+    LoadFlat();
+    const QString sign = QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Sign,,0010,0000,0000,");
+    ed->Doc.SetScriptDialog(1, sign);
+    const QStringList comments = {"Comment: 0,0:00:00.00,0:00:00.00,Default,,0,0,0,,first",
+                                  "Comment: 0,0:00:00.00,0:00:00.00,Default,,0,0,0,,middle",
+                                  "Comment: 0,0:00:00.00,0:00:00.00,Default,,0,0,0,,last"};
+    ed->Doc.SetOtherEventsList(comments, {0, 2, 3});
+    ScriptedMsgBox boxes;
+    host.Reply = {0, QStringLiteral("10")};
+    Run(ActionId::Action_3DSub);
+    ASSERT_EQ(ed->Doc.Count(), 6);
+    EXPECT_EQ(ed->Doc.OtherEventsList(), comments);
+    EXPECT_EQ(ed->Doc.OtherEventsPlaces(), QList<int>({0, 2, 6}));
+    EXPECT_EQ(ed->Doc.ScriptDialogList(),
+              QStringList({kDialoguePrefix, sign, kDialoguePrefix, kDialoguePrefix, sign, kDialoguePrefix}));
+    EXPECT_EQ(ed->Doc.TimeList()[4], Stereo3dLine(2));
+}
+
 TEST_F(Stereo3dCommandsTest, DepthChangeMovesEveryPairAndCancelDoesNothing)
 {
     Load({"{\\fscx50\\pos(485,1060)}a", "{\\fscx50\\pos(1435,1060)}a"}, {Stereo3dLine(1), Stereo3dLine(1)});
