@@ -2,7 +2,7 @@
 
 namespace {
 
-bool InRange(int Index, qsizetype Count)
+bool ValidIndex(int Index, qsizetype Count)
 {
     return Index >= 0 && Index < Count;
 }
@@ -16,7 +16,7 @@ EntrySelection::EntrySelection(QObject* parent)
 
 void EntrySelection::SetItemIndex(int Index)
 {
-    if (!InRange(Index, selected_.size()) || Index == itemIndex_)
+    if (!ValidIndex(Index, selected_.size()) || Index == itemIndex_)
         return;
     // Under the lock only the first move is announced and the views load
     // once, at the release.
@@ -32,7 +32,7 @@ void EntrySelection::SetItemIndex(int Index)
 
 void EntrySelection::SetTopIndex(int Index)
 {
-    if (!InRange(Index, selected_.size()) || Index == topIndex_)
+    if (!ValidIndex(Index, selected_.size()) || Index == topIndex_)
         return;
     topIndex_ = Index;
     Q_EMIT SelectionChanged();
@@ -40,12 +40,12 @@ void EntrySelection::SetTopIndex(int Index)
 
 bool EntrySelection::Selected(int Index) const
 {
-    return InRange(Index, selected_.size()) && selected_[Index];
+    return ValidIndex(Index, selected_.size()) && selected_[Index];
 }
 
 void EntrySelection::SetSelected(int Index, bool Value)
 {
-    if (!InRange(Index, selected_.size()) || selected_[Index] == Value)
+    if (!ValidIndex(Index, selected_.size()) || selected_[Index] == Value)
         return;
     selected_[Index] = Value;
     selCount_ += Value ? 1 : -1;

@@ -6,10 +6,10 @@
 namespace {
 
 const QChar kSep(0x0001);
-const QChar kSnap(0x0002);
+const QChar kSnapChar(0x0002);
 const QChar kCrLfMark(0x0003);
 const QChar kEscape(0x0004);
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kRecordCrLf = QStringLiteral("\r\n");
 
 } // namespace
 
@@ -29,7 +29,7 @@ SnapshotSet SnapshotOf(const QString& Payload)
         return {false, true};
     if (Payload == kUndoKeepAll)
         return {true, true};
-    if (Payload == QString(kSnap))
+    if (Payload == QString(kSnapChar))
         return {true, false};
     return {};
 }
@@ -102,7 +102,7 @@ QString UnescapeUndoValue(const QString& S)
     for (qsizetype i = 0; i < S.size(); ++i) {
         const QChar c = S[i];
         if (c == kCrLfMark) {
-            r += kCrLf;
+            r += kRecordCrLf;
         } else if (c == kEscape && i + 1 < S.size()) {
             const char16_t k = S[++i].unicode();
             if (k >= u'1' && k <= u'4')

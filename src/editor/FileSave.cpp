@@ -3,6 +3,7 @@
 #include "editor/FileCommands.h"
 
 #include "editor/Editor.h"
+#include "editor/Settings.h"
 
 #include "core/CodePages.h"
 #include "formats/FileDetect.h"
@@ -27,7 +28,6 @@ namespace {
 
 const QString kSaveCaption = QStringLiteral("保存文件");
 const QString kSaveErrorCaption = QStringLiteral("文件保存错误");
-const QString kOpenFilesKey = QStringLiteral("Software\\Lumetra\\OpenFiles");
 
 // The entries a save writes, in document order.
 QList<int> EntriesToWrite(const Document& Doc, bool SelectOnly)

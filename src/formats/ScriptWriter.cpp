@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString kComma = QStringLiteral(",");
+const QString kWriteComma = QStringLiteral(",");
 
 // The lines of a list's text with blanks and control characters cut from
 // both ends of the whole.
@@ -301,7 +301,7 @@ bool EmitDialogues(const Document& Doc, const ScriptWriterOptions& Options, Othe
             prefix = SetScriptDialogFiled(prefix, ZeroPad(QString::number(marginL), 4), dfMarginL);
         line.resize(0);
         line += prefix;
-        line += kComma;
+        line += kWriteComma;
         line += text;
         Put(QStringView(line), i);
     }
@@ -346,19 +346,19 @@ QStringList BuildScriptLines(const Document& Doc, const ScriptWriterOptions& Opt
 
     if (pairs) {
         auto marginOf = [&](qsizetype Line) {
-            return StrToIntRoundDef(GetScriptDialogFiled(LeftStrItems(lines.at(Line), kComma, 8), dfMarginL), 0);
+            return StrToIntRoundDef(GetScriptDialogFiled(LeftStrItems(lines.at(Line), kWriteComma, 8), dfMarginL), 0);
         };
         auto setMargin = [&](qsizetype Line, int Value) {
             const QString& line = lines.at(Line);
-            lines[Line] = SetScriptDialogFiled(LeftStrItems(line, kComma, 8), ZeroPad(QString::number(Value), 4),
+            lines[Line] = SetScriptDialogFiled(LeftStrItems(line, kWriteComma, 8), ZeroPad(QString::number(Value), 4),
                                                dfMarginL)
-                          + kComma + RightStrItems(line, kComma, 9);
+                          + kWriteComma + RightStrItems(line, kWriteComma, 9);
         };
         for (int k : std::as_const(written)) {
-            if (!IsDialog(RightStrItems(lines.at(lineOf[k]), kComma, 9)))
+            if (!IsDialog(RightStrItems(lines.at(lineOf[k]), kWriteComma, 9)))
                 continue;
             const int p = partnerOf(k);
-            if (p <= k || lineOf[p] < 0 || !IsDialog(RightStrItems(lines.at(lineOf[p]), kComma, 9)))
+            if (p <= k || lineOf[p] < 0 || !IsDialog(RightStrItems(lines.at(lineOf[p]), kWriteComma, 9)))
                 continue;
             const int m = qMin(marginOf(lineOf[k]), marginOf(lineOf[p]));
             setMargin(lineOf[k], m);

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kComma = QStringLiteral(",");
+const QString kScaleComma = QStringLiteral(",");
 
 // A factor a rescale can use: above 0 and finite.
 bool UsableFactor(float F)
@@ -68,13 +68,13 @@ QString StyleLineScale(float xScale, float yScale, const QString& ScriptType,
     const QString values = StyleLine.mid(StyleLine.indexOf(u':') + 1);
     QString result = StyleLine;
     for (const ScaledColumn& c : std::as_const(columns)) {
-        if (c.Column < 0 || c.Column >= StrItemCount(values, kComma))
+        if (c.Column < 0 || c.Column >= StrItemCount(values, kScaleComma))
             continue;
-        const QString value = GetStrItem(values, kComma, c.Column);
+        const QString value = GetStrItem(values, kScaleComma, c.Column);
         const QString scaled = c.By == Scaled::Size ? ScaleNumStr(value, yScale, true)
                                : ScaleNumStr(value, c.By == Scaled::X ? xScale : yScale, false);
         if (scaled != value)
-            result = SetStrItem(result, scaled, kComma, c.Column);
+            result = SetStrItem(result, scaled, kScaleComma, c.Column);
     }
     return result;
 }

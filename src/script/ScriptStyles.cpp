@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString kComma = QStringLiteral(",");
+const QString kStyleComma = QStringLiteral(",");
 
 // True for a "Style:" line; Body is the text after its first ":", trimmed.
 bool IsStyleLine(const QString& Line, QString* Body = nullptr)
@@ -26,7 +26,7 @@ bool IsStyleLine(const QString& Line, QString* Body = nullptr)
 
 QString NameOfBody(const QString& Body)
 {
-    return GetStrItem(Body, kComma, 0).trimmed();
+    return GetStrItem(Body, kStyleComma, 0).trimmed();
 }
 
 // Where a style goes into a head without one: after the styles section's
@@ -91,8 +91,8 @@ QString InsertScriptStyleRecord(QStringList& HeadList, const TStyle& Style, bool
             if (ReName) {
                 const QString unique = GetUniqueItemName(Style.Name, ScriptStyleNames(HeadList));
                 // Only the name value: a font of the same name keeps it.
-                newLine = QStringLiteral("Style: ") + unique + kComma + RightStrItems(newBody, kComma, 1);
-                result = Style.Name + kComma + unique;
+                newLine = QStringLiteral("Style: ") + unique + kStyleComma + RightStrItems(newBody, kStyleComma, 1);
+                result = Style.Name + kStyleComma + unique;
             } else {
                 insert = false;
             }
@@ -101,8 +101,8 @@ QString InsertScriptStyleRecord(QStringList& HeadList, const TStyle& Style, bool
         // The same values under another name stand in for the style only
         // where the caller renames what comes with it; otherwise its entries
         // name it, so it is still wanted under its own name.
-        if (ReName && SetStrItem(body, QString(), kComma, 0) == SetStrItem(newBody, QString(), kComma, 0)) {
-            result = Style.Name + kComma + name;
+        if (ReName && SetStrItem(body, QString(), kStyleComma, 0) == SetStrItem(newBody, QString(), kStyleComma, 0)) {
+            result = Style.Name + kStyleComma + name;
             insert = StyleEdit;
             break;
         }

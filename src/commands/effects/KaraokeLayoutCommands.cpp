@@ -26,12 +26,12 @@
 
 namespace {
 
-const QString kNo3D = QStringLiteral("不能对3D字幕进行本操作，请先转换成2D字幕。");
+const QString kLayoutNo3D = QStringLiteral("不能对3D字幕进行本操作，请先转换成2D字幕。");
 const QString kUpLine = QStringLiteral("KalaOkUpLine");
 const QString kDownLine = QStringLiteral("KalaOkDownLine");
 const QString kNotLaidOut = QStringLiteral("位于上一行且左对齐的、次字幕先于主字幕显示等符合插入演唱提示行条件的卡拉OK字幕。");
 
-QString StypeKey()
+QString LayoutStypeKey()
 {
     return QString::fromLatin1(KaraokeStypeKey);
 }
@@ -74,7 +74,7 @@ bool HasLeadIn(const QString& Text)
 
 QString GetSymbol(const Editor& Ed)
 {
-    return GetSymbol(Ed.Doc.Items(), RegReadStr(StypeKey(), QStringLiteral("Symbol"), QStringLiteral("●")));
+    return GetSymbol(Ed.Doc.Items(), RegReadStr(LayoutStypeKey(), QStringLiteral("Symbol"), QStringLiteral("●")));
 }
 
 // ---- count-down lines -------------------------------------------------------------
@@ -151,14 +151,14 @@ void Action_KalaOKCountDownExecute(Editor& Ed)
         return;
     }
     if (Is3DSubTitle(doc, Ed.Batch())) {
-        Tell(Ed, QStringLiteral("加入开始演唱提示"), MB_ICONINFORMATION, kNo3D);
+        Tell(Ed, QStringLiteral("加入开始演唱提示"), MB_ICONINFORMATION, kLayoutNo3D);
         return;
     }
     CountDownQuery q;
     q.Symbol = GetSymbol(Ed);
-    q.SymbolCount = qBound(1, RegReadInt(StypeKey(), QStringLiteral("SymbolCount"), 3), 9);
-    q.Scale = RegReadInt(StypeKey(), QStringLiteral("Scale"), 100);
-    q.BeatMax = RegReadInt(StypeKey(), QStringLiteral("BeatMax"), 10);
+    q.SymbolCount = qBound(1, RegReadInt(LayoutStypeKey(), QStringLiteral("SymbolCount"), 3), 9);
+    q.Scale = RegReadInt(LayoutStypeKey(), QStringLiteral("Scale"), 100);
+    q.BeatMax = RegReadInt(LayoutStypeKey(), QStringLiteral("BeatMax"), 10);
     q.MusicBeat = doc.MusicBeat < 10 ? 60 : doc.MusicBeat;
     q.Lead = ready;
     Editor* ed = &Ed;
@@ -167,7 +167,7 @@ void Action_KalaOKCountDownExecute(Editor& Ed)
             return;
         {
             Registry reg;
-            if (reg.OpenKey(StypeKey(), true)) {
+            if (reg.OpenKey(LayoutStypeKey(), true)) {
                 reg.WriteInteger(QStringLiteral("SymbolCount"), qBound(1, Chosen.SymbolCount, 9));
                 reg.WriteInteger(QStringLiteral("BeatMax"), Chosen.BeatMax);
                 reg.WriteInteger(QStringLiteral("Scale"), Chosen.Scale);
@@ -259,7 +259,7 @@ void Action_KalaOKSwitchUpDownExecute(Editor& Ed)
     if (doc.Selection.SelCount() == 0)
         return;
     if (Is3DSubTitle(doc, Ed.Batch())) {
-        Tell(Ed, QStringLiteral("反转上下行"), MB_ICONINFORMATION, kNo3D);
+        Tell(Ed, QStringLiteral("反转上下行"), MB_ICONINFORMATION, kLayoutNo3D);
         return;
     }
     if (MsgBox(Ed.Host().MessageOwner(), InterfaceText(QStringLiteral("反转上下行")), MB_OKCANCEL | MB_ICONINFORMATION,
@@ -300,7 +300,7 @@ void KalaOkCancel(Editor& Ed, bool Interactive)
     Document& doc = Ed.Doc;
     if (Is3DSubTitle(doc, Ed.Batch())) {
         if (Interactive)
-            Tell(Ed, QStringLiteral("还原为普通字幕"), MB_ICONINFORMATION, kNo3D);
+            Tell(Ed, QStringLiteral("还原为普通字幕"), MB_ICONINFORMATION, kLayoutNo3D);
         return;
     }
     const QStringList head = doc.ScriptHeadList();
@@ -399,10 +399,10 @@ KaraokeLayoutSession::KaraokeLayoutSession(Editor& Ed) : ed_(Ed)
             UpLineStyle = head.Style;
         DownLineStyle = UpLineStyle;
         Layout = NewKalaOKSubtitleStyle(PlayResX, PlayResY, UpLineStyle.FontSize,
-                                        RegReadInt(StypeKey(), QStringLiteral("BeforTime"), 1500),
-                                        RegReadInt(StypeKey(), QStringLiteral("FirstTime"), 3000),
-                                        RegReadInt(StypeKey(), QStringLiteral("MaxBeforTime"), 0),
-                                        RegReadInt(StypeKey(), QStringLiteral("BeforType"), 2));
+                                        RegReadInt(LayoutStypeKey(), QStringLiteral("BeforTime"), 1500),
+                                        RegReadInt(LayoutStypeKey(), QStringLiteral("FirstTime"), 3000),
+                                        RegReadInt(LayoutStypeKey(), QStringLiteral("MaxBeforTime"), 0),
+                                        RegReadInt(LayoutStypeKey(), QStringLiteral("BeforType"), 2));
         ChangeID = 1;
     } else {
         GetKalaOKSubtitleStyle();
@@ -426,7 +426,7 @@ void KaraokeLayoutSession::GetKalaOKSubtitleStyle()
 {
     const Document& doc = ed_.Doc;
     Layout = ReadKaraokeLayout({doc.Items(), doc.TimeList(), doc.ScriptDialogList()}, Symbol,
-                               RegReadInt(StypeKey(), QStringLiteral("MaxBeforTime"), 15));
+                               RegReadInt(LayoutStypeKey(), QStringLiteral("MaxBeforTime"), 15));
     const QStringList& h = doc.ScriptHeadList();
     StyleOf(h, kUpLine, UpLineStyle);
     if (!StyleOf(h, kDownLine, DownLineStyle))
@@ -506,7 +506,7 @@ void KaraokeLayoutSession::Finish()
         return;
     finished_ = true;
     Registry reg;
-    if (reg.OpenKey(StypeKey(), true)) {
+    if (reg.OpenKey(LayoutStypeKey(), true)) {
         reg.WriteInteger(QStringLiteral("BeforTime"), Layout.BeforTime);
         reg.WriteInteger(QStringLiteral("FirstTime"), Layout.FirstTime);
         reg.WriteInteger(QStringLiteral("MaxBeforTime"), Layout.MaxBeforTime);

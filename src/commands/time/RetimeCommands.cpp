@@ -20,7 +20,7 @@
 
 namespace {
 
-QObject* Owner(Editor& Ed)
+QObject* RetimeOwner(Editor& Ed)
 {
     return Ed.Host().MessageOwner();
 }
@@ -218,7 +218,7 @@ void Action_SearchTooLongExecute(Editor& Ed)
         text = CheckRangeStr(Ed) + QStringLiteral("中没有找到超过 ") + QString::number(params.LineMax) +
                QStringLiteral(" 汉字宽度的字幕行！");
     }
-    MsgBox(Owner(Ed), QStringLiteral("搜索超长行"), MB_OK | MB_ICONINFORMATION, text, IDYES);
+    MsgBox(RetimeOwner(Ed), QStringLiteral("搜索超长行"), MB_OK | MB_ICONINFORMATION, text, IDYES);
 }
 
 // ---- Duration change ----
@@ -270,7 +270,7 @@ void Action_ChangeShowTimeExecute(Editor& Ed)
         return;
     }
     const QString msg = ChangeShowTimes(Ed, params);
-    MsgBox(Owner(Ed), Ed.Actions.HintOf(ActionId::Action_ChangeShowTime), MB_OK | MB_ICONINFORMATION, msg, IDYES);
+    MsgBox(RetimeOwner(Ed), Ed.Actions.HintOf(ActionId::Action_ChangeShowTime), MB_OK | MB_ICONINFORMATION, msg, IDYES);
 }
 
 // ---- Time scaling ----
@@ -361,13 +361,13 @@ void Action_SelScaleChangeExecute(Editor& Ed)
     const QString hint = Ed.Actions.HintOf(ActionId::Action_SelScaleChange);
     Document& doc = Ed.Doc;
     if (doc.Selection.SelCount() < 3) {
-        MsgBox(Owner(Ed), QStringLiteral("提示"), MB_OK | MB_ICONINFORMATION,
+        MsgBox(RetimeOwner(Ed), QStringLiteral("提示"), MB_OK | MB_ICONINFORMATION,
                QStringLiteral("请选择缩放区域！缩放区域应包括连续三条以上的所选字幕。"), IDYES);
         return;
     }
     int S = -1, T = -1;
     if (!FindScaleRun(Ed, S, T)) {
-        MsgBox(Owner(Ed), QStringLiteral("提示"), MB_OK | MB_ICONINFORMATION,
+        MsgBox(RetimeOwner(Ed), QStringLiteral("提示"), MB_OK | MB_ICONINFORMATION,
                QStringLiteral("所选区域应包括连续三条以上的所选字幕。"), IDYES);
         return;
     }
@@ -376,7 +376,7 @@ void Action_SelScaleChangeExecute(Editor& Ed)
             QStringLiteral("　　当前字幕时间轴未排序或者有交叉重叠，需时间轴排序后才能继续进行。\r\n"
                            "　　按 \u201c确定\u201d 将执行时间轴排序后退出，重新选择缩放区域后再执行本操作；\r\n"
                            "　　按 \u201c取消\u201d 直接退出。");
-        if (MsgBox(Owner(Ed), hint, MB_OKCANCEL | MB_ICONINFORMATION, text, IDCANCEL) == IDOK)
+        if (MsgBox(RetimeOwner(Ed), hint, MB_OKCANCEL | MB_ICONINFORMATION, text, IDCANCEL) == IDOK)
             Ed.Actions.Execute(ActionId::Action_SortForTime);
         return;
     }
@@ -397,7 +397,7 @@ void Action_SelScaleChangeExecute(Editor& Ed)
     q.EndTime = GetStartTime(doc.TimeList()[T]);
     bool ok = Ed.Host().InputTimeDialog(q);
     while (ok && TimeStrDiff(q.EndTime, q.BeginTime) <= 0) {
-        MsgBox(Owner(Ed), hint, MB_OK | MB_ICONWARNING,
+        MsgBox(RetimeOwner(Ed), hint, MB_OK | MB_ICONWARNING,
                QStringLiteral("所选区域结束条的显示时间必须晚于开始条的显示时间，无法缩放。"), IDYES);
         // The dialog comes back with the times as typed, to be corrected.
         ok = Ed.Host().InputTimeDialog(q);
@@ -405,7 +405,7 @@ void Action_SelScaleChangeExecute(Editor& Ed)
     if (trace)
         trace->Enabled = traceWas;
     if (ok && !ScaleRun(Ed, S, T, q.BeginTime, q.EndTime))
-        MsgBox(Owner(Ed), hint, MB_OK | MB_ICONINFORMATION,
+        MsgBox(RetimeOwner(Ed), hint, MB_OK | MB_ICONINFORMATION,
                QStringLiteral("所选区域的开始条与结束条显示时间相同，无法缩放。"), IDYES);
 }
 
@@ -466,10 +466,10 @@ void Action_ChangeFpsExecute(Editor& Ed)
         return;
     QString error;
     if (!ChangeFps(Ed, params.FromFps, params.ToFps, InterfaceText(QStringLiteral("帧率转换")), &error)) {
-        MsgBox(Owner(Ed), hint, MB_OK | MB_ICONWARNING, error, IDYES);
+        MsgBox(RetimeOwner(Ed), hint, MB_OK | MB_ICONWARNING, error, IDYES);
         return;
     }
-    MsgBox(Owner(Ed), hint, MB_OK | MB_ICONINFORMATION,
+    MsgBox(RetimeOwner(Ed), hint, MB_OK | MB_ICONINFORMATION,
            QStringLiteral("当前字幕的帧率已从 ") + FpsText(params.FromFps) + QStringLiteral(" 转换到 ") +
                FpsText(params.ToFps),
            IDYES);

@@ -24,7 +24,7 @@ bool FindInSelected(Editor& Ed)
     return Ed.Actions.IsChecked(ActionId::Action_FindInSelected);
 }
 
-QObject* Owner(Editor& Ed)
+QObject* CheckOwner(Editor& Ed)
 {
     return Ed.Host().MessageOwner();
 }
@@ -119,7 +119,7 @@ void CheckThreshold(Editor& Ed, bool Duration)
     SearchScopeInfo scope;
     scope.InSelected = FindInSelected(Ed);
     scope.SearchRangeStr = CheckRangeStr(Ed);
-    scope.Owner = Owner(Ed);
+    scope.Owner = CheckOwner(Ed);
     const QString what = Duration ? QStringLiteral("显示持续时间") : QStringLiteral("相邻两条字幕间隔");
     WholeListQuery search;
     search.Caption = kCheckCaption;
@@ -171,10 +171,10 @@ void Action_CheckDupExecute(Editor& Ed)
     if (n > 0) {
         const QString text = CheckRangeStr(Ed) + QStringLiteral("中共找到 ") + QString::number(n) +
                              QStringLiteral(" 条与相邻条重叠显示的字幕！\r\n需要消除这些字幕重叠的状况吗?");
-        if (MsgBox(Owner(Ed), kCheckCaption, MB_OKCANCEL | MB_ICONINFORMATION, text, IDYES) == IDOK)
+        if (MsgBox(CheckOwner(Ed), kCheckCaption, MB_OKCANCEL | MB_ICONINFORMATION, text, IDYES) == IDOK)
             ClearOverSubTitle(Ed, QStringLiteral("消除字幕重叠"));
     } else {
-        MsgBox(Owner(Ed), kCheckCaption, MB_OK | MB_ICONINFORMATION,
+        MsgBox(CheckOwner(Ed), kCheckCaption, MB_OK | MB_ICONINFORMATION,
                CheckRangeStr(Ed) + QStringLiteral("中没有找到与相邻条重叠显示的字幕！"), IDYES);
     }
 }
@@ -194,7 +194,7 @@ void Action_CheckOverlapExecute(Editor& Ed)
                 ++m;
         }
     }
-    MsgBox(Owner(Ed), Ed.Actions.HintOf(ActionId::Action_CheckOverlap), MB_OK | MB_ICONINFORMATION,
+    MsgBox(CheckOwner(Ed), Ed.Actions.HintOf(ActionId::Action_CheckOverlap), MB_OK | MB_ICONINFORMATION,
            QStringLiteral("有 ") + QString::number(m) + QStringLiteral(" 条字幕与本条重叠！"), IDYES);
 }
 
@@ -228,11 +228,11 @@ void Action_CheckCrossExecute(Editor& Ed)
         doc.SearchTitle = Ed.Actions.CaptionOf(ActionId::Action_CheckCross).chopped(4);
         const QString text = CheckRangeStr(Ed) + QStringLiteral("中共找到 ") + QString::number(hits.size()) +
                              QStringLiteral(" 条显示时间顺序与文本顺序不一致的字幕！要纠正吗？");
-        if (MsgBox(Owner(Ed), kCheckCaption, MB_YESNO | MB_ICONQUESTION, text, IDYES) == IDYES)
+        if (MsgBox(CheckOwner(Ed), kCheckCaption, MB_YESNO | MB_ICONQUESTION, text, IDYES) == IDYES)
             Action_SortForTimeExecute(Ed);
     } else {
         doc.SearchTitle.clear();
-        MsgBox(Owner(Ed), kCheckCaption, MB_OK | MB_ICONINFORMATION,
+        MsgBox(CheckOwner(Ed), kCheckCaption, MB_OK | MB_ICONINFORMATION,
                CheckRangeStr(Ed) + QStringLiteral("中没有发现显示时间顺序与文本顺序不一致的字幕！"), IDYES);
     }
     HideProgress(Ed);
@@ -330,11 +330,11 @@ int ClearOverSubTitle(Editor& Ed, const QString& UndoTitle)
         return 0;
     int gap = 0;
     if (!ReadDelayNumber(params.Interval, gap)) {
-        MsgBox(Owner(Ed), UndoTitle, MB_OK | MB_ICONWARNING, DelayNumberMessage(params.Interval), IDYES);
+        MsgBox(CheckOwner(Ed), UndoTitle, MB_OK | MB_ICONWARNING, DelayNumberMessage(params.Interval), IDYES);
         return 0;
     }
     const int n = ClearOverlaps(Ed, gap, params.LastHide, UndoTitle);
-    MsgBox(Owner(Ed), UndoTitle, MB_OK,
+    MsgBox(CheckOwner(Ed), UndoTitle, MB_OK,
            n == 0 ? QStringLiteral("在所选区域内没有找到重叠显示的字幕！")
                   : QStringLiteral("在所选区域内共有 ") + QString::number(n) +
                         QStringLiteral(" 条重叠显示的字幕被处理！"),
@@ -442,7 +442,7 @@ void Action_MergeOverExecute(Editor& Ed)
     ShowProgress(Ed);
     const int merges = MergeOverlaps(Ed, params);
     if (merges == 0)
-        MsgBox(Owner(Ed), QStringLiteral("合并重叠条"), MB_OK | MB_ICONINFORMATION,
+        MsgBox(CheckOwner(Ed), QStringLiteral("合并重叠条"), MB_OK | MB_ICONINFORMATION,
                QStringLiteral("没有找到重叠显示的字幕！"), IDYES);
     HideProgress(Ed);
 }

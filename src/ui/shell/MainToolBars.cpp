@@ -30,7 +30,7 @@ const QString kMenuToolBar = QStringLiteral("MenuAdvToolBar");
 const QString kEditorToolBar = QStringLiteral("EditorAdvToolBar");
 const QString kScriptCmdButton = QStringLiteral("ScriptCmdSpeedButton");
 
-QString T(const QString& Text)
+QString BarText(const QString& Text)
 {
     return InterfaceText(Text, true);
 }
@@ -153,8 +153,8 @@ MainToolBars::MainToolBars(QMainWindow* Form, Editor& Ed, std::function<QAction*
                 Form->addToolBarBreak(Qt::TopToolBarArea);
             }
         }
-        bar->setWindowTitle(T(r.Caption));
-        bar->setToolTip(T(r.Hint));
+        bar->setWindowTitle(BarText(r.Caption));
+        bar->setToolTip(BarText(r.Hint));
         bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
         connect(bar, &QToolBar::topLevelChanged, this, [this, bar](bool Floating) {
             Q_EMIT FloatingChanged(bar, Floating);
@@ -236,11 +236,11 @@ void MainToolBars::AddToolBarItems(QMenu* Menu)
     if (items_.size() < records.size())
         items_.resize(records.size());
     for (int i = 0; i < records.size(); ++i) {
-        const QString caption = T(records.at(i).Caption);
+        const QString caption = BarText(records.at(i).Caption);
         auto* a = Menu->addAction(caption);
         a->setObjectName(records.at(i).Name + QStringLiteral("Item"));
         a->setCheckable(true);
-        a->setToolTip(T(ToolBarItemHint(records.at(i).Caption)));
+        a->setToolTip(BarText(ToolBarItemHint(records.at(i).Caption)));
         a->setStatusTip(a->toolTip());
         connect(a, &QAction::triggered, this, [this, i, a] { ToolBarItemClick(i, a); });
         items_[i].append(a);
@@ -389,7 +389,7 @@ void MainToolBars::showButtonMenu(QToolBar* Bar, const QPoint& GlobalPos)
     if (!record)
         return;
     QMenu menu(Bar);
-    QMenu* buttons = menu.addMenu(T(QStringLiteral("增加或删除按钮")));
+    QMenu* buttons = menu.addMenu(BarText(QStringLiteral("增加或删除按钮")));
     const QString name = Bar->objectName();
     for (const QString& item : record->Items) {
         QAction* source = item == QLatin1String("-") ? nullptr : itemAction(item);
@@ -401,11 +401,11 @@ void MainToolBars::showButtonMenu(QToolBar* Bar, const QPoint& GlobalPos)
         connect(a, &QAction::toggled, this, [this, name, item](bool On) { SetButtonShown(name, item, On); });
     }
     // Every toolbar, the menu bar among them, can be shown again from here.
-    QMenu* bars = menu.addMenu(T(QStringLiteral("工具栏(&T)")));
+    QMenu* bars = menu.addMenu(BarText(QStringLiteral("工具栏(&T)")));
     bars->setObjectName(QStringLiteral("ToolBarButtonPopSub"));
     const QList<ToolBarRecord>& records = MainToolBarLayout();
     for (int i = 0; i < records.size(); ++i) {
-        QAction* a = bars->addAction(T(records.at(i).Caption));
+        QAction* a = bars->addAction(BarText(records.at(i).Caption));
         a->setObjectName(records.at(i).Name + QStringLiteral("ButtonPopItem"));
         a->setCheckable(true);
         const QToolBar* shown = ToolBar(records.at(i).Name);

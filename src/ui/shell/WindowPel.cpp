@@ -19,7 +19,7 @@
 
 namespace {
 
-QString T(const QString& Text)
+QString PelText(const QString& Text)
 {
     return InterfaceText(Text, true);
 }
@@ -36,7 +36,7 @@ WindowPel::WindowPel(QMainWindow* Form, Editor& Ed, DialogFrame& Frame, MainTool
     menu_ = new QMenu(Form);
     menu_->setObjectName(QStringLiteral("PelAdvPopupMenu"));
     menu_->setToolTipsVisible(true);
-    pelTitle_ = menu_->addMenu(T(QStringLiteral("不透明度")));
+    pelTitle_ = menu_->addMenu(PelText(QStringLiteral("不透明度")));
     pelTitle_->setObjectName(QStringLiteral("PelTitle"));
     auto* group = new QActionGroup(pelTitle_);
     static const char* const names[] = {"P20", "P40", "P60", "P80", "P100"};
@@ -47,7 +47,7 @@ WindowPel::WindowPel(QMainWindow* Form, Editor& Ed, DialogFrame& Frame, MainTool
         group->addAction(items_[i]);
         connect(items_[i], &QAction::triggered, this, [this, i] { PelItemClick(i); });
     }
-    toolBarPopSub_ = menu_->addMenu(T(QStringLiteral("工具栏(&T)")));
+    toolBarPopSub_ = menu_->addMenu(PelText(QStringLiteral("工具栏(&T)")));
     toolBarPopSub_->setObjectName(QStringLiteral("ToolBarAdvPopSub"));
     toolBars_.AddToolBarItems(toolBarPopSub_);
     connect(menu_, &QMenu::aboutToShow, this, &WindowPel::PelAdvPopupMenuPopup);

@@ -31,7 +31,7 @@ QButtonGroup* RadioGroup(QGroupBox* Box, const QStringList& Items)
     return group;
 }
 
-QHBoxLayout* ButtonRow(QPushButton* Ok, QPushButton* Cancel)
+QHBoxLayout* OkCancelRow(QPushButton* Ok, QPushButton* Cancel)
 {
     auto* row = new QHBoxLayout;
     row->addStretch();
@@ -73,7 +73,7 @@ TShowLongForm::TShowLongForm(QWidget* Parent)
     inner->addLayout(timeRow);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(GroupBox1);
-    layout->addLayout(ButtonRow(OkButton, CancelButton));
+    layout->addLayout(OkCancelRow(OkButton, CancelButton));
 
     connect(LongMaskEdit, &MaskedTimeEdit::TimeEdited, this, &TShowLongForm::LongMaskEditChange);
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -139,7 +139,7 @@ TMergeOverForm::TMergeOverForm(QWidget* Parent)
     layout->addWidget(TimerRadioGroup);
     layout->addWidget(ScriptRadioGroup);
     layout->addWidget(TextRadioGroup);
-    layout->addLayout(ButtonRow(OkButton, CancelButton));
+    layout->addLayout(OkCancelRow(OkButton, CancelButton));
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
