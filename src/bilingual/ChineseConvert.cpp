@@ -509,28 +509,60 @@ void PhraseTable::Expand(QByteArray& Out, const Tokens& T, const std::vector<Spa
 
 // ---- the converter ---------------------------------------------------------------
 
+struct ChineseConverter::Built {
+    ConversionTableSet Tables;
+    std::unique_ptr<PhraseTable> S2T, T2S;
+    QHash<QByteArray, QByteArray> StandIns;
+
+    explicit Built(ConversionTableSet T)
+        : Tables(std::move(T)),
+          S2T(std::make_unique<PhraseTable>(Tables.S2TListL, Tables.S2TListR, 950, true)),
+          T2S(std::make_unique<PhraseTable>(Tables.T2SListL, Tables.T2SListR, 936, false))
+    {
+        // The first row of a character wins, as a search from the top would find.
+        const qsizetype count = qMin(Tables.S2TL.size(), Tables.S2TR.size());
+        for (qsizetype i = 0; i < count; ++i)
+            if (!StandIns.contains(Tables.S2TL[i]))
+                StandIns.insert(Tables.S2TL[i], Tables.S2TR[i]);
+    }
+};
+
 ChineseConverter::ChineseConverter() { SetTables({}); }
 ChineseConverter::~ChineseConverter() = default;
 
 void ChineseConverter::SetTables(const ConversionTableSet& Tables)
 {
-    FTables = Tables;
-    FS2T = std::make_unique<PhraseTable>(FTables.S2TListL, FTables.S2TListR, 950, true);
-    FT2S = std::make_unique<PhraseTable>(FTables.T2SListL, FTables.T2SListR, 936, false);
-    // The first row of a character wins, as a search from the top would find.
-    FStandIns.clear();
-    const qsizetype count = qMin(FTables.S2TL.size(), FTables.S2TR.size());
-    for (qsizetype i = 0; i < count; ++i)
-        if (!FStandIns.contains(FTables.S2TL[i]))
-            FStandIns.insert(FTables.S2TL[i], FTables.S2TR[i]);
+    SetTableSource([Tables] { return Tables; });
 }
 
-QByteArray ChineseConverter::S2TA(const QByteArray& Str) const { return FS2T->Apply(Str); }
-QByteArray ChineseConverter::T2SA(const QByteArray& Str) const { return FT2S->Apply(Str); }
+void ChineseConverter::SetTableSource(std::function<ConversionTableSet()> Load)
+{
+    const std::lock_guard<std::mutex> lock(FBuildLock);
+    FLoad = std::move(Load);
+    FReady.store(nullptr, std::memory_order_release);
+    FBuilt.reset();
+}
+
+const ChineseConverter::Built& ChineseConverter::Get() const
+{
+    if (const Built* ready = FReady.load(std::memory_order_acquire))
+        return *ready;
+    const std::lock_guard<std::mutex> lock(FBuildLock);
+    if (!FBuilt) {
+        FBuilt = std::make_unique<Built>(FLoad ? FLoad() : ConversionTableSet());
+        FReady.store(FBuilt.get(), std::memory_order_release);
+    }
+    return *FBuilt;
+}
+
+const ConversionTableSet& ChineseConverter::Tables() const { return Get().Tables; }
+
+QByteArray ChineseConverter::S2TA(const QByteArray& Str) const { return Get().S2T->Apply(Str); }
+QByteArray ChineseConverter::T2SA(const QByteArray& Str) const { return Get().T2S->Apply(Str); }
 
 QByteArray ChineseConverter::GbToBig5(const QByteArray& Str) const
 {
-    return FStandIns.value(Str, QByteArrayLiteral("?"));
+    return Get().StandIns.value(Str, QByteArrayLiteral("?"));
 }
 
 namespace {

@@ -8,7 +8,10 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 // The result of one conversion.
 struct TWideTransStr {
@@ -28,8 +31,10 @@ struct ConversionTableSet {
 
 class PhraseTable;
 
-// Holds the tables and converts with them. After SetTables the converter is
-// only read, so one instance may serve several threads at once.
+// Holds the tables and converts with them. After SetTables or
+// SetTableSource the converter is only read, so one instance may serve
+// several threads at once. The phrase tables are built when a conversion
+// first needs them, once, whichever thread asks first.
 class ChineseConverter {
 public:
     ChineseConverter();
@@ -38,7 +43,10 @@ public:
     ChineseConverter& operator=(const ChineseConverter&) = delete;
 
     void SetTables(const ConversionTableSet& Tables);
-    const ConversionTableSet& Tables() const { return FTables; }
+    // Load gives the tables when they are first needed (reading them is
+    // left out of the program's start).
+    void SetTableSource(std::function<ConversionTableSet()> Load);
+    const ConversionTableSet& Tables() const;
 
     // Simplified to traditional. DelCmd: convert the text without its
     // override codes and put the codes back afterwards.
@@ -59,9 +67,13 @@ public:
     QByteArray GbToBig5(const QByteArray& Str) const;
 
 private:
-    ConversionTableSet FTables;
-    std::unique_ptr<PhraseTable> FS2T, FT2S;
-    QHash<QByteArray, QByteArray> FStandIns;
+    struct Built;
+    const Built& Get() const;
+
+    std::function<ConversionTableSet()> FLoad;
+    mutable std::mutex FBuildLock;
+    mutable std::unique_ptr<Built> FBuilt;  // set once, under FBuildLock
+    mutable std::atomic<const Built*> FReady{nullptr};
 };
 
 // ObjectSrt (a converted text without tags) with the tags of SourceStr put

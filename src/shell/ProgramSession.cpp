@@ -96,7 +96,8 @@ ProgramSession::ProgramSession()
     editor_->Paths.S2TFileName = tables.S2TFileName;
     editor_->Paths.T2SFileName = tables.T2SFileName;
     editor_->Paths.SCant2TFileName = tables.SCant2TFileName;
-    editor_->Converter.SetTables(LoadConversionTables(tables));
+    // Read when a conversion first needs them: the start does not wait.
+    editor_->Converter.SetTableSource([tables] { return LoadConversionTables(tables); });
     CodePageList = MakeCodePageList();
 
     language_ = std::make_unique<InterfaceLanguage>(&editor_->Converter);

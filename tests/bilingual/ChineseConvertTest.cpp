@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace {
 
 using testsupport::Shipped;
@@ -244,6 +248,40 @@ TEST(PhraseRows, TraditionalToSimplifiedTakesStarLiterally)
     t.T2SListR = {"A*D"};
     c.SetTables(t);
     EXPECT_EQ(c.T2SA("abd a*d"), QByteArray("abd A*D"));
+}
+
+// The tables are read when a conversion first needs them, once, also when
+// several threads convert at the same moment; new tables replace them.
+TEST(PhraseRows, TablesAreReadOnceWhenFirstNeeded)
+{
+    std::atomic<int> reads{0};
+    ChineseConverter c;
+    c.SetTableSource([&reads] {
+        ++reads;
+        ConversionTableSet t;
+        t.S2TListL = {"ab"};
+        t.S2TListR = {"XY"};
+        return t;
+    });
+    EXPECT_EQ(reads, 0);
+    std::vector<QByteArray> results(8);
+    std::vector<std::thread> threads;
+    for (size_t k = 0; k < results.size(); ++k)
+        threads.emplace_back([&c, &results, k] { results[k] = c.S2TA("cabd"); });
+    for (std::thread& t : threads)
+        t.join();
+    for (const QByteArray& r : results)
+        EXPECT_EQ(r, QByteArray("cXYd"));
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(c.Tables().S2TListR, QList<QByteArray>{"XY"});
+    EXPECT_EQ(reads, 1);
+
+    ConversionTableSet other;
+    other.S2TListL = {"cd"};
+    other.S2TListR = {"ZZ"};
+    c.SetTables(other);
+    EXPECT_EQ(c.S2TA("cabd"), QByteArray("cabd"));
+    EXPECT_EQ(c.S2TA("abcd"), QByteArray("abZZ"));
 }
 
 }  // namespace

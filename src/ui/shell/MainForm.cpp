@@ -111,8 +111,17 @@
 
 namespace {
 
-// How often the progress bar lets the window turn while a command works.
+// How often the progress bar lets the window turn while a command works;
+// the first turn comes only once the work has gone on that long, so work
+// that ends sooner paints the window once, when it is done.
 constexpr qint64 kProgressTurnMs = 100;
+
+// When the window last turned for the progress bar (or the bar was shown).
+QElapsedTimer& ProgressTurnClock()
+{
+    static QElapsedTimer clock;
+    return clock;
+}
 
 // The items of the wheel sub-menu, in the order of MouseWheeCtrl's values.
 const QStringList& WheelItems()
@@ -1017,6 +1026,7 @@ void TMainForm::ShowProgressBar()
     }
     ProgressBar->setValue(0);
     ProgressBar->show();
+    ProgressTurnClock().start();
 }
 
 void TMainForm::SetPosition(int Percent)
@@ -1029,7 +1039,7 @@ void TMainForm::SetPosition(int Percent)
     // The window repaints while long work goes on, a few times a second (a
     // turn paints the whole window: one a percent would cost more than the
     // work); input waits, so no command starts in the middle of another.
-    static QElapsedTimer lastTurn;
+    QElapsedTimer& lastTurn = ProgressTurnClock();
     if (lastTurn.isValid() && !lastTurn.hasExpired(kProgressTurnMs))
         return;
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
