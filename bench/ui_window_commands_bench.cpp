@@ -70,8 +70,13 @@ bool WriteDocument(const QString& Path, int Count, bool Srt)
                       QStringLiteral("\r\n") + cn + QStringLiteral("\r\n") + en + QStringLiteral("\r\n\r\n"))
                          .toUtf8();
         } else {
-            bytes += (QStringLiteral("Dialogue: 0,") + from.mid(1, 10).replace(u',', u'.') + u',' +
-                      to.mid(1, 10).replace(u',', u'.') + QStringLiteral(",Default,,0000,0000,0000,,") + cn +
+            // ASS times are H:MM:SS.cc: the hour without its leading zero
+            // (but both digits from 10 h on), centiseconds.
+            const auto assTime = [](const QString& T) {
+                return T.mid(T.startsWith(u'0') ? 1 : 0).chopped(1).replace(u',', u'.');
+            };
+            bytes += (QStringLiteral("Dialogue: 0,") + assTime(from) + u',' + assTime(to) +
+                      QStringLiteral(",Default,,0000,0000,0000,,") + cn +
                       QStringLiteral("\\N") + en + QStringLiteral("\r\n"))
                          .toUtf8();
         }

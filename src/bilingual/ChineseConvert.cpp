@@ -574,16 +574,34 @@ int RestoreUnconverted(QString& W, const QString& P)
 {
     if (CountChar(u'?', W) == CountChar(u'?', P))
         return 0;
-    QList<uint> w = W.toUcs4();
-    const QList<uint> p = P.toUcs4();
+    // Both are walked code point by code point in place; a lone surrogate
+    // reads as U+FFFD.
+    const auto next = [](const QString& S, qsizetype& At) -> char32_t {
+        const char16_t c = S[At++].unicode();
+        if (QChar::isHighSurrogate(c) && At < S.size() && QChar::isLowSurrogate(S[At].unicode()))
+            return QChar::surrogateToUcs4(c, S[At++].unicode());
+        return QChar::isSurrogate(c) ? char32_t(QChar::ReplacementCharacter) : char32_t(c);
+    };
+    QString out;
+    out.reserve(W.size());
+    qsizetype w = 0;
+    qsizetype p = 0;
     int count = 0;
-    for (qsizetype i = 0; i < w.size() && i < p.size(); ++i) {
-        if (w[i] == uint(u'?') && p[i] != uint(u'?')) {
-            w[i] = p[i];
-            ++count;
+    while (w < W.size()) {
+        char32_t c = next(W, w);
+        if (p < P.size()) {
+            const char32_t q = next(P, p);
+            if (c == u'?' && q != u'?') {
+                c = q;
+                ++count;
+            }
         }
+        if (QChar::requiresSurrogates(c))
+            out.append(QChar(QChar::highSurrogate(c))).append(QChar(QChar::lowSurrogate(c)));
+        else
+            out.append(QChar(char16_t(c)));
     }
-    W = QString::fromUcs4(reinterpret_cast<const char32_t*>(w.constData()), w.size());
+    W = std::move(out);
     return count;
 }
 

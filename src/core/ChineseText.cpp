@@ -7,6 +7,8 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
+
 #include <atomic>
 
 namespace {
@@ -238,11 +240,22 @@ QString FormatPunctuation(const QString& S, int Mode)
 {
     QString t = ToHalfWidth(S);
     if (Mode == 0) {
-        t = RegExReplace(t, QStringLiteral("\\.\\.+"), QStringLiteral("\u2026\u2026"));
-        t = RegExReplace(t, QStringLiteral("\\."), QStringLiteral("\u3002"));
+        // Each replacement runs only where it can match: most lines have no
+        // point and no run of white space.
+        const bool point = t.contains(u'.');
+        if (point) {
+            t = RegExReplace(t, QStringLiteral("\\.\\.+"), QStringLiteral("\u2026\u2026"));
+            t = RegExReplace(t, QStringLiteral("\\."), QStringLiteral("\u3002"));
+        }
         // Decimal numbers and abbreviations keep their point.
-        t = RegExReplace(t, QStringLiteral("\\b\u3002\\b"), QStringLiteral("."));
-        t = RegExReplace(t, QStringLiteral("\\s\\s+"), QStringLiteral("\u3000"));
+        if (point || t.contains(QChar(0x3002)))
+            t = RegExReplace(t, QStringLiteral("\\b\u3002\\b"), QStringLiteral("."));
+        const auto spaces = std::adjacent_find(t.cbegin(), t.cend(),
+                                               [](QChar A, QChar B) { return A.isSpace() && B.isSpace(); });
+        if (spaces != t.cend())
+            t = RegExReplace(t, QStringLiteral("\\s\\s+"), QStringLiteral("\u3000"));
+        // Every replacement trims the ends, whether it matched or not.
+        t = TrimCtl(t);
     }
     QString out;
     out.reserve(t.size());

@@ -143,10 +143,19 @@ auto LinesOf(QStringView Text)
     return [Text](auto&& Put) { ForEachTextLine(Text, Put); };
 }
 
+// Chars: the characters of the lines with their line breaks, when known
+// (0: not known). Room for the most bytes they can take is then taken at
+// once: a big text grown piece by piece is copied to fresh pages at every
+// growth; room never written costs no memory.
 template <class ForEachLine>
-bool EncodeAll(ForEachLine ForEach, TextEncoding Encoding, int CodePage, QByteArray& Bytes, bool* AllFit = nullptr)
+bool EncodeAll(ForEachLine ForEach, TextEncoding Encoding, int CodePage, QByteArray& Bytes, bool* AllFit = nullptr,
+               qsizetype Chars = 0)
 {
     Bytes.clear();
+    if (Chars > 0) {
+        const bool utf16 = Encoding == TextEncoding::Utf16Le || Encoding == TextEncoding::Utf16Be;
+        Bytes.reserve(3 + Chars * (utf16 ? 2 : Encoding == TextEncoding::Ansi ? 4 : 3));
+    }
     const bool ok =
         EncodeLines(ForEach, Encoding, CodePage, [&](const QByteArray& Piece) { Bytes += Piece; }, AllFit);
     if (!ok)
@@ -240,7 +249,10 @@ WriteResult WriteLines(const QString& FileName, ForEachLine ForEach, TextEncodin
 
 bool EncodeSubtitleLines(const QStringList& Lines, TextEncoding Encoding, int CodePage, QByteArray& Bytes)
 {
-    return EncodeAll(LinesOf(Lines), Encoding, CodePage, Bytes);
+    qsizetype chars = 0;
+    for (const QString& line : Lines)
+        chars += line.size() + 2;
+    return EncodeAll(LinesOf(Lines), Encoding, CodePage, Bytes, nullptr, chars);
 }
 
 bool EncodeSubtitleText(QStringView Text, TextEncoding Encoding, int CodePage, QByteArray& Bytes)

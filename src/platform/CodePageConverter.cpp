@@ -1,5 +1,7 @@
 #include "platform/CodePageConverter.h"
 
+#include <QSysInfo>
+
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 
@@ -59,6 +61,21 @@ UConverter* lend(int CodePage)
     return kept.back().Conv.get();
 }
 
+// Every surrogate in a pair, high then low.
+bool isWellFormedUtf16(QStringView Units)
+{
+    const qsizetype n = Units.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = Units[i].unicode();
+        if (c < 0xD800 || c > 0xDFFF)
+            continue;
+        if (c > 0xDBFF || i + 1 == n || !QChar::isLowSurrogate(Units[i + 1].unicode()))
+            return false;
+        ++i;
+    }
+    return true;
+}
+
 bool isConversionError(UErrorCode err)
 {
     return err == U_INVALID_CHAR_FOUND || err == U_ILLEGAL_CHAR_FOUND
@@ -104,6 +121,13 @@ QString Decode(const QByteArray& Bytes, int CodePage, bool* Valid)
     // is a character here.
     if (CodePage == 65001 && !Bytes.startsWith("\xEF\xBB\xBF") && Bytes.isValidUtf8())
         return QString::fromUtf8(Bytes);
+    // Well-formed UTF-16 in the machine's own order is already the text (a
+    // leading byte-order mark stays a character, as below).
+    if (CodePage == (QSysInfo::ByteOrder == QSysInfo::LittleEndian ? 1200 : 1201) && Bytes.size() % 2 == 0) {
+        const QStringView units(reinterpret_cast<const char16_t*>(Bytes.constData()), Bytes.size() / 2);
+        if (isWellFormedUtf16(units))
+            return units.toString();
+    }
     UConverter* const conv = lend(CodePage);
     if (!conv) {
         if (Valid)

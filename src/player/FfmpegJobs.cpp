@@ -192,12 +192,31 @@ QString FfmpegSubtitleName(const QString& ExtName, const QDateTime& Now)
     return name;
 }
 
-QString FfmpegSubtitleText(const QString& Text)
+bool FfmpegSubtitleBytes(QByteArray& Utf8)
 {
-    static const QRegularExpression kt(QStringLiteral("\\\\kt"), QRegularExpression::CaseInsensitiveOption);
-    QString s = Text;
-    s.replace(kt, QStringLiteral("\\K"));
-    return s;
+    // The tag is ASCII, and ASCII bytes never occur inside a UTF-8 sequence:
+    // the bytes are changed without decoding the whole file.
+    const auto tag = [&Utf8](qsizetype At) {
+        return At + 2 < Utf8.size() && (Utf8[At + 1] | 0x20) == 'k' && (Utf8[At + 2] | 0x20) == 't';
+    };
+    qsizetype at = Utf8.indexOf('\\');
+    while (at >= 0 && !tag(at))
+        at = Utf8.indexOf('\\', at + 1);
+    if (at < 0)
+        return false;
+    QByteArray out;
+    out.reserve(Utf8.size());
+    qsizetype from = 0;
+    for (; at >= 0; at = Utf8.indexOf('\\', at + 1)) {
+        if (!tag(at))
+            continue;
+        out.append(QByteArrayView(Utf8).sliced(from, at - from)).append("\\K");
+        from = at + 3;
+        at += 2;
+    }
+    out.append(QByteArrayView(Utf8).sliced(from));
+    Utf8 = std::move(out);
+    return true;
 }
 
 QString GetSubTitleEndTime(const QStringList& TimeList)

@@ -114,6 +114,10 @@ TEST(T2SW, ConvertsAndCountsCharactersWithoutBig5Form)
         {u"幹道", u"干道", 0, true},
         {u"樹幹斷了", u"树干断了", 0, true},
         {u"乾隆", u"乾隆", 0, false},
+        // Characters without a Big5 form come back in place, one outside the
+        // basic plane too, beside a question mark of the text itself.
+        {u"國\U00020000?国後", u"国\U00020000?国后", 2, true},
+        {u"?\U00020000國", u"?\U00020000国", 1, true},
     };
     for (const auto& c : cases) {
         const TWideTransStr r = Shipped().T2SW(QString::fromUtf16(c.in));

@@ -150,6 +150,13 @@ TEST_F(ChineseTextTest, FormatPunctuation)
         {"Ab1 x,\\Ny", 2, "Ａｂ１　ｘ，\\Nｙ"},
         {"a\tb", 2, "ａ\tｂ"},  // a tab has no full-width form
         {"a b,c.", 1, "a　b，c."},
+        // No point in the text: a full stop between letters still becomes
+        // one, runs of white space still one wide space.
+        {"a。b 你。好", 0, "a.b 你。好"},
+        {"你  好\t\n走 了", 0, "你　好　走 了"},
+        {"第1条字幕，中文一行\\NLine 1", 0, "第1条字幕，中文一行\\NLine 1"},
+        {" 你好,走\t", 0, "你好，走"},
+        {" \t你好,走\r\n", 0, "　你好，走　"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatPunctuation(u8(c.in), c.mode), u8(c.out)) << c.in << " mode " << c.mode;

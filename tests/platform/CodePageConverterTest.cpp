@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 struct RoundTripCase {
@@ -109,6 +111,43 @@ TEST(CodePageConverter, WellFormedUtf8DecodesEveryCharacter)
     bool valid = true;
     EXPECT_TRUE(CodePageConverter::Decode(QByteArray("\xED\xA0\x80"), 65001, &valid).contains(QChar(0xFFFD)));
     EXPECT_FALSE(valid);
+}
+
+// Well-formed UTF-16LE is taken as it is; a broken surrogate or an odd byte
+// still goes to the converter, which marks it.
+TEST(CodePageConverter, Utf16LeDecodesAsTheConverterDoes)
+{
+    const auto le = [](std::u16string_view Units) {
+        QByteArray b;
+        for (char16_t u : Units)
+            b.append(char(u & 0xFF)).append(char(u >> 8));
+        return b;
+    };
+    const struct {
+        QByteArray bytes;
+        QString text; // empty: not well-formed
+    } cases[] = {
+        {le(u"中a"), QString::fromUtf16(u"中a")},
+        {le(u"\U0001F600!"), QString::fromUtf16(u"\U0001F600!")},
+        {le(u"\uFEFFx"), QString(QChar(0xFEFF)) + u'x'},
+        {le(std::u16string_view(u"a\0b", 3)), QString::fromUtf16(u"a\u0000b", 3)},
+        {le(std::u16string(40000, u'字')), QString(40000, QChar(u'字'))},
+        {le(u"a\xD83D"), QString()},
+        {le(u"\xDE00" u"a"), QString()},
+        {le(u"\xD83D" u"ab"), QString()},
+        {le(u"ab") + 'c', QString()},
+    };
+    for (const auto& c : cases) {
+        bool valid = false;
+        const QString text = CodePageConverter::Decode(c.bytes, 1200, &valid);
+        if (c.text.isEmpty()) {
+            EXPECT_FALSE(valid) << c.bytes.toHex().constData();
+            EXPECT_TRUE(text.contains(QChar(0xFFFD))) << c.bytes.toHex().constData();
+        } else {
+            EXPECT_TRUE(valid) << c.bytes.toHex().constData();
+            EXPECT_EQ(text, c.text) << c.bytes.toHex().constData();
+        }
+    }
 }
 
 TEST(CodePageConverter, UnknownCodePageGivesNothing)

@@ -333,8 +333,24 @@ TEST(FfmpegJobs, SubtitleFileForFfmpeg)
     const QDateTime at(QDate(2024, 5, 13), QTime(9, 15, 32, 123));
     EXPECT_EQ(FfmpegSubtitleName(QStringLiteral("*.ass"), at), QStringLiteral("SubTitle13091532123.ass"));
     EXPECT_EQ(FfmpegSubtitleName(QStringLiteral("*.srt"), at), QStringLiteral("SubTitle13091532123.srt"));
-    EXPECT_EQ(FfmpegSubtitleText(QStringLiteral("{\\kt20}a{\\KT5\\kf10}b{\\k10}c")),
-              QStringLiteral("{\\K20}a{\\K5\\kf10}b{\\k10}c"));
+    struct Case {
+        const char* in;
+        const char* out; // nullptr: left as it is
+    };
+    const Case cases[] = {
+        {"{\\kt20}a{\\KT5\\kf10}b{\\k10}c", "{\\K20}a{\\K5\\kf10}b{\\k10}c"},
+        {"{\\Kt1}唱{\\kT2}歌\\kt", "{\\K1}唱{\\K2}歌\\K"},
+        {"\\\\kt\\\\", "\\\\K\\\\"},
+        {"\\ktkt\\k\\t", "\\Kkt\\k\\t"},
+        {"{\\k10}歌\\N\\k", nullptr},
+        {"\\", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        QByteArray bytes(c.in);
+        EXPECT_EQ(FfmpegSubtitleBytes(bytes), c.out != nullptr) << c.in;
+        EXPECT_EQ(bytes, QByteArray(c.out ? c.out : c.in)) << c.in;
+    }
     EXPECT_EQ(GetSubTitleEndTime({QStringLiteral("00:00:01,000 --> 00:01:59,700"),
                                   QStringLiteral("00:00:02,000 --> 00:00:03,000")}),
               QStringLiteral("00:02:00"));

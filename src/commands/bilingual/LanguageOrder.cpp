@@ -24,6 +24,9 @@ const QString kScaleTags = QStringLiteral("\\fscx,\\fscy");
 // is shown at full width.
 QString KeepHalving(const QString& Text, const QString& Tags)
 {
+    // Most lines carry no tags: nothing to look for then.
+    if (Tags.isEmpty())
+        return Text;
     QString scale = ExtractTags(u'{' + Tags + u'}', kScaleTags);
     const qsizetype second = scale.indexOf(u'\\', 1);
     if (second > 0)

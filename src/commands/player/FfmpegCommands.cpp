@@ -40,14 +40,10 @@ QString SaveSubTitleToTempDir(Editor& Ed, const QString& Name)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     file.close();
-    static const QByteArray bom("\xEF\xBB\xBF");
-    const bool marked = bytes.startsWith(bom);
-    const QByteArray fixed = (marked ? bom : QByteArray())
-                             + FfmpegSubtitleText(QString::fromUtf8(bytes.mid(marked ? bom.size() : 0))).toUtf8();
-    if (fixed != bytes) {
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(fixed) != fixed.size())
+    if (FfmpegSubtitleBytes(bytes)) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
             return {};
     }
     return path;
