@@ -288,6 +288,10 @@ TEST_F(EntryEditorUiTest, TheListsCellActionPicksTheEntryAsAClickDoes)
     auto* list = w->findChild<QAbstractItemView*>(QStringLiteral("SubTitleBrowListBox"));
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(ed().Doc.Selection.ItemIndex(), 0);
+    // Qt keeps the modifiers of the last synthesized input event as the
+    // keyboard's: after an earlier case's Ctrl+click the pick would be one.
+    QTest::keyRelease(list, Qt::Key_Control);
+    ASSERT_EQ(QGuiApplication::keyboardModifiers(), Qt::NoModifier);
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list);
     ASSERT_TRUE(table && table->tableInterface());
     for (const int row : {2, 3, 1}) {
