@@ -8,6 +8,21 @@
 
 namespace {
 
+// Every text of up to MaxLength letters of Alphabet, the empty one first.
+QStringList EveryText(const QString& Alphabet, int MaxLength)
+{
+    QStringList texts = {QString()};
+    for (int length = 1; length <= MaxLength; ++length) {
+        const QStringList shorter = texts;
+        for (const QString& t : shorter) {
+            if (t.size() == length - 1)
+                for (const QChar c : Alphabet)
+                    texts << t + c;
+        }
+    }
+    return texts;
+}
+
 struct ItemCase {
     const char* text;
     const char* delimiter;
@@ -92,15 +107,7 @@ TEST(TextItems, StrItemCount)
     // The same count as the hits in the text with the delimiter added, over
     // every text of up to five letters of a small alphabet.
     const QStringList delimiters = {U("a"), U("ab"), U("aa"), U("aba"), U("abab"), U("\r\n")};
-    QStringList texts = {QString()};
-    for (int length = 1; length <= 5; ++length) {
-        const QStringList shorter = texts;
-        for (const QString& t : shorter) {
-            if (t.size() == length - 1)
-                for (const QChar c : U("ab\r"))
-                    texts << t + c;
-        }
-    }
+    const QStringList texts = EveryText(U("ab\r"), 5);
     for (const QString& d : delimiters) {
         for (const QString& t : texts) {
             const QString joined = t + d;
@@ -117,15 +124,7 @@ TEST(TextItems, StrItemCount)
 TEST(TextItems, StrItemViewsAreTheItemsOneByOne)
 {
     const QStringList delimiters = {U("a"), U("ab"), U("aa"), U("aba"), U("\\N")};
-    QStringList texts = {QString()};
-    for (int length = 1; length <= 5; ++length) {
-        const QStringList shorter = texts;
-        for (const QString& t : shorter) {
-            if (t.size() == length - 1)
-                for (const QChar c : U("ab\\N"))
-                    texts << t + c;
-        }
-    }
+    const QStringList texts = EveryText(U("ab\\N"), 5);
     for (const QString& d : delimiters) {
         for (const QString& t : texts) {
             const QList<QStringView> items = StrItemViews(t, d);
