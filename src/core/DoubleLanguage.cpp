@@ -27,18 +27,49 @@ bool EqualHalves(const QString& S, const TDoubleLanguage& DL, QString& Upper, QS
     return true;
 }
 
+// The lines of S of each language, joined by hard breaks, into the parts
+// asked for (Chinese, Foreign: null for a part not wanted). An empty line
+// belongs to both parts. Each part is sized first.
+void LinesByKind(const QString& S, QString* Chinese, QString* Foreign)
+{
+    QString* parts[2] = {Chinese, Foreign};
+    const QList<QStringView> lines = StrItemViews(S, kHardBreak);
+    QVarLengthArray<bool, 8> chinese;
+    qsizetype sizes[2] = {0, 0};
+    int counts[2] = {0, 0};
+    for (QStringView line : lines) {
+        chinese.append(!line.isEmpty() && IsChineseText(line));
+        for (int part : {0, 1}) {
+            if (parts[part] && (line.isEmpty() || chinese.back() == (part == 0))) {
+                sizes[part] += line.size() + (counts[part] > 0 ? kHardBreak.size() : 0);
+                ++counts[part];
+            }
+        }
+    }
+    for (int part : {0, 1}) {
+        if (!parts[part])
+            continue;
+        parts[part]->clear();
+        if (sizes[part] > 0)
+            parts[part]->reserve(sizes[part]);
+    }
+    bool first[2] = {true, true};
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        for (int part : {0, 1}) {
+            if (parts[part] && (lines[i].isEmpty() || chinese[i] == (part == 0))) {
+                if (!first[part])
+                    *parts[part] += kHardBreak;
+                *parts[part] += lines[i];
+                first[part] = false;
+            }
+        }
+    }
+}
+
 QString LinesOfKind(const QString& S, bool Chinese)
 {
     QString kept;
-    bool first = true;
-    for (QStringView line : StrItemViews(S, kHardBreak)) {
-        if (!line.isEmpty() && IsChineseText(line) != Chinese)
-            continue;
-        if (!first)
-            kept += kHardBreak;
-        kept += line;
-        first = false;
-    }
+    LinesByKind(S, Chinese ? &kept : nullptr, Chinese ? nullptr : &kept);
     return kept;
 }
 
@@ -80,38 +111,7 @@ void GetBilingualParts(const QString& S, const TDoubleLanguage& DL, QString& Chi
         Foreign = DL.IsChinese ? lower : upper;
         return;
     }
-    Chinese.clear();
-    Foreign.clear();
-    // An empty line belongs to both parts. Each part is sized first.
-    const QList<QStringView> lines = StrItemViews(S, kHardBreak);
-    QVarLengthArray<bool, 8> chinese;
-    qsizetype sizes[2] = {0, 0};
-    int counts[2] = {0, 0};
-    for (QStringView line : lines) {
-        chinese.append(!line.isEmpty() && IsChineseText(line));
-        for (int part : {0, 1}) {
-            if (line.isEmpty() || chinese.back() == (part == 0)) {
-                sizes[part] += line.size() + (counts[part] > 0 ? kHardBreak.size() : 0);
-                ++counts[part];
-            }
-        }
-    }
-    QString* parts[2] = {&Chinese, &Foreign};
-    for (int part : {0, 1}) {
-        if (sizes[part] > 0)
-            parts[part]->reserve(sizes[part]);
-    }
-    bool first[2] = {true, true};
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        for (int part : {0, 1}) {
-            if (lines[i].isEmpty() || chinese[i] == (part == 0)) {
-                if (!first[part])
-                    *parts[part] += kHardBreak;
-                *parts[part] += lines[i];
-                first[part] = false;
-            }
-        }
-    }
+    LinesByKind(S, &Chinese, &Foreign);
 }
 
 QString DoubleLanguageUpLine(const QString& SubText)
