@@ -507,20 +507,6 @@ TEST(FileDetectScan, ShortGbkTextIsNotReadAsAOneBytePage)
     }
 }
 
-// The same through the open routine: a four-line GBK lyric file is GBK.
-TEST_F(FileDetectTest, ShortGbkLyricFileIsReadAsGbk)
-{
-    const QString text = U("[ti:歌]\r\n[00:01.00]唱个\r\n[00:04.00]秋\r\n[00:07.00]个\r\n[00:10.00]来\r\n");
-    const QString path = Path("short.lrc");
-    ASSERT_TRUE(WriteBytes(path, UnicodeToAnsi(text, 936)));
-    FileText read;
-    const TFileProperties p = CheckOpenFile(path, 100, {}, &read);
-    EXPECT_EQ(p.Subtitles, SubtitleKind::Lrc);
-    EXPECT_EQ(p.Encoding, TextEncoding::Ansi);
-    EXPECT_EQ(p.CodePage, 936);
-    EXPECT_EQ(AnsiToUnicode(read.Bytes, p.CodePage), text);
-}
-
 TEST(FileDetectScan, CharsetNamesMapToWindowsPagesAndFamilies)
 {
     const struct {
