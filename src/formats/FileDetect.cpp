@@ -339,6 +339,8 @@ public:
             sample_ += SamplePiece(l8);
         if (IsBlankLine(View))
             return;
+        const bool first = !seenText_;
+        seenText_ = true;
         // A time line is no LRC line, keyword or dialogue.
         if (isTime)
             return timeLine();
@@ -350,6 +352,8 @@ public:
         const QString lowerTrimmed = TrimCtl(AsciiLower(line));
         keywordLine(line, lowerTrimmed);
         dialogueLine(lowerTrimmed, l8);
+        if (first && lowerTrimmed == QLatin1String("[script info]"))
+            Script = true;
     }
 
     // The sample, once every line is taken.
@@ -361,6 +365,10 @@ public:
 
     int Lines = 0, TimeLines = 0, LrcLines = 0, Keywords = 0, Dialogues = 0;
     bool Ass = false;
+    // The text begins with a script head or holds a styles section: a
+    // script even without events (the encoded lines of its attachments
+    // may pass for LRC tags).
+    bool Script = false;
 
 private:
     // The lines after a sampled time line, up to the next time line, go
@@ -406,6 +414,8 @@ private:
             Ass = true;
             ++Keywords;
         }
+        if (compact == QLatin1String("[v4+styles]") || compact == QLatin1String("[v4styles]"))
+            Script = true;
         if (LowerTrimmed == QLatin1String("[events]"))
             ++Keywords;
     }
@@ -426,9 +436,11 @@ private:
     QByteArray sample_;
     bool inSpan_ = false;
     QByteArray spanRest_;
+    bool seenText_ = false;
 };
 
-// The kind the counts give: LRC, then time lines, then SSA/ASS win.
+// The kind the counts give: LRC, then time lines, then SSA/ASS win (also a
+// script without events).
 void SetKindFromCensus(TFileProperties& r, const LineCensus& C)
 {
     r.SubTitleLines = C.Lines;
@@ -440,7 +452,7 @@ void SetKindFromCensus(TFileProperties& r, const LineCensus& C)
         SetKind(r, SubtitleKind::Srt);
         r.SubTitleLines = C.TimeLines;
     }
-    if (C.Keywords + C.Dialogues > 2) {
+    if (C.Keywords + C.Dialogues > 2 || C.Script) {
         r.SubTitleLines = C.Dialogues;
         SetKind(r, C.Ass ? SubtitleKind::Ass : SubtitleKind::Ssa);
     }
