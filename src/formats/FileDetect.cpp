@@ -1,6 +1,6 @@
 #include "formats/FileDetect.h"
 
-#include "core/ChineseText.h"
+#include "formats/CodePageChoice.h"
 #include "core/CodePages.h"
 #include "core/TextFile.h"
 #include "core/RegEx.h"
@@ -14,13 +14,11 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <utility>
 
 namespace {
 
@@ -474,132 +472,31 @@ QByteArray PlainTextSample(const QByteArray& bytes, int LineCount, int CheckCoun
     return sample;
 }
 
-// The CJK pages, in the order they are tried after the guesses.
-constexpr std::array<int, 4> kCjkPages = {936, 950, 932, 949};
-
-bool IsCjkPage(int CodePage)
-{
-    return std::find(kCjkPages.begin(), kCjkPages.end(), CodePage) != kCjkPages.end();
-}
-
-// The pages an 8-bit file may be read in, most trusted first, and what is
-// known of how its bytes decode in each. Whole decodings are made only when
-// needed and the one of the page chosen is kept for the read.
-class PageChoice {
-public:
-    PageChoice(const QByteArray& Bytes, FileText& Text)
-        : bytes_(Bytes), text_(Text)
-    {
-    }
-
-    void Add(int CodePage)
-    {
-        if (CodePage > 0 && CodePage != kUnicodeFamily && !pages_.contains(CodePage)
-            && CodePageConverter::IsSupported(CodePage))
-            pages_ << CodePage;
-    }
-
-    // The first page in which the bytes decode cleanly; but a CJK page in
-    // which the text reads as common characters wins over a one-byte page
-    // when most of its characters are frequent ones, and among such CJK
-    // pages the one with the most frequent characters wins. The first page
-    // when the bytes decode cleanly in none.
-    int Choose()
-    {
-        int chosen = 0;
-        for (int cp : std::as_const(pages_)) {
-            if (decodesCleanly(cp)) {
-                chosen = cp;
-                break;
-            }
-        }
-        if (chosen == 0)
-            return pages_.first();
-        // Judged on the first lines: a short text tells as much as a long one.
-        const QByteArray head = bytes_.size() <= kHeadBytes ? bytes_ : bytes_.left(bytes_.lastIndexOf('\n', kHeadBytes) + 1);
-        int best = 0;
-        int bestFrequent = -1;
-        for (int cp : std::as_const(pages_)) {
-            if (!IsCjkPage(cp) || !CharsetDetect::ReadsAsCommonCjk(head, cp))
-                continue;
-            int cjk = 0;
-            int frequent = 0;
-            for (QChar ch : CodePageConverter::Decode(head, cp)) {
-                if (ch.unicode() >= 0x3000 && !ch.isPunct() && !ch.isSymbol() && !ch.isSpace()) {
-                    ++cjk;
-                    frequent += IsFrequentCjkChar(ch) ? 1 : 0;
-                }
-            }
-            const bool overOneByte = IsCjkPage(chosen) || frequent * 2 > cjk;
-            if (frequent > bestFrequent && overOneByte && decodesCleanly(cp)) {
-                best = cp;
-                bestFrequent = frequent;
-            }
-        }
-        chosen = best != 0 ? best : chosen;
-        if (chosen == decodedPage_) {
-            text_.Text = std::move(decoded_);
-            text_.CodePage = decodedPage_;
-        }
-        return chosen;
-    }
-
-private:
-    static constexpr qsizetype kHeadBytes = 64 * 1024;
-
-    // Whether the bytes hold no sequence invalid in CodePage. The text read
-    // in the ANSI page for the census tells it for that page.
-    bool decodesCleanly(int CodePage)
-    {
-        if (CodePage == text_.CodePage)
-            return !text_.Text.contains(QChar::ReplacementCharacter);
-        if (const auto known = clean_.constFind(CodePage); known != clean_.constEnd())
-            return *known;
-        bool valid = false;
-        QString text = CodePageConverter::Decode(bytes_, CodePage, &valid);
-        clean_.insert(CodePage, valid);
-        // The first clean decoding is the read's unless a CJK page wins.
-        if (valid && decodedPage_ == 0) {
-            decoded_ = std::move(text);
-            decodedPage_ = CodePage;
-        }
-        return valid;
-    }
-
-    const QByteArray& bytes_;
-    FileText& text_;
-    QList<int> pages_;
-    QHash<int, bool> clean_;
-    QString decoded_;
-    int decodedPage_ = 0;
-};
-
 // The code page of an 8-bit text: the one the user once chose for this
 // file, else one its bytes decode cleanly in among the guess from Sample
 // when it is sure (the first choice), the guesses' families, the ANSI page
-// and the CJK pages (see PageChoice).
+// and the CJK pages (see CodePageChoice).
 void ChooseCodePage(TFileProperties& r, QByteArray Sample, const TLangCodePage& WholeGuess, const QByteArray& Bytes,
                     FileText& Text, const QString& FileName, const QStringList& OpenFileList)
 {
-    const int ansi = GetAnsiCodePage();
-    Sample.replace(" ", "");
-    const TLangCodePage cp = DetectCP(Sample);
-    PageChoice choice(Bytes, Text);
-    choice.Add(cp.CodePage == cp.FamilyCodePage ? cp.CodePage : ansi);
-    choice.Add(cp.FamilyCodePage);
-    choice.Add(WholeGuess.FamilyCodePage);
-    choice.Add(ansi);
-    for (int cjk : kCjkPages)
-        choice.Add(cjk);
-    r.CodePage = choice.Choose();
     for (const QString& entry : OpenFileList) {
         if (GetStrItem(entry, QStringLiteral("*"), 0) != FileName)
             continue;
         bool isNumber = false;
         const int chosen = GetStrItem(entry, QStringLiteral("*"), 1).toInt(&isNumber);
         r.CodePage = isNumber ? chosen : 0;
-        break;
+        return;
     }
+    const int ansi = GetAnsiCodePage();
+    Sample.replace(" ", "");
+    const TLangCodePage cp = DetectCP(Sample);
+    CodePageChoice choice(Bytes, Text);
+    choice.Add(cp.CodePage == cp.FamilyCodePage ? cp.CodePage : ansi);
+    choice.Add(cp.FamilyCodePage);
+    choice.Add(WholeGuess.FamilyCodePage);
+    choice.Add(ansi);
+    choice.AddCjkPages();
+    r.CodePage = choice.Choose();
 }
 
 // Steps from loading the lines on; may throw, which the caller turns into -1.
