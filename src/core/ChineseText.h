@@ -21,6 +21,13 @@ bool IsKanaChar(QChar Ch);
 // U+AC00..U+D7AF.
 bool IsHangulChar(QChar Ch);
 
+// Ch is one of the characters most text of its script is made of: the
+// thousand most frequent Chinese characters (simplified, and their
+// traditional forms), kana, Hangul letters and the most frequent Hangul
+// syllables. Tells which CJK code page a short text reads in: bytes read in
+// the wrong one give rarer characters.
+bool IsFrequentCjkChar(QChar Ch);
+
 // Once tags are stripped, S holds a Chinese, kana or hangul character.
 bool HasCJKChars(const QString& S);
 // Once tags are stripped, S holds a Chinese character and no kana or hangul.

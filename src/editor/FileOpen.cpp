@@ -3,6 +3,7 @@
 // and tidy the entry texts.
 #include "editor/FileCommands.h"
 
+#include "core/CodePages.h"
 #include "core/EntryText.h"
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
@@ -505,6 +506,11 @@ bool OpenSourceFile(Editor& Ed, const QString& FileName, int mill, int OpenMode,
 
     ReadText text = DecodeFile(FileName, file, kind, OpenCodePage, props.Encoding);
     text.Expected = props.SubTitleLines;
+    // Bytes the 8-bit page cannot decode read as U+FFFD, and a save loses them.
+    const bool undecodable = text.CodePage != EncodingCodePage(TextEncoding::Utf8) &&
+                             text.CodePage != EncodingCodePage(TextEncoding::Utf16Le) &&
+                             text.CodePage != EncodingCodePage(TextEncoding::Utf16Be) &&
+                             text.Text.contains(QChar::ReplacementCharacter);
     // The byte-order mark is all that is needed of the bytes from here on.
     const QByteArray head = file.Bytes.left(4);
     file = FileText();
@@ -537,6 +543,12 @@ bool OpenSourceFile(Editor& Ed, const QString& FileName, int mill, int OpenMode,
         Ed.Host().PlayExecute();
 
     FinishEntries(Ed, text.Text, oldCount);
+    if (undecodable)
+        MsgBox(Ed.Host().MessageOwner(), title, MB_OK | MB_ICONWARNING,
+               QStringLiteral("文件 ") + QuotedPath(FileName) + QStringLiteral(" 中有代码页 ") +
+                   QString::number(text.CodePage) + QStringLiteral(" (") + GetCodePageName(text.CodePage) +
+                   QStringLiteral(") 不能解码的字节，已按此代码页读入并显示为“\uFFFD”，保存时这些字节将丢失。"
+                                  "可在打开文件时选择其它代码页。"));
     // The player reads override codes only from scripts: a document of
     // another kind just read gets the ASS working copy a start writes.
     if (OpenMode == omOpen && !Ed.Batch() && !Ed.Doc.ModifyFileName.isEmpty() &&

@@ -1,5 +1,6 @@
 #include "formats/FileDetect.h"
 
+#include "formats/CodePageChoice.h"
 #include "core/CodePages.h"
 #include "core/TextFile.h"
 #include "core/RegEx.h"
@@ -282,8 +283,9 @@ void SetKind(TFileProperties& r, SubtitleKind Kind)
 
 // Decodes the bytes in r's encoding into Text; a file without a mark that
 // detection finds to be Unicode is read again in that encoding. False when
-// the bytes do not decode.
-bool DecodeText(TFileProperties& r, const QByteArray& bytes, FileText& Text)
+// the bytes do not decode. WholeGuess: the code-page guess on all the bytes
+// of an 8-bit file.
+bool DecodeText(TFileProperties& r, const QByteArray& bytes, FileText& Text, TLangCodePage& WholeGuess)
 {
     bool ok = false;
     Text.Text = LoadText(bytes, r.Encoding, &ok);
@@ -293,6 +295,7 @@ bool DecodeText(TFileProperties& r, const QByteArray& bytes, FileText& Text)
     if (r.Encoding != TextEncoding::Ansi)
         return true;
     const TLangCodePage cp = DetectCP(bytes);
+    WholeGuess = cp;
     if (cp.FamilyCodePage != kUnicodeFamily)
         return true;
     if (cp.CodePage == 1200) {
@@ -334,6 +337,8 @@ public:
             sample_ += SamplePiece(l8);
         if (IsBlankLine(View))
             return;
+        const bool first = !seenText_;
+        seenText_ = true;
         // A time line is no LRC line, keyword or dialogue.
         if (isTime)
             return timeLine();
@@ -345,6 +350,8 @@ public:
         const QString lowerTrimmed = TrimCtl(AsciiLower(line));
         keywordLine(line, lowerTrimmed);
         dialogueLine(lowerTrimmed, l8);
+        if (first && lowerTrimmed == QLatin1String("[script info]"))
+            Script = true;
     }
 
     // The sample, once every line is taken.
@@ -356,6 +363,10 @@ public:
 
     int Lines = 0, TimeLines = 0, LrcLines = 0, Keywords = 0, Dialogues = 0;
     bool Ass = false;
+    // The text begins with a script head or holds a styles section: a
+    // script even without events (the encoded lines of its attachments
+    // may pass for LRC tags).
+    bool Script = false;
 
 private:
     // The lines after a sampled time line, up to the next time line, go
@@ -401,6 +412,8 @@ private:
             Ass = true;
             ++Keywords;
         }
+        if (compact == QLatin1String("[v4+styles]") || compact == QLatin1String("[v4styles]"))
+            Script = true;
         if (LowerTrimmed == QLatin1String("[events]"))
             ++Keywords;
     }
@@ -421,9 +434,11 @@ private:
     QByteArray sample_;
     bool inSpan_ = false;
     QByteArray spanRest_;
+    bool seenText_ = false;
 };
 
-// The kind the counts give: LRC, then time lines, then SSA/ASS win.
+// The kind the counts give: LRC, then time lines, then SSA/ASS win (also a
+// script without events).
 void SetKindFromCensus(TFileProperties& r, const LineCensus& C)
 {
     r.SubTitleLines = C.Lines;
@@ -435,7 +450,7 @@ void SetKindFromCensus(TFileProperties& r, const LineCensus& C)
         SetKind(r, SubtitleKind::Srt);
         r.SubTitleLines = C.TimeLines;
     }
-    if (C.Keywords + C.Dialogues > 2) {
+    if (C.Keywords + C.Dialogues > 2 || C.Script) {
         r.SubTitleLines = C.Dialogues;
         SetKind(r, C.Ass ? SubtitleKind::Ass : SubtitleKind::Ssa);
     }
@@ -458,22 +473,30 @@ QByteArray PlainTextSample(const QByteArray& bytes, int LineCount, int CheckCoun
 }
 
 // The code page of an 8-bit text: the one the user once chose for this
-// file, else the guess from Sample when it is sure, else the ANSI one.
-void ChooseCodePage(TFileProperties& r, QByteArray Sample, const QString& FileName, const QStringList& OpenFileList)
+// file, else one its bytes decode cleanly in among the guess from Sample
+// when it is sure (the first choice), the guesses' families, the ANSI page
+// and the CJK pages (see CodePageChoice).
+void ChooseCodePage(TFileProperties& r, QByteArray Sample, const TLangCodePage& WholeGuess, const QByteArray& Bytes,
+                    FileText& Text, const QString& FileName, const QStringList& OpenFileList)
 {
-    r.CodePage = GetAnsiCodePage();
-    Sample.replace(" ", "");
-    const TLangCodePage cp = DetectCP(Sample);
-    if (cp.CodePage == cp.FamilyCodePage)
-        r.CodePage = cp.CodePage;
     for (const QString& entry : OpenFileList) {
         if (GetStrItem(entry, QStringLiteral("*"), 0) != FileName)
             continue;
         bool isNumber = false;
         const int chosen = GetStrItem(entry, QStringLiteral("*"), 1).toInt(&isNumber);
         r.CodePage = isNumber ? chosen : 0;
-        break;
+        return;
     }
+    const int ansi = GetAnsiCodePage();
+    Sample.replace(" ", "");
+    const TLangCodePage cp = DetectCP(Sample);
+    CodePageChoice choice(Bytes, Text);
+    choice.Add(cp.CodePage == cp.FamilyCodePage ? cp.CodePage : ansi);
+    choice.Add(cp.FamilyCodePage);
+    choice.Add(WholeGuess.FamilyCodePage);
+    choice.Add(ansi);
+    choice.AddCjkPages();
+    r.CodePage = choice.Choose();
 }
 
 // Steps from loading the lines on; may throw, which the caller turns into -1.
@@ -482,9 +505,10 @@ void ChooseCodePage(TFileProperties& r, QByteArray Sample, const QString& FileNa
 void ScanLines(TFileProperties& r, const QString& FileName, const QByteArray& bytes,
                int CheckCount, const QStringList& OpenFileList, FileText& Text, bool Decoded)
 {
+    TLangCodePage wholeGuess;
     if (Decoded) {
         Text.CodePage = EncodingCodePage(r.Encoding);
-    } else if (!DecodeText(r, bytes, Text)) {
+    } else if (!DecodeText(r, bytes, Text, wholeGuess)) {
         r.Subtitles = SubtitleKind::Unreadable;
         return;
     }
@@ -497,7 +521,7 @@ void ScanLines(TFileProperties& r, const QString& FileName, const QByteArray& by
         return;
     if (census.TimeLines == 0 && census.LrcLines == 0 && census.Keywords + census.Dialogues <= 2)
         sample += PlainTextSample(bytes, census.Lines, CheckCount);
-    ChooseCodePage(r, sample, FileName, OpenFileList);
+    ChooseCodePage(r, sample, wholeGuess, bytes, Text, FileName, OpenFileList);
 }
 
 }  // namespace

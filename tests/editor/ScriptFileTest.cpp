@@ -138,6 +138,37 @@ TEST(ScriptFileTest, AssRoundTripKeepsEveryList)
     EXPECT_TRUE(boxes.shown().empty());
 }
 
+// A script with styles and an attached font but no events yet is read as
+// a script (its encoded font lines are no LRC tags), and saving it keeps both.
+TEST(ScriptFileTest, AScriptWithoutEventsKeepsItsStyleAndFonts)
+{
+    QTemporaryDir dir;
+    testsupport::ScriptedMsgBox boxes;
+    const QString style = U("Style: Cn,Arial,40,&H00FFFFFF,&H000000FF,&H00000000,&H80000000,0,0,0,0,100,100,0,0,1,2,1,"
+                            "2,20,20,30,1");
+    // The first encoded line starts "[:]", as an LRC tag does.
+    const QString fonts = U("[Fonts]\r\nfontname: Mine_0.ttf\r\n") + UUEncodeBytes(QByteArray("\xE9\x9F\x00", 3) + FontBytes());
+    const QString source = dir.filePath(QStringLiteral("styles.ass"));
+    ASSERT_TRUE(testsupport::WriteBytes(
+        source, (U("[Script Info]\r\nScriptType: v4.00+\r\n\r\n[V4+ Styles]\r\n"
+                   "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, "
+                   "Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, "
+                   "Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\r\n") +
+                 style + U("\r\n\r\n") + fonts)
+                    .toUtf8()));
+    ComposedEditor ed(dir.filePath(QStringLiteral("t")));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("t"))));
+    ASSERT_TRUE(OpenSourceFile(ed, source, 0, 0, -1));
+    EXPECT_EQ(ed.Doc.SubTitleFileProperties.Subtitles, SubtitleKind::Ass);
+    TFileProperties fp = Props(SubtitleKind::Ass, TextEncoding::Utf8);
+    const QString written = dir.filePath(QStringLiteral("written.ass"));
+    ASSERT_TRUE(SaveObjectFile(ed, written, fp, false).Saved);
+    const QString saved = QString::fromUtf8(testsupport::ReadBytes(written));
+    EXPECT_TRUE(saved.contains(style + U("\r\n"))) << saved.toStdString();
+    EXPECT_TRUE(saved.contains(fonts)) << saved.toStdString();
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
 TEST(ScriptFileTest, SsaAndAssConvertIntoEachOther)
 {
     QTemporaryDir dir;

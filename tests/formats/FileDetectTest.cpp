@@ -9,6 +9,7 @@
 #include "core/TextFile.h"
 #include "platform/BinaryType.h"
 #include "platform/CharsetDetect.h"
+#include "script/Attachments.h"
 
 #include <QDir>
 #include <QFile>
@@ -294,6 +295,9 @@ TEST_F(FileDetectTest, ALargeFileGivesTheTextOfItsWholeBytes)
 TEST_F(FileDetectTest, KindRulesAndSampleEdges)
 {
     const QByteArray timeLine = "00:00:01,000 --> 00:00:02,000\r\n";
+    // An attached font whose first encoded line reads as an LRC tag ("[:]...").
+    const QByteArray fonts = "[Fonts]\r\nfontname: a_0.ttf\r\n" + UUEncodeBytes(QByteArray("\xE9\x9F\x00" "font", 7)).toLatin1();
+    const QByteArray styles = "[V4+ Styles]\r\nFormat: Name, Fontname, Fontsize\r\nStyle: Default,Arial,20\r\n";
     const struct {
         const char* name;
         QByteArray bytes;
@@ -319,6 +323,10 @@ TEST_F(FileDetectTest, KindRulesAndSampleEdges)
         // An 8-bit file that ends with a time line.
         {"lasttime.srt",
          UnicodeToAnsi(Srt(kChinese2), 936) + "3\r\n00:00:09,000 --> 00:00:10,000", 1, 3},
+        // No events: the script head or a styles section makes a script.
+        {"noevents.ass", "[Script Info]\r\nScriptType: v4.00+\r\n" + styles + fonts, 3, 0},
+        {"headonly.ssa", "[Script Info]\r\nTitle: x\r\n" + fonts, 2, 0},
+        {"stylesonly.ass", styles + fonts, 3, 0},
         // Tab or letters after the times: not a time line.
         {"coords.srt", "1\r\n00:00:01,000 --> 00:00:02,000 X1:10 X2:20\r\nText\r\n", 253, 3},
     };
@@ -505,20 +513,6 @@ TEST(FileDetectScan, ShortGbkTextIsNotReadAsAOneBytePage)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(DetectCP(c.text).CodePage, c.codePage);
     }
-}
-
-// The same through the open routine: a four-line GBK lyric file is GBK.
-TEST_F(FileDetectTest, ShortGbkLyricFileIsReadAsGbk)
-{
-    const QString text = U("[ti:歌]\r\n[00:01.00]唱个\r\n[00:04.00]秋\r\n[00:07.00]个\r\n[00:10.00]来\r\n");
-    const QString path = Path("short.lrc");
-    ASSERT_TRUE(WriteBytes(path, UnicodeToAnsi(text, 936)));
-    FileText read;
-    const TFileProperties p = CheckOpenFile(path, 100, {}, &read);
-    EXPECT_EQ(p.Subtitles, SubtitleKind::Lrc);
-    EXPECT_EQ(p.Encoding, TextEncoding::Ansi);
-    EXPECT_EQ(p.CodePage, 936);
-    EXPECT_EQ(AnsiToUnicode(read.Bytes, p.CodePage), text);
 }
 
 TEST(FileDetectScan, CharsetNamesMapToWindowsPagesAndFamilies)

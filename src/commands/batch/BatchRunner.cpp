@@ -304,6 +304,7 @@ void RunBatchFile(Editor& Ed, const BatchRunOptions& Options, BatchLog& Log, int
     const QString fileName = QFileInfo(file).fileName();
     TFileProperties target;
     QString reason;
+    Ed.BatchCtx.MsgBoxList.clear();
     if (!OpenBatchFile(Ed, file, Options, target, reason)) {
         Log.AddLine(InterfaceText(QStringLiteral("字幕文件 ")) + u'"' + fileName + u'"' + InterfaceText(QStringLiteral(" 打开失败!")));
         if (!reason.isEmpty())
@@ -318,6 +319,7 @@ void RunBatchFile(Editor& Ed, const BatchRunOptions& Options, BatchLog& Log, int
     Log.AddLine(InterfaceText(QStringLiteral("源文件：")) + fileName);
     Log.AddLine(InterfaceText(QStringLiteral("目标文件文件夹：")) + savePath);
     Log.AddLine(InterfaceText(QStringLiteral("目标文件：")) + QFileInfo(targetPath).fileName());
+    AddBoxLines(Ed, Log); // what the read had to say (bytes its code page cannot decode)
     if (Options.ExecuteScript) {
         Log.AddLine(QStringLiteral("------------- 执行批量操作 -------------"));
         BatchExecute(Ed, Options.CmdActionList, Log);

@@ -324,6 +324,28 @@ TEST_F(BatchRunnerTest, AFileTheReaderRefusesIsLoggedWithItsReasonAndTheRunGoesO
     EXPECT_EQ(ed->Doc.Items().value(0), QStringLiteral("edited"));
 }
 
+// A file read with bytes its code page cannot decode says so in the log,
+// under that file's title.
+TEST_F(BatchRunnerTest, BytesTheCodePageCannotDecodeAreALineOfTheLog)
+{
+    // GBK with a lead byte of every double-byte page alone before a blank.
+    const QString broken = Source("broken.srt", Srt("\xBA\xC3\xB5\xC4\xA3\xAC\xCE\xD2\xC3\xC7\xD7\xDF\xB0\xC9",
+                                                     "\xCE\xD2\xD6\xAA\xB5\xC0\xC1\xCB\x81 !"));
+    BatchRunOptions o = AssOptions();
+    o.ExecuteScript = false;
+    o.Files = {sources.at(0), broken};
+    RecordingLog log;
+    EXPECT_EQ(RunBatchFiles(*ed, o, log).Written, 2);
+    QStringList notices;
+    for (const QString& line : std::as_const(log.Lines)) {
+        if (line.startsWith(QStringLiteral("信息：")))
+            notices << line;
+    }
+    ASSERT_EQ(notices.size(), 1) << log.Lines.join(u'\n').toStdString();
+    EXPECT_TRUE(notices.front().contains(QStringLiteral("代码页 936 ("))) << notices.front().toStdString();
+    EXPECT_GT(log.Lines.indexOf(notices.front()), log.Lines.indexOf(QStringLiteral("源文件：broken.srt")));
+}
+
 TEST_F(BatchRunnerTest, SupTargetIsWrittenOnlyByTheSupCommand)
 {
     // Unbound; bound but writing nothing; bound and reporting its file.
