@@ -23,13 +23,14 @@
 TagPropertyPanel::TagPropertyPanel(QWidget* Parent, TagControlWatch& Watch, const QStringList& AnnexList)
     : QWidget(Parent)
     , watch_(Watch)
+    , traditional_(QLocale().script() == QLocale::TraditionalChineseScript)
 {
     setObjectName(QStringLiteral("b_ParPanel"));
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(4);
     grid->addWidget(buildFontGroup(), 0, 0, 1, 3);
-    FontNameComboBox->addItems(TagEditorFontList(InstalledFontFamilies(), AnnexList));
+    FontNameComboBox->addItems(TagEditorFontList(InstalledFontList(traditional_), AnnexList));
     grid->addWidget(buildBorderGroup(), 1, 0);
     grid->addWidget(buildShadowGroup(), 1, 1);
     grid->addWidget(buildSoftenGroups(), 1, 2);
@@ -290,8 +291,14 @@ bool TagPropertyPanel::eventFilter(QObject* Watched, QEvent* Event)
 void TagPropertyPanel::showFontName(const QString& Name)
 {
     showingFont_ = true;
-    FontNameComboBox->setCurrentText(Name);
-    FontNameComboBox->setProperty("lastFontName", Name);
+    // A font named by another of its names is its entry of the list.
+    const int at = FontNameComboBox->findText(FontListName(Name, traditional_));
+    if (at >= 0)
+        FontNameComboBox->setCurrentIndex(at);
+    FontNameComboBox->setCurrentText(at >= 0 ? FontNameComboBox->itemText(at) : Name);
+    loadedFont_ = Name;
+    shownFont_ = FontNameComboBox->currentText();
+    FontNameComboBox->setProperty("lastFontName", shownFont_);
     showingFont_ = false;
 }
 
@@ -321,6 +328,8 @@ TagEditorValues TagPropertyPanel::Values() const
 {
     TagEditorValues v;
     v.FontName = FontNameComboBox->currentText();
+    if (v.FontName == shownFont_)
+        v.FontName = loadedFont_;
     v.FontSize = SizeComboBox->currentText();
     v.PrimaryColour = ColorPanel->property("color").toInt();
     v.SecondaryColour = SubColorPanel->property("color").toInt();

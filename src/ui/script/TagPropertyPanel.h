@@ -94,6 +94,12 @@ private:
     void showFontName(const QString& Name);
 
     TagControlWatch& watch_;
+    // One entry per font in the interface's script.
+    bool traditional_ = false;
+    // The font name as loaded and the entry that shows it: a box left alone
+    // gives the name back as it was written.
+    QString loadedFont_;
+    QString shownFont_;
     bool showingFont_ = false;
     struct Bound {
         QLineEdit* Edit;

@@ -14,9 +14,11 @@
 #include "editor/FileCommands.h"
 #include "editor/PlayerControl.h"
 #include "editor/VideoOverlay.h"
+#include "platform/FontEnumerator.h"
 #include "platform/Registry.h"
 #include "player/PlayerDefaultStyle.h"
 #include "script/Style.h"
+#include "shell/ProgramLocale.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +33,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -487,6 +490,62 @@ TEST_F(ModifyFormTest, InputControlsFilterKeysAndBindTheSliderWhenEntered)
     ASSERT_NE(fontGroup, nullptr);
     QTest::mouseDClick(fontGroup, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(asked, 1);
+}
+
+// A font with names in several languages is one entry of the font list, in
+// the script of the interface; a code naming it by another of its names
+// selects that entry, and the font stays the one written.
+TEST_F(ModifyFormTest, AFontOfSeveralNamesIsOneEntryInTheInterfaceScript)
+{
+    if (!FontInstalled(QStringLiteral("WenQuanYi Zen Hei")))
+        GTEST_SKIP() << "fonts-wqy-zenhei is not installed";
+    const QStringList names = {QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("文泉驿正黑"),
+                               QStringLiteral("文泉驛正黑")};
+    const struct {
+        bool traditional;
+        const char* written;
+        const char* shown;
+    } cases[] = {
+        {false, "WenQuanYi Zen Hei", "文泉驿正黑"},
+        {false, "文泉驛正黑", "文泉驿正黑"},
+        {true, "WenQuanYi Zen Hei", "文泉驛正黑"},
+        {true, "文泉驿正黑", "文泉驛正黑"},
+    };
+    struct LocaleBack {
+        QLocale was;
+        ~LocaleBack() { QLocale::setDefault(was); }
+    } back;
+    for (const auto& c : cases) {
+        const std::string why = std::string(c.traditional ? "traditional, " : "simplified, ") + c.written;
+        QLocale::setDefault(ChineseLocale(c.traditional));
+        const QString entry = QStringLiteral("{\\fn") + QString::fromUtf8(c.written) + QStringLiteral("}你好");
+        ed().Doc.SetItem(3, entry);
+        Current(3);
+        TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
+        ASSERT_NE(f, nullptr) << why;
+        QComboBox* box = f->b_ParPanel->FontNameComboBox;
+        QStringList listed;
+        for (int i = 0; i < box->count(); ++i)
+            if (names.contains(box->itemText(i)))
+                listed << box->itemText(i);
+        const QString shown = QString::fromUtf8(c.shown);
+        EXPECT_EQ(listed.join(QStringLiteral(" | ")).toStdString(), c.shown) << why;
+        EXPECT_EQ(box->currentText().toStdString(), c.shown) << why;
+        EXPECT_EQ(box->currentIndex(), box->findText(shown)) << why;
+        EXPECT_FALSE(f->g_ButtonsPanel->AppllyButton->isEnabled()) << why;
+        // Another change keeps the font as the code named it.
+        f->b_ParPanel->BoldCheckBox->click();
+        testsupport::Settle();
+        const QString changed = ed().Doc.Items().value(3);
+        EXPECT_TRUE(changed.contains(QStringLiteral("\\b1"))) << why << ": " << changed.toStdString();
+        const qsizetype at = changed.indexOf(QStringLiteral("\\fn")) + 3;
+        const QString font = changed.mid(at, changed.indexOf(QRegularExpression(QStringLiteral("[\\\\}]")), at) - at);
+        EXPECT_TRUE(names.contains(font)) << why << ": " << changed.toStdString();
+        f->close();
+        testsupport::Settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ed().Undo.InitUndoState();
+    }
 }
 
 TEST_F(ModifyFormTest, LrcPreviewCodeBackToItsDefault)
