@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -78,9 +79,17 @@ void TModifyForm::buildPanels()
     e_RanPanel = new TagRangePanel(this);
     f_CodePanel = new TagCodePanel(this);
     g_ButtonsPanel = new TagButtonsPanel(this);
-    for (QWidget* w : std::initializer_list<QWidget*>{a_MovingPanel, b_ParPanel, c_AutoSelPanel, d_MPCPanel,
-                                                      e_RanPanel, f_CodePanel, g_ButtonsPanel})
+    // The transform and the range share a row under the slider: a screen
+    // 768 pixels high has the room of the full form, its frame and a panel
+    // of the desktop only so.
+    auto* ranges = new QHBoxLayout;
+    ranges->addWidget(c_AutoSelPanel);
+    ranges->addWidget(e_RanPanel);
+    for (QWidget* w : std::initializer_list<QWidget*>{a_MovingPanel, b_ParPanel, d_MPCPanel})
         layout->addWidget(w);
+    layout->addLayout(ranges);
+    layout->addWidget(f_CodePanel);
+    layout->addWidget(g_ButtonsPanel);
     a_MovingPanel->hide();
     // Tight rows: with the CJK interface font the form must still fit a
     // 768-pixel screen.

@@ -252,6 +252,9 @@ TagRangePanel::TagRangePanel(QWidget* Parent)
     CompactGroup(sg);
     SelTexTLabel = new QLabel(SelGroupBox);
     SelTexTLabel->setObjectName(QStringLiteral("SelTexTLabel"));
+    // A long selection shows its start (all of it as the hint): the window
+    // stays on the screen.
+    SelTexTLabel->setMaximumWidth(360);
     ErrLabel = new QLabel(SelGroupBox);
     ErrLabel->setObjectName(QStringLiteral("ErrLabel"));
     ErrLabel->setStyleSheet(QStringLiteral("color: red;"));
@@ -278,6 +281,7 @@ TagRangePanel::TagRangePanel(QWidget* Parent)
 void TagRangePanel::ShowSelection(const QString& Label, bool Valid)
 {
     SelTexTLabel->setText(Label);
+    SelTexTLabel->setToolTip(Label);
     SelTexTLabel->setStyleSheet(Valid ? QString() : QStringLiteral("color: red; font-weight: bold;"));
     ErrLabel->setText(Valid ? QString()
                             : QStringLiteral("　所选范围不能编辑，请在文本编辑框中重选") +

@@ -548,6 +548,66 @@ TEST_F(ModifyFormTest, AFontOfSeveralNamesIsOneEntryInTheInterfaceScript)
     }
 }
 
+// Both layouts fit a 1366 x 768 screen under a desktop panel of 40 pixels,
+// with a window frame of 8 by 38 pixels around them, in every mode, with
+// every button inside the window.
+TEST_F(ModifyFormTest, EveryLayoutFitsASmallScreenWithItsFrame)
+{
+    const QSize room(1366 - 8, 768 - 40 - 38);
+    Current(1);
+    const QString text = pane()->toPlainText();
+    auto select = [&](const QString& Part) {
+        QTextCursor c = pane()->textCursor();
+        c.setPosition(int(text.indexOf(Part)));
+        c.setPosition(int(text.indexOf(Part) + Part.size()), QTextCursor::KeepAnchor);
+        pane()->setTextCursor(c);
+        testsupport::Settle();
+    };
+    select(QStringLiteral("文字"));
+    TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
+    ASSERT_NE(f, nullptr);
+    auto fits = [&](const char* Layout) {
+        testsupport::Settle();
+        const QSize least = f->minimumSizeHint().expandedTo(f->minimumSize());
+        EXPECT_LE(least.width(), room.width()) << Layout;
+        EXPECT_LE(least.height(), room.height()) << Layout;
+        for (QPushButton* b : f->findChildren<QPushButton*>()) {
+            if (!b->isVisible())
+                continue;
+            const QRect inForm(b->mapTo(f, QPoint(0, 0)), b->size());
+            EXPECT_TRUE(f->rect().contains(inForm)) << Layout << ": " << b->text().toStdString();
+        }
+    };
+    ASSERT_EQ(f->CurrentMode(), TModifyForm::Mode::TextSelection);
+    fits("text selection");
+    select(QStringLiteral("b0}文"));  // starts inside a code: the error line shows
+    ASSERT_TRUE(f->e_RanPanel->ErrLabel->isVisible());
+    fits("text selection that takes no codes");
+    select(QStringLiteral("文字"));
+    f->c_AutoSelPanel->tCmdCheckBox->click();
+    fits("transform");
+    f->c_AutoSelPanel->tCmdCheckBox->click();
+    QTextCursor c = pane()->textCursor();
+    c.clearSelection();
+    pane()->setTextCursor(c);
+    testsupport::Settle();
+    ASSERT_EQ(f->CurrentMode(), TModifyForm::Mode::WholeEntries);
+    fits("whole entries");
+    f->SetRange(3);
+    ASSERT_EQ(f->CurrentMode(), TModifyForm::Mode::ScaleMove);
+    fits("scale and move");
+    f->SetRange(2);
+    // A long selected text does not widen the window past the screen.
+    ed().Doc.SetItem(3, QString(120, QChar(0x5B57)));
+    Current(3);
+    c = pane()->textCursor();
+    c.select(QTextCursor::Document);
+    pane()->setTextCursor(c);
+    testsupport::Settle();
+    ASSERT_EQ(f->CurrentMode(), TModifyForm::Mode::TextSelection);
+    fits("a long selected text");
+}
+
 TEST_F(ModifyFormTest, LrcPreviewCodeBackToItsDefault)
 {
     TFileProperties p = ed().Doc.SubTitleFileProperties;
