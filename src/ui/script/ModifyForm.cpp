@@ -621,17 +621,8 @@ void TModifyForm::pickTaken()
     } else {
         if (!b->AutoCoorCheckBox->isVisible() || !b->AutoCoorCheckBox->isChecked())
             return;
-        const TSinglePoint p = session_.DefaultPosFor(f_CodePanel->PrefixEdit->text());
-        QLineEdit* x = b->XEdit;
-        QLineEdit* y = b->YEdit;
-        if (pick.VideoCoor.X != p.X || pick.VideoCoor.Y != p.Y) {
-            x->setText(FloatToStrTrim(b->XPosLockCheckBox->isChecked() ? defPos_.X : pick.VideoCoor.X, 3));
-            y->setText(FloatToStrTrim(b->YPosLockCheckBox->isChecked() ? defPos_.Y : pick.VideoCoor.Y, 3));
-            x->setFocus();
-        } else {
-            x->setText(QStringLiteral("0"));
-            y->setText(QStringLiteral("0"));
-        }
+        const TSinglePoint picked{pick.VideoCoor.X, pick.VideoCoor.Y};
+        b->TakePick(picked, defPos_, session_.DefaultPosFor(f_CodePanel->PrefixEdit->text()));
         SetCmdStr();
         posChangedByUser_ = true;
     }

@@ -387,6 +387,18 @@ void TagPropertyPanel::SetResolution(int PlayResX, int PlayResY)
                           QString::number(PlayResY) + u')');
 }
 
+void TagPropertyPanel::TakePick(TSinglePoint Picked, TSinglePoint Anchor, TSinglePoint Default)
+{
+    if (Picked.X != Default.X || Picked.Y != Default.Y) {
+        XEdit->setText(FloatToStrTrim(XPosLockCheckBox->isChecked() ? Anchor.X : Picked.X, 3));
+        YEdit->setText(FloatToStrTrim(YPosLockCheckBox->isChecked() ? Anchor.Y : Picked.Y, 3));
+        XEdit->setFocus();
+    } else {
+        XEdit->setText(QStringLiteral("0"));
+        YEdit->setText(QStringLiteral("0"));
+    }
+}
+
 void TagPropertyPanel::SetGroupsEnabled(bool Enabled)
 {
     for (QGroupBox* g : findChildren<QGroupBox*>())

@@ -37,6 +37,10 @@ public:
     void SetSizes(const QStringList& Sizes);
     // The position group names the script's resolution.
     void SetResolution(int PlayResX, int PlayResY);
+    // A point picked on the film at Picked: the position edits take it, a
+    // locked axis Anchor's (the entry's place); the default place of the
+    // look, Default, means no position of its own (0, 0).
+    void TakePick(TSinglePoint Picked, TSinglePoint Anchor, TSinglePoint Default);
     // Every group enabled or not (a selection that cannot take codes).
     void SetGroupsEnabled(bool Enabled);
     // A karaoke length belongs to a piece of text, the whole-line karaoke to

@@ -6,7 +6,9 @@
 #include "ui/script/ModifyForm.h"
 #include "ui/shell/MainForm.h"
 
+#include "common/FakePlayer.h"
 #include "common/MainFormSupport.h"
+#include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
 #include "core/EntrySelection.h"
 #include "core/MsgBox.h"
@@ -18,6 +20,7 @@
 #include "platform/Registry.h"
 #include "player/PlayerDefaultStyle.h"
 #include "script/Style.h"
+#include "shell/Composition.h"
 #include "shell/ProgramLocale.h"
 
 #include <QAction>
@@ -606,6 +609,54 @@ TEST_F(ModifyFormTest, EveryLayoutFitsASmallScreenWithItsFrame)
     testsupport::Settle();
     ASSERT_EQ(f->CurrentMode(), TModifyForm::Mode::TextSelection);
     fits("a long selected text");
+}
+
+// A point picked on the film while the player shows becomes the position of
+// the entries at once; a locked axis keeps the entry's place.
+TEST(ModifyFormPickTest, APickedPointBecomesThePositionWithALockedAxisKept)
+{
+    QTemporaryDir tmp, config;
+    RegistryFolderScope store{config.path()};
+    testsupport::ScriptedHost host;
+    host.PlayerOpen = true;
+    ComposedEditor ed(tmp.path());
+    ed.SetHosts(testsupport::HostsOf(host));
+    testsupport::FakePlayer player;
+    ASSERT_TRUE(testsupport::WriteBytes(tmp.filePath(QStringLiteral("film.mkv")), "film"));
+    ASSERT_TRUE(player.OpenPaused(tmp.filePath(QStringLiteral("film.mkv"))));
+    PlayerControlOf(ed).SetPlayer(&player);
+    const QString file = tmp.filePath(QStringLiteral("entry_panes.ass"));
+    ASSERT_TRUE(QFile::copy(testsupport::FixturePath("entry_panes.ass"), file));
+    ASSERT_TRUE(OpenFileCommand(ed, file, 0, 0, -1));
+    const struct {
+        bool lockX, lockY;
+        const char* entry;
+    } cases[] = {
+        {false, false, "{\\pos(150,60)}你好，世界\\NHello, world"},
+        {true, false, "{\\pos(192,60)}你好，世界\\NHello, world"},  // the entry's bottom middle
+        {false, true, "{\\pos(150,278)}你好，世界\\NHello, world"},
+    };
+    for (const auto& c : cases) {
+        ed.Doc.SetItem(0, QStringLiteral("你好，世界\\NHello, world"));
+        ed.Doc.Selection.SetItemIndex(0);
+        ed.Doc.Selection.SetSelected(0, true);
+        auto* f = new TModifyForm(ed, nullptr);
+        f->show();
+        testsupport::Settle();
+        ASSERT_EQ(f->CurrentMode(), TModifyForm::Mode::WholeEntries);
+        f->b_ParPanel->XPosLockCheckBox->setChecked(c.lockX);
+        f->b_ParPanel->YPosLockCheckBox->setChecked(c.lockY);
+        TVideoPick& pick = PlayerControlOf(ed).Pick;
+        pick.VideoCoor.X = 150;
+        pick.VideoCoor.Y = 60;
+        pick.VideoCoor.Enabled = true;
+        Q_EMIT VideoOverlayOf(ed).PointPicked();
+        testsupport::Settle();
+        EXPECT_EQ(ed.Doc.Items().value(0).toStdString(), c.entry);
+        EXPECT_FALSE(pick.VideoCoor.Enabled);
+        delete f;
+    }
+    PlayerControlOf(ed).SetPlayer(nullptr);
 }
 
 TEST_F(ModifyFormTest, LrcPreviewCodeBackToItsDefault)
