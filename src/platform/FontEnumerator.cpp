@@ -141,6 +141,20 @@ QString FamilyInLanguage(const QStringList& Families, const QStringList& Languag
     return Families.value(0);
 }
 
+namespace {
+
+// The family names of a listed font and the language of each.
+void FamiliesOf(FcPattern* Font, QStringList& Names, QStringList& Languages)
+{
+    FcChar8* value = nullptr;
+    for (int n = 0; FcPatternGetString(Font, FC_FAMILY, n, &value) == FcResultMatch; ++n)
+        Names << QString::fromUtf8(reinterpret_cast<const char*>(value));
+    for (int n = 0; FcPatternGetString(Font, FC_FAMILYLANG, n, &value) == FcResultMatch; ++n)
+        Languages << QString::fromUtf8(reinterpret_cast<const char*>(value));
+}
+
+} // namespace
+
 QStringList InstalledFontList(bool Traditional)
 {
     PatternPtr pattern(FcPatternCreate());
@@ -151,17 +165,36 @@ QStringList InstalledFontList(bool Traditional)
         return families;
     for (int i = 0; i < set->nfont; ++i) {
         QStringList names, languages;
-        FcChar8* value = nullptr;
-        for (int n = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, n, &value) == FcResultMatch; ++n)
-            names << QString::fromUtf8(reinterpret_cast<const char*>(value));
-        for (int n = 0; FcPatternGetString(set->fonts[i], FC_FAMILYLANG, n, &value) == FcResultMatch; ++n)
-            languages << QString::fromUtf8(reinterpret_cast<const char*>(value));
+        FamiliesOf(set->fonts[i], names, languages);
         if (!names.isEmpty())
             families << FamilyInLanguage(names, languages, Traditional);
     }
     families.sort();
     families.removeDuplicates();
     return families;
+}
+
+QString FontListName(const QString& FontName, bool Traditional)
+{
+    if (FontName.isEmpty())
+        return FontName;
+    PatternPtr pattern(FcPatternCreate());
+    const QByteArray name = FontName.toUtf8();
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+    ObjectSetPtr objects(FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, nullptr));
+    FontSetPtr set = ListFonts(pattern.get(), objects.get());
+    for (int i = 0; set && i < set->nfont; ++i) {
+        QStringList names, languages;
+        FamiliesOf(set->fonts[i], names, languages);
+        const QString listed = FamilyInLanguage(names, languages, Traditional);
+        // Only the same name in another language: a face's other family
+        // ("DejaVu Sans Light" beside "DejaVu Sans") is a font of its own.
+        for (qsizetype n = 0; n < names.size(); ++n)
+            if (names[n].compare(FontName, Qt::CaseInsensitive) == 0 &&
+                languages.value(n) != languages.value(names.indexOf(listed)))
+                return listed;
+    }
+    return FontName;
 }
 
 QString MessageFontName()

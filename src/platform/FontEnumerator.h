@@ -19,6 +19,9 @@ QStringList InstalledFontList(bool Traditional);
 // The name of a font with family names Families in the languages Languages
 // (fontconfig's "zh-cn", "en" ...) that InstalledFontList shows.
 QString FamilyInLanguage(const QStringList& Families, const QStringList& Languages, bool Traditional);
+// The name InstalledFontList shows for the installed font that has a family
+// named FontName in any language; FontName itself when none has.
+QString FontListName(const QString& FontName, bool Traditional);
 // Family of the user-interface font.
 QString MessageFontName();
 // Whether a family of that name is installed.

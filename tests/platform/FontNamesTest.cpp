@@ -345,6 +345,32 @@ TEST(FontList, OneNamePerFontInTheInterfaceScript)
     }
 }
 
+// A font named by another of its names is found under the name the list
+// shows; a face's other family and an unknown name stay as they are.
+TEST(FontList, AnotherNameOfAFontFindsItsListedName)
+{
+    if (!FontInstalled(QStringLiteral("WenQuanYi Zen Hei")))
+        GTEST_SKIP() << "fonts-wqy-zenhei is not installed";
+    const struct {
+        const char* name;
+        bool traditional;
+        const char* listed;
+    } cases[] = {
+        {"WenQuanYi Zen Hei", false, "文泉驿正黑"},
+        {"wenquanyi zen hei", true, "文泉驛正黑"},
+        {"文泉驛正黑", false, "文泉驿正黑"},
+        {"文泉驿正黑", true, "文泉驛正黑"},
+        {"文泉驿正黑", false, "文泉驿正黑"},
+        {"No Such Font Family 42", false, "No Such Font Family 42"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FontListName(QString::fromUtf8(c.name), c.traditional).toStdString(), c.listed)
+            << c.name << (c.traditional ? " traditional" : " simplified");
+    // Each listed name is its own.
+    for (const QString& listed : InstalledFontList(false))
+        EXPECT_EQ(FontListName(listed, false), listed) << listed.toStdString();
+}
+
 // A font named for another system shows in the family fontconfig resolves it
 // to for the program's language: with Chinese, one with Chinese glyphs; an
 // installed family stays itself.

@@ -3,15 +3,19 @@
 #include "bilingual/DoubleLanguageStatus.h"
 #include "commands/effects/TagEditorApply.h"
 #include "core/ChineseText.h"
+#include "core/CodePages.h"
 #include "core/EntrySelection.h"
 #include "core/EntryText.h"
 #include "core/TextItems.h"
+#include "core/TimeCode.h"
 #include "editor/Editor.h"
 #include "editor/EditorViewState.h"
 #include "effects/Stereo3dLine.h"
 #include "effects/TagEditorSlider.h"
+#include "player/PlayerDefaultStyle.h"
 #include "script/DialogFields.h"
 #include "script/EffectiveStyle.h"
+#include "script/FontNameTable.h"
 #include "script/OverrideTags.h"
 #include "script/ResetTags.h"
 #include "script/ScriptHead.h"
@@ -362,4 +366,45 @@ void TagEditorSession::End()
     if (Action* t = ed_.Actions.Find(ActionId::Action_TraceTime))
         t->Enabled = traceWas_;
     ed_.Undo.UndoEOF = -1;
+}
+
+TScriptHead TagEditorSession::Head() const
+{
+    return GetScriptStyleRecord(ed_.Doc.ScriptHeadList(), 0, ed_.Doc.SubTitleFileProperties.Subtitles, ed_.Batch());
+}
+
+PrefixContext TagEditorSession::Context(const QString& EditorSelText) const
+{
+    PrefixContext c;
+    c.TransformEditing = transform_;
+    c.EditorSelText = EditorSelText;
+    ViewState state = EditorViewState(ed_);
+    c.EntryStyle = GetSubTitleView(state, QString(), -1);
+    c.HeadList = ed_.Doc.ScriptHeadList();
+    c.UseEnFontName = ed_.UseEnFontName;
+    const QString line = ed_.Doc.TimeList().value(ed_.Doc.Selection.ItemIndex());
+    c.EntryDurationMs = qMax(0, TimeStrToMs(GetEndTime(line)) - TimeStrToMs(GetStartTime(line)));
+    return c;
+}
+
+TSinglePoint TagEditorSession::EntryAnchorFor(const QString& Prefix) const
+{
+    const TScriptHead head = Head();
+    ViewState state = EditorViewState(ed_);
+    return EntryAnchor(ed_.Doc.Items().value(ed_.Doc.Selection.ItemIndex()), GetSubTitleView(state, Prefix, -1),
+                       head.PlayResX, head.PlayResY);
+}
+
+TSinglePoint TagEditorSession::DefaultPosFor(const QString& Prefix) const
+{
+    const TScriptHead head = Head();
+    ViewState state = EditorViewState(ed_);
+    return GetDefaultPos(GetSubTitleView(state, Prefix, -1), head.PlayResX, head.PlayResY);
+}
+
+void TagEditorSession::SaveDefaultStyle(const TagEditorValues& Values)
+{
+    TStyle style = GetStyle(Values, Model.DefaultVobsubStyle, ed_.UseEnFontName, 0);
+    style.Charset = IdentToCharsetDef(GetFontCharsets(style.FontName, GetFontLcids(style.FontName)).value(0));
+    SetSPDefaultStyle(style);
 }

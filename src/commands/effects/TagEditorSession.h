@@ -8,6 +8,7 @@
 #include "editing/EditorPaneText.h"
 #include "effects/LineScaleMove.h"
 #include "effects/TagEditorModel.h"
+#include "script/ScriptHead.h"
 #include "script/TransformTags.h"
 
 #include <QList>
@@ -72,6 +73,20 @@ public:
     QString LoadWholeEntries();
     // Loads the tag-code mode's own Code.
     void LoadTagCode(const QString& Code);
+    // The script head the controls are measured in (resolution, sizes).
+    TScriptHead Head() const;
+    // What the prefix is built against; EditorSelText: the entry editor's
+    // selected text.
+    PrefixContext Context(const QString& EditorSelText) const;
+    // The current entry's anchor seen with the code Prefix: its position,
+    // else the default place of that look.
+    TSinglePoint EntryAnchorFor(const QString& Prefix) const;
+    // The default place of the look of Prefix.
+    TSinglePoint DefaultPosFor(const QString& Prefix) const;
+    // The player's default style becomes the look of Values (the character
+    // set the font names first).
+    void SaveDefaultStyle(const TagEditorValues& Values);
+
     // The prefix and suffix as loaded: an apply of the same writes nothing.
     void SetLoaded(const QString& Prefix, const QString& Suffix);
     TextSelection Selection() const { return sel_; }

@@ -1,37 +1,27 @@
 // The override-code editor ("风格覆盖代码编辑器"): a tool window beside the
 // film that edits the override codes of the text selected in the entry
 // editor, of the selected entries (Chinese part, foreign part, whole entry)
-// or scales and moves the selected lines. The controls only gather values;
-// the loading, the modes and the applies are commands/effects/
-// TagEditorSession.h, the prefix is built by effects/TagEditorModel.h.
+// or scales and moves the selected lines. Its panels (TagEditorPanels.h,
+// TagPropertyPanel.h) only gather values; the loading, the modes and the
+// applies are commands/effects/TagEditorSession.h, the prefix is built by
+// effects/TagEditorModel.h.
 #pragma once
 
 #include "commands/effects/TagEditorSession.h"
 #include "commands/script/StyleEditor.h"
-#include "editor/ActionIds.h"
-#include "effects/TagEditorSlider.h"
 #include "ui/common/DialogFrame.h"
+#include "ui/script/TagEditorPanels.h"
+#include "ui/script/TagPropertyPanel.h"
 
-#include <QList>
 #include <QPointer>
 
 #include <functional>
 
-class QAbstractButton;
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QSlider;
-class QSpinBox;
 class QTextEdit;
 class QWidget;
 class DialogHost;
 class Editor;
+class TagControlWatch;
 
 class TModifyForm : public DialogForm {
     Q_OBJECT
@@ -73,7 +63,7 @@ public:
     void SetSubTitleView(const QString& Code);
     // Binds the slider to the control named Control (its focus-in does so).
     void TrackBarApplly(QWidget* Control);
-    QWidget* BoundControl() const { return editControl_; }
+    QWidget* BoundControl() const { return d_MPCPanel->BoundControl(); }
     // Applies the code now (the Apply button).
     void Applly();
     // With "在文本编辑框中自动选择…" checked, the entry editor's selection
@@ -84,75 +74,14 @@ public:
     // Shows the font dialog; false when cancelled. Tests replace it.
     std::function<bool(QWidget* Parent, StyleFontChoice& Font)> RunFontDialog;
 
-    QWidget* a_MovingPanel;
-    QWidget* b_ParPanel;
-    QWidget* c_AutoSelPanel;
-    QWidget* d_MPCPanel;
-    QWidget* e_RanPanel;
-    QWidget* f_CodePanel;
-    QWidget* g_ButtonsPanel;
-
-    QLineEdit* XScaleEdit;
-    QLineEdit* YScaleEdit;
-    QCheckBox* LockCheckBox;
-    QLineEdit* XMoveEdit;
-    QLineEdit* YMoveEdit;
-    QCheckBox* XLockCheckBox;
-    QCheckBox* YLockCheckBox;
-
-    QComboBox* FontNameComboBox;
-    QComboBox* SizeComboBox;
-    QPushButton* ColorPanel;
-    QPushButton* SubColorPanel;
-    QPushButton* SideColorPanel;
-    QPushButton* ShadowColorPanel;
-    QCheckBox* BoldCheckBox;
-    QCheckBox* ItalicCheckBox;
-    QCheckBox* UnderlineCheckBox;
-    QCheckBox* StrikeOuTCheckBox;
-    QCheckBox* KalaOKCheckBox;
-    QCheckBox* UseEnFontNameCheckBox;
-    QButtonGroup* AlignmentRadioGroup;
-    QCheckBox* XPosLockCheckBox;
-    QCheckBox* YPosLockCheckBox;
-    QCheckBox* AutoCoorCheckBox;
-    QGroupBox* PosGroupBox;
-
-    QCheckBox* tCmdCheckBox;
-    QGroupBox* TransformGroupBox;
-    QSpinBox* Time1AdvTrackBarDropDown;
-    QSpinBox* Time2AdvTrackBarDropDown;
-    QLineEdit* AccSpeedEdit;
-    QPushButton* tCmdButton;
-    QPushButton* ForwardButton;
-    QPushButton* DelSelButton;
-    QPushButton* BackButton;
-
-    QLabel* PositionPanel;
-    QSlider* AppllyAdvTrackBar;
-
-    QGroupBox* SelGroupBox;
-    QLabel* SelTexTLabel;
-    QLabel* ErrLabel;
-    QCheckBox* AutoSelCheckBox;
-    QGroupBox* SetRadioGroup;
-    QButtonGroup* SetRadioButtons;
-
-    QGroupBox* CodeGroupBox;
-    QLineEdit* PrefixEdit;
-    QLineEdit* SuffixEdit;
-    QPushButton* SaveUserButton;
-    QPushButton* ReSetButton;
-
-    QPushButton* DisplayButton;
-    QButtonGroup* PlayThisRadioGroup;
-    QGroupBox* PlayThisBox;
-    QPushButton* OkButton;
-    QPushButton* CancelButton;
-    QPushButton* UndoButton;
-    QPushButton* RedoButton;
-    QPushButton* DefaultButton;
-    QPushButton* AppllyButton;
+    // The panels, top to bottom; the form shows those of its mode.
+    TagMovePanel* a_MovingPanel;
+    TagPropertyPanel* b_ParPanel;
+    TagTransformPanel* c_AutoSelPanel;
+    TagSliderPanel* d_MPCPanel;
+    TagRangePanel* e_RanPanel;
+    TagCodePanel* f_CodePanel;
+    TagButtonsPanel* g_ButtonsPanel;
 
 Q_SIGNALS:
     // Tag-code mode: Apply or OK handed back Code.
@@ -165,30 +94,9 @@ protected:
 private:
     void buildPanels();
     void connectEditor();
-    QWidget* buildMovingPanel();
-    QWidget* buildParPanel();
-    QGroupBox* buildFontGroup(QWidget* Panel);
-    QGroupBox* buildBorderGroup(QWidget* Panel);
-    QGroupBox* buildShadowGroup(QWidget* Panel);
-    QWidget* buildSoftenGroups(QWidget* Panel);
-    QGroupBox* buildFadeGroup(QWidget* Panel);
-    QGroupBox* buildAlignmentGroup(QWidget* Panel);
-    QGroupBox* buildPositionGroup(QWidget* Panel);
-    QGroupBox* buildAngleGroup(QWidget* Panel);
-    void connectParPanel();
+    void connectPanels();
+    void connectButtons();
     void askEnglishFontName(bool Checked);
-    QWidget* buildAutoSelPanel();
-    QWidget* buildSliderPanel();
-    QWidget* buildRangePanel();
-    QWidget* buildCodePanel();
-    QWidget* buildButtonsPanel();
-    QLineEdit* numberEdit(const char* Name, QString TagEditorValues::*Text);
-    QSpinBox* dropDown(const char* Name, int Max);
-    QPushButton* colorPanel(const char* Name);
-    void setPanelColor(QPushButton* Panel, int Color);
-    int panelColor(const QPushButton* Panel) const;
-    QGroupBox* captionedGroup(QWidget* Panel, const QString& Title,
-                              std::initializer_list<std::pair<QString, QWidget*>> Rows, int Columns = 1);
 
     void showMode(Mode M);
     void loadTextSelection();
@@ -196,18 +104,16 @@ private:
     void loadScaleMove();
     void loadWholeEntries();
     void fill(const TagEditorValues& V);
-    PrefixContext context() const;
     QString editorText() const;
     void refreshButtons();
-    void refreshTitle();
-    static QString controlText(const QWidget* Control);
+    void styleEdited();
     void pressApply();
-    void sliderChanged(int Position);
+    void sliderMoved(int Position);
     void pickTaken();
     void posChanged();
+    void positionEdited();
     void applyNow();
     TagEditorSession::ApplyInput applyInput() const;
-    TtCmdParam transformTimes() const;
     TextSelection editorSelection() const;
     void selectInEditor(TextSelection Sel);
     void documentChanged();
@@ -223,10 +129,8 @@ private:
     TagEditorSession session_;
     QPointer<QTextEdit> editor_;
     QPointer<QObject> editorViewport_;
+    TagControlWatch* watch_;
     QString defaultCode_;
-    QPointer<QWidget> editControl_;
-    TagEditorSlider slider_;
-    QString paraName_;
     int lastIndex_ = -1;
     bool loading_ = false;
     bool editorGone_ = false;
@@ -239,22 +143,4 @@ private:
     int countDownCount_ = 0;
     bool followPending_ = false;
     TSinglePoint defPos_;
-    struct Bound {
-        QLineEdit* Edit;
-        QString TagEditorValues::*Text;
-    };
-    QList<Bound> edits_;
-    struct BoundSpin {
-        QSpinBox* Spin;
-        QString TagEditorValues::*Text;
-    };
-    QList<BoundSpin> spins_;
 };
-
-// Opens the editor over Host's window as the command Sender asks
-// (TagEditorWindow of editor/ScriptToolHost.h); the text of the entry
-// editor Pane is what a text selection edits.
-void OpenTagEditor(Editor& Ed, DialogHost& Host, QTextEdit* Pane, ActionId Sender);
-// Opens the editor on a code of its own (TagCodeWindow).
-void OpenTagCodeEditor(Editor& Ed, DialogHost& Host, const QString& Title, const QString& Code,
-                       const QString& DefaultCode, const std::function<void(const QString&)>& Applied);

@@ -2,7 +2,7 @@
 
 #include "ui/common/EntryPanes.h"
 #include "ui/script/EffectForm.h"
-#include "ui/script/ModifyForm.h"
+#include "ui/script/TagEditorWindows.h"
 #include "ui/script/SearchScriptForm.h"
 #include "ui/script/StyleEditForm.h"
 

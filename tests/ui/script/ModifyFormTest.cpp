@@ -5,6 +5,7 @@
 // control it is bound to; the LRC preview code comes back to the editor.
 #include "ui/script/ModifyForm.h"
 #include "ui/shell/MainForm.h"
+#include "ui/script/ModifyFormFixture.h"
 
 #include "common/MainFormSupport.h"
 #include "common/TestSupport.h"
@@ -45,55 +46,6 @@
 
 namespace {
 
-class ModifyFormTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        file = files.filePath(QStringLiteral("entry_panes.ass"));
-        ASSERT_TRUE(QFile::copy(testsupport::FixturePath("entry_panes.ass"), file));
-        w = testsupport::StartMainForm({QStringLiteral("lumetra"), file});
-        ASSERT_EQ(ed().Doc.Count(), 4);
-        ed().Undo.InitUndoState();
-    }
-    void TearDown() override
-    {
-        if (form())
-            form()->close();
-        testsupport::Settle();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        w.reset();
-    }
-
-    Editor& ed() { return w->editor(); }
-    QTextEdit* pane() { return w->findChild<QTextEdit*>(QStringLiteral("SubTitleRichEdit")); }
-    TModifyForm* form() { return w ? w->findChild<TModifyForm*>() : nullptr; }
-    void Current(int Index)
-    {
-        ed().Doc.Selection.ClearListBoxSelect();
-        ed().Doc.Selection.SetItemIndex(Index);
-        ed().Doc.Selection.SetSelected(Index, true);
-        testsupport::Settle();
-    }
-    // Opens the editor as the menu does.
-    TModifyForm* Open(const QString& ActionName)
-    {
-        ed().Actions.UpdateAll();
-        QAction* a = w->action(ActionName);
-        EXPECT_NE(a, nullptr);
-        if (!a)
-            return nullptr;
-        EXPECT_TRUE(a->isEnabled());
-        a->trigger();
-        testsupport::Settle();
-        return form();
-    }
-
-    QTemporaryDir config, files;
-    RegistryFolderScope store{config.path()};
-    QString file;
-    std::unique_ptr<TMainForm> w;
-};
-
 TEST_F(ModifyFormTest, FontSizeOfASelectedWordLandsInTheEntry)
 {
     Current(1);
@@ -108,13 +60,13 @@ TEST_F(ModifyFormTest, FontSizeOfASelectedWordLandsInTheEntry)
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->CurrentMode(), TModifyForm::Mode::TextSelection);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("风格覆盖代码编辑器 - 编辑本条所选文字"));
-    EXPECT_EQ(f->SelTexTLabel->text(), QStringLiteral("文字"));
-    EXPECT_EQ(f->SizeComboBox->currentText(), QStringLiteral("18"));
-    EXPECT_FALSE(f->AppllyButton->isEnabled());
-    f->SizeComboBox->setCurrentText(QStringLiteral("30"));
-    EXPECT_EQ(f->PrefixEdit->text(), QStringLiteral("{\\fs30}"));
-    ASSERT_TRUE(f->AppllyButton->isEnabled());
-    f->AppllyButton->click();
+    EXPECT_EQ(f->e_RanPanel->SelTexTLabel->text(), QStringLiteral("文字"));
+    EXPECT_EQ(f->b_ParPanel->SizeComboBox->currentText(), QStringLiteral("18"));
+    EXPECT_FALSE(f->g_ButtonsPanel->AppllyButton->isEnabled());
+    f->b_ParPanel->SizeComboBox->setCurrentText(QStringLiteral("30"));
+    EXPECT_EQ(f->f_CodePanel->PrefixEdit->text(), QStringLiteral("{\\fs30}"));
+    ASSERT_TRUE(f->g_ButtonsPanel->AppllyButton->isEnabled());
+    f->g_ButtonsPanel->AppllyButton->click();
     testsupport::Settle();
     const QString entry = ed().Doc.Items().value(1);
     EXPECT_TRUE(entry.contains(QStringLiteral("{\\b0}{\\fs30}文字{")) || entry.contains(QStringLiteral("{\\fs30}文字")))
@@ -141,10 +93,10 @@ TEST_F(ModifyFormTest, ACodeForAWordOfALongEntryKeepsEveryOtherLine)
     ASSERT_LT(pane()->document()->blockCount(), 1000);
     TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f->SelTexTLabel->text(), QStringLiteral("文字"));
-    f->SizeComboBox->setCurrentText(QStringLiteral("30"));
-    ASSERT_TRUE(f->AppllyButton->isEnabled());
-    f->AppllyButton->click();
+    EXPECT_EQ(f->e_RanPanel->SelTexTLabel->text(), QStringLiteral("文字"));
+    f->b_ParPanel->SizeComboBox->setCurrentText(QStringLiteral("30"));
+    ASSERT_TRUE(f->g_ButtonsPanel->AppllyButton->isEnabled());
+    f->g_ButtonsPanel->AppllyButton->click();
     testsupport::Settle();
     QStringList expected = lines;
     expected[1500] = QStringLiteral("中间{\\fs30}文字{\\r}");
@@ -165,9 +117,9 @@ TEST_F(ModifyFormTest, WholeEntriesTakeATickedStyleAtOnce)
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->CurrentMode(), TModifyForm::Mode::WholeEntries);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("风格覆盖代码编辑器 - 整条编辑所选字幕"));
-    EXPECT_TRUE(f->SetRadioGroup->isVisible());
-    EXPECT_FALSE(f->SelGroupBox->isVisible());
-    f->BoldCheckBox->click();
+    EXPECT_TRUE(f->e_RanPanel->SetRadioGroup->isVisible());
+    EXPECT_FALSE(f->e_RanPanel->SelGroupBox->isVisible());
+    f->b_ParPanel->BoldCheckBox->click();
     testsupport::Settle();
     EXPECT_EQ(ed().Doc.Items().value(0), QStringLiteral("{\\b1}你好，世界\\NHello, world"));
     EXPECT_EQ(ed().Doc.Items().value(3), QStringLiteral("{\\b1}空时间轴"));
@@ -184,25 +136,25 @@ TEST_F(ModifyFormTest, ScaleAndMoveShiftsTheSelectedLinesOrRefusesABadNumber)
     EXPECT_EQ(f->windowTitle(), QStringLiteral("风格覆盖代码编辑器 - 所选行整体缩放及移动"));
     EXPECT_TRUE(f->a_MovingPanel->isVisible());
     EXPECT_FALSE(f->b_ParPanel->isVisible());
-    EXPECT_EQ(f->BoundControl(), f->XMoveEdit);
+    EXPECT_EQ(f->BoundControl(), f->a_MovingPanel->XMoveEdit);
 
     testsupport::ScriptedMsgBox boxes({IDOK});
-    f->XMoveEdit->setText(QStringLiteral("1o"));
-    f->XMoveEdit->textEdited(f->XMoveEdit->text());
-    f->AppllyButton->click();
+    f->a_MovingPanel->XMoveEdit->setText(QStringLiteral("1o"));
+    f->a_MovingPanel->XMoveEdit->textEdited(f->a_MovingPanel->XMoveEdit->text());
+    f->g_ButtonsPanel->AppllyButton->click();
     testsupport::Settle();
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("横向移动")));
     EXPECT_TRUE(ed().Undo.UndoStackList.isEmpty());
 
-    f->XMoveEdit->setText(QStringLiteral("10"));
-    f->XMoveEdit->textEdited(f->XMoveEdit->text());
-    f->YMoveEdit->setText(QStringLiteral("-5"));
-    f->AppllyButton->click();
+    f->a_MovingPanel->XMoveEdit->setText(QStringLiteral("10"));
+    f->a_MovingPanel->XMoveEdit->textEdited(f->a_MovingPanel->XMoveEdit->text());
+    f->a_MovingPanel->YMoveEdit->setText(QStringLiteral("-5"));
+    f->g_ButtonsPanel->AppllyButton->click();
     testsupport::Settle();
     EXPECT_EQ(ed().Doc.Items().value(1), QStringLiteral("{\\pos(110,195)\\b1}路牌{\\b0}文字\\NSign text"));
     EXPECT_EQ(ed().Undo.UndoStackList.size(), 1);
-    EXPECT_EQ(f->XMoveEdit->text(), QStringLiteral("0"));  // back to 0 for the next drag
+    EXPECT_EQ(f->a_MovingPanel->XMoveEdit->text(), QStringLiteral("0"));  // back to 0 for the next drag
 }
 
 TEST_F(ModifyFormTest, SliderDrivesTheControlItIsBoundTo)
@@ -213,14 +165,14 @@ TEST_F(ModifyFormTest, SliderDrivesTheControlItIsBoundTo)
     auto* border = f->findChild<QLineEdit*>(QStringLiteral("SideLineWidthEdit"));
     ASSERT_NE(border, nullptr);
     f->TrackBarApplly(border);
-    EXPECT_TRUE(f->AppllyAdvTrackBar->isEnabled());
-    EXPECT_EQ(f->AppllyAdvTrackBar->minimum(), 0);
-    EXPECT_EQ(f->AppllyAdvTrackBar->maximum(), 100);
-    EXPECT_EQ(f->AppllyAdvTrackBar->value(), 4);  // the style's border of 2
-    f->AppllyAdvTrackBar->setValue(7);
+    EXPECT_TRUE(f->d_MPCPanel->AppllyAdvTrackBar->isEnabled());
+    EXPECT_EQ(f->d_MPCPanel->AppllyAdvTrackBar->minimum(), 0);
+    EXPECT_EQ(f->d_MPCPanel->AppllyAdvTrackBar->maximum(), 100);
+    EXPECT_EQ(f->d_MPCPanel->AppllyAdvTrackBar->value(), 4);  // the style's border of 2
+    f->d_MPCPanel->AppllyAdvTrackBar->setValue(7);
     EXPECT_EQ(border->text(), QStringLiteral("3.5"));
-    EXPECT_EQ(f->PositionPanel->text(), QStringLiteral("直接调节 边框总体宽度：3.50"));
-    EXPECT_EQ(f->PrefixEdit->text(), QStringLiteral("{\\bord3.5}"));
+    EXPECT_EQ(f->d_MPCPanel->PositionPanel->text(), QStringLiteral("直接调节 边框总体宽度：3.50"));
+    EXPECT_EQ(f->f_CodePanel->PrefixEdit->text(), QStringLiteral("{\\bord3.5}"));
     // Typing "0" into a percent edit means 100.
     auto* width = f->findChild<QLineEdit*>(QStringLiteral("ScaleXEdit"));
     width->setText(QStringLiteral("0"));
@@ -238,15 +190,15 @@ TEST_F(ModifyFormTest, LrcPreviewCodeComesBackToTheEditor)
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->CurrentMode(), TModifyForm::Mode::TagCode);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("LRC 字幕模拟预览风格编辑"));
-    EXPECT_TRUE(f->DefaultButton->isVisible());
-    EXPECT_FALSE(f->UndoButton->isVisible());
+    EXPECT_TRUE(f->g_ButtonsPanel->DefaultButton->isVisible());
+    EXPECT_FALSE(f->g_ButtonsPanel->UndoButton->isVisible());
     EXPECT_FALSE(f->e_RanPanel->isVisible());
-    f->ItalicCheckBox->click();
+    f->b_ParPanel->ItalicCheckBox->click();
     testsupport::Settle();
     EXPECT_TRUE(ed().LrcTagsCode.contains(QStringLiteral("\\i1"))) << ed().LrcTagsCode.toStdString();
     EXPECT_TRUE(ed().LrcTagsCode.contains(QStringLiteral("\\bord5")));
     EXPECT_FALSE(ed().Doc.ModifySaved);
-    f->OkButton->click();
+    f->g_ButtonsPanel->OkButton->click();
     testsupport::Settle();
     EXPECT_FALSE(form());
     EXPECT_EQ(ed().DoNotClose, 0u);
@@ -267,17 +219,17 @@ TEST_F(ModifyFormTest, SelectedTransformTakesNewTimesAndTags)
     pane()->setTextCursor(c);
     TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
     ASSERT_NE(f, nullptr);
-    f->tCmdCheckBox->click();
+    f->c_AutoSelPanel->tCmdCheckBox->click();
     testsupport::Settle();
     EXPECT_EQ(f->windowTitle(), QStringLiteral("风格覆盖代码编辑器 - 编辑所选风格渐变代码"));
-    EXPECT_TRUE(f->TransformGroupBox->isEnabled());
+    EXPECT_TRUE(f->c_AutoSelPanel->TransformGroupBox->isEnabled());
     EXPECT_FALSE(f->e_RanPanel->isVisible());
-    EXPECT_EQ(f->Time2AdvTrackBarDropDown->value(), 500);
-    EXPECT_EQ(f->SizeComboBox->currentText(), QStringLiteral("40"));
-    f->Time2AdvTrackBarDropDown->setValue(800);
-    f->SizeComboBox->setCurrentText(QStringLiteral("50"));
-    ASSERT_TRUE(f->AppllyButton->isEnabled());
-    f->AppllyButton->click();
+    EXPECT_EQ(f->c_AutoSelPanel->Time2AdvTrackBarDropDown->value(), 500);
+    EXPECT_EQ(f->b_ParPanel->SizeComboBox->currentText(), QStringLiteral("40"));
+    f->c_AutoSelPanel->Time2AdvTrackBarDropDown->setValue(800);
+    f->b_ParPanel->SizeComboBox->setCurrentText(QStringLiteral("50"));
+    ASSERT_TRUE(f->g_ButtonsPanel->AppllyButton->isEnabled());
+    f->g_ButtonsPanel->AppllyButton->click();
     testsupport::Settle();
     EXPECT_EQ(ed().Doc.Items().value(3), QStringLiteral("{\\t(0,800,\\fs50)}空"));
     EXPECT_EQ(ed().Undo.UndoStackList.size(), 1);
@@ -300,10 +252,10 @@ TEST_F(ModifyFormTest, RangeMovesToTheEntryOfItsLanguage)
     Current(0);
     TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
     ASSERT_NE(f, nullptr);
-    f->SetRadioButtons->button(0)->click();
+    f->e_RanPanel->SetRadioButtons->button(0)->click();
     testsupport::Settle();
     EXPECT_EQ(ed().Doc.Selection.ItemIndex(), 1);
-    f->SetRadioButtons->button(1)->click();
+    f->e_RanPanel->SetRadioButtons->button(1)->click();
     testsupport::Settle();
     EXPECT_EQ(ed().Doc.Selection.ItemIndex(), 0);
     EXPECT_EQ(ed().Doc.Selection.SelectedIndexes(), QList<int>{0});
@@ -320,15 +272,15 @@ TEST_F(ModifyFormTest, SelectionOverALineBreakKeepsTheCodesOnItsLine)
     pane()->setTextCursor(c);
     TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f->SelTexTLabel->text(), QStringLiteral("你好，世界"));
-    f->SizeComboBox->setCurrentText(QStringLiteral("30"));
-    f->AppllyButton->click();
+    EXPECT_EQ(f->e_RanPanel->SelTexTLabel->text(), QStringLiteral("你好，世界"));
+    f->b_ParPanel->SizeComboBox->setCurrentText(QStringLiteral("30"));
+    f->g_ButtonsPanel->AppllyButton->click();
     testsupport::Settle();
     EXPECT_EQ(ed().Doc.Items().value(0), QStringLiteral("{\\fs30}你好，世界{\\r}\\NHello, world"));
     EXPECT_EQ(ed().Undo.UndoStackList.size(), 1);
-    EXPECT_FALSE(f->OkButton->isEnabled());
-    EXPECT_EQ(f->CancelButton->text(), QStringLiteral("关闭(&C)"));
-    f->CancelButton->click();
+    EXPECT_FALSE(f->g_ButtonsPanel->OkButton->isEnabled());
+    EXPECT_EQ(f->g_ButtonsPanel->CancelButton->text(), QStringLiteral("关闭(&C)"));
+    f->g_ButtonsPanel->CancelButton->click();
     testsupport::Settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(form());
@@ -349,8 +301,8 @@ TEST_F(ModifyFormTest, FontDialogSetsTheFontControls)
     };
     f->FontDialogOpen();
     testsupport::Settle();
-    EXPECT_EQ(f->SizeComboBox->currentText(), QStringLiteral("33"));
-    EXPECT_TRUE(f->ItalicCheckBox->isChecked());
+    EXPECT_EQ(f->b_ParPanel->SizeComboBox->currentText(), QStringLiteral("33"));
+    EXPECT_TRUE(f->b_ParPanel->ItalicCheckBox->isChecked());
     EXPECT_EQ(ed().Doc.Items().value(0), QStringLiteral("{\\fnOtherFace\\fs33\\i1}你好，世界\\NHello, world"));
 }
 
@@ -369,11 +321,11 @@ TEST_F(ModifyFormTest, TwentyFiveEntriesWaitForApply)
     testsupport::Settle();
     TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
     ASSERT_NE(f, nullptr);
-    f->BoldCheckBox->click();
+    f->b_ParPanel->BoldCheckBox->click();
     testsupport::Settle();
-    EXPECT_EQ(f->PrefixEdit->text(), QStringLiteral("{\\b1}"));
+    EXPECT_EQ(f->f_CodePanel->PrefixEdit->text(), QStringLiteral("{\\b1}"));
     EXPECT_EQ(ed().Doc.Items().value(24), QStringLiteral("行24"));
-    f->AppllyButton->click();
+    f->g_ButtonsPanel->AppllyButton->click();
     testsupport::Settle();
     EXPECT_EQ(ed().Doc.Items().value(24), QStringLiteral("{\\b1}行24"));
     EXPECT_EQ(ed().Undo.UndoStackList.size(), 1);
@@ -402,12 +354,12 @@ TEST_F(ModifyFormTest, EveryApplyOfOneOpeningIsUndoneOnItsOwn)
     Current(3);
     TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
     ASSERT_NE(f, nullptr);
-    f->BoldCheckBox->click();
+    f->b_ParPanel->BoldCheckBox->click();
     testsupport::Settle();
-    f->ItalicCheckBox->click();
+    f->b_ParPanel->ItalicCheckBox->click();
     testsupport::Settle();
     EXPECT_EQ(ed().Doc.Items().value(3), QStringLiteral("{\\b1\\i1}空时间轴"));
-    f->CancelButton->click();
+    f->g_ButtonsPanel->CancelButton->click();
     testsupport::Settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(form());
@@ -425,7 +377,7 @@ TEST_F(ModifyFormTest, DragOnTheFilmMovesTheLinesWithTheLockedAxisKept)
     Current(1);
     TModifyForm* f = Open(QStringLiteral("Action_MoveSel"));
     ASSERT_NE(f, nullptr);
-    f->XLockCheckBox->click();
+    f->a_MovingPanel->XLockCheckBox->click();
     TVideoPick& pick = PlayerControlOf(ed()).Pick;
     EXPECT_TRUE(pick.LineScaleMoveMode);
     pick.MouseDownPoint = QPoint(100, 100);
@@ -446,7 +398,7 @@ TEST_F(ModifyFormTest, LrcPreviewCodeBackToItsDefault)
     ed().LrcTagsCode = QStringLiteral("{\\b1}");
     TModifyForm* f = Open(QStringLiteral("Action_LrcScriTagsCode"));
     ASSERT_NE(f, nullptr);
-    f->DefaultButton->click();
+    f->g_ButtonsPanel->DefaultButton->click();
     testsupport::Settle();
     EXPECT_EQ(ed().LrcTagsCode,
               QStringLiteral("{\\fad(200,200)\\bord5\\be10\\shad0\\3a&H50&\\an5\\1c&H4080FF&\\2c&HFFB56A&}"));
@@ -460,20 +412,20 @@ TEST_F(ModifyFormTest, FollowsTheEntryAndTakesInTheCodesOfASelection)
     Current(0);
     TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f->SizeComboBox->currentText(), QStringLiteral("20"));
+    EXPECT_EQ(f->b_ParPanel->SizeComboBox->currentText(), QStringLiteral("20"));
     Current(1);
-    EXPECT_EQ(f->SizeComboBox->currentText(), QStringLiteral("18"));
+    EXPECT_EQ(f->b_ParPanel->SizeComboBox->currentText(), QStringLiteral("18"));
     const QString text = pane()->toPlainText();
     const int at = int(text.indexOf(QStringLiteral("文字")));
     QTextCursor c = pane()->textCursor();
     c.setPosition(at);
     c.setPosition(at + 1, QTextCursor::KeepAnchor);
     pane()->setTextCursor(c);
-    EXPECT_EQ(f->SelTexTLabel->text(), QStringLiteral("文"));
+    EXPECT_EQ(f->e_RanPanel->SelTexTLabel->text(), QStringLiteral("文"));
     f->AutoSelCheckBoxClick();
     EXPECT_TRUE(pane()->textCursor().selectedText().startsWith(QStringLiteral("{\\b0}"))) 
         << pane()->textCursor().selectedText().toStdString();
-    EXPECT_TRUE(f->SelTexTLabel->text().startsWith(QStringLiteral("文")));
+    EXPECT_TRUE(f->e_RanPanel->SelTexTLabel->text().startsWith(QStringLiteral("文")));
 }
 
 // While the editor is open the main window is held: its entry editor only
@@ -497,22 +449,22 @@ TEST_F(ModifyFormTest, TheWindowIsHeldWhileTheEditorIsOpenAndFreedWhenItCloses)
     for (const char* name : {"Action_ModifyCmd", "Action_MoveSel", "Action_EditCountDown"})
         EXPECT_FALSE(w->action(QLatin1String(name))->isEnabled()) << name;
 
-    f->BoldCheckBox->click();
+    f->b_ParPanel->BoldCheckBox->click();
     testsupport::Settle();
     EXPECT_EQ(f->Ret, -1) << "waiting again after the apply";
     EXPECT_EQ(ed().Doc.Items().value(3), QStringLiteral("{\\b1}空时间轴"));
     EXPECT_FALSE(ed().Undo.UndoStateSaved) << "each apply keeps its own step";
-    ASSERT_TRUE(f->UndoButton->isEnabled());
-    f->UndoButton->click();
+    ASSERT_TRUE(f->g_ButtonsPanel->UndoButton->isEnabled());
+    f->g_ButtonsPanel->UndoButton->click();
     testsupport::Settle();
     EXPECT_EQ(ed().Doc.Items().value(3), QStringLiteral("空时间轴"));
-    EXPECT_FALSE(f->UndoButton->isEnabled()) << "nothing below the editor's own steps";
+    EXPECT_FALSE(f->g_ButtonsPanel->UndoButton->isEnabled()) << "nothing below the editor's own steps";
 
     // A typed code and OK: applied, then closed.
-    f->PrefixEdit->setText(QStringLiteral("{\\i1}"));
-    Q_EMIT f->PrefixEdit->textEdited(f->PrefixEdit->text());
-    ASSERT_TRUE(f->OkButton->isEnabled());
-    f->OkButton->click();
+    f->f_CodePanel->PrefixEdit->setText(QStringLiteral("{\\i1}"));
+    Q_EMIT f->f_CodePanel->PrefixEdit->textEdited(f->f_CodePanel->PrefixEdit->text());
+    ASSERT_TRUE(f->g_ButtonsPanel->OkButton->isEnabled());
+    f->g_ButtonsPanel->OkButton->click();
     EXPECT_EQ(f->Ret, 1);
     testsupport::Settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -544,11 +496,11 @@ TEST_F(ModifyFormTest, SavedPlayerDefaultTakesTheFontsCharsetAndLeavesThePlayPag
     Current(0);
     TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
     ASSERT_NE(f, nullptr);
-    ASSERT_EQ(f->SizeComboBox->currentText(), QStringLiteral("20"));
+    ASSERT_EQ(f->b_ParPanel->SizeComboBox->currentText(), QStringLiteral("20"));
     QSignalSpy firstPage(&ed(), &Editor::FirstPageRequested);
     testsupport::ScriptedMsgBox boxes({IDCANCEL, IDOK});
     for (int pass = 0; pass < 2; ++pass) {
-        f->SaveUserButton->click();
+        f->f_CodePanel->SaveUserButton->click();
         testsupport::Settle();
     }
     ASSERT_EQ(boxes.shown().size(), 2u);
@@ -621,7 +573,7 @@ TEST(ModifyFormCountDownTest, CountDownLinesTakeOneCodeTogether)
     const QList<int> lines = {0, 1, 3, 4};
     EXPECT_EQ(SelectedEntries(ed), lines);
     EXPECT_EQ(ed.Doc.Selection.ItemIndex(), 0);
-    EXPECT_EQ(f->PrefixEdit->text(), QStringLiteral("{\\pos(10,250)}"));
+    EXPECT_EQ(f->f_CodePanel->PrefixEdit->text(), QStringLiteral("{\\pos(10,250)}"));
 
     // A click on a sung line: the lines stay selected and the next of them
     // (the last at the end) becomes current, or the first when that is
@@ -642,7 +594,7 @@ TEST(ModifyFormCountDownTest, CountDownLinesTakeOneCodeTogether)
         EXPECT_EQ(ed.Doc.Selection.ItemIndex(), c.current);
     }
 
-    f->BoldCheckBox->click();
+    f->b_ParPanel->BoldCheckBox->click();
     testsupport::Settle();
     const QStringList symbols = {QStringLiteral("●●"), QStringLiteral("●")};
     for (int i : lines)
@@ -651,7 +603,7 @@ TEST(ModifyFormCountDownTest, CountDownLinesTakeOneCodeTogether)
     EXPECT_EQ(ed.Doc.Items().value(5), before[5]);
     EXPECT_EQ(ed.Undo.UndoStackList.size(), 1);
 
-    f->CancelButton->click();
+    f->g_ButtonsPanel->CancelButton->click();
     testsupport::Settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(f);
@@ -676,11 +628,11 @@ TEST_F(ModifyFormTest, TextSelectionFormFitsASmallScreenWithItsButtons)
     TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(f->CurrentMode(), TModifyForm::Mode::TextSelection);
-    f->tCmdCheckBox->click();  // the transform panel shows all it has
-    f->tCmdCheckBox->click();
+    f->c_AutoSelPanel->tCmdCheckBox->click();  // the transform panel shows all it has
+    f->c_AutoSelPanel->tCmdCheckBox->click();
     testsupport::Settle();
     EXPECT_LE(f->frameGeometry().height(), 740);
-    for (QPushButton* b : {f->AppllyButton, f->OkButton, f->CancelButton}) {
+    for (QPushButton* b : {f->g_ButtonsPanel->AppllyButton, f->g_ButtonsPanel->OkButton, f->g_ButtonsPanel->CancelButton}) {
         ASSERT_TRUE(b->isVisible()) << b->text().toStdString();
         const QRect inForm(b->mapTo(f, QPoint(0, 0)), b->size());
         EXPECT_TRUE(f->rect().contains(inForm)) << b->text().toStdString();
@@ -694,7 +646,7 @@ TEST_F(ModifyFormTest, EnterInTheFontNameOpensNoColorPicker)
     TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
     ASSERT_NE(f, nullptr);
     int clicks = 0;
-    for (QPushButton* b : {f->ColorPanel, f->SubColorPanel, f->SideColorPanel, f->ShadowColorPanel})
+    for (QPushButton* b : {f->b_ParPanel->ColorPanel, f->b_ParPanel->SubColorPanel, f->b_ParPanel->SideColorPanel, f->b_ParPanel->ShadowColorPanel})
         QObject::connect(b, &QPushButton::clicked, f, [&clicks] { ++clicks; });
     // Should a picker open all the same, it is closed so the test goes on.
     QTimer closer;
@@ -703,9 +655,9 @@ TEST_F(ModifyFormTest, EnterInTheFontNameOpensNoColorPicker)
             modal->close();
     });
     closer.start(50);
-    f->FontNameComboBox->setFocus();
-    QTest::keyClick(f->FontNameComboBox->lineEdit(), Qt::Key_Return);
-    QTest::keyClick(f->SizeComboBox->lineEdit(), Qt::Key_Enter);
+    f->b_ParPanel->FontNameComboBox->setFocus();
+    QTest::keyClick(f->b_ParPanel->FontNameComboBox->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(f->b_ParPanel->SizeComboBox->lineEdit(), Qt::Key_Enter);
     testsupport::Settle();
     EXPECT_EQ(clicks, 0);
     EXPECT_TRUE(f->isVisible());
@@ -724,12 +676,12 @@ TEST_F(ModifyFormTest, SelectedTagBecomesATransformInTransformEditing)
     pane()->setTextCursor(c);
     TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
     ASSERT_NE(f, nullptr);
-    f->tCmdCheckBox->click();
+    f->c_AutoSelPanel->tCmdCheckBox->click();
     testsupport::Settle();
     EXPECT_EQ(pane()->textCursor().selectedText(), QStringLiteral("\\fs40"));
-    EXPECT_EQ(f->tCmdButton->text(), QStringLiteral("插入风格渐变"));
-    f->Time2AdvTrackBarDropDown->setValue(500);
-    f->tCmdButton->click();
+    EXPECT_EQ(f->c_AutoSelPanel->tCmdButton->text(), QStringLiteral("插入风格渐变"));
+    f->c_AutoSelPanel->Time2AdvTrackBarDropDown->setValue(500);
+    f->c_AutoSelPanel->tCmdButton->click();
     testsupport::Settle();
     EXPECT_EQ(ed().Doc.Items().value(3), QStringLiteral("{\\t(0,500,\\fs40)}空"));
     EXPECT_EQ(ed().Undo.UndoStackList.size(), 1);
@@ -743,16 +695,16 @@ TEST_F(ModifyFormTest, UndoInTheEditorShowsTheEntryAsItIsAgain)
     TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(f->CurrentMode(), TModifyForm::Mode::WholeEntries);
-    f->BoldCheckBox->click();
+    f->b_ParPanel->BoldCheckBox->click();
     testsupport::Settle();
     ASSERT_EQ(ed().Doc.Items().value(0), QStringLiteral("{\\b1}你好，世界\\NHello, world"));
-    ASSERT_TRUE(f->UndoButton->isEnabled());
-    f->UndoButton->click();
+    ASSERT_TRUE(f->g_ButtonsPanel->UndoButton->isEnabled());
+    f->g_ButtonsPanel->UndoButton->click();
     testsupport::Settle();
     ASSERT_EQ(ed().Doc.Items().value(0), QStringLiteral("你好，世界\\NHello, world"));
-    EXPECT_FALSE(f->BoldCheckBox->isChecked());
-    EXPECT_FALSE(f->PrefixEdit->text().contains(QStringLiteral("\\b1"))) << f->PrefixEdit->text().toStdString();
-    f->BoldCheckBox->click();
+    EXPECT_FALSE(f->b_ParPanel->BoldCheckBox->isChecked());
+    EXPECT_FALSE(f->f_CodePanel->PrefixEdit->text().contains(QStringLiteral("\\b1"))) << f->f_CodePanel->PrefixEdit->text().toStdString();
+    f->b_ParPanel->BoldCheckBox->click();
     testsupport::Settle();
     EXPECT_EQ(ed().Doc.Items().value(0), QStringLiteral("{\\b1}你好，世界\\NHello, world"));
 }
