@@ -12,23 +12,21 @@ ActionTable::~ActionTable() = default;
 
 Action& ActionTable::Add(const Action& Record)
 {
-    for (auto& a : actions_) {
-        if (a->Name == Record.Name) {
-            *a = Record;
-            return *a;
-        }
+    if (Action* a = byName_.value(Record.Name)) {
+        *a = Record;
+        return *a;
     }
     actions_.append(std::make_shared<Action>(Record));
-    return *actions_.last();
+    Action* added = actions_.last().get();
+    byName_.insert(added->Name, added);
+    if (const std::optional<ActionId> id = ActionIdOf(added->Name))
+        byId_[int(*id)] = added;
+    return *added;
 }
 
 Action* ActionTable::Find(const QString& Name)
 {
-    for (auto& a : actions_) {
-        if (a->Name == Name)
-            return a.get();
-    }
-    return nullptr;
+    return byName_.value(Name);
 }
 
 const Action* ActionTable::Find(const QString& Name) const
@@ -66,15 +64,58 @@ QString ActionTable::ShortCutOf(const QString& Name) const
     return a ? a->ShortCut : QString();
 }
 
+bool ActionTable::IsChecked(ActionId Id) const
+{
+    const Action* a = Find(Id);
+    return a && a->Checked;
+}
+
+void ActionTable::SetChecked(ActionId Id, bool Checked)
+{
+    if (Action* a = Find(Id))
+        a->Checked = Checked;
+}
+
+QString ActionTable::CaptionOf(ActionId Id) const
+{
+    const Action* a = Find(Id);
+    return a ? a->Caption : QString();
+}
+
+QString ActionTable::HintOf(ActionId Id) const
+{
+    const Action* a = Find(Id);
+    return a ? a->Hint : QString();
+}
+
+QString ActionTable::ShortCutOf(ActionId Id) const
+{
+    const Action* a = Find(Id);
+    return a ? a->ShortCut : QString();
+}
+
+namespace {
+
+bool BindRecord(Action* A, std::function<void()>&& OnExecute, std::function<void(Action&)>&& OnUpdate)
+{
+    if (!A)
+        return false;
+    A->OnExecute = std::move(OnExecute);
+    A->OnUpdate = std::move(OnUpdate);
+    return true;
+}
+
+} // namespace
+
 bool ActionTable::Bind(const QString& Name, std::function<void()> OnExecute,
                        std::function<void(Action&)> OnUpdate)
 {
-    Action* a = Find(Name);
-    if (!a)
-        return false;
-    a->OnExecute = std::move(OnExecute);
-    a->OnUpdate = std::move(OnUpdate);
-    return true;
+    return BindRecord(Find(Name), std::move(OnExecute), std::move(OnUpdate));
+}
+
+bool ActionTable::Bind(ActionId Id, std::function<void()> OnExecute, std::function<void(Action&)> OnUpdate)
+{
+    return BindRecord(Find(Id), std::move(OnExecute), std::move(OnUpdate));
 }
 
 QList<Action*> ActionTable::Actions() const
@@ -88,29 +129,52 @@ QList<Action*> ActionTable::Actions() const
 
 bool ActionTable::Execute(const QString& Name, bool UpdateFirst)
 {
-    Action* a = Find(Name);
-    if (!a)
+    return execute(Find(Name), UpdateFirst);
+}
+
+bool ActionTable::Execute(ActionId Id, bool UpdateFirst)
+{
+    return execute(Find(Id), UpdateFirst);
+}
+
+bool ActionTable::Run(const std::function<void()>& Work, const QString& Caption)
+{
+    return run(nullptr, Work, Caption);
+}
+
+bool ActionTable::execute(Action* A, bool UpdateFirst)
+{
+    if (!A)
         return false;
     if (UpdateFirst)
-        update(*a);
-    if (!a->Enabled || !a->OnExecute)
+        update(*A);
+    if (!A->Enabled || !A->OnExecute)
         return false;
-    const bool enabled = a->Enabled, checked = a->Checked, visible = a->Visible;
-    const QString caption = a->Caption, hint = a->Hint;
     // A state the command changed (an option's check mark) is reported like
     // one an update function changed, also when the command then fails.
-    auto report = [&] {
-        if (a->Enabled != enabled || a->Checked != checked || a->Visible != visible || a->Caption != caption ||
-            a->Hint != hint)
-            Q_EMIT ActionChanged(a->Name);
-    };
+    // What Starting sets off is reported by its own update.
+    Action before = *A;
+    const bool ran = run(
+        A,
+        [&] {
+            before = *A;
+            A->OnExecute();
+        },
+        A->Caption);
+    if (A->Enabled != before.Enabled || A->Checked != before.Checked || A->Visible != before.Visible ||
+        A->Caption != before.Caption || A->Hint != before.Hint)
+        Q_EMIT ActionChanged(A->Name);
+    return ran;
+}
+
+bool ActionTable::run(const Action* Command, const std::function<void()>& Work, const QString& Caption)
+{
     try {
-        a->OnExecute();
-        report();
+        Q_EMIT Starting(Command);
+        Work();
         return true;
     } catch (...) {
-        report();
-        MsgBox(owner_, a->Caption.isEmpty() ? QStringLiteral("错误") : a->Caption, MB_ICONERROR,
+        MsgBox(owner_, Caption.isEmpty() ? QStringLiteral("错误") : Caption, MB_ICONERROR,
                FailureMessage(std::current_exception()));
         return false;
     }
@@ -119,6 +183,12 @@ bool ActionTable::Execute(const QString& Name, bool UpdateFirst)
 void ActionTable::Update(const QString& Name)
 {
     if (Action* a = Find(Name))
+        update(*a);
+}
+
+void ActionTable::Update(ActionId Id)
+{
+    if (Action* a = Find(Id))
         update(*a);
 }
 

@@ -6,11 +6,13 @@
 
 #include "editor/ActionIds.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -59,20 +61,20 @@ public:
 
     // Adds a record; a record of the same name is replaced.
     Action& Add(const Action& Record);
-    // The record called Name, nullptr when there is none.
+    // The record called Name, nullptr when there is none: for a name that
+    // comes from outside (a stored shortcut set, a command list, a menu
+    // layout).
     Action* Find(const QString& Name);
     const Action* Find(const QString& Name) const;
     // Binds the functions of an existing record; false when there is none.
     bool Bind(const QString& Name, std::function<void()> OnExecute,
               std::function<void(Action&)> OnUpdate = {});
     QList<Action*> Actions() const;
-    // The same by id, for the records of the main window.
-    Action* Find(ActionId Id) { return Find(ActionName(Id)); }
-    const Action* Find(ActionId Id) const { return Find(ActionName(Id)); }
-    bool Bind(ActionId Id, std::function<void()> OnExecute, std::function<void(Action&)> OnUpdate = {})
-    {
-        return Bind(ActionName(Id), std::move(OnExecute), std::move(OnUpdate));
-    }
+    // The same by id, for the records of the main window: straight to the
+    // record, no name compared.
+    Action* Find(ActionId Id) { return byId_[int(Id)]; }
+    const Action* Find(ActionId Id) const { return byId_[int(Id)]; }
+    bool Bind(ActionId Id, std::function<void()> OnExecute, std::function<void(Action&)> OnUpdate = {});
 
     // What a command asks of another action's record. A missing record reads
     // as unchecked and with empty texts; setting the check of a missing
@@ -84,34 +86,46 @@ public:
     QString CaptionOf(const QString& Name) const;
     QString HintOf(const QString& Name) const;
     QString ShortCutOf(const QString& Name) const;
-    bool IsChecked(ActionId Id) const { return IsChecked(ActionName(Id)); }
-    void SetChecked(ActionId Id, bool Checked) { SetChecked(ActionName(Id), Checked); }
-    QString CaptionOf(ActionId Id) const { return CaptionOf(ActionName(Id)); }
-    QString HintOf(ActionId Id) const { return HintOf(ActionName(Id)); }
-    QString ShortCutOf(ActionId Id) const { return ShortCutOf(ActionName(Id)); }
+    bool IsChecked(ActionId Id) const;
+    void SetChecked(ActionId Id, bool Checked);
+    QString CaptionOf(ActionId Id) const;
+    QString HintOf(ActionId Id) const;
+    QString ShortCutOf(ActionId Id) const;
 
     // The one place a command starts: brings the record up to date, runs it
-    // when enabled, and reports a failure of the program's own kinds (or any
-    // other exception) through a message box instead of letting it out.
-    // A state the command changed in its own record (an option's check
-    // mark) is reported by ActionChanged. False when the action is unknown,
-    // disabled or failed. UpdateFirst false runs it on its record as it
-    // stands (a caller that has just set the record's state for the command
-    // to act on).
+    // when enabled (after Starting), and reports a failure of the program's
+    // own kinds (or any other exception) through a message box instead of
+    // letting it out. A state the command changed in its own record (an
+    // option's check mark) is reported by ActionChanged. False when the
+    // action is unknown, disabled or failed. UpdateFirst false runs it on
+    // its record as it stands (a caller that has just set the record's
+    // state for the command to act on).
     bool Execute(const QString& Name, bool UpdateFirst = true);
+    bool Execute(ActionId Id, bool UpdateFirst = true);
+    // A command that has no record of its own (the close question, a
+    // dialog's button) starts here the same way: Starting, then Work, a
+    // failure reported under Caption ("错误" when empty). False when it failed.
+    bool Run(const std::function<void()>& Work, const QString& Caption = QString());
     // Brings one record / every record up to date; reports changed states.
     void Update(const QString& Name);
+    void Update(ActionId Id);
     void UpdateAll();
-    bool Execute(ActionId Id, bool UpdateFirst = true) { return Execute(ActionName(Id), UpdateFirst); }
-    void Update(ActionId Id) { Update(ActionName(Id)); }
 
 Q_SIGNALS:
     // Enabled, Checked, Visible, Caption or Hint of Name changed.
     void ActionChanged(const QString& Name);
+    // A command is about to run: Command is its record, nullptr for one
+    // started by Run.
+    void Starting(const Action* Command);
 
 private:
+    bool execute(Action* A, bool UpdateFirst);
+    bool run(const Action* Command, const std::function<void()>& Work, const QString& Caption);
     void update(Action& A);
 
     QList<std::shared_ptr<Action>> actions_;
+    // The records by name (names from outside) and by id (the program's own).
+    QHash<QString, Action*> byName_;
+    std::array<Action*, ActionIdCount> byId_{};
     QPointer<QObject> owner_;
 };

@@ -71,8 +71,9 @@ CurrentEntryFollower::CurrentEntryFollower(Document& Doc, QObject* parent)
 {
     EntrySelection& sel = Doc.Selection;
     connect(&sel, &EntrySelection::CurrentAboutToChange, this, [this] {
-        if (loaded_ >= 0)
-            Q_EMIT PendingEditDue();
+        moving_ = true;
+        editDue();
+        moving_ = false;
     });
     connect(&sel, &EntrySelection::CurrentChanged, this, &CurrentEntryFollower::RequestReload);
     connect(&sel, &EntrySelection::BrowBoxUpdatingChanged, this, [this](bool Updating) {
@@ -102,15 +103,30 @@ bool CurrentEntryFollower::LoadedIntact() const
 
 void CurrentEntryFollower::RequestReload()
 {
-    if (doc_.Selection.BrowBoxUpdating()) {
+    // The release of the lock, or CurrentChanged right after the move, sends it.
+    if (doc_.Selection.BrowBoxUpdating() || moving_) {
         due_ = true;
         return;
     }
     due_ = false;
     const int index = doc_.Selection.ItemIndex();
-    loaded_ = index >= 0 && index < doc_.Count() ? index : -1;
+    const int current = index >= 0 && index < doc_.Count() ? index : -1;
+    keepsEdit_ = current >= 0 && current == loaded_ && LoadedIntact();
+    loaded_ = current;
     loadedText_ = doc_.Items().value(loaded_);
     Q_EMIT Reload();
+    keepsEdit_ = false;
+}
+
+void CurrentEntryFollower::CommandStarting()
+{
+    editDue();
+}
+
+void CurrentEntryFollower::editDue()
+{
+    if (loaded_ >= 0)
+        Q_EMIT PendingEditDue();
 }
 
 void CurrentEntryFollower::inserted(int First, int Last)

@@ -43,12 +43,14 @@ CurrentEntryView LoadCurrentEntry(const Document& Doc);
 
 // The entry the views of the current entry (text editor, time fields,
 // dialogue-field row) have loaded, and when they load again. Insertions and
-// removals before it keep Loaded() on the same entry. Before the current
-// entry moves, PendingEditDue asks a view holding an unapplied edit to write
-// it into Loaded(). Reload is sent when the current entry moved, when the
-// loaded entry changed in any of its lists and when entries were inserted,
-// removed or replaced; while the update lock is held it is sent once, at the
-// release. Loaded() is the current entry by the time Reload is sent.
+// removals before it keep Loaded() on the same entry. PendingEditDue asks a
+// view holding an unapplied edit to write it into Loaded(), at two moments
+// only: before the current entry moves, and before a command that reads the
+// document runs (CommandStarting). Reload is sent when the current entry
+// moved, when the loaded entry changed in any of its lists and when entries
+// were inserted, removed or replaced; while the update lock is held it is
+// sent once, at the release. Loaded() is the current entry by the time
+// Reload is sent.
 class CurrentEntryFollower : public QObject {
     Q_OBJECT
 public:
@@ -62,12 +64,20 @@ public:
     // A view's own reason to load again (a click in the list, a restored
     // undo record): sent now, or at the release of the lock.
     void RequestReload();
+    // While Reload is sent: it is for the entry already loaded, whose text
+    // is still the one loaded (its time or fields changed, the list was
+    // clicked): an edit a view holds of it stays.
+    bool ReloadKeepsEdit() const { return keepsEdit_; }
+    // The action executor is about to run a command that reads the
+    // document: an edit goes in first.
+    void CommandStarting();
 
 Q_SIGNALS:
     void PendingEditDue();
     void Reload();
 
 private:
+    void editDue();
     void inserted(int First, int Last);
     void removedAt(const QList<int>& Indexes);
     void changed(int First, int Last);
@@ -76,4 +86,8 @@ private:
     int loaded_ = -1;
     QString loadedText_;
     bool due_ = false;
+    // The current entry is about to move: the reload the edit's write
+    // causes is the one that loads the next entry.
+    bool moving_ = false;
+    bool keepsEdit_ = false;
 };

@@ -31,6 +31,25 @@ Host* Headless(Host* Given)
     return Given ? Given : &headless;
 }
 
+// Whether Command reads the document, and so finds the text typed into
+// the entry editor in its entry. Undo and redo put a record back, which
+// wins over the editor; the editor's own commands (clipboard, its undo,
+// alignment, override codes) work on the typed text itself, except those
+// that leave its entry. A command without a record of its own (the close
+// question, a dialog's button) reads the document.
+bool TakesTypedText(const Action* Command)
+{
+    if (!Command)
+        return true;
+    using enum ActionId;
+    if (Command->Is(Action_Undo) || Command->Is(Action_Redo))
+        return false;
+    if (Command->List != ActionList::Editor)
+        return true;
+    return Command->Is(Action_EditApplly) || Command->Is(Action_EditUp) || Command->Is(Action_EditDown) ||
+           Command->Is(Action_EditDownCr);
+}
+
 } // namespace
 
 Editor::Editor(const QString& TempDir, QObject* parent)
@@ -49,6 +68,12 @@ Editor::Editor(const QString& TempDir, QObject* parent)
     overlay_ = std::make_unique<VideoOverlay>(*this);
     windows_ = std::make_unique<VideoWindows>(*this);
     SetHosts({});
+    // The second of the two moments typed text goes into its entry (the
+    // first: the current entry about to move).
+    connect(&Actions, &ActionTable::Starting, this, [this](const Action* Command) {
+        if (TakesTypedText(Command))
+            EntryViews.CommandStarting();
+    });
 }
 
 Editor::~Editor()

@@ -140,8 +140,6 @@ Q_SIGNALS:
     // A record was restored: views reload the current entry and the line
     // editor takes the selection Undo.EditSelStart / EditSelLength.
     void UndoRestored();
-    // Before a save: a pending change in the entry text editor goes into its entry.
-    void PendingEditApplyRequested();
     // The recent-file list changed: the menu is rebuilt.
     void OpenFileListChanged();
     // A save found characters the ANSI code page lacks in entry Index: the

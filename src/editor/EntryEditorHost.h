@@ -1,8 +1,9 @@
 // What the entry text editor's commands ask of the pane that edits the
 // current entry: its text, caret and selection, its clipboard and own undo,
-// the apply step, the split dialog. The pane implements it; the headless
-// answers: nothing is selected or pending, nothing can be pasted or undone,
-// every dialog is cancelled.
+// whether it holds typed text, the split dialog. (Typed text reaches its
+// entry by the pane's answer to CurrentEntryFollower::PendingEditDue.) The
+// pane implements it; the headless answers: nothing is selected or pending,
+// nothing can be pasted or undone, every dialog is cancelled.
 #pragma once
 
 #include "editing/EditorPaneText.h"
@@ -30,9 +31,8 @@ public:
     virtual bool CodesShown() const { return true; }
     virtual bool ReadOnly() const { return true; }
 
-    // An edit not yet written into its entry; writes it (nothing without one).
+    // An edit not yet written into its entry.
     virtual bool HasPendingEdit() const { return false; }
-    virtual void ApplyPendingEdit() {}
     // Puts Change into the editor and applies it under UndoTitle (empty: the
     // apply step's own title); the selection goes over the changed piece.
     virtual void ApplyCodeChange(const EditorTextChange& Change, const QString& UndoTitle) {}

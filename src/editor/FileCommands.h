@@ -62,8 +62,7 @@ ScriptWriterOptions ScriptWriterOptionsOf(const Editor& Ed, const QString& FileN
 // document (its lists are shared, not copied) and the writer's options, with
 // the document's head brought back as a working-copy save leaves it. The
 // document counts as handed over (ModifySaved; the file on disk is out of
-// date when it was not). ApplyEdit: the text editor's pending change goes in
-// first, as at every save. OtherThread refuses (false) what has to be
+// date when it was not). OtherThread refuses (false) what has to be
 // written on the window's thread (SaveModifyFile): the left-aligned layout
 // measures texts on the screen. False too when there is nothing or nowhere
 // to write.
@@ -72,7 +71,7 @@ struct WorkingCopyJob {
     ScriptWriterOptions Options;
     QString FileName;
 };
-bool TakeWorkingCopy(Editor& Ed, WorkingCopyJob& Job, bool ApplyEdit = true, bool OtherThread = true);
+bool TakeWorkingCopy(Editor& Ed, WorkingCopyJob& Job, bool OtherThread = true);
 // Writes Job's file (on any thread; the file is replaced only by a complete
 // one). False with Error when it could not be written.
 bool WriteTakenWorkingCopy(const WorkingCopyJob& Job, QString& Error);

@@ -383,7 +383,6 @@ TSaveFileState SaveObjectFile(Editor& Ed, const QString& SrtFileName, TFilePrope
     if (Doc.Count() == 0 || !TargetWritable(Ed, SrtFileName))
         return state;
 
-    Q_EMIT Ed.PendingEditApplyRequested();
     // A file gets the real values of entries a tool previews something on;
     // the player's working copy shows the preview.
     const TemporaryValuesHidden real(Ed, SrtFileName != Doc.ModifyFileName);
@@ -415,14 +414,12 @@ TSaveFileState SaveObjectFile(Editor& Ed, const QString& SrtFileName, TFilePrope
     return state;
 }
 
-bool TakeWorkingCopy(Editor& Ed, WorkingCopyJob& Job, bool ApplyEdit, bool OtherThread)
+bool TakeWorkingCopy(Editor& Ed, WorkingCopyJob& Job, bool OtherThread)
 {
     Document& Doc = Ed.Doc;
     const QString& file = Doc.ModifyFileName;
     if (Doc.Count() == 0 || file.isEmpty() || (OtherThread && Ed.Action_LeftAlignChecked) || IsReadOnlyFile(file))
         return false;
-    if (ApplyEdit)
-        Q_EMIT Ed.PendingEditApplyRequested();
     // Undone back to the saved state, the file holds what the copy gets.
     const bool atSaved = SavedPointOf(Ed.Undo).AtSavedPoint();
     const TFileProperties kept = Doc.SubTitleFileProperties;

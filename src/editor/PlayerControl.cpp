@@ -376,10 +376,10 @@ void PlayerControl::LoadOSD(bool ShowOSD)
     }
 }
 
-bool PlayerControl::startHandOver(bool ShowOSD, bool ApplyEdit)
+bool PlayerControl::startHandOver(bool ShowOSD)
 {
     auto job = std::make_shared<WorkingCopyJob>();
-    if (!TakeWorkingCopy(ed_, *job, ApplyEdit))
+    if (!TakeWorkingCopy(ed_, *job))
         return false;
     // The film's properties for the information line: the answer arrives
     // later and serves the next write.
@@ -440,10 +440,10 @@ void PlayerControl::WriteWorkingCopyLater()
     const bool modifySaved = doc.ModifySaved;
     const bool sourceSaved = doc.SourceSaved;
     WaitForWorkingCopy();
-    if (!startHandOver(false, false)) {
+    if (!startHandOver(false)) {
         WorkingCopyJob job;
         QString error;
-        if (TakeWorkingCopy(ed_, job, false, false))
+        if (TakeWorkingCopy(ed_, job, false))
             WriteTakenWorkingCopy(job, error);
     }
     doc.ModifySaved = modifySaved;

@@ -156,7 +156,7 @@ private:
     void showEntry(int Index, int Unselect);
     // Starts writing the working copy on another thread; false when it has
     // to be written here.
-    bool startHandOver(bool ShowOSD, bool ApplyEdit = true);
+    bool startHandOver(bool ShowOSD);
     void collectHandOver();
 
     Editor& ed_;

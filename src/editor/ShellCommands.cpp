@@ -24,13 +24,6 @@ QString WindowCaption(const QString& FileName)
     return FileName + QStringLiteral(" - Lumetra ") + GetBuildInfo().Version;
 }
 
-bool SaveEnabled(Editor& Ed)
-{
-    Ed.Actions.Update(ActionId::Action_Save);
-    const Action* save = Ed.Actions.Find(ActionId::Action_Save);
-    return save && save->Enabled;
-}
-
 QString NewDocumentBaseName()
 {
     return InterfaceText(QStringLiteral("新字幕文件"));
@@ -46,7 +39,7 @@ int NewFile(Editor& Ed, const QString& MsgBoxCaption, const TFileProperties& New
     Document& doc = Ed.Doc;
     Ed.Action_LeftAlignChecked = false;
     int answer = IDNO;
-    if (SaveEnabled(Ed)) {
+    if (DocumentChanged(Ed)) {
         answer = MsgBox(Ed.Host().MessageOwner(), MsgBoxCaption, MB_YESNOCANCEL | MB_ICONQUESTION,
                         QStringLiteral("当前正在编辑的文件 \"") + ShortenPath(doc.SourceFileName) +
                             QStringLiteral("\" 已被改变，要保存吗？"),
@@ -219,13 +212,17 @@ bool DocumentChanged(const Editor& Ed)
 {
     // A working copy still to be written after undoing back to the saved
     // state is no change of the file.
-    return (!Ed.Doc.ModifySaved && !SavedPointOf(Ed.Undo).AtSavedPoint()) || !Ed.Doc.SourceSaved ||
-           Ed.Shell().EntryEditorModified();
+    return (!Ed.Doc.ModifySaved && !SavedPointOf(Ed.Undo).AtSavedPoint()) || !Ed.Doc.SourceSaved;
+}
+
+bool ChangeShown(const Editor& Ed)
+{
+    return DocumentChanged(Ed) || Ed.Shell().EntryEditorModified();
 }
 
 void Action_SaveUpdate(const Editor& Ed, Action& A)
 {
-    A.Enabled = DocumentChanged(Ed) && Ed.DoNotClose == 0;
+    A.Enabled = ChangeShown(Ed) && Ed.DoNotClose == 0;
 }
 
 void RegisterShellCommands(Editor& Ed)

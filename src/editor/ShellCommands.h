@@ -20,14 +20,13 @@ bool IsNewDocument(const Editor& Ed);
 // The main window's caption for a document file named FileName (no folder):
 // "name - Lumetra <version>".
 QString WindowCaption(const QString& FileName);
-// Whether Save is enabled now: brings its record up to date first.
-bool SaveEnabled(Editor& Ed);
 
 // Replaces the document by a new one with NewFileProperties (one empty
-// entry, the default script head, hard line breaks). When Save is enabled
-// the user is asked first (caption MsgBoxCaption): Cancel, or a save that
-// does not complete, returns IDCANCEL and leaves the document alone; else
-// the answer (IDYES, IDNO), IDNO when nobody was asked.
+// entry, the default script head, hard line breaks). When the document
+// changed (DocumentChanged) the user is asked first (caption
+// MsgBoxCaption): Cancel, or a save that does not complete, returns
+// IDCANCEL and leaves the document alone; else the answer (IDYES, IDNO),
+// IDNO when nobody was asked.
 int NewFile(Editor& Ed, const QString& MsgBoxCaption, const TFileProperties& NewFileProperties);
 // The new-document command of kind SRT, SSA, ASS or LRC in the default
 // encoding.
@@ -44,12 +43,15 @@ bool SaveModifyFile(Editor& Ed, bool SaveSourceFile, const WriteMode& Mode = {})
 // file (a plain-text export does not). True when a file was written.
 bool SaveAsNew(Editor& Ed, const QString& Title, const TFileProperties& FileProperties, const WriteMode& Mode = {});
 
-// Save is enabled while the document or its file is out of date (or the
-// entry text editor holds a change) and no tool window is open.
+// Save is enabled while a change shows (ChangeShown) and no tool window is
+// open.
 void Action_SaveUpdate(const Editor& Ed, Action& A);
-// The document or the entry editor holds a change not yet saved (Save is
-// offered for it unless a tool window is open).
+// The document or its file is out of date: what the save questions ask
+// about (a command finds typed text in its entry already).
 bool DocumentChanged(const Editor& Ed);
+// A change shows: the document's, or text typed into the entry editor and
+// not yet in its entry (Ctrl+S works while the user types).
+bool ChangeShown(const Editor& Ed);
 
 // Binds the new-document commands, Save, Save As, Exit and the status-bar
 // toggle to their records.

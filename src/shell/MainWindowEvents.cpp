@@ -7,17 +7,6 @@
 #include "editor/ShellCommands.h"
 #include "editor/ShellHost.h"
 
-namespace {
-
-bool Enabled(Editor& Ed, ActionId Name)
-{
-    Ed.Actions.Update(Name);
-    const Action* a = Ed.Actions.Find(Name);
-    return a && a->Enabled;
-}
-
-} // namespace
-
 IdleView MainActionListUpdate(Editor& Ed, bool FirstPageShown, bool InsState)
 {
     IdleView v;
@@ -25,7 +14,7 @@ IdleView MainActionListUpdate(Editor& Ed, bool FirstPageShown, bool InsState)
     v.FileMenuEnabled = Ed.DoNotClose == 0;
     v.PlayTabVisible = Ed.Host().PlayerWindowOpen();
     // A tool window greys Save, not the change it has made.
-    v.ModifiedPanel = DocumentChanged(Ed) ? QStringLiteral(" 已修改") : QStringLiteral(" 未修改");
+    v.ModifiedPanel = ChangeShown(Ed) ? QStringLiteral(" 已修改") : QStringLiteral(" 未修改");
     if (FirstPageShown) {
         v.InsertPanelSet = true;
         v.InsertPanel = InterfaceText(InsState ? QStringLiteral(" 插入状态") : QStringLiteral(" 改写状态"));
@@ -46,9 +35,8 @@ bool FormCloseQuery(Editor& Ed)
     // question below is asked over the entry list.
     if (host.OtherPageShown())
         Q_EMIT Ed.FirstPageRequested();
-    Q_EMIT Ed.PendingEditApplyRequested();
     Document& doc = Ed.Doc;
-    if (!Enabled(Ed, ActionId::Action_Save) || doc.SourceFileName.isEmpty())
+    if (!DocumentChanged(Ed) || doc.SourceFileName.isEmpty())
         return true;
     const int answer = MsgBox(Ed.Host().MessageOwner(), QStringLiteral("退出"), MB_YESNOCANCEL | MB_ICONQUESTION,
                               QStringLiteral("文件 \"") + ShortenPath(doc.SourceFileName) +
@@ -61,12 +49,4 @@ bool FormCloseQuery(Editor& Ed)
     if (IsNewDocument(Ed))
         return SaveAsNew(Ed, QStringLiteral("另存为"), doc.SubTitleFileProperties);
     return SaveObjectFile(Ed, doc.SourceFileName, doc.SubTitleFileProperties, false).Saved;
-}
-
-void MainActionListExecute(Editor& Ed, const QString& Name)
-{
-    if (Name == ActionName(ActionId::Action_Undo) || Name == ActionName(ActionId::Action_Redo))
-        return;
-    if (Ed.DoNotClose == 0)
-        Q_EMIT Ed.PendingEditApplyRequested();
 }

@@ -1,6 +1,6 @@
 // The main window's decisions that need no widgets: what the idle pass
-// shows, whether closing may go on (the tool-window refusal and the save
-// question), and the command pre-step.
+// shows and whether closing may go on (the tool-window refusal and the
+// save question).
 #pragma once
 
 #include <QString>
@@ -23,11 +23,8 @@ struct IdleView {
 IdleView MainActionListUpdate(Editor& Ed, bool FirstPageShown, bool InsState);
 
 // The close question: refused (false) while a tool window is open (that
-// window flashes); otherwise the player is closed, the first page shown, a
-// pending text edit applied, and a changed document offered for saving
-// (caption "退出"): Cancel, or a save that does not complete, refuses.
+// window flashes); otherwise the player is closed, the first page shown and
+// a changed document offered for saving (caption "退出"): Cancel, or a save
+// that does not complete, refuses. Run as a command (ActionTable::Run), so
+// typed text is in its entry by then.
 bool FormCloseQuery(Editor& Ed);
-
-// Before a command of the General list runs (not Undo or Redo, and only
-// while no tool window is open) a pending text edit goes into the document.
-void MainActionListExecute(Editor& Ed, const QString& Name);

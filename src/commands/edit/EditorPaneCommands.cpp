@@ -60,8 +60,10 @@ void BindEditing(Editor& Ed)
     using enum ActionId;
     ActionTable& t = Ed.Actions;
     const auto pane = PaneOf(Ed);
-    t.Bind(Action_EditApplly, [pane] { pane().ApplyPendingEdit(); },
-           [pane](Action& A) { A.Enabled = pane().HasPendingEdit(); });
+    // The executor writes the typed text into its entry before this command
+    // runs, as before every command that reads the document: that step is
+    // all this command does.
+    t.Bind(Action_EditApplly, [] {}, [pane](Action& A) { A.Enabled = pane().HasPendingEdit(); });
 
     // The clipboard and the editor's own undo. A read-only editor (while the
     // styles are edited) keeps its text.
@@ -123,19 +125,17 @@ void BindLayoutAndMoves(Editor& Ed)
     t.Bind(Action_EditorRight, [align] { align(Action_EditorRight, Qt::AlignRight); });
     t.Bind(Action_EditorCenter, [align] { align(Action_EditorCenter, Qt::AlignHCenter); });
 
-    // Moving between entries; each applies the edit first.
+    // Moving between entries; the typed text is in its entry by then (the
+    // executor writes it first, also on the first or last entry).
     t.Bind(Action_EditUp, [&Ed, pane] {
-        pane().ApplyPendingEdit();
         if (EditorMoveToPrevious(Ed))
             pane().FocusEditor();
     });
     t.Bind(Action_EditDown, [&Ed, pane] {
-        pane().ApplyPendingEdit();
         EditorMoveToNext(Ed);
         pane().FocusEditor();
     });
     t.Bind(Action_EditDownCr, [&Ed, pane] {
-        pane().ApplyPendingEdit();
         if (EditorMoveDownCr(Ed) == EditorDownCr::Moved)
             pane().AppendEditorLine();
         pane().FocusEditor();

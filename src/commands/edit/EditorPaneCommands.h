@@ -1,7 +1,7 @@
 // The entry text editor's commands. The moves: to the previous entry, to
 // the next one, and to the next one with a new line (which appends an empty
-// entry at the end); each applies the editor's edit first and, after the
-// move, the editor takes the focus.
+// entry at the end); each runs once the editor's edit is in its entry (the
+// executor's first step) and, after the move, the editor takes the focus.
 #pragma once
 
 class Editor;

@@ -16,6 +16,5 @@ bool EditorApplly(Editor& Ed, int Index, const QString& EditorText, bool CodesSh
     text.replace(QStringLiteral("\r\n"), kHardBreak).replace(u'\n', kHardBreak);
     Sync3DLine(doc, text, index, &Ed, Ed.Batch(), UndoTitle);
     doc.Selection.SetSelected(index, true);
-    Ed.Actions.Update(ActionId::Action_Save);
     return true;
 }

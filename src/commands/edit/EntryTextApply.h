@@ -13,8 +13,8 @@ inline const QString kEditEntryUndoTitle = QStringLiteral("编辑本条字幕");
 // by the pieces of Folds unless CodesShown, trimmed, its lines joined by
 // "\N", stored into entry Index (the one the editor loaded, whichever is
 // current now) under one undo step (titled UndoTitle when given); a 3D
-// partner takes the same text in its own half. The entry is selected and the
-// Save command's state is brought up to date. False (nothing changed) for an
-// Index outside the list.
+// partner takes the same text in its own half. The entry is selected (the
+// Save command follows at the next update pass). False (nothing changed)
+// for an Index outside the list.
 bool EditorApplly(Editor& Ed, int Index, const QString& EditorText, bool CodesShown, const FoldList& Folds,
                   const QString& UndoTitle = QString());

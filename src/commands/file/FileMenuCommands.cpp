@@ -70,7 +70,7 @@ QString SubtitleAndTextOpenFilter()
 
 bool AskSaveBeforeOpen(Editor& Ed)
 {
-    if (!SaveEnabled(Ed))
+    if (!DocumentChanged(Ed))
         return true;
     const int answer = MsgBox(Ed.Host().MessageOwner(), QStringLiteral("打开新文件"), MB_YESNOCANCEL | MB_ICONQUESTION,
                               QStringLiteral("文件 ") + QuotedPath(Ed.Doc.SourceFileName) +

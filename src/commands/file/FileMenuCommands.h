@@ -16,7 +16,7 @@ QString SubtitleAndTextOpenFilter();
 
 // Asks (caption "打开新文件") whether to save a changed document before
 // another is opened. False when the user cancelled, or asked for a save that
-// did not complete; nothing is asked while Save is disabled.
+// did not complete; nothing is asked while the document has not changed.
 bool AskSaveBeforeOpen(Editor& Ed);
 
 // Open: the save question, the open dialog with the encoding row, then the

@@ -267,7 +267,6 @@ void FindDialogHidden(Editor& Ed)
 
 FindMenuView FindMenuOpened(Editor& Ed)
 {
-    Q_EMIT Ed.PendingEditApplyRequested();
     Document& doc = Ed.Doc;
     if (doc.SearchList.isEmpty())
         doc.SearchTitle.clear();

@@ -45,8 +45,7 @@ void FindDialogShown(Editor& Ed);
 // entry and the dialog is no longer open.
 void FindDialogHidden(Editor& Ed);
 
-// What the Find menu shows as it opens (the editor's pending edit is applied
-// first): the find-again submenu while hits are listed, with its title
+// What the Find menu shows as it opens: the find-again submenu while hits are listed, with its title
 // naming them (without hits the search title is dropped), and the time
 // checks while there are entries. The title is not yet in the interface
 // language.

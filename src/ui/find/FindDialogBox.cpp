@@ -3,7 +3,6 @@
 #include "core/MsgBox.h"
 #include "editing/FindEngine.h"
 #include "editing/RegexPieces.h"
-#include "platform/ProgramError.h"
 #include "editor/Editor.h"
 #include "commands/find/FindCommands.h"
 #include "ui/common/ClientAreaDrag.h"
@@ -39,17 +38,6 @@ public:
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
-
-// Runs Work; a failure is reported, never let out of the slot.
-template <typename F>
-void Guarded(F Work)
-{
-    try {
-        Work();
-    } catch (...) {
-        MsgBox(nullptr, QStringLiteral("错误"), MB_ICONERROR, FailureMessage(std::current_exception()));
-    }
-}
 
 QPushButton* PickerButton(QWidget* Parent, const char* Name)
 {
@@ -420,11 +408,10 @@ void TFindDialogBoxForm::ReplaceButtonClick()
 {
     if (!ed_)
         return;
-    Q_EMIT ed_->PendingEditApplyRequested();
     pushToEngine();
     {
         WaitCursor wait;
-        Guarded([this] { ed_->Find.ReplaceButtonClick(); });
+        ed_->Actions.Run([this] { ed_->Find.ReplaceButtonClick(); });
     }
     pullFromEngine();
 }
@@ -433,12 +420,11 @@ void TFindDialogBoxForm::ReplaceAllButtonClick()
 {
     if (!ed_)
         return;
-    Q_EMIT ed_->PendingEditApplyRequested();
     pushToEngine();
     CancelButton->setEnabled(false);
     {
         WaitCursor wait;
-        Guarded([this] { ed_->Find.ReplaceAllButtonClick(); });
+        ed_->Actions.Run([this] { ed_->Find.ReplaceAllButtonClick(); });
     }
     CancelButton->setEnabled(true);
     // Laid out for replacing again (the engine has started a new pass).

@@ -33,8 +33,8 @@ public:
     // Writes them (from the window's own controls: the editor may be gone).
     ~TFindDialogBoxForm() override;
 
-    // How the window runs a command (so that its pending edit is applied
-    // first); unset: the action table runs it.
+    // How the window runs a command (its QAction, kept in step with the
+    // record); unset: the action table runs it.
     std::function<void(const QString& Name)> RunAction;
     // Tells the main window that a tool window opened (nullptr: closed).
     std::function<void(QWidget* Window)> SetToolWindow;

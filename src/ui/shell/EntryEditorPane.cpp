@@ -39,15 +39,12 @@ EntryEditorPane::EntryEditorPane(Editor& Ed, QWidget* parent)
     // The lines of a long text that come into view are coloured then.
     connect(edit_, &EntryTextEdit::WindowShown, this, [this] { ColorEditorCodes(edit_, scriptColor_); });
     connect(edit_, &EntryTextEdit::Entered, this, &EntryEditorPane::FocusChanged);
-    connect(edit_, &EntryTextEdit::Left, this, [this] {
-        Action_EditAppllyExecute(ApplySender::Editor);
-        Q_EMIT FocusChanged();
-    });
-    connect(&ed_, &Editor::PendingEditApplyRequested, this,
-            [this] { Action_EditAppllyExecute(ApplySender::None); });
-    // The current entry is about to move: what was typed goes into the entry
-    // it was typed for. Not while undo restores a record (the record wins),
-    // nor into an entry something else has rewritten meanwhile.
+    connect(edit_, &EntryTextEdit::Left, this, &EntryEditorPane::FocusChanged);
+    // The one route of typed text into the document: the current entry is
+    // about to move, or a command that reads the document is about to run.
+    // What was typed goes into the entry it was typed for. Not while undo
+    // restores a record (the record wins), nor into an entry something else
+    // has rewritten meanwhile.
     connect(&ed_.EntryViews, &CurrentEntryFollower::PendingEditDue, this, [this] {
         if (!loading_ && ed_.Undo.CanUndo && ed_.EntryViews.LoadedIntact())
             Action_EditAppllyExecute(ApplySender::Other);

@@ -57,7 +57,6 @@ public:
     QString EditorText() const override;
     TextSelection Selection() const override;
     bool ReadOnly() const override;
-    void ApplyPendingEdit() override { Action_EditAppllyExecute(ApplySender::Other); }
     void ApplyCodeChange(const EditorTextChange& Change, const QString& UndoTitle) override;
     bool CanPaste() const override { return canPaste_; }
     bool CanUndo() const override;

@@ -355,12 +355,13 @@ void EntryListView::rowPicked(int Row)
 {
     if (Row >= ed_.Doc.Count())
         return;
-    Q_EMIT PendingEditApplyRequested();
     if (selectionStale_)
         syncSelectionModel();
     userChanged_ = false;
+    const int current = ed_.Doc.Selection.ItemIndex();
     setCurrentIndex(model_->index(Row, 0));
-    Q_EMIT Click();
+    if (ed_.Doc.Selection.ItemIndex() == current)
+        Q_EMIT Click();
     userChanged_ = false;
 }
 
@@ -379,10 +380,10 @@ void EntryListView::mouseDoubleClickEvent(QMouseEvent* Event)
 void EntryListView::mousePressEvent(QMouseEvent* Event)
 {
     InputScope input(*this);
-    Q_EMIT PendingEditApplyRequested();
     if (selectionStale_)
         syncSelectionModel();
     userChanged_ = false;
+    pressedCurrent_ = ed_.Doc.Selection.ItemIndex();
     QTreeView::mousePressEvent(Event);
 }
 
@@ -390,7 +391,7 @@ void EntryListView::mouseReleaseEvent(QMouseEvent* Event)
 {
     InputScope input(*this);
     QTreeView::mouseReleaseEvent(Event);
-    if (Event->button() == Qt::LeftButton || userChanged_)
+    if ((Event->button() == Qt::LeftButton || userChanged_) && ed_.Doc.Selection.ItemIndex() == pressedCurrent_)
         Q_EMIT Click();
     userChanged_ = false;
 }
@@ -406,8 +407,9 @@ void EntryListView::keyPressEvent(QKeyEvent* Event)
     if (selectionStale_)
         syncSelectionModel();
     userChanged_ = false;
+    const int current = ed_.Doc.Selection.ItemIndex();
     QTreeView::keyPressEvent(Event);
-    if (userChanged_)
+    if (userChanged_ && ed_.Doc.Selection.ItemIndex() == current)
         Q_EMIT Click();
     userChanged_ = false;
 }

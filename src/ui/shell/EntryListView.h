@@ -59,12 +59,10 @@ public:
     void NotePainted(int Row);
 
 Q_SIGNALS:
-    // The user clicked in the list or moved its current entry or selection:
-    // the views of the current entry reload.
+    // The user clicked in the list or changed its selection, the current
+    // entry staying where it was: the views of the current entry reload (a
+    // current entry that moved has loaded them already).
     void Click();
-    // The user is about to act on the list: a pending edit of the entry text
-    // editor goes into its entry first.
-    void PendingEditApplyRequested();
 
 protected:
     void mousePressEvent(QMouseEvent* Event) override;
@@ -111,6 +109,8 @@ private:
     bool pending_ = false;
     // The user changed the current entry or the selection in this event.
     bool userChanged_ = false;
+    // The current entry when the mouse button went down.
+    int pressedCurrent_ = -1;
     // Inside the handling of a mouse or key event.
     int inputDepth_ = 0;
 };

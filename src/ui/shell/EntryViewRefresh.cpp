@@ -23,12 +23,8 @@ EntryViewRefresh::EntryViewRefresh(Editor& Ed, EntryListView* List, EntryEditorP
     , groupBox_(TextViewGroupBox)
     , overlaps_(new ItemOverlapIndex(Ed.Doc, this))
 {
-    if (list_) {
+    if (list_)
         connect(list_, &EntryListView::Click, this, [this] { ed_.EntryViews.RequestReload(); });
-        if (pane_)
-            connect(list_, &EntryListView::PendingEditApplyRequested, pane_,
-                    [this] { pane_->Action_EditAppllyExecute(); });
-    }
     // The views load the current entry whenever it moved or changed, and
     // again when a view command changes how it is shown.
     connect(&ed_.EntryViews, &CurrentEntryFollower::Reload, this, &EntryViewRefresh::SubTitleBrowListBoxClick);
@@ -119,7 +115,9 @@ void EntryViewRefresh::load()
         return;
     }
 
-    if (pane_)
+    // Text typed into the editor stays while its entry still holds what was
+    // loaded: it goes in at the next of its two moments.
+    if (pane_ && !(ed_.EntryViews.ReloadKeepsEdit() && pane_->HasPendingEdit()))
         pane_->LoadEntry(view.EditorText);
     lastIndex_ = view.Index;
     lastPos_ = view.LastPos;

@@ -155,14 +155,9 @@ void FileCommandsUi::connectMenus()
             }
         });
     }
-    // The entry list's pop-up menu: a pending text edit goes in first and
-    // the list takes the focus.
-    if (QMenu* brow = Form.findChild<QMenu*>(QStringLiteral("BrowAdvPopupMenu"))) {
-        connect(brow, &QMenu::aboutToShow, this, [this] {
-            Q_EMIT form_.editor().PendingEditApplyRequested();
-            form_.FocusEntryList();
-        });
-    }
+    // The entry list's pop-up menu: the list takes the focus.
+    if (QMenu* brow = Form.findChild<QMenu*>(QStringLiteral("BrowAdvPopupMenu")))
+        connect(brow, &QMenu::aboutToShow, this, [this] { form_.FocusEntryList(); });
 }
 
 FileCommandsUi::~FileCommandsUi()

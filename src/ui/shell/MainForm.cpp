@@ -563,13 +563,10 @@ QMenu* TMainForm::buildMenu(const MenuRecord& Record, QWidget* Parent)
             });
         }
     }
-    // Opening a menu of the window: a pending text edit goes into the
-    // document first (not for Help), and the fade holds while it is open.
-    const bool applies = Record.Name != QLatin1String("HelpAdvMenu") && !Record.Popup;
-    connect(menu, &QMenu::aboutToShow, this, [this, menu, applies] {
+    // Opening a menu of the window: the fade holds while it is open (typed
+    // text waits for the command chosen, if any).
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
         pel_->MenuPopUp = true;
-        if (applies)
-            Q_EMIT editor().PendingEditApplyRequested();
         if (menu->objectName() == QLatin1String("LanguageSub")) {
             const InterfaceLanguage::MenuChecks checks = session_->language().LanguageMenuChecks();
             for (QAction* a : menu->actions()) {
@@ -771,13 +768,8 @@ void TMainForm::updateShortCuts()
 void TMainForm::runAction(const QString& Name)
 {
     Editor& ed = editor();
-    const Action* a = ed.Actions.Find(Name);
-    if (!a)
+    if (!ed.Actions.Find(Name))
         return;
-    if (a->List == ActionList::General)
-        MainActionListExecute(ed, Name);
-    else if (a->List == ActionList::Movie)
-        editorPane_->Action_EditAppllyExecute(); // typed text is kept before a film command
     ed.Actions.Execute(Name);
     // The record holds the state: a check mark the command did not set goes back.
     syncAction(Name);
@@ -857,7 +849,9 @@ void TMainForm::closeEvent(QCloseEvent* Event)
         Event->ignore();
         return;
     }
-    const bool canClose = FormCloseQuery(editor());
+    // A command of its own: typed text is in its entry before the question.
+    bool canClose = false;
+    editor().Actions.Run([this, &canClose] { canClose = FormCloseQuery(editor()); }, QStringLiteral("退出"));
     // A running update check ends (unreported) whatever the answer was.
     WaitForUpdateCheck(*this);
     if (!canClose) {

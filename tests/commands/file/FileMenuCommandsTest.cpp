@@ -140,6 +140,41 @@ TEST_F(FileMenuCommandsTest, NewOnAnUnsavedDocumentFollowsTheAnswer)
     EXPECT_EQ(ed->Doc.Items().value(0), QStringLiteral("changed"));
 }
 
+TEST_F(FileMenuCommandsTest, TheSaveQuestionFollowsTheDocumentWhateverWindowIsOpen)
+{
+    // A changed document is asked about before it goes, also while a tool
+    // window is open (the join command stays available then); an unchanged
+    // one is not.
+    struct Case {
+        const char* Name;
+        std::function<bool(Editor&)> Leave; // false: the document stayed
+    };
+    const Case cases[] = {
+        {"new", [](Editor& Ed) { return NewDocumentOfKind(Ed, SubtitleKind::Srt) != IDCANCEL; }},
+        {"join", [](Editor& Ed) { return NewFile(Ed, U("合并字幕文件操作需要新建一个字幕文件"), Ed.Doc.SubTitleFileProperties) != IDCANCEL; }},
+        {"open", [](Editor& Ed) { return AskSaveBeforeOpen(Ed); }},
+    };
+    for (const Case& c : cases) {
+        for (const bool changed : {false, true}) {
+            for (const quintptr toolWindow : {quintptr(0), quintptr(1)}) {
+                SCOPED_TRACE(std::string(c.Name) + (changed ? " changed" : " unchanged") +
+                             (toolWindow ? " with a tool window" : ""));
+                ed->DoNotClose = 0;
+                const QString srt = Two("asked.srt");
+                ASSERT_TRUE(OpenSourceFile(*ed, srt, 0, omOpen, -1));
+                if (changed)
+                    Change();
+                ed->DoNotClose = toolWindow;
+                ScriptedMsgBox boxes({IDCANCEL});
+                EXPECT_EQ(c.Leave(*ed), !changed);
+                EXPECT_EQ(boxes.shown().size(), changed ? 1u : 0u);
+                ed->DoNotClose = 0;
+                UnregisterOpenedFile(srt);
+            }
+        }
+    }
+}
+
 TEST_F(FileMenuCommandsTest, SaveOfANeverSavedDocumentGoesToSaveAs)
 {
     Change();

@@ -432,11 +432,7 @@ TEST_F(FindCommandsTest, ClosingTheDialogBringsBackTheKeptEntry)
 
 TEST_F(FindCommandsTest, FindMenuShowsFindAgainOnlyWithListedHits)
 {
-    int applied = 0;
-    QObject::connect(ed.get(), &Editor::PendingEditApplyRequested, [&] { ++applied; });
-
     FindMenuView v = FindMenuOpened(*ed);
-    EXPECT_EQ(applied, 1);
     EXPECT_FALSE(v.FindAgainVisible);
     EXPECT_FALSE(v.TimeChecksEnabled);
 
@@ -454,7 +450,6 @@ TEST_F(FindCommandsTest, FindMenuShowsFindAgainOnlyWithListedHits)
     EXPECT_FALSE(v.FindAgainVisible);
     EXPECT_EQ(v.FindAgainTitle, QStringLiteral("再次查找(&G)"));
     EXPECT_TRUE(doc().SearchTitle.isEmpty());
-    EXPECT_EQ(applied, 3);
 }
 
 } // namespace

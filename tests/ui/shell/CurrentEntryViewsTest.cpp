@@ -165,7 +165,7 @@ TEST_F(CurrentEntryViewsTest, TracingKeepsWhatWasTypedAndHoldsWhileTheEditorHasT
     playTo(30100);
     EXPECT_EQ(ed().Doc.Selection.ItemIndex(), 1);
     EXPECT_EQ(edit->EditorText(), U("two甲乙"));
-    // Out of the editor (the text is applied as it leaves), tracing goes on.
+    // Out of the editor, tracing goes on; the text goes in as the list moves.
     w->findChild<QWidget*>(QStringLiteral("SubTitleBrowListBox"))->setFocus();
     Settle();
     playTo(40100);

@@ -195,13 +195,11 @@ TEST_F(EditorPaneCommandsUi, TheSplitCommandSplitsAtTheCaretOfAnAppliedEdit)
     edit()->moveCursor(QTextCursor::End);
     edit()->insertPlainText(QStringLiteral(" world"));
     edit()->SetSelection({5, 0});
-    // The main window applies a pending edit before the command runs; the
-    // caret stays where it was.
-    Q_EMIT ed->PendingEditApplyRequested();
-    EXPECT_EQ(ed->Doc.Items()[0], QStringLiteral("Hello world"));
-    EXPECT_EQ(edit()->Selection(), (TextSelection{5, 0}));
-
-    WhenModal([](QWidget* w) {
+    // The executor applies the typed text before the command runs (its
+    // dialog is open by then); the caret stays where it was.
+    WhenModal([this](QWidget* w) {
+        EXPECT_EQ(ed->Doc.Items()[0], QStringLiteral("Hello world"));
+        EXPECT_EQ(edit()->Selection(), (TextSelection{5, 0}));
         auto* form = qobject_cast<TSeparateForm*>(w);
         ASSERT_NE(form, nullptr);
         EXPECT_TRUE(form->CursorRadioButton->isChecked());

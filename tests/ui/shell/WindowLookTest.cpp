@@ -343,21 +343,15 @@ TEST_F(WindowLookTest, BothLayoutsFromTheViewMenu)
     EXPECT_FALSE(RegReadBool(kSettingsKey, QStringLiteral("SplitterV"), true));
 }
 
-TEST_F(WindowLookTest, MenusOpeningApplyAPendingEditExceptHelp)
+TEST_F(WindowLookTest, MenusOpeningHoldTheFade)
 {
+    // (Typed text waits for the command chosen: TypedTextRouteTest.)
     auto w = Start();
-    int applied = 0;
-    QObject::connect(&w->editor(), &Editor::PendingEditApplyRequested, [&applied] { ++applied; });
-    for (const char* name : {"ViewAdvMenu", "FormatAdvMenu", "VideoAdvMenu"}) {
+    for (const char* name : {"ViewAdvMenu", "FormatAdvMenu", "VideoAdvMenu", "HelpAdvMenu"}) {
         w->pel().MenuPopUp = false;
         Q_EMIT Child<QMenu>(w.get(), name)->aboutToShow();
         EXPECT_TRUE(w->pel().MenuPopUp) << name;
     }
-    EXPECT_EQ(applied, 3);
-    w->pel().MenuPopUp = false;
-    Q_EMIT Child<QMenu>(w.get(), "HelpAdvMenu")->aboutToShow();
-    EXPECT_TRUE(w->pel().MenuPopUp);
-    EXPECT_EQ(applied, 3);
 }
 
 TEST_F(WindowLookTest, TheInterfaceLanguageIsStoredAndShownAtTheNextStart)
