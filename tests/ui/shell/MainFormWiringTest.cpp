@@ -657,6 +657,8 @@ TEST_F(MainFormWiringTest, ThePartDialogsStartWhereTheOpenDialogsStart)
             testsupport::WhenModal([&](QWidget* Dialog) {
                 auto* d = qobject_cast<QFileDialog*>(Dialog);
                 ASSERT_NE(d, nullptr);
+                // Over the part dialog, which it gives the focus back to.
+                EXPECT_EQ(d->parentWidget(), Form);
                 shown = d->directory().absolutePath();
                 if (!c.choose) {
                     d->reject();
