@@ -6,32 +6,84 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <map>
+
 namespace {
 
-const QChar kTabMark(2);
+// The characters that stand for others in a cell written with line breaks:
+// TAB for CR, backspace for LF, 2 for TAB, and 1 before a letter for one of
+// the marks themselves. 1 before a backspace only marks the cell as written
+// so when its text has no LF; a 1 before anything else is a NUL (as files
+// written before these escapes hold it).
+constexpr QChar kLineFeedMark(8);
+constexpr QChar kTabMark(2);
+constexpr QChar kEscape(1);
+
+// Whether the text must be written with marks: a line break could not stand
+// in the line, a backspace would read as one, a NUL may not survive the file.
+bool NeedsMarks(const QString& Text)
+{
+    for (const QChar c : Text)
+        if (c == u'\r' || c == u'\n' || c == kLineFeedMark || c.isNull())
+            return true;
+    return false;
+}
 
 QString EncodeCell(const QString& Text)
 {
-    if (!Text.contains(QLatin1Char('\r')) && !Text.contains(QLatin1Char('\n')))
+    if (!NeedsMarks(Text))
         return Text;
-    QString t = Text;
-    // TAB stands for CR here: a TAB of the text gets a mark of its own.
-    t.replace(QLatin1Char('\t'), kTabMark);
-    t.replace(QLatin1Char('\r'), QLatin1Char('\t'));
-    t.replace(QLatin1Char('\n'), QChar(8));
-    t.replace(QChar(0), QChar(1));
+    QString t;
+    t.reserve(Text.size() + 4);
+    bool lineFeed = false;
+    for (const QChar c : Text) {
+        switch (c.unicode()) {
+        case u'\r': t += u'\t'; break;
+        case u'\n': t += kLineFeedMark; lineFeed = true; break;
+        case u'\t': t += kTabMark; break;
+        case 0: t += kEscape; t += u'0'; break;
+        case 1: t += kEscape; t += u'1'; break;
+        case 2: t += kEscape; t += u'2'; break;
+        case 8: t += kEscape; t += u'b'; break;
+        default: t += c;
+        }
+    }
+    // A cell is read with its marks only when it holds a backspace.
+    if (!lineFeed)
+        t += QString(kEscape) + kLineFeedMark;
     return t;
 }
 
 QString DecodeCell(const QString& Text)
 {
-    if (!Text.contains(QChar(8)))
+    if (!Text.contains(kLineFeedMark))
         return Text;
-    QString t = Text;
-    t.replace(QLatin1Char('\t'), QLatin1Char('\r'));
-    t.replace(QChar(8), QLatin1Char('\n'));
-    t.replace(QChar(1), QChar(0));
-    t.replace(kTabMark, QLatin1Char('\t'));
+    QString t;
+    t.reserve(Text.size());
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const QChar c = Text[i];
+        if (c == u'\t') {
+            t += u'\r';
+        } else if (c == kLineFeedMark) {
+            t += u'\n';
+        } else if (c == kTabMark) {
+            t += u'\t';
+        } else if (c == kEscape) {
+            const QChar next = i + 1 < Text.size() ? Text[i + 1] : QChar();
+            static const QString letters = QStringLiteral("012b");
+            const qsizetype k = letters.indexOf(next);
+            if (k >= 0) {
+                t += QChar(k == 3 ? 8 : int(k));
+                ++i;
+            } else if (next == kLineFeedMark) {
+                ++i;
+            } else {
+                t += QChar(0);
+            }
+        } else {
+            t += c;
+        }
+    }
     return t;
 }
 
@@ -89,15 +141,13 @@ bool ParseReplaceListLines(const QStringList& Lines, ReplaceList& List)
     r.ColumnWidths = List.ColumnWidths;
     while (r.ColumnWidths.size() < 3)
         r.ColumnWidths.append(64);
-    struct CellText {
-        int Column;
-        int Row;
-        QString Text;
+    // The rules are the rows that hold cells, in row order, whatever row
+    // numbers the file names: no more rules than the file has lines.
+    struct RowCells {
+        ReplaceRule Rule;
+        bool Checked = false;
     };
-    // The rules are those of the cells the file holds, whatever row count
-    // its first line claims.
-    QList<CellText> cells;
-    int lastRow = 0;
+    std::map<int, RowCells> rowCells;
     for (qsizetype i = 1; i < Lines.size(); ++i) {
         const QString& line = Lines[i];
         int a = 0, b = 0;
@@ -112,22 +162,20 @@ bool ParseReplaceListLines(const QStringList& Lines, ReplaceList& List)
             continue;
         if (a < 0 || a >= 3 || a >= columns || b < 1 || b >= rows)
             continue;
-        cells.append({a, b, DecodeCell(line.mid(second + 1))});
-        lastRow = qMax(lastRow, b);
-    }
-    r.Rules.resize(lastRow);
-    QList<bool> checked(lastRow, false);
-    for (const CellText& c : cells) {
-        ReplaceRule& rule = r.Rules[c.Row - 1];
-        if (c.Column == 0)
-            rule.Find = c.Text;
-        else if (c.Column == 1)
-            rule.Replace = c.Text;
+        const QString text = DecodeCell(line.mid(second + 1));
+        RowCells& row = rowCells[b];
+        if (a == 0)
+            row.Rule.Find = text;
+        else if (a == 1)
+            row.Rule.Replace = text;
         else
-            checked[c.Row - 1] = c.Text == QLatin1String("Y");
+            row.Checked = text == QLatin1String("Y");
     }
-    for (qsizetype i = 0; i < r.Rules.size(); ++i)
-        r.Rules[i].Enabled = checked[i];
+    for (auto& entry : rowCells) {
+        RowCells& row = entry.second;
+        row.Rule.Enabled = row.Checked;
+        r.Rules.append(row.Rule);
+    }
     List = r;
     return true;
 }

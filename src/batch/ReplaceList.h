@@ -6,8 +6,11 @@
 //   column "," row "," text
 // The header row reads "将...", "替换为...", "启用"; a rule row holds its
 // find text, its replacement (left out when empty) and "Y" or "N". A cell
-// text with a line break is written with CR as TAB, LF as backspace (8),
-// NUL as 1 and TAB as 2, and read back whole.
+// text with a line break (or a backspace or NUL) is written with CR as TAB,
+// LF as backspace (8) and TAB as 2; NUL, 1, 2 and 8 as 1 followed by "0",
+// "1", "2" and "b"; and, when it has no LF, 1 and a backspace at its end.
+// A cell holding a backspace is read so, any other as it stands: every text
+// comes back as it was written.
 #pragma once
 
 #include <QByteArray>
@@ -36,8 +39,8 @@ QStringList ReplaceListLines(const ReplaceList& List);
 // The lines of a file as a rule list: more than 6 lines, the first holding
 // "3," and a digit, the seventh exactly "2,0,启用". False, List untouched,
 // otherwise. Cells past the row count of the first line are ignored; the
-// rules are the rows up to the last one with a cell (a rule row keeps an
-// empty find text as it was read).
+// rules are the rows that hold a cell, in row order (a rule row keeps an
+// empty find text as it was read), however far apart their numbers are.
 bool ParseReplaceListLines(const QStringList& Lines, ReplaceList& List);
 
 // The bytes of a ".rep" file.

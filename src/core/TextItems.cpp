@@ -293,6 +293,14 @@ bool TryStrToIntRound(const QString& S, int& Value)
 
 qint64 RoundEven(double V)
 {
+    // Held to the range before the conversion, which is undefined outside it.
+    if (std::isnan(V))
+        return 0;
+    constexpr double kLimit = 9223372036854775808.0; // 2^63
+    if (V >= kLimit)
+        return std::numeric_limits<qint64>::max();
+    if (V < -kLimit)
+        return std::numeric_limits<qint64>::min();
     return qint64(std::nearbyint(V));
 }
 

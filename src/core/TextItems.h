@@ -39,7 +39,8 @@ bool TryStrToIntRound(const QString& S, int& Value);
 // Value with at most Digits decimals, trailing zeros and a trailing point removed.
 QString FloatToStrTrim(double Value, int Digits = 3);
 // The nearest whole number, halves to the even one (the rounding of every
-// position and size computed in this program).
+// position and size computed in this program); beyond qint64 its nearest
+// end, NaN 0.
 qint64 RoundEven(double V);
 // Value in upper-case hexadecimal, zero-padded to Digits.
 QString UpperHex(int Value, int Digits);

@@ -106,6 +106,13 @@ QString WriteKaraokeText(const QString& Plain, const QStringList& Stamps, const 
     // centiseconds, rounded: the syllables add up to the line.
     int base = -1;
     auto centis = [&base](int Ms) { return (Ms - base + 5) / 10; };
+    // A syllable never runs past the line: no stamp counts after the last.
+    const bool capped = n < Stamps.size() && !Stamps[n].isEmpty();
+    const int last = capped ? TimeStrToMs(Stamps[n]) : 0;
+    auto stampMs = [&](qsizetype K) {
+        const int ms = TimeStrToMs(Stamps[K]);
+        return capped ? qMin(ms, last) : ms;
+    };
     while (i < n) {
         if (i >= Stamps.size() || Stamps[i].isEmpty()) {
             ++i;
@@ -114,8 +121,8 @@ QString WriteKaraokeText(const QString& Plain, const QStringList& Stamps, const 
         qsizetype j = i + 1;
         while (j < n && (j >= Stamps.size() || Stamps[j].isEmpty()))
             ++j;
-        const int from = qMax(latest, TimeStrToMs(Stamps[i]));
-        const int to = qMax(from, j < Stamps.size() ? TimeStrToMs(Stamps[j]) : from);
+        const int from = qMax(latest, stampMs(i));
+        const int to = qMax(from, j < Stamps.size() ? stampMs(j) : from);
         latest = to;
         if (base < 0)
             base = from;

@@ -41,7 +41,9 @@ QStringList LoadKaraokeStamps(const QString& Text, const QString& TimeLine, int 
 // of Tag and the syllable's centiseconds before each syllable that runs
 // from one stamp to the next non-empty one; the stamps are rounded to whole
 // centiseconds from the first, so the syllables add up to the whole span. A stamp earlier than
-// one before it counts as that one, so no syllable gets a negative duration.
+// one before it counts as that one, so no syllable gets a negative duration;
+// a stamp later than the last one (item n) counts as the last one, so no
+// syllable runs past the line.
 QString WriteKaraokeText(const QString& Plain, const QStringList& Stamps, const QString& Tag);
 
 // The caret position after a stamp key at Index (characters before the

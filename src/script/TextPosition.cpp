@@ -3,18 +3,20 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "core/TextItems.h"
 #include "script/OverrideTags.h"
 
 namespace {
 
-// S read as a finite number ("." as decimal point, blanks around allowed).
+// S read as a number a float holds ("." as decimal point, blanks around
+// allowed); one beyond a float's range is malformed like any other text.
 bool ReadFloat(const QString& S, double& Value)
 {
     bool ok = false;
     const double v = TrimCtl(S).toDouble(&ok);
-    if (!ok || !std::isfinite(v))
+    if (!ok || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
         return false;
     Value = v;
     return true;

@@ -108,7 +108,7 @@ const OptionPageField kFields[] = {
           C::SaveCheckStyle),
     Check(1, 1, 2, "SaveCheckAnnexCheckBox", nullptr, "删除内嵌附件", &FlagOf<&V::SaveCheckAnnex>,
           C::SaveCheckAnnex),
-    Check(2, 0, 0, "OldDialogBoxCheckBox", nullptr, "使用 XP文件对话框", &FlagOf<&V::OldOpenDialogBox>,
+    Check(2, 0, 0, "OldDialogBoxCheckBox", nullptr, "打开文件对话框不显示预览", &FlagOf<&V::OldOpenDialogBox>,
           C::OldOpenDialogBox),
     Check(2, 0, 1, "KeepScriptCheckBox", nullptr, "另存SRT时保留特效风格", &FlagOf<&V::EquivalentStyle>,
           C::EquivalentStyle),

@@ -70,6 +70,13 @@ void ShortCutPage::Fill()
             description = InterfaceText(QStringLiteral("撤销"));
         else if (a->Is(ActionId::Action_Redo))
             description = InterfaceText(QStringLiteral("恢复"));
+        // These borrow the hint of another row of the page: the default
+        // kind's new-file command, and the find-again command whose key the
+        // find dialog's button takes over while it is open.
+        else if (a->Is(ActionId::Action_NewDef))
+            description = InterfaceText(QStringLiteral("新建字幕文件"));
+        else if (a->Is(ActionId::Action_FindNext))
+            description = InterfaceText(QStringLiteral("查找下一个(查找/替换对话框)"));
         rows_.append({a->Name, description, GetShortCutKeyText(a->ShortCut)});
     }
 }

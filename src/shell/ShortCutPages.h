@@ -40,7 +40,8 @@ public:
 
     // One row per action of the list, in order: the description (the hint;
     // "撤销" and "恢复" for the main undo and redo commands, whose hints follow
-    // the undo state) and the split shortcut.
+    // the undo state; a name of their own for the two commands that share
+    // another row's hint) and the split shortcut.
     void Fill();
 
     struct Row {

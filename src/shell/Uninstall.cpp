@@ -29,7 +29,7 @@ void Action_UninstallExecute(Editor& Ed, bool& Uninstall)
 {
     const int answer =
         MsgBox(Ed.Host().MessageOwner(), QStringLiteral("卸载 Lumetra"), MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2,
-               QStringLiteral("　　按 “确定” 将退出 Lumetra 并删除其用户运行文件夹及用户数据和注册表相关记录、"
+               QStringLiteral("　　按 “确定” 将退出 Lumetra 并删除其用户运行文件夹及用户数据和设置文件、"
                               "解除与字幕文件的关联。"),
                IDYES);
     if (answer == IDCANCEL)

@@ -6,6 +6,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+inline void PrintTo(const ReplaceRule& R, std::ostream* os)
+{
+    *os << '{' << R.Find.toStdString() << " | " << R.Replace.toStdString() << (R.Enabled ? " | Y}" : " | N}");
+}
+
 namespace {
 
 ReplaceList Sample()
@@ -121,6 +126,79 @@ TEST(ReplaceListTest, CellsWithTabsAndLineBreaksComeBackWhole)
         ReplaceList read;
         ASSERT_EQ(LoadReplaceListFile(file, read), ReplaceFileRead::Loaded);
         EXPECT_EQ(read.Rules, list.Rules) << text.toStdString();
+    }
+}
+
+// A cell comes back as it was written, whatever line breaks, TABs and the
+// characters that stand for them it holds.
+TEST(ReplaceListTest, EveryCellComesBackAsItWasWritten)
+{
+    const QString texts[] = {
+        QStringLiteral("a\rb"),       QStringLiteral("\r"),          QStringLiteral("a\nb"),
+        QStringLiteral("a\r\nb"),    QStringLiteral("a\tb"),        QStringLiteral("a\t\rb"),
+        QStringLiteral("\t\r\t"),   QString(QChar(2)),             QStringLiteral("\n") + QChar(2),
+        QStringLiteral("\r") + QChar(2) + QStringLiteral("\t"),     QString(QChar(8)),
+        QStringLiteral("x") + QChar(8) + QStringLiteral("\ty"),      QString(QChar(1)) + QStringLiteral("\n"),
+        QString(QChar(1)) + QStringLiteral("0\r"),                    QStringLiteral("a") + QChar(0) + QStringLiteral("b\n"),
+        QStringLiteral("\n\t") + QChar(2) + QChar(1) + QChar(8) + QStringLiteral("\r"),
+        QStringLiteral("a") + QChar(0) + QStringLiteral("b"),
+    };
+    for (const QString& text : texts) {
+        ReplaceList list;
+        list.Rules = {{text, text, true}, {QStringLiteral("next"), QStringLiteral("x"), false}};
+        ReplaceList read;
+        ASSERT_TRUE(ParseReplaceListLines(ReplaceListLines(list), read)) << text.toStdString();
+        EXPECT_EQ(read.Rules, list.Rules) << text.toStdString();
+    }
+}
+
+// Cells as earlier versions of the program wrote them read as they did then.
+TEST(ReplaceListTest, CellsWrittenBeforeReadAsBefore)
+{
+    const struct {
+        QString cell;
+        QString text;
+    } cases[] = {
+        {QStringLiteral("a\t\bb"), QStringLiteral("a\r\nb")},
+        {QStringLiteral("c\bd"), QStringLiteral("c\nd")},
+        {QStringLiteral("\t\b") + QChar(2), QStringLiteral("\r\n\t")},
+        {QStringLiteral("x\ty"), QStringLiteral("x\ty")},
+        {QStringLiteral("x") + QChar(2) + QStringLiteral("y"), QStringLiteral("x") + QChar(2) + QStringLiteral("y")},
+        {QStringLiteral("\\d+"), QStringLiteral("\\d+")},
+    };
+    for (const auto& c : cases) {
+        const QStringList lines = {QStringLiteral("3,2"), QStringLiteral("cw 0,150"), QStringLiteral("cw 1,150"),
+                                   QStringLiteral("cw 2,35"), QStringLiteral("0,0,将..."), QStringLiteral("1,0,替换为..."),
+                                   QStringLiteral("2,0,启用"), QStringLiteral("0,1,") + c.cell, QStringLiteral("2,1,Y")};
+        ReplaceList read;
+        ASSERT_TRUE(ParseReplaceListLines(lines, read));
+        ASSERT_EQ(read.Rules.size(), 1);
+        EXPECT_EQ(read.Rules[0].Find, c.text) << c.cell.toStdString();
+    }
+}
+
+// A cell naming a row far beyond the cells the file holds costs no more than
+// the file: the rules are the rows that hold cells, in order.
+TEST(ReplaceListTest, RowsAreThoseTheFileHolds)
+{
+    const struct {
+        const char* head;
+        const char* row;
+    } cases[] = {{"3,2000000000", "1000"}, {"3,2000000000", "29999999"}, {"3,2000000000", "1999999999"},
+                 {"3,2147483647", "2147483646"}};
+    for (const auto& c : cases) {
+        const QString row = QLatin1String(c.row);
+        const QStringList lines = {QLatin1String(c.head),         QStringLiteral("cw 0,150"),
+                                   QStringLiteral("cw 1,150"),    QStringLiteral("cw 2,35"),
+                                   QStringLiteral("0,0,将..."),   QStringLiteral("1,0,替换为..."),
+                                   QStringLiteral("2,0,启用"),    QStringLiteral("0,1,a"),
+                                   QStringLiteral("2,1,Y"),       QStringLiteral("0,") + row + QStringLiteral(",far"),
+                                   QStringLiteral("1,") + row + QStringLiteral(",b"), QStringLiteral("2,") + row + QStringLiteral(",N")};
+        ReplaceList read;
+        ASSERT_TRUE(ParseReplaceListLines(lines, read)) << c.row;
+        const QList<ReplaceRule> expected = {{QStringLiteral("a"), QString(), true},
+                                             {QStringLiteral("far"), QStringLiteral("b"), false}};
+        EXPECT_EQ(read.Rules, expected) << c.row;
     }
 }
 

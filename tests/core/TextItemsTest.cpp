@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // Every text of up to MaxLength letters of Alphabet, the empty one first.
@@ -172,6 +174,29 @@ TEST(TextItems, NumberReadingRoundsHalfToEven)
         EXPECT_EQ(StrToIntRoundDef(U(c.text), 7), c.withDef7) << c.text;
     }
     QLocale::setDefault(saved);
+}
+
+// Positions and sizes computed from damaged values round to a whole number
+// too: beyond the range its end, no number 0.
+TEST(TextItems, RoundEvenHoldsEveryValue)
+{
+    const struct {
+        double value;
+        qint64 rounded;
+    } cases[] = {
+        {2.5, 2},
+        {-3.5, -4},
+        {1e300, std::numeric_limits<qint64>::max()},
+        {-1e300, std::numeric_limits<qint64>::min()},
+        {std::numeric_limits<double>::infinity(), std::numeric_limits<qint64>::max()},
+        {-std::numeric_limits<double>::infinity(), std::numeric_limits<qint64>::min()},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+        {9.3e18, std::numeric_limits<qint64>::max()},
+        {-9.3e18, std::numeric_limits<qint64>::min()},
+        {4611686018427387904.0, 4611686018427387904LL},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RoundEven(c.value), c.rounded) << c.value;
 }
 
 TEST(TextItems, DecimalTextThatIsNoNumberThrowsOnlyWithoutDefault)

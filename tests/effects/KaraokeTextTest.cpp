@@ -66,6 +66,25 @@ TEST(KaraokeStampsTest, WritesOneTagPerSyllable)
         EXPECT_EQ(WriteKaraokeText(U(c.Plain), c.Stamps, U(c.Tag)), U(c.Text)) << c.Text;
 }
 
+TEST(KaraokeStampsTest, ASyllableNeverRunsPastTheLastStamp)
+{
+    const struct {
+        const char* Plain;
+        QStringList Stamps;
+        const char* Text;
+    } cases[] = {
+        // A stamp after the last one counts as the last one.
+        {"ab", {"00:00:01,000", "00:00:05,000", "00:00:02,000"}, "{\\k100}a{\\k0}b"},
+        {"abc", {"00:00:01,000", "00:00:01,500", "23:59:59,990", "00:00:02,000"}, "{\\k50}a{\\k50}b{\\k0}c"},
+        // Stamps from a damaged line's huge numbers.
+        {"ab", LoadKaraokeStamps(QStringLiteral("{\\k999999999}a{\\k0}b"), kLine), "{\\k100}a{\\k0}b"},
+        // A last stamp before the first: every syllable is empty.
+        {"ab", {"00:00:02,000", "00:00:03,000", "00:00:01,000"}, "{\\k0}a{\\k0}b"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WriteKaraokeText(U(c.Plain), c.Stamps, QStringLiteral("\\k")), U(c.Text)) << c.Text;
+}
+
 TEST(KaraokeStampsTest, ReadAndWrittenBackGivesTheLineAgain)
 {
     const struct {

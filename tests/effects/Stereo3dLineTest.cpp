@@ -36,6 +36,12 @@ TEST(Stereo3dLineTest, PositionsTellTheFrameTheHalfAndTheDepth)
         {"{\\pos(965,500)}x", "{\\pos(955,1039)}x", false, false, false, 0},
         // The first kind both texts hold decides.
         {"{\\pos(1,1)\\clip(485,10,600,20)}x", "{\\move(1,1,2,2)\\clip(1435,10,1500,20)}x", true, true, true, 10},
+        // Damaged numbers: one a float cannot hold is no number; the
+        // largest ones still compare.
+        {"{\\move(,3e82,}x", "{\\move(,3e82,}x", false, false, false, 0},
+        {"{\\pos(965,3e82)}x", "{\\pos(955,-3e82)}x", false, false, false, 0},
+        {"{\\pos(485,3e38)}x", "{\\pos(1435,3e38)}x", true, true, true, 10},
+        {"{\\pos(965,-3e38)}x", "{\\pos(955,3e38)}x", false, false, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.a);

@@ -20,6 +20,11 @@ TEST(TextPosition, TagPointAndLinePosition)
         {R"(\pos(a,5))", 0, 5},
         {R"(\pos(1.5,-2))", 1.5f, -2},
         {R"(\pos(7)", 7, 0},
+        // A number a float cannot hold is no number.
+        {R"(\move(,3e82,))", 0, 0},
+        {R"(\pos(1e39,-1e39))", 0, 0},
+        {R"(\pos(3e38,-3e38))", 3e38f, -3e38f},
+        {R"(\pos(nan,inf))", 0, 0},
     };
     for (const auto& c : points) {
         const TSinglePoint p = GetTagPoint(U(c.text));

@@ -4,6 +4,7 @@
 // the hint panel.
 #include "editor/ActionRecords.h"
 #include "shell/CommandExplanations.h"
+#include "shell/OptionsPages.h"
 #include "editor/Editor.h"
 #include "shell/Composition.h"
 #include "shell/ShortCutSets.h"
@@ -37,8 +38,8 @@ protected:
     ComposedEditor ed{temp.path()};
 };
 
-// Captions, hints and explanations name the player this program runs (mpv)
-// and no other system's tools.
+// Captions, hints, explanations and the options pages name the player this
+// program runs (mpv) and no other system's tools, versions or stores.
 TEST_F(ExplanationTest, TextsNameThePlayerAndToolsOfThisSystem)
 {
     QStringList texts;
@@ -46,9 +47,13 @@ TEST_F(ExplanationTest, TextsNameThePlayerAndToolsOfThisSystem)
         texts << a->Caption << a->Hint;
     for (const ExplanationRow& r : ExplanationTable())
         texts << r.Hint << r.Text << r.PlayingText;
+    for (const OptionPageField& f : OptionPageFields())
+        for (const char* t : {f.Label, f.Caption, f.Unit, f.Hint})
+            if (t)
+                texts << QString::fromUtf8(t);
     for (const QString& text : texts)
-        for (const char* other : {"MPC", "Windows"})
-            EXPECT_FALSE(text.contains(QLatin1String(other), Qt::CaseInsensitive)) << qPrintable(text);
+        for (const char* other : {"MPC", "Windows", "XP", "Vista", "注册表"})
+            EXPECT_FALSE(text.contains(QString::fromUtf8(other), Qt::CaseInsensitive)) << qPrintable(text);
 }
 
 TEST_F(ExplanationTest, EveryCommandAndMenuHasATextInTheTablesVoice)

@@ -227,6 +227,9 @@ TEST_F(FileAssociationsTest, UninstallIsAskedAndCancelLeavesEverything)
         EXPECT_EQ(boxes.shown()[0].caption, U("卸载 Lumetra"));
         EXPECT_EQ(boxes.shown()[0].flags & 0xFFFF, MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2);
         EXPECT_TRUE(boxes.shown()[0].text.startsWith(U("　　按 “确定” 将退出 Lumetra")));
+        // It names what goes on this system: the settings file, no registry.
+        EXPECT_TRUE(boxes.shown()[0].text.contains(U("设置文件"))) << qPrintable(boxes.shown()[0].text);
+        EXPECT_FALSE(boxes.shown()[0].text.contains(U("注册表"))) << qPrintable(boxes.shown()[0].text);
         EXPECT_EQ(uninstall, c.uninstall);
         EXPECT_EQ(host.Closes, c.uninstall ? 1 : 0);
     }

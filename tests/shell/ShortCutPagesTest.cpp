@@ -13,6 +13,7 @@
 #include "core/MsgBox.h"
 #include "platform/Registry.h"
 
+#include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -253,6 +254,33 @@ TEST_F(ShortCutPageTest, RowsShowEveryActionOfTheList)
     EXPECT_EQ(general.Rows().at(Row(general, "Action_Redo")).Description, U("恢复"));
     EXPECT_EQ(general.Rows().at(Row(general, "Action_Save")).Description, U("保存"));
     EXPECT_EQ(ShortCutPageHeaders(), (QStringList{U("功能"), U("控制键"), U("按键")}));
+}
+
+// Every row of a page names its command apart from the others, also once the
+// update pass has given the commands the hints they borrow, whatever kind of
+// file is the default.
+TEST_F(ShortCutPageTest, NoPageNamesTwoCommandsAlike)
+{
+    for (int defaultType : {0, 1, 2, 3}) {
+        ed.Settings.DefaultType = defaultType;
+        ed.Actions.UpdateAll();
+        for (ActionList list : {ActionList::General, ActionList::Editor, ActionList::Movie}) {
+            ShortCutPage page(ed.Actions, list);
+            page.Fill();
+            QHash<QString, QString> seen;
+            for (const ShortCutPage::Row& row : page.Rows()) {
+                EXPECT_FALSE(row.Description.trimmed().isEmpty()) << row.Name.toStdString();
+                EXPECT_FALSE(seen.contains(row.Description))
+                    << row.Description.toStdString() << ": " << seen.value(row.Description).toStdString() << " and "
+                    << row.Name.toStdString() << " (default type " << defaultType << ")";
+                seen.insert(row.Description, row.Name);
+            }
+        }
+    }
+    ShortCutPage general(ed.Actions, ActionList::General);
+    general.Fill();
+    EXPECT_EQ(general.Rows().at(Row(general, "Action_NewDef")).Description, U("新建字幕文件"));
+    EXPECT_EQ(general.Rows().at(Row(general, "Action_NewSrt")).Description, U("新建 SRT 文件"));
 }
 
 TEST_F(ShortCutPageTest, AKeyAnotherRowHasIsRefusedAndTheRowReverts)

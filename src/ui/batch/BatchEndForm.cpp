@@ -209,7 +209,14 @@ BatchLogWindow::~BatchLogWindow()
 
 void BatchLogWindow::AddLine(const QString& Line)
 {
-    form_->RunedRichEdit->append(Line);
+    // Plain text, each line a block of its own: the first line takes the
+    // empty document's only block, an empty first line included.
+    QTextCursor end(form_->RunedRichEdit->document());
+    end.movePosition(QTextCursor::End);
+    if (!firstLine_)
+        end.insertBlock();
+    firstLine_ = false;
+    end.insertText(Line);
     JumpToLastLine(form_->RunedRichEdit);
 }
 

@@ -75,4 +75,5 @@ public:
 
 private:
     TBatchEndForm* form_;
+    bool firstLine_ = true; // the next line is the log's first
 };

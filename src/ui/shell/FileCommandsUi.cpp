@@ -170,6 +170,13 @@ FileCommandsUi* InstallFileCommandsUi(TMainForm& Form)
     return new FileCommandsUi(Form);
 }
 
+QWidget* FileCommandsUi::dialogParent() const
+{
+    // Over a dialog that asks for a file, which then gets the focus back.
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal ? modal : &form_;
+}
+
 int FileCommandsUi::run(QDialog& Dialog)
 {
     DialogScope scope(Dialog);
@@ -182,7 +189,7 @@ bool FileCommandsUi::SaveDialogInit(const QString& Title, TFileProperties& Props
     const SaveDialogSetup setup =
         MakeSaveDialogSetup(Title, Props, FileName, ed.Doc.SourceFileName, ed.Settings.EnableDefaultEncode,
                             ed.Settings.DefaultEncodeIndex);
-    SaveFileDialog dialog(&form_, setup, Props, OpenDialogInitStr);
+    SaveFileDialog dialog(dialogParent(), setup, Props, OpenDialogInitStr);
     const bool ok = run(dialog) == QDialog::Accepted;
     const QString chosen = dialog.ChosenFileName();
     if (!chosen.isEmpty())
@@ -197,7 +204,8 @@ bool FileCommandsUi::OpenDialogExecute(OpenDialogQuery& Query)
 {
     Editor& ed = form_.editor();
     const bool preview = !ed.Settings.OldOpenDialogBox;
-    OpenFileDialog dialog(&form_, Query, form_.session().CodePageList, preview, ed.CheckCount, ed.OpenFileList);
+    OpenFileDialog dialog(dialogParent(), Query, form_.session().CodePageList, preview, ed.CheckCount,
+                          ed.OpenFileList);
     SelecteCodePage = dialog.SelecteCodePage;
     // A recent file clicked last gives the next dialog its folder and name.
     if (!nextOpenFile_.isEmpty()) {

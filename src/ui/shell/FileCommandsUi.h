@@ -15,6 +15,7 @@
 class QDialog;
 class QMenu;
 class QToolButton;
+class QWidget;
 class TMainForm;
 #include "ui/shell/SourceViewForm.h"
 
@@ -55,6 +56,7 @@ protected:
 private:
     void buildRecentFiles();
     void connectMenus();
+    QWidget* dialogParent() const;
     int run(QDialog& Dialog);
     void SetOpenFileItem();
     void updateClipboardState();

@@ -70,7 +70,7 @@ std::unique_ptr<TMainForm> ComposeProgram(const OutsideWorld& World)
         w.refresh_->DialogStringGridTopLeftChanged = [fields] { fields->DialogStringGridTopLeftChanged(); };
 
     // The hosts handed over: the dialogs and panes the commands ask for.
-    w.timeTools_ = std::make_unique<TimeToolWindows>(&w);
+    w.timeTools_ = std::make_unique<TimeToolWindows>(&w, *w.fileHost_);
     w.scriptTools_ = std::make_unique<ScriptToolWindows>(&w, ed, &w, &w, &w, fields);
     w.searchTools_ = std::make_unique<SearchToolWindows>(&w, w);
     w.batchTools_ = std::make_unique<BatchToolWindows>(w, ed);

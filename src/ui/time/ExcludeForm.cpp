@@ -3,9 +3,8 @@
 #include "core/MsgBox.h"
 #include "core/TimeCode.h"
 #include "player/MediaProperties.h"
-#include "player/PreviewVideo.h"
 #include "editor/Editor.h"
-#include "ui/common/DialogFolders.h"
+#include "editor/FileCommandHost.h"
 #include "ui/common/MaskedTimeEdit.h"
 
 #include <QCheckBox>
@@ -39,12 +38,13 @@ public:
 
 } // namespace
 
-TExcludeForm::TExcludeForm(QWidget* Parent, const ExcludeQuery& Query)
+TExcludeForm::TExcludeForm(QWidget* Parent, const ExcludeQuery& Query, FileCommandHost& Files)
     : DialogForm(Parent)
     , IsExclude(Query.IsExclude)
     , SubTitleFileName(Query.SubTitleFileName)
     , FileProperties(Query.FileProperties)
     , MediaFileExts(Query.MediaFileExts)
+    , files_(Files)
 {
     setObjectName(QStringLiteral("ExcludeForm"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -240,13 +240,22 @@ void TExcludeForm::CellClicked(int Row, int Col)
         IsExclude ? ChooseOutput(Row) : OpenSubtitles(Row);
 }
 
+QStringList TExcludeForm::PickFiles(const QString& Title, const QString& Filter)
+{
+    OpenDialogQuery query;
+    query.Title = Title;
+    query.Filter = Filter;
+    query.Mode = OpenDialogMode::MultiFile;
+    return files_.OpenDialogExecute(query) ? query.Files : QStringList();
+}
+
 void TExcludeForm::OpenVideos(int Row)
 {
     const QString title = InterfaceText(QStringLiteral("打开") + Cell(Row, 0).trimmed() +
                                         QStringLiteral("影片文件(如果影片各部分文件名是有序的,可同时选所有部分视频文件)"));
-    const QString filter = MediaFileFilter(MediaFileExts);
-    QStringList files = QFileDialog::getOpenFileNames(this, title, DialogStartFolder(SubTitleFileName, filter), filter);
-    NoteDialogFolder(filter, files.value(0));
+    const QString filter =
+        InterfaceText(QStringLiteral("媒体文件|") + MediaFileExts + QStringLiteral("|所有文件|*.*"));
+    QStringList files = PickFiles(title, filter);
     if (files.isEmpty() || !QFileInfo::exists(files.first()))
         return;
     const int rows = PartCountForFilms(int(files.size()), ExcludeStringGrid->rowCount());
@@ -271,10 +280,8 @@ void TExcludeForm::OpenSubtitles(int Row)
 {
     const QString title = InterfaceText(QStringLiteral("打开") + Cell(Row, 0).trimmed() +
                                         QStringLiteral("字幕文件(如果各部分字幕文件名是有序的,可同时选所有部分字幕文件)"));
-    const QString filter = InterfaceText(QStringLiteral("字幕文件 (*.srt *.ssa *.ass *.lrc)"));
-    QStringList files =
-        QFileDialog::getOpenFileNames(this, title, DialogStartFolder(SubTitleFileName, filter), filter);
-    NoteDialogFolder(filter, files.value(0));
+    const QString filter = InterfaceText(QStringLiteral("字幕文件|*.srt;*.ssa;*.ass;*.lrc"));
+    QStringList files = PickFiles(title, filter);
     if (files.isEmpty() || !QFileInfo::exists(files.first()))
         return;
     files.sort();
@@ -365,9 +372,9 @@ void TExcludeForm::OkButtonClick()
     accept();
 }
 
-bool TExcludeForm::Execute(QWidget* Parent, ExcludeQuery& Query)
+bool TExcludeForm::Execute(QWidget* Parent, ExcludeQuery& Query, FileCommandHost& Files)
 {
-    TExcludeForm form(Parent, Query);
+    TExcludeForm form(Parent, Query, Files);
     form.exec();
     if (form.Ret != 1)
         return false;

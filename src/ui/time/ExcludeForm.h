@@ -13,14 +13,17 @@ class QSpinBox;
 class QTableWidget;
 class DialogHost;
 class Editor;
+class FileCommandHost;
 
 class TExcludeForm : public DialogForm {
     Q_OBJECT
 public:
-    TExcludeForm(QWidget* Parent, const ExcludeQuery& Query);
+    // Files: the program's open dialog, which picks the films and the
+    // subtitle files of the parts.
+    TExcludeForm(QWidget* Parent, const ExcludeQuery& Query, FileCommandHost& Files);
     // Shows the table for Query; true after a successful OK, with the parts
     // and choices put back into Query.
-    static bool Execute(QWidget* Parent, ExcludeQuery& Query);
+    static bool Execute(QWidget* Parent, ExcludeQuery& Query, FileCommandHost& Files);
 
     QLabel* CounTLabel;
     QSpinBox* CountAdvTrackBarDropDown;
@@ -53,10 +56,14 @@ private:
     void BuildLayout();
     void ConnectControls();
     void CellClicked(int Row, int Col);
+    // The program's open dialog in its multi-file mode; the chosen files.
+    QStringList PickFiles(const QString& Title, const QString& Filter);
     void OpenVideos(int Row);
     void OpenSubtitles(int Row);
     void ChooseOutput(int Row);
     void OkButtonClick();
     void SetCell(int Row, int Col, const QString& Text, bool Editable = false);
     QString Cell(int Row, int Col) const;
+
+    FileCommandHost& files_;
 };

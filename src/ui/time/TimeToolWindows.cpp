@@ -26,5 +26,5 @@ bool TimeToolWindows::MergeOverDialog(MergeOverParams& Params, bool SetDefaults)
 
 bool TimeToolWindows::ExcludeDialog(ExcludeQuery& Query)
 {
-    return TExcludeForm::Execute(parent_, Query);
+    return TExcludeForm::Execute(parent_, Query, files_);
 }

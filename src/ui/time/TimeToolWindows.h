@@ -4,11 +4,13 @@
 
 #include "editor/TimeToolHost.h"
 
+class FileCommandHost;
 class QWidget;
 
 class TimeToolWindows : public TimeToolHost {
 public:
-    explicit TimeToolWindows(QWidget* Parent) : parent_(Parent) {}
+    // Files: the program's open dialog, used by the part-file dialogs.
+    TimeToolWindows(QWidget* Parent, FileCommandHost& Files) : parent_(Parent), files_(Files) {}
     bool ChangeShowTimeDialog(ChangeShowTimeParams& Params, bool SetDefaults) override;
     bool FpsDialog(ChangeFpsParams& Params, bool SetDefaults) override;
     bool ShowLongDialog(ShowLongQuery& Query) override;
@@ -17,4 +19,5 @@ public:
 
 private:
     QWidget* parent_;
+    FileCommandHost& files_;
 };

@@ -103,6 +103,27 @@ TEST_F(CommandListStepsTest, ExportReadExportGivesTheSameBytes)
     EXPECT_EQ(testsupport::ReadBytes(file), first);
 }
 
+// A batch replace step whose rule list names a row far beyond its cells
+// brings the rules its cells hold, in memory proportional to the file.
+TEST_F(CommandListStepsTest, ARuleListNamingAFarRowBringsOnlyItsCells)
+{
+    for (const char* row : {"1000", "29999999", "1999999999"}) {
+        const QString table = QStringLiteral("3,2000000000\r\ncw 0,150\r\ncw 1,150\r\ncw 2,35\r\n0,0,将...\r\n"
+                                             "1,0,替换为...\r\n2,0,启用\r\n0,1,a\r\n2,1,Y\r\n0,%1,far\r\n2,%1,Y\r\n")
+                                  .arg(QLatin1String(row));
+        const QString line = QStringLiteral("Action_BatchReplace...|") + kReplaceKey +
+                             QStringLiteral("\\Nb\tIgnoreCase\t-1|") + ReplaceTableToField(table);
+        const ImportedCommandList read = Parse({line});
+        ASSERT_EQ(read.Steps.size(), 1);
+        ASSERT_TRUE(read.Steps[0].HasTable);
+        EXPECT_TRUE(ApplyImportedStep(read.Steps[0], ed->Paths.ReplaceFileName)) << row;
+        ReplaceList back;
+        ASSERT_EQ(LoadReplaceListFile(ed->Paths.ReplaceFileName, back), ReplaceFileRead::Loaded) << row;
+        const QList<ReplaceRule> expected = {{QStringLiteral("a"), QString(), true}, {QStringLiteral("far"), QString(), true}};
+        EXPECT_EQ(back.Rules, expected) << row;
+    }
+}
+
 TEST_F(CommandListStepsTest, ACraftedFileWritesNothingOutsideItsStepsParameters)
 {
     ReplaceList rules;

@@ -186,6 +186,35 @@ TEST_F(KaraokeCommandsTest, StampsOutOfOrderNeverGiveANegativeDuration)
     EXPECT_EQ(text(0), QStringLiteral("{\\K105}a{\\K0}b{\\K95}c"));
 }
 
+// Applying a line never writes a syllable longer than the line: neither from
+// a damaged line's numbers nor from a click after the line's end.
+TEST_F(KaraokeCommandsTest, ASyllableNeverRunsPastItsLine)
+{
+    const struct {
+        const char* Text;
+        int ClickMs; // a click after the first character while playing; 0 for none
+        const char* Written;
+    } cases[] = {
+        {"{\\k999999999}啊{\\k0}哦", 0, "{\\k200}啊{\\k0}哦"},
+        {"{\\k99999999999}啊哦", 0, "{\\k200}啊哦"},
+        {"abc", 12900, "{\\k200}a{\\k0}bc"}, // in the fill style the cases before left
+    };
+    StartFilm();
+    for (const auto& c : cases) {
+        Load({U(c.Text)}, {TimeLine("00:00:10,000", "00:00:12,000")});
+        ASSERT_TRUE(ed->Actions.Execute(ActionId::Action_KalaOk)) << c.Text;
+        KaraokeRecorder& r = *host.Recorder;
+        if (c.ClickMs) {
+            ed->Actions.Find(ActionId::Action_Pause)->Checked = false;
+            At(c.ClickMs);
+            r.TextEditClick(1);
+        }
+        r.Action_Save();
+        EXPECT_EQ(text(0), U(c.Written)) << c.Text;
+        host.Recorder.reset();
+    }
+}
+
 TEST_F(KaraokeCommandsTest, AdjustedLineIsRetimedFirstAsAStepOfItsOwn)
 {
     Load({QStringLiteral("{\\k50}a{\\k150}b")}, {TimeLine("00:00:10,000", "00:00:12,000")});

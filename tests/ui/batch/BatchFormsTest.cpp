@@ -175,6 +175,33 @@ TEST_F(BatchFormsTest, ThreeFilesFromTheMenuIntoAssTargets)
     EXPECT_EQ(RegReadInt(key, QStringLiteral("SubtitleType"), 0), 3);
 }
 
+// The log shows every line as the run added it, empty ones and ones that
+// look like markup included, and its report holds them after the header.
+TEST_F(BatchFormsTest, TheLogAndItsReportKeepEveryLineAsAdded)
+{
+    Editor& ed = w->editor();
+    const QStringList cases[] = {
+        {QString(), QStringLiteral("==== 第 1 个文件转换及批量操作 ===="), QStringLiteral("源文件：a.srt")},
+        {QString(), QString(), QStringLiteral("x")},
+        {QStringLiteral("a"), QString()},
+        {QStringLiteral("<i>x</i> &amp; <b>y")},
+    };
+    for (const QStringList& lines : cases) {
+        SCOPED_TRACE(lines.join(u'|').toStdString());
+        BatchLogWindow log(ed, true, w.get());
+        for (const QString& line : lines)
+            log.AddLine(line);
+        EXPECT_EQ(log.Form().RunedRichEdit->toPlainText().split(u'\n'), lines);
+        const QString report = files.filePath(QStringLiteral("report.txt"));
+        ASSERT_TRUE(log.Form().ExportReport(report));
+        QStringList written = QString::fromUtf8(ReadBytes(report).mid(3)).split(QStringLiteral("\r\n"));
+        ASSERT_EQ(written.size(), lines.size() + 2);
+        EXPECT_TRUE(written.takeFirst().startsWith(QStringLiteral("==== Lumetra ")));
+        EXPECT_EQ(written.takeLast(), QString());
+        EXPECT_EQ(written, lines);
+    }
+}
+
 TEST_F(BatchFormsTest, LogCancelOnlyAsksTheRunToStop)
 {
     Editor& ed = w->editor();

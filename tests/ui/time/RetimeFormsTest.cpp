@@ -1,6 +1,7 @@
 // The frame-rate dialog's reading of typed rates and the part table's rows
 // and readiness.
 #include "core/TimeCode.h"
+#include "editor/FileCommandHost.h"
 #include "ui/time/ExcludeForm.h"
 #include "ui/time/RetimeForms.h"
 
@@ -27,7 +28,8 @@ TEST(RetimeFormsTest, ExcludeFormRowsAndReadiness)
     ExcludeQuery q;
     q.IsExclude = true;
     q.SubTitleFileName = QStringLiteral("/x/film.srt");
-    TExcludeForm form(nullptr, q);
+    FileCommandHost noFiles;
+    TExcludeForm form(nullptr, q, noFiles);
     form.CountAdvTrackBarDropDown->setValue(3);
     ASSERT_EQ(form.ExcludeStringGrid->rowCount(), 3);
     const QList<FilmPart> parts = form.Parts();
@@ -47,7 +49,8 @@ TEST(RetimeFormsTest, ExcludeFormLengthsAreTimesOrNothing)
     ExcludeQuery q;
     q.IsExclude = true;
     q.SubTitleFileName = QStringLiteral("/x/film.srt");
-    TExcludeForm form(nullptr, q);
+    FileCommandHost noFiles;
+    TExcludeForm form(nullptr, q, noFiles);
     form.CountAdvTrackBarDropDown->setValue(2);
     // The cell's item is replaced when the form writes a normalised length.
     const auto length = [&form] { return form.ExcludeStringGrid->item(0, 1); };
