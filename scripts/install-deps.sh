@@ -3,7 +3,8 @@
 # Skips apt entirely when everything is already installed. (libxtst6: the
 # play-window tests press the mouse through the X test extension; x11-utils:
 # xev, with which bench/xvfb_try.sh follows the windows shown;
-# qt6-translations-l10n: Qt's standard dialogs in Chinese; lld: fast links.)
+# qt6-translations-l10n: Qt's standard dialogs in Chinese; lld: fast links;
+# fonts-wqy-zenhei: a font known by Chinese family names, for the font tests.)
 set -euo pipefail
 
 PACKAGES=(
@@ -15,7 +16,7 @@ PACKAGES=(
   qt6-translations-l10n
   opencc libopencc-data
   mpv ffmpeg
-  xvfb xauth libxtst6 xdotool x11-utils fonts-noto-cjk imagemagick
+  xvfb xauth libxtst6 xdotool x11-utils fonts-noto-cjk fonts-wqy-zenhei imagemagick
 )
 
 # A stamp holds the package list and the state of dpkg's database when all of
