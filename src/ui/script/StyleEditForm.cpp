@@ -23,6 +23,7 @@
 #include <QDoubleSpinBox>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,8 +66,12 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
     auto* top = new QVBoxLayout(this);
     top->addWidget(buildStylesGroup());
     top->addWidget(buildFontGroup());
-    top->addWidget(buildDecorationGroup());
-    top->addWidget(buildPositionGroup());
+    // Decoration beside position, so that the window fits a screen 768
+    // pixels high.
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(buildDecorationGroup(), 1);
+    middle->addWidget(buildPositionGroup());
+    top->addLayout(middle);
     top->addWidget(buildLibraryGroup());
     top->addLayout(buildButtonRow());
     setLaidOutTabOrder();

@@ -124,6 +124,7 @@ QGroupBox* TStyleEditForm::buildFontGroup()
         FontsizeComboBox->addItem(QString::number(n * ctl_->PlayResX() / 384));
     CharsetComboBox = new QComboBox(FonTGroupBox);
     PrimaryColourPanel = new QPushButton(FonTGroupBox);
+    PrimaryColourPanel->setObjectName(QStringLiteral("PrimaryColourPanel"));
     BoldCheckBox = new QCheckBox(QStringLiteral("粗体"), FonTGroupBox);
     ItalicCheckBox = new QCheckBox(QStringLiteral("斜体"), FonTGroupBox);
     UnderlineCheckBox = new QCheckBox(QStringLiteral("下划线"), FonTGroupBox);
