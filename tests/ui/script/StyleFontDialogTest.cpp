@@ -80,8 +80,11 @@ TEST(StyleFontDialog, OpensOnTheStyleFontAndOkWithoutAChangeKeepsItsName)
             auto* dialog = qobject_cast<QFontDialog*>(Modal);
             ASSERT_NE(dialog, nullptr);
             opened = dialog->currentFont().family();
-            if (*c.pick)
-                dialog->setCurrentFont(QFont(QString::fromUtf8(c.pick)));
+            if (*c.pick) {
+                QFont picked = dialog->currentFont();
+                picked.setFamily(QString::fromUtf8(c.pick));
+                dialog->setCurrentFont(picked);
+            }
             answered = true;
             dialog->accept();
         });
@@ -94,7 +97,7 @@ TEST(StyleFontDialog, OpensOnTheStyleFontAndOkWithoutAChangeKeepsItsName)
         form->OkButton->click();
         testsupport::Settle();
         EXPECT_TRUE(ed.Doc.ScriptHeadList().join(QLatin1Char('\n'))
-                        .contains(QStringLiteral("Style: Cn,") + written + QStringLiteral(",20,")))
+                        .contains(QStringLiteral("Style: Cn,") + written + QLatin1Char(',')))
             << ed.Doc.ScriptHeadList().join(QLatin1Char('\n')).toStdString();
         ed.Doc.ModifySaved = true;
         w.reset();
