@@ -303,6 +303,7 @@ protected:
             QAction* q = w->action(name);
             if (!a || !a->Available() || !q || !q->isEnabled())
                 continue;
+            // SWEEP_TRACE=1 names each command as it runs (to find one that hangs).
             if (qEnvironmentVariableIsSet("SWEEP_TRACE"))
                 fprintf(stderr, "SWEEP %s\n", qPrintable(name));
             Sweep.Run(name, [q] { q->trigger(); });
