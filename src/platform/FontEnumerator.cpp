@@ -230,6 +230,21 @@ bool FontInstalled(const QString& FontName)
     return set && set->nfont > 0;
 }
 
+QStringList FontFamilyNames(const QString& FontName)
+{
+    QStringList names;
+    const FontSetPtr set = FacesOfFamily(FontName, FC_FAMILY);
+    if (!set)
+        return names;
+    for (int i = 0; i < set->nfont; ++i) {
+        FcChar8* value = nullptr;
+        for (int n = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, n, &value) == FcResultMatch; ++n)
+            names << QString::fromUtf8(reinterpret_cast<const char*>(value));
+    }
+    names.removeDuplicates();
+    return names;
+}
+
 bool FontHasGlyph(const QString& FontName, char32_t CodePoint)
 {
     const FontSetPtr set = FacesOfFamily(FontName, FC_CHARSET);

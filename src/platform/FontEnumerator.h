@@ -26,6 +26,9 @@ QString FontListName(const QString& FontName, bool Traditional);
 QString MessageFontName();
 // Whether a family of that name is installed.
 bool FontInstalled(const QString& FontName);
+// Every family name (in every language) of the installed font that
+// FontName names; empty when none is installed.
+QStringList FontFamilyNames(const QString& FontName);
 // Whether the installed family FontName has a glyph for CodePoint; false for
 // a family that is not installed.
 bool FontHasGlyph(const QString& FontName, char32_t CodePoint);

@@ -270,6 +270,24 @@ QString LCID_FontName(const QString& FontNames, int Lcid)
     return items.first().name.trimmed();
 }
 
+QString ListedFontName(const QString& FontName, const QStringList& Listed)
+{
+    QStringList names{FontName};
+    names << FontFamilyNames(FontName);
+    if (const QString* line = FindTableLine(FontName))
+        for (const NameItem& item : NameItems(*line))
+            names << item.name;
+    for (const QString& name : names) {
+        const qsizetype at = Listed.indexOf(name);
+        if (at >= 0)
+            return Listed[at];
+        for (const QString& listed : Listed)
+            if (listed.compare(name, Qt::CaseInsensitive) == 0)
+                return listed;
+    }
+    return FontName;
+}
+
 QString UseFontName(const QString& FontName)
 {
     const QString name = GetFontName(FontName, 0);

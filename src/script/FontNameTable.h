@@ -41,6 +41,12 @@ QString GetFontLcids(const QString& FontName);
 // The trimmed name for Lcid in one name list; the first item's when absent.
 QString LCID_FontName(const QString& FontNames, int Lcid);
 
+// The name under which a list of fonts (Listed: a font dialog's families)
+// shows the font that FontName names: FontName when listed, else the first
+// of the font's other names (its family names, then its names in the
+// table) that is listed, as listed; FontName when none is.
+QString ListedFontName(const QString& FontName, const QStringList& Listed);
+
 // The font in which text of FontName is measured: FontName in the system's
 // language when it is installed and has Chinese glyphs or a CJK name, else
 // the user-interface font.

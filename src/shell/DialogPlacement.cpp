@@ -53,3 +53,12 @@ QRect MoveRectInside(const QRect& Rect, const QRect& WorkArea)
         r.moveTop(WorkArea.top());
     return r;
 }
+
+QRect FitDialogInside(const QRect& Place, const QSize& MinSize, const QMargins& Frame, const QRect& WorkArea)
+{
+    const QSize frame(Frame.left() + Frame.right(), Frame.top() + Frame.bottom());
+    QSize client = Place.size().expandedTo(MinSize);
+    client = ((client + frame).boundedTo(WorkArea.size()) - frame).expandedTo(MinSize);
+    const QRect outer = MoveRectInside(QRect(Place.topLeft(), client + frame), WorkArea);
+    return QRect(outer.topLeft(), client);
+}

@@ -3,6 +3,7 @@
 // "component name,Left,Top,Width,Height", kept in memory only.
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -22,3 +23,11 @@ void StoreDialogPlacement(QStringList& List, const QString& Name, const QRect& R
 // Rect moved, if need be, to lie inside WorkArea (its size kept; a rect
 // larger than the work area is put at its left or top edge).
 QRect MoveRectInside(const QRect& Rect, const QRect& WorkArea);
+
+// Where a dialog opens on WorkArea. Place: its frame's top-left and its
+// client size (where it was left, or centred), grown to its least size
+// MinSize (a place left by another layout of the same window may be
+// smaller); with its window frame Frame around it, the dialog is shrunk to
+// the work area where larger (never below MinSize) and moved inside it.
+// The result in Place's terms.
+QRect FitDialogInside(const QRect& Place, const QSize& MinSize, const QMargins& Frame, const QRect& WorkArea);

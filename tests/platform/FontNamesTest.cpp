@@ -212,6 +212,29 @@ TEST_F(FontNames, NamesTranslateThroughTheTable)
     EXPECT_TRUE(LCID_FontName(QString(), 1033).isEmpty());
 }
 
+// A font dialog lists each font under one of its names: a font is found
+// there by any of its names, fontconfig's family names or the table's.
+TEST_F(FontNames, AFontIsFoundInAListByAnyOfItsNames)
+{
+    ASSERT_TRUE(FontInstalled(QStringLiteral("WenQuanYi Zen Hei"))) << "fonts-wqy-zenhei (scripts/install-deps.sh)";
+    TtfNameTable() = {QStringLiteral("1033,Alpha;2052,阿尔法;")};
+    const QStringList chinese = {QStringLiteral("DejaVu Sans"), QStringLiteral("文泉驿正黑"), QStringLiteral("Alpha")};
+    const QStringList english = {QStringLiteral("WenQuanYi Zen Hei")};
+    const struct {
+        const char* name;
+        const QStringList* listed;
+        const char* found;
+    } cases[] = {
+        {"WenQuanYi Zen Hei", &chinese, "文泉驿正黑"}, {"文泉驛正黑", &chinese, "文泉驿正黑"},
+        {"文泉驿正黑", &chinese, "文泉驿正黑"},       {"文泉驿正黑", &english, "WenQuanYi Zen Hei"},
+        {"dejavu sans", &chinese, "DejaVu Sans"},      {"阿尔法", &chinese, "Alpha"},
+        // Neither installed nor in the table: the name as given.
+        {"Arial", &chinese, "Arial"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ListedFontName(QString::fromUtf8(c.name), *c.listed), QString::fromUtf8(c.found)) << c.name;
+}
+
 // The table lookup gives the line a plain search for ",name;" gives: the
 // first such line, names holding commas or semicolons, a line without its
 // last semicolon, and a table changed in place after a lookup.

@@ -37,4 +37,28 @@ TEST(DialogPlacement, MovedInsideTheWorkArea)
     EXPECT_EQ(MoveRectInside(QRect(-50, 700, 2000, 210), work), QRect(0, 590, 2000, 210));
 }
 
+// A dialog taller or wider than the screen is shrunk to it, frame included,
+// but never below its least size; a place left by a smaller layout of the
+// same window grows to the least size and is moved back inside.
+TEST(DialogPlacement, FittedIntoTheWorkAreaWithItsFrame)
+{
+    const QRect work(0, 0, 1366, 768);
+    const QMargins frame(1, 28, 1, 1);
+    const struct {
+        QRect place;
+        QSize least;
+        QRect fitted;
+    } cases[] = {
+        {QRect(329, -43, 707, 855), QSize(600, 500), QRect(329, 0, 707, 739)},
+        {QRect(10, 20, 320, 210), QSize(100, 100), QRect(10, 20, 320, 210)},
+        {QRect(-50, 700, 2000, 210), QSize(100, 100), QRect(0, 529, 1364, 210)},
+        // The small layout's place and size, the big layout's least size.
+        {QRect(400, 500, 300, 150), QSize(800, 700), QRect(400, 39, 800, 700)},
+        // Larger than the screen even at its least size: top-left corner shown.
+        {QRect(100, 100, 300, 300), QSize(500, 900), QRect(100, 0, 500, 900)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FitDialogInside(c.place, c.least, frame, work), c.fitted) << c.place.x() << "," << c.place.y();
+}
+
 } // namespace

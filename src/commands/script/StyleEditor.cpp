@@ -181,9 +181,8 @@ StyleFontChoice StyleEditController::FontDialogInput(const QString& SizeText, in
 {
     const TStyle& s = shown_.Style;
     StyleFontChoice f;
-    // The font dialog lists fonts by the family name fontconfig gives first
-    // (the English one); a Chinese name would not be found there.
-    f.Name = GetFontName(s.FontName, 1033);
+    // The style's own name: the window finds it among the dialog's fonts.
+    f.Name = s.FontName;
     bool ok = false;
     const double size = SizeText.trimmed().toDouble(&ok);
     f.Size = ok && std::isfinite(size) ? int(std::lround(size)) : DialogSize;
@@ -199,8 +198,10 @@ StyleFontChoice StyleEditController::FontDialogInput(const QString& SizeText, in
 void StyleEditController::TakeFontDialog(const StyleFontChoice& Font)
 {
     TStyle& s = shown_.Style;
-    // Inside the document a font goes by its name in the system's language.
-    s.FontName = GetFontName(Font.Name, 0);
+    // Inside the document a font goes by its name in the system's language;
+    // a font left as it was keeps the name the style wrote.
+    if (Font.Name != s.FontName)
+        s.FontName = GetFontName(Font.Name, 0);
     if (Font.Size > 0)
         s.FontSize = Font.Size;
     s.Bold = Font.Bold;

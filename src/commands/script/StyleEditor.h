@@ -92,11 +92,13 @@ public:
     // an ANSI document asks first. The state the box must show.
     bool UseEnFontNameClick(bool Checked);
     bool UseEnFontName() const;
-    // The font dialog's start: the shown style, SizeText read as a number
-    // and rounded (DialogSize when it is none).
+    // The font dialog's start: the shown style (its font by the name it
+    // holds), SizeText read as a number and rounded (DialogSize when it is
+    // none).
     StyleFontChoice FontDialogInput(const QString& SizeText, int DialogSize) const;
     // The confirmed font dialog: name, size, styles and primary color (not
-    // the charset) become the shown style's.
+    // the charset) become the shown style's; a name as the dialog was given
+    // it stays as written.
     void TakeFontDialog(const StyleFontChoice& Font);
     bool ApplyEnabled() const { return changeId_ > 0; }
     bool Closed() const { return closed_; }

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMargins>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -18,6 +19,14 @@ DialogFrame*& CurrentFrame()
 {
     static DialogFrame* frame = nullptr;
     return frame;
+}
+
+// The window frame around W's client area.
+QMargins frameOf(const QWidget* W)
+{
+    const QRect f = W->frameGeometry();
+    const QRect g = W->geometry();
+    return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
 }
 
 } // namespace
@@ -53,13 +62,22 @@ void DialogFrame::DialogBoxShow(QWidget* Control, bool IgnoreBatch)
         size = size.expandedTo(hint);
     QRect rect(QPoint(), size);
     if (main_)
-        rect.moveTopLeft(DialogCenterPos(main_->frameGeometry(), Control->size()));
+        rect.moveTopLeft(DialogCenterPos(main_->frameGeometry(), size));
     QRect remembered;
     if (FindDialogPlacement(LastPositionList, Control->objectName(), remembered))
         rect = remembered;
     QScreen* screen = main_ ? main_->screen() : Control->screen();
-    if (screen)
-        rect = MoveRectInside(rect, screen->availableGeometry());
+    if (screen) {
+        // The whole window fits the screen, frame and all: a place left by
+        // another layout of the same window grows to this one's least size
+        // first. Before its first showing a window has no frame yet: the
+        // main window's stands in.
+        QMargins frame = frameOf(Control);
+        if (frame.isNull() && main_)
+            frame = frameOf(main_);
+        const QSize least = Control->minimumSizeHint().expandedTo(Control->minimumSize());
+        rect = FitDialogInside(rect, least, frame, screen->availableGeometry());
+    }
     Control->resize(rect.size());
     Control->move(rect.topLeft());
 }

@@ -5,6 +5,7 @@
 #include "commands/script/StyleEditor.h"
 #include "commands/script/StylePreview.h"
 #include "ui/common/DialogFrame.h"
+#include "ui/script/FontChoiceDialog.h"
 
 #include <QPoint>
 
@@ -24,10 +25,6 @@ class QDoubleSpinBox;
 class QTimer;
 class DialogHost;
 class EntryPanes;
-
-// The platform's font dialog preset from Font; false when cancelled, else
-// Font holds the choice (name, whole points, the four styles).
-bool ChooseFontDialog(QWidget* Parent, StyleFontChoice& Font);
 
 class TStyleEditForm : public DialogForm {
     Q_OBJECT
@@ -160,6 +157,9 @@ private:
     // The user changed the angle since the style was shown.
     bool angleTouched_ = false;
     static constexpr int kAngleLimit = 999999;
+    static constexpr const char* kStylesCaption = " 风格样式[Styles] ";
+    static constexpr const char* kAppliesCaption = " 样式名应用于 ";
+    static constexpr const char* kUnusedCaption = " 样式名未被使用,按“应用修改”可暂借本条字幕以下部分预览效果 ";
     bool editing_ = false;
     bool naming_ = false;
     bool isNew_ = false;

@@ -381,10 +381,10 @@ TEST_F(StyleEditorTest, FontNamesWithChineseFamiliesKeepTheirForm)
     ed->Doc.SetScriptHeadList(head);
     {
         StyleEditController c(*ed);
-        // The dialog gets the family name it lists; OK with nothing touched
-        // keeps the style's own name.
+        // The dialog gets the style's own name (the window finds it among
+        // the dialog's fonts); OK with nothing touched keeps it.
         const StyleFontChoice f = c.FontDialogInput("20", 12);
-        EXPECT_EQ(f.Name, QStringLiteral("Alpha"));
+        EXPECT_EQ(f.Name, QStringLiteral("阿尔法"));
         c.TakeFontDialog(f);
         EXPECT_EQ(c.Shown().Style.FontName, QStringLiteral("阿尔法"));
         // The library takes the name in the language the option asks for.
