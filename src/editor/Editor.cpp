@@ -32,18 +32,18 @@ Host* Headless(Host* Given)
 }
 
 // Whether Command reads the document, and so finds the text typed into
-// the entry editor in its entry. Undo and redo put a record back, which
-// wins over the editor; the editor's own commands (clipboard, its undo,
-// alignment, override codes) work on the typed text itself, except those
-// that leave its entry. A command without a record of its own (the close
-// question, a dialog's button) reads the document.
+// the entry editor in its entry. Undo and redo too: the typing becomes a
+// step of its own, so undo takes back what was typed (and redo brings it
+// back) instead of dropping it with the step before. The editor's own
+// commands (clipboard, its undo, alignment, override codes) work on the
+// typed text itself, except those that leave its entry. A command without
+// a record of its own (the close question, a dialog's button) reads the
+// document.
 bool TakesTypedText(const Action* Command)
 {
     if (!Command)
         return true;
     using enum ActionId;
-    if (Command->Is(Action_Undo) || Command->Is(Action_Redo))
-        return false;
     if (Command->List != ActionList::Editor)
         return true;
     return Command->Is(Action_EditApplly) || Command->Is(Action_EditUp) || Command->Is(Action_EditDown) ||

@@ -275,6 +275,32 @@ TEST_F(TypedTextRouteTest, ADialogCommandTakesWhatWasTypedWhileTheDialogWasOpen)
     Settle();
 }
 
+TEST_F(TypedTextRouteTest, UndoInTheListTakesBackTheTypingAsItsOwnStepAndRedoBringsItBack)
+{
+    // The typing waits in the editor while the user goes to the list and
+    // presses the document's undo: what was typed is a step of its own,
+    // undone first; nothing typed is lost and nothing before it is undone.
+    Start();
+    Type();
+    ClickRow(1);
+    ASSERT_EQ(ed().Doc.Items()[0], QStringLiteral("one") + kTypedHere);
+    ASSERT_EQ(edit->EditorText(), QStringLiteral("two"));
+    edit->setFocus();
+    edit->moveCursor(QTextCursor::End);
+    Type();
+    ClickRow(1);
+    ASSERT_EQ(ed().Doc.Items()[1], QStringLiteral("two"));
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(ed().Doc.Items()[1], QStringLiteral("two"));
+    EXPECT_EQ(edit->EditorText(), QStringLiteral("two"));
+    EXPECT_EQ(ed().Doc.Items()[0], QStringLiteral("one") + kTypedHere);
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    Settle();
+    EXPECT_EQ(ed().Doc.Items()[1], QStringLiteral("two") + kTypedHere);
+    EXPECT_EQ(edit->EditorText(), QStringLiteral("two") + kTypedHere);
+}
+
 TEST_F(TypedTextRouteTest, LookingAroundLeavesTheTypingInTheEditorAndItsOwnUndo)
 {
     struct Case {
