@@ -54,6 +54,14 @@ void SelectFirstEntry(Document& Doc)
     Doc.Selection.SetSelected(0, true);
 }
 
+// The code page the dialog's row chose, when it chose it for the file
+// opened; a typed name had no row of its own: its code page is detected
+// (-1), not taken to be the ANSI page, which may not decode it.
+int RowCodePage(const OpenDialogQuery& Query)
+{
+    return Query.FileName == Query.SelectFileName ? Query.SelecteCodePage : -1;
+}
+
 } // namespace
 
 QString SubtitleOpenFilter()
@@ -89,10 +97,8 @@ bool Action_OpenExecute(Editor& Ed)
     OpenDialogQuery query;
     if (!RunOpenDialog(Ed, QStringLiteral("打开字幕文件"), SubtitleOpenFilter(), OpenDialogMode::Encoding, query))
         return false;
-    // The row chose its code page for another file than the one opened.
-    const int codePage = query.FileName == query.SelectFileName ? query.SelecteCodePage : 0;
     DeleteWorkingCopy(Ed);
-    if (!OpenFileCommand(Ed, FullFilePath(query.FileName), 0, 0, codePage))
+    if (!OpenFileCommand(Ed, FullFilePath(query.FileName), 0, 0, RowCodePage(query)))
         return false;
     InsertOpenFileItem(Ed);
     MarkOpened(Ed);
@@ -104,8 +110,7 @@ void Action_AddFileExecute(Editor& Ed)
     OpenDialogQuery query;
     if (!RunOpenDialog(Ed, QStringLiteral("追加字幕文件"), SubtitleOpenFilter(), OpenDialogMode::Encoding, query))
         return;
-    // As for Open: a typed name has no row of its own, its encoding is detected.
-    AddObjectFile(Ed, query.FileName, query.FileName == query.SelectFileName ? query.SelecteCodePage : 0);
+    AddObjectFile(Ed, query.FileName, RowCodePage(query));
 }
 
 void LoadTimesOrTexts(Editor& Ed, bool Times)
@@ -118,8 +123,7 @@ void LoadTimesOrTexts(Editor& Ed, bool Times)
                                               OpenDialogMode::Encoding, query);
     if (!chosen)
         return;
-    // The row chose its code page for another file than a name typed.
-    const int codePage = !Times && query.FileName == query.SelectFileName ? query.SelecteCodePage : 0;
+    const int codePage = Times ? 0 : RowCodePage(query);
     Document& doc = Ed.Doc;
     doc.Selection.BrowBoxBeginUpdate();
     if (OpenFileCommand(Ed, query.FileName, 0, Times ? omTimeAxis : omText, codePage)) {

@@ -203,9 +203,9 @@ TEST_F(FileMenuCommandsTest, OpenReadsInTheCodePageTheRowChoseOnlyForThatFile)
         bool Chinese;
     };
     const Case cases[] = {
+        {files.filePath(QStringLiteral("other.srt")), 950, true}, // chosen for another: detected
         {gbk, 936, true},
         {gbk, 950, false},                                   // chosen for this file: taken
-        {files.filePath(QStringLiteral("other.srt")), 950, true}, // chosen for another: detected
     };
     for (const Case& c : cases) {
         host.OpenAnswers = {{gbk, c.SelectFileName, c.CodePage}};
@@ -444,6 +444,32 @@ TEST_F(FileMenuCommandsTest, AppendReadsInTheCodePageTheRowChoseOnlyForThatFile)
         host.OpenAnswers = {{utf8, c.SelectFileName, c.CodePage}};
         ed->Actions.Execute(QStringLiteral("Action_AddFile"));
         EXPECT_EQ(ed->Doc.Items().last() == text, c.Read) << c.SelectFileName.toStdString();
+    }
+}
+
+// A name typed in an open dialog (not the file the row last showed) is read
+// in the code page detection finds, not in the ANSI page: a Czech file in
+// windows-1250 keeps its letters whichever command reads it.
+TEST_F(FileMenuCommandsTest, ATypedNameIsReadInItsDetectedCodePage)
+{
+    const QString first = U("Dobrý den, řekl šťastný muž.");
+    const QString second = U("Jsem unavený, půjdu domů.");
+    const QString czech =
+        File("czech.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\n" + UnicodeToAnsi(first, 1250) +
+                              "\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\n" + UnicodeToAnsi(second, 1250) +
+                              "\r\n");
+    const QString other = files.filePath(QStringLiteral("other.srt"));
+    host.AddTimeAnswer = [](AddTimeQuery& Q) {
+        Q.KeepTimes = true;
+        return true;
+    };
+    for (const char* command : {"Action_Open", "Action_AddFile", "Action_LoadText"}) {
+        SCOPED_TRACE(command);
+        host.OpenAnswers = {{Two("base.srt")}};
+        ASSERT_TRUE(Action_OpenExecute(*ed));
+        host.OpenAnswers = {{czech, other, 936}};
+        ed->Actions.Execute(QLatin1String(command));
+        EXPECT_EQ(ed->Doc.Items().last(), second);
     }
 }
 
