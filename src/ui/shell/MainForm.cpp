@@ -175,41 +175,9 @@ TMainForm::TMainForm(std::unique_ptr<ProgramSession> Session, QWidget* parent)
     InitControls();
     buildMenus();
     buildToolBars();
-
-    // The design state gives the defaults of a first run.
     // The window is never narrower than the time calibration panel with a
     // usable dialogue-field box beside it.
-    const int designWidth = TimeCheckGroupBox->sizeHint().width() + DialogGroupBox->minimumWidth() + 24;
-    setMinimumWidth(designWidth);
-    const QRect work = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 800);
-    // A first run (no placement stored) fills most of the screen; the panes'
-    // defaults are taken at that size.
-    const bool firstRun = RegReadInt(kSettingsKey, QStringLiteral("Width"), -1) < 0;
-    const QSize firstSize(qMax(designWidth, work.width() * 9 / 10), qMax(600, work.height() * 19 / 20));
-    resize(firstRun ? firstSize : QSize(designWidth, 600));
-    layout()->activate();
-    if (centralWidget()->layout())
-        centralWidget()->layout()->activate();
-    SettingsDefaults d;
-    d.Width = designWidth;
-    d.ScreenWidth = work.width();
-    d.ScreenHeight = work.height();
-    d.UserPanelWidth = qMax(UserPanel->width(), designWidth - 8);
-    d.UserPanelHeight = qMax(UserPanel->height(), 480);
-    d.TimeCheckPanelHeight = qMax(TimeCheckPanel->height(), TimeCheckPanel->sizeHint().height());
-    d.PageControlWidth = qMax(PageControl->width(), d.UserPanelWidth / 2);
-    d.PageControlHeight = qMax(PageControl->height(), (d.UserPanelHeight - d.TimeCheckPanelHeight) / 2);
-    d.EditFontName = SubTitleRichEdit->font().family();
-    d.ViewFontName = SubTitleBrowListBox->font().family();
-    session_->LoadSettings(d);
-    if (firstRun) {
-        ProgramSettings& s = ed.Settings;
-        s.Width = firstSize.width();
-        s.Height = firstSize.height();
-        s.Left = work.left() + (work.width() - s.Width) / 2;
-        s.Top = work.top() + (work.height() - s.Height) / 2;
-    }
-    applySettings();
+    setMinimumWidth(TimeCheckGroupBox->sizeHint().width() + DialogGroupBox->minimumWidth() + 24);
 
     // Every view of the current entry is reloaded by one refresh.
     refresh_ = new EntryViewRefresh(ed, SubTitleBrowListBox, editorPane_, TextViewGroupBox, this);
@@ -222,11 +190,9 @@ TMainForm::TMainForm(std::unique_ptr<ProgramSession> Session, QWidget* parent)
             [this] { SubTitleBrowListBox->ResetScrollWide(); });
 
     connect(&ed, &Editor::FirstPageRequested, this, [this] { PageControl->setCurrentIndex(0); });
-    connect(&ed, &Editor::OpenFileListChanged, this, &TMainForm::SetOpenFileItem);
     connect(&ed, &Editor::SubtitleFileRead, this, [this] { refreshCaptions(); });
     connect(&ed.Actions, &ActionTable::ActionChanged, this, &TMainForm::syncAction);
     connect(qApp, &QApplication::focusChanged, this, &TMainForm::updateShortCuts);
-    SetOpenFileItem();
     // The idle pass follows what happens (the play tab gives way to a
     // full-screen film at once); the composition starts it.
     connect(&VideoWindowsOf(ed), &VideoWindows::StateChanged, this, &TMainForm::IdlePass);
@@ -234,8 +200,8 @@ TMainForm::TMainForm(std::unique_ptr<ProgramSession> Session, QWidget* parent)
 
 TMainForm::~TMainForm()
 {
-    if (idleTrigger_)
-        idleTrigger_->Stop();
+    if (parts_.Idle)
+        parts_.Idle->Stop();
     disconnect(qApp, nullptr, this, nullptr);
     {
         // The window's state and the settings go out in one save; an
@@ -258,6 +224,14 @@ TMainForm::~TMainForm()
 Editor& TMainForm::editor()
 {
     return session_->editor();
+}
+
+void TMainForm::SetParts(MainFormParts Parts)
+{
+    parts_ = std::move(Parts);
+    // Every refresh of the current entry closes the field editor first.
+    if (DialogFieldsPanel* fields = parts_.Fields)
+        refresh_->DialogStringGridTopLeftChanged = [fields] { fields->DialogStringGridTopLeftChanged(); };
 }
 
 // ---- the shell's dialogs ----------------------------------------------------------
@@ -627,14 +601,6 @@ void TMainForm::buildMenus()
         for (int i = 0; i < codePageItem_.size(); ++i)
             codePageItem_.at(i)->setChecked(i == index);
     });
-    // The recent-file items: one per place of the list.
-    QMenu* reopen = menus_.value(QStringLiteral("ReOpenAdvSub"));
-    for (int i = 0; i < editor().Settings.ReOpenListCount; ++i) {
-        auto* a = reopen->addAction(QString());
-        a->setVisible(false);
-        a->setEnabled(false);
-        openFileItem_.append(a);
-    }
 }
 
 void TMainForm::buildToolBars()
@@ -652,6 +618,41 @@ void TMainForm::buildToolBars()
 }
 
 // ---- settings ---------------------------------------------------------------------
+
+void TMainForm::ApplyStoredSettings()
+{
+    // The design state gives the defaults of a first run.
+    const int designWidth = minimumWidth();
+    const QRect work = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 800);
+    // A first run (no placement stored) fills most of the screen; the panes'
+    // defaults are taken at that size.
+    const bool firstRun = RegReadInt(kSettingsKey, QStringLiteral("Width"), -1) < 0;
+    const QSize firstSize(qMax(designWidth, work.width() * 9 / 10), qMax(600, work.height() * 19 / 20));
+    resize(firstRun ? firstSize : QSize(designWidth, 600));
+    layout()->activate();
+    if (centralWidget()->layout())
+        centralWidget()->layout()->activate();
+    SettingsDefaults d;
+    d.Width = designWidth;
+    d.ScreenWidth = work.width();
+    d.ScreenHeight = work.height();
+    d.UserPanelWidth = qMax(UserPanel->width(), designWidth - 8);
+    d.UserPanelHeight = qMax(UserPanel->height(), 480);
+    d.TimeCheckPanelHeight = qMax(TimeCheckPanel->height(), TimeCheckPanel->sizeHint().height());
+    d.PageControlWidth = qMax(PageControl->width(), d.UserPanelWidth / 2);
+    d.PageControlHeight = qMax(PageControl->height(), (d.UserPanelHeight - d.TimeCheckPanelHeight) / 2);
+    d.EditFontName = SubTitleRichEdit->font().family();
+    d.ViewFontName = SubTitleBrowListBox->font().family();
+    session_->LoadSettings(d);
+    if (firstRun) {
+        ProgramSettings& s = editor().Settings;
+        s.Width = firstSize.width();
+        s.Height = firstSize.height();
+        s.Left = work.left() + (work.width() - s.Width) / 2;
+        s.Top = work.top() + (work.height() - s.Height) / 2;
+    }
+    applySettings();
+}
 
 void TMainForm::applySettings()
 {
@@ -683,7 +684,10 @@ void TMainForm::applySettings()
     pel_->ApplyStartup();
 
     statusBar()->setVisible(ed.Actions.Find(ActionId::Action_ViewStatusBar)->Checked);
+    // The list's view options are the marks as read.
+    SubTitleBrowListBox->SyncOptionsFromActions();
     syncAllActions();
+    updateShortCuts();
 }
 
 void TMainForm::storeWindowState()
@@ -697,20 +701,6 @@ void TMainForm::storeWindowState()
     }
     if (!ed.Settings.ReBuildDefault)
         toolBars_->StorePositions();
-}
-
-void TMainForm::SetOpenFileItem()
-{
-    const QStringList& list = editor().OpenFileList;
-    for (int i = 0; i < openFileItem_.size(); ++i) {
-        QAction* a = openFileItem_.at(i);
-        const bool used = i < list.size();
-        a->setVisible(used);
-        if (used) {
-            a->setText(RecentFileCaption(i, list.at(i)));
-            a->setToolTip(T(RecentFileHint(list.at(i))));
-        }
-    }
 }
 
 // ---- actions ----------------------------------------------------------------------
@@ -889,8 +879,8 @@ void TMainForm::IdlePass()
     layout_->SetTimeFieldsNullMenu(ed.Host().PlayerWindowOpen());
     refreshCaptions();
     // A change of the document reaches the film's player.
-    if (playTab_)
-        playTab_->HandOver();
+    if (parts_.Play)
+        parts_.Play->HandOver();
 }
 
 void TMainForm::refreshCaptions()
@@ -1125,30 +1115,30 @@ PlayerPanes TMainForm::playerPanes()
 
 bool TMainForm::PlayerWindowOpen() const
 {
-    return playTab_ && playTab_->PlayerWindowOpen();
+    return parts_.Play && parts_.Play->PlayerWindowOpen();
 }
 
 bool TMainForm::OpenPreviewVideo()
 {
     // Without a player the preview opens the document's film, else the
     // preview video; the film opens later.
-    return playTab_ && playTab_->OpenMediaFile(QStringLiteral("PREVIEW"), false);
+    return parts_.Play && parts_.Play->OpenMediaFile(QStringLiteral("PREVIEW"), false);
 }
 
 bool TMainForm::PlayerStarting() const
 {
-    return playTab_ && playTab_->Starting();
+    return parts_.Play && parts_.Play->Starting();
 }
 
 bool TMainForm::PlayMediaFile(const QString& FileName)
 {
-    return playTab_ && playTab_->PlayMediaFile(FileName, false);
+    return parts_.Play && parts_.Play->PlayMediaFile(FileName, false);
 }
 
 void TMainForm::PlayExecute()
 {
-    if (playTab_)
-        playTab_->OpenMediaFile(QString(), false);
+    if (parts_.Play)
+        parts_.Play->OpenMediaFile(QString(), false);
 }
 
 #include "moc_MainForm.cpp"

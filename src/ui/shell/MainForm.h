@@ -1,9 +1,10 @@
 // The main window: shows the window-less program state (ProgramSession and
 // its Editor) and turns user input into the same calls. It builds one
 // QAction per record of the action table, the menus and tool bars from the
-// menu tree, and the panes under their component names; it reads the
-// settings at creation, lays itself out at the first show, runs the idle
-// pass, asks before closing and writes the settings when it is destroyed.
+// menu tree, and the panes under their component names; once composed it
+// applies the stored settings, lays itself out at the first show, runs the
+// idle pass, asks before closing and writes the settings when it is
+// destroyed.
 #pragma once
 
 #include "core/EditorHost.h"
@@ -24,7 +25,6 @@
 class Editor;
 class EntryEditorHost;
 class EntryEditorPane;
-class FileCommandHost;
 class HelpWindow;
 class IdleTrigger;
 class EntryListView;
@@ -52,8 +52,8 @@ class MainToolBars;
 class WindowLook;
 class WindowPel;
 struct MenuRecord;
-struct OutsideWorld;
 
+class DialogFieldsPanel;
 class PlayTab;
 struct PlayerPanes;
 class MixConfirmWindows;
@@ -64,6 +64,23 @@ class ScriptToolWindows;
 class TimeToolWindows;
 class TimingToolWindows;
 
+// What ComposeProgram makes for the window and hands it once: the film's
+// play tab, the dialogue-field panel, the idle pass and the ui areas'
+// dialogs the commands ask for (the editor's hosts, which the window keeps
+// alive as long as it lives).
+struct MainFormParts {
+    PlayTab* Play = nullptr;
+    DialogFieldsPanel* Fields = nullptr;
+    IdleTrigger* Idle = nullptr;
+    std::unique_ptr<TimeToolWindows> TimeTools;
+    std::unique_ptr<ScriptToolWindows> ScriptTools;
+    std::unique_ptr<MixConfirmWindows> SearchTools;
+    std::unique_ptr<BatchToolWindows> BatchTools;
+    std::unique_ptr<TimingToolWindows> TimingTools;
+    std::unique_ptr<BilingualToolWindows> BilingualTools;
+    std::unique_ptr<PlayerToolWindows> PlayerTools;
+};
+
 class TMainForm : public QMainWindow,
                   public EditorHost,
                   public ShellHost,
@@ -73,11 +90,21 @@ class TMainForm : public QMainWindow,
                   public EntryPanes {
     Q_OBJECT
 public:
-    // Builds the window over Session's editor: widgets, actions, menus, the
-    // stored layout. ComposeProgram gives it its parts and hosts.
+    // Builds the window over Session's editor: widgets, actions, menus.
+    // ComposeProgram gives it its parts, then has it apply the stored
+    // settings.
     explicit TMainForm(std::unique_ptr<ProgramSession> Session, QWidget* parent = nullptr);
     // Shutdown: the edit lock, the temporary folder and the settings.
     ~TMainForm() override;
+
+    // The parts made for the window (once).
+    void SetParts(MainFormParts Parts);
+    // Start-up, once every part is there: reads the stored settings (the
+    // window's design state gives the defaults of a first run) and shows
+    // them: placement, fonts, colors, the look, opacity, the panes' options.
+    void ApplyStoredSettings();
+    // The window's parts the film player works in.
+    PlayerPanes playerPanes();
 
     Editor& editor();
     ProgramSession& session() { return *session_; }
@@ -157,7 +184,7 @@ public:
     bool PlayerStarting() const override;
     bool PlayMediaFile(const QString& FileName) override;
     void PlayExecute() override;
-    PlayTab* playTab() const { return playTab_; }
+    PlayTab* playTab() const { return parts_.Play; }
     void FocusEntryList() override;
 
     // The progress display in the status bar.
@@ -172,8 +199,6 @@ protected:
     void changeEvent(QEvent* Event) override;
 
 private:
-    friend std::unique_ptr<TMainForm> ComposeProgram(const OutsideWorld& World);
-
     void InitControls();
     // The parts InitControls lays out, top to bottom.
     QWidget* initTimeCheckPanel();
@@ -186,7 +211,6 @@ private:
     void buildMenus();
     QMenu* buildMenu(const MenuRecord& Record, QWidget* Parent);
     void buildToolBars();
-    void SetOpenFileItem();
     void applySettings();
     void syncAction(const QString& Name);
     void syncAllActions();
@@ -196,15 +220,12 @@ private:
     void MainFormResize();
     void refreshCaptions();
     void storeWindowState();
-    // The window's parts the film player works in.
-    PlayerPanes playerPanes();
 
     std::unique_ptr<ProgramSession> session_;
     DialogFrame* dialogFrame_ = nullptr;
     QActionGroup* wheelGroup_ = nullptr; // the wheel sub-menu's one choice
     QHash<QString, QAction*> actions_;
     QHash<QString, QMenu*> menus_;
-    QList<QAction*> openFileItem_;
     QList<QAction*> codePageItem_;
     QMenuBar* AdvMainMenu = nullptr;
     MainToolBars* toolBars_ = nullptr;
@@ -213,17 +234,7 @@ private:
     MainLayout* layout_ = nullptr;
     QPointer<QWidget> toolWindow_;
     QMetaObject::Connection toolWindowWatch_;
-    FileCommandHost* fileHost_ = nullptr;
-    // The dialogs the commands ask for, handed to the editor with the window.
-    std::unique_ptr<TimeToolWindows> timeTools_;
-    std::unique_ptr<ScriptToolWindows> scriptTools_;
-    std::unique_ptr<MixConfirmWindows> searchTools_;
-    std::unique_ptr<BatchToolWindows> batchTools_;
-    std::unique_ptr<TimingToolWindows> timingTools_;
-    std::unique_ptr<BilingualToolWindows> bilingualTools_;
-    std::unique_ptr<PlayerToolWindows> playerTools_;
-    PlayTab* playTab_ = nullptr;
-    IdleTrigger* idleTrigger_ = nullptr;
+    MainFormParts parts_;
     bool playTabShown_ = false;
     bool waitCursor_ = false;
     bool browserAllowed_ = true;
