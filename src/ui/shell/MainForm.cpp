@@ -52,7 +52,7 @@
 #include "editor/PlayerControl.h"
 #include "shell/ProgramSession.h"
 #include "editor/RecentFiles.h"
-#include "editor/Settings.h"
+#include "shell/Settings.h"
 #include "shell/ShortCutSets.h"
 #include "core/CodePages.h"
 #include "ui/shell/CommandHints.h"

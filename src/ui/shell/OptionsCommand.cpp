@@ -4,6 +4,7 @@
 #include "player/PlayerVersion.h"
 #include "editor/Editor.h"
 #include "shell/OptionsModel.h"
+#include "shell/Settings.h"
 #include "shell/ShortCutSets.h"
 #include "shell/WindowStyles.h"
 #include "ui/time/TimeCheckGroupBox.h"
