@@ -15,8 +15,6 @@
 #include "ui/common/EntryPanes.h"
 #include "ui/common/WindowCommands.h"
 
-#include <QColor>
-#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -33,13 +31,10 @@ class EntryViewRefresh;
 class ProgramSession;
 class QAbstractItemView;
 class QAction;
-class QActionGroup;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QMenuBar;
-class QProgressBar;
 class QSplitter;
 class QTabWidget;
 class QTableView;
@@ -48,10 +43,11 @@ class QTimer;
 class QToolBar;
 class DialogFrame;
 class MainLayout;
+class MainMenus;
+class MainStatusBar;
 class MainToolBars;
 class WindowLook;
 class WindowPel;
-struct MenuRecord;
 
 class DialogFieldsPanel;
 class PlayTab;
@@ -67,8 +63,10 @@ class TimingToolWindows;
 // What ComposeProgram makes for the window and hands it once: the film's
 // play tab, the dialogue-field panel, the idle pass and the ui areas'
 // dialogs the commands ask for (the editor's hosts, which the window keeps
-// alive as long as it lives).
+// alive as long as it lives); whether help pages may go to the desktop's
+// browser (else our own help window, see OutsideWorld).
 struct MainFormParts {
+    bool HelpInBrowser = true;
     PlayTab* Play = nullptr;
     DialogFieldsPanel* Fields = nullptr;
     IdleTrigger* Idle = nullptr;
@@ -84,7 +82,6 @@ struct MainFormParts {
 class TMainForm : public QMainWindow,
                   public EditorHost,
                   public ShellHost,
-                  public ProgressDisplay,
                   public DialogHost,
                   public WindowCommands,
                   public EntryPanes {
@@ -111,9 +108,9 @@ public:
     DialogFrame& dialogFrame() { return *dialogFrame_; }
     // The QAction of an action record, nullptr for an unknown name; a menu
     // by its component name (WindowCommands).
-    QAction* action(const QString& Name) const override { return actions_.value(Name); }
+    QAction* action(const QString& Name) const override;
     using WindowCommands::action;
-    QMenu* menu(const QString& Name) const override { return menus_.value(Name); }
+    QMenu* menu(const QString& Name) const override;
 
     // What the ui areas' dialogs and tools read of the window (DialogHost,
     // EntryPanes).
@@ -133,22 +130,9 @@ public:
     // One idle pass now (it also runs on a timer).
     void IdlePass();
 
-    // The look, for the options dialog and the windows that ask: the window
-    // style (with the menu and toolbar looks when SyncMenuToolbar), the menu
-    // and toolbar looks by their list indexes, flat or raised toolbar
-    // buttons, the selection color of the style, the tag editor's text
-    // color.
-    void SetWindowStyle(const QString& Name, bool SyncMenuToolbar);
-    void SetOfficeStyle(int MenuStyleIndex, int ToolBarStyleIndex);
-    void SetToolButtonFlat(bool Flat);
-    QColor GetSelectColor() const;
-    QColor TMSTextColor() const;
-    // Opacity: a window's alpha (for this window, blending on exactly below
-    // 255), the floating toolbars' alpha, and the mouse-enter step that
-    // restarts the fade (the options dialog runs it after changing opacity).
-    void SetWindowPel(QWidget* Window, int Pel);
-    void SetFloatAdvToolbarsPel(int Pel);
-    void FormMouseEnter();
+    // The look (window style, menu and toolbar looks, colors), the opacity
+    // and its fade, the toolbars and the panes' layout: the options dialog
+    // and the windows that ask reach them here.
     WindowLook& look() { return *look_; }
     WindowPel& pel() { return *pel_; }
     MainToolBars& toolBars() { return *toolBars_; }
@@ -156,7 +140,7 @@ public:
 
     // What the commands ask of the window (EditorHost, ShellHost).
     QObject* MessageOwner() override { return this; }
-    ProgressDisplay* Progress() override { return this; }
+    ProgressDisplay* Progress() override;
     bool VideoAdvMenuEnabled() const override;
     void NewSrtDocument() override;
     void InsertOpenFileItem() override;
@@ -173,8 +157,6 @@ public:
     bool PickColor(int& Color, const QString& Title) override;
     bool EditLrcIDtags(LrcIDtagsFields& Fields) override;
     void ShowAbout() override;
-    // Help may be handed to the desktop's browser (see OutsideWorld).
-    void SetBrowserAllowed(bool Allowed) { browserAllowed_ = Allowed; }
     bool AddTimeDialog(AddTimeQuery& Query) override;
     bool InputTimeDialog(TwoTimeQuery& Query) override;
     bool SetDelayDialog(SetDelayQuery& Query) override;
@@ -186,11 +168,6 @@ public:
     void PlayExecute() override;
     PlayTab* playTab() const { return parts_.Play; }
     void FocusEntryList() override;
-
-    // The progress display in the status bar.
-    void ShowProgressBar() override;
-    void SetPosition(int Percent) override;
-    void HideProgressBar() override;
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
@@ -205,11 +182,7 @@ private:
     QWidget* initEntryList();
     QWidget* initEditorPage();
     QWidget* initPlayPage();
-    void initStatusBar();
     void connectContextMenus();
-    void buildActions();
-    void buildMenus();
-    QMenu* buildMenu(const MenuRecord& Record, QWidget* Parent);
     void buildToolBars();
     void applySettings();
     void syncAction(const QString& Name);
@@ -223,11 +196,7 @@ private:
 
     std::unique_ptr<ProgramSession> session_;
     DialogFrame* dialogFrame_ = nullptr;
-    QActionGroup* wheelGroup_ = nullptr; // the wheel sub-menu's one choice
-    QHash<QString, QAction*> actions_;
-    QHash<QString, QMenu*> menus_;
-    QList<QAction*> codePageItem_;
-    QMenuBar* AdvMainMenu = nullptr;
+    MainMenus* mainMenus_ = nullptr;
     MainToolBars* toolBars_ = nullptr;
     WindowPel* pel_ = nullptr;
     WindowLook* look_ = nullptr;
@@ -236,8 +205,6 @@ private:
     QMetaObject::Connection toolWindowWatch_;
     MainFormParts parts_;
     bool playTabShown_ = false;
-    bool waitCursor_ = false;
-    bool browserAllowed_ = true;
     QPointer<HelpWindow> helpWindow_;
     // 0 until the first show, then 1: moves and resizes are recorded from then on.
     int tag_ = 0;
@@ -263,8 +230,7 @@ private:
     QSplitter* MovieEditorSplitter = nullptr;
     QWidget* MoviePanel = nullptr;
     QWidget* EditorPanel = nullptr;
-    QLabel* statusPanels_[5] = {};
+    MainStatusBar* statusBar_ = nullptr;
     EntryEditorPane* editorPane_ = nullptr;
     EntryViewRefresh* refresh_ = nullptr;
-    QProgressBar* ProgressBar = nullptr;
 };

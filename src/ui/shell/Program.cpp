@@ -48,7 +48,6 @@ std::unique_ptr<TMainForm> ComposeProgram(const OutsideWorld& World)
     // The window: its widgets and one QAction per record.
     auto form = std::make_unique<TMainForm>(std::move(session));
     TMainForm& w = *form;
-    w.SetBrowserAllowed(World.Browser);
 
     // The window's own commands and the ui areas' tools, given what they
     // read of the window.
@@ -60,6 +59,7 @@ std::unique_ptr<TMainForm> ComposeProgram(const OutsideWorld& World)
     InstallFindDialog(ed, w, w, w);
     const PlayerPanes panes = w.playerPanes();
     MainFormParts parts;
+    parts.HelpInBrowser = World.Browser;
     parts.Play = InstallPlayTab(ed, panes);
     PlayTab& play = *parts.Play;
     play.AskAudioSeconds = [form = &w] { return AskAudioSeconds(form); };
