@@ -25,7 +25,6 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("Lumetra"));
     QCoreApplication::setApplicationVersion(QStringLiteral(LUMETRA_VERSION_STRING));
     const std::unique_ptr<TMainForm> mainForm = ComposeProgram();
-    mainForm->show();
     QTimer::singleShot(0, mainForm.get(), [&mainForm] {
         mainForm->FormShow(QCoreApplication::arguments());
         // For timing the start as a whole: once the file is open and the

@@ -320,13 +320,6 @@ bool Document::ChangeLines(EntryList Which, const QStringList& Lines)
     return true;
 }
 
-void Document::ReserveEntries(int Count)
-{
-    items_.reserve(Count);
-    times_.reserve(Count);
-    dialogs_.reserve(Count);
-}
-
 void Document::ClearEntries()
 {
     SetEntries({}, {}, {});

@@ -67,8 +67,6 @@ public:
     // are reported as one changed range (nothing when none does). Refused
     // (false, nothing changed) for another count.
     bool ChangeLines(EntryList Which, const QStringList& Lines);
-    // Makes room for Count entries in the per-entry lists (nothing changes).
-    void ReserveEntries(int Count);
     // Empties the per-entry lists and the selection.
     void ClearEntries();
     // Takes over every list and the document state of Source (a scratch

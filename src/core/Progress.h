@@ -11,3 +11,21 @@ public:
     virtual void SetPosition(int Percent) = 0;
     virtual void HideProgressBar() = 0;
 };
+
+// The steps for a caller that may have no display (a headless one passes
+// none): each does nothing without one.
+inline void ShowProgress(ProgressDisplay* P)
+{
+    if (P)
+        P->ShowProgressBar();
+}
+inline void SetProgress(ProgressDisplay* P, int Percent)
+{
+    if (P)
+        P->SetPosition(Percent);
+}
+inline void HideProgress(ProgressDisplay* P)
+{
+    if (P)
+        P->HideProgressBar();
+}

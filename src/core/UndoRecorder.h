@@ -7,6 +7,9 @@
 // The payload that asks for a snapshot of the whole document.
 inline const QString kUndoSnapshot = QString(QChar(0x0002));
 
+// The undo title of an edited entry text.
+inline const QString kEditEntryUndoTitle = QStringLiteral("编辑本条字幕");
+
 // The list a recorded value belongs to. Snapshot: the value is a snapshot
 // request (kUndoSnapshot and its kin), not one item. Guess decides from the
 // present document: the list of the current entry (or the whole head / tag

@@ -83,7 +83,6 @@ QString SetSoftCr(const Editor& Ed, const QString& SubTitleStr, bool MergeDialog
 void CrSubClick(Editor& Ed, int CrID);
 void Action_HardCrExecute(Editor& Ed);
 void Action_SoftCrExecute(Editor& Ed);
-void Action_HardBarExecute(Editor& Ed);
 
 // The code-page menu of ANSI saving. CodePageSubClick: the index of the line
 // of CodePageList (see MakeCodePageList) to check for the document's code

@@ -515,11 +515,6 @@ void Action_SoftCrExecute(Editor& Ed)
     CrSubClick(Ed, 1);
 }
 
-void Action_HardBarExecute(Editor& Ed)
-{
-    CrSubClick(Ed, 2);
-}
-
 void RegisterFileCommands(Editor& Ed)
 {
     // The three line-break output modes: one checked at a time.

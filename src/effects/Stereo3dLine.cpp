@@ -148,7 +148,7 @@ int Sync3DLine(Document& Doc, const QString& SubText, int LineIndex, UndoRecorde
     const T3dSubtitle r = Is3dLine(Doc, partner, Batch);
     if (!r.Is3D) {
         if (Undo)
-            Undo->UndoCommand(UndoTitle.isEmpty() ? QStringLiteral("编辑本条字幕") : UndoTitle,
+            Undo->UndoCommand(UndoTitle.isEmpty() ? kEditEntryUndoTitle : UndoTitle,
                               Doc.Items().at(LineIndex), UndoItemKind::EntryText);
         Doc.SetItem(LineIndex, text);
         return -1;

@@ -80,7 +80,6 @@ Q_SIGNALS:
 
 private:
     void opened();
-    void openFailed();
     void failed();
     void finished();
     void failStart();

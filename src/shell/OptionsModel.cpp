@@ -119,15 +119,6 @@ const QList<OptionsTreeNode>& OptionsTreeNodes()
     return nodes;
 }
 
-int ShortCutPageIndex(ActionList List)
-{
-    switch (List) {
-    case ActionList::Editor: return 6;
-    case ActionList::Movie: return 7;
-    default: return 5;
-    }
-}
-
 QStringList DefaultEncodeItems()
 {
     return {InterfaceText(GetCodePageName(GetAnsiCodePage())), QStringLiteral("UTF-16 LE"),

@@ -33,8 +33,6 @@ struct OptionsTreeNode {
     QString Caption;
 };
 const QList<OptionsTreeNode>& OptionsTreeNodes();
-// The page that shows List's shortcuts (5, 6, 7).
-int ShortCutPageIndex(ActionList List);
 
 // The lists of the style page are the window styles' (WindowStyles.h).
 // The default encodings of new files: the name of the system's ANSI code

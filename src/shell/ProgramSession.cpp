@@ -21,7 +21,7 @@
 #include "shell/UpdateCheck.h"
 #include "editor/FileCommands.h"
 #include "editor/RecentFiles.h"
-#include "editor/Settings.h"
+#include "shell/Settings.h"
 #include "editor/ShellCommands.h"
 #include "shell/ShortCutSets.h"
 #include "shell/SessionCommands.h"

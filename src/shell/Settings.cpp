@@ -1,4 +1,4 @@
-#include "editor/Settings.h"
+#include "shell/Settings.h"
 
 #include "core/EditLock.h"
 #include "core/FileRoutines.h"

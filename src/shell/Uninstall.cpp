@@ -5,7 +5,7 @@
 #include "platform/Registry.h"
 #include "editor/Editor.h"
 #include "shell/FileAssociations.h"
-#include "editor/Settings.h"
+#include "shell/Settings.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 #include "platform/Registry.h"
 #include "editor/ActionTable.h"
 #include "editor/Editor.h"
-#include "editor/Settings.h"
+#include "shell/Settings.h"
 
 #include <QEventLoop>
 #include <QPointer>

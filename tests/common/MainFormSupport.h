@@ -1,5 +1,5 @@
-// The main window as main() starts it, for the window tests: made, shown,
-// then its first show with the command line Arguments.
+// The main window as main() starts it, for the window tests: composed (and
+// so shown), then its first show with the command line Arguments.
 #pragma once
 
 #include "common/WidgetSupport.h"
@@ -16,7 +16,6 @@ inline std::unique_ptr<TMainForm> StartMainForm(const QStringList& Arguments,
                                                 const OutsideWorld& World = testsupport::TestWorld())
 {
     auto w = ComposeProgram(World);
-    w->show();
     Settle();
     w->FormShow(Arguments);
     Settle();

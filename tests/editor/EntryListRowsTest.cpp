@@ -12,6 +12,7 @@
 #include "common/TestText.h"
 #include "core/Document.h"
 #include "core/TimeCode.h"
+#include "core/UndoRecorder.h"
 #include "script/DialogFields.h"
 #include "script/TagFolding.h"
 #include "bilingual/AutoS2T.h"

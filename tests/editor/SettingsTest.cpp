@@ -5,7 +5,7 @@
 #include "editor/Options.h"
 #include "shell/Composition.h"
 #include "editor/RecentFiles.h"
-#include "editor/Settings.h"
+#include "shell/Settings.h"
 #include "editor/ShellCommands.h"
 #include "shell/ShortCutSets.h"
 

@@ -3,6 +3,7 @@
 // player left by an earlier run is ended.
 #include "shell/MainWindowEvents.h"
 #include "shell/ProgramSession.h"
+#include "shell/Settings.h"
 #include "editor/ShellCommands.h"
 #include "editor/ShellHost.h"
 #include "shell/StalePlayer.h"

@@ -1,6 +1,9 @@
 cmake_policy(SET CMP0057 NEW)
 # Fails when a source file under SRC includes a header of a folder that comes
-# later in the layer order, or of a sibling folder of the same layer.
+# later in the layer order, or of a sibling folder of the same layer, or
+# defines what a header of another folder declares (a .cpp including a header
+# of its own name from elsewhere: the declaration would sit in one layer and
+# the code in another).
 #   cmake -DSRC=<src folder> -P CheckLayers.cmake
 # Layer of each folder; folders sharing a layer may not include each other.
 set(LAYER_platform 0)
@@ -65,6 +68,8 @@ foreach(file ${files})
     continue()
   endif()
   unit_of("${rel}" fromUnit)
+  get_filename_component(fromName "${rel}" NAME_WE)
+  get_filename_component(fromExt "${rel}" EXT)
   file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[a-z]+/")
   foreach(line ${includes})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" target "${line}")
@@ -74,6 +79,12 @@ foreach(file ${files})
     endif()
     unit_of("${target}" toUnit)
     if(toUnit STREQUAL fromUnit)
+      continue()
+    endif()
+    get_filename_component(toName "${target}" NAME_WE)
+    if(fromExt STREQUAL ".cpp" AND toName STREQUAL fromName)
+      message(SEND_ERROR "${rel}: ${fromUnit} defines what ${toUnit} declares (${line})")
+      math(EXPR violations "${violations} + 1")
       continue()
     endif()
     set(wrong FALSE)

@@ -10,7 +10,7 @@
 #include "platform/Registry.h"
 #include "editor/Editor.h"
 #include "editor/RecentFiles.h"
-#include "editor/Settings.h"
+#include "shell/Settings.h"
 
 #include "common/ScriptedHost.h"
 

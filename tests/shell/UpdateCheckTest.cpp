@@ -9,7 +9,7 @@
 #include "platform/Registry.h"
 #include "editor/Editor.h"
 #include "shell/Composition.h"
-#include "editor/Settings.h"
+#include "shell/Settings.h"
 
 #include <gtest/gtest.h>
 

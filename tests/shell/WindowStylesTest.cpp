@@ -4,7 +4,7 @@
 // the menu and toolbar style sheets, the opacity items and the fade, the
 // toolbar separators and the pane sizes.
 #include "commands/view/PaneLayout.h"
-#include "editor/Settings.h"
+#include "shell/Settings.h"
 #include "shell/ToolBarLayout.h"
 #include "shell/WindowOpacity.h"
 #include "shell/WindowStyles.h"

@@ -27,22 +27,6 @@ QString FormatName(const Editor& Ed)
     return QStringLiteral("Array") + Ed.BatchCtx.ActionNumber;
 }
 
-void ShowProgress(Editor& Ed)
-{
-    if (ProgressDisplay* p = Ed.Host().Progress())
-        p->ShowProgressBar();
-}
-void SetProgress(Editor& Ed, int Percent)
-{
-    if (ProgressDisplay* p = Ed.Host().Progress())
-        p->SetPosition(Percent);
-}
-void HideProgress(Editor& Ed)
-{
-    if (ProgressDisplay* p = Ed.Host().Progress())
-        p->HideProgressBar();
-}
-
 TScriptHead HeadOf(const Editor& Ed)
 {
     return GetScriptStyleRecord(Ed.Doc.ScriptHeadList(), 0, Ed.Doc.SubTitleFileProperties.Subtitles, Ed.Batch());
@@ -81,7 +65,7 @@ void Make3D(Editor& Ed, const Stereo3dDialogState& S, int FormatItem, const QStr
         dialogs2[i] = dialogs2[n + i] = dialogs[i];
         if (const int percent = int(qint64(i) * 100 / n); percent != shown) {
             shown = percent;
-            SetProgress(Ed, percent);
+            SetProgress(Ed.Host().Progress(), percent);
         }
     }
     QList<int> places = doc.OtherEventsPlaces();
@@ -93,7 +77,7 @@ void Make3D(Editor& Ed, const Stereo3dDialogState& S, int FormatItem, const QStr
     doc.SetEntries(texts, times2, dialogs2);
     doc.SetOtherEventsList(others, places);
     doc.ModifySaved = false;
-    SetProgress(Ed, 100);
+    SetProgress(Ed.Host().Progress(), 100);
     sel.ClearListBoxSelect();
     sel.SetItemIndex(current);
     sel.SetSelected(current, true);
@@ -191,7 +175,7 @@ void Finish3DSub(Editor& Ed, const Stereo3dDialogState& S, int Ret, int FormatIt
             }
         }
         if (changed3D) {
-            ShowProgress(Ed);
+            ShowProgress(Ed.Host().Progress());
             if (S.Sub3D.Is3D) {
                 Ed.UndoCommand(title, kUndoSnapshot, UndoItemKind::Snapshot);
                 Ed.Undo.CanUndo = false;
@@ -208,7 +192,7 @@ void Finish3DSub(Editor& Ed, const Stereo3dDialogState& S, int Ret, int FormatIt
             MsgBox(Ed.Host().MessageOwner(), S.MsgCaption, MB_ICONWARNING, S.MsgText);
         }
     }
-    HideProgress(Ed);
+    HideProgress(Ed.Host().Progress());
     Ed.Undo.CanUndo = true;
     Ed.Undo.UndoEOF = -1;
 }
@@ -274,7 +258,7 @@ void Action_2DSubExecute(Editor& Ed, bool From3DSub)
         return;
     }
     Ed.UndoCommand(Ed.Actions.CaptionOf(ActionId::Action_2DSub), kUndoSnapshot, UndoItemKind::Snapshot);
-    ShowProgress(Ed);
+    ShowProgress(Ed.Host().Progress());
     EntrySelection& sel = doc.Selection;
     const int current = sel.ItemIndex();
     {
@@ -294,7 +278,7 @@ void Action_2DSubExecute(Editor& Ed, bool From3DSub)
                 continue;
             texts[i] = SubTitle3DTo2D(doc, i, head.PlayResX, head.PlayResY, r);
             partner[p] = true;
-            SetProgress(Ed, int(qint64(i) * 100 / n));
+            SetProgress(Ed.Host().Progress(), int(qint64(i) * 100 / n));
         }
         doc.SetItems(texts);
         QList<int> gone;
@@ -308,10 +292,10 @@ void Action_2DSubExecute(Editor& Ed, bool From3DSub)
         sel.SetSelected(sel.ItemIndex(), true);
     }
     doc.ModifySaved = false;
-    SetProgress(Ed, 100);
+    SetProgress(Ed.Host().Progress(), 100);
     if (!From3DSub)
         MsgBox(owner, k2D, MB_ICONWARNING, QStringLiteral("当前字幕已还原为2D字幕文件！"));
-    HideProgress(Ed);
+    HideProgress(Ed.Host().Progress());
 }
 
 void Action_3DSubUpdate(const Editor& Ed, Action& A)

@@ -6,9 +6,6 @@
 class Editor;
 struct FoldList;
 
-// The undo title of an edited entry text.
-inline const QString kEditEntryUndoTitle = QStringLiteral("编辑本条字幕");
-
 // EditorText (lines separated by "\n"): the folded-code placeholders replaced
 // by the pieces of Folds unless CodesShown, trimmed, its lines joined by
 // "\N", stored into entry Index (the one the editor loaded, whichever is

@@ -29,22 +29,6 @@ QObject* CheckOwner(Editor& Ed)
     return Ed.Host().MessageOwner();
 }
 
-void ShowProgress(Editor& Ed)
-{
-    if (ProgressDisplay* p = Ed.Host().Progress())
-        p->ShowProgressBar();
-}
-void SetProgress(Editor& Ed, int Percent)
-{
-    if (ProgressDisplay* p = Ed.Host().Progress())
-        p->SetPosition(Percent);
-}
-void HideProgress(Editor& Ed)
-{
-    if (ProgressDisplay* p = Ed.Host().Progress())
-        p->HideProgressBar();
-}
-
 bool Meets(int D, int T, ThresholdRule Rule)
 {
     switch (Rule) {
@@ -202,7 +186,7 @@ void Action_CheckCrossExecute(Editor& Ed)
 {
     Document& doc = Ed.Doc;
     EntrySelection& sel = doc.Selection;
-    ShowProgress(Ed);
+    ShowProgress(Ed.Host().Progress());
     sel.BrowBoxBeginUpdate();
     doc.SearchList.clear();
     const bool inSelected = FindInSelected(Ed);
@@ -221,7 +205,7 @@ void Action_CheckCrossExecute(Editor& Ed)
         doc.SearchList.append(QString::number(i));
         sel.SetItemIndex(i);
     }
-    SetProgress(Ed, 100);
+    SetProgress(Ed.Host().Progress(), 100);
     sel.BrowBoxEndUpdate();
 
     if (!hits.isEmpty()) {
@@ -235,7 +219,7 @@ void Action_CheckCrossExecute(Editor& Ed)
         MsgBox(CheckOwner(Ed), kCheckCaption, MB_OK | MB_ICONINFORMATION,
                CheckRangeStr(Ed) + QStringLiteral("中没有发现显示时间顺序与文本顺序不一致的字幕！"), IDYES);
     }
-    HideProgress(Ed);
+    HideProgress(Ed.Host().Progress());
 }
 
 void Action_SortForTimeExecute(Editor& Ed)
@@ -365,7 +349,7 @@ int MergeOverlaps(Editor& Ed, const MergeOverParams& Params)
         const int percent = int(qint64(i) * 100 / count);
         if (percent > shown) {
             shown = percent;
-            SetProgress(Ed, percent);
+            SetProgress(Ed.Host().Progress(), percent);
         }
         for (int j = i; (j = later.NextCandidate(j, times[i])) >= 0;) {
             const QString common = IntersectTimeLine(times[i], times[j]);
@@ -439,12 +423,12 @@ void Action_MergeOverExecute(Editor& Ed)
     });
     if (!work)
         return;
-    ShowProgress(Ed);
+    ShowProgress(Ed.Host().Progress());
     const int merges = MergeOverlaps(Ed, params);
     if (merges == 0)
         MsgBox(CheckOwner(Ed), QStringLiteral("合并重叠条"), MB_OK | MB_ICONINFORMATION,
                QStringLiteral("没有找到重叠显示的字幕！"), IDYES);
-    HideProgress(Ed);
+    HideProgress(Ed.Host().Progress());
 }
 
 void RegisterTimelineCommands(Editor& Ed)

@@ -1,10 +1,9 @@
 #include "ui/batch/BatchEndForm.h"
 
 #include "core/MsgBox.h"
-#include "core/RegistryRoutines.h"
 #include "editor/Editor.h"
-#include "platform/Registry.h"
 #include "ui/common/RichEditRoutines.h"
+#include "ui/common/SourceFindBox.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -20,14 +19,6 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-
-// The batch settings' key, the doubled backslash as stored.
-const QString kBatchKey = QStringLiteral("Software\\Lumetra\\\\DialogsParameter\\Batch");
-
-
-} // namespace
 
 TBatchEndForm::TBatchEndForm(Editor& Ed, QWidget* Parent)
     : DialogForm(Parent, true)
@@ -66,15 +57,7 @@ TBatchEndForm::TBatchEndForm(Editor& Ed, QWidget* Parent)
         RunedRichEdit->setLineWrapMode(On ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
         RunedRichEdit->setHorizontalScrollBarPolicy(On ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     });
-    FindComboBox = new QComboBox(bottom_);
-    FindComboBox->setObjectName(QStringLiteral("FindComboBox"));
-    FindComboBox->setEditable(true);
-    FindComboBox->addItems({QStringLiteral("[Script Info]"), QStringLiteral("Styles]"), QStringLiteral("Style:"),
-                            QStringLiteral("[Events]"), QStringLiteral("Format:"), QStringLiteral("Dialogue:"),
-                            QStringLiteral("Comment:"), QStringLiteral("Picture:"), QStringLiteral("Sound: "),
-                            QStringLiteral("Movie:"), QStringLiteral("Command:"), QStringLiteral("[Fonts]"),
-                            QStringLiteral("fontname:"), QStringLiteral("[Graphics]"), QStringLiteral("filename:")});
-    FindComboBox->setCurrentText(RegReadStr(kBatchKey, QStringLiteral("VierSourceFind"), QStringLiteral("[Script Info]")));
+    FindComboBox = NewSourceFindBox(bottom_);
     FindNextButton = new QPushButton(QStringLiteral("查找下一个(&F)"), bottom_);
     FindNextButton->setObjectName(QStringLiteral("FindNextButton"));
     connect(FindNextButton, &QPushButton::clicked, this, &TBatchEndForm::FindNextButtonClick);
@@ -96,9 +79,7 @@ TBatchEndForm::TBatchEndForm(Editor& Ed, QWidget* Parent)
 
 TBatchEndForm::~TBatchEndForm()
 {
-    Registry reg;
-    if (reg.OpenKey(kBatchKey, true))
-        reg.WriteString(QStringLiteral("VierSourceFind"), FindComboBox->currentText());
+    StoreSourceFindText(FindComboBox);
 }
 
 void TBatchEndForm::ArrangeButtons()

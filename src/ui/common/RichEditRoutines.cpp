@@ -36,16 +36,6 @@ int LastVisibleCharIndex(const QTextEdit* Edit)
     return Edit->cursorForPosition(QPoint(0, Edit->viewport()->height() - 1)).position();
 }
 
-int GetTextWidth(const QPainter& Painter, const QString& S)
-{
-    return Painter.fontMetrics().horizontalAdvance(S);
-}
-
-int GetTextHeight(const QPainter& Painter, const QString& S)
-{
-    return Painter.fontMetrics().size(Qt::TextSingleLine, S).height();
-}
-
 QList<QPoint> CenteredLineOrigins(const QFontMetrics& Metrics, const QRect& Rect, const QString& S)
 {
     QList<QPoint> origins;

@@ -25,10 +25,6 @@ int LastVisibleCharIndex(const QTextEdit* Edit);
 // stays); nothing for an empty edit. The batch log follows its end so.
 void JumpToLastLine(QTextEdit* Edit);
 
-// Width and height of S in the painter's current font.
-int GetTextWidth(const QPainter& Painter, const QString& S);
-int GetTextHeight(const QPainter& Painter, const QString& S);
-
 // Where DrawCenteredLines puts the "\N" lines of S (the top-left of each):
 // each centred in Rect (a line wider than Rect at its left edge), the next 5
 // pixels plus the line's height lower.

@@ -97,7 +97,6 @@ private:
     void setHistory(QComboBox* Box, const QStringList& Items);
     void swapFindNextKey(bool DialogOpen);
     void openPicker(bool ForFind);
-    void retranslate();
 
     QPointer<Editor> ed_;
     QTimer* idle_; // follows a change once it is done

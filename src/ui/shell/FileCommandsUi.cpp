@@ -99,14 +99,11 @@ FileCommandsUi::FileCommandsUi(TMainForm& Form)
 void FileCommandsUi::buildRecentFiles()
 {
     TMainForm& Form = form_;
-    Editor& ed = Form.editor();
     // The recent files: the File menu's items, a pop-up menu with the same
     // items and the tool bar button that pops it up.
     ReOpenAdvPopupMenu = new QMenu(&Form);
     ReOpenAdvPopupMenu->setObjectName(QStringLiteral("ReOpenAdvPopupMenu"));
     ReOpenAdvPopupMenu->setToolTipsVisible(true);
-    for (int i = 0; i < ed.Settings.ReOpenListCount; ++i)
-        ReOpenAdvPopupMenu->addAction(QString())->setVisible(false);
     if (QMenu* reopen = Form.findChild<QMenu*>(QStringLiteral("ReOpenAdvSub"))) {
         connect(reopen, &QMenu::triggered, this, [this, reopen](QAction* A) {
             const int index = int(reopen->actions().indexOf(A));
@@ -282,17 +279,26 @@ void FileCommandsUi::SetOpenFileItem()
 {
     const Editor& ed = form_.editor();
     const QStringList& list = ed.OpenFileList;
-    QList<QAction*> items = ReOpenAdvPopupMenu->actions();
-    if (const QMenu* reopen = form_.findChild<QMenu*>(QStringLiteral("ReOpenAdvSub")))
-        for (QAction* a : reopen->actions())
-            a->setEnabled(true);
-    for (int i = 0; i < items.size(); ++i) {
-        QAction* a = items.at(i);
-        const bool used = i < list.size();
-        a->setVisible(used);
-        if (used) {
-            a->setText(RecentFileCaption(i, list.at(i)));
-            a->setToolTip(InterfaceText(RecentFileHint(list.at(i))));
+    // The File menu's items and the pop-up menu's: one per place of the
+    // list, as many as the stored length gives this run.
+    QList<QMenu*> menus = {ReOpenAdvPopupMenu};
+    if (QMenu* reopen = form_.findChild<QMenu*>(QStringLiteral("ReOpenAdvSub")))
+        menus.prepend(reopen);
+    const int places = qMax(0, ed.Settings.ReOpenListCount);
+    for (QMenu* menu : menus) {
+        while (menu->actions().size() < places)
+            menu->addAction(QString())->setVisible(false);
+        while (menu->actions().size() > places)
+            delete menu->actions().constLast();
+        const QList<QAction*> items = menu->actions();
+        for (int i = 0; i < items.size(); ++i) {
+            QAction* a = items.at(i);
+            const bool used = i < list.size();
+            a->setVisible(used);
+            if (used) {
+                a->setText(RecentFileCaption(i, list.at(i)));
+                a->setToolTip(InterfaceText(RecentFileHint(list.at(i))));
+            }
         }
     }
 }

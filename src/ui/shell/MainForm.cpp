@@ -1,148 +1,71 @@
 #include "ui/shell/MainForm.h"
 
-#include "ui/script/DialogFieldsPanel.h"
 #include "ui/bilingual/BilingualForms.h"
-#include "ui/script/MixConfirmForm.h"
-#include "ui/script/ModifyForm.h"
-#include "ui/script/StyleEditForm.h"
-#include "ui/bilingual/ManualBilingualForm.h"
-
-#include "ui/common/WindowFocus.h"
-#include "ui/time/AddTimeForm.h"
-#include "ui/find/FindTools.h"
-#include "ui/time/InputTimeForm.h"
+#include "ui/common/DialogFrame.h"
 #include "ui/common/MaskedTimeEdit.h"
-#include "ui/time/SetDelayForm.h"
-#include "ui/time/ExcludeForm.h"
-#include "ui/time/RetimeForms.h"
-#include "ui/script/ScriptHeadForms.h"
-#include "ui/time/TimelineForms.h"
-#include "ui/time/TimeToolWindows.h"
-#include "ui/time/TimeCheckGroupBox.h"
-#include "ui/player/DVTimeForm.h"
+#include "ui/common/SettingLook.h"
+#include "ui/common/ShortCutKeys.h"
 #include "ui/player/PlayTab.h"
-#include "ui/player/PlayerPanes.h"
-#include "ui/player/VideoMaskForm.h"
-#include "ui/player/VideoPlayForm.h"
 #include "ui/player/PlayerTools.h"
-#include "ui/player/Spp2PgsForm.h"
+#include "ui/player/VideoPlayForm.h"
+#include "ui/script/DialogFieldsPanel.h"
+#include "ui/script/MixConfirmForm.h"
+#include "ui/script/ScriptHeadForms.h"
 #include "ui/shell/BatchToolWindows.h"
 #include "ui/shell/EntryEditorPane.h"
 #include "ui/shell/EntryListPane.h"
-#include "ui/shell/HelpWindow.h"
 #include "ui/shell/EntryListView.h"
 #include "ui/shell/EntryTextEdit.h"
 #include "ui/shell/EntryViewRefresh.h"
+#include "ui/shell/FocusCues.h"
+#include "ui/shell/HelpWindow.h"
+#include "ui/shell/IdleTrigger.h"
+#include "ui/shell/MainLayout.h"
+#include "ui/shell/MainMenus.h"
+#include "ui/shell/MainStatusBar.h"
+#include "ui/shell/MainToolBars.h"
+#include "ui/shell/ShellTools.h"
+#include "ui/shell/TimingToolWindows.h"
+#include "ui/shell/WindowLook.h"
+#include "ui/shell/WindowPel.h"
+#include "ui/time/TimeCheckGroupBox.h"
+#include "ui/time/TimeToolWindows.h"
 
-#include "BuildConfig.h"
 #include "core/EditLock.h"
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
 #include "core/RegistryRoutines.h"
 #include "core/WindowRoutines.h"
-#include "formats/FileDetect.h"
-#include "platform/Registry.h"
-#include "editor/ActionRecords.h"
-#include "bilingual/AutoS2T.h"
-#include "commands/effects/Stereo3dMenu.h"
 #include "editor/CurrentEntryView.h"
 #include "editor/Editor.h"
-#include "editor/FileCommands.h"
-#include "shell/MainWindowEvents.h"
 #include "editor/PlayerControl.h"
+#include "editor/VideoWindows.h"
+#include "platform/Registry.h"
+#include "shell/MainWindowEvents.h"
 #include "shell/ProgramSession.h"
-#include "editor/RecentFiles.h"
-#include "editor/Settings.h"
+#include "shell/Settings.h"
 #include "shell/ShortCutSets.h"
-#include "core/CodePages.h"
-#include "ui/shell/CommandHints.h"
-#include "ui/common/DialogFrame.h"
-#include "ui/shell/ShellTools.h"
-#include "ui/shell/TimingToolWindows.h"
-#include "ui/shell/MainLayout.h"
-#include "ui/shell/MainToolBars.h"
-#include "ui/shell/FileCommandsUi.h"
-#include "ui/shell/FocusCues.h"
-#include "ui/shell/IdleTrigger.h"
-#include "ui/shell/OptionsCommand.h"
-#include "ui/file/LrcIDtagsForm.h"
-#include "ui/shell/AboutBox.h"
-#include "ui/common/SettingLook.h"
-#include "ui/common/ShortCutKeys.h"
-#include "ui/shell/WindowLook.h"
-#include "ui/shell/WindowPel.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QColorDialog>
-#include <QDesktopServices>
-#include <QElapsedTimer>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
-#include <QUrl>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <optional>
 
 namespace {
-
-// How often the progress bar lets the window turn while a command works;
-// the first turn comes only once the work has gone on that long, so work
-// that ends sooner paints the window once, when it is done.
-constexpr qint64 kProgressTurnMs = 100;
-
-// When the window last turned for the progress bar (or the bar was shown).
-QElapsedTimer& ProgressTurnClock()
-{
-    static QElapsedTimer clock;
-    return clock;
-}
-
-// The items of the wheel sub-menu, in the order of MouseWheeCtrl's values.
-const QStringList& WheelItems()
-{
-    static const QStringList items = {QStringLiteral("WheelVolume"), QStringLiteral("WheelBrightness"),
-                                      QStringLiteral("WheelContrast"), QStringLiteral("WheelHue"),
-                                      QStringLiteral("WheelSaturation")};
-    return items;
-}
-
-const QList<const char*>& WheelCaptions()
-{
-    static const QList<const char*> captions = {"音量", "亮度", "对比度", "色调", "饱和度"};
-    return captions;
-}
-
-
-QString T(const QString& Text)
-{
-    return InterfaceText(Text, true);
-}
 
 QString T(const char* Text)
 {
@@ -171,45 +94,13 @@ TMainForm::TMainForm(std::unique_ptr<ProgramSession> Session, QWidget* parent)
     dialogFrame_ = new DialogFrame(this, ed);
     connect(dialogFrame_, &DialogFrame::ShortCutSetChanged, this, &TMainForm::updateShortCuts);
 
-    buildActions();
+    mainMenus_ = new MainMenus(this, *session_, [this](const QString& Name) { runAction(Name); });
     InitControls();
-    buildMenus();
+    mainMenus_->BuildMenus();
     buildToolBars();
-
-    // The design state gives the defaults of a first run.
     // The window is never narrower than the time calibration panel with a
     // usable dialogue-field box beside it.
-    const int designWidth = TimeCheckGroupBox->sizeHint().width() + DialogGroupBox->minimumWidth() + 24;
-    setMinimumWidth(designWidth);
-    const QRect work = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 800);
-    // A first run (no placement stored) fills most of the screen; the panes'
-    // defaults are taken at that size.
-    const bool firstRun = RegReadInt(kSettingsKey, QStringLiteral("Width"), -1) < 0;
-    const QSize firstSize(qMax(designWidth, work.width() * 9 / 10), qMax(600, work.height() * 19 / 20));
-    resize(firstRun ? firstSize : QSize(designWidth, 600));
-    layout()->activate();
-    if (centralWidget()->layout())
-        centralWidget()->layout()->activate();
-    SettingsDefaults d;
-    d.Width = designWidth;
-    d.ScreenWidth = work.width();
-    d.ScreenHeight = work.height();
-    d.UserPanelWidth = qMax(UserPanel->width(), designWidth - 8);
-    d.UserPanelHeight = qMax(UserPanel->height(), 480);
-    d.TimeCheckPanelHeight = qMax(TimeCheckPanel->height(), TimeCheckPanel->sizeHint().height());
-    d.PageControlWidth = qMax(PageControl->width(), d.UserPanelWidth / 2);
-    d.PageControlHeight = qMax(PageControl->height(), (d.UserPanelHeight - d.TimeCheckPanelHeight) / 2);
-    d.EditFontName = SubTitleRichEdit->font().family();
-    d.ViewFontName = SubTitleBrowListBox->font().family();
-    session_->LoadSettings(d);
-    if (firstRun) {
-        ProgramSettings& s = ed.Settings;
-        s.Width = firstSize.width();
-        s.Height = firstSize.height();
-        s.Left = work.left() + (work.width() - s.Width) / 2;
-        s.Top = work.top() + (work.height() - s.Height) / 2;
-    }
-    applySettings();
+    setMinimumWidth(TimeCheckGroupBox->sizeHint().width() + DialogGroupBox->minimumWidth() + 24);
 
     // Every view of the current entry is reloaded by one refresh.
     refresh_ = new EntryViewRefresh(ed, SubTitleBrowListBox, editorPane_, TextViewGroupBox, this);
@@ -222,11 +113,8 @@ TMainForm::TMainForm(std::unique_ptr<ProgramSession> Session, QWidget* parent)
             [this] { SubTitleBrowListBox->ResetScrollWide(); });
 
     connect(&ed, &Editor::FirstPageRequested, this, [this] { PageControl->setCurrentIndex(0); });
-    connect(&ed, &Editor::OpenFileListChanged, this, &TMainForm::SetOpenFileItem);
     connect(&ed, &Editor::SubtitleFileRead, this, [this] { refreshCaptions(); });
-    connect(&ed.Actions, &ActionTable::ActionChanged, this, &TMainForm::syncAction);
     connect(qApp, &QApplication::focusChanged, this, &TMainForm::updateShortCuts);
-    SetOpenFileItem();
     // The idle pass follows what happens (the play tab gives way to a
     // full-screen film at once); the composition starts it.
     connect(&VideoWindowsOf(ed), &VideoWindows::StateChanged, this, &TMainForm::IdlePass);
@@ -234,8 +122,8 @@ TMainForm::TMainForm(std::unique_ptr<ProgramSession> Session, QWidget* parent)
 
 TMainForm::~TMainForm()
 {
-    if (idleTrigger_)
-        idleTrigger_->Stop();
+    if (parts_.Idle)
+        parts_.Idle->Stop();
     disconnect(qApp, nullptr, this, nullptr);
     {
         // The window's state and the settings go out in one save; an
@@ -260,78 +148,25 @@ Editor& TMainForm::editor()
     return session_->editor();
 }
 
-// ---- the shell's dialogs ----------------------------------------------------------
-
-EntryEditorHost& TMainForm::EntryEditor()
+QAction* TMainForm::action(const QString& Name) const
 {
-    return *editorPane_;
+    return mainMenus_->FindAction(Name);
 }
 
-void TMainForm::ShowOptionsDialog()
+QMenu* TMainForm::menu(const QString& Name) const
 {
-    Action_OptionExecute(*this);
+    return mainMenus_->FindMenu(Name);
 }
 
-bool TMainForm::PickFont(FontSetting& Font, const QString& Title)
+void TMainForm::SetParts(MainFormParts Parts)
 {
-    return ChooseFontSetting(this, Font, InterfaceText(Title));
-}
-
-bool TMainForm::PickColor(int& Color, const QString& Title)
-{
-    const QColor system = palette().color(QPalette::Base);
-    const QColor chosen = QColorDialog::getColor(SettingColor(Color, system), this, InterfaceText(Title));
-    if (!chosen.isValid())
-        return false;
-    Color = ColorSetting(chosen);
-    return true;
-}
-
-bool TMainForm::EditLrcIDtags(LrcIDtagsFields& Fields)
-{
-    return TLrcIDtagsForm::Execute(this, Fields);
-}
-
-void TMainForm::ShowAbout()
-{
-    TAbouTForm::Execute(this, editor().Paths.MPlayerCommand);
+    parts_ = std::move(Parts);
+    // Every refresh of the current entry closes the field editor first.
+    if (DialogFieldsPanel* fields = parts_.Fields)
+        refresh_->DialogStringGridTopLeftChanged = [fields] { fields->DialogStringGridTopLeftChanged(); };
 }
 
 // ---- building ---------------------------------------------------------------------
-
-void TMainForm::buildActions()
-{
-    static const QHash<QString, QStyle::StandardPixmap> icons = {
-        {ActionName(ActionId::Action_NewDef), QStyle::SP_FileIcon},
-        {ActionName(ActionId::Action_Open), QStyle::SP_DialogOpenButton},
-        {ActionName(ActionId::Action_Save), QStyle::SP_DialogSaveButton},
-        {ActionName(ActionId::Action_Undo), QStyle::SP_ArrowBack},
-        {ActionName(ActionId::Action_Redo), QStyle::SP_ArrowForward},
-        {ActionName(ActionId::Action_Find), QStyle::SP_FileDialogContentsView},
-        {ActionName(ActionId::Action_Play), QStyle::SP_MediaPlay},
-        {ActionName(ActionId::Action_Pause), QStyle::SP_MediaPause},
-        {ActionName(ActionId::Action_SkipLast), QStyle::SP_MediaSkipBackward},
-        {ActionName(ActionId::Action_SkipNext), QStyle::SP_MediaSkipForward},
-        {ActionName(ActionId::Action_goBack), QStyle::SP_MediaSeekBackward},
-        {ActionName(ActionId::Action_goSkip), QStyle::SP_MediaSeekForward},
-        {ActionName(ActionId::Action_EditApplly), QStyle::SP_DialogApplyButton},
-        {ActionName(ActionId::Action_Exit), QStyle::SP_DialogCloseButton},
-        {ActionName(ActionId::Action_Help), QStyle::SP_DialogHelpButton},
-    };
-    for (const Action* a : editor().Actions.Actions()) {
-        auto* qa = new QAction(this);
-        qa->setObjectName(a->Name);
-        qa->setCheckable(a->Checkable);
-        qa->setShortcutContext(Qt::WindowShortcut);
-        if (icons.contains(a->Name))
-            qa->setIcon(style()->standardIcon(icons.value(a->Name)));
-        const QString name = a->Name;
-        connect(qa, &QAction::triggered, this, [this, name] { runAction(name); });
-        addAction(qa);
-        actions_.insert(name, qa);
-    }
-    syncAllActions();
-}
 
 void TMainForm::InitControls()
 {
@@ -360,7 +195,8 @@ void TMainForm::InitControls()
     MainSplitter->setStretchFactor(0, 1);
     connect(MainSplitter, &QSplitter::splitterMoved, this, [this] { layout_->MainSplitterMoved(); });
     userLayout->addWidget(MainSplitter, 1);
-    initStatusBar();
+    statusBar_ = new MainStatusBar(this);
+    setStatusBar(statusBar_);
     MainFormResize();
     connectContextMenus();
 }
@@ -465,172 +301,27 @@ QWidget* TMainForm::initPlayPage()
     return PlayTabSheet;
 }
 
-void TMainForm::initStatusBar()
-{
-    // The status bar: a spacer, the explanation, the progress bar, the
-    // modified state and the insert state.
-    auto* bar = new QStatusBar(this);
-    bar->setObjectName(QStringLiteral("MainFormStatusBar"));
-    bar->setSizeGripEnabled(true);
-    for (int i = 0; i < 5; ++i) {
-        statusPanels_[i] = new QLabel(bar);
-        statusPanels_[i]->setObjectName(QStringLiteral("MainFormStatusBarPanel%1").arg(i));
-        if (i > 0)
-            statusPanels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        if (i >= 2)
-            statusPanels_[i]->setAlignment(Qt::AlignCenter);
-        bar->addPermanentWidget(statusPanels_[i], i == 1 ? 1 : 0);
-    }
-    auto* progressLayout = new QHBoxLayout(statusPanels_[2]);
-    progressLayout->setContentsMargins(1, 1, 1, 1);
-    ProgressBar = new QProgressBar(statusPanels_[2]);
-    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-    ProgressBar->setRange(0, 100);
-    ProgressBar->setTextVisible(false);
-    ProgressBar->hide();
-    progressLayout->addWidget(ProgressBar);
-    setStatusBar(bar);
-}
-
 void TMainForm::connectContextMenus()
 {
     connect(SubTitleBrowListBox, &QWidget::customContextMenuRequested, this, [this](const QPoint& P) {
-        if (QMenu* m = menus_.value(QStringLiteral("BrowAdvPopupMenu")))
+        if (QMenu* m = menu(QStringLiteral("BrowAdvPopupMenu")))
             m->popup(SubTitleBrowListBox->viewport()->mapToGlobal(P));
     });
     connect(SubTitleRichEdit, &QWidget::customContextMenuRequested, this, [this](const QPoint& P) {
-        if (QMenu* m = menus_.value(QStringLiteral("EditorAdvPopupMenu")))
+        if (QMenu* m = menu(QStringLiteral("EditorAdvPopupMenu")))
             m->popup(SubTitleRichEdit->viewport()->mapToGlobal(P));
     });
     connect(MoviePanel, &QWidget::customContextMenuRequested, this, [this](const QPoint& P) {
-        if (QMenu* m = menus_.value(QStringLiteral("MovieAdvPopupMenu")))
+        if (QMenu* m = menu(QStringLiteral("MovieAdvPopupMenu")))
             m->popup(MoviePanel->mapToGlobal(P));
     });
     // The dialogue-field grid's own menu, not the window's.
     if (auto* grid = findChild<QTableWidget*>(QStringLiteral("DialogStringGrid"))) {
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(grid, &QWidget::customContextMenuRequested, this, [this, grid](const QPoint& P) {
-            if (QMenu* m = menus_.value(QStringLiteral("EffectAdvPopupMenu")))
+            if (QMenu* m = menu(QStringLiteral("EffectAdvPopupMenu")))
                 m->popup(grid->viewport()->mapToGlobal(P));
         });
-    }
-}
-
-QMenu* TMainForm::buildMenu(const MenuRecord& Record, QWidget* Parent)
-{
-    auto* menu = new QMenu(T(Record.Caption), Parent);
-    menu->setObjectName(Record.Name);
-    menu->setToolTipsVisible(true);
-    menus_.insert(Record.Name, menu);
-    InterfaceLanguage& language = session_->language();
-    for (const QString& item : Record.Items) {
-        if (item == QLatin1String("-")) {
-            menu->addSeparator();
-        } else if (const MenuRecord* sub = FindMenuRecord(item)) {
-            menu->addMenu(buildMenu(*sub, menu));
-        } else if (QAction* a = action(item)) {
-            menu->addAction(a);
-        } else if (const int wheel = WheelItems().indexOf(item); wheel >= 0) {
-            // The wheel over the film changes what is chosen here; the
-            // color reset chooses the volume again.
-            auto* a = menu->addAction(T(WheelCaptions().at(wheel)));
-            a->setObjectName(item);
-            a->setCheckable(true);
-            a->setChecked(wheel == 0);
-            if (!wheelGroup_)
-                wheelGroup_ = new QActionGroup(this);
-            wheelGroup_->addAction(a);
-            connect(a, &QAction::triggered, this, [this, wheel] { PlayerControlOf(editor()).MouseWheeCtrl = wheel; });
-            connect(menu, &QMenu::aboutToShow, a, [this, a, wheel] {
-                a->setChecked(PlayerControlOf(editor()).MouseWheeCtrl == wheel);
-            });
-        } else if (item == QLatin1String("DefaultSub") || item == QLatin1String("ChineseSimSub") ||
-                   item == QLatin1String("ChineseTraSub")) {
-            static const QHash<QString, const char*> captions = {{QStringLiteral("DefaultSub"), "自动选择(&D)"},
-                                                                 {QStringLiteral("ChineseSimSub"), "简体中文(&S)"},
-                                                                 {QStringLiteral("ChineseTraSub"), "繁体中文(&T)"}};
-            auto* a = menu->addAction(T(captions.value(item)));
-            a->setObjectName(item);
-            a->setCheckable(true);
-            const QString name = item;
-            connect(a, &QAction::triggered, this, [this, name, &language] {
-                if (name == QLatin1String("DefaultSub"))
-                    language.DefaultSubClick(this, session_->UserAppDataDir);
-                else if (name == QLatin1String("ChineseSimSub"))
-                    language.ChineseSimSubClick(this);
-                else
-                    language.ChineseTraSubClick(this);
-            });
-        }
-    }
-    // Opening a menu of the window: the fade holds while it is open (typed
-    // text waits for the command chosen, if any).
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
-        pel_->MenuPopUp = true;
-        if (menu->objectName() == QLatin1String("LanguageSub")) {
-            const InterfaceLanguage::MenuChecks checks = session_->language().LanguageMenuChecks();
-            for (QAction* a : menu->actions()) {
-                if (a->objectName() == QLatin1String("DefaultSub"))
-                    a->setChecked(checks.DefaultSub);
-                else if (a->objectName() == QLatin1String("ChineseSimSub"))
-                    a->setChecked(checks.ChineseSimSub);
-                else if (a->objectName() == QLatin1String("ChineseTraSub"))
-                    a->setChecked(checks.ChineseTraSub);
-            }
-        }
-        if (menu->objectName() == QLatin1String("FileAdvMenu"))
-            menus_.value(QStringLiteral("ReOpenAdvSub"))->setEnabled(!editor().OpenFileList.isEmpty());
-        if (menu->objectName() == QLatin1String("M3DSub"))
-            M3DSubClick(editor());
-        if (menu->objectName() == QLatin1String("KalaOkStyleSub"))
-            syncAction(ActionName(ActionId::Action_KalaOkStyle));
-    });
-    return menu;
-}
-
-void TMainForm::buildMenus()
-{
-    // The menu bar stands in a toolbar of its own (MenuAdvToolBar).
-    AdvMainMenu = new QMenuBar(this);
-    AdvMainMenu->setObjectName(QStringLiteral("AdvMainMenu"));
-    for (const MenuRecord& m : MainMenuLayout()) {
-        if (!m.Parent.isEmpty())
-            continue;
-        QMenu* menu = buildMenu(m, this);
-        if (!m.Popup)
-            AdvMainMenu->addMenu(menu);
-    }
-    // The video menu needs the player program.
-    menus_.value(QStringLiteral("VideoAdvMenu"))->setEnabled(session_->VideoMenuEnabled);
-
-    // The ANSI code pages offered for saving; opening the menu checks the
-    // document's, choosing one takes it when every entry text fits it.
-    QMenu* codePages = menus_.value(QStringLiteral("CodePageAdvSub"));
-    auto* group = new QActionGroup(codePages);
-    for (const QString& line : session_->CodePageList) {
-        auto* a = codePages->addAction(line.section(u'\t', 0, 0));
-        a->setCheckable(true);
-        const int codePage = CodePageOfListLine(line);
-        a->setToolTip(CodePageItemHint(codePage));
-        connect(a, &QAction::triggered, this, [this, codePage] {
-            CodePageItemClick(editor(), codePage);
-            IdlePass();
-        });
-        group->addAction(a);
-        codePageItem_.append(a);
-    }
-    connect(codePages, &QMenu::aboutToShow, this, [this] {
-        const int index = CodePageSubClick(editor(), session_->CodePageList);
-        for (int i = 0; i < codePageItem_.size(); ++i)
-            codePageItem_.at(i)->setChecked(i == index);
-    });
-    // The recent-file items: one per place of the list.
-    QMenu* reopen = menus_.value(QStringLiteral("ReOpenAdvSub"));
-    for (int i = 0; i < editor().Settings.ReOpenListCount; ++i) {
-        auto* a = reopen->addAction(QString());
-        a->setVisible(false);
-        a->setEnabled(false);
-        openFileItem_.append(a);
     }
 }
 
@@ -638,17 +329,54 @@ void TMainForm::buildToolBars()
 {
     Editor& ed = editor();
     toolBars_ = new MainToolBars(
-        this, ed, [this](const QString& Name) { return action(Name); }, AdvMainMenu);
-    toolBars_->AddToolBarItems(menus_.value(QStringLiteral("ViewToolBarAdvSub")));
+        this, ed, [this](const QString& Name) { return action(Name); }, mainMenus_->MenuBar());
+    toolBars_->AddToolBarItems(menu(QStringLiteral("ViewToolBarAdvSub")));
     pel_ = new WindowPel(this, ed, *dialogFrame_, *toolBars_);
     look_ = new WindowLook(this, ed, *toolBars_);
     layout_ = new MainLayout(this, ed);
     layout_->MenuOpened = [this] { pel_->MenuPopUp = true; };
+    mainMenus_->MenuOpened = layout_->MenuOpened;
+    mainMenus_->CodePageChosen = [this] { IdlePass(); };
     // Their places as the last run left them.
     toolBars_->LoadPositions();
 }
 
 // ---- settings ---------------------------------------------------------------------
+
+void TMainForm::ApplyStoredSettings()
+{
+    // The design state gives the defaults of a first run.
+    const int designWidth = minimumWidth();
+    const QRect work = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 800);
+    // A first run (no placement stored) fills most of the screen; the panes'
+    // defaults are taken at that size.
+    const bool firstRun = RegReadInt(kSettingsKey, QStringLiteral("Width"), -1) < 0;
+    const QSize firstSize(qMax(designWidth, work.width() * 9 / 10), qMax(600, work.height() * 19 / 20));
+    resize(firstRun ? firstSize : QSize(designWidth, 600));
+    layout()->activate();
+    if (centralWidget()->layout())
+        centralWidget()->layout()->activate();
+    SettingsDefaults d;
+    d.Width = designWidth;
+    d.ScreenWidth = work.width();
+    d.ScreenHeight = work.height();
+    d.UserPanelWidth = qMax(UserPanel->width(), designWidth - 8);
+    d.UserPanelHeight = qMax(UserPanel->height(), 480);
+    d.TimeCheckPanelHeight = qMax(TimeCheckPanel->height(), TimeCheckPanel->sizeHint().height());
+    d.PageControlWidth = qMax(PageControl->width(), d.UserPanelWidth / 2);
+    d.PageControlHeight = qMax(PageControl->height(), (d.UserPanelHeight - d.TimeCheckPanelHeight) / 2);
+    d.EditFontName = SubTitleRichEdit->font().family();
+    d.ViewFontName = SubTitleBrowListBox->font().family();
+    session_->LoadSettings(d);
+    if (firstRun) {
+        ProgramSettings& s = editor().Settings;
+        s.Width = firstSize.width();
+        s.Height = firstSize.height();
+        s.Left = work.left() + (work.width() - s.Width) / 2;
+        s.Top = work.top() + (work.height() - s.Height) / 2;
+    }
+    applySettings();
+}
 
 void TMainForm::applySettings()
 {
@@ -680,7 +408,10 @@ void TMainForm::applySettings()
     pel_->ApplyStartup();
 
     statusBar()->setVisible(ed.Actions.Find(ActionId::Action_ViewStatusBar)->Checked);
+    // The list's view options are the marks as read.
+    SubTitleBrowListBox->SyncOptionsFromActions();
     syncAllActions();
+    updateShortCuts();
 }
 
 void TMainForm::storeWindowState()
@@ -696,54 +427,16 @@ void TMainForm::storeWindowState()
         toolBars_->StorePositions();
 }
 
-void TMainForm::SetOpenFileItem()
-{
-    const QStringList& list = editor().OpenFileList;
-    for (int i = 0; i < openFileItem_.size(); ++i) {
-        QAction* a = openFileItem_.at(i);
-        const bool used = i < list.size();
-        a->setVisible(used);
-        if (used) {
-            a->setText(RecentFileCaption(i, list.at(i)));
-            a->setToolTip(T(RecentFileHint(list.at(i))));
-        }
-    }
-}
-
 // ---- actions ----------------------------------------------------------------------
 
 void TMainForm::syncAction(const QString& Name)
 {
-    QAction* qa = actions_.value(Name);
-    const Action* a = editor().Actions.Find(Name);
-    if (!qa || !a)
-        return;
-    if (qa->text() != a->Caption)
-        qa->setText(a->Caption);
-    if (qa->toolTip() != a->Hint && !a->Hint.isEmpty())
-        qa->setToolTip(a->Hint);
-    // The hint is also what the status bar explains.
-    if (qa->statusTip() != a->Hint)
-        qa->setStatusTip(a->Hint);
-    if (qa->isChecked() != a->Checked)
-        qa->setChecked(a->Checked);
-    if (a->ImageIndex >= 0 && qa->property("imageIndex").toInt() != a->ImageIndex) {
-        static const QHash<int, QStyle::StandardPixmap> pictures = {
-            {kImagePlay, QStyle::SP_MediaPlay}, {kImagePause, QStyle::SP_MediaPause}, {kImageClose, QStyle::SP_MediaStop}};
-        if (pictures.contains(a->ImageIndex))
-            qa->setIcon(style()->standardIcon(pictures.value(a->ImageIndex)));
-        qa->setProperty("imageIndex", a->ImageIndex);
-    }
-    if (qa->isEnabled() != a->Available())
-        qa->setEnabled(a->Available());
-    if (qa->isVisible() != a->Visible)
-        qa->setVisible(a->Visible);
+    mainMenus_->SyncAction(Name);
 }
 
 void TMainForm::syncAllActions()
 {
-    for (auto it = actions_.cbegin(); it != actions_.cend(); ++it)
-        syncAction(it.key());
+    mainMenus_->SyncAllActions();
 }
 
 void TMainForm::updateShortCuts()
@@ -756,7 +449,7 @@ void TMainForm::updateShortCuts()
     // No key is given to two actions at once: Qt would run neither.
     const QHash<QString, QString> active = ActiveShortCuts(editor().Actions, area, dialogFrame_->DialogShow);
     for (const Action* a : editor().Actions.Actions()) {
-        QAction* qa = actions_.value(a->Name);
+        QAction* qa = action(a->Name);
         if (!qa)
             continue;
         const QList<QKeySequence> keys = ShortCutKeys(active.value(a->Name));
@@ -798,13 +491,7 @@ void TMainForm::splitterVLayout()
 
 void TMainForm::MainFormResize()
 {
-    QStatusBar* bar = statusBar();
-    const QFontMetrics fm(bar->font());
-    const int dot = fm.horizontalAdvance(QChar(0xFF0E));
-    statusPanels_[0]->setFixedWidth(2);
-    statusPanels_[2]->setFixedWidth(dot * 10);
-    statusPanels_[3]->setFixedWidth(dot * 5);
-    statusPanels_[4]->setFixedWidth(dot * 6);
+    statusBar_->LayOutPanels();
     if (tag_ == 0)
         return;
     // After maximising the stored size is the maximised one.
@@ -831,7 +518,7 @@ void TMainForm::moveEvent(QMoveEvent* Event)
 void TMainForm::resizeEvent(QResizeEvent* Event)
 {
     QMainWindow::resizeEvent(Event);
-    if (!statusPanels_[0] || isMinimized())
+    if (!statusBar_ || isMinimized())
         return;
     MainFormResize();
 }
@@ -839,7 +526,7 @@ void TMainForm::resizeEvent(QResizeEvent* Event)
 void TMainForm::changeEvent(QEvent* Event)
 {
     QMainWindow::changeEvent(Event);
-    if (Event->type() == QEvent::WindowStateChange && statusPanels_[0] && !isMinimized())
+    if (Event->type() == QEvent::WindowStateChange && statusBar_ && !isMinimized())
         MainFormResize();
 }
 
@@ -865,15 +552,15 @@ void TMainForm::IdlePass()
 {
     Editor& ed = editor();
     const IdleView v = MainActionListUpdate(ed, PageControl->currentIndex() == 0, SubTitleRichEdit->InsState());
-    if (QMenu* file = menus_.value(QStringLiteral("FileAdvMenu")))
+    if (QMenu* file = menu(QStringLiteral("FileAdvMenu")))
         file->menuAction()->setEnabled(v.FileMenuEnabled);
     // The play page stays hidden while the video is in its own window.
     const bool playTabVisible = v.PlayTabVisible && VideoWindowsOf(ed).FullScreen == 0;
     if (PageControl->isTabVisible(1) != playTabVisible)
         PageControl->setTabVisible(1, playTabVisible);
-    statusPanels_[3]->setText(v.ModifiedPanel);
+    statusBar_->SetModifiedText(v.ModifiedPanel);
     if (v.InsertPanelSet)
-        statusPanels_[4]->setText(v.InsertPanel);
+        statusBar_->SetInsertText(v.InsertPanel);
     syncAllActions();
     // A key shared with an action that cannot run now goes to the next one.
     updateShortCuts();
@@ -883,8 +570,8 @@ void TMainForm::IdlePass()
     layout_->SetTimeFieldsNullMenu(ed.Host().PlayerWindowOpen());
     refreshCaptions();
     // A change of the document reaches the film's player.
-    if (playTab_)
-        playTab_->HandOver();
+    if (parts_.Play)
+        parts_.Play->HandOver();
 }
 
 void TMainForm::refreshCaptions()
@@ -913,187 +600,11 @@ void TMainForm::SetToolWindow(QWidget* Window)
         toolWindowWatch_ = connect(Window, &QObject::destroyed, &ed, [&ed] { ed.DoNotClose = 0; });
 }
 
-// ---- host -------------------------------------------------------------------------
-
-bool TMainForm::VideoAdvMenuEnabled() const
-{
-    return session_->VideoMenuEnabled;
-}
-
-void TMainForm::NewSrtDocument()
-{
-    editor().Actions.Execute(ActionId::Action_NewSrt);
-}
-
-void TMainForm::InsertOpenFileItem()
-{
-    ::InsertOpenFileItem(editor());
-}
-
-void TMainForm::CloseMainWindow()
-{
-    QTimer::singleShot(0, this, [this] { close(); });
-}
-
-bool TMainForm::ToolWindowExists(quintptr Handle) const
-{
-    return toolWindow_ && quintptr(toolWindow_.data()) == Handle;
-}
-
-void TMainForm::FlashToolWindow(quintptr Handle)
-{
-    if (ToolWindowExists(Handle))
-        FlashWindowAndFocus(toolWindow_);
-}
-
-void TMainForm::OpenHelpFile(const QString& FileName)
-{
-    if (browserAllowed_ && QDesktopServices::openUrl(QUrl::fromLocalFile(FileName)))
-        return;
-    // No browser could be started: the pages in a window of our own.
-    if (!helpWindow_)
-        helpWindow_ = new HelpWindow(this);
-    helpWindow_->ShowPage(FileName);
-}
-
-// ---- look ---------------------------------------------------------------------------
-
-void TMainForm::SetWindowStyle(const QString& Name, bool SyncMenuToolbar)
-{
-    look_->SetWindowStyle(Name, SyncMenuToolbar);
-}
-
-void TMainForm::SetOfficeStyle(int MenuStyleIndex, int ToolBarStyleIndex)
-{
-    look_->SetOfficeStyle(MenuStyleIndex, ToolBarStyleIndex);
-}
-
-void TMainForm::SetToolButtonFlat(bool Flat)
-{
-    toolBars_->SetToolButtonFlat(Flat);
-}
-
-QColor TMainForm::GetSelectColor() const
-{
-    return look_->GetSelectColor();
-}
-
-QColor TMainForm::TMSTextColor() const
-{
-    return look_->TMSTextColor;
-}
-
-void TMainForm::SetWindowPel(QWidget* Window, int Pel)
-{
-    pel_->SetWindowPel(Window, Pel);
-}
-
-void TMainForm::SetFloatAdvToolbarsPel(int Pel)
-{
-    pel_->SetFloatAdvToolbarsPel(Pel);
-}
-
-void TMainForm::FormMouseEnter()
-{
-    pel_->FormMouseEnter();
-}
-
-bool TMainForm::OtherPageShown() const
-{
-    return PageControl->currentIndex() != 0;
-}
-
 bool TMainForm::EntryEditorModified() const
 {
     // Typed text not yet applied counts as a change: Save is offered, and
     // the General list's pre-step applies it before the file is written.
     return editorPane_ && editorPane_->HasPendingEdit();
-}
-
-// ---- progress -----------------------------------------------------------------------
-
-void TMainForm::ShowProgressBar()
-{
-    if (!waitCursor_) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        waitCursor_ = true;
-    }
-    ProgressBar->setValue(0);
-    ProgressBar->show();
-    ProgressTurnClock().start();
-}
-
-void TMainForm::SetPosition(int Percent)
-{
-    const int a = qBound(0, Percent, ProgressBar->maximum() - 1);
-    if (ProgressBar->value() == a)
-        return;
-    ProgressBar->setValue(a + 1);
-    ProgressBar->setValue(a);
-    // The window repaints while long work goes on, a few times a second (a
-    // turn paints the whole window: one a percent would cost more than the
-    // work); input waits, so no command starts in the middle of another.
-    QElapsedTimer& lastTurn = ProgressTurnClock();
-    if (lastTurn.isValid() && !lastTurn.hasExpired(kProgressTurnMs))
-        return;
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    lastTurn.start();
-}
-
-void TMainForm::HideProgressBar()
-{
-    ProgressBar->hide();
-    if (waitCursor_) {
-        QApplication::restoreOverrideCursor();
-        waitCursor_ = false;
-    }
-}
-
-bool TMainForm::AddTimeDialog(AddTimeQuery& Query)
-{
-    // The time fields take the playing position with the start-time key.
-    const QKeySequence stampKey(TextToShortCut(ShowTimeShortCut(editor().Actions)));
-    return TAddTimeForm::Execute(this, Query, stampKey, &editor());
-}
-
-bool TMainForm::InputTimeDialog(TwoTimeQuery& Query)
-{
-    const QKeySequence stampKey(TextToShortCut(ShowTimeShortCut(editor().Actions)));
-    return TInputTimeForm::Execute(this, &editor(), Query, stampKey);
-}
-
-bool TMainForm::SetDelayDialog(SetDelayQuery& Query)
-{
-    return TSetDelayForm::Execute(this, Query);
-}
-
-bool TMainForm::EntryListFocused() const
-{
-    return SubTitleBrowListBox && SubTitleBrowListBox->hasFocus();
-}
-
-void TMainForm::FocusEntryList()
-{
-    if (SubTitleBrowListBox)
-        SubTitleBrowListBox->setFocus();
-}
-
-QAbstractItemView* TMainForm::EntryList() const
-{
-    return SubTitleBrowListBox;
-}
-
-QTextEdit* TMainForm::EntryTextEditor() const
-{
-    return SubTitleRichEdit;
-}
-
-QString TMainForm::SelectedEntryText() const
-{
-    if (!SubTitleRichEdit)
-        return QString();
-    const TextSelection sel = SubTitleRichEdit->Selection();
-    return SubTitleRichEdit->EditorText().mid(sel.Start, sel.Length);
 }
 
 PlayerPanes TMainForm::playerPanes()
@@ -1115,34 +626,6 @@ PlayerPanes TMainForm::playerPanes()
     p.EntryList = SubTitleBrowListBox;
     p.MoviePopupMenu = menu(QStringLiteral("MovieAdvPopupMenu"));
     return p;
-}
-
-bool TMainForm::PlayerWindowOpen() const
-{
-    return playTab_ && playTab_->PlayerWindowOpen();
-}
-
-bool TMainForm::OpenPreviewVideo()
-{
-    // Without a player the preview opens the document's film, else the
-    // preview video; the film opens later.
-    return playTab_ && playTab_->OpenMediaFile(QStringLiteral("PREVIEW"), false);
-}
-
-bool TMainForm::PlayerStarting() const
-{
-    return playTab_ && playTab_->Starting();
-}
-
-bool TMainForm::PlayMediaFile(const QString& FileName)
-{
-    return playTab_ && playTab_->PlayMediaFile(FileName, false);
-}
-
-void TMainForm::PlayExecute()
-{
-    if (playTab_)
-        playTab_->OpenMediaFile(QString(), false);
 }
 
 #include "moc_MainForm.cpp"

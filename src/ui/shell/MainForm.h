@@ -1,9 +1,10 @@
 // The main window: shows the window-less program state (ProgramSession and
 // its Editor) and turns user input into the same calls. It builds one
 // QAction per record of the action table, the menus and tool bars from the
-// menu tree, and the panes under their component names; it reads the
-// settings at creation, lays itself out at the first show, runs the idle
-// pass, asks before closing and writes the settings when it is destroyed.
+// menu tree, and the panes under their component names; once composed it
+// applies the stored settings, lays itself out at the first show, runs the
+// idle pass, asks before closing and writes the settings when it is
+// destroyed.
 #pragma once
 
 #include "core/EditorHost.h"
@@ -14,8 +15,6 @@
 #include "ui/common/EntryPanes.h"
 #include "ui/common/WindowCommands.h"
 
-#include <QColor>
-#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -24,7 +23,6 @@
 class Editor;
 class EntryEditorHost;
 class EntryEditorPane;
-class FileCommandHost;
 class HelpWindow;
 class IdleTrigger;
 class EntryListView;
@@ -33,13 +31,10 @@ class EntryViewRefresh;
 class ProgramSession;
 class QAbstractItemView;
 class QAction;
-class QActionGroup;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QMenuBar;
-class QProgressBar;
 class QSplitter;
 class QTabWidget;
 class QTableView;
@@ -48,12 +43,13 @@ class QTimer;
 class QToolBar;
 class DialogFrame;
 class MainLayout;
+class MainMenus;
+class MainStatusBar;
 class MainToolBars;
 class WindowLook;
 class WindowPel;
-struct MenuRecord;
-struct OutsideWorld;
 
+class DialogFieldsPanel;
 class PlayTab;
 struct PlayerPanes;
 class MixConfirmWindows;
@@ -64,29 +60,57 @@ class ScriptToolWindows;
 class TimeToolWindows;
 class TimingToolWindows;
 
+// What ComposeProgram makes for the window and hands it once: the film's
+// play tab, the dialogue-field panel, the idle pass and the ui areas'
+// dialogs the commands ask for (the editor's hosts, which the window keeps
+// alive as long as it lives); whether help pages may go to the desktop's
+// browser (else our own help window, see OutsideWorld).
+struct MainFormParts {
+    bool HelpInBrowser = true;
+    PlayTab* Play = nullptr;
+    DialogFieldsPanel* Fields = nullptr;
+    IdleTrigger* Idle = nullptr;
+    std::unique_ptr<TimeToolWindows> TimeTools;
+    std::unique_ptr<ScriptToolWindows> ScriptTools;
+    std::unique_ptr<MixConfirmWindows> SearchTools;
+    std::unique_ptr<BatchToolWindows> BatchTools;
+    std::unique_ptr<TimingToolWindows> TimingTools;
+    std::unique_ptr<BilingualToolWindows> BilingualTools;
+    std::unique_ptr<PlayerToolWindows> PlayerTools;
+};
+
 class TMainForm : public QMainWindow,
                   public EditorHost,
                   public ShellHost,
-                  public ProgressDisplay,
                   public DialogHost,
                   public WindowCommands,
                   public EntryPanes {
     Q_OBJECT
 public:
-    // Builds the window over Session's editor: widgets, actions, menus, the
-    // stored layout. ComposeProgram gives it its parts and hosts.
+    // Builds the window over Session's editor: widgets, actions, menus.
+    // ComposeProgram gives it its parts, then has it apply the stored
+    // settings.
     explicit TMainForm(std::unique_ptr<ProgramSession> Session, QWidget* parent = nullptr);
     // Shutdown: the edit lock, the temporary folder and the settings.
     ~TMainForm() override;
+
+    // The parts made for the window (once).
+    void SetParts(MainFormParts Parts);
+    // Start-up, once every part is there: reads the stored settings (the
+    // window's design state gives the defaults of a first run) and shows
+    // them: placement, fonts, colors, the look, opacity, the panes' options.
+    void ApplyStoredSettings();
+    // The window's parts the film player works in.
+    PlayerPanes playerPanes();
 
     Editor& editor();
     ProgramSession& session() { return *session_; }
     DialogFrame& dialogFrame() { return *dialogFrame_; }
     // The QAction of an action record, nullptr for an unknown name; a menu
     // by its component name (WindowCommands).
-    QAction* action(const QString& Name) const override { return actions_.value(Name); }
+    QAction* action(const QString& Name) const override;
     using WindowCommands::action;
-    QMenu* menu(const QString& Name) const override { return menus_.value(Name); }
+    QMenu* menu(const QString& Name) const override;
 
     // What the ui areas' dialogs and tools read of the window (DialogHost,
     // EntryPanes).
@@ -106,22 +130,9 @@ public:
     // One idle pass now (it also runs on a timer).
     void IdlePass();
 
-    // The look, for the options dialog and the windows that ask: the window
-    // style (with the menu and toolbar looks when SyncMenuToolbar), the menu
-    // and toolbar looks by their list indexes, flat or raised toolbar
-    // buttons, the selection color of the style, the tag editor's text
-    // color.
-    void SetWindowStyle(const QString& Name, bool SyncMenuToolbar);
-    void SetOfficeStyle(int MenuStyleIndex, int ToolBarStyleIndex);
-    void SetToolButtonFlat(bool Flat);
-    QColor GetSelectColor() const;
-    QColor TMSTextColor() const;
-    // Opacity: a window's alpha (for this window, blending on exactly below
-    // 255), the floating toolbars' alpha, and the mouse-enter step that
-    // restarts the fade (the options dialog runs it after changing opacity).
-    void SetWindowPel(QWidget* Window, int Pel);
-    void SetFloatAdvToolbarsPel(int Pel);
-    void FormMouseEnter();
+    // The look (window style, menu and toolbar looks, colors), the opacity
+    // and its fade, the toolbars and the panes' layout: the options dialog
+    // and the windows that ask reach them here.
     WindowLook& look() { return *look_; }
     WindowPel& pel() { return *pel_; }
     MainToolBars& toolBars() { return *toolBars_; }
@@ -129,7 +140,7 @@ public:
 
     // What the commands ask of the window (EditorHost, ShellHost).
     QObject* MessageOwner() override { return this; }
-    ProgressDisplay* Progress() override { return this; }
+    ProgressDisplay* Progress() override;
     bool VideoAdvMenuEnabled() const override;
     void NewSrtDocument() override;
     void InsertOpenFileItem() override;
@@ -146,8 +157,6 @@ public:
     bool PickColor(int& Color, const QString& Title) override;
     bool EditLrcIDtags(LrcIDtagsFields& Fields) override;
     void ShowAbout() override;
-    // Help may be handed to the desktop's browser (see OutsideWorld).
-    void SetBrowserAllowed(bool Allowed) { browserAllowed_ = Allowed; }
     bool AddTimeDialog(AddTimeQuery& Query) override;
     bool InputTimeDialog(TwoTimeQuery& Query) override;
     bool SetDelayDialog(SetDelayQuery& Query) override;
@@ -157,13 +166,8 @@ public:
     bool PlayerStarting() const override;
     bool PlayMediaFile(const QString& FileName) override;
     void PlayExecute() override;
-    PlayTab* playTab() const { return playTab_; }
+    PlayTab* playTab() const { return parts_.Play; }
     void FocusEntryList() override;
-
-    // The progress display in the status bar.
-    void ShowProgressBar() override;
-    void SetPosition(int Percent) override;
-    void HideProgressBar() override;
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
@@ -172,21 +176,14 @@ protected:
     void changeEvent(QEvent* Event) override;
 
 private:
-    friend std::unique_ptr<TMainForm> ComposeProgram(const OutsideWorld& World);
-
     void InitControls();
     // The parts InitControls lays out, top to bottom.
     QWidget* initTimeCheckPanel();
     QWidget* initEntryList();
     QWidget* initEditorPage();
     QWidget* initPlayPage();
-    void initStatusBar();
     void connectContextMenus();
-    void buildActions();
-    void buildMenus();
-    QMenu* buildMenu(const MenuRecord& Record, QWidget* Parent);
     void buildToolBars();
-    void SetOpenFileItem();
     void applySettings();
     void syncAction(const QString& Name);
     void syncAllActions();
@@ -196,37 +193,18 @@ private:
     void MainFormResize();
     void refreshCaptions();
     void storeWindowState();
-    // The window's parts the film player works in.
-    PlayerPanes playerPanes();
 
     std::unique_ptr<ProgramSession> session_;
     DialogFrame* dialogFrame_ = nullptr;
-    QActionGroup* wheelGroup_ = nullptr; // the wheel sub-menu's one choice
-    QHash<QString, QAction*> actions_;
-    QHash<QString, QMenu*> menus_;
-    QList<QAction*> openFileItem_;
-    QList<QAction*> codePageItem_;
-    QMenuBar* AdvMainMenu = nullptr;
+    MainMenus* mainMenus_ = nullptr;
     MainToolBars* toolBars_ = nullptr;
     WindowPel* pel_ = nullptr;
     WindowLook* look_ = nullptr;
     MainLayout* layout_ = nullptr;
     QPointer<QWidget> toolWindow_;
     QMetaObject::Connection toolWindowWatch_;
-    FileCommandHost* fileHost_ = nullptr;
-    // The dialogs the commands ask for, handed to the editor with the window.
-    std::unique_ptr<TimeToolWindows> timeTools_;
-    std::unique_ptr<ScriptToolWindows> scriptTools_;
-    std::unique_ptr<MixConfirmWindows> searchTools_;
-    std::unique_ptr<BatchToolWindows> batchTools_;
-    std::unique_ptr<TimingToolWindows> timingTools_;
-    std::unique_ptr<BilingualToolWindows> bilingualTools_;
-    std::unique_ptr<PlayerToolWindows> playerTools_;
-    PlayTab* playTab_ = nullptr;
-    IdleTrigger* idleTrigger_ = nullptr;
+    MainFormParts parts_;
     bool playTabShown_ = false;
-    bool waitCursor_ = false;
-    bool browserAllowed_ = true;
     QPointer<HelpWindow> helpWindow_;
     // 0 until the first show, then 1: moves and resizes are recorded from then on.
     int tag_ = 0;
@@ -252,8 +230,7 @@ private:
     QSplitter* MovieEditorSplitter = nullptr;
     QWidget* MoviePanel = nullptr;
     QWidget* EditorPanel = nullptr;
-    QLabel* statusPanels_[5] = {};
+    MainStatusBar* statusBar_ = nullptr;
     EntryEditorPane* editorPane_ = nullptr;
     EntryViewRefresh* refresh_ = nullptr;
-    QProgressBar* ProgressBar = nullptr;
 };

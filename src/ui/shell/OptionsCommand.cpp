@@ -4,12 +4,14 @@
 #include "player/PlayerVersion.h"
 #include "editor/Editor.h"
 #include "shell/OptionsModel.h"
+#include "shell/Settings.h"
 #include "shell/ShortCutSets.h"
 #include "shell/WindowStyles.h"
 #include "ui/time/TimeCheckGroupBox.h"
 #include "ui/player/PreviewVideoWindow.h"
 #include "ui/common/DialogFrame.h"
 #include "ui/shell/MainForm.h"
+#include "ui/shell/MainToolBars.h"
 #include "ui/shell/WindowLook.h"
 #include "ui/shell/OptionsForm.h"
 #include "ui/common/SettingLook.h"
@@ -37,11 +39,11 @@ void ShowAppliedOptions(TMainForm& Form, bool WindowStyleChanged)
     const ProgramSettings& s = ed.Settings;
     // The looks at once, not at the next start: the menu and toolbar styles
     // unless the window style sets them, then the window style.
-    Form.SetToolButtonFlat(ToolButtonsFlat(s.AdvMenuStyleIndex, s.AdvToolBarStyleIndex));
+    Form.toolBars().SetToolButtonFlat(ToolButtonsFlat(s.AdvMenuStyleIndex, s.AdvToolBarStyleIndex));
     if (!s.SyncMenuStyle)
-        Form.SetOfficeStyle(s.AdvMenuStyleIndex, s.AdvToolBarStyleIndex);
+        Form.look().SetOfficeStyle(s.AdvMenuStyleIndex, s.AdvToolBarStyleIndex);
     if (WindowStyleChanged)
-        Form.SetWindowStyle(s.WindowStyle, s.SyncMenuStyle);
+        Form.look().SetWindowStyle(s.WindowStyle, s.SyncMenuStyle);
     if (auto* list = Form.findChild<QAbstractItemView*>(QStringLiteral("SubTitleBrowListBox"))) {
         ApplyFont(list, s.ViewFont, s.ViewBackColor);
         list->viewport()->update();

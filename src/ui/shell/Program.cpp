@@ -28,6 +28,7 @@
 #include "ui/shell/UpdateCheckUi.h"
 #include "ui/time/TimeToolWindows.h"
 
+#include <QGroupBox>
 #include <QTableWidget>
 
 std::unique_ptr<TMainForm> ComposeProgram(const OutsideWorld& World)
@@ -44,57 +45,61 @@ std::unique_ptr<TMainForm> ComposeProgram(const OutsideWorld& World)
     auto session = std::make_unique<ProgramSession>();
     Editor& ed = session->editor();
 
-    // The window: its widgets, one QAction per record, the stored layout.
+    // The window: its widgets and one QAction per record.
     auto form = std::make_unique<TMainForm>(std::move(session));
     TMainForm& w = *form;
-    w.SetBrowserAllowed(World.Browser);
 
     // The window's own commands and the ui areas' tools, given what they
     // read of the window.
-    w.fileHost_ = InstallFileCommandsUi(w);
+    FileCommandHost* files = InstallFileCommandsUi(w);
     InstallOptionsCommand(w);
     InstallCommandHints(w);
     InstallFocusCues(w);
-    w.updateShortCuts();
     InstallShellTools(w);
     InstallFindDialog(ed, w, w, w);
     const PlayerPanes panes = w.playerPanes();
-    w.playTab_ = InstallPlayTab(ed, panes);
-    w.playTab_->AskAudioSeconds = [form = &w] { return AskAudioSeconds(form); };
-    InstallVideoMask(ed, panes, *w.playTab_);
-    VideoWindowHost* videoWindows = InstallVideoWindows(ed, panes, *w.playTab_, w);
-    // Every refresh of the current entry closes the field editor first.
-    DialogFieldsPanel* fields =
-        InstallDialogFieldsPanel(ed, w.DialogGroupBox, w.findChild<QTableWidget*>(QStringLiteral("DialogStringGrid")));
-    if (fields)
-        w.refresh_->DialogStringGridTopLeftChanged = [fields] { fields->DialogStringGridTopLeftChanged(); };
+    MainFormParts parts;
+    parts.HelpInBrowser = World.Browser;
+    parts.Play = InstallPlayTab(ed, panes);
+    PlayTab& play = *parts.Play;
+    play.AskAudioSeconds = [form = &w] { return AskAudioSeconds(form); };
+    InstallVideoMask(ed, panes, play);
+    VideoWindowHost* videoWindows = InstallVideoWindows(ed, panes, play, w);
+    parts.Fields = InstallDialogFieldsPanel(ed, w.findChild<QGroupBox*>(QStringLiteral("DialogGroupBox")),
+                                            w.findChild<QTableWidget*>(QStringLiteral("DialogStringGrid")));
 
     // The hosts handed over: the dialogs and panes the commands ask for.
-    w.timeTools_ = std::make_unique<TimeToolWindows>(&w, *w.fileHost_);
-    w.scriptTools_ = std::make_unique<ScriptToolWindows>(&w, ed, &w, &w, &w, fields);
-    w.searchTools_ = std::make_unique<SearchToolWindows>(&w, w);
-    w.batchTools_ = std::make_unique<BatchToolWindows>(w, ed);
-    w.timingTools_ = std::make_unique<TimingToolWindows>(ed, w, *w.playTab_);
-    w.bilingualTools_ = std::make_unique<BilingualToolWindows>(&w);
-    w.playerTools_ = std::make_unique<PlayerToolWindows>(ed, w, *w.playTab_);
-    ed.SetHosts({.Window = &w,
-                 .Shell = &w,
-                 .Files = w.fileHost_,
-                 .TimeTools = w.timeTools_.get(),
-                 .ScriptTools = w.scriptTools_.get(),
-                 .SearchTools = w.searchTools_.get(),
-                 .TimingTools = w.timingTools_.get(),
-                 .BilingualTools = w.bilingualTools_.get(),
-                 .VideoWindows = videoWindows,
-                 .BatchTools = w.batchTools_.get(),
-                 .EntryEditor = &w.EntryEditor(),
-                 .PlayerTools = w.playerTools_.get()});
+    parts.TimeTools = std::make_unique<TimeToolWindows>(&w, *files);
+    parts.ScriptTools = std::make_unique<ScriptToolWindows>(&w, ed, &w, &w, &w, parts.Fields);
+    parts.SearchTools = std::make_unique<SearchToolWindows>(&w, w);
+    parts.BatchTools = std::make_unique<BatchToolWindows>(w, ed);
+    parts.TimingTools = std::make_unique<TimingToolWindows>(ed, w, play);
+    parts.BilingualTools = std::make_unique<BilingualToolWindows>(&w);
+    parts.PlayerTools = std::make_unique<PlayerToolWindows>(ed, w, play);
+    // The idle pass follows what happens; at rest nothing runs.
+    parts.Idle = new IdleTrigger(ed, [form = &w] { form->IdlePass(); }, &w);
+    const EditorHosts hosts{.Window = &w,
+                            .Shell = &w,
+                            .Files = files,
+                            .TimeTools = parts.TimeTools.get(),
+                            .ScriptTools = parts.ScriptTools.get(),
+                            .SearchTools = parts.SearchTools.get(),
+                            .TimingTools = parts.TimingTools.get(),
+                            .BilingualTools = parts.BilingualTools.get(),
+                            .VideoWindows = videoWindows,
+                            .BatchTools = parts.BatchTools.get(),
+                            .EntryEditor = &w.EntryEditor(),
+                            .PlayerTools = parts.PlayerTools.get()};
+    w.SetParts(std::move(parts));
+    ed.SetHosts(hosts);
 
-    // Running: the update check as if chosen when it is due; the idle pass
-    // follows what happens, and at rest nothing runs.
+    // The stored settings, now that every part they reach is there.
+    w.ApplyStoredSettings();
+
+    // Running: the update check as if chosen when it is due.
     if (w.session().UpdateCheckDue)
         ed.Actions.Execute(ActionId::Action_CheckUpdate);
-    w.idleTrigger_ = new IdleTrigger(ed, [form = &w] { form->IdlePass(); }, &w);
     w.IdlePass();
+    w.show();
     return form;
 }

@@ -2,8 +2,10 @@
 // services the window provides to the logic (message boxes, text measured in
 // screen fonts, the update check's network), the editor with every area's
 // commands (in the program's session), the main window, the window's parts of
-// the commands, the hosts handed to the editor. main() and the window tests
-// both start the program here; a test replaces only the outside world.
+// the commands, the hosts handed to the editor, then the stored settings
+// applied (they reach the real parts), then the window shown. main() and the
+// window tests both start the program here; a test replaces only the outside
+// world.
 #pragma once
 
 #include <memory>

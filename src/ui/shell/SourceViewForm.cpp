@@ -1,9 +1,8 @@
 #include "ui/shell/SourceViewForm.h"
 
 #include "core/MsgBox.h"
-#include "core/RegistryRoutines.h"
 #include "core/TextFile.h"
-#include "platform/Registry.h"
+#include "ui/common/SourceFindBox.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,9 +20,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString kFindKey = QStringLiteral("Software\\Lumetra\\\\DialogsParameter\\Batch");
-const QString kFindValue = QStringLiteral("VierSourceFind");
 
 // The file's lines, decoded by its byte-order mark (UTF-8 without one),
 // every line break (CR LF, CR or LF) made one LF and none after the last
@@ -97,15 +93,7 @@ SourceViewForm::SourceViewForm(QWidget* Parent, const QString& Caption, const QS
     layout->addLayout(middle, 1);
 
     auto* bottom = new QHBoxLayout;
-    FindComboBox = new QComboBox(this);
-    FindComboBox->setObjectName(QStringLiteral("FindComboBox"));
-    FindComboBox->setEditable(true);
-    FindComboBox->addItems({QStringLiteral("[Script Info]"), QStringLiteral("Styles]"), QStringLiteral("Style:"),
-                            QStringLiteral("[Events]"), QStringLiteral("Format:"), QStringLiteral("Dialogue:"),
-                            QStringLiteral("Comment:"), QStringLiteral("Picture:"), QStringLiteral("Sound: "),
-                            QStringLiteral("Movie:"), QStringLiteral("Command:"), QStringLiteral("[Fonts]"),
-                            QStringLiteral("fontname:"), QStringLiteral("[Graphics]"), QStringLiteral("filename:")});
-    FindComboBox->setCurrentText(RegReadStr(kFindKey, kFindValue, QStringLiteral("[Script Info]")));
+    FindComboBox = NewSourceFindBox(this);
     FindNextButton = new QPushButton(InterfaceText(QStringLiteral("查找下一个(&F)")), this);
     FindNextButton->setObjectName(QStringLiteral("FindNextButton"));
     OKButton = new QPushButton(InterfaceText(QStringLiteral("确定(&O)")), this);
@@ -127,9 +115,7 @@ SourceViewForm::SourceViewForm(QWidget* Parent, const QString& Caption, const QS
 
 SourceViewForm::~SourceViewForm()
 {
-    Registry reg;
-    if (reg.OpenKey(kFindKey, true))
-        reg.WriteString(kFindValue, FindComboBox->currentText());
+    StoreSourceFindText(FindComboBox);
 }
 
 int SourceViewForm::pageLines() const

@@ -2,7 +2,7 @@
 
 #include "core/MsgBox.h"
 #include "editor/Editor.h"
-#include "editor/Settings.h"
+#include "shell/Settings.h"
 #include "shell/WindowOpacity.h"
 #include "ui/common/WindowRoutinesUi.h"
 #include "ui/common/DialogFrame.h"

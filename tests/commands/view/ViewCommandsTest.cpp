@@ -5,7 +5,7 @@
 // place in the menu; Help enabled by its file and shown by the window.
 #include "editor/Editor.h"
 #include "shell/Composition.h"
-#include "editor/Settings.h"
+#include "shell/Settings.h"
 #include "editor/ShellHost.h"
 #include "commands/view/ViewCommands.h"
 

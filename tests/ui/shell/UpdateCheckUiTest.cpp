@@ -14,7 +14,7 @@
 #include "editor/ActionTable.h"
 #include "editor/Editor.h"
 #include "shell/Composition.h"
-#include "editor/Settings.h"
+#include "shell/Settings.h"
 
 #include <QAction>
 #include <QApplication>

@@ -28,6 +28,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QTest>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QTabWidget>
@@ -105,15 +106,15 @@ TEST_F(WindowLookTest, FirstRunIsCharcoalDarkSlateThenALightStyleAndBack)
         EXPECT_LT(Brightness(QApplication::palette().color(QPalette::Window)), 128);
         EXPECT_EQ(ListText(w.get()), QColor(192, 192, 192));
         EXPECT_LT(Brightness(ListBase(w.get())), 128);
-        EXPECT_EQ(w->TMSTextColor(), QColor(192, 192, 192));
+        EXPECT_EQ(w->look().TMSTextColor, QColor(192, 192, 192));
         EXPECT_FALSE(Flat(w.get(), "FileAdvToolBar"));
         EXPECT_TRUE(MenuSheet(w.get()).contains(QStringLiteral("QMenuBar { background: #262626")));
-        EXPECT_EQ(w->GetSelectColor(), QColor(95, 95, 95));
+        EXPECT_EQ(w->look().GetSelectColor(), QColor(95, 95, 95));
 
         // The options dialog stores a light style and applies it with its
         // menu and toolbar looks.
         ed.Settings.WindowStyle = QStringLiteral("Light");
-        w->SetWindowStyle(ed.Settings.WindowStyle, true);
+        w->look().SetWindowStyle(ed.Settings.WindowStyle, true);
         Settle();
         EXPECT_GT(Brightness(QApplication::palette().color(QPalette::Window)), 200);
         EXPECT_EQ(ed.Settings.AdvMenuStyleIndex, 20);
@@ -135,7 +136,7 @@ TEST_F(WindowLookTest, FirstRunIsCharcoalDarkSlateThenALightStyleAndBack)
     EXPECT_EQ(w->editor().Settings.AdvMenuStyleIndex, 13);
     EXPECT_EQ(w->editor().Settings.AdvToolBarStyleIndex, 20);
     EXPECT_EQ(ListText(w.get()), QColor(Qt::black));
-    EXPECT_EQ(w->TMSTextColor(), QColor(192, 192, 192));
+    EXPECT_EQ(w->look().TMSTextColor, QColor(192, 192, 192));
     EXPECT_FALSE(Flat(w.get(), "FileAdvToolBar")); // menu look 13
 }
 
@@ -144,13 +145,13 @@ TEST_F(WindowLookTest, AStyleTheProgramDoesNotHoldIsReportedAndTheLookStays)
     auto w = Start();
     const QColor window = QApplication::palette().color(QPalette::Window);
     ScriptedMsgBox boxes({IDOK});
-    w->SetWindowStyle(QStringLiteral("Nonesuch"), true);
+    w->look().SetWindowStyle(QStringLiteral("Nonesuch"), true);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].caption, U("错误"));
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), window);
     EXPECT_EQ(w->editor().Settings.AdvMenuStyleIndex, 13); // unchanged
     EXPECT_EQ(ListText(w.get()), QColor(Qt::black));
-    EXPECT_EQ(w->GetSelectColor(), QColor(95, 95, 95)); // the stored name's
+    EXPECT_EQ(w->look().GetSelectColor(), QColor(95, 95, 95)); // the stored name's
 }
 
 TEST_F(WindowLookTest, ToolbarsShowAndHideFromBothMenusAndTidyTheirSeparators)
