@@ -1,6 +1,7 @@
 // Whether a document is a change to save follows from where it came from,
 // in the window as the program builds it: one a command built in the new
-// document (parts joined, lines imported) is, and the status, Save and the
+// document (parts joined, lines imported) is, as is one a command replaced
+// (made 3D, merged with another language), and the status, Save and the
 // close question say so; one read from its file is not, also once it was
 // put back after a run over other files or a merge left undone.
 #include "ui/shell/MainForm.h"
@@ -17,11 +18,13 @@
 #include "platform/Registry.h"
 #include "ui/bilingual/BilingualForms.h"
 #include "ui/common/SubtitleFileDialog.h"
+#include "ui/effects/Stereo3dForm.h"
 #include "ui/shell/FileCommandsUi.h"
 #include "ui/time/ExcludeForm.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -205,6 +208,31 @@ TEST_F(DocumentOriginTest, ABuiltDocumentIsAChangeAReadOneIsNot)
          [&] {
              Join({a, b});
              RunOver(b);
+         },
+         true},
+        {"a file opened, then made 3D",
+         [&] {
+             Open(a);
+             Run("Action_3DSub");
+             auto* form = w->findChild<TSubTitleText3DForm*>();
+             ASSERT_NE(form, nullptr);
+             ScriptedMsgBox made({IDOK});
+             form->OKButton->click();
+             Settle();
+             ASSERT_EQ(ed().Doc.Count(), 4);
+         },
+         true},
+        {"a file opened, then the other language merged",
+         [&] {
+             Open(a);
+             Choose(b);
+             WhenFormShown<TAutoBilingualForm>([](TAutoBilingualForm* form) {
+                 form->CheckDLCheckBox->setChecked(false);
+                 form->OKButton->click();
+             });
+             ScriptedMsgBox report;
+             Run("Action_AutoBilingual");
+             ASSERT_TRUE(ed().Doc.Items().contains(QStringLiteral("three")));
          },
          true},
         {"a file opened", [&] { Open(a); }, false},
