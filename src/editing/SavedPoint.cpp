@@ -1,14 +1,13 @@
 #include "editing/SavedPoint.h"
 
 #include "core/Document.h"
-#include "editing/UndoEngine.h"
 
 #include <QHashFunctions>
 
-SavedPoint::SavedPoint(Document& Doc, UndoEngine& Undo)
-    : QObject(&Undo)
-    , doc_(Doc)
+SavedPoint::SavedPoint(Document& Doc)
+    : doc_(Doc)
 {
+    MarkSaved(0);
     // Every change the document reports leaves the saved state; an undo or
     // redo looks again once it is done.
     const auto changed = [this] { atSaved_ = false; };
@@ -84,21 +83,27 @@ void SavedPoint::StepTaken(int UndoDepth)
     atSaved_ = false;
 }
 
-void SavedPoint::Restored()
+void SavedPoint::LookAgain()
 {
     atSaved_ = reachable_ && fingerprint() == saved_;
+}
+
+void SavedPoint::Restored()
+{
+    LookAgain();
     if (AtSavedPoint())
         doc_.SourceSaved = true;
 }
 
-SavedPoint& SavedPointOf(UndoEngine& Undo)
+void SavedPoint::StacksCleared()
 {
-    return *Undo.findChild<SavedPoint*>(QString(), Qt::FindDirectChildrenOnly);
-}
-
-const SavedPoint& SavedPointOf(const UndoEngine& Undo)
-{
-    return *Undo.findChild<SavedPoint*>(QString(), Qt::FindDirectChildrenOnly);
+    // A document unchanged since it was marked needs no second look.
+    if (!atSaved_)
+        LookAgain();
+    if (AtSavedPoint())
+        savedDepth_ = 0;
+    else
+        Forget();
 }
 
 #include "moc_SavedPoint.cpp"

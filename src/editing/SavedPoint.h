@@ -1,20 +1,21 @@
 // Where the saved state of a document lies among its undo steps: undo or
-// redo back to what the file holds leaves nothing to save. The engine made
-// the tracker with itself and tells it of every step, undo and redo; the
-// save and open commands tell it when the file holds the document.
+// redo back to what the file holds leaves nothing to save. The undo engine
+// holds the tracker and tells it of every step, undo and redo and of its
+// stacks cleared; the save, open and new commands tell it when the file
+// holds the document.
 #pragma once
 
 #include <QByteArray>
 #include <QObject>
 
 class Document;
-class UndoEngine;
 
 class SavedPoint : public QObject {
     Q_OBJECT
 public:
-    // A child of Undo, following Doc's change reports.
-    SavedPoint(Document& Doc, UndoEngine& Undo);
+    // Follows Doc's change reports; Doc as it is now is the saved state
+    // (nothing has changed it yet).
+    explicit SavedPoint(Document& Doc);
 
     // The document as it stands is what its file holds (just opened or
     // written); UndoDepth: the undo records there are now.
@@ -32,6 +33,14 @@ public:
     // holds the document again: SourceSaved).
     void StepTaken(int UndoDepth);
     void Restored();
+    // The document was put back as it was kept before a command that read
+    // other files into it: whether it stands at the saved state is looked
+    // at again.
+    void LookAgain();
+    // The stacks were emptied: the saved state stays only where the
+    // document still stands at it (a document built since, such as joined
+    // parts, is a change to save, whatever the flags said before).
+    void StacksCleared();
 
 private:
     // What the file is written from: the lists, and the written form.
@@ -46,7 +55,3 @@ private:
     // The document is the saved state (cleared by every change it reports).
     bool atSaved_ = false;
 };
-
-// The tracker Undo made with itself.
-SavedPoint& SavedPointOf(UndoEngine& Undo);
-const SavedPoint& SavedPointOf(const UndoEngine& Undo);

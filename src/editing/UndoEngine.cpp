@@ -5,7 +5,6 @@
 #include "core/TempFolder.h"
 #include "core/TextFile.h"
 #include "core/TextItems.h"
-#include "editing/SavedPoint.h"
 #include "editing/SyncTimeLine.h"
 
 #include <QDir>
@@ -70,11 +69,11 @@ QString ListText(const QStringList& List)
 
 UndoEngine::UndoEngine(Document& Doc)
     : doc_(Doc)
+    , saved_(Doc)
 {
     writeTimer_.setSingleShot(true);
     writeTimer_.setInterval(kSnapshotWriteDelayMs);
     connect(&writeTimer_, &QTimer::timeout, this, &UndoEngine::startSnapshotWrite);
-    new SavedPoint(Doc, *this);
 }
 
 void UndoEngine::deleteSnapshotFiles(const QString& Record)
@@ -177,7 +176,7 @@ void UndoEngine::UndoCommand(const QString& ExecText, const QString& SubTitleTex
 {
     if (!CanUndo || doc_.TimeList().isEmpty())
         return;
-    SavedPointOf(*this).StepTaken(int(UndoStackList.size()));
+    saved_.StepTaken(int(UndoStackList.size()));
     if (IsSingleItem(SubTitleText) && !IsSingleItem(LastUndoText)) {
         // The state after the previous snapshot step, so that a single-item
         // record never lies directly on a snapshot record.
@@ -387,7 +386,7 @@ bool UndoEngine::UndoExecute()
     }
     if (restored) {
         doc_.ModifySaved = false;
-        SavedPointOf(*this).Restored();
+        saved_.Restored();
         Q_EMIT StacksChanged();
     }
     return restored;
@@ -408,7 +407,7 @@ bool UndoEngine::RedoExecute()
         PartRedoStackList.removeFirst();
     moveTop(RedoStackList, UndoStackList);
     doc_.ModifySaved = false;
-    SavedPointOf(*this).Restored();
+    saved_.Restored();
     Q_EMIT StacksChanged();
     return true;
 }
@@ -452,11 +451,7 @@ void UndoEngine::InitUndoState()
     UndoStackList.clear();
     RedoStackList.clear();
     PartRedoStackList.clear();
-    // The stacks start at the file's state when the document is as its file.
-    if (doc_.ModifySaved && doc_.SourceSaved)
-        SavedPointOf(*this).MarkSaved(0);
-    else
-        SavedPointOf(*this).Forget();
+    saved_.StacksCleared();
     Q_EMIT StacksChanged();
 }
 

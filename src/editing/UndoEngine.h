@@ -4,6 +4,7 @@
 // snapshot of whole lists in the files of a SnapshotStore.
 #pragma once
 
+#include "editing/SavedPoint.h"
 #include "editing/SnapshotStore.h"
 #include "editing/UndoRecord.h"
 
@@ -71,7 +72,8 @@ public:
     // Restores record DoStr; UndoOrRedo 0 = undo, 1 = redo. A snapshot that
     // cannot be read leaves the document as it was and gives false.
     bool RestoreDo(const QString& DoStr, int UndoOrRedo);
-    // Discards both stacks with their snapshot files and the part-redo stack.
+    // Discards both stacks with their snapshot files and the part-redo
+    // stack. The saved state stays only where the document stands at it.
     void InitUndoState();
     // Parks the three stacks in files of TempDir and brings them back.
     void SaveUndoState();
@@ -86,6 +88,10 @@ public:
     bool RedoEnabled(bool ToolWindowOpen) const;
     QString UndoHint(bool ToolWindowOpen) const;
     QString RedoHint(bool ToolWindowOpen) const;
+
+    // Where the state the file holds lies among the steps.
+    SavedPoint& Saved() { return saved_; }
+    const SavedPoint& Saved() const { return saved_; }
 
 Q_SIGNALS:
     // The undo or redo stack changed (a record made, undone, redone, the
@@ -104,6 +110,7 @@ private:
     bool undoDepthLeft() const;
 
     Document& doc_;
+    SavedPoint saved_;
     SnapshotStore snapshots_;
     QTimer writeTimer_;
     QSet<QString> parkedBases_;

@@ -18,7 +18,6 @@
 #include "script/DialogFields.h"
 #include "script/OverrideTags.h"
 #include "script/ScriptHead.h"
-#include "editing/SavedPoint.h"
 
 #include <QFileInfo>
 
@@ -421,7 +420,7 @@ bool TakeWorkingCopy(Editor& Ed, WorkingCopyJob& Job, bool OtherThread)
     if (Doc.Count() == 0 || file.isEmpty() || (OtherThread && Ed.Action_LeftAlignChecked) || IsReadOnlyFile(file))
         return false;
     // Undone back to the saved state, the file holds what the copy gets.
-    const bool atSaved = SavedPointOf(Ed.Undo).AtSavedPoint();
+    const bool atSaved = Ed.Undo.Saved().AtSavedPoint();
     const TFileProperties kept = Doc.SubTitleFileProperties;
     // As SaveModifyFile writes it: a script as it is, other kinds as ASS.
     const bool converted = !IsScriptKind(kept.Subtitles);

@@ -14,7 +14,6 @@
 #include "editor/RecentFiles.h"
 #include "editor/FileCommandHost.h"
 #include "editor/ShellHost.h"
-#include "editing/SavedPoint.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -95,8 +94,8 @@ int NewFile(Editor& Ed, const QString& MsgBoxCaption, const TFileProperties& New
     doc.Selection.BrowBoxEndUpdate();
 
     SaveModifyFile(Ed, false);
-    doc.ModifySaved = true;
-    doc.SourceSaved = true;
+    // Nothing to save, and the stacks start there.
+    MarkDocumentSaved(Ed);
     Ed.Undo.InitUndoState();
     if (Ed.Host().PlayerWindowOpen())
         Ed.Host().PlayExecute();
@@ -129,7 +128,7 @@ bool SaveModifyFile(Editor& Ed, bool SaveSourceFile, const WriteMode& Mode)
     // not yet in the working copy is not in the file either, and bringing
     // the working copy up to date does not save the file (unless undone
     // back to what the file holds).
-    if (!doc.ModifySaved && !SavedPointOf(Ed.Undo).AtSavedPoint())
+    if (!doc.ModifySaved && !Ed.Undo.Saved().AtSavedPoint())
         doc.SourceSaved = false;
     const TFileProperties kept = doc.SubTitleFileProperties;
     TFileProperties props = kept;
@@ -156,7 +155,7 @@ bool SaveModifyFile(Editor& Ed, bool SaveSourceFile, const WriteMode& Mode)
     doc.SourceSaved = state.Saved;
     doc.ModifySaved = state.Saved;
     if (state.Saved)
-        SavedPointOf(Ed.Undo).MarkSaved(int(Ed.Undo.UndoStackList.size()));
+        MarkDocumentSaved(Ed);
     return state.Saved;
 }
 
@@ -201,18 +200,29 @@ bool SaveAsNew(Editor& Ed, const QString& Title, const TFileProperties& FileProp
     else
         SaveModifyFile(Ed, false);
     InsertOpenFileItem(Ed);
-    doc.ModifySaved = true;
-    doc.SourceSaved = true;
-    SavedPointOf(Ed.Undo).MarkSaved(int(Ed.Undo.UndoStackList.size()));
+    MarkDocumentSaved(Ed);
     Ed.Caption = WindowCaption(QFileInfo(name).fileName());
     return true;
+}
+
+void MarkDocumentSaved(Editor& Ed)
+{
+    Ed.Doc.ModifySaved = true;
+    Ed.Doc.SourceSaved = true;
+    Ed.Undo.Saved().MarkSaved(int(Ed.Undo.UndoStackList.size()));
+}
+
+void PutBackDocument(Editor& Ed, const Document& Kept)
+{
+    Ed.Doc.AssignFrom(Kept);
+    Ed.Undo.Saved().LookAgain();
 }
 
 bool DocumentChanged(const Editor& Ed)
 {
     // A working copy still to be written after undoing back to the saved
     // state is no change of the file.
-    return (!Ed.Doc.ModifySaved && !SavedPointOf(Ed.Undo).AtSavedPoint()) || !Ed.Doc.SourceSaved;
+    return (!Ed.Doc.ModifySaved && !Ed.Undo.Saved().AtSavedPoint()) || !Ed.Doc.SourceSaved;
 }
 
 bool ChangeShown(const Editor& Ed)

@@ -9,6 +9,7 @@
 #include <QString>
 
 class Action;
+class Document;
 class Editor;
 
 // The name of a document that was never saved: "新字幕文件" in the interface
@@ -42,6 +43,14 @@ bool SaveModifyFile(Editor& Ed, bool SaveSourceFile, const WriteMode& Mode = {})
 // Save As: the save dialog, then the file; the document moves to the new
 // file (a plain-text export does not). True when a file was written.
 bool SaveAsNew(Editor& Ed, const QString& Title, const TFileProperties& FileProperties, const WriteMode& Mode = {});
+
+// The document is what its file holds (just read or written, or new and
+// blank): nothing to save, and undo or redo back to this state leaves
+// nothing to save either.
+void MarkDocumentSaved(Editor& Ed);
+// Puts back Kept, the document as it was before a command read other files
+// into it: a change to save again only if it was one.
+void PutBackDocument(Editor& Ed, const Document& Kept);
 
 // Save is enabled while a change shows (ChangeShown) and no tool window is
 // open.

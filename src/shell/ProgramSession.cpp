@@ -211,6 +211,8 @@ bool ProgramSession::OpenCommandLineFile(const QStringList& Arguments)
     // A name relative to the folder the program was started from would
     // escape the edit lock and mean another file from any other folder.
     const bool opened = OpenFileCommand(*editor_, FullFilePath(argument), 0, 0, -1);
+    if (opened)
+        MarkDocumentSaved(*editor_);
     editor_->Undo.InitUndoState();
     return opened;
 }

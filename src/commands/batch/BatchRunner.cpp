@@ -8,6 +8,7 @@
 #include "editor/BatchToolHost.h"
 #include "editor/Editor.h"
 #include "editor/FileCommands.h"
+#include "editor/ShellCommands.h"
 #include "formats/FileDetect.h"
 #include "platform/ProgramError.h"
 
@@ -166,7 +167,7 @@ void KeptDocument::PutBack()
         else
             ReplaceOpenedFile(current, doc_.SourceFileName, holder);
     }
-    ed_.Doc.AssignFrom(doc_);
+    PutBackDocument(ed_, doc_);
     EntrySelection& selection = ed_.Doc.Selection;
     selection.BrowBoxBeginUpdate();
     selection.ClearListBoxSelect();

@@ -11,6 +11,7 @@
 #include "editor/Editor.h"
 #include "editor/FileCommandHost.h"
 #include "editor/FileCommands.h"
+#include "editor/ShellCommands.h"
 #include "formats/SubtitleReader.h"
 
 #include <QList>
@@ -119,7 +120,7 @@ void Action_AutoBilingualExecute(Editor& Ed)
     const bool read = OpenFileCommand(Ed, query.FileName, 0, omBilingual, query.SelecteCodePage);
     const SubtitleTrack other{doc.TimeList(), doc.ScriptDialogList(), doc.Items()};
     const QStringList mergedHead = doc.ScriptHeadList();
-    doc.AssignFrom(kept);
+    PutBackDocument(Ed, kept);
     sel.SetTopIndex(top);
     sel.SetItemIndex(current);
     sel.SetSelected(current, true);

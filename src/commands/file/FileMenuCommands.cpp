@@ -31,9 +31,8 @@ void DeleteWorkingCopy(const Editor& Ed)
 // The state of a document that has just been read from its file.
 void MarkOpened(Editor& Ed)
 {
-    Ed.Doc.ModifySaved = true;
-    Ed.Doc.SourceSaved = true;
     // The stacks start at the file's state.
+    MarkDocumentSaved(Ed);
     Ed.Undo.InitUndoState();
 }
 
@@ -212,8 +211,10 @@ void DropFiles(Editor& Ed, const QStringList& FileNames)
     } else if (props.Subtitles == SubtitleKind::MediaFile) {
         Ed.Host().PlayMediaFile(name);
     } else if (Ed.IsBlankDocument()) {
-        OpenFileCommand(Ed, name, 0, omOpen, props.CodePage);
-        Ed.Undo.InitUndoState();
+        if (OpenFileCommand(Ed, name, 0, omOpen, props.CodePage))
+            MarkOpened(Ed);
+        else
+            Ed.Undo.InitUndoState();
     } else {
         AddObjectFile(Ed, name, props.CodePage);
     }

@@ -1,0 +1,324 @@
+// Whether a document is a change to save follows from where it came from,
+// in the window as the program builds it: one a command built in the new
+// document (parts joined, lines imported) is, as is one a command replaced
+// (made 3D, merged with another language), and the status, Save and the
+// close question say so; one read from its file is not, also once it was
+// put back after a run over other files or a merge left undone.
+#include "ui/shell/MainForm.h"
+
+#include "batch/BatchRun.h"
+#include "commands/batch/BatchRunner.h"
+#include "common/MainFormSupport.h"
+#include "common/TestSupport.h"
+#include "common/TestText.h"
+#include "core/EditLock.h"
+#include "core/MsgBox.h"
+#include "core/TimeCode.h"
+#include "editor/Editor.h"
+#include "platform/Registry.h"
+#include "ui/bilingual/BilingualForms.h"
+#include "ui/common/SubtitleFileDialog.h"
+#include "ui/effects/Stereo3dForm.h"
+#include "ui/shell/FileCommandsUi.h"
+#include "ui/time/ExcludeForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using testsupport::ScriptedMsgBox;
+using testsupport::Settle;
+
+// Acts on the first modal window of type Form once it shows.
+template <typename Form>
+void WhenFormShown(std::function<void(Form*)> Act)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, Act] {
+        if (auto* form = qobject_cast<Form*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            Act(form);
+        }
+    });
+    timer->start(10);
+}
+
+// A batch run's log that nobody reads.
+class UnreadLog : public BatchLog {
+public:
+    void AddLine(const QString&) override {}
+};
+
+class DocumentOriginTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        a = Srt("a.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\none\r\n\r\n"
+                         "2\r\n00:00:03,000 --> 00:00:04,000\r\ntwo\r\n");
+        b = Srt("b.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\nthree\r\n");
+        QDir(files.path()).mkdir(QStringLiteral("out"));
+    }
+    void TearDown() override
+    {
+        w.reset();
+        for (const QString& f : QDir(files.path()).entryList(QDir::Files))
+            UnregisterOpenedFile(files.filePath(f));
+    }
+    QString Srt(const char* Name, const QByteArray& Bytes)
+    {
+        const QString f = files.filePath(QLatin1String(Name));
+        EXPECT_TRUE(testsupport::WriteBytes(f, Bytes));
+        return f;
+    }
+    Editor& ed() { return w->editor(); }
+    FileCommandsUi& Ui() { return *w->findChild<FileCommandsUi*>(QStringLiteral("FileCommandsUi")); }
+    // The next file dialog picks File.
+    void Choose(const QString& File)
+    {
+        Ui().RunDialog = [File](QDialog& D) {
+            auto& d = dynamic_cast<QFileDialog&>(D);
+            d.selectFile(File);
+            if (auto* open = dynamic_cast<OpenFileDialog*>(&d))
+                open->FileSelectionChanged(File);
+            return int(QDialog::Accepted);
+        };
+    }
+    void Run(const char* Action)
+    {
+        w->IdlePass();
+        QAction* a = w->action(QLatin1String(Action));
+        ASSERT_NE(a, nullptr) << Action;
+        ASSERT_TRUE(a->isEnabled()) << Action;
+        a->trigger();
+        Settle();
+    }
+    // 文件 → 自动 → 合并字幕文件: the first part a minute long, its subtitles
+    // Parts[0], the last part's Parts[1] (what the file dialog of its cell
+    // would pick).
+    void Join(const QStringList& Parts)
+    {
+        WhenFormShown<TExcludeForm>([Parts](TExcludeForm* form) {
+            QTableWidget* grid = form->ExcludeStringGrid;
+            grid->item(0, 1)->setText(QStringLiteral("00:01:00,000"));
+            for (int row = 0; row < 2; ++row)
+                grid->item(row, 3)->setText(Parts[row]);
+            form->OkButton->click();
+        });
+        ScriptedMsgBox boxes;
+        Run("Action_Join");
+        ASSERT_FALSE(boxes.shown().empty());
+        EXPECT_EQ(boxes.shown().back().caption, U("合并字幕"));
+    }
+    void Open(const QString& File)
+    {
+        Choose(File);
+        Run("Action_Open");
+        ASSERT_EQ(ed().Doc.SourceFileName, File);
+    }
+    // A file run over Other, written into the out folder.
+    void RunOver(const QString& Other)
+    {
+        BatchRunOptions options;
+        options.Files = {Other};
+        options.SavePath = files.filePath(QStringLiteral("out/"));
+        UnreadLog log;
+        ScriptedMsgBox boxes;
+        EXPECT_EQ(RunBatchFiles(ed(), options, log).Written, 1);
+        Settle();
+    }
+    // The first entry typed over and applied, then undone: the file's state.
+    void EditAndUndo()
+    {
+        auto* edit = w->findChild<QTextEdit*>(QStringLiteral("SubTitleRichEdit"));
+        ASSERT_NE(edit, nullptr);
+        ed().Doc.Selection.SetItemIndex(0);
+        Settle();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("typed"));
+        Run("Action_EditApplly");
+        ASSERT_EQ(ed().Doc.Items().value(0), QStringLiteral("typed"));
+        Run("Action_Undo");
+        ASSERT_EQ(ed().Doc.Items().value(0), QStringLiteral("one"));
+    }
+    QString Status()
+    {
+        for (QLabel* l : w->statusBar()->findChildren<QLabel*>())
+            if (l->text().contains(U("修改")))
+                return l->text().trimmed();
+        return QString();
+    }
+
+    QTemporaryDir config;
+    RegistryFolderScope store{config.path()};
+    QTemporaryDir files;
+    QString a, b;
+    std::unique_ptr<TMainForm> w;
+};
+
+// Every way a command fills or replaces the new document, beside the ways a
+// document is read from its file.
+TEST_F(DocumentOriginTest, ABuiltDocumentIsAChangeAReadOneIsNot)
+{
+    struct Case {
+        const char* What;
+        std::function<void()> Do; // on the program started without a file
+        bool Changed;
+    };
+    const Case cases[] = {
+        {"parts joined", [&] { Join({a, b}); }, true},
+        {"time lines loaded",
+         [&] {
+             Choose(a);
+             ScriptedMsgBox continueAnyway({IDYES});
+             Run("Action_LoadTimeList");
+             ASSERT_EQ(ed().Doc.TimeList().value(1), QStringLiteral("00:00:03,000 --> 00:00:04,000"));
+         },
+         true},
+        {"texts loaded",
+         [&] {
+             Choose(a);
+             ScriptedMsgBox continueAnyway({IDYES});
+             Run("Action_LoadText");
+             ASSERT_EQ(ed().Doc.Items().value(1), QStringLiteral("two"));
+         },
+         true},
+        {"parts joined, then a run over another file",
+         [&] {
+             Join({a, b});
+             RunOver(b);
+         },
+         true},
+        {"a file opened, then made 3D",
+         [&] {
+             Open(a);
+             Run("Action_3DSub");
+             auto* form = w->findChild<TSubTitleText3DForm*>();
+             ASSERT_NE(form, nullptr);
+             ScriptedMsgBox made({IDOK});
+             form->OKButton->click();
+             Settle();
+             ASSERT_EQ(ed().Doc.Count(), 4);
+         },
+         true},
+        {"a file opened, then the other language merged",
+         [&] {
+             Open(a);
+             Choose(b);
+             WhenFormShown<TAutoBilingualForm>([](TAutoBilingualForm* form) {
+                 form->CheckDLCheckBox->setChecked(false);
+                 form->OKButton->click();
+             });
+             ScriptedMsgBox report;
+             Run("Action_AutoBilingual");
+             ASSERT_TRUE(ed().Doc.Items().contains(QStringLiteral("three")));
+         },
+         true},
+        {"a file opened", [&] { Open(a); }, false},
+        {"a file dropped on the new document",
+         [&] {
+             QMimeData mime;
+             mime.setUrls({QUrl::fromLocalFile(a)});
+             auto* edit = w->findChild<QTextEdit*>(QStringLiteral("SubTitleRichEdit"));
+             QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(edit->viewport(), &enter);
+             QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(edit->viewport(), &drop);
+             Settle();
+             ASSERT_EQ(ed().Doc.SourceFileName, a);
+         },
+         false},
+        {"a file opened, edited and undone, then a run over another file",
+         [&] {
+             Open(a);
+             EditAndUndo();
+             RunOver(b);
+             ASSERT_EQ(ed().Doc.SourceFileName, a);
+         },
+         false},
+        {"a file opened, edited and undone, then the other language's merge cancelled",
+         [&] {
+             Open(a);
+             EditAndUndo();
+             Choose(b);
+             WhenFormShown<TAutoBilingualForm>([](TAutoBilingualForm* form) { form->CancelButton->click(); });
+             Run("Action_AutoBilingual");
+             ASSERT_EQ(ed().Doc.Items().value(0), QStringLiteral("one"));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        w = testsupport::StartMainForm({QStringLiteral("lumetra")});
+        ASSERT_TRUE(ed().IsBlankDocument());
+        c.Do();
+        Settle();
+        w->IdlePass();
+        EXPECT_EQ(Status(), c.Changed ? U("已修改") : U("未修改"));
+        EXPECT_EQ(w->action(QStringLiteral("Action_Save"))->isEnabled(), c.Changed);
+        {
+            ScriptedMsgBox boxes({IDCANCEL});
+            EXPECT_EQ(w->close(), !c.Changed) << "closing asks only about a change";
+            EXPECT_EQ(boxes.shown().size(), c.Changed ? 1u : 0u);
+            if (c.Changed && !boxes.shown().empty()) {
+                EXPECT_EQ(boxes.shown()[0].caption, U("退出"));
+            }
+        }
+        ScriptedMsgBox dropIt({IDNO});
+        w->close();
+        w.reset();
+    }
+}
+
+// The joined document is saved as a new file by Save (Ctrl+S), which then
+// holds the joined entries; after that closing has nothing to ask.
+TEST_F(DocumentOriginTest, TheJoinedDocumentIsSavedAsANewFile)
+{
+    w = testsupport::StartMainForm({QStringLiteral("lumetra")});
+    Join({a, b});
+    ASSERT_EQ(ed().Doc.Items(), (QStringList{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")}));
+    const QString saved = files.filePath(QStringLiteral("out/joined.srt"));
+    QString title;
+    Ui().RunDialog = [&](QDialog& D) {
+        title = D.windowTitle();
+        dynamic_cast<QFileDialog&>(D).selectFile(saved);
+        return int(QDialog::Accepted);
+    };
+    w->IdlePass();
+    QApplication::setActiveWindow(w.get());
+    QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(title, U("保存"));
+    EXPECT_EQ(ed().Doc.SourceFileName, saved);
+    const QByteArray bytes = testsupport::ReadBytes(saved);
+    EXPECT_TRUE(bytes.contains("00:01:01,000 --> 00:01:02,000\r\nthree\r\n")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("\r\none\r\n"));
+    w->IdlePass();
+    EXPECT_EQ(Status(), U("未修改"));
+    ScriptedMsgBox boxes;
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+} // namespace
