@@ -19,7 +19,7 @@ namespace {
 // The menus whose items the window makes itself; their items' tool tips
 // are their hints.
 const char* const kGeneratedMenus[] = {"CodePageAdvSub", "ViewToolBarAdvSub", "ToolBarAdvPopSub", "ReOpenAdvSub",
-                                       "ReOpenPopupMenu"};
+                                       "ReOpenAdvPopupMenu"};
 
 class CommandHints : public QObject {
 public:
@@ -145,7 +145,7 @@ GeneratedHintSet GeneratedHints(TMainForm& Form)
     g.CodePageItems = hints("CodePageAdvSub");
     g.ToolBarItems = hints("ViewToolBarAdvSub") + hints("ToolBarAdvPopSub");
     g.OpenFileItems = hints("ReOpenAdvSub");
-    g.OpenFilePopUpItems = hints("ReOpenPopupMenu");
+    g.OpenFilePopUpItems = hints("ReOpenAdvPopupMenu");
     return g;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/Registry.h"
 #include "editor/Editor.h"
 #include "ui/common/SubtitleFileDialog.h"
+#include "ui/shell/CommandHints.h"
 #include "ui/shell/MainForm.h"
 #include "ui/shell/Program.h"
 #include "ui/shell/SourceViewForm.h"
@@ -337,6 +338,10 @@ TEST_F(FileCommandsUiTest, DroppedFileSourceViewAndRecentPopup)
     QAction* first = ui->ReOpenAdvPopupMenu->actions().first();
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(first->text(), QStringLiteral("&0.") + ShortenPath(utf8));
+    // Its item is explained in the status bar like the File menu's.
+    Q_EMIT ui->ReOpenAdvPopupMenu->aboutToShow();
+    ASSERT_FALSE(first->statusTip().isEmpty());
+    EXPECT_EQ(GeneratedHints(*w).OpenFilePopUpItems.value(0), first->statusTip());
 
     // The source view colors each range that comes into view once.
     int colored = 0;
