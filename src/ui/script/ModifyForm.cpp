@@ -288,6 +288,9 @@ void TModifyForm::showMode(Mode M)
     if (scale) {
         a_MovingPanel->XMoveEdit->setFocus();
         TrackBarApplly(a_MovingPanel->XMoveEdit);
+    } else if (BoundControl() && a_MovingPanel->isAncestorOf(BoundControl())) {
+        // The move boxes are hidden now: the slider drives the X position.
+        TrackBarApplly(b_ParPanel->XEdit);
     }
 }
 

@@ -155,6 +155,11 @@ TEST_F(ModifyFormTest, ScaleAndMoveShiftsTheSelectedLinesOrRefusesABadNumber)
     EXPECT_EQ(ed().Doc.Items().value(1), QStringLiteral("{\\pos(110,195)\\b1}路牌{\\b0}文字\\NSign text"));
     EXPECT_EQ(ed().Undo.UndoStackList.size(), 1);
     EXPECT_EQ(f->a_MovingPanel->XMoveEdit->text(), QStringLiteral("0"));  // back to 0 for the next drag
+
+    // Back to whole entries: the slider leaves the hidden move box for the X position.
+    f->SetRange(2);
+    ASSERT_EQ(f->CurrentMode(), TModifyForm::Mode::WholeEntries);
+    EXPECT_EQ(f->BoundControl(), f->b_ParPanel->XEdit);
 }
 
 TEST_F(ModifyFormTest, SliderDrivesTheControlItIsBoundTo)
