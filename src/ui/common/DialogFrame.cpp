@@ -89,9 +89,14 @@ void DialogFrame::DialogBoxClose(QWidget* Control, bool IgnoreBatch)
     StoreDialogPlacement(LastPositionList, Control->objectName(), QRect(Control->pos(), Control->size()));
     DialogShow = false;
     Q_EMIT ShortCutSetChanged();
-    if (main_) {
-        main_->raise();
-        main_->activateWindow();
+    // Back to the window the dialog was opened over: the main window, or a
+    // dialog still open (a file dialog asked for by the join dialog).
+    QWidget* back = Control->parentWidget() ? Control->parentWidget()->window() : nullptr;
+    if (!back || back == Control || !back->isVisible())
+        back = main_;
+    if (back) {
+        back->raise();
+        back->activateWindow();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "ui/shell/FileCommandsUi.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -81,6 +82,10 @@ TEST_F(PartDialogsUiTest, TheyStartWhereTheOpenDialogsStart)
                 QMetaObject::invokeMethod(d, "accept");
             });
             Q_EMIT grid->cellClicked(0, c.column);
+            testsupport::Settle();
+            // The part dialog, still open, comes back to the front, not the
+            // main window behind it.
+            EXPECT_EQ(QApplication::activeWindow(), Form);
             cell = grid->item(0, c.column)->text();
             qobject_cast<QDialog*>(Form)->reject();
         });
