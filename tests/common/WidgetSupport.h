@@ -40,4 +40,21 @@ inline void WhenModal(std::function<void(QWidget*)> Act)
     });
 }
 
+// Hands the dialog of type Form to Act once it is the modal window (the
+// event loop may turn several times before it shows, e.g. while a file is
+// read first).
+template <class Form>
+void WhenShown(std::function<void(Form*)> Act)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, Act] {
+        if (auto* form = qobject_cast<Form*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            Act(form);
+        }
+    });
+    timer->start(10);
+}
+
 } // namespace testsupport

@@ -36,26 +36,11 @@ namespace {
 using testsupport::ScriptedMsgBox;
 using testsupport::Settle;
 using testsupport::WhenModal;
+using testsupport::WhenShown;
 
 QString Line(int Second)
 {
     return MsToTimeStr(Second * 1000) + kTimeLineArrow + MsToTimeStr(Second * 1000 + 900);
-}
-
-// Hands the dialog of type Form to Act once it is the modal window (the
-// event loop turns earlier while the other file is read).
-template <class Form>
-void WhenShown(std::function<void(Form*)> Act)
-{
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, Act] {
-        if (auto* form = qobject_cast<Form*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            Act(form);
-        }
-    });
-    timer->start(10);
 }
 
 class BilingualUiTest : public ::testing::Test {

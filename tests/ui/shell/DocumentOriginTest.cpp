@@ -48,21 +48,7 @@ namespace {
 
 using testsupport::ScriptedMsgBox;
 using testsupport::Settle;
-
-// Acts on the first modal window of type Form once it shows.
-template <typename Form>
-void WhenFormShown(std::function<void(Form*)> Act)
-{
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, Act] {
-        if (auto* form = qobject_cast<Form*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            Act(form);
-        }
-    });
-    timer->start(10);
-}
+using testsupport::WhenShown;
 
 // A batch run's log that nobody reads.
 class UnreadLog : public BatchLog {
@@ -118,7 +104,7 @@ protected:
     // would pick).
     void Join(const QStringList& Parts)
     {
-        WhenFormShown<TExcludeForm>([Parts](TExcludeForm* form) {
+        WhenShown<TExcludeForm>([Parts](TExcludeForm* form) {
             QTableWidget* grid = form->ExcludeStringGrid;
             grid->item(0, 1)->setText(QStringLiteral("00:01:00,000"));
             for (int row = 0; row < 2; ++row)
@@ -226,7 +212,7 @@ TEST_F(DocumentOriginTest, ABuiltDocumentIsAChangeAReadOneIsNot)
          [&] {
              Open(a);
              Choose(b);
-             WhenFormShown<TAutoBilingualForm>([](TAutoBilingualForm* form) {
+             WhenShown<TAutoBilingualForm>([](TAutoBilingualForm* form) {
                  form->CheckDLCheckBox->setChecked(false);
                  form->OKButton->click();
              });
@@ -262,7 +248,7 @@ TEST_F(DocumentOriginTest, ABuiltDocumentIsAChangeAReadOneIsNot)
              Open(a);
              EditAndUndo();
              Choose(b);
-             WhenFormShown<TAutoBilingualForm>([](TAutoBilingualForm* form) { form->CancelButton->click(); });
+             WhenShown<TAutoBilingualForm>([](TAutoBilingualForm* form) { form->CancelButton->click(); });
              Run("Action_AutoBilingual");
              ASSERT_EQ(ed().Doc.Items().value(0), QStringLiteral("one"));
          },
