@@ -236,11 +236,9 @@ QStringList FontFamilyNames(const QString& FontName)
     const FontSetPtr set = FacesOfFamily(FontName, FC_FAMILY);
     if (!set)
         return names;
-    for (int i = 0; i < set->nfont; ++i) {
-        FcChar8* value = nullptr;
-        for (int n = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, n, &value) == FcResultMatch; ++n)
-            names << QString::fromUtf8(reinterpret_cast<const char*>(value));
-    }
+    QStringList languages; // not asked for: stays empty
+    for (int i = 0; i < set->nfont; ++i)
+        FamiliesOf(set->fonts[i], names, languages);
     names.removeDuplicates();
     return names;
 }

@@ -45,9 +45,9 @@ void FindDialogShown(Editor& Ed);
 // entry and the dialog is no longer open.
 void FindDialogHidden(Editor& Ed);
 
-// What the Find menu shows as it opens: the find-again submenu while hits are listed, with its title
-// naming them (without hits the search title is dropped), and the time
-// checks while there are entries. The title is not yet in the interface
+// What the Find menu shows as it opens: the find-again submenu while hits
+// are listed, with its title naming them (without hits the search title is
+// dropped), and the time checks while there are entries. The title is not yet in the interface
 // language.
 struct FindMenuView {
     bool FindAgainVisible = false;
