@@ -168,7 +168,23 @@ struct ReadText {
     QStringList Lines;
     int CodePage = 0;
     int Expected = 0; // entries detection counted
+    // Bytes the page could not decode were read as U+FFFD (a save loses them).
+    bool Undecodable = false;
 };
+
+// Whether Bytes hold bytes that CodePage leaves undecoded in Text, their
+// decoding. UTF-16 is taken as it reads.
+bool HasUndecodableBytes(const QByteArray& Bytes, const QString& Text, int CodePage)
+{
+    if (CodePage == EncodingCodePage(TextEncoding::Utf16Le) || CodePage == EncodingCodePage(TextEncoding::Utf16Be))
+        return false;
+    // A UTF-8 text may hold U+FFFD of its own.
+    if (CodePage == EncodingCodePage(TextEncoding::Utf8)) {
+        const qsizetype mark = Bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+        return !QByteArrayView(Bytes).sliced(mark).isValidUtf8();
+    }
+    return Text.contains(QChar::ReplacementCharacter);
+}
 
 ReadText DecodeFile(const QString& FileName, FileText& File, SubtitleKind Kind, int CodePage,
                     TextEncoding Encoding)
@@ -177,6 +193,8 @@ ReadText DecodeFile(const QString& FileName, FileText& File, SubtitleKind Kind, 
     r.CodePage = SubtitleCodePage(File.Bytes, CodePage, Encoding);
     if (File.CodePage != 0 && File.CodePage == r.CodePage) {
         r.Text = std::move(File.Text);
+        // Only UTF-8 that decoded without a fault is read as it streams in.
+        r.Undecodable = File.Whole && HasUndecodableBytes(File.Bytes, r.Text, r.CodePage);
         // As LoadSubtitleText leaves it.
         r.Text.remove(QChar(0xFEFF));
     } else {
@@ -189,6 +207,7 @@ ReadText DecodeFile(const QString& FileName, FileText& File, SubtitleKind Kind, 
             File.Whole = true;
         }
         r.Text = LoadSubtitleText(File.Bytes, CodePage, Encoding);
+        r.Undecodable = HasUndecodableBytes(File.Bytes, r.Text, r.CodePage);
     }
     if (Kind != SubtitleKind::Srt)
         r.Lines = SplitTextLines(r.Text);
@@ -506,11 +525,6 @@ bool OpenSourceFile(Editor& Ed, const QString& FileName, int mill, int OpenMode,
 
     ReadText text = DecodeFile(FileName, file, kind, OpenCodePage, props.Encoding);
     text.Expected = props.SubTitleLines;
-    // Bytes the 8-bit page cannot decode read as U+FFFD, and a save loses them.
-    const bool undecodable = text.CodePage != EncodingCodePage(TextEncoding::Utf8) &&
-                             text.CodePage != EncodingCodePage(TextEncoding::Utf16Le) &&
-                             text.CodePage != EncodingCodePage(TextEncoding::Utf16Be) &&
-                             text.Text.contains(QChar::ReplacementCharacter);
     // The byte-order mark is all that is needed of the bytes from here on.
     const QByteArray head = file.Bytes.left(4);
     file = FileText();
@@ -543,12 +557,16 @@ bool OpenSourceFile(Editor& Ed, const QString& FileName, int mill, int OpenMode,
         Ed.Host().PlayExecute();
 
     FinishEntries(Ed, text.Text, oldCount);
-    if (undecodable)
+    if (text.Undecodable) {
+        const bool utf8 = text.CodePage == EncodingCodePage(TextEncoding::Utf8);
+        const QString page = utf8 ? QStringLiteral(" UTF-8")
+                                  : QStringLiteral("代码页 ") + QString::number(text.CodePage) + QStringLiteral(" (") +
+                                        GetCodePageName(text.CodePage) + QStringLiteral(")");
         MsgBox(Ed.Host().MessageOwner(), title, MB_OK | MB_ICONWARNING,
-               QStringLiteral("文件 ") + QuotedPath(FileName) + QStringLiteral(" 中有代码页 ") +
-                   QString::number(text.CodePage) + QStringLiteral(" (") + GetCodePageName(text.CodePage) +
-                   QStringLiteral(") 不能解码的字节，已按此代码页读入并显示为“\uFFFD”，保存时这些字节将丢失。"
-                                  "可在打开文件时选择其它代码页。"));
+               QStringLiteral("文件 ") + QuotedPath(FileName) + QStringLiteral(" 中有") + page +
+                   QStringLiteral(" 不能解码的字节，已按此") + (utf8 ? QStringLiteral("编码") : QStringLiteral("代码页")) +
+                   QStringLiteral("读入并显示为“\uFFFD”，保存时这些字节将丢失。可在打开文件时选择其它代码页。"));
+    }
     // The player reads override codes only from scripts: a document of
     // another kind just read gets the ASS working copy a start writes.
     if (OpenMode == omOpen && !Ed.Batch() && !Ed.Doc.ModifyFileName.isEmpty() &&

@@ -29,6 +29,65 @@ bool IsContinuation(unsigned char b)
     return b >= 0x80 && b <= 0xBF;
 }
 
+// The length of the well-formed UTF-8 sequence at the start of p (n bytes
+// left), 0 when none starts there (a stray byte, an overlong form, a
+// surrogate, a sequence cut short).
+qsizetype Utf8SequenceAt(const unsigned char* p, qsizetype n)
+{
+    const unsigned char b = p[0];
+    qsizetype len = 0;
+    unsigned char low = 0x80, high = 0xBF; // the second byte's range
+    if (b < 0x80)
+        return 1;
+    if (b >= 0xC2 && b <= 0xDF) {
+        len = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        len = 3;
+        low = b == 0xE0 ? 0xA0 : 0x80;
+        high = b == 0xED ? 0x9F : 0xBF;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        len = 4;
+        low = b == 0xF0 ? 0x90 : 0x80;
+        high = b == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (n < len || p[1] < low || p[1] > high)
+        return 0;
+    for (qsizetype k = 2; k < len; ++k) {
+        if (!IsContinuation(p[k]))
+            return 0;
+    }
+    return len;
+}
+
+// Bytes that are not UTF-8 but nearly so: at most one non-ASCII byte in
+// twenty lies outside a well-formed sequence (a UTF-8 file with a stray
+// byte). The text of another code page has far more of them, also where its
+// first characters happen to read as UTF-8.
+bool NearlyAllUtf8(const QByteArray& Bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(Bytes.constData());
+    const qsizetype n = Bytes.size();
+    qsizetype inSequences = 0;
+    qsizetype stray = 0;
+    for (qsizetype i = 0; i < n;) {
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const qsizetype len = Utf8SequenceAt(p + i, n - i);
+        if (len == 0) {
+            ++stray;
+            ++i;
+        } else {
+            inSequences += len;
+            i += len;
+        }
+    }
+    return stray * 20 <= stray + inSequences;
+}
+
 // One piece of the 8-bit sample: the text of a subtitle line without tags,
 // still in the ANSI code page.
 QByteArray SamplePiece(const QByteArray& Piece)
@@ -282,9 +341,9 @@ void SetKind(TFileProperties& r, SubtitleKind Kind)
 }
 
 // Decodes the bytes in r's encoding into Text; a file without a mark that
-// detection finds to be Unicode is read again in that encoding. False when
-// the bytes do not decode. WholeGuess: the code-page guess on all the bytes
-// of an 8-bit file.
+// is nearly all UTF-8, or that detection finds to be UTF-16, is read again
+// in that encoding. False when the bytes do not decode. WholeGuess: the
+// code-page guess on all the bytes of an 8-bit file.
 bool DecodeText(TFileProperties& r, const QByteArray& bytes, FileText& Text, TLangCodePage& WholeGuess)
 {
     bool ok = false;
@@ -294,17 +353,19 @@ bool DecodeText(TFileProperties& r, const QByteArray& bytes, FileText& Text, TLa
     Text.CodePage = EncodingCodePage(r.Encoding);
     if (r.Encoding != TextEncoding::Ansi)
         return true;
-    const TLangCodePage cp = DetectCP(bytes);
-    WholeGuess = cp;
-    if (cp.FamilyCodePage != kUnicodeFamily)
-        return true;
-    if (cp.CodePage == 1200) {
-        SetEncoding(r, TextEncoding::Utf16Le);
-    } else if (cp.CodePage == 1201) {
-        SetEncoding(r, TextEncoding::Utf16Be);
-    } else if (cp.CodePage == 65001) {
+    // Bytes that are not UTF-8 are no UTF-8 file on a guess: a short GBK
+    // text whose first characters read as UTF-8 is taken for UTF-8 by the
+    // detectors, and read so it would be lost on saving.
+    if (NearlyAllUtf8(bytes)) {
         SetEncoding(r, TextEncoding::Utf8);
         r.CodePage = 65001;
+    } else {
+        const TLangCodePage cp = DetectCP(bytes);
+        WholeGuess = cp;
+        if (cp.CodePage == 1200)
+            SetEncoding(r, TextEncoding::Utf16Le);
+        else if (cp.CodePage == 1201)
+            SetEncoding(r, TextEncoding::Utf16Be);
     }
     // The lines were read as ANSI: read them again in the encoding
     // found, or a file without byte-order mark counts no entries.
