@@ -97,6 +97,13 @@ void EntrySelection::ClearListBoxSelect()
     Q_EMIT SelectionChanged();
 }
 
+void EntrySelection::SelectOnly(int Index)
+{
+    SetItemIndex(Index);
+    ClearListBoxSelect();
+    SetSelected(itemIndex_, true);
+}
+
 void EntrySelection::SelectAll()
 {
     if (selCount_ == selected_.size())

@@ -38,6 +38,9 @@ public:
     void ClearListBoxSelect();
     // Selects every entry, keeping the current entry and the top row.
     void SelectAll();
+    // Index becomes the current entry and the only one selected (an index
+    // outside the list leaves the current entry as it is).
+    void SelectOnly(int Index);
 
     // Bulk-update lock of the views (a flag, not a counter): while it is on,
     // views do not repaint; the document still reports every change. The

@@ -396,9 +396,7 @@ void FinishEntries(Editor& Ed, const QString& Text, int OldCount)
     Doc.ModifySaved = true;
 
     const int current = OldCount < Doc.Count() ? OldCount : Doc.Count() - 1;
-    Doc.Selection.SetItemIndex(current);
-    Doc.Selection.ClearListBoxSelect();
-    Doc.Selection.SetSelected(current, true);
+    Doc.Selection.SelectOnly(current);
     Doc.Selection.BrowBoxEndUpdate();
     Ed.Caption = WindowCaption(QFileInfo(Doc.SourceFileName).fileName());
     Action_SubsequentSubtextExecute(Ed);

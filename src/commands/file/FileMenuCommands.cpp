@@ -45,14 +45,6 @@ bool RunOpenDialog(Editor& Ed, const QString& Title, const QString& Filter, Open
     return Ed.Files().OpenDialogExecute(Query) && !Query.FileName.isEmpty();
 }
 
-// Entry 0 current and the only one selected.
-void SelectFirstEntry(Document& Doc)
-{
-    Doc.Selection.ClearListBoxSelect();
-    Doc.Selection.SetItemIndex(0);
-    Doc.Selection.SetSelected(0, true);
-}
-
 // The code page the dialog's row chose, when it chose it for the file
 // opened; a typed name had no row of its own: its code page is detected
 // (-1), not taken to be the ANSI page, which may not decode it.
@@ -130,7 +122,7 @@ void LoadTimesOrTexts(Editor& Ed, bool Times)
         doc.ModifySaved = false;
         SaveModifyFile(Ed, false);
     }
-    SelectFirstEntry(doc);
+    doc.Selection.SelectOnly(0);
     doc.Selection.BrowBoxEndUpdate();
 }
 

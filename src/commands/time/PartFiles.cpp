@@ -360,7 +360,9 @@ void Action_JoinExecute(Editor& Ed)
            QStringLiteral("已成功地将\"") + first + QStringLiteral("\"等 ") + QString::number(read) +
                QStringLiteral(" 个字幕文件合并到当前新建的文件中, 请及时保存。"),
            IDYES);
-    doc.Selection.SetItemIndex(0);
+    // As after an open: the first entry current and the only one selected
+    // (the read of the last part left its first entry selected).
+    doc.Selection.SelectOnly(0);
     doc.ModifySaved = false;
 }
 

@@ -20,6 +20,7 @@
 #include "ui/common/SubtitleFileDialog.h"
 #include "ui/effects/Stereo3dForm.h"
 #include "ui/shell/FileCommandsUi.h"
+#include "ui/time/AddTimeForm.h"
 #include "ui/time/ExcludeForm.h"
 
 #include <QAction>
@@ -99,15 +100,16 @@ protected:
         a->trigger();
         Settle();
     }
-    // 文件 → 自动 → 合并字幕文件: the first part a minute long, its subtitles
-    // Parts[0], the last part's Parts[1] (what the file dialog of its cell
-    // would pick).
+    // 文件 → 自动 → 合并字幕文件: one part per file of Parts, each but the
+    // last a minute long (what the file dialogs of the cells would pick).
     void Join(const QStringList& Parts)
     {
         WhenShown<TExcludeForm>([Parts](TExcludeForm* form) {
+            form->CountAdvTrackBarDropDown->setValue(int(Parts.size()));
             QTableWidget* grid = form->ExcludeStringGrid;
-            grid->item(0, 1)->setText(QStringLiteral("00:01:00,000"));
-            for (int row = 0; row < 2; ++row)
+            for (int row = 0; row + 1 < Parts.size(); ++row)
+                grid->item(row, 1)->setText(QStringLiteral("00:01:00,000"));
+            for (int row = 0; row < Parts.size(); ++row)
                 grid->item(row, 3)->setText(Parts[row]);
             form->OkButton->click();
         });
@@ -270,6 +272,78 @@ TEST_F(DocumentOriginTest, ABuiltDocumentIsAChangeAReadOneIsNot)
             if (c.Changed && !boxes.shown().empty()) {
                 EXPECT_EQ(boxes.shown()[0].caption, U("退出"));
             }
+        }
+        ScriptedMsgBox dropIt({IDNO});
+        w->close();
+        w.reset();
+    }
+}
+
+// A command that builds the document, or reads a file into it, leaves one
+// entry current and only that one selected, as an open does: a command of
+// the list then works on the entry the editor shows.
+TEST_F(DocumentOriginTest, TheCurrentEntryIsTheOnlySelectedOne)
+{
+    const QString c = Srt("c.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\nfour\r\n\r\n"
+                                   "2\r\n00:00:03,000 --> 00:00:04,000\r\nfive\r\n");
+    struct Case {
+        const char* What;
+        std::function<void()> Do; // on the program started without a file
+        int Current;
+        bool Paired = false; // a 3D pair: clearing one line clears its partner too
+    };
+    const Case cases[] = {
+        {"three parts joined", [&] { Join({a, b, c}); }, 0},
+        {"a file opened", [&] { Open(a); }, 0},
+        {"a file opened, then one appended",
+         [&] {
+             Open(a);
+             Choose(c);
+             WhenShown<TAddTimeForm>([](TAddTimeForm* form) { form->OkButton->click(); });
+             Run("Action_AddFile");
+             ASSERT_EQ(ed().Doc.Count(), 4);
+         },
+         2},
+        {"time lines loaded",
+         [&] {
+             Open(c);
+             Choose(a);
+             Run("Action_LoadTimeList");
+         },
+         0},
+        {"a file opened, then made 3D",
+         [&] {
+             Open(a);
+             Run("Action_3DSub");
+             auto* form = w->findChild<TSubTitleText3DForm*>();
+             ASSERT_NE(form, nullptr);
+             ScriptedMsgBox made({IDOK});
+             form->OKButton->click();
+             Settle();
+             ASSERT_EQ(ed().Doc.Count(), 4);
+         },
+         0, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.What);
+        w = testsupport::StartMainForm({QStringLiteral("lumetra")});
+        k.Do();
+        Settle();
+        const EntrySelection& sel = ed().Doc.Selection;
+        EXPECT_EQ(sel.ItemIndex(), k.Current);
+        EXPECT_EQ(sel.SelectedIndexes(), QList<int>{k.Current});
+        // 编辑 → 清空所选字幕文本 clears the entry the editor shows.
+        const QStringList before = ed().Doc.Items();
+        {
+            ScriptedMsgBox yes({IDYES, IDYES});
+            Run("Action_ClearSelAll");
+        }
+        QStringList expected = before;
+        expected[k.Current].clear();
+        if (!k.Paired) {
+            EXPECT_EQ(ed().Doc.Items(), expected);
+        } else {
+            EXPECT_EQ(ed().Doc.Items().value(k.Current), QString());
         }
         ScriptedMsgBox dropIt({IDNO});
         w->close();
