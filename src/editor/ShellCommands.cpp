@@ -38,7 +38,7 @@ int NewFile(Editor& Ed, const QString& MsgBoxCaption, const TFileProperties& New
     Document& doc = Ed.Doc;
     Ed.Action_LeftAlignChecked = false;
     int answer = IDNO;
-    if (DocumentChanged(Ed)) {
+    if (ChangeShown(Ed)) {
         answer = MsgBox(Ed.Host().MessageOwner(), MsgBoxCaption, MB_YESNOCANCEL | MB_ICONQUESTION,
                         QStringLiteral("当前正在编辑的文件 \"") + ShortenPath(doc.SourceFileName) +
                             QStringLiteral("\" 已被改变，要保存吗？"),

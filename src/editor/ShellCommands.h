@@ -23,11 +23,10 @@ bool IsNewDocument(const Editor& Ed);
 QString WindowCaption(const QString& FileName);
 
 // Replaces the document by a new one with NewFileProperties (one empty
-// entry, the default script head, hard line breaks). When the document
-// changed (DocumentChanged) the user is asked first (caption
-// MsgBoxCaption): Cancel, or a save that does not complete, returns
-// IDCANCEL and leaves the document alone; else the answer (IDYES, IDNO),
-// IDNO when nobody was asked.
+// entry, the default script head, hard line breaks). When a change shows
+// (ChangeShown) the user is asked first (caption MsgBoxCaption): Cancel, or
+// a save that does not complete, returns IDCANCEL and leaves the document
+// alone; else the answer (IDYES, IDNO), IDNO when nobody was asked.
 int NewFile(Editor& Ed, const QString& MsgBoxCaption, const TFileProperties& NewFileProperties);
 // The new-document command of kind SRT, SSA, ASS or LRC in the default
 // encoding.
@@ -55,11 +54,13 @@ void PutBackDocument(Editor& Ed, const Document& Kept);
 // Save is enabled while a change shows (ChangeShown) and no tool window is
 // open.
 void Action_SaveUpdate(const Editor& Ed, Action& A);
-// The document or its file is out of date: what the save questions ask
-// about (a command finds typed text in its entry already).
+// The document or its file is out of date.
 bool DocumentChanged(const Editor& Ed);
 // A change shows: the document's, or text typed into the entry editor and
-// not yet in its entry (Ctrl+S works while the user types).
+// not yet in its entry (Ctrl+S works while the user types). What the
+// questions before the document is replaced or the program closes ask
+// about: a command has written the typing into its entry by then, unless
+// that entry was rewritten meanwhile.
 bool ChangeShown(const Editor& Ed);
 
 // Binds the new-document commands, Save, Save As, Exit and the status-bar

@@ -36,7 +36,7 @@ bool FormCloseQuery(Editor& Ed)
     if (host.OtherPageShown())
         Q_EMIT Ed.FirstPageRequested();
     Document& doc = Ed.Doc;
-    if (!DocumentChanged(Ed) || doc.SourceFileName.isEmpty())
+    if (!ChangeShown(Ed) || doc.SourceFileName.isEmpty())
         return true;
     const int answer = MsgBox(Ed.Host().MessageOwner(), QStringLiteral("退出"), MB_YESNOCANCEL | MB_ICONQUESTION,
                               QStringLiteral("文件 \"") + ShortenPath(doc.SourceFileName) +

@@ -103,6 +103,11 @@ public:
         SourceTexts << (file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString());
     }
 
+    // ---- ShellHost ----
+    // Text typed into the entry editor that has not reached its entry.
+    bool TypingWaits = false;
+    bool EntryEditorModified() const override { return TypingWaits; }
+
     int AddTimeDialogs = 0;
     AddTimeQuery LastAddTime;
     std::function<bool(AddTimeQuery&)> AddTimeAnswer;

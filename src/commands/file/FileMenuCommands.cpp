@@ -69,7 +69,7 @@ QString SubtitleAndTextOpenFilter()
 
 bool AskSaveBeforeOpen(Editor& Ed)
 {
-    if (!DocumentChanged(Ed))
+    if (!ChangeShown(Ed))
         return true;
     const int answer = MsgBox(Ed.Host().MessageOwner(), QStringLiteral("打开新文件"), MB_YESNOCANCEL | MB_ICONQUESTION,
                               QStringLiteral("文件 ") + QuotedPath(Ed.Doc.SourceFileName) +
@@ -203,6 +203,9 @@ void DropFiles(Editor& Ed, const QStringList& FileNames)
     } else if (props.Subtitles == SubtitleKind::MediaFile) {
         Ed.Host().PlayMediaFile(name);
     } else if (Ed.IsBlankDocument()) {
+        // A blank document may still hold a change (its styles, its head).
+        if (!AskSaveBeforeOpen(Ed))
+            return;
         if (OpenFileCommand(Ed, name, 0, omOpen, props.CodePage))
             MarkOpened(Ed);
         else

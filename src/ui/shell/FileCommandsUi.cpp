@@ -104,18 +104,10 @@ void FileCommandsUi::buildRecentFiles()
     ReOpenAdvPopupMenu = new QMenu(&Form);
     ReOpenAdvPopupMenu->setObjectName(QStringLiteral("ReOpenAdvPopupMenu"));
     ReOpenAdvPopupMenu->setToolTipsVisible(true);
-    if (QMenu* reopen = Form.findChild<QMenu*>(QStringLiteral("ReOpenAdvSub"))) {
-        connect(reopen, &QMenu::triggered, this, [this, reopen](QAction* A) {
-            const int index = int(reopen->actions().indexOf(A));
-            OnOpenFileItemsClick(form_.editor(), index);
-            form_.IdlePass();
-        });
-    }
-    connect(ReOpenAdvPopupMenu, &QMenu::triggered, this, [this](QAction* A) {
-        const int index = int(ReOpenAdvPopupMenu->actions().indexOf(A));
-        OnOpenFileItemsClick(form_.editor(), index);
-        form_.IdlePass();
-    });
+    if (QMenu* reopen = Form.findChild<QMenu*>(QStringLiteral("ReOpenAdvSub")))
+        connect(reopen, &QMenu::triggered, this, [this, reopen](QAction* A) { reopenItem(reopen, A); });
+    connect(ReOpenAdvPopupMenu, &QMenu::triggered, this,
+            [this](QAction* A) { reopenItem(ReOpenAdvPopupMenu, A); });
     ReOpenSpeedButton = new QToolButton(&Form);
     ReOpenSpeedButton->setObjectName(QStringLiteral("ReOpenSpeedButton"));
     ReOpenSpeedButton->setToolTip(InterfaceText(QStringLiteral("重打开")));
@@ -132,6 +124,16 @@ void FileCommandsUi::buildRecentFiles()
         else
             bar->addWidget(ReOpenSpeedButton);
     }
+}
+
+void FileCommandsUi::reopenItem(QMenu* Menu, QAction* Item)
+{
+    const int index = int(Menu->actions().indexOf(Item));
+    // Started as a command is: what was typed in the editor goes into its
+    // entry first, and the save question counts it.
+    Editor& ed = form_.editor();
+    ed.Actions.Run([&ed, index] { OnOpenFileItemsClick(ed, index); }, QStringLiteral("打开字幕文件"));
+    form_.IdlePass();
 }
 
 void FileCommandsUi::connectMenus()
@@ -319,8 +321,10 @@ bool FileCommandsUi::eventFilter(QObject* Watched, QEvent* Event)
     drop->accept();
     if (type == QEvent::Drop) {
         // The drop is answered first; the file is read once the drag is over.
+        // As a command: the typing in the editor goes into its entry first.
         QTimer::singleShot(0, this, [this, files] {
-            DropFiles(form_.editor(), files);
+            Editor& ed = form_.editor();
+            ed.Actions.Run([&ed, &files] { DropFiles(ed, files); }, QStringLiteral("打开字幕文件"));
             form_.IdlePass();
         });
     }

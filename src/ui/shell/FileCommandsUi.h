@@ -13,6 +13,7 @@
 #include <functional>
 
 class QDialog;
+class QAction;
 class QMenu;
 class QToolButton;
 class QWidget;
@@ -55,6 +56,8 @@ protected:
 
 private:
     void buildRecentFiles();
+    // Opens the recent file of Item, an item of Menu (either recent-file list).
+    void reopenItem(QMenu* Menu, QAction* Item);
     void connectMenus();
     QWidget* dialogParent() const;
     int run(QDialog& Dialog);

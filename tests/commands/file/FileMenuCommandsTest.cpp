@@ -22,6 +22,7 @@
 #include "editor/RecentFiles.h"
 #include "editor/Settings.h"
 #include "editor/ShellCommands.h"
+#include "shell/MainWindowEvents.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,8 +144,8 @@ TEST_F(FileMenuCommandsTest, NewOnAnUnsavedDocumentFollowsTheAnswer)
 TEST_F(FileMenuCommandsTest, TheSaveQuestionFollowsTheDocumentWhateverWindowIsOpen)
 {
     // A changed document is asked about before it goes, also while a tool
-    // window is open (the join command stays available then); an unchanged
-    // one is not.
+    // window is open (the join command stays available then), and so is one
+    // with typing still in the editor; an unchanged one is not.
     struct Case {
         const char* Name;
         std::function<bool(Editor&)> Leave; // false: the document stayed
@@ -153,22 +154,29 @@ TEST_F(FileMenuCommandsTest, TheSaveQuestionFollowsTheDocumentWhateverWindowIsOp
         {"new", [](Editor& Ed) { return NewDocumentOfKind(Ed, SubtitleKind::Srt) != IDCANCEL; }},
         {"join", [](Editor& Ed) { return NewFile(Ed, U("合并字幕文件操作需要新建一个字幕文件"), Ed.Doc.SubTitleFileProperties) != IDCANCEL; }},
         {"open", [](Editor& Ed) { return AskSaveBeforeOpen(Ed); }},
+        {"close", [](Editor& Ed) { return FormCloseQuery(Ed); }},
     };
+    enum State { Unchanged, Changed, Typing };
     for (const Case& c : cases) {
-        for (const bool changed : {false, true}) {
+        for (const State state : {Unchanged, Changed, Typing}) {
             for (const quintptr toolWindow : {quintptr(0), quintptr(1)}) {
-                SCOPED_TRACE(std::string(c.Name) + (changed ? " changed" : " unchanged") +
+                if (toolWindow && std::string(c.Name) == "close")
+                    continue; // refused while the tool window is open
+                SCOPED_TRACE(std::string(c.Name) + (state == Changed ? " changed" : state == Typing ? " typing" : " unchanged") +
                              (toolWindow ? " with a tool window" : ""));
                 ed->DoNotClose = 0;
                 const QString srt = Two("asked.srt");
                 ASSERT_TRUE(OpenSourceFile(*ed, srt, 0, omOpen, -1));
-                if (changed)
+                if (state == Changed)
                     Change();
+                host.TypingWaits = state == Typing;
                 ed->DoNotClose = toolWindow;
+                const bool asks = state != Unchanged;
                 ScriptedMsgBox boxes({IDCANCEL});
-                EXPECT_EQ(c.Leave(*ed), !changed);
-                EXPECT_EQ(boxes.shown().size(), changed ? 1u : 0u);
+                EXPECT_EQ(c.Leave(*ed), !asks);
+                EXPECT_EQ(boxes.shown().size(), asks ? 1u : 0u);
                 ed->DoNotClose = 0;
+                host.TypingWaits = false;
                 UnregisterOpenedFile(srt);
             }
         }
@@ -325,6 +333,22 @@ TEST_F(FileMenuCommandsTest, ADroppedFileReplacesABlankDocumentAndIsAppendedToAn
     EXPECT_EQ(boxes.shown()[0].caption, U("警告"));
     EXPECT_EQ(boxes.shown()[0].text, u'"' + ShortenPath(notes) + U("\" 不是Lumetra能处理的字幕或视频文件!"));
     EXPECT_EQ(ed->Doc.Count(), 3);
+
+    // A blank document that holds a change (a file's only text cleared) is
+    // asked about before a dropped file replaces it: Cancel keeps it.
+    const QString one = File("one.srt", Srt({QStringLiteral("Only")}));
+    host.OpenAnswers = {{one}};
+    ASSERT_TRUE(Action_OpenExecute(*ed));
+    ed->Doc.SetItem(0, QString());
+    ed->Doc.ModifySaved = false;
+    ASSERT_TRUE(ed->IsBlankDocument());
+    for (const int answer : {IDCANCEL, IDNO}) {
+        ScriptedMsgBox asked({answer});
+        DropFiles(*ed, {first});
+        ASSERT_EQ(asked.shown().size(), 1u);
+        EXPECT_EQ(asked.shown()[0].caption, U("打开新文件"));
+        EXPECT_EQ(ed->Doc.SourceFileName, answer == IDCANCEL ? one : first);
+    }
 }
 
 // ---- loading times or texts, append ---------------------------------------------------

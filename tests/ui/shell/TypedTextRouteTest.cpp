@@ -19,11 +19,18 @@
 #include "player/PlayerBackend.h"
 #include "ui/find/FindDialogBox.h"
 #include "ui/shell/EntryListView.h"
+#include "ui/shell/FileCommandsUi.h"
 #include "ui/shell/MainForm.h"
+#include "ui/time/AddTimeForm.h"
+#include "ui/time/ExcludeForm.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QMimeData>
+#include <QUrl>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -39,6 +46,7 @@
 
 using testsupport::ScriptedMsgBox;
 using testsupport::Settle;
+using testsupport::WhenShown;
 
 namespace {
 
@@ -113,6 +121,18 @@ public:
         for (qsizetype i = 0; i < stack.size() - undoBefore; ++i)
             n += stack[i].section(QChar(1), 0, 0) == kEditEntryUndoTitle;
         return n;
+    }
+    FileCommandsUi& Files() { return *w->findChild<FileCommandsUi*>(QStringLiteral("FileCommandsUi")); }
+    // File dropped on the entry editor, as a file manager drops it.
+    void Drop(const QString& File)
+    {
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(File)});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit->viewport(), &enter);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit->viewport(), &drop);
+        Settle();
     }
     QToolButton* ToolButtonOf(ActionId Id) const
     {
@@ -365,6 +385,95 @@ TEST_F(TypedTextRouteTest, MovingOnLoadsTheNextEntryOnceAndNotTheOneLeftBehind)
         EXPECT_EQ(loads, QList<int>({1}));
         EXPECT_EQ(edit->EditorText(), QStringLiteral("two"));
     }
+}
+
+// Every way that replaces the document while typing waits in the editor:
+// the typing goes into its entry first and the save question asks about it;
+// 取消 keeps it in the document, 是 writes it to the file.
+TEST_F(TypedTextRouteTest, ReplacingTheDocumentAsksAboutTheTypingFirst)
+{
+    struct Case {
+        const char* name;
+        const char* caption; // of the question
+        std::function<void(TypedTextRouteTest&)> replace;
+    };
+    const auto recent = [](const char* Menu) {
+        return [Menu](TypedTextRouteTest& T) {
+            QMenu* menu = Menu ? T.w->findChild<QMenu*>(QLatin1String(Menu)) : T.Files().ReOpenAdvPopupMenu;
+            ASSERT_NE(menu, nullptr);
+            ASSERT_FALSE(menu->actions().isEmpty());
+            ASSERT_TRUE(menu->actions().first()->isVisible());
+            menu->actions().first()->trigger();
+            Settle();
+        };
+    };
+    const Case cases[] = {
+        {"文件 → 打开", "打开新文件",
+         [](TypedTextRouteTest& T) {
+             // A save answered yes goes on to the dialog, cancelled here.
+             T.Files().RunDialog = [](QDialog&) { return int(QDialog::Rejected); };
+             T.w->action(ActionId::Action_Open)->trigger();
+             Settle();
+         }},
+        {"文件 → 重打开 → the file", "打开新文件", recent("ReOpenAdvSub")},
+        {"the tool bar's 重打开 list → the file", "打开新文件", recent(nullptr)},
+        {"文件 → 新建", "新建字幕文件",
+         [](TypedTextRouteTest& T) {
+             T.w->action(ActionId::Action_NewDef)->trigger();
+             Settle();
+         }},
+        {"文件 → 自动 → 合并字幕文件", "合并字幕文件操作需要新建一个字幕文件",
+         [](TypedTextRouteTest& T) {
+             WhenShown<TExcludeForm>([](TExcludeForm* form) { form->CancelButton->click(); });
+             T.w->action(ActionId::Action_Join)->trigger();
+             Settle();
+         }},
+        {"closing the program", "退出", [](TypedTextRouteTest& T) { T.w->close(); }},
+    };
+    for (const Case& c : cases) {
+        for (const int answer : {IDCANCEL, IDYES}) {
+            SCOPED_TRACE(std::string(c.name) + (answer == IDYES ? ", 是" : ", 取消"));
+            Start();
+            Type();
+            ScriptedMsgBox boxes({answer});
+            c.replace(*this);
+            if (boxes.shown().empty()) {
+                ADD_FAILURE() << "no question";
+            } else {
+                EXPECT_EQ(boxes.shown().front().caption, QString::fromUtf8(c.caption));
+            }
+            EXPECT_EQ(writes, QList<int>({0}));
+            if (answer == IDCANCEL) {
+                EXPECT_EQ(ed().Doc.SourceFileName, fixture);
+                EXPECT_EQ(ed().Doc.Items().value(0), QStringLiteral("one") + kTypedHere);
+                EXPECT_FALSE(testsupport::ReadBytes(fixture).contains("onezq"));
+            } else {
+                EXPECT_TRUE(testsupport::ReadBytes(fixture).contains("onezq\r\n"));
+            }
+        }
+    }
+}
+
+// A file dropped while typing waits in the editor of the new document: the
+// typing goes into its entry first, so the document is no longer blank and
+// the file is appended to it instead of replacing it.
+TEST_F(TypedTextRouteTest, AFileDroppedOnTheNewDocumentKeepsTheTyping)
+{
+    const QString other = files.filePath(QStringLiteral("other.srt"));
+    ASSERT_TRUE(testsupport::WriteBytes(other, "1\r\n00:00:01,000 --> 00:00:02,000\r\nfour\r\n"));
+    w = testsupport::StartMainForm({QStringLiteral("lumetra")});
+    QApplication::setActiveWindow(w.get());
+    edit = w->findChild<EntryTextEdit*>(QStringLiteral("SubTitleRichEdit"));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(ed().IsBlankDocument());
+    edit->setFocus();
+    Settle();
+    Type();
+    WhenShown<TAddTimeForm>([](TAddTimeForm* form) { form->OkButton->click(); });
+    ScriptedMsgBox boxes;
+    Drop(other);
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(ed().Doc.Items(), (QStringList{kTypedHere, QStringLiteral("four")}));
 }
 
 } // namespace
