@@ -18,20 +18,27 @@ bool ChooseFontDialog(QWidget* Parent, StyleFontChoice& F)
     font.setUnderline(F.Underline);
     font.setStrikeOut(F.Strikeout);
     QFontDialog dialog(font, Parent);
-    const QString opened = dialog.currentFont().family();
+    // What the dialog shows at first: it may lack the style's face (a font
+    // with no bold face opens on its regular one), or the whole font.
+    const QFont opened = dialog.currentFont();
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const QFont chosen = dialog.selectedFont();
-    // A font left as the dialog opened keeps the name given: the dialog may
-    // show it by another of its names, or show another font for one this
-    // system lacks.
-    if (chosen.family() != opened)
+    // Only what the user changed in the dialog changes the choice: a font
+    // left as the dialog opened keeps the name given (the dialog may show it
+    // by another of its names, or show another font for one this system
+    // lacks), and a face or effect left alone keeps the style's own.
+    if (chosen.family() != opened.family())
         F.Name = chosen.family();
-    if (chosen.pointSize() > 0)
+    if (chosen.pointSize() > 0 && chosen.pointSize() != opened.pointSize())
         F.Size = chosen.pointSize();
-    F.Bold = chosen.bold();
-    F.Italic = chosen.italic();
-    F.Underline = chosen.underline();
-    F.Strikeout = chosen.strikeOut();
+    if (chosen.bold() != opened.bold())
+        F.Bold = chosen.bold();
+    if (chosen.italic() != opened.italic())
+        F.Italic = chosen.italic();
+    if (chosen.underline() != opened.underline())
+        F.Underline = chosen.underline();
+    if (chosen.strikeOut() != opened.strikeOut())
+        F.Strikeout = chosen.strikeOut();
     return true;
 }
