@@ -131,8 +131,24 @@ bool IsBlank(QStringView S)
     return true;
 }
 
-// The tag names a text holds anywhere (a backslash and the name), found in
-// one walk over its backslashes.
+// Calls Found(Open, Close) for every block of S, "{" up to the next "}",
+// from the left. Codes stand only there: the visible text between blocks is
+// shown as written, backslashes and all.
+template <typename Found>
+void ForEachBlock(QStringView S, Found found)
+{
+    for (qsizetype from = 0;;) {
+        const qsizetype open = S.indexOf(u'{', from);
+        const qsizetype close = open < 0 ? -1 : S.indexOf(u'}', open + 1);
+        if (close < 0)
+            return;
+        found(open, close);
+        from = close + 1;
+    }
+}
+
+// The tag names the blocks of a text hold (a backslash and the name), found
+// in one walk over their backslashes.
 enum TagName : unsigned {
     kPosName = 1,
     kMoveName = 2,
@@ -147,34 +163,57 @@ enum TagName : unsigned {
 unsigned TagNamesIn(QStringView S)
 {
     unsigned found = 0;
-    for (qsizetype at = S.indexOf(u'\\'); at >= 0; at = S.indexOf(u'\\', at + 1)) {
-        const QStringView name = S.sliced(at + 1);
-        if (name.startsWith(u'r'))
-            found |= kResetName;
-        else if (name.startsWith(u"pos"))
-            found |= kPosName;
-        else if (name.startsWith(u"move"))
-            found |= name.startsWith(u"move(") ? kMoveName | kMoveOpen : kMoveName;
-        else if (name.startsWith(u"clip"))
-            found |= kClipName;
-        else if (name.startsWith(u"org"))
-            found |= kOrgName;
-        else if (name.startsWith(u"fscx"))
-            found |= kScaleXName;
-        else if (name.startsWith(u"fscy"))
-            found |= kScaleYName;
-    }
+    ForEachBlock(S, [&](qsizetype Open, qsizetype Close) {
+        const QStringView block = S.sliced(Open, Close - Open);
+        for (qsizetype at = block.indexOf(u'\\'); at >= 0; at = block.indexOf(u'\\', at + 1)) {
+            const QStringView name = block.sliced(at + 1);
+            if (name.startsWith(u'r'))
+                found |= kResetName;
+            else if (name.startsWith(u"pos"))
+                found |= kPosName;
+            else if (name.startsWith(u"move"))
+                found |= name.startsWith(u"move(") ? kMoveName | kMoveOpen : kMoveName;
+            else if (name.startsWith(u"clip"))
+                found |= kClipName;
+            else if (name.startsWith(u"org"))
+                found |= kOrgName;
+            else if (name.startsWith(u"fscx"))
+                found |= kScaleXName;
+            else if (name.startsWith(u"fscy"))
+                found |= kScaleYName;
+        }
+    });
     return found;
 }
 
-// Where the first "\" + Name of S starts; -1 when none.
+// Where the first "\" + Name in a block of S starts; -1 when none.
 qsizetype IndexOfTagName(QStringView S, QStringView Name)
 {
-    for (qsizetype at = S.indexOf(u'\\'); at >= 0; at = S.indexOf(u'\\', at + 1)) {
-        if (S.sliced(at + 1).startsWith(Name))
-            return at;
-    }
-    return -1;
+    qsizetype found = -1;
+    ForEachBlock(S, [&](qsizetype Open, qsizetype Close) {
+        for (qsizetype at = S.indexOf(u'\\', Open); found < 0 && at >= 0 && at < Close;
+             at = S.indexOf(u'\\', at + 1)) {
+            if (S.sliced(at + 1, Close - at - 1).startsWith(Name))
+                found = at;
+        }
+    });
+    return found;
+}
+
+// S with every block ("{" and "}" included) replaced by Map(block).
+template <typename Map>
+QString MapBlocks(const QString& S, Map map)
+{
+    QString out;
+    out.reserve(S.size() + 8);
+    qsizetype from = 0;
+    ForEachBlock(S, [&](qsizetype Open, qsizetype Close) {
+        out += QStringView(S).mid(from, Open - from);
+        out += map(S.mid(Open, Close - Open + 1));
+        from = Close + 1;
+    });
+    out += QStringView(S).mid(from);
+    return out;
 }
 
 } // namespace
@@ -334,8 +373,9 @@ Stereo3dCopies::Shared Stereo3dCopies::regroup(const QString& Text, const QStrin
     for (int g : {0, 1}) {
         if (groups[g].isEmpty())
             continue;
-        halved[g] = scaled && std::any_of(groups[g].begin(), groups[g].end(),
-                                          [this](QStringView line) { return line.contains(tag_); });
+        halved[g] = scaled && std::any_of(groups[g].begin(), groups[g].end(), [this](QStringView line) {
+                        return (TagNamesIn(line) & (frame_ ? kScaleXName : kScaleYName)) != 0;
+                    });
         if (halved[g]) {
             r.AddedScale = false;
         } else if (g == firstGroup) {
@@ -354,7 +394,9 @@ Stereo3dCopies::Shared Stereo3dCopies::regroup(const QString& Text, const QStrin
                 part += line;
                 part += kBreak;
             }
-            joined += ScaleTagValue(part, tag_, 0.5f, false);
+            joined += MapBlocks(part, [this](const QString& block) {
+                return ScaleTagValue(block, tag_, 0.5f, false);
+            });
             return;
         }
         for (QStringView line : groups[g]) {
@@ -473,7 +515,7 @@ QString SubTitle3DTo2D(const Document& Doc, int Index, int X, int Y, const T3dSu
     const int d = Sub3D.Depth;
     QString s = Doc.Items().value(Index);
     if (s.contains(tag)) {
-        s = ScaleTagValue(s, tag, 2, false);
+        s = MapBlocks(s, [&tag](const QString& block) { return ScaleTagValue(block, tag, 2, false); });
         s = SetTag(s, tag + QStringLiteral("100"), QString());
     }
     const QString pos = ExtractTag(s, QStringLiteral("\\pos"));
@@ -505,7 +547,9 @@ void ShiftTagDepth(const QString& Tag, QString& Text, int Delta, bool LeftTop)
     if (!Text.contains(Tag))
         return;
     const float half = float(Delta) / 2;
-    Text = TransformTagCoords(Text, Tag, 1, 1, LeftTop ? half : -half, 0, 4);
+    Text = MapBlocks(Text, [&](const QString& block) {
+        return TransformTagCoords(block, Tag, 1, 1, LeftTop ? half : -half, 0, 4);
+    });
 }
 
 void Set3DSubTitleDepth(Document& Doc, int Depth, bool Batch)

@@ -75,9 +75,9 @@ QString SubTitle2DTo3D(const Document& Doc, int Index, int X, int Y, const T3dSu
 // \pos that is the line's default anchor in its half goes.
 QString SubTitle3DTo2D(const Document& Doc, int Index, int X, int Y, const T3dSubtitle& Sub3D);
 
-// Text whose every occurrence of Tag has the x of its coordinate pairs (the
-// first four parameters) moved by Delta / 2, to the right for the left/top
-// copy and to the left for the other.
+// Text whose every occurrence of Tag in a block has the x of its coordinate
+// pairs (the first four parameters) moved by Delta / 2, to the right for the
+// left/top copy and to the left for the other.
 void ShiftTagDepth(const QString& Tag, QString& Text, int Delta, bool LeftTop);
 // Moves both copies of every pair to the new depth; nothing when the
 // document's depth is that already. Ends with only the current entry

@@ -48,7 +48,9 @@ bool HasResetBlock(const QString& S)
 {
     if (!S.contains(QLatin1String("\\r")))
         return false;
-    static const QRegularExpression re(QStringLiteral("\\{.*?\\\\r.*?\\}"));
+    // A block runs from "{" to the next "}": a "\r" of the visible text
+    // after it is no reset.
+    static const QRegularExpression re(QStringLiteral("\\{[^}]*\\\\r[^}]*\\}"));
     return re.match(S).hasMatch();
 }
 
@@ -238,7 +240,22 @@ QString RestoreCmd(const QString& Title, const QString& CmdCode)
 {
     if (!HasResetBlock(Title))
         return Title;
-    const QString s = SplitBlocksInMatches(Title, QStringLiteral("\\\\r.*?[\\\\}]"), RegExOptions());
+    // Resets are split off block by block, so that the visible text, where
+    // the same letters may stand, is never written into.
+    QString s;
+    s.reserve(Title.size() + 8);
+    for (qsizetype from = 0;;) {
+        const qsizetype open = Title.indexOf(u'{', from);
+        const qsizetype close = open < 0 ? -1 : Title.indexOf(u'}', open + 1);
+        if (close < 0) {
+            s += QStringView(Title).mid(from);
+            break;
+        }
+        s += QStringView(Title).mid(from, open - from);
+        s += SplitBlocksInMatches(Title.mid(open, close - open + 1), QStringLiteral("\\\\r.*?[\\\\}]"),
+                                  RegExOptions());
+        from = close + 1;
+    }
     if (CmdCode.isEmpty())
         return s;
     // Every reset, the first, the last and those of other styles between

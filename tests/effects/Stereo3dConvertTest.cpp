@@ -1,6 +1,7 @@
 // Lines placed into one half of a 3D frame and back, on a 1920 x 1080
 // script whose default style sits bottom-centre, 20 pixels up.
 #include "core/Document.h"
+#include "core/EntryText.h"
 #include "effects/Stereo3dConvert.h"
 #include "common/TestText.h"
 
@@ -193,6 +194,50 @@ TEST(Stereo3dConvertTest, BothCopiesOfEveryKindOfLine)
     }
 }
 
+// A backslash of the visible text starts no code: only blocks are read and
+// written. Both copies show the line's own text, both come back flat as it
+// was, and a reset inside a block still takes the halving after it.
+TEST(Stereo3dConvertTest, BackslashesOutsideBlocksAreText)
+{
+    const auto owned = Script({});
+    struct Case {
+        const char* text;
+        const char* leftTop; // side by side
+    } cases[] = {
+        {"a\\r\\x{\\b1}b", "{\\pos(485,1060)\\fscx50}a\\r\\x{\\b1}b"},
+        {"C:\\pos\\x{\\i1}y", "{\\pos(485,1060)\\fscx50}C:\\pos\\x{\\i1}y"},
+        {"\\r}", "{\\pos(485,1060)\\fscx50}\\r}"},
+        {"C:\\an8{\\i1}y", "{\\pos(485,1060)\\fscx50}C:\\an8{\\i1}y"},
+        {"C:\\move(1,2,3,4){\\i1}y", "{\\pos(485,1060)\\fscx50}C:\\move(1,2,3,4){\\i1}y"},
+        {"C:\\fscx80{\\i1}y", "{\\pos(485,1060)\\fscx50}C:\\fscx80{\\i1}y"},
+        {"{\\fscx80}C:\\fscx80", "{\\pos(485,1060)\\fscx40}C:\\fscx80"},
+        {"{\\rSign}x", "{\\pos(485,1060)\\fscx50\\rSign\\fscx50}x"},
+        {"{\\rSign\\b1}x\\rSign\\y", "{\\pos(485,1060)\\fscx50\\rSign\\fscx50\\b1}x\\rSign\\y"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromLatin1(c.text);
+        for (bool frame : {true, false}) {
+            SCOPED_TRACE(frame ? "side by side" : "top and bottom");
+            Stereo3dCopies copies(owned->ScriptHeadList(), 1920, 1080, Pair(frame, 10));
+            QString leftTop, rightBottom;
+            copies.Make(text, kDialoguePrefix, leftTop, rightBottom);
+            if (frame) {
+                EXPECT_EQ(leftTop, QString::fromLatin1(c.leftTop));
+            }
+            const auto made = Script({leftTop, rightBottom});
+            for (int i : {0, 1}) {
+                const QString copy = made->Items()[i];
+                EXPECT_EQ(StripTags(copy), StripTags(text)) << copy.toStdString();
+                T3dSubtitle r = Pair(frame, 10);
+                r.Is3D = true;
+                r.LeftTop = i == 0;
+                EXPECT_EQ(SubTitle3DTo2D(*made, i, 1920, 1080, r), text) << copy.toStdString();
+            }
+        }
+    }
+}
+
 TEST(Stereo3dConvertTest, DepthMovesBothCopiesHalfTheChange)
 {
     struct Case {
@@ -206,6 +251,8 @@ TEST(Stereo3dConvertTest, DepthMovesBothCopiesHalfTheChange)
         {"\\pos", "{\\pos(1435,1060)}x", 10, false, "{\\pos(1430,1060)}x"},
         {"\\move", "{\\move(10,20,30,40,0,500)}x", -5, true, "{\\move(7.5,20,27.5,40,0,500)}x"},
         {"\\clip", "{\\pos(1,1)}x", 10, true, "{\\pos(1,1)}x"},
+        // Only codes move, not the same letters of the visible text.
+        {"\\pos", "{\\pos(485,1060)}C:\\pos(1,2)", 10, true, "{\\pos(490,1060)}C:\\pos(1,2)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.want);

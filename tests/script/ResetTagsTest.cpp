@@ -102,6 +102,9 @@ TEST(ResetTagsTest, SetAndClearResetStyles)
     }
     // A text whose reset already stands at its front gets no second one.
     EXPECT_EQ(SetResetStyle(U("{\\rA}x"), U("C")), U("{\\rC}x"));
+    // A "\r" of the visible text is none of the text's resets.
+    EXPECT_EQ(SetResetStyle(U("{\\b1}a\\r\\x{\\i1}b"), U("C")), U("{\\rC}{\\b1}a\\r\\x{\\i1}b"));
+    EXPECT_EQ(GetResetTag(U("{\\b1}a\\r\\x{\\i1}b"), 1, false), QString());
     // A reset that no "}" follows is left as it stands.
     EXPECT_EQ(SetResetStyle(U("{\\rA}x{\\rB"), U("C")), U("{\\rC}x{\\rB"));
 
@@ -146,6 +149,11 @@ TEST(ResetTagsTest, CodeRestoredAfterEveryReset)
         {"reset ending a block of other tags", "a{\\b1\\rAlt}b", "\\fs40", "a{\\b1\\rAlt}{\\fs40}b"},
         {"several tags as the code", "a{\\r}b", "\\fscx50\\fscy50", "a{\\r}{\\fscx50\\fscy50}b"},
         {"reset without a closing brace", "a{\\r", "\\fs40", "a{\\r"},
+        // A backslash of the visible text is no tag, and the text is not written into.
+        {"no block holds a reset", "{\\fscx50}a\\r\\x{\\b1}b", "\\fscx50", "{\\fscx50}a\\r\\x{\\b1}b"},
+        {"a reset only after the last block", "{\\b1}a\\r}", "\\fs40", "{\\b1}a\\r}"},
+        {"the same reset in a block and in the text", "{\\rAlt\\b1}C:\\rAlt\\x", "\\fs40",
+         "{\\rAlt}{\\fs40}{\\b1}C:\\rAlt\\x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

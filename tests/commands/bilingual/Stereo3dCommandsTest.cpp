@@ -251,6 +251,30 @@ TEST_F(Stereo3dCommandsTest, BilingualCommandsKeepThreeDPairs)
     }
 }
 
+// Backslashes of the visible text are no codes: in either format every
+// copy shows its line's text, every pair is found, and reverting gives the
+// lines back as they were.
+TEST_F(Stereo3dCommandsTest, VisibleBackslashesSurviveMakingAndReverting)
+{
+    const QStringList flat = {"a\\r\\x{\\b1}b", "C:\\move(1,2,3,4)\\pos{\\i1}y", "{\\b1}x{\\r}y\\r\\z"};
+    for (int format : {0, 1}) {
+        SCOPED_TRACE(format);
+        Load(flat, {Stereo3dLine(1), Stereo3dLine(2), Stereo3dLine(3)});
+        ScriptedMsgBox boxes;
+        host.Reply = {format, QStringLiteral("10")};
+        Run(ActionId::Action_3DSub);
+        ASSERT_EQ(ed->Doc.Count(), 6);
+        for (int i = 0; i < ed->Doc.Count(); ++i) {
+            const QString copy = ed->Doc.Items()[i];
+            EXPECT_EQ(StripTags(copy), StripTags(flat[i % 3])) << copy.toStdString();
+            int partner = i;
+            EXPECT_TRUE(Is3dLine(ed->Doc, partner).Is3D) << copy.toStdString();
+        }
+        const auto back = ExpectReversible(*ed, [&] { Run(ActionId::Action_2DSub); });
+        EXPECT_EQ(back.Items, flat);
+    }
+}
+
 // Only the current pair moves, not other lines that stand where it stood.
 TEST_F(Stereo3dCommandsTest, APositionApplyMovesOnlyTheCurrentPair)
 {
