@@ -77,6 +77,14 @@ void DialogFrame::DialogBoxShow(QWidget* Control, bool IgnoreBatch)
             frame = frameOf(main_);
         const QSize least = Control->minimumSizeHint().expandedTo(Control->minimumSize());
         rect = FitDialogInside(rect, least, frame, screen->availableGeometry());
+        // Wrapped text (a prompt) needs the more height the narrower the
+        // window, which the least size does not tell: the window grows to
+        // hold it at the width it got.
+        if (const int tall = Control->hasHeightForWidth() ? Control->heightForWidth(rect.width()) : -1;
+            tall > rect.height()) {
+            rect.setHeight(tall);
+            rect = FitDialogInside(rect, least, frame, screen->availableGeometry());
+        }
     }
     Control->resize(rect.size());
     Control->move(rect.topLeft());

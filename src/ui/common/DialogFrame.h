@@ -2,7 +2,8 @@
 // registered the main window's shortcuts are cut to the global ones; the
 // dialog opens centred over the main window the first time and where the
 // user left it afterwards (for this run), inside the main window's monitor
-// (shrunk to its available area where larger);
+// (shrunk to its available area where larger), tall enough for its wrapped
+// text at the width it gets;
 // its texts are shown in the interface language and its opacity is the
 // dialogs' setting. DialogForm is the base class of the program's dialogs.
 #pragma once

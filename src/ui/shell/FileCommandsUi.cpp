@@ -111,6 +111,8 @@ void FileCommandsUi::buildRecentFiles()
     ReOpenSpeedButton = new QToolButton(&Form);
     ReOpenSpeedButton->setObjectName(QStringLiteral("ReOpenSpeedButton"));
     ReOpenSpeedButton->setToolTip(InterfaceText(QStringLiteral("重打开")));
+    // The hint of the reopen menu: the status bar explains the button as that menu.
+    ReOpenSpeedButton->setStatusTip(ReOpenSpeedButton->toolTip());
     ReOpenSpeedButton->setIcon(Form.style()->standardIcon(QStyle::SP_BrowserReload));
     connect(ReOpenSpeedButton, &QToolButton::clicked, this, [this] {
         const QAction* open = form_.action(ActionId::Action_Open);

@@ -360,6 +360,8 @@ void MainToolBars::SyncScriptCmdSpeedButton()
     scriptCmd_->setIcon(GlyphIcon(QStringLiteral("{}"), a->Checked));
     scriptCmd_->setText(ViewScriptCmdHint(a->Checked));
     scriptCmd_->setToolTip(ViewScriptCmdHint(a->Checked));
+    // The command's hint: the status bar explains the button as the command.
+    scriptCmd_->setStatusTip(ViewScriptCmdHint(a->Checked));
     scriptCmd_->setEnabled(a->Available());
 }
 

@@ -22,9 +22,6 @@ TSetDelayForm::TSetDelayForm(QWidget* parent)
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
-    QPalette black = Label1->palette();
-    black.setColor(QPalette::WindowText, Qt::black);
-    Label1->setPalette(black);
     Label2 = new QLabel(InterfaceText(QStringLiteral("毫秒")), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     DelayEdit = new QLineEdit(QStringLiteral("0"), this);

@@ -20,6 +20,7 @@
 #include "ui/shell/EntryListView.h"
 #include "ui/shell/FileCommandsUi.h"
 #include "ui/shell/SourceViewForm.h"
+#include "ui/time/SetDelayForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -539,6 +540,50 @@ TEST_F(MainFormWiringTest, TheSmallInputDialogsOpenInTheDialogFrame)
             }
         }
         EXPECT_FALSE(frame.DialogShow);
+    }
+}
+
+// The number dialog shows its whole prompt for every command that opens it,
+// also where another command's use of it left it, in the style's text
+// colour (the first start's style is a dark one).
+TEST_F(MainFormWiringTest, TheNumberDialogShowsItsWholePromptInTheStylesTextColour)
+{
+    auto w = Start({QStringLiteral("lumetra"), fixture});
+    ASSERT_TRUE(w->editor().Actions.Execute(ActionId::Action_SelectAll));
+    ASSERT_GT(QApplication::palette().color(QPalette::WindowText).lightness(), 128) << "a dark style";
+    DialogFrame& frame = w->dialogFrame();
+    const char* const commands[] = {"Action_GotoRow", "Action_SearchTooLong", "Action_NoOver"};
+    // Opens the dialog by Command; Check looks at it before it is cancelled.
+    auto open = [&](const char* Command, const std::function<void(TSetDelayForm&)>& Check) {
+        bool shown = false;
+        testsupport::WhenShown<TSetDelayForm>([&](TSetDelayForm* Form) {
+            shown = true;
+            Settle();
+            Check(*Form);
+            Form->reject();
+        });
+        w->action(QString::fromLatin1(Command))->trigger();
+        Settle();
+        EXPECT_TRUE(shown) << Command;
+    };
+    auto expectWholePrompt = [](TSetDelayForm& Form) {
+        const QLabel* label = Form.Label1;
+        EXPECT_FALSE(label->text().trimmed().isEmpty());
+        EXPECT_LE(label->heightForWidth(label->width()), label->height())
+            << label->width() << "x" << label->height() << " in " << Form.width() << "x" << Form.height();
+        EXPECT_TRUE(Form.rect().contains(label->geometry()));
+        const QColor text = label->palette().color(QPalette::WindowText);
+        EXPECT_EQ(text, Form.palette().color(QPalette::WindowText));
+        EXPECT_NE(text, QColor(Qt::black));
+    };
+    for (const char* command : commands) {
+        for (const char* before : commands) {
+            SCOPED_TRACE(std::string(command) + " after " + before);
+            frame.LastPositionList.clear();
+            if (before != command)
+                open(before, [](TSetDelayForm&) {});
+            open(command, expectWholePrompt);
+        }
     }
 }
 

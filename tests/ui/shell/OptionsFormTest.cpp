@@ -29,6 +29,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QEnterEvent>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
@@ -46,6 +47,8 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -285,6 +288,60 @@ TEST_F(OptionsFormTest, TheStatusBarExplainsWhatTheMouseRestsOn)
     Settle();
     hintWindow = w->findChild<QLabel*>(QStringLiteral("HintWindow"));
     EXPECT_TRUE(!hintWindow || !hintWindow->isVisible());
+}
+
+// Every tool bar button explains its command in the status bar as the
+// command's menu item does, also the buttons that are actions of their own
+// (the override-code button, in both of its states, the recent-file button
+// and the new-file button).
+TEST_F(OptionsFormTest, EveryToolBarButtonExplainsItsCommand)
+{
+    auto w = Start();
+    QApplication::setActiveWindow(w.get());
+    auto* panel = w->findChild<QLabel*>(QStringLiteral("MainFormStatusBarPanel1"));
+    ASSERT_NE(panel, nullptr);
+    // The commands of the buttons that are not their command's action (the
+    // new-file button stands for the default kind's).
+    ASSERT_EQ(w->editor().Settings.DefaultType, 0);
+    const QHash<QString, QAction*> ownButtons = {
+        {QStringLiteral("Action_NewDef"), w->action(QStringLiteral("Action_NewSrt"))},
+        {QStringLiteral("ScriptCmdSpeedButton"), w->action(QStringLiteral("Action_ViewScriptCmd"))},
+        {QStringLiteral("ReOpenSpeedButton"), w->menu(QStringLiteral("ReOpenAdvSub"))->menuAction()},
+    };
+    // What the status bar shows after Hover, starting from the file sentence.
+    auto shownAfter = [&](const std::function<void()>& Hover) {
+        QStatusTipEvent off{QString()};
+        QApplication::sendEvent(w->menuBar(), &off);
+        Hover();
+        return panel->text();
+    };
+    for (const bool codesShown : {false, true}) {
+        w->editor().Actions.SetChecked(ActionId::Action_ViewScriptCmd, codesShown);
+        w->IdlePass();
+        int buttons = 0;
+        for (QToolBar* bar : w->findChildren<QToolBar*>()) {
+            for (QToolButton* button : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+                if (button->objectName() == QLatin1String("qt_toolbar_ext_button"))
+                    continue;
+                QAction* own = button->defaultAction();
+                const QString name = own ? own->objectName() : button->objectName();
+                SCOPED_TRACE(qPrintable(bar->objectName() + u' ' + name));
+                QAction* item = ownButtons.value(name);
+                if (!item && own && w->editor().Actions.Find(name))
+                    item = own;
+                ASSERT_NE(item, nullptr) << "a button that is no command";
+                const QString hovered = shownAfter([&] {
+                    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), button->mapToGlobal(QPointF(1, 1)));
+                    QApplication::sendEvent(button, &enter);
+                });
+                const QString fromMenu = shownAfter([&] { item->showStatusText(w->menuBar()); });
+                EXPECT_FALSE(hovered.startsWith(U(" 【文件属性】"))) << qPrintable(hovered);
+                EXPECT_EQ(hovered, fromMenu);
+                ++buttons;
+            }
+        }
+        EXPECT_GE(buttons, 25);
+    }
 }
 
 TEST_F(OptionsFormTest, ApplyWritesTheTickedAssociationsIntoTheDesktop)
