@@ -154,6 +154,7 @@ public:
     QSet<int> holding;
     QList<int> loads;
     qsizetype undoBefore = 0;
+    int answer = IDCANCEL; // to the save question of the case under way
 };
 
 TEST_F(TypedTextRouteTest, TypedTextLandsOnceInItsEntryWhicheverWayTheEditorIsLeft)
@@ -424,14 +425,18 @@ TEST_F(TypedTextRouteTest, ReplacingTheDocumentAsksAboutTheTypingFirst)
          }},
         {"文件 → 自动 → 合并字幕文件", "合并字幕文件操作需要新建一个字幕文件",
          [](TypedTextRouteTest& T) {
-             WhenShown<TExcludeForm>([](TExcludeForm* form) { form->CancelButton->click(); });
+             // Only a save answered yes goes on to the parts dialog: a watch
+             // for it left behind would answer another test's.
+             if (T.answer == IDYES)
+                 WhenShown<TExcludeForm>([](TExcludeForm* form) { form->CancelButton->click(); });
              T.w->action(ActionId::Action_Join)->trigger();
              Settle();
          }},
         {"closing the program", "退出", [](TypedTextRouteTest& T) { T.w->close(); }},
     };
     for (const Case& c : cases) {
-        for (const int answer : {IDCANCEL, IDYES}) {
+        for (const int a : {IDCANCEL, IDYES}) {
+            answer = a;
             SCOPED_TRACE(std::string(c.name) + (answer == IDYES ? ", 是" : ", 取消"));
             Start();
             Type();
