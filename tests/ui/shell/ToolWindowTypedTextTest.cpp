@@ -9,7 +9,6 @@
 #include "common/TestSupport.h"
 #include "core/EditLock.h"
 #include "core/EntrySelection.h"
-#include "core/MsgBox.h"
 #include "core/UndoRecorder.h"
 #include "editor/Editor.h"
 #include "platform/Registry.h"
