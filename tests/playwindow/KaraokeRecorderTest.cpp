@@ -10,6 +10,7 @@
 #include "common/TestSupport.h"
 #include "core/EditLock.h"
 #include "core/TimeCode.h"
+#include "core/UndoRecorder.h"
 #include "editor/Editor.h"
 #include "editor/FileCommands.h"
 #include "editor/PlayerControl.h"
@@ -17,6 +18,7 @@
 #include "player/MpvPlayer.h"
 #include "ui/effects/KalaOkForm.h"
 #include "ui/player/PlayTab.h"
+#include "ui/shell/EntryTextEdit.h"
 #include "ui/shell/MainForm.h"
 #include "ui/shell/Program.h"
 
@@ -28,9 +30,14 @@
 #include <QMenu>
 #include <QLocalSocket>
 #include <QRegularExpression>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -164,6 +171,95 @@ TEST(KaraokeRecorder, StampsThePositionOfEachKeyPressWithinAFrame)
     EXPECT_EQ(ed.DoNotClose, 0u);
     EXPECT_TRUE(WaitForPlayerGone(*tab));
     UnregisterOpenedFile(srt);
+}
+
+// The entry editor can still be typed in beside the recorder and the
+// calibration window. Their work on the document starts as a command does:
+// the typing lands first, once, as an undo step of its own beneath theirs.
+TEST(KaraokeRecorder, ItsWorkTakesWhatWasTypedInTheEntryEditorFirst)
+{
+    NEED_PLAYER()
+
+    QTemporaryDir dir;
+    const QString clip = dir.filePath(QStringLiteral("song.mp4"));
+    ASSERT_TRUE(MakeClip(ffmpeg, clip, 8));
+    const QString typed = QStringLiteral("zq");
+    struct Case {
+        const char* name;
+        const char* command;
+        int typedEntry; // the entry the editor shows while the user types
+        std::function<void(TKalaOkForm&)> press;
+        std::function<void(Editor&)> done;
+    };
+    const Case cases[] = {
+        {"the recorder's write", "Action_KalaOk", 1,
+         [](TKalaOkForm& R) { R.OkButton->click(); },
+         [&](Editor& Ed) {
+             EXPECT_EQ(Ed.Doc.Items()[0], QStringLiteral("{\\K250}你好吗")) << "the recorder's line, written";
+             EXPECT_EQ(Ed.Doc.Items()[1], QStringLiteral("two") + typed);
+         }},
+        {"the calibration window's apply", "Action_PlayLine", 0,
+         [](TKalaOkForm& R) {
+             R.FromAdvTrackBarDropDown->setValue(500);
+             ASSERT_TRUE(R.ExecButton->isEnabled());
+             R.ExecButton->click();
+         },
+         [&](Editor& Ed) {
+             EXPECT_EQ(Ed.Doc.TimeList()[0], QStringLiteral("00:00:01,000 --> 00:00:03,000"));
+             EXPECT_EQ(Ed.Doc.Items()[0], QStringLiteral("你好吗") + typed);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString srt = dir.filePath(QStringLiteral("song.srt"));
+        ASSERT_TRUE(testsupport::WriteBytes(srt, "1\r\n00:00:00,500 --> 00:00:03,000\r\n\xE4\xBD\xA0\xE5\xA5\xBD\xE5\x90\x97\r\n\r\n"
+                                                 "2\r\n00:00:04,000 --> 00:00:07,000\r\ntwo\r\n"));
+        const std::unique_ptr<TMainForm> formOwner = ComposeProgram(testsupport::TestWorld());
+        TMainForm& form = *formOwner;
+        form.resize(1000, 760);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        Editor& ed = form.editor();
+        ASSERT_TRUE(OpenSourceFile(ed, srt, 0, 0, -1));
+        ed.Paths.MPlayerCommand = mpv;
+        form.session().VideoMenuEnabled = true;
+        ed.Doc.Selection.SetSelected(0, true);
+        PlayTab* tab = form.playTab();
+        ASSERT_NE(tab, nullptr);
+        form.IdlePass();
+        QAction* command = form.action(QString::fromLatin1(c.command));
+        ASSERT_TRUE(command && command->isEnabled());
+        command->trigger();
+        ASSERT_TRUE(WaitForFilmOpen(*tab));
+        TKalaOkForm* recorder = nullptr;
+        for (int i = 0; i < 100 && !recorder; ++i) {
+            QTest::qWait(20);
+            recorder = form.findChild<TKalaOkForm*>();
+        }
+        ASSERT_NE(recorder, nullptr);
+
+        // The user goes to the entry (the recorder stays on its own) and types.
+        ed.Doc.Selection.SetItemIndex(c.typedEntry);
+        auto* edit = form.findChild<EntryTextEdit*>(QStringLiteral("SubTitleRichEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        edit->moveCursor(QTextCursor::End);
+        const qsizetype depth = ed.Undo.UndoStackList.size();
+        QTest::keyClicks(edit, typed);
+        ASSERT_FALSE(ed.Doc.Items()[c.typedEntry].contains(typed)) << "the typing waits in the editor";
+        c.press(*recorder);
+        QStringList steps; // the new undo records' titles, the newest first
+        for (qsizetype i = 0; i < ed.Undo.UndoStackList.size() - depth; ++i)
+            steps << ed.Undo.UndoStackList[i].section(QChar(1), 0, 0);
+        EXPECT_EQ(steps.count(kEditEntryUndoTitle), 1) << steps.join(u'|').toStdString();
+        EXPECT_NE(steps.value(0), kEditEntryUndoTitle) << steps.join(u'|').toStdString();
+        c.done(ed);
+
+        recorder->close();
+        EXPECT_TRUE(WaitForPlayerGone(*tab));
+        ed.Doc.ModifySaved = true;
+        UnregisterOpenedFile(srt);
+    }
 }
 
 } // namespace

@@ -139,6 +139,16 @@ void Action_ScriptEditExecute(Editor& Ed)
     ScriptEditParams params = ScriptEditParams::FromHead(CurrentHead(Ed));
     if (mode != BatchCommandMode::Interactive)
         params.LoadOver(CurrentHead(Ed), c.ActionNumber);
+    const auto apply = [&] {
+        const ScriptEditOutcome out = ApplyScriptEdit(Ed, params, caption);
+        if (out.Result == ScriptEditOutcome::Refused) {
+            MsgBox(owner, hint, MB_OK | MB_ICONWARNING, kResolutionTooSmall, IDYES);
+            return;
+        }
+        if (out.Result == ScriptEditOutcome::Unchanged)
+            return;
+        MsgBox(owner, hint, MB_OK | MB_ICONINFORMATION, ScriptEditMessage(params, out.ScaledEntries), IDYES);
+    };
 
     switch (mode) {
     case BatchCommandMode::Record:
@@ -168,18 +178,14 @@ void Action_ScriptEditExecute(Editor& Ed)
         Ed.DoNotClose = saved;
         if (!ok)
             return;
-        break;
-    }
-    }
-
-    const ScriptEditOutcome out = ApplyScriptEdit(Ed, params, caption);
-    if (out.Result == ScriptEditOutcome::Refused) {
-        MsgBox(owner, hint, MB_OK | MB_ICONWARNING, kResolutionTooSmall, IDYES);
+        // The dialog is a tool window: the entry editor could be typed in
+        // while it was open. Its answer is applied like a command started
+        // now, through the executor, so that typing lands first.
+        Ed.Actions.Run(apply, caption);
         return;
     }
-    if (out.Result == ScriptEditOutcome::Unchanged)
-        return;
-    MsgBox(owner, hint, MB_OK | MB_ICONINFORMATION, ScriptEditMessage(params, out.ScaledEntries), IDYES);
+    }
+    apply();
 }
 
 void RegisterScriptEditCommands(Editor& Ed)

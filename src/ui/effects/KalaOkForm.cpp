@@ -175,11 +175,14 @@ void TKalaOkForm::connectActions()
     });
     connect(KaraokeAction(QStringLiteral("Mask")), &QAction::triggered, &r, &KaraokeRecorder::Action_Mask);
     connect(KaraokeAction(QStringLiteral("ClMask")), &QAction::triggered, &r, &KaraokeRecorder::Action_ClMask);
+    // Writing the line and calibrating are work on the document: they start
+    // through the executor, so what was typed in the entry editor meanwhile
+    // lands first.
     connect(KaraokeAction(QStringLiteral("Save")), &QAction::triggered, this, [this] {
         QAction* save = KaraokeAction(QStringLiteral("Save"));
         save->setEnabled(false);
         setCursor(Qt::WaitCursor);
-        recorder_->Action_Save();
+        ed_.Actions.Run([this] { recorder_->Action_Save(); }, windowTitle());
         unsetCursor();
         save->setEnabled(true);
     });
@@ -307,7 +310,8 @@ void TKalaOkForm::connectRecorder()
     });
     for (QSpinBox* s : {FromAdvTrackBarDropDown, ToAdvTrackBarDropDown})
         s->findChild<QLineEdit*>()->installEventFilter(this);
-    connect(ExecButton, &QPushButton::clicked, &r, &KaraokeRecorder::ExecButtonClick);
+    connect(ExecButton, &QPushButton::clicked, this,
+            [this] { ed_.Actions.Run([this] { recorder_->ExecButtonClick(); }, windowTitle()); });
     connect(CloseButton, &QPushButton::clicked, this, &QWidget::close);
     connect(&r, &KaraokeRecorder::Changed, this, [this] {
         if (TextEdit->text() != recorder_->Plain())

@@ -157,8 +157,10 @@ void TKalaOkStyleForm::connectControls()
     connect(UpLineRadioButton, &QRadioButton::clicked, this, &TKalaOkStyleForm::SetKaLaOKStyle);
     connect(DownLineRadioButton, &QRadioButton::clicked, this, &TKalaOkStyleForm::SetKaLaOKStyle);
     connect(LockLineSpaceCheckBox, &QCheckBox::toggled, this, &TKalaOkStyleForm::showState);
+    // The layout is applied like a command (through the executor), so what
+    // was typed in the entry editor meanwhile lands first.
     connect(AppllyButton, &QPushButton::clicked, this, [this] {
-        session_->Apply();
+        ed_.Actions.Run([this] { session_->Apply(); }, windowTitle());
         if (ed_.Host().PlayerWindowOpen())
             ed_.Player().MPCPlayThis(1);
         showState();
@@ -178,7 +180,7 @@ void TKalaOkStyleForm::connectControls()
     });
     connect(OkButton, &QPushButton::clicked, this, [this] {
         if (session_->ChangeID > 0)
-            session_->Apply();
+            ed_.Actions.Run([this] { session_->Apply(); }, windowTitle());
         accept();
     });
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);

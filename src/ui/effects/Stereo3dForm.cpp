@@ -223,7 +223,12 @@ void TSubTitleText3DForm::AppllyButtonClick()
     if (Changed3D(state_, FormatItem()) || ChangedF(state_, DepthText()))
         return;
     AppllyButton->setEnabled(false);
-    if (!Apply3DPos(ed_, state_, FormatItem(), DepthText(), XEdit->text().trimmed(), YEdit->text().trimmed()))
+    // Work on the document: it starts through the executor, so what was
+    // typed in the entry editor meanwhile lands first.
+    bool applied = false;
+    const QString x = XEdit->text().trimmed(), y = YEdit->text().trimmed();
+    ed_.Actions.Run([&] { applied = Apply3DPos(ed_, state_, FormatItem(), DepthText(), x, y); }, windowTitle());
+    if (!applied)
         return;
     PosChanged();
     if (PlayerRuns())

@@ -266,7 +266,10 @@ void TffmpegForm::loadChoices()
 
 void TffmpegForm::connectControls()
 {
-    connect(OKButton, &QPushButton::clicked, this, &TffmpegForm::OKButtonClick);
+    // The job writes the document out: it starts through the executor, so
+    // what was typed in the entry editor meanwhile is in it.
+    connect(OKButton, &QPushButton::clicked, this,
+            [this] { ed_.Actions.Run([this] { OKButtonClick(); }, windowTitle()); });
     connect(CancelButton, &QPushButton::clicked, this, &QWidget::close);
     connect(SourceFileButton, &QPushButton::clicked, this, &TffmpegForm::SourceFileButtonClick);
     connect(ObjectFileButton, &QPushButton::clicked, this, &TffmpegForm::ObjectFileButtonClick);

@@ -167,7 +167,9 @@ void EffectCommand(Editor& ed, DialogHost& Host, WindowCommands& Commands, Dialo
         if (!w->Model.StyleChanged)
             return;
         Panel.EffecTEdit->setText(w->Model.EditText);
-        ApplyDialogField(ed, DialogGridColumn::Effect, w->Model.EditText);
+        // Work on the document: it starts through the executor, so what was
+        // typed in the entry editor meanwhile lands first.
+        ed.Actions.Run([&] { ApplyDialogField(ed, DialogGridColumn::Effect, w->Model.EditText); }, w->windowTitle());
         w->Model.Applied();
         w->AppllyButton->setEnabled(false);
         // Applied with the film open, the change shows at once.

@@ -46,7 +46,10 @@ void OpenTagCodeEditor(Editor& Ed, DialogHost& Host, const QString& Title, const
     dlg->SetTagCodeMode(Title, Code, DefaultCode);
     DialogHost* host = &Host;
     host->SetToolWindow(dlg);
-    QObject::connect(dlg, &TModifyForm::CodeApplied, &Ed, Applied);
+    // Each apply is work on the document: it starts through the executor, so
+    // what was typed in the entry editor meanwhile lands first.
+    QObject::connect(dlg, &TModifyForm::CodeApplied, &Ed,
+                     [&Ed, Title, Applied](const QString& Code) { Ed.Actions.Run([&] { Applied(Code); }, Title); });
     QObject::connect(dlg, &QObject::destroyed, &Ed, [host] { host->SetToolWindow(nullptr); });
     dlg->show();
 }

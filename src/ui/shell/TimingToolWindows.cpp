@@ -19,6 +19,22 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+namespace {
+
+// A dialog's answer handed to its command. Applied, it is work on the
+// document that starts through the executor: what was typed in the entry
+// editor while the window was open lands first. A cancel only ends the
+// command's wait.
+void RunChoice(Editor& Ed, bool Accepted, const QString& Caption, const std::function<void(bool Ok)>& Done)
+{
+    if (Accepted)
+        Ed.Actions.Run([&] { Done(true); }, Caption);
+    else
+        Done(false);
+}
+
+} // namespace
+
 TimingToolWindows::TimingToolWindows(Editor& Ed, DialogHost& Host, PlayTab& Tab)
     : ed_(Ed), host_(Host), tab_(Tab)
 {
@@ -69,9 +85,11 @@ void TimingToolWindows::FillStyleDialog(const FillStyleQuery& Query,
     auto* form = new TKalaOKSecStyleForm(Query, host_.DialogParent());
     host_.SetToolWindow(form);
     DialogHost* host = &host_;
-    QObject::connect(form, &QDialog::finished, form, [form, host, Done](int Result) {
+    Editor* ed = &ed_;
+    QObject::connect(form, &QDialog::finished, form, [form, host, ed, Done](int Result) {
         host->SetToolWindow(nullptr);
-        Done(form->Choice(), Result == QDialog::Accepted);
+        RunChoice(*ed, Result == QDialog::Accepted, form->windowTitle(),
+                  [&](bool Ok) { Done(form->Choice(), Ok); });
     });
     form->show();
 }
@@ -82,9 +100,11 @@ void TimingToolWindows::CountDownDialog(const CountDownQuery& Query,
     auto* form = new TCountDownForm(ed_, Query, host_.DialogParent());
     host_.SetToolWindow(form);
     DialogHost* host = &host_;
-    QObject::connect(form, &QDialog::finished, form, [form, host, Done](int Result) {
+    Editor* ed = &ed_;
+    QObject::connect(form, &QDialog::finished, form, [form, host, ed, Done](int Result) {
         host->SetToolWindow(nullptr);
-        Done(form->Choice(), Result == QDialog::Accepted);
+        RunChoice(*ed, Result == QDialog::Accepted, form->windowTitle(),
+                  [&](bool Ok) { Done(form->Choice(), Ok); });
     });
     form->show();
 }
@@ -122,10 +142,12 @@ void TimingToolWindows::Stereo3dDialog(const Stereo3dDialogState& State,
     PlayerControl* player = &ed_.Player();
     player->ModifyShow = true;
     DialogHost* host = &host_;
-    QObject::connect(form, &QDialog::finished, form, [form, host, player, Done](int) {
+    Editor* ed = &ed_;
+    QObject::connect(form, &QDialog::finished, form, [form, host, player, ed, Done](int) {
         host->SetToolWindow(nullptr);
         player->ModifyShow = false;
-        Done(form->Ret, form->FormatItem(), form->DepthText());
+        RunChoice(*ed, form->Ret == 1, form->windowTitle(),
+                  [&](bool) { Done(form->Ret, form->FormatItem(), form->DepthText()); });
     });
     form->show();
 }
