@@ -68,6 +68,41 @@ qint64 MpvPosition(QLocalSocket& Channel, qint64& At, const QElapsedTimer& Clock
     return -1;
 }
 
+// The program composed and shown on the subtitle file Srt, with Mpv as its
+// player and the film menu on; the first entry selected.
+std::unique_ptr<TMainForm> ShowProgramOn(const QString& Srt, const QString& Mpv)
+{
+    std::unique_ptr<TMainForm> form = ComposeProgram(testsupport::TestWorld());
+    form->resize(1000, 760);
+    form->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    Editor& ed = form->editor();
+    EXPECT_TRUE(OpenSourceFile(ed, Srt, 0, 0, -1));
+    ed.Paths.MPlayerCommand = Mpv;
+    form->session().VideoMenuEnabled = true;
+    ed.Doc.Selection.SetSelected(0, true);
+    return form;
+}
+
+// The recorder window, once Command (chosen as from the menu) has opened the
+// film and the window; nullptr when it did not come.
+TKalaOkForm* OpenRecorder(TMainForm& Form, const QString& Command)
+{
+    Form.IdlePass();
+    QAction* action = Form.action(Command);
+    EXPECT_TRUE(action && action->isEnabled()) << Command.toStdString();
+    if (!action || !action->isEnabled())
+        return nullptr;
+    action->trigger();
+    EXPECT_TRUE(WaitForFilmOpen(*Form.playTab()));
+    TKalaOkForm* recorder = nullptr;
+    for (int i = 0; i < 100 && !recorder; ++i) {
+        QTest::qWait(20);
+        recorder = Form.findChild<TKalaOkForm*>();
+    }
+    return recorder;
+}
+
 TEST(KaraokeRecorder, StampsThePositionOfEachKeyPressWithinAFrame)
 {
     NEED_PLAYER()
@@ -85,31 +120,15 @@ TEST(KaraokeRecorder, StampsThePositionOfEachKeyPressWithinAFrame)
     const QString srt = dir.filePath(QStringLiteral("song.srt"));
     ASSERT_TRUE(testsupport::WriteBytes(srt, "1\r\n00:00:00,500 --> 00:00:07,000\r\n\xE4\xBD\xA0\xE5\xA5\xBD\xE5\x90\x97\r\n\r\n"));
 
-    const std::unique_ptr<TMainForm> formOwner = ComposeProgram(testsupport::TestWorld());
+    const std::unique_ptr<TMainForm> formOwner = ShowProgramOn(srt, mpv);
     TMainForm& form = *formOwner;
-    form.resize(1000, 760);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     Editor& ed = form.editor();
-    ASSERT_TRUE(OpenSourceFile(ed, srt, 0, 0, -1));
-    ed.Paths.MPlayerCommand = mpv;
-    form.session().VideoMenuEnabled = true;
-    ed.Doc.Selection.SetSelected(0, true);
     PlayTab* tab = form.playTab();
     ASSERT_NE(tab, nullptr);
 
     // From the menu, with no film playing: the document's film opens.
-    form.IdlePass();
-    QAction* kalaOk = form.action(QStringLiteral("Action_KalaOk"));
-    ASSERT_TRUE(form.menu(QStringLiteral("KalaOkStyleSub"))->actions().contains(kalaOk));
-    ASSERT_TRUE(kalaOk->isEnabled());
-    kalaOk->trigger();
-    ASSERT_TRUE(WaitForFilmOpen(*tab));
-    TKalaOkForm* recorder = nullptr;
-    for (int i = 0; i < 100 && !recorder; ++i) {
-        QTest::qWait(20);
-        recorder = form.findChild<TKalaOkForm*>();
-    }
+    ASSERT_TRUE(form.menu(QStringLiteral("KalaOkStyleSub"))->actions().contains(form.action(QStringLiteral("Action_KalaOk"))));
+    TKalaOkForm* recorder = OpenRecorder(form, QStringLiteral("Action_KalaOk"));
     ASSERT_NE(recorder, nullptr);
     EXPECT_EQ(recorder->windowTitle(), QStringLiteral("Karaoke演唱进度编辑"));
     EXPECT_EQ(recorder->TextEdit->text(), QStringLiteral("你好吗"));
@@ -214,28 +233,12 @@ TEST(KaraokeRecorder, ItsWorkTakesWhatWasTypedInTheEntryEditorFirst)
         const QString srt = dir.filePath(QStringLiteral("song.srt"));
         ASSERT_TRUE(testsupport::WriteBytes(srt, "1\r\n00:00:00,500 --> 00:00:03,000\r\n\xE4\xBD\xA0\xE5\xA5\xBD\xE5\x90\x97\r\n\r\n"
                                                  "2\r\n00:00:04,000 --> 00:00:07,000\r\ntwo\r\n"));
-        const std::unique_ptr<TMainForm> formOwner = ComposeProgram(testsupport::TestWorld());
+        const std::unique_ptr<TMainForm> formOwner = ShowProgramOn(srt, mpv);
         TMainForm& form = *formOwner;
-        form.resize(1000, 760);
-        form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         Editor& ed = form.editor();
-        ASSERT_TRUE(OpenSourceFile(ed, srt, 0, 0, -1));
-        ed.Paths.MPlayerCommand = mpv;
-        form.session().VideoMenuEnabled = true;
-        ed.Doc.Selection.SetSelected(0, true);
         PlayTab* tab = form.playTab();
         ASSERT_NE(tab, nullptr);
-        form.IdlePass();
-        QAction* command = form.action(QString::fromLatin1(c.command));
-        ASSERT_TRUE(command && command->isEnabled());
-        command->trigger();
-        ASSERT_TRUE(WaitForFilmOpen(*tab));
-        TKalaOkForm* recorder = nullptr;
-        for (int i = 0; i < 100 && !recorder; ++i) {
-            QTest::qWait(20);
-            recorder = form.findChild<TKalaOkForm*>();
-        }
+        TKalaOkForm* recorder = OpenRecorder(form, QString::fromLatin1(c.command));
         ASSERT_NE(recorder, nullptr);
 
         // The user goes to the entry (the recorder stays on its own) and types.

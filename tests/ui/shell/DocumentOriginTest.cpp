@@ -124,6 +124,19 @@ protected:
         Run("Action_Open");
         ASSERT_EQ(ed().Doc.SourceFileName, File);
     }
+    // File opened, then 文件 → 3D电影字幕 with the dialog's choices: a pair
+    // for each of its two entries.
+    void OpenAndMake3D(const QString& File)
+    {
+        Open(File);
+        Run("Action_3DSub");
+        auto* form = w->findChild<TSubTitleText3DForm*>();
+        ASSERT_NE(form, nullptr);
+        ScriptedMsgBox made({IDOK});
+        form->OKButton->click();
+        Settle();
+        ASSERT_EQ(ed().Doc.Count(), 4);
+    }
     // A file run over Other, written into the out folder.
     void RunOver(const QString& Other)
     {
@@ -199,16 +212,7 @@ TEST_F(DocumentOriginTest, ABuiltDocumentIsAChangeAReadOneIsNot)
          },
          true},
         {"a file opened, then made 3D",
-         [&] {
-             Open(a);
-             Run("Action_3DSub");
-             auto* form = w->findChild<TSubTitleText3DForm*>();
-             ASSERT_NE(form, nullptr);
-             ScriptedMsgBox made({IDOK});
-             form->OKButton->click();
-             Settle();
-             ASSERT_EQ(ed().Doc.Count(), 4);
-         },
+         [&] { OpenAndMake3D(a); },
          true},
         {"a file opened, then the other language merged",
          [&] {
@@ -312,16 +316,7 @@ TEST_F(DocumentOriginTest, TheCurrentEntryIsTheOnlySelectedOne)
          },
          0},
         {"a file opened, then made 3D",
-         [&] {
-             Open(a);
-             Run("Action_3DSub");
-             auto* form = w->findChild<TSubTitleText3DForm*>();
-             ASSERT_NE(form, nullptr);
-             ScriptedMsgBox made({IDOK});
-             form->OKButton->click();
-             Settle();
-             ASSERT_EQ(ed().Doc.Count(), 4);
-         },
+         [&] { OpenAndMake3D(a); },
          0, true},
     };
     for (const Case& k : cases) {
