@@ -7,6 +7,7 @@
 
 #include "common/MainFormSupport.h"
 #include "common/TestSupport.h"
+#include "common/TypedTextWatch.h"
 #include "core/EditLock.h"
 #include "core/EntrySelection.h"
 #include "core/UndoRecorder.h"
@@ -101,23 +102,10 @@ public:
         QApplication::setActiveWindow(w.get());
         edit = w->findChild<EntryTextEdit*>(QStringLiteral("SubTitleRichEdit"));
         ASSERT_NE(edit, nullptr);
-        EntrySelection& sel = ed().Doc.Selection;
-        sel.ClearListBoxSelect();
-        sel.SetItemIndex(0);
-        sel.SetSelected(0, true);
+        ed().Doc.Selection.SelectOnly(0);
         Settle();
         // Every time the typed text arrives in an entry.
-        QObject::connect(&ed().Doc, &Document::EntriesChanged, w.get(), [this](int First, int Last, EntryList List) {
-            for (int i = First; i <= Last && List == EntryList::Text; ++i) {
-                const bool holds = ed().Doc.Items().value(i).contains(kTyped);
-                if (holds && !holding.contains(i))
-                    writes << i;
-                if (holds)
-                    holding.insert(i);
-                else
-                    holding.remove(i);
-            }
-        });
+        watch.Watch(ed().Doc, kTyped, w.get());
     }
     void TearDown() override
     {
@@ -139,8 +127,7 @@ public:
     // Back in the entry editor, the user types at the end of its text.
     void Type()
     {
-        writes.clear();
-        holding.clear();
+        watch.Clear();
         undoBefore = ed().Undo.UndoStackList.size();
         edit->setFocus();
         edit->moveCursor(QTextCursor::End);
@@ -163,8 +150,9 @@ public:
     {
         auto* f = w->findChild<Form*>();
         EXPECT_NE(f, nullptr);
-        if (f)
+        if (f) {
             EXPECT_TRUE(f->isVisible());
+        }
         return f;
     }
 
@@ -174,8 +162,8 @@ public:
     QString fixture;
     std::unique_ptr<TMainForm> w;
     EntryTextEdit* edit = nullptr;
-    QList<int> writes;
-    QSet<int> holding;
+    testsupport::TypedTextWatch watch;
+    const QList<int>& writes = watch.Writes;
     qsizetype undoBefore = 0;
 };
 

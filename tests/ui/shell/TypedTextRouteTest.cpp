@@ -10,6 +10,7 @@
 #include "common/FakePlayer.h"
 #include "common/MainFormSupport.h"
 #include "common/TestSupport.h"
+#include "common/TypedTextWatch.h"
 #include "core/MsgBox.h"
 #include "core/TimeCode.h"
 #include "editing/FindEngine.h"
@@ -64,8 +65,6 @@ public:
     void Start()
     {
         w.reset();
-        writes.clear();
-        holding.clear();
         loads.clear();
         fixture = files.filePath(QStringLiteral("route.srt"));
         ASSERT_TRUE(testsupport::WriteBytes(fixture, kThree));
@@ -81,17 +80,7 @@ public:
         Settle();
         // Every time the typed text arrives in an entry, and every entry the
         // views load from here on.
-        QObject::connect(&ed().Doc, &Document::EntriesChanged, w.get(), [this](int First, int Last, EntryList List) {
-            for (int i = First; i <= Last && List == EntryList::Text; ++i) {
-                const bool holds = ed().Doc.Items().value(i).contains(kTypedHere);
-                if (holds && !holding.contains(i))
-                    writes << i;
-                if (holds)
-                    holding.insert(i);
-                else
-                    holding.remove(i);
-            }
-        });
+        watch.Watch(ed().Doc, kTypedHere, w.get());
         QObject::connect(&ed().EntryViews, &CurrentEntryFollower::Reload, w.get(),
                          [this] { loads << ed().EntryViews.Loaded(); });
         undoBefore = ed().Undo.UndoStackList.size();
@@ -151,8 +140,8 @@ public:
     std::unique_ptr<TMainForm> w;
     EntryTextEdit* edit = nullptr;
     EntryListView* list = nullptr;
-    QList<int> writes;
-    QSet<int> holding;
+    testsupport::TypedTextWatch watch;
+    const QList<int>& writes = watch.Writes;
     QList<int> loads;
     qsizetype undoBefore = 0;
     int answer = IDCANCEL; // to the save question of the case under way
