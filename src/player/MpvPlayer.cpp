@@ -250,13 +250,21 @@ bool MpvPlayer::SendCommand(quint32 Id, qint64 Value)
     const QList<QJsonArray> commands = CommandsFor(Id, Value);
     if (commands.isEmpty())
         return false;
+    // At its end mpv holds the last frame (keep-open) and pauses again as
+    // soon as it is told to play: a play there is carried out once more
+    // after the seek that follows it, which leaves the end.
+    const bool playAfterSeek = std::exchange(playAtEnd_, false);
     if (Id == SeekToID) {
         ++seeksUnanswered_;
         seekToReport_ = true;
         settleTimer_->start();
         request(commands.first(), [this](bool Ok, const QJsonValue&) { seekReplied(Ok); });
+        if (playAfterSeek)
+            request(setMpvProperty("pause", false));
         return true;
     }
+    if (Id == PlayID)
+        playAtEnd_ = eof_;
     for (const QJsonArray& c : commands)
         request(c);
     return true;
@@ -622,6 +630,7 @@ void MpvPlayer::processEnded(bool Normal)
     reloadAgain_ = false;
     stateChanged_ = false;
     seekToReport_ = false;
+    playAtEnd_ = false;
     paused_ = false;
     eof_ = false;
     positionMs_ = 0;

@@ -5,10 +5,11 @@
 // (re)start of playback; the play state and position come from mpv's
 // observed properties, reported as they change; a position asked for or
 // observed right after a seek is reported once that seek has been carried
-// out; replies are matched to their requests by id, with mpv's events
-// arriving in between. mpv is never probed for life: a command left
-// unanswered past the answer wait, a channel that closes while the process
-// runs on, or a crash is its failure.
+// out; a play sent while mpv holds the film's last frame takes effect with
+// the seek that follows it; replies are matched to their requests by id,
+// with mpv's events arriving in between. mpv is never probed for life: a
+// command left unanswered past the answer wait, a channel that closes while
+// the process runs on, or a crash is its failure.
 #pragma once
 
 #include "player/PlayerBackend.h"
@@ -118,4 +119,6 @@ private:
     qint64 positionMs_ = 0;
     bool stateChanged_ = false;
     bool seekToReport_ = false; // a seek was sent: its outcome is asked for once
+    // A play was sent at the end of the film: the seek sent next plays.
+    bool playAtEnd_ = false;
 };

@@ -401,8 +401,55 @@ TEST_P(MpvChannel, AChannelLostWhileThePlayerRunsOnIsAFailure)
     EXPECT_EQ(failed.size(), 1);
 }
 
+// What only the mpv player has: at the end it holds the film's last frame,
+// paused, and pauses again as soon as it is told to play there. A play sent
+// there still plays the film from the seek that follows it, as the go-to-time
+// with "play after seeking" sends them (the film's own reports show it).
+class MpvAtTheEnd : public PlayerContract {};
+
+TEST_P(MpvAtTheEnd, APlayThereTakesEffectWithTheSeekThatFollows)
+{
+    ASSERT_TRUE(Open()) << player_->Error.toStdString();
+    QSignalSpy observed(player_.get(), &PlayerBackend::PlayStateObserved);
+    struct Case {
+        const char* Name;
+        bool Answered; // mpv has answered the play before the seek is sent
+    };
+    for (const Case& c : {Case{"play answered, then the seek", true}, Case{"play and seek at once", false}}) {
+        SCOPED_TRACE(c.Name);
+        // Played to its end: mpv itself pauses there.
+        ASSERT_TRUE(player_->SendCommand(SeekToID, 600));
+        ASSERT_TRUE(player_->SendCommand(PlayID));
+        QPair<quint32, qint64> state = PlayState();
+        for (int waits = 0; waits < 100 && !(state.first == kPlayStatePaused && state.second >= 900); ++waits) {
+            observed.wait(100);
+            state = PlayState();
+        }
+        ASSERT_EQ(state.first, kPlayStatePaused);
+        ASSERT_GE(state.second, 900);
+
+        observed.clear();
+        ASSERT_TRUE(player_->SendCommand(PlayID));
+        if (c.Answered) {
+            ASSERT_NE(PlayState().first, 0u);
+        }
+        ASSERT_TRUE(player_->SendCommand(SeekToID, 200));
+        // It plays on from there: reported playing past the seek target.
+        const auto playsOn = [&observed] {
+            for (const QList<QVariant>& r : observed)
+                if (r.at(0).toUInt() == kPlayStatePlaying && r.at(1).toLongLong() > 200)
+                    return true;
+            return false;
+        };
+        for (int waits = 0; waits < 50 && !playsOn(); ++waits)
+            observed.wait(100);
+        EXPECT_TRUE(playsOn());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Players, PlayerContract, ::testing::Values(Kind::Fake, Kind::Mpv), KindName);
 INSTANTIATE_TEST_SUITE_P(Players, MpvChannel, ::testing::Values(Kind::Mpv), KindName);
+INSTANTIATE_TEST_SUITE_P(Players, MpvAtTheEnd, ::testing::Values(Kind::Mpv), KindName);
 
 TEST(PlayerStart, AMissingPlayerProgramIsReportedAtOnce)
 {
