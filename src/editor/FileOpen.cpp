@@ -172,8 +172,8 @@ struct ReadText {
     bool Undecodable = false;
 };
 
-// Whether Bytes hold bytes that CodePage leaves undecoded in Text, their
-// decoding. UTF-16 is taken as it reads.
+// Whether decoding Bytes in CodePage into Text left bytes undecoded (read
+// as U+FFFD). UTF-16 is taken as it reads.
 bool HasUndecodableBytes(const QByteArray& Bytes, const QString& Text, int CodePage)
 {
     if (CodePage == EncodingCodePage(TextEncoding::Utf16Le) || CodePage == EncodingCodePage(TextEncoding::Utf16Be))

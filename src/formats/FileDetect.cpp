@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int kUnicodeFamily = 1200;
-
 bool IsContinuation(unsigned char b)
 {
     return b >= 0x80 && b <= 0xBF;
