@@ -9,6 +9,7 @@
 #include "platform/ProgramError.h"
 
 #include "core/FileProperties.h"
+#include "formats/Utf8Scan.h"
 
 #include <QByteArray>
 #include <QString>
@@ -67,12 +68,6 @@ struct FileText {
 // that gives Subtitles -1 with what was found so far.
 TFileProperties CheckOpenFile(const QString& FileName, int CheckCount = kDefaultCheckCount,
                               const QStringList& OpenFileList = {}, FileText* Text = nullptr);
-
-// True when Data is UTF-8: one- to four-byte sequences; a sequence cut short
-// by the end of the data is accepted; stray continuation bytes and bytes of
-// $F5 and above are not. Empty data is UTF-8.
-bool IsUTF8(const char* Data, qint64 Len);
-bool IsUTF8(const QByteArray& Data);
 
 // The code page of 8-bit text (up to its first zero byte). When the
 // detectors are not sure, both fields are the ANSI code page setting.
