@@ -86,8 +86,9 @@ void Action_SoftCrExecute(Editor& Ed);
 
 // The code-page menu of ANSI saving. CodePageSubClick: the index of the line
 // of CodePageList (see MakeCodePageList) to check for the document's code
-// page, -1 for none. CodePageItemClick: the document takes CodePage for ANSI
-// saving when every entry text fits it; otherwise the first entry with a
+// page, -1 for none. CodePageItemClick, started as a command is
+// (ActionTable::Run): the document takes CodePage for ANSI saving when every
+// entry text fits it; otherwise the first entry with a
 // character it lacks becomes current, the views are asked to show the
 // characters, the user is told, and nothing changes (false).
 int CodePageSubClick(const Editor& Ed, const QStringList& CodePageList);

@@ -480,7 +480,11 @@ int CodePageSubClick(const Editor& Ed, const QStringList& CodePageList)
     return CodePageListIndex(CodePageList, Ed.Doc.SubTitleFileProperties.CodePage);
 }
 
-bool CodePageItemClick(Editor& Ed, int CodePage)
+namespace {
+
+// The document takes CodePage when every entry text fits it (see
+// CodePageItemClick).
+bool TakeCodePage(Editor& Ed, int CodePage)
 {
     Document& Doc = Ed.Doc;
     for (int i = 0; i < Doc.Count(); ++i) {
@@ -488,9 +492,7 @@ bool CodePageItemClick(Editor& Ed, int CodePage)
         const int pos = StrCodePage(run, CodePage);
         if (pos == 0)
             continue;
-        Doc.Selection.ClearListBoxSelect();
-        Doc.Selection.SetItemIndex(i);
-        Doc.Selection.SetSelected(i, true);
+        Doc.Selection.SelectOnly(i);
         Q_EMIT Ed.TextPlaceRequested(i, run);
         const QString name = GetCodePageName(CodePage);
         MsgBox(Ed.Host().MessageOwner(), QStringLiteral("ANSI代码页：") + name, MB_ICONWARNING,
@@ -502,6 +504,17 @@ bool CodePageItemClick(Editor& Ed, int CodePage)
     }
     Doc.SubTitleFileProperties.CodePage = CodePage;
     return true;
+}
+
+} // namespace
+
+bool CodePageItemClick(Editor& Ed, int CodePage)
+{
+    // A menu item of its own, not an action: it starts as one does, so that
+    // text typed in the entry editor is among the texts that must fit.
+    bool taken = false;
+    Ed.Actions.Run([&] { taken = TakeCodePage(Ed, CodePage); }, QStringLiteral("ANSI代码页"));
+    return taken;
 }
 
 void Action_HardCrExecute(Editor& Ed)

@@ -182,13 +182,11 @@ void Action_NotBlankUpdate(const Editor& Ed, Action& A)
     A.Enabled = !Ed.IsBlankDocument();
 }
 
-void DropFiles(Editor& Ed, const QStringList& FileNames)
+namespace {
+
+void OpenDroppedFile(Editor& Ed, const QString& FileName)
 {
-    if (FileNames.isEmpty())
-        return;
-    if (FileNames.first().trimmed().isEmpty())
-        return;
-    const QString name = FullFilePath(FileNames.first());
+    const QString name = FullFilePath(FileName);
     TFileProperties props;
     try {
         props = CheckOpenFile(name, Ed.CheckCount, Ed.OpenFileList);
@@ -215,10 +213,8 @@ void DropFiles(Editor& Ed, const QStringList& FileNames)
     }
 }
 
-bool OnOpenFileItemsClick(Editor& Ed, int Index)
+bool OpenRecentFile(Editor& Ed, int Index)
 {
-    if (Index < 0 || Index >= Ed.OpenFileList.size())
-        return false;
     if (!AskSaveBeforeOpen(Ed))
         return false;
     DeleteWorkingCopy(Ed);
@@ -235,6 +231,30 @@ bool OnOpenFileItemsClick(Editor& Ed, int Index)
             RemoveRecentFile(Ed, path);
     }
     WriteRecentFileList(Ed);
+    return opened;
+}
+
+// The caption a failure of a file read from outside the menus is told under.
+const QString kOpenCaption = QStringLiteral("打开字幕文件");
+
+} // namespace
+
+// Neither a drop nor a recent-file item is an action of its own: each starts
+// through the executor as one does, so that text typed in the entry editor
+// goes into its entry first and the save question counts it.
+void DropFiles(Editor& Ed, const QStringList& FileNames)
+{
+    if (FileNames.isEmpty() || FileNames.first().trimmed().isEmpty())
+        return;
+    Ed.Actions.Run([&] { OpenDroppedFile(Ed, FileNames.first()); }, kOpenCaption);
+}
+
+bool OnOpenFileItemsClick(Editor& Ed, int Index)
+{
+    if (Index < 0 || Index >= Ed.OpenFileList.size())
+        return false;
+    bool opened = false;
+    Ed.Actions.Run([&] { opened = OpenRecentFile(Ed, Index); }, kOpenCaption);
     return opened;
 }
 

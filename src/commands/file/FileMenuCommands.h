@@ -38,16 +38,19 @@ bool Action_SaveTextExecute(Editor& Ed);
 // Enabled unless the document is blank.
 void Action_NotBlankUpdate(const Editor& Ed, Action& A);
 
-// The first of FileNames dropped on the window: a media file goes to the
-// player, a subtitle file replaces a blank document or is appended to any
-// other (no save question); anything else is refused with a message.
+// The first of FileNames dropped on the window, started as a command is
+// (ActionTable::Run): a media file goes to the player, a subtitle file
+// replaces a blank document (asking first only when that still holds a
+// change) or is appended to any other; anything else is refused with a
+// message.
 void DropFiles(Editor& Ed, const QStringList& FileNames);
 
-// The recent-file item Index: the save question, then the file read with its
-// detected code page. A file that cannot be read leaves the list unless
-// another running copy holds it; the list is written back to the settings
-// either way. Only a read file marks the document saved and starts a new
-// undo history. True when the file was read.
+// The recent-file item Index, started as a command is (ActionTable::Run):
+// the save question, then the file read with its detected code page. A file
+// that cannot be read leaves the list unless another running copy holds it;
+// the list is written back to the settings either way. Only a read file
+// marks the document saved and starts a new undo history. True when the
+// file was read.
 bool OnOpenFileItemsClick(Editor& Ed, int Index);
 
 // The source view: the working copy written in the document's own kind (the

@@ -130,11 +130,7 @@ void FileCommandsUi::buildRecentFiles()
 
 void FileCommandsUi::reopenItem(QMenu* Menu, QAction* Item)
 {
-    const int index = int(Menu->actions().indexOf(Item));
-    // Started as a command is: what was typed in the editor goes into its
-    // entry first, and the save question counts it.
-    Editor& ed = form_.editor();
-    ed.Actions.Run([&ed, index] { OnOpenFileItemsClick(ed, index); }, QStringLiteral("打开字幕文件"));
+    OnOpenFileItemsClick(form_.editor(), int(Menu->actions().indexOf(Item)));
     form_.IdlePass();
 }
 
@@ -323,10 +319,8 @@ bool FileCommandsUi::eventFilter(QObject* Watched, QEvent* Event)
     drop->accept();
     if (type == QEvent::Drop) {
         // The drop is answered first; the file is read once the drag is over.
-        // As a command: the typing in the editor goes into its entry first.
         QTimer::singleShot(0, this, [this, files] {
-            Editor& ed = form_.editor();
-            ed.Actions.Run([&ed, &files] { DropFiles(ed, files); }, QStringLiteral("打开字幕文件"));
+            DropFiles(form_.editor(), files);
             form_.IdlePass();
         });
     }

@@ -11,6 +11,7 @@
 #include "common/MainFormSupport.h"
 #include "common/TestSupport.h"
 #include "common/TypedTextWatch.h"
+#include "core/CodePages.h"
 #include "core/MsgBox.h"
 #include "core/TimeCode.h"
 #include "editing/FindEngine.h"
@@ -18,6 +19,7 @@
 #include "editor/PlayerControl.h"
 #include "platform/Registry.h"
 #include "player/PlayerBackend.h"
+#include "shell/ProgramSession.h"
 #include "ui/find/FindDialogBox.h"
 #include "ui/shell/EntryListView.h"
 #include "ui/shell/FileCommandsUi.h"
@@ -43,6 +45,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -177,6 +180,19 @@ TEST_F(TypedTextRouteTest, TypedTextLandsOnceInItsEntryWhicheverWayTheEditorIsLe
              Settle();
          },
          true, 0},
+        {"a code page chosen in the 语言 menu (a menu item of its own)",
+         [](TypedTextRouteTest& T) {
+             const QStringList& pages = T.w->session().CodePageList;
+             const auto line = std::find_if(pages.begin(), pages.end(),
+                                            [](const QString& L) { return CodePageOfListLine(L) == 1252; });
+             ASSERT_NE(line, pages.end());
+             auto* menu = T.w->findChild<QMenu*>(QStringLiteral("CodePageAdvSub"));
+             ASSERT_NE(menu, nullptr);
+             menu->actions().value(int(line - pages.begin()))->trigger();
+             Settle();
+             EXPECT_EQ(T.ed().Doc.SubTitleFileProperties.CodePage, 1252);
+         },
+         false, 0},
         {"a shortcut pressed in the editor", [saveKeys](TypedTextRouteTest& T) { saveKeys(T, T.edit); }, true, 0},
         {"a toolbar button",
          [](TypedTextRouteTest& T) {
