@@ -48,16 +48,26 @@ void SetPanePalette(QWidget* W, const QPalette& P)
         area->viewport()->setPalette(P);
 }
 
+bool RunFontDialog(QWidget* Parent, const QFont& Font, const QString& Title, QFont& Opened, QFont& Chosen)
+{
+    QFontDialog dialog(Font, Parent);
+    if (!Title.isEmpty())
+        dialog.setWindowTitle(Title);
+    Opened = dialog.currentFont();
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    Chosen = dialog.selectedFont();
+    return true;
+}
+
 bool ChooseFontSetting(QWidget* Parent, FontSetting& Font, const QString& Title)
 {
-    bool ok = false;
-    const QFont base = Parent ? Parent->font() : QFont();
-    const QFont chosen = Title.isEmpty() ? QFontDialog::getFont(&ok, SettingFont(Font, base), Parent)
-                                         : QFontDialog::getFont(&ok, SettingFont(Font, base), Parent, Title);
-    if (!ok)
+    QFont opened, chosen;
+    if (!RunFontDialog(Parent, SettingFont(Font, Parent ? Parent->font() : QFont()), Title, opened, chosen))
         return false;
-    Font.Name = chosen.family();
-    if (chosen.pointSize() > 0)
+    if (chosen.family() != opened.family())
+        Font.Name = chosen.family();
+    if (chosen.pointSize() > 0 && chosen.pointSize() != opened.pointSize())
         Font.Size = chosen.pointSize();
     return true;
 }

@@ -23,6 +23,12 @@ QFont SettingFont(const FontSetting& Font, const QFont& Base);
 void ApplyFont(QWidget* W, const FontSetting& F, int BackColor);
 // Gives W the palette P, the viewport of a scrolled pane too.
 void SetPanePalette(QWidget* W, const QPalette& P);
+// The font dialog over Parent opened on Font (titled Title when given):
+// false when cancelled; else Opened is what it showed at first (another font
+// where this system lacks Font, the regular face of a font without a bold
+// one) and Chosen what it closed on. Callers take only what differs: what the
+// user changed.
+bool RunFontDialog(QWidget* Parent, const QFont& Font, const QString& Title, QFont& Opened, QFont& Chosen);
 // Lets the user choose Font in the font dialog over Parent (titled Title when
-// given): name and size taken, true when one was chosen.
+// given): the name and size the user changed are taken, true after OK.
 bool ChooseFontSetting(QWidget* Parent, FontSetting& Font, const QString& Title = QString());

@@ -1,10 +1,10 @@
 #include "ui/script/FontChoiceDialog.h"
 
 #include "script/FontNameTable.h"
+#include "ui/common/SettingLook.h"
 
 #include <QFont>
 #include <QFontDatabase>
-#include <QFontDialog>
 
 bool ChooseFontDialog(QWidget* Parent, StyleFontChoice& F)
 {
@@ -17,13 +17,9 @@ bool ChooseFontDialog(QWidget* Parent, StyleFontChoice& F)
     font.setItalic(F.Italic);
     font.setUnderline(F.Underline);
     font.setStrikeOut(F.Strikeout);
-    QFontDialog dialog(font, Parent);
-    // What the dialog shows at first: it may lack the style's face (a font
-    // with no bold face opens on its regular one), or the whole font.
-    const QFont opened = dialog.currentFont();
-    if (dialog.exec() != QDialog::Accepted)
+    QFont opened, chosen;
+    if (!RunFontDialog(Parent, font, QString(), opened, chosen))
         return false;
-    const QFont chosen = dialog.selectedFont();
     // Only what the user changed in the dialog changes the choice: a font
     // left as the dialog opened keeps the name given (the dialog may show it
     // by another of its names, or show another font for one this system

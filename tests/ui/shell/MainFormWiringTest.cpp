@@ -435,6 +435,14 @@ TEST_F(MainFormWiringTest, ThePopupMenusPickTheFontsAndColorsOfThePanes)
     EXPECT_EQ(ed.Settings.EditFont.Size, 21);
     EXPECT_EQ(EntryEdit(*w)->font().pointSize(), 21);
 
+    // OK without a change keeps a font this system lacks, which the dialog
+    // shows as another one.
+    ed.Settings.EditFont.Name = QString::fromUtf8("方正兰亭黑");
+    testsupport::WhenModal([](QWidget* Dialog) { qobject_cast<QDialog*>(Dialog)->accept(); });
+    w->action(QStringLiteral("Action_EditFont"))->trigger();
+    EXPECT_EQ(ed.Settings.EditFont.Name, QString::fromUtf8("方正兰亭黑"));
+    EXPECT_EQ(ed.Settings.EditFont.Size, 21);
+
     // Cancel keeps the setting.
     testsupport::WhenModal([](QWidget* Dialog) { qobject_cast<QDialog*>(Dialog)->reject(); });
     w->action(QStringLiteral("Action_TabLineColor"))->trigger();
