@@ -282,7 +282,14 @@ void TagRangePanel::ShowSelection(const QString& Label, bool Valid)
 {
     SelTexTLabel->setText(Label);
     SelTexTLabel->setToolTip(Label);
-    SelTexTLabel->setStyleSheet(Valid ? QString() : QStringLiteral("color: red; font-weight: bold;"));
+    // A palette and a font, not a style sheet: this runs from change handlers.
+    QPalette shown;
+    if (!Valid)
+        shown.setColor(QPalette::WindowText, Qt::red);
+    SelTexTLabel->setPalette(shown);
+    QFont font = SelTexTLabel->font();
+    font.setBold(!Valid);
+    SelTexTLabel->setFont(font);
     ErrLabel->setText(Valid ? QString()
                             : QStringLiteral("　所选范围不能编辑，请在文本编辑框中重选") +
                                   (AutoSelCheckBox->isChecked() ? QString() : QStringLiteral("，或勾选此选项→")));

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 EntryListPane::EntryListPane(Editor& Ed, QWidget* parent)
-    : QGroupBox(parent)
+    : CueGroupBox(parent)
     , list_(new EntryListView(Ed, this))
 {
     setObjectName(QStringLiteral("TextViewGroupBox"));
@@ -29,7 +29,7 @@ bool EntryListPane::eventFilter(QObject* Watched, QEvent* Event)
         else if (Event->type() == QEvent::FocusOut)
             setListMargins(3);
     }
-    return QGroupBox::eventFilter(Watched, Event);
+    return CueGroupBox::eventFilter(Watched, Event);
 }
 
 #include "moc_EntryListPane.cpp"

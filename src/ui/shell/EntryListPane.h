@@ -4,12 +4,12 @@
 // every side while it has not.
 #pragma once
 
-#include <QGroupBox>
+#include "ui/common/CueGroupBox.h"
 
 class Editor;
 class EntryListView;
 
-class EntryListPane : public QGroupBox {
+class EntryListPane : public CueGroupBox {
     Q_OBJECT
 public:
     explicit EntryListPane(Editor& Ed, QWidget* parent = nullptr);

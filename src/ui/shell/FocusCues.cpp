@@ -1,56 +1,44 @@
 #include "ui/shell/FocusCues.h"
 
 #include "editor/Editor.h"
+#include "ui/common/CueGroupBox.h"
 #include "ui/shell/MainForm.h"
 
 #include <QApplication>
-#include <QGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 
 namespace {
 
-bool Inside(TMainForm& Form, const char* Name, const QWidget* Focus)
+bool Inside(const QWidget* Area, const QWidget* Focus)
 {
-    const QWidget* w = Form.findChild<QWidget*>(QLatin1String(Name));
-    return w && Focus && (w == Focus || w->isAncestorOf(Focus));
-}
-
-// Bold title only: the children keep their own fonts.
-void SetBoldTitle(QGroupBox* Box, bool Bold)
-{
-    if (!Box)
-        return;
-    const QString sheet = Bold ? QStringLiteral("QGroupBox#%1{font-weight:bold;}").arg(Box->objectName()) : QString();
-    if (Box->styleSheet() != sheet)
-        Box->setStyleSheet(sheet);
+    return Area && Focus && (Area == Focus || Area->isAncestorOf(Focus));
 }
 
 } // namespace
 
-FocusState FocusStateOf(TMainForm& Form)
+FocusState FocusStateOf(const FocusCueWidgets& W, const Editor& Ed)
 {
     const QWidget* focus = QApplication::focusWidget();
-    const Editor& ed = Form.editor();
     FocusState s;
-    s.EditorFocused = Inside(Form, "SubTitlePanel", focus);
-    s.ListFocused = Inside(Form, "SubTitleBrowListBox", focus);
-    s.VideoActive = Inside(Form, "MoviePanel", focus);
-    s.InTimeCheck = Inside(Form, "TimeCheckGroupBox", focus);
-    s.InDialogBox = Inside(Form, "DialogGroupBox", focus);
-    s.PlayerOpen = ed.Host().PlayerWindowOpen();
-    const Action* movieEditor = ed.Actions.Find(ActionId::Action_MovieEditor);
+    s.EditorFocused = Inside(W.SubTitlePanel, focus);
+    s.ListFocused = Inside(W.SubTitleBrowListBox, focus);
+    s.VideoActive = Inside(W.MoviePanel, focus);
+    s.InTimeCheck = Inside(W.TimeCheckGroupBox, focus);
+    s.InDialogBox = Inside(W.DialogGroupBox, focus);
+    s.PlayerOpen = Ed.Host().PlayerWindowOpen();
+    const Action* movieEditor = Ed.Actions.Find(ActionId::Action_MovieEditor);
     s.MovieEditorOn = movieEditor && movieEditor->Checked;
     return s;
 }
 
-void ShowFocusCues(TMainForm& Form)
+void ShowFocusCues(const FocusCueWidgets& W, const Editor& Ed)
 {
-    const FocusCueSet c = FocusCues(FocusStateOf(Form));
-    if (auto* bar = Form.findChild<QToolBar*>(QStringLiteral("EditorAdvToolBar")))
-        bar->setEnabled(c.EditorToolBarEnabled);
-    if (auto* pages = Form.findChild<QTabWidget*>(QStringLiteral("PageControl"))) {
+    const FocusCueSet c = FocusCues(FocusStateOf(W, Ed));
+    if (W.EditorAdvToolBar)
+        W.EditorAdvToolBar->setEnabled(c.EditorToolBarEnabled);
+    if (QTabWidget* pages = W.PageControl) {
         if (pages->count() > 1) {
             if (pages->tabText(1) != c.PlayTabCaption)
                 pages->setTabText(1, c.PlayTabCaption);
@@ -63,13 +51,20 @@ void ShowFocusCues(TMainForm& Form)
             pages->tabBar()->setFont(f);
         }
     }
-    SetBoldTitle(Form.findChild<QGroupBox*>(QStringLiteral("TextViewGroupBox")), c.TextViewBold);
-    SetBoldTitle(Form.findChild<QGroupBox*>(QStringLiteral("TimeCheckGroupBox")), c.TimeCheckBold);
-    SetBoldTitle(Form.findChild<QGroupBox*>(QStringLiteral("DialogGroupBox")), c.DialogBold);
+    // The boxes draw their own titles: no style sheet is replaced while a
+    // child (a combo box opening its list) may be using it.
+    const std::pair<CueGroupBox*, bool> titles[] = {{W.TextViewGroupBox, c.TextViewBold},
+                                                    {W.TimeCheckGroupBox, c.TimeCheckBold},
+                                                    {W.DialogGroupBox, c.DialogBold}};
+    for (const auto& [box, bold] : titles)
+        if (box)
+            box->SetTitleBold(bold);
 }
 
 void InstallFocusCues(TMainForm& Form)
 {
-    QObject::connect(qApp, &QApplication::focusChanged, &Form, [&Form] { ShowFocusCues(Form); });
-    ShowFocusCues(Form);
+    const FocusCueWidgets widgets = Form.focusCueWidgets();
+    const Editor& ed = Form.editor();
+    QObject::connect(qApp, &QApplication::focusChanged, &Form, [widgets, &ed] { ShowFocusCues(widgets, ed); });
+    ShowFocusCues(widgets, ed);
 }

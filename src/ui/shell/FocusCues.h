@@ -5,11 +5,29 @@
 
 #include "shell/ShortCutSets.h"
 
+class CueGroupBox;
+class Editor;
+class QTabWidget;
+class QToolBar;
+class QWidget;
 class TMainForm;
 
+// The areas the focus is looked for in and the widgets that show the cues,
+// handed over once by the window.
+struct FocusCueWidgets {
+    QWidget* SubTitlePanel = nullptr;
+    QWidget* SubTitleBrowListBox = nullptr;
+    QWidget* MoviePanel = nullptr;
+    CueGroupBox* TextViewGroupBox = nullptr;
+    CueGroupBox* TimeCheckGroupBox = nullptr;
+    CueGroupBox* DialogGroupBox = nullptr;
+    QTabWidget* PageControl = nullptr;
+    QToolBar* EditorAdvToolBar = nullptr;
+};
+
 // The focus state of the window now.
-FocusState FocusStateOf(TMainForm& Form);
+FocusState FocusStateOf(const FocusCueWidgets& Widgets, const Editor& Ed);
 // Shows the cues of the focus state now.
-void ShowFocusCues(TMainForm& Form);
+void ShowFocusCues(const FocusCueWidgets& Widgets, const Editor& Ed);
 // Shows them again on every focus change.
 void InstallFocusCues(TMainForm& Form);

@@ -1,6 +1,7 @@
 #include "ui/shell/MainForm.h"
 
 #include "ui/bilingual/BilingualForms.h"
+#include "ui/common/CueGroupBox.h"
 #include "ui/common/DialogFrame.h"
 #include "ui/common/MaskedTimeEdit.h"
 #include "ui/common/SettingLook.h"
@@ -49,7 +50,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
@@ -218,7 +218,7 @@ QWidget* TMainForm::initTimeCheckPanel()
     timeRow->addWidget(TimeCheckGroupBox);
 
     // The dialogue fields of SSA/ASS entries beside it.
-    DialogGroupBox = new QGroupBox(T(" SSA/ASS 对话行编辑 "), TimeCheckPanel);
+    DialogGroupBox = new CueGroupBox(T(" SSA/ASS 对话行编辑 "), TimeCheckPanel);
     DialogGroupBox->setObjectName(QStringLiteral("DialogGroupBox"));
     auto* dialogLayout = new QVBoxLayout(DialogGroupBox);
     auto* dialogGrid = new QTableWidget(2, 7, DialogGroupBox);
@@ -443,7 +443,7 @@ void TMainForm::updateShortCuts()
 {
     if (!SubTitleRichEdit)
         return;
-    const ActionList area = FocusCues(FocusStateOf(*this)).Area;
+    const ActionList area = FocusCues(FocusStateOf(focusCueWidgets(), editor())).Area;
     // Tracing the film leaves the list alone while the user types.
     PlayerControlOf(editor()).EditorFocused = area == ActionList::Editor;
     // No key is given to two actions at once: Qt would run neither.
@@ -626,6 +626,20 @@ PlayerPanes TMainForm::playerPanes()
     p.EntryList = SubTitleBrowListBox;
     p.MoviePopupMenu = menu(QStringLiteral("MovieAdvPopupMenu"));
     return p;
+}
+
+FocusCueWidgets TMainForm::focusCueWidgets() const
+{
+    FocusCueWidgets w;
+    w.SubTitlePanel = SubTitlePanel;
+    w.SubTitleBrowListBox = SubTitleBrowListBox;
+    w.MoviePanel = MoviePanel;
+    w.TextViewGroupBox = TextViewGroupBox;
+    w.TimeCheckGroupBox = TimeCheckGroupBox;
+    w.DialogGroupBox = DialogGroupBox;
+    w.PageControl = PageControl;
+    w.EditorAdvToolBar = EditorAdvToolBar;
+    return w;
 }
 
 #include "moc_MainForm.cpp"

@@ -20,6 +20,7 @@
 
 #include <memory>
 
+class CueGroupBox;
 class Editor;
 class EntryEditorHost;
 class EntryEditorPane;
@@ -31,7 +32,6 @@ class EntryViewRefresh;
 class ProgramSession;
 class QAbstractItemView;
 class QAction;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -48,6 +48,7 @@ class MainStatusBar;
 class MainToolBars;
 class WindowLook;
 class WindowPel;
+struct FocusCueWidgets;
 
 class DialogFieldsPanel;
 class PlayTab;
@@ -102,6 +103,8 @@ public:
     void ApplyStoredSettings();
     // The window's parts the film player works in.
     PlayerPanes playerPanes();
+    // The areas and boxes of the focus cues.
+    FocusCueWidgets focusCueWidgets() const;
 
     Editor& editor();
     ProgramSession& session() { return *session_; }
@@ -212,14 +215,14 @@ private:
     // Panes, by their component names.
     QWidget* UserPanel = nullptr;
     QWidget* TimeCheckPanel = nullptr;
-    QGroupBox* TimeCheckGroupBox = nullptr;
+    CueGroupBox* TimeCheckGroupBox = nullptr;
     QWidget* TimePanel = nullptr;
     QLineEdit* FromMaskEdit = nullptr;
     QLineEdit* ToMaskEdit = nullptr;
     QLabel* ShowTimeLabel = nullptr;
-    QGroupBox* DialogGroupBox = nullptr;
+    CueGroupBox* DialogGroupBox = nullptr;
     QSplitter* MainSplitter = nullptr;
-    QGroupBox* TextViewGroupBox = nullptr;
+    CueGroupBox* TextViewGroupBox = nullptr;
     EntryListView* SubTitleBrowListBox = nullptr;
     QTabWidget* PageControl = nullptr;
     QWidget* EditorTabSheet = nullptr;

@@ -32,7 +32,7 @@ W* Named(W* Widget, const char* Name)
 } // namespace
 
 TimeCheckGroupBox::TimeCheckGroupBox(Editor& Ed, QWidget* parent)
-    : QGroupBox(parent)
+    : CueGroupBox(parent)
     , ed_(Ed)
 {
     setObjectName(QStringLiteral("TimeCheckGroupBox"));

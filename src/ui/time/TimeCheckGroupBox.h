@@ -6,8 +6,8 @@
 #pragma once
 
 #include "editor/ActionIds.h"
+#include "ui/common/CueGroupBox.h"
 
-#include <QGroupBox>
 #include <QKeySequence>
 
 #include <functional>
@@ -20,7 +20,7 @@ class QRadioButton;
 class QWidget;
 class MaskedTimeEdit;
 
-class TimeCheckGroupBox : public QGroupBox {
+class TimeCheckGroupBox : public CueGroupBox {
     Q_OBJECT
 public:
     explicit TimeCheckGroupBox(Editor& Ed, QWidget* parent = nullptr);

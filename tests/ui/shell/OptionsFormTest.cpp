@@ -19,6 +19,7 @@
 #include "editor/Settings.h"
 #include "shell/ShortCutSets.h"
 #include "shell/WindowStyles.h"
+#include "ui/common/CueGroupBox.h"
 #include "ui/common/DialogFrame.h"
 #include "ui/shell/EntryEditorPane.h"
 #include "ui/shell/EntryListView.h"
@@ -259,11 +260,11 @@ TEST_F(OptionsFormTest, TheStatusBarExplainsWhatTheMouseRestsOn)
     // the editor's tool bar enabled only while the editor has it.
     w->findChild<QWidget*>(QStringLiteral("SubTitleBrowListBox"))->setFocus();
     Settle();
-    EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("TextViewGroupBox"))->styleSheet().isEmpty());
+    EXPECT_TRUE(w->findChild<CueGroupBox*>(QStringLiteral("TextViewGroupBox"))->TitleBold());
     EXPECT_FALSE(w->findChild<QWidget*>(QStringLiteral("EditorAdvToolBar"))->isEnabled());
     w->findChild<QWidget*>(QStringLiteral("SubTitleRichEdit"))->setFocus();
     Settle();
-    EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("TextViewGroupBox"))->styleSheet().isEmpty());
+    EXPECT_FALSE(w->findChild<CueGroupBox*>(QStringLiteral("TextViewGroupBox"))->TitleBold());
     EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("EditorAdvToolBar"))->isEnabled());
     // Components other than actions carry the hints of the table.
     EXPECT_EQ(w->findChild<QWidget*>(QStringLiteral("TimeCheckGroupBox"))->statusTip(), U("时间校准"));
