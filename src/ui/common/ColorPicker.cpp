@@ -111,16 +111,16 @@ void TfrmGetColor::connectControls()
         if (c.isValid()) {
             ShowColorInfo(ColorSetting(c));
             Ret = 1;
-            QDialog::done(1);
+            done(Accepted);
         }
     });
     connect(OKButton, &QPushButton::clicked, this, [this] {
         Ret = 1;
-        QDialog::done(1);
+        done(Accepted);
     });
     connect(CancelButton, &QPushButton::clicked, this, [this] {
         Ret = 2;
-        QDialog::done(0);
+        done(Rejected);
     });
 }
 

@@ -342,6 +342,53 @@ TEST_F(StyleEditFormTest, ColorSwatchesShowTheColorItself)
     }
 }
 
+// The picker opened from a colour panel, a colour typed into it, then
+// closed: only OK brings the typed colour into the style.
+TEST_F(StyleEditFormTest, APickerClosedWithoutOkKeepsTheColourItWasOpenedWith)
+{
+    const struct {
+        const char* name;
+        std::function<void(TfrmGetColor*)> close;
+        const char* primary;
+    } cases[] = {
+        {"取消", [](TfrmGetColor* p) { QTest::mouseClick(p->CancelButton, Qt::LeftButton); }, "&H00FFFFFF"},
+        {"a screen pick ended with Esc, then 取消",
+         [](TfrmGetColor* p) {
+             QTest::mouseClick(p->ReGetButton, Qt::LeftButton);
+             QTest::keyClick(p, Qt::Key_Escape);
+             ASSERT_TRUE(p->CancelButton->isEnabled());
+             QTest::mouseClick(p->CancelButton, Qt::LeftButton);
+         },
+         "&H00FFFFFF"},
+        {"Esc", [](TfrmGetColor* p) { QTest::keyClick(p, Qt::Key_Escape); }, "&H00FFFFFF"},
+        {"the close box", [](TfrmGetColor* p) { p->close(); }, "&H00FFFFFF"},
+        {"确定", [](TfrmGetColor* p) { QTest::mouseClick(p->OKButton, Qt::LeftButton); }, "&H003366CC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ed.Doc.SetScriptHeadList(kHead);
+        delete form.data();
+        form = new TStyleEditForm(ed);
+        form->show();
+        QApplication::processEvents();
+        bool closed = false;
+        testsupport::WhenShown<TfrmGetColor>([&](TfrmGetColor* p) {
+            p->HexMaskEdit->selectAll();
+            QTest::keyClicks(p->HexMaskEdit, QStringLiteral("3366CC"));
+            QTest::keyClick(p->HexMaskEdit, Qt::Key_Return);
+            EXPECT_EQ(p->RetColor, 0x3366CC);
+            c.close(p);
+            closed = !p->isVisible();
+        });
+        QTest::mouseClick(form->PrimaryColourPanel, Qt::LeftButton);
+        ASSERT_TRUE(closed);
+        form->OkButton->click();
+        QApplication::processEvents();
+        const QString line = ed.Doc.ScriptHeadList().filter(QStringLiteral("Style: Default,")).value(0);
+        EXPECT_EQ(line.section(u',', 3, 3).toStdString(), c.primary) << line.toStdString();
+    }
+}
+
 TEST_F(StyleEditFormTest, NumberFieldsDropEveryOtherCharacter)
 {
     for (QLineEdit* e : {form->OutlineWidthEdit, form->ShadowEdit, form->SpacingEdit, form->ScaleXEdit,
