@@ -108,6 +108,16 @@ QString IncTimeStr(const QString& S, int DeltaMs)
     return MsToTimeStr(WrapDay(v), false);
 }
 
+bool PassesDayEnd(const QString& S, qint64 DeltaMs)
+{
+    return TimeStrToMs(S) + DeltaMs >= kDayMs;
+}
+
+QString IncTimeStrInDay(const QString& S, qint64 DeltaMs)
+{
+    return MsToTimeStr(int(std::clamp<qint64>(TimeStrToMs(S) + DeltaMs, 0, kDayMs - 1)), false);
+}
+
 QString IncTimeLine(const QString& TimeLine, int DeltaMs)
 {
     return IncTimeStr(GetStartTime(TimeLine), DeltaMs) + kTimeLineArrow +

@@ -21,8 +21,15 @@ QString MsToTimeStr(int Ms, bool ShortForm = false);
 QDateTime TimeStrToDateTime(const QString& S);
 // Milliseconds of S; 0 on any failure.
 int TimeStrToMs(const QString& S);
-// S moved by DeltaMs, never below "00:00:00,000".
+// S moved by DeltaMs, never below "00:00:00,000"; past the end of the day
+// it wraps to the day's start.
 QString IncTimeStr(const QString& S, int DeltaMs);
+// True when S moved by DeltaMs would pass "23:59:59,999", where IncTimeStr
+// wraps: a command moving times refuses such a move.
+bool PassesDayEnd(const QString& S, qint64 DeltaMs);
+// S moved by DeltaMs within the day: never below "00:00:00,000" nor past
+// "23:59:59,999" (the moves of the time fields).
+QString IncTimeStrInDay(const QString& S, qint64 DeltaMs);
 // Both times of a time line moved by DeltaMs, each never below "00:00:00,000".
 QString IncTimeLine(const QString& TimeLine, int DeltaMs);
 // A minus B in milliseconds (0 for equal texts without reading them).

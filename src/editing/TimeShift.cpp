@@ -5,6 +5,15 @@
 
 #include <QHash>
 
+namespace {
+
+bool LinePassesDayEnd(const QString& Line, int DeltaMs)
+{
+    return PassesDayEnd(GetStartTime(Line), DeltaMs) || PassesDayEnd(GetEndTime(Line), DeltaMs);
+}
+
+} // namespace
+
 void ShiftLaterTimeLines(Document& Doc, const QString& FromStart, int DeltaMs)
 {
     if (DeltaMs == 0)
@@ -14,6 +23,17 @@ void ShiftLaterTimeLines(Document& Doc, const QString& FromStart, int DeltaMs)
         if (GetStartTime(line) >= FromStart)
             Doc.SetTimeLine(i, IncTimeLine(line, DeltaMs));
     }
+}
+
+bool LaterShiftPassesDayEnd(const Document& Doc, const QString& FromStart, int DeltaMs)
+{
+    if (DeltaMs <= 0)
+        return false;
+    for (const QString& line : Doc.TimeList()) {
+        if (GetStartTime(line) >= FromStart && LinePassesDayEnd(line, DeltaMs))
+            return true;
+    }
+    return false;
 }
 
 void ShiftSelectedTimeLines(Document& Doc, int DeltaMs)
@@ -38,4 +58,15 @@ void ShiftSelectedTimeLines(Document& Doc, int DeltaMs)
                 Doc.SetTimeLine(i, it.value());
         }
     }
+}
+
+bool SelectedShiftPassesDayEnd(const Document& Doc, int DeltaMs)
+{
+    if (DeltaMs <= 0)
+        return false;
+    for (int i : Doc.Selection.SelectedIndexes()) {
+        if (LinePassesDayEnd(Doc.TimeList().at(i), DeltaMs))
+            return true;
+    }
+    return false;
 }

@@ -90,7 +90,9 @@ int NewFile(Editor& Ed, const QString& MsgBoxCaption, const TFileProperties& New
     QStringList head;
     CreateScriptHead(head, scriptHead, HeadComments{doc.MusicBeat, doc.ManualBilingual});
     doc.SetScriptHeadList(head);
-    doc.InsertNullRow(0, -1, QString(), false, DefaultScriptDialog(doc));
+    // One empty entry as the append command makes it: no duration, the
+    // blank time line.
+    doc.InsertNullRow(0, 0, QString(), false, DefaultScriptDialog(doc));
     doc.Selection.BrowBoxEndUpdate();
 
     SaveModifyFile(Ed, false);

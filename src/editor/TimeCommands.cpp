@@ -43,6 +43,14 @@ void ScopeUpdate(const Editor& Ed, Action& A, TimeCheckScope Scope)
     A.Checked = Ed.TimeCheck.Scope == Scope;
 }
 
+// A shift taking a time past the end of the day would wrap it to the day's
+// start: nothing is shifted.
+void RefuseShiftPastDayEnd(Editor& Ed)
+{
+    MsgBox(Ed.Host().MessageOwner(), Ed.Actions.HintOf(ActionId::Action_ExecCheck), MB_OK | MB_ICONWARNING,
+           QStringLiteral("校准后的时间将超过 24 小时，字幕未作校准。"), IDYES);
+}
+
 QString StepHint(const char* Words, int Step)
 {
     return InterfaceText(QString::fromUtf8(Words) + QString::number(Step) + QStringLiteral(" 毫秒"));
@@ -92,7 +100,7 @@ void FromMaskEditExit(Editor& Ed)
     if (!CurrentTimeLine(Ed, index, line))
         return;
     if (t.LockShowTime || !t.ToMaskEditEnabled())
-        t.ToMaskEdit = IncTimeStr(GetEndTime(line), TimeStrDiff(t.FromMaskEdit, GetStartTime(line)));
+        t.ToMaskEdit = IncTimeStrInDay(GetEndTime(line), TimeStrDiff(t.FromMaskEdit, GetStartTime(line)));
     SetDurationLabel(t);
     t.NotifyChanged();
 }
@@ -103,7 +111,7 @@ void ToMaskEditExit(Editor& Ed)
     int index = -1;
     QString line;
     if (t.LockShowTime && t.ToMaskEditEnabled() && CurrentTimeLine(Ed, index, line))
-        t.FromMaskEdit = IncTimeStr(t.ToMaskEdit, -TimeStrDiff(GetEndTime(line), GetStartTime(line)));
+        t.FromMaskEdit = IncTimeStrInDay(t.ToMaskEdit, -qint64(TimeStrDiff(GetEndTime(line), GetStartTime(line))));
     if (t.ToMaskEdit < t.FromMaskEdit)
         t.ToMaskEdit = t.FromMaskEdit;
     SetDurationLabel(t);
@@ -116,7 +124,7 @@ bool SetFromMaskEdit(Editor& Ed)
     if (position.isEmpty())
         return false;
     TimeCalibration& t = Ed.TimeCheck;
-    t.FromMaskEdit = IncTimeStr(position, -Ed.Settings.ShowPressDelay);
+    t.FromMaskEdit = IncTimeStrInDay(position, -Ed.Settings.ShowPressDelay);
     FromMaskEditExit(Ed);
     if (Ed.TimeCheck.AutoExecCheck && AutoExecCheckEnabled(Ed) && !t.ToMaskEditEnabled())
         Action_ExecCheckExecute(Ed);
@@ -128,7 +136,7 @@ bool SetToMaskEdit(Editor& Ed)
     const QString position = PlayerTimeString(Ed);
     if (position.isEmpty())
         return false;
-    Ed.TimeCheck.ToMaskEdit = IncTimeStr(position, -Ed.Settings.HidePressDelay);
+    Ed.TimeCheck.ToMaskEdit = IncTimeStrInDay(position, -Ed.Settings.HidePressDelay);
     ToMaskEditExit(Ed);
     if (Ed.TimeCheck.AutoExecCheck && AutoExecCheckEnabled(Ed))
         Action_ExecCheckExecute(Ed);
@@ -152,6 +160,10 @@ void Action_ExecCheckExecute(Editor& Ed, bool StepOn)
         if (d == 0)
             return;
         const bool later = t.Scope == TimeCheckScope::Subsequent;
+        if (LaterShiftPassesDayEnd(doc, later ? s0 : QString(), d)) {
+            RefuseShiftPastDayEnd(Ed);
+            return;
+        }
         // The scope button's caption titles the shift.
         Ed.UndoCommand(Ed.Actions.CaptionOf(later ? ActionId::Action_SubsequentSubtext : ActionId::Action_AllSubtext),
                        kUndoSnapshot, UndoItemKind::Snapshot);
@@ -170,6 +182,10 @@ void Action_ExecCheckExecute(Editor& Ed, bool StepOn)
         }
         if (d == 0)
             return;
+        if (SelectedShiftPassesDayEnd(doc, d)) {
+            RefuseShiftPastDayEnd(Ed);
+            return;
+        }
         Ed.UndoCommand(kSelCaption, kUndoSnapshot, UndoItemKind::Snapshot);
         doc.Selection.BrowBoxBeginUpdate();
         ShiftSelectedTimeLines(doc, d);
@@ -265,25 +281,25 @@ void Action_LockShowTimeUpdate(const Editor& Ed, Action& A)
 
 void Action_IncShowTimeExecute(Editor& Ed)
 {
-    Ed.TimeCheck.FromMaskEdit = IncTimeStr(Ed.TimeCheck.FromMaskEdit, Ed.Settings.TimeStep);
+    Ed.TimeCheck.FromMaskEdit = IncTimeStrInDay(Ed.TimeCheck.FromMaskEdit, Ed.Settings.TimeStep);
     FromMaskEditExit(Ed);
 }
 
 void Action_DecShowTimeExecute(Editor& Ed)
 {
-    Ed.TimeCheck.FromMaskEdit = IncTimeStr(Ed.TimeCheck.FromMaskEdit, -Ed.Settings.TimeStep);
+    Ed.TimeCheck.FromMaskEdit = IncTimeStrInDay(Ed.TimeCheck.FromMaskEdit, -Ed.Settings.TimeStep);
     FromMaskEditExit(Ed);
 }
 
 void Action_IncHideTimeExecute(Editor& Ed)
 {
-    Ed.TimeCheck.ToMaskEdit = IncTimeStr(Ed.TimeCheck.ToMaskEdit, Ed.Settings.TimeStep);
+    Ed.TimeCheck.ToMaskEdit = IncTimeStrInDay(Ed.TimeCheck.ToMaskEdit, Ed.Settings.TimeStep);
     ToMaskEditExit(Ed);
 }
 
 void Action_DecHideTimeExecute(Editor& Ed)
 {
-    Ed.TimeCheck.ToMaskEdit = IncTimeStr(Ed.TimeCheck.ToMaskEdit, -Ed.Settings.TimeStep);
+    Ed.TimeCheck.ToMaskEdit = IncTimeStrInDay(Ed.TimeCheck.ToMaskEdit, -Ed.Settings.TimeStep);
     ToMaskEditExit(Ed);
 }
 

@@ -8,6 +8,7 @@
 #include "editor/ShellHost.h"
 #include "shell/StalePlayer.h"
 
+#include "commands/edit/EntryCommands.h"
 #include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
 #include "common/TestText.h"
@@ -17,6 +18,7 @@
 #include "core/MsgBox.h"
 #include "core/ProcessRoutines.h"
 #include "core/RegistryRoutines.h"
+#include "core/TimeCode.h"
 #include "formats/FileDetect.h"
 #include "platform/Registry.h"
 #include "editor/Editor.h"
@@ -113,6 +115,8 @@ TEST_F(ShellCommandsTest, NewDocumentsOfEachKind)
         EXPECT_EQ(ed->Doc.SourceFileName, U("新字幕文件") + QLatin1String(c.Ext));
         EXPECT_EQ(ed->Doc.Count(), 1);
         EXPECT_EQ(ed->Doc.Items(), QStringList{QString()});
+        EXPECT_EQ(ed->Doc.TimeList(), QStringList{kBlankTimeLine}) << c.Ext;
+        EXPECT_EQ(ed->TimeCheck.ToMaskEdit, kBlankTime) << c.Ext;
         EXPECT_TRUE(ed->Doc.ScriptHeadList().join(u'\n').contains(
             QStringLiteral("ScriptType: ") + QLatin1String(c.ScriptType)))
             << c.Ext;
@@ -122,6 +126,10 @@ TEST_F(ShellCommandsTest, NewDocumentsOfEachKind)
         // The working copy exists for the player.
         EXPECT_TRUE(QFileInfo::exists(ed->Doc.ModifyFileName)) << c.Ext;
         EXPECT_EQ(ed->Actions.Find(QStringLiteral("Action_NewDef"))->Hint, U(c.Hint));
+        // Erasing the one blank entry has nothing to delete.
+        EraseExecute(*ed);
+        EXPECT_TRUE(ed->Undo.UndoStackList.isEmpty()) << c.Ext;
+        EXPECT_FALSE(SaveEnabled()) << c.Ext;
     }
     // Another kind number makes nothing.
     ed->Settings.DefaultType = 7;
@@ -171,7 +179,7 @@ TEST_F(ShellCommandsTest, SavingANewDocumentGoesThroughSaveAs)
     host.SaveAsName = files.filePath(QStringLiteral("saved.srt"));
     EXPECT_TRUE(ed->Actions.Execute(QStringLiteral("Action_Save")));
     EXPECT_EQ(ed->Doc.SourceFileName, host.SaveAsName);
-    EXPECT_TRUE(testsupport::ReadBytes(host.SaveAsName).contains("hello"));
+    EXPECT_TRUE(testsupport::ReadBytes(host.SaveAsName).contains("00:00:00,000 --> 00:00:00,000\r\nhello"));
     EXPECT_TRUE(ed->OpenFileList.value(0).startsWith(host.SaveAsName + u'*'));
     EXPECT_TRUE(ed->Caption.startsWith(QStringLiteral("saved.srt - Lumetra ")));
     EXPECT_FALSE(SaveEnabled());

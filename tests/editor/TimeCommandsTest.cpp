@@ -217,6 +217,75 @@ TEST_F(TimeCommandsTest, ShiftsBeforeZeroStopAtZero)
     }
 }
 
+// A shift taking a time past 23:59:59,999 would wrap it to the start of the
+// day: the shift is refused with a message and nothing changes.
+TEST_F(TimeCommandsTest, ShiftsPastTheEndOfTheDayAreRefused)
+{
+    const QStringList before = {QStringLiteral("23:59:50,000 --> 23:59:51,000"),
+                                QStringLiteral("23:59:52,000 --> 23:59:53,000"),
+                                QStringLiteral("23:59:58,000 --> 23:59:59,500")};
+    const struct {
+        const char* name;
+        void (*scope)(Editor&);
+        const char* typed; // the new start of entry 0; entries 0 and 1 are selected
+        QStringList expected; // empty: refused
+    } cases[] = {
+        {"all", Action_AllSubtextExecute, "23:59:52,000", {}},
+        {"later", Action_SubsequentSubtextExecute, "23:59:52,000", {}},
+        {"selected, a selected entry passes", Action_SelectSubtextExecute, "23:59:59,000", {}},
+        {"selected, only an unselected entry would pass", Action_SelectSubtextExecute, "23:59:52,000",
+         {QStringLiteral("23:59:52,000 --> 23:59:53,000"), QStringLiteral("23:59:54,000 --> 23:59:55,000"),
+          before[2]}},
+        {"all, up to the last millisecond", Action_AllSubtextExecute, "23:59:50,499",
+         {QStringLiteral("23:59:50,499 --> 23:59:51,499"), QStringLiteral("23:59:52,499 --> 23:59:53,499"),
+          QStringLiteral("23:59:58,499 --> 23:59:59,999")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(before);
+        c.scope(*ed);
+        doc().Selection.SetSelected(0, true);
+        doc().Selection.SetSelected(1, true);
+        TypeStart(0, QString::fromLatin1(c.typed));
+        doc().ModifySaved = true;
+        ScriptedMsgBox boxes;
+        if (c.expected.isEmpty()) {
+            Action_ExecCheckExecute(*ed);
+            EXPECT_EQ(doc().TimeList(), before);
+            EXPECT_TRUE(ed->Undo.UndoStackList.isEmpty());
+            EXPECT_TRUE(doc().ModifySaved);
+            ASSERT_EQ(boxes.shown().size(), 1u);
+            EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("执行校准"));
+            EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("校准后的时间将超过 24 小时，字幕未作校准。"));
+        } else {
+            const auto after = ExpectReversible(*ed, [&] { Action_ExecCheckExecute(*ed); });
+            EXPECT_EQ(after.TimeList, c.expected);
+            EXPECT_TRUE(boxes.shown().empty());
+        }
+        ed->Undo.InitUndoState();
+    }
+}
+
+// The time fields stop at the last millisecond of the day as they stop at
+// zero; the end that follows the start (the lock) stops there too.
+TEST_F(TimeCommandsTest, TimeFieldsStopAtTheEndOfTheDay)
+{
+    Load({QStringLiteral("23:59:58,000 --> 23:59:59,800")});
+    Action_ThisSubtextExecute(*ed);
+    doc().Selection.SetItemIndex(0);
+    Action_IncHideTimeExecute(*ed);
+    EXPECT_EQ(panel().ToMaskEdit, QStringLiteral("23:59:59,999"));
+    Action_LockShowTimeExecute(*ed);
+    Action_IncShowTimeExecute(*ed);
+    EXPECT_EQ(panel().FromMaskEdit, QStringLiteral("23:59:58,500"));
+    EXPECT_EQ(panel().ToMaskEdit, QStringLiteral("23:59:59,999"));
+    Action_ExecCheckExecute(*ed, false);
+    EXPECT_EQ(doc().TimeList()[0], QStringLiteral("23:59:58,500 --> 23:59:59,999"));
+    for (int i = 0; i < 4; ++i)
+        Action_IncShowTimeExecute(*ed);
+    EXPECT_EQ(panel().FromMaskEdit, QStringLiteral("23:59:59,999"));
+}
+
 TEST_F(TimeCommandsTest, AStartEqualToTheStoredOneShiftsNothing)
 {
     Load({L(1, 2), L(3, 4)});

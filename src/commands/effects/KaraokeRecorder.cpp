@@ -96,6 +96,13 @@ void KaraokeRecorder::SetKalaOkSubTitle(int ItemIndex)
         return;
     if (from_ != 0 || to_ != 0) {
         const QString old = doc.TimeList()[i];
+        // A time past the end of the day would wrap to the day's start:
+        // nothing of the line is written.
+        if (PassesDayEnd(GetStartTime(old), from_) || PassesDayEnd(GetEndTime(old), to_)) {
+            MsgBox(ed_.Host().MessageOwner(), ed_.Actions.HintOf(ActionId::Action_KalaOk), MB_OK | MB_ICONWARNING,
+                   QStringLiteral("调整后的时间将超过 24 小时，字幕未作调整。"), IDYES);
+            return;
+        }
         ed_.UndoCommand(QStringLiteral("调整第") + QString::number(i + 1) + QStringLiteral("行字幕时间"), old,
                         UndoItemKind::TimeLine);
         const QString line = IncTimeStr(GetStartTime(old), from_) + kTimeLineArrow + IncTimeStr(GetEndTime(old), to_);
@@ -263,8 +270,8 @@ void KaraokeRecorder::Action_Save()
 void KaraokeRecorder::ExecButtonClick()
 {
     TimeCalibration& t = ed_.TimeCheck;
-    t.FromMaskEdit = IncTimeStr(t.FromMaskEdit, from_);
-    t.ToMaskEdit = IncTimeStr(t.ToMaskEdit, to_);
+    t.FromMaskEdit = IncTimeStrInDay(t.FromMaskEdit, from_);
+    t.ToMaskEdit = IncTimeStrInDay(t.ToMaskEdit, to_);
     // The form calibrates its own entry: the list stays on it.
     Action_ExecCheckExecute(ed_, false);
     from_ = to_ = 0;

@@ -223,27 +223,39 @@ void Action_SearchTooLongExecute(Editor& Ed)
 
 // ---- Duration change ----
 
-QString ChangeShowTimes(Editor& Ed, const ChangeShowTimeParams& Params)
+bool ChangeShowTimes(Editor& Ed, const ChangeShowTimeParams& Params, QString& Message)
 {
     Document& doc = Ed.Doc;
     const bool percent = Params.Method == 1;
     const int D = Params.Duration;
     const int Sh = Params.ShowTime;
-    Ed.UndoCommand(Ed.Actions.CaptionOf(ActionId::Action_ChangeShowTime), kUndoSnapshot, UndoItemKind::Snapshot);
     const QList<int> selected = doc.Selection.SelectedIndexes();
+    // A time past the end of the day would wrap to the day's start.
+    const QString pastDayEnd = QStringLiteral("改变后的时间将超过 24 小时，字幕未作改变。");
     TimeLineMoves moves(doc);
     for (int i : selected) {
         const QString& line = moves.Line(i);
+        if (PassesDayEnd(GetStartTime(line), Sh) || PassesDayEnd(GetEndTime(line), Sh)) {
+            Message = pastDayEnd;
+            return false;
+        }
         const QString s = IncTimeStr(GetStartTime(line), Sh);
         const QString e = IncTimeStr(GetEndTime(line), Sh);
         qint64 delta = D;
         if (percent)
             delta = qint64(std::nearbyint(double(qint64(TimeStrDiff(e, s)) * D) / 100.0));
-        QString e2 = IncTimeStr(e, int(std::clamp<qint64>(delta, INT_MIN, INT_MAX)));
+        delta = std::clamp<qint64>(delta, INT_MIN, INT_MAX);
+        if (PassesDayEnd(e, delta)) {
+            Message = pastDayEnd;
+            return false;
+        }
+        QString e2 = IncTimeStr(e, int(delta));
         if (s > e2)
             e2 = s;
         moves.Move(i, s + kTimeLineArrow + e2);
     }
+    // The step is recorded for a change that is made, before it is made.
+    Ed.UndoCommand(Ed.Actions.CaptionOf(ActionId::Action_ChangeShowTime), kUndoSnapshot, UndoItemKind::Snapshot);
     moves.Apply(doc);
     QString msg = QStringLiteral("已将所选的 ") + QString::number(selected.size()) + QStringLiteral(" 条字幕每条的");
     if (D > 0)
@@ -255,7 +267,8 @@ QString ChangeShowTimes(Editor& Ed, const ChangeShowTimeParams& Params)
         msg += (Sh < 0 ? QStringLiteral("\r\n显示时间提前了 ") : QStringLiteral("\r\n显示时间延迟了 ")) +
                QString::number(std::abs(qint64(Sh))) + QStringLiteral("ms");
     doc.ModifySaved = false;
-    return msg;
+    Message = msg;
+    return true;
 }
 
 void Action_ChangeShowTimeExecute(Editor& Ed)
@@ -269,8 +282,10 @@ void Action_ChangeShowTimeExecute(Editor& Ed)
     if (!work) {
         return;
     }
-    const QString msg = ChangeShowTimes(Ed, params);
-    MsgBox(RetimeOwner(Ed), Ed.Actions.HintOf(ActionId::Action_ChangeShowTime), MB_OK | MB_ICONINFORMATION, msg, IDYES);
+    QString msg;
+    const bool done = ChangeShowTimes(Ed, params, msg);
+    MsgBox(RetimeOwner(Ed), Ed.Actions.HintOf(ActionId::Action_ChangeShowTime),
+           MB_OK | (done ? MB_ICONINFORMATION : MB_ICONWARNING), msg, IDYES);
 }
 
 // ---- Time scaling ----
@@ -324,17 +339,30 @@ bool FindScaleRun(const Editor& Ed, int& S, int& T)
     return true;
 }
 
-bool ScaleRun(Editor& Ed, int S, int T, const QString& Begin, const QString& End)
+bool ScaleRun(Editor& Ed, int S, int T, const QString& Begin, const QString& End, QString* Error)
 {
     Document& doc = Ed.Doc;
     auto start = [&doc](int k) { return GetStartTime(doc.TimeList()[k]); };
+    // A time past the end of the day would wrap to the day's start.
+    auto pastDayEnd = [Error] {
+        if (Error)
+            *Error = QStringLiteral("缩放后的时间将超过 24 小时，字幕未作缩放。");
+        return false;
+    };
     // The shift first moves the run, so the span is what it will be then.
     const int shift = Begin != start(S) ? TimeStrDiff(Begin, start(S)) : 0;
+    for (int k = S; k <= T; ++k) {
+        const QString& line = doc.TimeList()[k];
+        if (PassesDayEnd(GetStartTime(line), shift) || PassesDayEnd(GetEndTime(line), shift))
+            return pastDayEnd();
+    }
     const qint64 L = qint64(TimeStrDiff(IncTimeStr(start(T), shift), IncTimeStr(start(S), shift)));
     // An end at or before the begin would turn the run's time lines inside out.
-    if (L <= 0 || TimeStrDiff(End, Begin) <= 0)
+    if (L <= 0 || TimeStrDiff(End, Begin) <= 0) {
+        if (Error)
+            *Error = QStringLiteral("所选区域的开始条与结束条显示时间相同，无法缩放。");
         return false;
-    Ed.UndoCommand(Ed.Actions.CaptionOf(ActionId::Action_SelScaleChange), kUndoSnapshot, UndoItemKind::Snapshot);
+    }
     TimeLineMoves moves(doc);
     auto moved = [&moves](int k) { return GetStartTime(moves.Line(k)); };
     if (shift != 0)
@@ -349,8 +377,12 @@ bool ScaleRun(Editor& Ed, int S, int T, const QString& Begin, const QString& End
         const qint64 dur = TimeStrDiff(GetEndTime(moves.Line(k)), sk);
         const qint64 d1 = off * A / L;
         const qint64 d2 = dur * R / L;
+        if (PassesDayEnd(sk, d1) || PassesDayEnd(sk, d1 + d2))
+            return pastDayEnd();
         moves.Move(k, IncTimeStr(sk, int(d1)) + kTimeLineArrow + IncTimeStr(sk, int(d1 + d2)));
     }
+    // The step is recorded for a change that is made, before it is made.
+    Ed.UndoCommand(Ed.Actions.CaptionOf(ActionId::Action_SelScaleChange), kUndoSnapshot, UndoItemKind::Snapshot);
     moves.Apply(doc);
     doc.ModifySaved = false;
     return true;
@@ -404,9 +436,9 @@ void Action_SelScaleChangeExecute(Editor& Ed)
     }
     if (trace)
         trace->Enabled = traceWas;
-    if (ok && !ScaleRun(Ed, S, T, q.BeginTime, q.EndTime))
-        MsgBox(RetimeOwner(Ed), hint, MB_OK | MB_ICONINFORMATION,
-               QStringLiteral("所选区域的开始条与结束条显示时间相同，无法缩放。"), IDYES);
+    QString error;
+    if (ok && !ScaleRun(Ed, S, T, q.BeginTime, q.EndTime, &error))
+        MsgBox(RetimeOwner(Ed), hint, MB_OK | MB_ICONINFORMATION, error, IDYES);
 }
 
 // ---- Frame-rate change ----

@@ -71,8 +71,9 @@ void Action_SearchTooLongExecute(Editor& Ed);
 
 // ---- Duration change ----
 // Changes every selected entry (one undo step titled with the action's
-// caption); the message that reports it.
-QString ChangeShowTimes(Editor& Ed, const ChangeShowTimeParams& Params);
+// caption); Message reports it. False, with nothing changed and no undo
+// step, when a time would pass 24 hours; Message then says so.
+bool ChangeShowTimes(Editor& Ed, const ChangeShowTimeParams& Params, QString& Message);
 void Action_ChangeShowTimeExecute(Editor& Ed);
 
 // ---- Time scaling ----
@@ -83,9 +84,10 @@ bool TimeListIsSorted(const QStringList& TimeList);
 // last index, or false.
 bool FindScaleRun(const Editor& Ed, int& S, int& T);
 // Rescales the run S..T so that entry S starts at Begin and entry T at End
-// (one undo step). False, with nothing changed, when the run has no span or
-// End is not later than Begin.
-bool ScaleRun(Editor& Ed, int S, int T, const QString& Begin, const QString& End);
+// (one undo step). False, with nothing changed, when the run has no span,
+// End is not later than Begin or a time would pass 24 hours; Error then says
+// why.
+bool ScaleRun(Editor& Ed, int S, int T, const QString& Begin, const QString& End, QString* Error = nullptr);
 void Action_SelScaleChangeExecute(Editor& Ed);
 
 // ---- Frame-rate change ----

@@ -242,6 +242,47 @@ TEST_F(KaraokeCommandsTest, AdjustedLineIsRetimedFirstAsAStepOfItsOwn)
     EXPECT_EQ(ed->Doc.TimeList()[0], TimeLine("00:00:10,000", "00:00:12,000"));
 }
 
+// Adjustments taking a time past 23:59:59,999 would wrap it to the start of
+// the day. The recorder's own change of its line is refused with a message;
+// the calibration moves the panel's start field only up to the day's last
+// millisecond, and the panel's shift then refuses.
+TEST_F(KaraokeCommandsTest, AdjustmentsPastTheEndOfTheDayChangeNothing)
+{
+    const QStringList times = {TimeLine("23:59:50,000", "23:59:51,000"), TimeLine("23:59:58,000", "23:59:59,000")};
+    const QStringList texts = {QStringLiteral("{\\k50}a{\\k50}b"), QStringLiteral("{\\k50}c{\\k50}d")};
+    Load(texts, times);
+    ed->Doc.Selection.SetItemIndex(1);
+    StartFilm();
+    ed->PlayMedia.StopTimeStr = QStringLiteral("23:59:59,999"); // a film as long as the day
+    ASSERT_TRUE(ed->Actions.Execute(ActionId::Action_KalaOk));
+    {
+        KaraokeRecorder& r = *host.Recorder;
+        r.SetFrom(1500);
+        r.SetTo(1500);
+        ScriptedMsgBox boxes({IDOK});
+        r.Action_Save();
+        EXPECT_EQ(ed->Doc.TimeList(), times);
+        EXPECT_EQ(ed->Doc.Items(), texts);
+        EXPECT_TRUE(ed->Undo.UndoStackList.isEmpty());
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("调整后的时间将超过 24 小时，字幕未作调整。"));
+        r.Finish();
+        host.Recorder.reset();
+    }
+
+    ASSERT_TRUE(ed->Actions.Execute(ActionId::Action_PlayLine));
+    ASSERT_TRUE(host.Recorder);
+    KaraokeRecorder& r = *host.Recorder;
+    ed->Actions.Execute(ActionId::Action_AllSubtext);
+    r.SetFrom(2000);
+    ScriptedMsgBox boxes({IDOK});
+    r.ExecButtonClick();
+    EXPECT_EQ(ed->Doc.TimeList(), times);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("校准后的时间将超过 24 小时，字幕未作校准。"));
+    r.Finish();
+}
+
 TEST_F(KaraokeCommandsTest, RecorderOpensOnlyWithAFilmAndNeverOn3D)
 {
     Load({QStringLiteral("abc")}, {TimeLine("00:00:10,000", "00:00:12,000")});

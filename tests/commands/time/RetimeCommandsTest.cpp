@@ -206,6 +206,77 @@ TEST_F(RetimeCommandsTest, DurationChange)
     }
 }
 
+// A change taking a time past 23:59:59,999 would wrap it to the start of the
+// day: the command refuses with a message (logged in a batch run) and
+// nothing changes.
+TEST_F(RetimeCommandsTest, DurationChangePastTheEndOfTheDayIsRefused)
+{
+    const QString last = QStringLiteral("23:59:58,000 --> 23:59:59,500");
+    const QString other = QStringLiteral("23:59:59,000 --> 23:59:59,900"); // not selected
+    struct Case {
+        const char* name;
+        int method, d, sh;
+        bool batch;
+        const char* after; // null: refused
+    };
+    const Case cases[] = {
+        {"longer", 0, 2000, 0, false, nullptr},
+        {"later", 0, 0, 2000, false, nullptr},
+        {"longer by percent", 1, 200, 0, false, nullptr},
+        {"later in a batch run", 0, 0, 2000, true, nullptr},
+        {"longer up to the last millisecond", 0, 499, 0, false, "23:59:58,000 --> 23:59:59,999"},
+        {"later up to the last millisecond", 0, 0, 499, false, "23:59:58,499 --> 23:59:59,999"},
+        {"later in a batch run, just under", 0, 0, 499, true, "23:59:58,499 --> 23:59:59,999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load({TimeLine(1000, 2000), last, other});
+        Select({0, 1});
+        ChangeShowTimeParams p;
+        p.Method = c.method;
+        p.Duration = c.d;
+        p.ShowTime = c.sh;
+        if (c.batch) {
+            ed->BatchCtx.ActionNumber = QStringLiteral("1");
+            ASSERT_TRUE(p.Save(ed->BatchCtx.ActionNumber));
+            ed->BatchCtx.MsgBoxList.clear();
+            ed->SetBatch(true);
+        } else {
+            host.OnChangeShowTimeDialog = [&p](ChangeShowTimeParams& q, bool) {
+                q = p;
+                return true;
+            };
+        }
+        doc().ModifySaved = true;
+        ScriptedMsgBox box({IDOK});
+        ed->Actions.Execute(QStringLiteral("Action_ChangeShowTime"));
+        ed->SetBatch(false);
+        ed->BatchCtx.ActionNumber.clear();
+        const QString refusal = QStringLiteral("改变后的时间将超过 24 小时，字幕未作改变。");
+        QStringList said;
+        for (const auto& b : box.shown())
+            said << b.text;
+        if (c.batch) {
+            EXPECT_TRUE(said.isEmpty()) << "a batch run shows no box";
+            said = ed->BatchCtx.MsgBoxList.filter(QStringLiteral("信息："));
+            for (QString& t : said)
+                t.remove(0, 3);
+        }
+        ASSERT_EQ(said.size(), 1);
+        if (!c.after) {
+            EXPECT_EQ(said[0], refusal);
+            EXPECT_EQ(doc().TimeList(), QStringList({TimeLine(1000, 2000), last, other}));
+            EXPECT_TRUE(ed->Undo.UndoStackList.isEmpty());
+            EXPECT_TRUE(doc().ModifySaved);
+        } else {
+            EXPECT_NE(said[0], refusal);
+            EXPECT_EQ(doc().TimeList()[1], QString::fromLatin1(c.after));
+            EXPECT_EQ(doc().TimeList()[2], other);
+        }
+        ed->Undo.InitUndoState();
+    }
+}
+
 TEST_F(RetimeCommandsTest, OrderTestSetsBilingualRepeatsAside)
 {
     const QString a = TimeLine(0, 1000), b = TimeLine(2000, 3000), c = TimeLine(4000, 5000);
@@ -344,6 +415,47 @@ TEST_F(RetimeCommandsTest, ScaleRefusals)
         ed->Actions.Execute(QStringLiteral("Action_SelScaleChange"));
         ASSERT_EQ(box.shown().size(), 1u);
         EXPECT_EQ(doc().TimeList()[1], TimeLine(30000, 32000));
+    }
+}
+
+// Scaling a run so that a time passes 23:59:59,999 is refused: the first
+// shift or the scaled end would wrap to the start of the day.
+TEST_F(RetimeCommandsTest, ScalePastTheEndOfTheDayIsRefused)
+{
+    const QStringList before = {QStringLiteral("23:59:00,000 --> 23:59:10,000"),
+                                QStringLiteral("23:59:20,000 --> 23:59:30,000"),
+                                QStringLiteral("23:59:40,000 --> 23:59:55,000")};
+    const struct {
+        const char* name;
+        const char* begin;
+        const char* end;
+        const char* lastAfter; // null: refused
+    } cases[] = {
+        {"the shift", "23:59:05,000", "23:59:45,000", nullptr},
+        {"the scaled end", "23:59:00,000", "23:59:50,000", nullptr},
+        {"just under", "23:59:00,000", "23:59:43,636", "23:59:43,636 --> 23:59:59,999"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(before);
+        Select({0, 1, 2});
+        host.OnTwoTime = [&c](TwoTimeQuery& q) {
+            q.BeginTime = QString::fromLatin1(c.begin);
+            q.EndTime = QString::fromLatin1(c.end);
+            return true;
+        };
+        ScriptedMsgBox box({IDOK});
+        ed->Actions.Execute(QStringLiteral("Action_SelScaleChange"));
+        if (!c.lastAfter) {
+            EXPECT_EQ(doc().TimeList(), before);
+            EXPECT_TRUE(ed->Undo.UndoStackList.isEmpty());
+            ASSERT_EQ(box.shown().size(), 1u);
+            EXPECT_EQ(box.shown()[0].text, QStringLiteral("缩放后的时间将超过 24 小时，字幕未作缩放。"));
+        } else {
+            EXPECT_TRUE(box.shown().empty());
+            EXPECT_EQ(doc().TimeList()[2], QString::fromLatin1(c.lastAfter));
+        }
+        ed->Undo.InitUndoState();
     }
 }
 
