@@ -235,10 +235,11 @@ TEST(KaraokeRecorder, ItsWorkTakesWhatWasTypedInTheEntryEditorFirst)
                  << "the stamp and the typing, both: " << line.toStdString();
          }},
         {"the calibration window's apply", "Action_PlayLine", 0,
-         [](TKalaOkForm& R) {
+         [&](TKalaOkForm& R) {
              R.FromAdvTrackBarDropDown->setValue(500);
              ASSERT_TRUE(R.ExecButton->isEnabled());
              R.ExecButton->click();
+             EXPECT_EQ(R.TextEdit->text(), QStringLiteral("你好吗") + typed) << "the window shows the entry";
          },
          [&](Editor& Ed) {
              EXPECT_EQ(Ed.Doc.TimeList()[0], QStringLiteral("00:00:01,000 --> 00:00:03,000"));
