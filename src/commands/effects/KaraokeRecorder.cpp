@@ -51,7 +51,8 @@ KaraokeRecorder::KaraokeRecorder(Editor& Ed, bool IsKalaOKMode, bool FilmOpened)
             reloadAt(First);
     });
     connect(&doc, &Document::EntriesRemovedAt, this, [this](const QList<int>& Indexes) {
-        const int before = int(std::count_if(Indexes.begin(), Indexes.end(), [this](int I) { return I < KalaOkIndex; }));
+        const int before =
+            int(std::count_if(Indexes.begin(), Indexes.end(), [this](int I) { return I < KalaOkIndex; }));
         if (Indexes.contains(KalaOkIndex))
             reloadAt(KalaOkIndex - before);
         else
