@@ -146,6 +146,41 @@ int NextStampIndex(const QString& Plain, int Index, bool WordMode)
     return index;
 }
 
+KaraokeTextChange::KaraokeTextChange(const QString& OldPlain, const QString& NewPlain)
+    : oldSize_(int(OldPlain.size())), newSize_(int(NewPlain.size()))
+{
+    const int shorter = qMin(oldSize_, newSize_);
+    while (start_ < shorter && OldPlain[start_] == NewPlain[start_])
+        ++start_;
+    while (start_ + end_ < shorter && OldPlain[oldSize_ - 1 - end_] == NewPlain[newSize_ - 1 - end_])
+        ++end_;
+}
+
+int KaraokeTextChange::Place(int OldPlace) const
+{
+    if (OldPlace <= 0)
+        return 0;
+    if (OldPlace >= oldSize_)
+        return newSize_;
+    if (OldPlace >= oldSize_ - end_)
+        return OldPlace + newSize_ - oldSize_;
+    return qMin(OldPlace, start_);
+}
+
+QStringList KaraokeTextChange::Stamps(const QStringList& OldStamps) const
+{
+    QStringList r;
+    r.resize(newSize_ + 1);
+    r.first() = OldStamps.value(0);
+    r.last() = OldStamps.value(oldSize_);
+    for (int i = 1; i < oldSize_; ++i) {
+        const int to = Place(i);
+        if (!changed(i) && to > 0 && to < newSize_ && !OldStamps.value(i).isEmpty())
+            r[to] = OldStamps.value(i);
+    }
+    return r;
+}
+
 int GetReadyTime(const QString& S)
 {
     const QString tags = ExtractTag(MarkKtTag(S), QStringLiteral("\\kt"));

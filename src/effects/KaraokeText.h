@@ -52,6 +52,31 @@ QString WriteKaraokeText(const QString& Plain, const QStringList& Stamps, const 
 // word takes its trailing blank), or the end. May pass the end by one.
 int NextStampIndex(const QString& Plain, int Index, bool WordMode);
 
+// A line's plain text went from OldPlain to NewPlain while its stamps were
+// being taken (typed in the entry editor, an undo): the characters before
+// and after the changed part are the same characters as before.
+class KaraokeTextChange {
+public:
+    KaraokeTextChange(const QString& OldPlain, const QString& NewPlain);
+    // Where a place of OldPlain (characters before it) stands in NewPlain:
+    // the line's start and end stay its start and end; another place in the
+    // unchanged end moves with it, else one in the unchanged start stays;
+    // one inside the changed part goes to the part's start.
+    int Place(int OldPlace) const;
+    // The stamps of OldPlain (OldPlain.size() + 1 items) on NewPlain: the
+    // first and the last stay; one between characters that stayed moves
+    // with them; one inside the changed part goes, so what was typed joins
+    // the syllable it stands in (typed at a stamp, the syllable before it).
+    QStringList Stamps(const QStringList& OldStamps) const;
+
+private:
+    bool changed(int OldPlace) const { return OldPlace > start_ && OldPlace < oldSize_ - end_; }
+    int oldSize_;
+    int newSize_;
+    int start_ = 0; // characters alike at the start
+    int end_ = 0;   // and at the end, after those
+};
+
 // The lead-in of S in centiseconds: the number of the first lead-in tag
 // (the first of two karaoke tags in a block); 0 when none or not a number.
 int GetReadyTime(const QString& S);

@@ -119,6 +119,50 @@ TEST(KaraokeStampsTest, CaretStepsByCharacterOrWord)
         EXPECT_EQ(NextStampIndex(U(c.Plain), c.Index, c.Word), c.Next) << c.Plain << " " << c.Index;
 }
 
+TEST(KaraokeStampsTest, StampsStayOnTheCharactersWhenTheTextChanges)
+{
+    // S and E the first and last stamps, A, B, C those after characters 1, 2, 3.
+    const struct {
+        const char* Old;
+        QStringList Stamps;
+        const char* New;
+        QStringList Followed;
+    } cases[] = {
+        // Typed at the end or at the start: it joins the last or the first syllable.
+        {"abc", {"S", "A", "B", "E"}, "abcXY", {"S", "A", "B", "", "", "E"}},
+        {"abc", {"S", "A", "B", "E"}, "XYabc", {"S", "", "", "A", "B", "E"}},
+        // Typed at a stamp: it joins the syllable before it.
+        {"abc", {"S", "A", "B", "E"}, "abXc", {"S", "A", "", "B", "E"}},
+        {"aab", {"S", "A", "B", "E"}, "aaab", {"S", "A", "", "B", "E"}},
+        // A stamp inside the changed part goes.
+        {"abcd", {"S", "A", "B", "C", "E"}, "aXYd", {"S", "A", "", "C", "E"}},
+        {"abc", {"S", "A", "B", "E"}, "ab", {"S", "A", "E"}},
+        {"abc", {"S", "A", "B", "E"}, "xy", {"S", "", "E"}},
+        {"abc", {"S", "A", "B", "E"}, "abc", {"S", "A", "B", "E"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KaraokeTextChange(U(c.Old), U(c.New)).Stamps(c.Stamps), c.Followed) << c.Old << " " << c.New;
+}
+
+TEST(KaraokeStampsTest, CaretFollowsTheTextChange)
+{
+    const struct {
+        const char* Old;
+        const char* New;
+        int Place;
+        int Followed;
+    } cases[] = {
+        {"abc", "abcXY", 2, 2},
+        {"abc", "abcXY", 3, 5}, // the end stays the end
+        {"abc", "XYabc", 0, 0}, // and the start the start
+        {"abc", "XYabc", 1, 3},
+        {"abcd", "aXYd", 2, 1}, // inside the change: to its start
+        {"abcd", "aXYd", 3, 3},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KaraokeTextChange(U(c.Old), U(c.New)).Place(c.Place), c.Followed) << c.Old << " " << c.Place;
+}
+
 TEST(KaraokeLeadInTest, ReadyTimeIsTheFirstOfTwoTags)
 {
     const struct {

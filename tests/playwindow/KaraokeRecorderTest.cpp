@@ -194,7 +194,8 @@ TEST(KaraokeRecorder, StampsThePositionOfEachKeyPressWithinAFrame)
 
 // The entry editor can still be typed in beside the recorder and the
 // calibration window. Their work on the document starts as a command does:
-// the typing lands first, once, as an undo step of its own beneath theirs.
+// the typing lands first, once, as an undo step of its own beneath theirs,
+// and typed into the recorder's own line it stays in the line written.
 TEST(KaraokeRecorder, ItsWorkTakesWhatWasTypedInTheEntryEditorFirst)
 {
     NEED_PLAYER()
@@ -217,11 +218,28 @@ TEST(KaraokeRecorder, ItsWorkTakesWhatWasTypedInTheEntryEditorFirst)
              EXPECT_EQ(Ed.Doc.Items()[0], QStringLiteral("{\\K250}你好吗")) << "the recorder's line, written";
              EXPECT_EQ(Ed.Doc.Items()[1], QStringLiteral("two") + typed);
          }},
+        {"the recorder's write on the line it shows", "Action_KalaOk", 0,
+         [&](TKalaOkForm& R) {
+             // A stamp after the first character, then the line is written.
+             R.activateWindow();
+             QTest::keyClick(R.TextEdit, Qt::Key_Insert);
+             ASSERT_FALSE(R.Recorder().TimeMaskList.value(1).isEmpty());
+             R.OkButton->click();
+             EXPECT_EQ(R.TextEdit->text(), QStringLiteral("你好吗") + typed) << "the recorder shows the entry";
+         },
+         [&](Editor& Ed) {
+             const QString line = Ed.Doc.Items()[0];
+             EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\{\\\\K\\d+\\}你\\{\\\\K\\d+\\}好吗") + typed + u'$')
+                             .match(line)
+                             .hasMatch())
+                 << "the stamp and the typing, both: " << line.toStdString();
+         }},
         {"the calibration window's apply", "Action_PlayLine", 0,
-         [](TKalaOkForm& R) {
+         [&](TKalaOkForm& R) {
              R.FromAdvTrackBarDropDown->setValue(500);
              ASSERT_TRUE(R.ExecButton->isEnabled());
              R.ExecButton->click();
+             EXPECT_EQ(R.TextEdit->text(), QStringLiteral("你好吗") + typed) << "the window shows the entry";
          },
          [&](Editor& Ed) {
              EXPECT_EQ(Ed.Doc.TimeList()[0], QStringLiteral("00:00:01,000 --> 00:00:03,000"));

@@ -16,6 +16,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 KaraokeRecorder::KaraokeRecorder(Editor& Ed, bool IsKalaOKMode, bool FilmOpened)
     : IsKalaOK(IsKalaOKMode), FilmOpenedHere(FilmOpened), ed_(Ed), onlyThisTimer_(new QTimer(this))
 {
@@ -26,6 +28,36 @@ KaraokeRecorder::KaraokeRecorder(Editor& Ed, bool IsKalaOKMode, bool FilmOpened)
     onlyThisTimer_->setInterval(15);
     connect(onlyThisTimer_, &QTimer::timeout, this, &KaraokeRecorder::OnlyThisLineTimerTimer);
     SetOnlyThis(OnlyThis);
+    // The line is written onto its entry as the entry stands then.
+    Document& doc = Ed.Doc;
+    connect(&doc, &Document::EntriesChanged, this, [this](int First, int Last, EntryList List) {
+        if (List == EntryList::Text && KalaOkIndex >= First && KalaOkIndex <= Last)
+            followText();
+    });
+    connect(&doc, &Document::EntriesReset, this, [this] {
+        if (KalaOkIndex < ed_.Doc.Count())
+            followText();
+        else
+            reloadAt(KalaOkIndex);
+    });
+    connect(&doc, &Document::EntriesInserted, this, [this](int First, int Last) {
+        if (First <= KalaOkIndex)
+            KalaOkIndex += Last - First + 1;
+    });
+    connect(&doc, &Document::EntriesRemoved, this, [this](int First, int Last) {
+        if (Last < KalaOkIndex)
+            KalaOkIndex -= Last - First + 1;
+        else if (First <= KalaOkIndex)
+            reloadAt(First);
+    });
+    connect(&doc, &Document::EntriesRemovedAt, this, [this](const QList<int>& Indexes) {
+        const int before =
+            int(std::count_if(Indexes.begin(), Indexes.end(), [this](int I) { return I < KalaOkIndex; }));
+        if (Indexes.contains(KalaOkIndex))
+            reloadAt(KalaOkIndex - before);
+        else
+            KalaOkIndex -= before;
+    });
 }
 
 KaraokeRecorder::~KaraokeRecorder()
@@ -85,6 +117,25 @@ void KaraokeRecorder::GetKalaOkSubTitle(int ItemIndex)
     }
     ExecEnabled = true;
     Q_EMIT Changed();
+}
+
+void KaraokeRecorder::followText()
+{
+    const QString plain = StripTags(ed_.Doc.Items().value(KalaOkIndex));
+    if (plain == plain_)
+        return;
+    const KaraokeTextChange change(plain_, plain);
+    TimeMaskList = change.Stamps(TimeMaskList);
+    Index = change.Place(Index);
+    LastIndex = change.Place(LastIndex);
+    plain_ = plain;
+    Q_EMIT Changed();
+}
+
+void KaraokeRecorder::reloadAt(int ItemIndex)
+{
+    KalaOkIndex = qBound(0, ItemIndex, qMax(0, ed_.Doc.Count() - 1));
+    GetKalaOkSubTitle(KalaOkIndex);
 }
 
 void KaraokeRecorder::SetKalaOkSubTitle(int ItemIndex)

@@ -60,7 +60,11 @@ public:
     // The line's plain text.
     const QString& Plain() const { return plain_; }
 
-    // Loads entry ItemIndex: its plain text and its stamps.
+    // Loads entry ItemIndex: its plain text and its stamps. While the
+    // recorder is open the line follows its entry: another text (typed in
+    // the entry editor, an undo) is shown with the stamps kept on the
+    // characters that stayed, and KalaOkIndex keeps to its entry when
+    // entries are inserted or removed before it.
     void GetKalaOkSubTitle(int ItemIndex);
     // Applies the adjustments to the line's time line (one undo step) and,
     // in karaoke mode, writes the stamps as karaoke tags (another).
@@ -106,6 +110,11 @@ Q_SIGNALS:
 private:
     // Makes the line Step away the recorded one, from its start.
     void stepLine(int Step);
+    // The entry's text changed: the line takes it, keeping its stamps.
+    void followText();
+    // The entries were replaced or the recorded one removed: the line at
+    // Index (kept within the document), loaded afresh.
+    void reloadAt(int ItemIndex);
     QString startTime() const;
     QString endTime() const;
     Editor& ed_;

@@ -215,6 +215,47 @@ TEST_F(KaraokeCommandsTest, ASyllableNeverRunsPastItsLine)
     }
 }
 
+// While the recorder is open its entry may change (what was typed in the
+// entry editor lands, an undo) and entries may come and go: the recorder
+// shows and writes its entry as it stands, its stamps kept on the
+// characters that stayed.
+TEST_F(KaraokeCommandsTest, RecorderFollowsItsEntryWhileOpen)
+{
+    Load({QStringLiteral("abc"), QStringLiteral("two"), QStringLiteral("three")},
+         {TimeLine("00:00:10,000", "00:00:12,000"), TimeLine("00:00:20,000", "00:00:21,000"),
+          TimeLine("00:00:30,000", "00:00:31,000")});
+    StartFilm();
+    ASSERT_TRUE(ed->Actions.Execute(ActionId::Action_KalaOk));
+    KaraokeRecorder& r = *host.Recorder;
+    int changed = 0;
+    QObject::connect(&r, &KaraokeRecorder::Changed, [&] { ++changed; });
+    for (int ms : {10650, 11000}) {
+        At(ms);
+        r.Action_Mask();
+    }
+    changed = 0;
+    ed->Doc.SetItem(0, QStringLiteral("abcXY"));
+    EXPECT_EQ(r.Plain(), QStringLiteral("abcXY"));
+    EXPECT_EQ(changed, 1) << "the window shows the new line";
+    EXPECT_EQ(r.Index, 2);
+    r.Action_Save();
+    EXPECT_EQ(text(0), QStringLiteral("{\\K50}a{\\K35}b{\\K115}cXY"));
+
+    // Entries inserted and removed before it: it stays on its entry.
+    ed->Doc.InsertEntry(0, QStringLiteral("new"), TimeLine("00:00:01,000", "00:00:02,000"), kDialoguePrefix);
+    EXPECT_EQ(r.KalaOkIndex, 1);
+    r.Action_Save();
+    EXPECT_EQ(text(0), QStringLiteral("new"));
+    EXPECT_EQ(text(1), QStringLiteral("{\\K50}a{\\K35}b{\\K115}cXY"));
+    ASSERT_TRUE(ed->Doc.DeleteEntriesAt({0, 2}));
+    EXPECT_EQ(r.KalaOkIndex, 0);
+    // Its entry gone: the line at its place, as it stands.
+    ASSERT_TRUE(ed->Doc.DeleteEntry(0));
+    EXPECT_EQ(r.KalaOkIndex, 0);
+    EXPECT_EQ(r.Plain(), QStringLiteral("three"));
+    EXPECT_EQ(r.TimeMaskList, QStringList({"00:00:30,150", "", "", "", "", "00:00:31,150"}));
+}
+
 TEST_F(KaraokeCommandsTest, AdjustedLineIsRetimedFirstAsAStepOfItsOwn)
 {
     Load({QStringLiteral("{\\k50}a{\\k150}b")}, {TimeLine("00:00:10,000", "00:00:12,000")});
