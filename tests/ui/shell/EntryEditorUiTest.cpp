@@ -332,6 +332,38 @@ TEST_F(EntryEditorUiTest, TextSetThroughTheEditorsAccessibleInterfaceReachesTheE
     EXPECT_EQ(ed().Doc.Items().value(2), QStringLiteral("plain text"));
 }
 
+// Typing not yet applied is a change to undo: 撤销 is offered and takes the
+// typing back as one step, whether or not the document had a change before.
+TEST_F(EntryEditorUiTest, UndoWithTypingPendingTakesTheTypingBack)
+{
+    QAction* undo = w->action(QStringLiteral("Action_Undo"));
+    for (const bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "after an earlier change" : "in a document without a change");
+        if (earlier) {
+            Show(3);
+            edit->setFocus();
+            QTest::keyClicks(edit, U("Q"));
+            Show(2);
+            ASSERT_TRUE(ed().Doc.Items().value(3).contains(u'Q'));
+        } else {
+            Show(2);
+            ASSERT_FALSE(undo->isEnabled());
+        }
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(edit, U("XY"));
+        Settle();
+        EXPECT_TRUE(undo->isEnabled());
+        undo->trigger();
+        Settle();
+        EXPECT_EQ(ed().Doc.Items().value(2), U("plain text"));
+        EXPECT_EQ(edit->EditorText(), U("plain text"));
+        ed().Actions.Update(QStringLiteral("Action_EditApplly"));
+        EXPECT_FALSE(ed().Actions.Find(QStringLiteral("Action_EditApplly"))->Enabled);
+        EXPECT_EQ(ed().Doc.Items().value(3).contains(u'Q'), earlier);
+    }
+}
+
 // An entry of many lines (a whole file merged into one): the editor holds only
 // the lines in view, and what is typed anywhere goes back into the entry
 // exactly, undo bringing the entry back.
