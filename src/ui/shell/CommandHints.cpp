@@ -32,6 +32,26 @@ public:
     }
 
     void ShowHint(const QString& Hint);
+    // Another text than an explanation (the batch window's) now holds the
+    // panel: it stays until the next hint.
+    void ShowOtherText(const QString& Text)
+    {
+        explaining_ = false;
+        ShowHint(Text);
+    }
+    // The explanation on show follows what it explains (the file's kind and
+    // encoding, the player's state) without waiting for the mouse to move.
+    void RefreshHint()
+    {
+        if (!explaining_ || form_.isMinimized())
+            return;
+        const QString x = GetExplainText(form_, tip_);
+        if (x == explained_)
+            return;
+        FreeHintWindow();
+        explained_ = x;
+        ShowHint(x);
+    }
     void FreeHintWindow()
     {
         if (hintWindow_)
@@ -65,14 +85,21 @@ private:
     void DisplayHint(const QString& Tip)
     {
         FreeHintWindow();
+        tip_ = Tip;
         if (form_.isMinimized())
             return;
-        StatusBarShowHint(form_, GetExplainText(form_, Tip));
+        explaining_ = true;
+        explained_ = GetExplainText(form_, Tip);
+        ShowHint(explained_);
     }
     void ShowHintExt(const QString& Text, QLabel* Panel);
 
     TMainForm& form_;
     QPointer<QLabel> hintWindow_;
+    // The hint last shown and the explanation the panel holds of it.
+    QString tip_;
+    QString explained_;
+    bool explaining_ = false;
 };
 
 QLabel* HintPanel(TMainForm& Form)
@@ -157,7 +184,13 @@ QString GetExplainText(TMainForm& Form, const QString& Hint)
 void StatusBarShowHint(TMainForm& Form, const QString& Hint)
 {
     if (CommandHints* h = HintsOf(Form))
-        h->ShowHint(Hint);
+        h->ShowOtherText(Hint);
+}
+
+void RefreshStatusBarHint(TMainForm& Form)
+{
+    if (CommandHints* h = HintsOf(Form))
+        h->RefreshHint();
 }
 
 void FreeHintWindow(TMainForm& Form)

@@ -18,6 +18,9 @@ QString GetExplainText(TMainForm& Form, const QString& Hint);
 // Writes Hint into the hint panel, cut to fit, and opens the overflow
 // window when it does not fit.
 void StatusBarShowHint(TMainForm& Form, const QString& Hint);
+// Shows the explanation on show again when what it explains has changed
+// (a file opened under it); run by every idle pass.
+void RefreshStatusBarHint(TMainForm& Form);
 // Closes the overflow window (an open or save dialog is about to show).
 void FreeHintWindow(TMainForm& Form);
 // The hints of the menu items the window made at start-up.

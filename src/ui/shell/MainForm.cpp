@@ -13,6 +13,7 @@
 #include "ui/script/MixConfirmForm.h"
 #include "ui/script/ScriptHeadForms.h"
 #include "ui/shell/BatchToolWindows.h"
+#include "ui/shell/CommandHints.h"
 #include "ui/shell/EntryEditorPane.h"
 #include "ui/shell/EntryListPane.h"
 #include "ui/shell/EntryListView.h"
@@ -569,6 +570,7 @@ void TMainForm::IdlePass()
         statusBar()->setVisible(statusBarOn);
     layout_->SetTimeFieldsNullMenu(ed.Host().PlayerWindowOpen());
     refreshCaptions();
+    RefreshStatusBarHint(*this);
     // A change of the document reaches the film's player.
     if (parts_.Play)
         parts_.Play->HandOver();

@@ -16,6 +16,7 @@
 #include "core/RegistryRoutines.h"
 #include "platform/Registry.h"
 #include "editor/Editor.h"
+#include "editor/FileCommands.h"
 #include "editor/Settings.h"
 #include "shell/ShortCutSets.h"
 #include "shell/WindowStyles.h"
@@ -443,6 +444,46 @@ TEST_F(OptionsFormTest, ThePanesTakeTheirColorsAndSpacingFromTheSettings)
         f.ApplyButton->click();
     });
     EXPECT_EQ(list->Options().LineOffset, 2);
+}
+
+// A file opened while the status bar explains something: the file sentence
+// names the new file at once, without the mouse moving; another
+// explanation stays as it is.
+TEST_F(OptionsFormTest, TheStatusBarFollowsAFileOpenedUnderIt)
+{
+    QTemporaryDir files;
+    const QString srt = files.filePath(QStringLiteral("one.srt"));
+    const QString ass = files.filePath(QStringLiteral("one.ass"));
+    ASSERT_TRUE(testsupport::WriteBytes(srt, "1\r\n00:00:01,000 --> 00:00:02,000\r\none\r\n"));
+    ASSERT_TRUE(testsupport::WriteBytes(ass, "\xEF\xBB\xBF[Script Info]\r\nScriptType: v4.00+\r\n\r\n[Events]\r\n"
+                                             "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, "
+                                             "Effect, Text\r\nDialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,one\r\n"));
+    const struct {
+        const char* name;
+        const char* tip; // an action's hint, or the window's own (none)
+        const char* shownAfter;
+    } cases[] = {
+        {"the file sentence", nullptr, "UTF-8 BOM 编码的 Advanced SubStation"},
+        {"the explanation of 打开", "Action_Open", "【命令】打开"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = testsupport::StartMainForm({QStringLiteral("lumetra"), srt});
+        QApplication::setActiveWindow(w.get());
+        Editor& ed = w->editor();
+        auto* panel = w->findChild<QLabel*>(QStringLiteral("MainFormStatusBarPanel1"));
+        ASSERT_NE(panel, nullptr);
+        QStatusTipEvent tip(c.tip ? ed.Actions.Find(QLatin1String(c.tip))->Hint : QString());
+        QApplication::sendEvent(w->menuBar(), &tip);
+        const QString before = panel->text();
+        EXPECT_EQ(before.contains(U("SubRip(SRT)")), !c.tip) << qPrintable(before);
+        ed.Actions.Run([&] { OpenSourceFile(ed, ass, 0, 0, -1); }, U("打开"));
+        Settle();
+        EXPECT_TRUE(panel->text().contains(U(c.shownAfter))) << qPrintable(panel->text());
+        if (c.tip)
+            EXPECT_EQ(panel->text(), before);
+        ed.Doc.ModifySaved = true;
+    }
 }
 
 // A background applied from the dialog or the list's menu fills the whole
