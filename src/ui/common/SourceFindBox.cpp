@@ -18,6 +18,7 @@ QComboBox* NewSourceFindBox(QWidget* Parent)
     auto* box = new QComboBox(Parent);
     box->setObjectName(QStringLiteral("FindComboBox"));
     box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
     box->addItems({QStringLiteral("[Script Info]"), QStringLiteral("Styles]"), QStringLiteral("Style:"),
                    QStringLiteral("[Events]"), QStringLiteral("Format:"), QStringLiteral("Dialogue:"),
                    QStringLiteral("Comment:"), QStringLiteral("Picture:"), QStringLiteral("Sound: "),

@@ -3,13 +3,13 @@
 #include "editing/EntrySplit.h"
 #include "editing/TimeDialogs.h"
 #include "ui/common/ClientAreaDrag.h"
+#include "ui/common/ComboBoxTyping.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -86,12 +86,8 @@ TSeparateForm::TSeparateForm(QWidget* Parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    // Keys typed while the box itself has the focus reach its line edit
-    // without passing the line edit's filters: both are watched.
-    for (QComboBox* box : {NumComboBox, TimeComboBox}) {
-        box->installEventFilter(this);
-        box->lineEdit()->installEventFilter(this);
-    }
+    for (QComboBox* box : {NumComboBox, TimeComboBox})
+        WatchComboBoxTyping(box, this);
     new ClientAreaDrag(this);
     enableComboBoxes();
 
@@ -158,8 +154,7 @@ bool TSeparateForm::eventFilter(QObject* Watched, QEvent* Event)
     // Typed characters other than digits and backspace are swallowed;
     // shortcuts are no typing.
     if (Event->type() == QEvent::KeyPress &&
-        (Watched == NumComboBox || Watched == TimeComboBox || Watched == NumComboBox->lineEdit() ||
-         Watched == TimeComboBox->lineEdit())) {
+        (IsComboBoxTyping(Watched, NumComboBox) || IsComboBoxTyping(Watched, TimeComboBox))) {
         const auto* key = static_cast<QKeyEvent*>(Event);
         const bool shortcut = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
         if (!shortcut && !DelayEditAcceptsKey(key->text()))

@@ -87,6 +87,7 @@ QGroupBox* TCountDownForm::buildSymbolGroup()
     SymbolComboBox = new QComboBox(symbols);
     SymbolComboBox->setObjectName(QStringLiteral("SymbolComboBox"));
     SymbolComboBox->setEditable(true);
+    SymbolComboBox->setInsertPolicy(QComboBox::NoInsert);
     QFont big = SymbolComboBox->font();
     big.setPixelSize(20);
     SymbolComboBox->setFont(big);

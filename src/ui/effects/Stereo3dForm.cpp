@@ -78,6 +78,7 @@ void TSubTitleText3DForm::buildChoices(QVBoxLayout* Main)
     FComboBox = new QComboBox(depthGroup);
     FComboBox->setObjectName(QStringLiteral("FComboBox"));
     FComboBox->setEditable(true);
+    FComboBox->setInsertPolicy(QComboBox::NoInsert);
     FComboBox->addItems(State.DepthItems);
     if (State.DepthItem >= 0)
         FComboBox->setCurrentIndex(State.DepthItem);

@@ -86,6 +86,7 @@ void TDVTimeForm::buildFilesGroup()
     SearchExtComboBox = new QComboBox(listButtons_);
     SearchExtComboBox->setObjectName(QStringLiteral("SearchExtComboBox"));
     SearchExtComboBox->setEditable(true);
+    SearchExtComboBox->setInsertPolicy(QComboBox::NoInsert);
     StopSearchButton = new QPushButton(QStringLiteral("中止搜索"), listButtons_);
     StopSearchButton->setObjectName(QStringLiteral("StopSearchButton"));
     StopSearchButton->hide();

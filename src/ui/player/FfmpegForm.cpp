@@ -9,6 +9,7 @@
 #include "editor/ShellHost.h"
 #include "platform/KeepAwake.h"
 #include "player/PreviewVideo.h"
+#include "ui/common/ComboBoxTyping.h"
 #include "ui/common/DialogHost.h"
 #include "ui/common/MsgBoxUi.h"
 
@@ -132,12 +133,13 @@ QHBoxLayout* TffmpegForm::buildFileRows()
     PixelComboBox = new QComboBox(pixelRow_);
     PixelComboBox->setObjectName(QStringLiteral("PixelComboBox"));
     PixelComboBox->setEditable(true);
+    PixelComboBox->setInsertPolicy(QComboBox::NoInsert);
     // Typing is checked key by key: no completion may slip an "x" in.
     PixelComboBox->setCompleter(nullptr);
     PixelComboBox->addItems({QStringLiteral("3840x2160"), kDefaultPictureSize, QStringLiteral("1280x720"),
                              QStringLiteral("640x480"), QStringLiteral("384x288")});
     PixelComboBox->setCurrentText(kDefaultPictureSize);
-    PixelComboBox->lineEdit()->installEventFilter(this);
+    WatchComboBoxTyping(PixelComboBox, this);
     pixelLayout->addWidget(PixelComboBox);
     pixelLayout->addStretch();
 
@@ -389,12 +391,11 @@ void TffmpegForm::ObjectFileButtonClick()
 bool TffmpegForm::eventFilter(QObject* Watched, QEvent* Event)
 {
     // The picture size takes digits and one "x" ("X" becomes "x").
-    if (Watched == PixelComboBox->lineEdit() && Event->type() == QEvent::KeyPress) {
+    if (IsComboBoxTyping(Watched, PixelComboBox) && Event->type() == QEvent::KeyPress) {
+        // Keys that type no character (Tab, Enter, Esc, arrows) and shortcuts keep their work.
         auto* key = static_cast<QKeyEvent*>(Event);
         const QString t = key->text();
-        if (key->key() == Qt::Key_Backspace || t.isEmpty() || key->modifiers() & Qt::ControlModifier
-            || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
-            || key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Delete)
+        if (t.isEmpty() || (t.size() == 1 && !t.at(0).isPrint()) || key->modifiers() & Qt::ControlModifier)
             return false;
         if (t.size() == 1 && t.at(0).isDigit() && t.at(0).unicode() < 128)
             return false;

@@ -6,6 +6,7 @@
 #include "ui/script/SearchScriptForm.h"
 #include "ui/script/StyleEditForm.h"
 
+#include "ui/common/ComboBoxTyping.h"
 #include "ui/common/DialogFolders.h"
 #include "ui/common/DialogHost.h"
 
@@ -71,9 +72,12 @@ TScriptEdiTForm::TScriptEdiTForm(QWidget* Parent, Editor& Ed)
     auto* resGroup = new QGroupBox(QStringLiteral(" 参考像素 "), this);
     MeasurePixelComboBox = new QComboBox(resGroup);
     MeasurePixelComboBox->setEditable(true);
+    MeasurePixelComboBox->setInsertPolicy(QComboBox::NoInsert);
+    // Typing is checked key by key: no completion may slip an "x" in.
+    MeasurePixelComboBox->setCompleter(nullptr);
     MeasurePixelComboBox->addItems(PreviewPixelItems());
     MeasurePixelComboBox->setCurrentText(QStringLiteral("1920x1080"));
-    MeasurePixelComboBox->lineEdit()->installEventFilter(this);
+    WatchComboBoxTyping(MeasurePixelComboBox, this);
     GetResButton = new QPushButton(QStringLiteral("与视频文件相同"), resGroup);
     DefaultCheckBox = new QCheckBox(QStringLiteral("设定为新建SSA/ASS字幕默认值"), resGroup);
     auto* resLayout = new QGridLayout(resGroup);
@@ -115,11 +119,11 @@ TScriptEdiTForm::TScriptEdiTForm(QWidget* Parent, Editor& Ed)
 
 bool TScriptEdiTForm::eventFilter(QObject* Watched, QEvent* Event)
 {
-    if (Watched == MeasurePixelComboBox->lineEdit()) {
+    if (IsComboBoxTyping(Watched, MeasurePixelComboBox)) {
         if (Event->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(Event);
-            const QString t = k->text();
-            if (k->key() == Qt::Key_Backspace || t.isEmpty())
+            // Keys that type no character (Tab, Enter, Esc, Backspace) keep their work.
+            const QString t = static_cast<QKeyEvent*>(Event)->text();
+            if (t.size() != 1 || !t.at(0).isPrint())
                 return false;
             return !ResolutionKeyAccepted(MeasurePixelComboBox->currentText(), t.at(0));
         }

@@ -65,6 +65,7 @@ TSearchScripTForm::TSearchScripTForm(QWidget* Parent, const QStringList& StyleNa
         if (c == 0) {
             auto* s = new QComboBox(this);
             s->setEditable(true);
+            s->setInsertPolicy(QComboBox::NoInsert);
             s->addItems(StyleNames);
             // A typed name is searched as typed: the list is offered, never
             // written into the box (注释 is no 注释[1]).

@@ -1,6 +1,7 @@
 #include "ui/script/TagEditorControls.h"
 
 #include "effects/TagEditorModel.h"
+#include "ui/common/ComboBoxTyping.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -37,9 +38,7 @@ void TagControlWatch::Watch(QWidget* Control)
 
 void TagControlWatch::Watch(QComboBox* Control)
 {
-    Control->installEventFilter(this);
-    if (Control->lineEdit())
-        Control->lineEdit()->installEventFilter(this);
+    WatchComboBoxTyping(Control, this);
 }
 
 bool TagControlWatch::eventFilter(QObject* Watched, QEvent* Event)

@@ -4,6 +4,7 @@
 #include "editor/Editor.h"
 #include "editor/Options.h"
 #include "ui/common/ClientAreaDrag.h"
+#include "ui/common/ComboBoxTyping.h"
 #include "ui/common/SettingLook.h"
 
 #include <QApplication>
@@ -524,7 +525,9 @@ void TOptionsForm::BuildPreviewControls(QGridLayout* Grid)
     PreviewPixelComboBox->setEditable(true);
     PreviewPixelComboBox->addItems(PreviewPixelItems());
     PreviewPixelComboBox->setInsertPolicy(QComboBox::NoInsert);
-    PreviewPixelComboBox->lineEdit()->installEventFilter(this);
+    // Typing is checked key by key: no completion may slip an "x" in.
+    PreviewPixelComboBox->setCompleter(nullptr);
+    WatchComboBoxTyping(PreviewPixelComboBox, this);
     Grid->addWidget(Label("空白预览视频分辨率：", group), 4, 0);
     Grid->addWidget(PreviewPixelComboBox, 4, 1);
     FpsComboBox = new QComboBox(group);
@@ -673,7 +676,7 @@ bool TOptionsForm::eventFilter(QObject* Watched, QEvent* Event)
             }
         }
     }
-    if (PreviewPixelComboBox && Watched == PreviewPixelComboBox->lineEdit()) {
+    if (IsComboBoxTyping(Watched, PreviewPixelComboBox)) {
         if (Event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(Event);
             const QString text = key->text();
@@ -683,7 +686,10 @@ bool TOptionsForm::eventFilter(QObject* Watched, QEvent* Event)
                 !PreviewPixelKeyAccepted(PreviewPixelComboBox->currentText(), text.at(0)))
                 return true; // dropped
         } else if (Event->type() == QEvent::FocusOut) {
-            QTimer::singleShot(0, this, &TOptionsForm::CheckPreviewPixel);
+            // Its own drop-down and another window leave the box where it is.
+            if (!QApplication::activePopupWidget()
+                && static_cast<QFocusEvent*>(Event)->reason() != Qt::ActiveWindowFocusReason)
+                QTimer::singleShot(0, this, &TOptionsForm::CheckPreviewPixel);
         }
     }
     return DialogForm::eventFilter(Watched, Event);

@@ -111,11 +111,13 @@ TFpsForm::TFpsForm(QWidget* Parent)
     const QStringList& rates = PreviewFpsItems();
     FromComboBox = new QComboBox(this);
     FromComboBox->setEditable(true);
+    FromComboBox->setInsertPolicy(QComboBox::NoInsert);
     FromComboBox->addItems(rates);
     RateFilter(FromComboBox);
     Label2 = new QLabel(QStringLiteral("fps　->"), this);
     ToComboBox = new QComboBox(this);
     ToComboBox->setEditable(true);
+    ToComboBox->setInsertPolicy(QComboBox::NoInsert);
     ToComboBox->addItems(rates);
     RateFilter(ToComboBox);
     Label3 = new QLabel(QStringLiteral("fps"), this);

@@ -1,0 +1,14 @@
+// Watching what is typed into an editable combo box.
+#pragma once
+
+class QComboBox;
+class QObject;
+
+// Installs Filter where the typing of the editable Box arrives. The box
+// keeps the focus and hands its keys and focus changes to its line edit's
+// event() directly, past the line edit's filters, so the box is watched; the
+// line edit as well, for events sent to it.
+void WatchComboBoxTyping(QComboBox* Box, QObject* Filter);
+
+// True when Watched is Box or Box's line edit.
+bool IsComboBoxTyping(const QObject* Watched, const QComboBox* Box);
