@@ -115,8 +115,9 @@ TextSelection GrowToLineBlock(const QString& T, TextSelection Sel)
     e = pastResetBlock(e);
     TextSelection r{s - 1, qMax(0, e - s)};
 
-    // A reset tag inside the selection takes its whole block.
-    const qsizetype reset = T.indexOf(QStringLiteral("\\r"), r.Start);
+    // A reset tag inside the selection takes its whole block; a "\r" of the
+    // visible text is text.
+    const qsizetype reset = IndexOfInBlocks(T, u"\\r", r.Start);
     if (reset >= 0 && reset < r.Start + r.Length) {
         const qsizetype close = T.indexOf(u'}', reset);
         if (close >= 0)

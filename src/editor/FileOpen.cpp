@@ -18,6 +18,7 @@
 #include "formats/SubtitleReader.h"
 #include "script/DashDialog.h"
 #include "script/DialogFields.h"
+#include "script/OverrideTags.h"
 #include "script/ScriptHead.h"
 #include "script/TextPosition.h"
 #include "editor/Editor.h"
@@ -306,6 +307,14 @@ bool ReadInto(const Editor& Ed, Document& Scratch, const QString& FileName, cons
     return true;
 }
 
+// A dash line's text without the "\a1" of its layout; the visible text keeps
+// what it spells.
+QString WithoutLeftAlign(const QString& S)
+{
+    return MapTagBlocks(S, [](QString Block) { return Block.remove(QLatin1String("\\a1")); })
+        .remove(QLatin1String("{}"));
+}
+
 // Step 7: the entry texts are tidied; dash lines set the two toggle commands,
 // left-aligned 3D pairs get their positions back.
 void FinishEntries(Editor& Ed, const QString& Text, int OldCount)
@@ -349,12 +358,10 @@ void FinishEntries(Editor& Ed, const QString& Text, int OldCount)
                                                             QStringLiteral("0"), dfMarginL));
                 int partner = i;
                 const T3dSubtitle pair = Is3dLine(Doc, partner, Ed.Batch());
-                s.remove(QLatin1String("\\a1"));
-                s.remove(QLatin1String("{}"));
+                s = WithoutLeftAlign(s);
                 if (pair.Is3D && partner != i) {
                     QString ps = Doc.Items()[partner];
-                    ps.remove(QLatin1String("\\a1"));
-                    ps.remove(QLatin1String("{}"));
+                    ps = WithoutLeftAlign(ps);
                     if (resX < 0)
                         resX = FilePlayResX(Text);
                     const double x = resX;

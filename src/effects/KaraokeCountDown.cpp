@@ -15,11 +15,11 @@ QString GetSymbol(const QStringList& Items, const QString& Stored)
     const QString all = Items.join(QString());
     for (int i = 0; i < Items.size(); ++i) {
         const QString plain = StripTags(Items[i]);
-        if (plain.size() != 1 || Items[i].contains(QLatin1String("\\k"), Qt::CaseInsensitive))
+        if (plain.size() != 1 || IndexOfInBlocks(Items[i], u"\\k", 0, Qt::CaseInsensitive) >= 0)
             continue;
         // A run of one symbol stands right before its sung line.
         if (all.contains(plain + plain)
-            || (i + 1 < Items.size() && Items[i + 1].contains(QLatin1String("\\k"), Qt::CaseInsensitive)))
+            || (i + 1 < Items.size() && IndexOfInBlocks(Items[i + 1], u"\\k", 0, Qt::CaseInsensitive) >= 0))
             return plain;
     }
     return Stored;
@@ -36,7 +36,7 @@ bool IsFirstLine(const QStringList& Items, int Index, const QString& Symbol)
     if (Index < 0 || Index >= Items.size() - 1)
         return false;
     const QString next = Items[Index + 1];
-    return next.contains(Symbol) && !next.toLower().contains(QLatin1String("\\k"));
+    return next.contains(Symbol) && IndexOfInBlocks(next, u"\\k", 0, Qt::CaseInsensitive) < 0;
 }
 
 QString CountDownBlock(const TStyle& Style, int PlayResY, int Scale)

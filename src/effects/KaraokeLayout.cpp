@@ -36,7 +36,7 @@ void ApplyKaraokeLayout(KaraokeEntries& E, const QStringList& SavedStyles, const
     auto start = [&](int i) { return GetStartTime(E.Times[i]); };
     auto end = [&](int i) { return GetEndTime(E.Times[i]); };
     for (int i = 0; i < count; ++i) {
-        if (!RegExIsMatch(E.Texts[i], QStringLiteral("{.*?\\\\K.?\\d.*?}"), RegExOption::IgnoreCase))
+        if (!RegExIsMatch(TagBlocksOf(E.Texts[i]), QStringLiteral("{.*?\\\\K.?\\d.*?}"), RegExOption::IgnoreCase))
             continue;
         const bool lower = k % 2 == 1;
         const QString style =
@@ -81,7 +81,7 @@ void ApplyKaraokeLayout(KaraokeEntries& E, const QStringList& SavedStyles, const
         prev = i;
     }
     for (int i = 0; i < count; ++i) {
-        if (RegExIsMatch(E.Texts[i], QStringLiteral("{.*?\\\\K.?\\d.*?}"), RegExOption::IgnoreCase))
+        if (RegExIsMatch(TagBlocksOf(E.Texts[i]), QStringLiteral("{.*?\\\\K.?\\d.*?}"), RegExOption::IgnoreCase))
             continue;
         const QString plain = StripTags(E.Texts[i]);
         if (!plain.isEmpty() && IsAllChar(Symbol, plain))
@@ -89,8 +89,11 @@ void ApplyKaraokeLayout(KaraokeEntries& E, const QStringList& SavedStyles, const
         else if (i < SavedStyles.size())
             E.Dialogs[i] = SetScriptDialogFiled(E.Dialogs[i], SavedStyles[i], 3);
     }
-    for (QString& t : E.Texts)
-        t.replace(QLatin1String("\\kt"), QLatin1String("\\K"), Qt::CaseInsensitive);
+    for (QString& t : E.Texts) {
+        t = MapTagBlocks(t, [](QString Block) {
+            return Block.replace(QLatin1String("\\kt"), QLatin1String("\\K"), Qt::CaseInsensitive);
+        });
+    }
 }
 
 TKalaOKSubtitleStyle ReadKaraokeLayout(const KaraokeEntries& E, const QString& Symbol, int MaxBeforTime)
@@ -103,7 +106,7 @@ TKalaOKSubtitleStyle ReadKaraokeLayout(const KaraokeEntries& E, const QString& S
     QString prevSung, prevEnd, prevPrevEnd;
     for (int m = 0; m < E.Texts.size(); ++m) {
         const QString& text = E.Texts[m];
-        if (!RegExIsMatch(text, QStringLiteral("\\\\K.?\\d+\\\\K.?\\d+"), RegExOption::IgnoreCase))
+        if (!RegExIsMatch(TagBlocksOf(text), QStringLiteral("\\\\K.?\\d+\\\\K.?\\d+"), RegExOption::IgnoreCase))
             continue;
         const int lead = GetKtValue(text) * 10;
         if (IsFirstLine(E.Texts, m, Symbol) || s.FirstTime == 0) {

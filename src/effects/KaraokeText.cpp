@@ -201,7 +201,8 @@ bool HasKaraokeTags(const QString& S)
 int GetKalaOKSecStyle(const QStringList& Texts, int Stored)
 {
     int counts[3] = {0, 0, 0};
-    for (const QString& t : Texts) {
+    for (const QString& text : Texts) {
+        const QString t = TagBlocksOf(text);
         if (t.contains(QLatin1String("\\K")) || t.contains(QLatin1String("\\kf")))
             ++counts[0];
         else if (!t.contains(QLatin1String("\\ko")) && t.contains(QLatin1String("\\k")))
@@ -217,11 +218,13 @@ int GetKalaOKSecStyle(const QStringList& Texts, int Stored)
 
 QString ChangeKalaOKSecStyle(const QString& T, const QString& Cmd)
 {
-    QString r = T;
+    // Only the tags of the blocks change: the visible text keeps its letters.
+    const QString codes = TagBlocksOf(T);
+    QString from;
     for (const char* name : {"\\K", "\\ko", "\\kf", "\\k"}) {
         const QString n = QString::fromLatin1(name);
-        if (r.contains(n) && Cmd != n) {
-            r.replace(n, Cmd, Qt::CaseInsensitive);
+        if (codes.contains(n) && Cmd != n) {
+            from = n;
             break;
         }
     }
@@ -230,14 +233,18 @@ QString ChangeKalaOKSecStyle(const QString& T, const QString& Cmd)
         const char* To;
     } folds[] = {{"\\koo", "\\ko"}, {"\\kot", "\\kt"}, {"\\kof", "\\kf"},
                  {"\\Ko", "\\ko"},  {"\\Kt", "\\kt"},  {"\\Kf", "\\kf"}};
-    for (const auto& f : folds)
-        r.replace(QString::fromLatin1(f.From), QString::fromLatin1(f.To), Qt::CaseInsensitive);
-    return r;
+    return MapTagBlocks(T, [&](QString Block) {
+        if (!from.isEmpty())
+            Block.replace(from, Cmd, Qt::CaseInsensitive);
+        for (const auto& f : folds)
+            Block.replace(QString::fromLatin1(f.From), QString::fromLatin1(f.To), Qt::CaseInsensitive);
+        return Block;
+    });
 }
 
 bool HasKaraokeNumber(const QString& Text)
 {
-    return RegExIsMatch(Text, QStringLiteral("\\\\K.?\\d+"), RegExOption::IgnoreCase);
+    return RegExIsMatch(TagBlocksOf(Text), QStringLiteral("\\\\K.?\\d+"), RegExOption::IgnoreCase);
 }
 
 KaraokeLine SetKaraokeLeadIn(const KaraokeLine& Line, int Value)

@@ -20,21 +20,25 @@ bool ReadNumber(const QString& Text, float& Value)
 }
 
 // One axis of the size: an existing tag multiplied, else one set in front
-// and after every reset; then tags come to 100 % go.
+// and after every reset; then tags come to 100 % go. Only blocks are read
+// and written: the visible text keeps what it spells.
 QString ScaleSize(QString T, const QString& Name, float Factor)
 {
     if (Factor == 1)
         return T;
-    if (!T.contains(Name)) {
+    const bool scaled = IndexOfInBlocks(T, Name) >= 0;
+    if (!scaled) {
         T = SetTag(T, Name, FloatToStrTrim(double(Factor) * 100, 3));
         T = RestoreCmd(T, ExtractTags(T, Name));
-    } else {
-        T = ScaleTagValue(T, Name, Factor, false);
     }
     const QString full = Name + QStringLiteral("100");
-    T.replace(full + u'\\', QStringLiteral("\\"), Qt::CaseInsensitive);
-    T.replace(full + u'}', QStringLiteral("}"), Qt::CaseInsensitive);
-    return T.replace(QStringLiteral("{}"), QString());
+    return MapTagBlocks(T, [&](QString Block) {
+        if (scaled)
+            Block = ScaleTagValue(Block, Name, Factor, false);
+        Block.replace(full + u'\\', QStringLiteral("\\"), Qt::CaseInsensitive);
+        Block.replace(full + u'}', QStringLiteral("}"), Qt::CaseInsensitive);
+        return Block.replace(QStringLiteral("{}"), QString());
+    });
 }
 
 // Clips are mapped only as rectangles: the parameters of a drawn clip (an
@@ -96,14 +100,21 @@ QString ScaleMoveLine(const QString& Text, const LineScaleMove& M, TSinglePoint 
     QString T = MoveTagsAfterBreak(Text);
     T = ScaleSize(T, QStringLiteral("\\fscx"), M.ScaleX);
     T = ScaleSize(T, QStringLiteral("\\fscy"), M.ScaleY);
-    if (M.ScaleX != 1 || M.ScaleY != 1 || T.contains(QStringLiteral("\\pos")) || T.contains(QStringLiteral("\\move")))
-        T = TransformTagCoords(T, QStringLiteral("\\pos"), M.ScaleX, M.ScaleY, M.OffsetX, M.OffsetY, 0);
-    else
+    const bool mapPos = M.ScaleX != 1 || M.ScaleY != 1 || IndexOfInBlocks(T, u"\\pos") >= 0 ||
+                        IndexOfInBlocks(T, u"\\move") >= 0;
+    // The coordinates of the blocks move; the visible text is text.
+    T = MapTagBlocks(T, [&](const QString& Block) {
+        QString b = mapPos ? TransformTagCoords(Block, QStringLiteral("\\pos"), M.ScaleX, M.ScaleY, M.OffsetX,
+                                                M.OffsetY, 0)
+                           : Block;
+        b = TransformTagCoords(b, QStringLiteral("\\move"), M.ScaleX, M.ScaleY, M.OffsetX, M.OffsetY, 4);
+        b = MapClips(b, M);
+        return TransformTagCoords(b, QStringLiteral("\\org"), M.ScaleX, M.ScaleY, M.OffsetX, M.OffsetY, 0);
+    });
+    if (!mapPos)
         T = QStringLiteral("{\\pos(") + FloatToStrTrim(double(DefaultPos.X) + M.OffsetX, 3) + u',' +
             FloatToStrTrim(double(DefaultPos.Y) + M.OffsetY, 3) + QStringLiteral(")}") + T;
-    T = TransformTagCoords(T, QStringLiteral("\\move"), M.ScaleX, M.ScaleY, M.OffsetX, M.OffsetY, 4);
-    T = MapClips(T, M);
-    return TransformTagCoords(T, QStringLiteral("\\org"), M.ScaleX, M.ScaleY, M.OffsetX, M.OffsetY, 0);
+    return T;
 }
 
 QPoint DragDistance(QPoint Down, QPoint Up, bool XLocked, bool YLocked)

@@ -131,22 +131,6 @@ bool IsBlank(QStringView S)
     return true;
 }
 
-// Calls Found(Open, Close) for every block of S, "{" up to the next "}",
-// from the left. Codes stand only there: the visible text between blocks is
-// shown as written, backslashes and all.
-template <typename Found>
-void ForEachBlock(QStringView S, Found found)
-{
-    for (qsizetype from = 0;;) {
-        const qsizetype open = S.indexOf(u'{', from);
-        const qsizetype close = open < 0 ? -1 : S.indexOf(u'}', open + 1);
-        if (close < 0)
-            return;
-        found(open, close);
-        from = close + 1;
-    }
-}
-
 // The tag names the blocks of a text hold (a backslash and the name), found
 // in one walk over their backslashes.
 enum TagName : unsigned {
@@ -163,7 +147,7 @@ enum TagName : unsigned {
 unsigned TagNamesIn(QStringView S)
 {
     unsigned found = 0;
-    ForEachBlock(S, [&](qsizetype Open, qsizetype Close) {
+    ForEachTagBlock(S, [&](qsizetype Open, qsizetype Close) {
         const QStringView block = S.sliced(Open, Close - Open);
         for (qsizetype at = block.indexOf(u'\\'); at >= 0; at = block.indexOf(u'\\', at + 1)) {
             const QStringView name = block.sliced(at + 1);
@@ -184,36 +168,6 @@ unsigned TagNamesIn(QStringView S)
         }
     });
     return found;
-}
-
-// Where the first "\" + Name in a block of S starts; -1 when none.
-qsizetype IndexOfTagName(QStringView S, QStringView Name)
-{
-    qsizetype found = -1;
-    ForEachBlock(S, [&](qsizetype Open, qsizetype Close) {
-        for (qsizetype at = S.indexOf(u'\\', Open); found < 0 && at >= 0 && at < Close;
-             at = S.indexOf(u'\\', at + 1)) {
-            if (S.sliced(at + 1, Close - at - 1).startsWith(Name))
-                found = at;
-        }
-    });
-    return found;
-}
-
-// S with every block ("{" and "}" included) replaced by Map(block).
-template <typename Map>
-QString MapBlocks(const QString& S, Map map)
-{
-    QString out;
-    out.reserve(S.size() + 8);
-    qsizetype from = 0;
-    ForEachBlock(S, [&](qsizetype Open, qsizetype Close) {
-        out += QStringView(S).mid(from, Open - from);
-        out += map(S.mid(Open, Close - Open + 1));
-        from = Close + 1;
-    });
-    out += QStringView(S).mid(from);
-    return out;
 }
 
 } // namespace
@@ -251,7 +205,7 @@ bool LineAnchors::Flat(const QString& Text, const QString& Dialog, double W, dou
     EntryMargin(fields.MarginR, marginR);
     EntryMargin(fields.MarginV, marginV);
     int grid = style.Alignment;
-    const qsizetype an = IndexOfTagName(Text, u"an");
+    const qsizetype an = IndexOfInBlocks(Text, u"\\an");
     if (an >= 0 && an + 3 < Text.size() && Text[an + 3] >= u'1' && Text[an + 3] <= u'9')
         grid = GridOfAn(Text[an + 3].unicode() - u'0');
     if (grid < 0 || grid > 8)
@@ -394,7 +348,7 @@ Stereo3dCopies::Shared Stereo3dCopies::regroup(const QString& Text, const QStrin
                 part += line;
                 part += kBreak;
             }
-            joined += MapBlocks(part, [this](const QString& block) {
+            joined += MapTagBlocks(part, [this](const QString& block) {
                 return ScaleTagValue(block, tag_, 0.5f, false);
             });
             return;
@@ -515,7 +469,7 @@ QString SubTitle3DTo2D(const Document& Doc, int Index, int X, int Y, const T3dSu
     const int d = Sub3D.Depth;
     QString s = Doc.Items().value(Index);
     if (s.contains(tag)) {
-        s = MapBlocks(s, [&tag](const QString& block) { return ScaleTagValue(block, tag, 2, false); });
+        s = MapTagBlocks(s, [&tag](const QString& block) { return ScaleTagValue(block, tag, 2, false); });
         s = SetTag(s, tag + QStringLiteral("100"), QString());
     }
     const QString pos = ExtractTag(s, QStringLiteral("\\pos"));
@@ -547,7 +501,7 @@ void ShiftTagDepth(const QString& Tag, QString& Text, int Delta, bool LeftTop)
     if (!Text.contains(Tag))
         return;
     const float half = float(Delta) / 2;
-    Text = MapBlocks(Text, [&](const QString& block) {
+    Text = MapTagBlocks(Text, [&](const QString& block) {
         return TransformTagCoords(block, Tag, 1, 1, LeftTop ? half : -half, 0, 4);
     });
 }

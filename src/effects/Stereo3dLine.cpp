@@ -10,10 +10,6 @@
 
 #include <cmath>
 
-namespace {
-
-} // namespace
-
 T3dSubtitle Compare3dPos(const QString& Text1, const QString& Text2, int PlayResX, int PlayResY)
 {
     T3dSubtitle r;
@@ -58,7 +54,7 @@ T3dSubtitle Is3dLine(const Document& Doc, int& Index, bool Batch)
     if (Index < 0 || Index >= texts.size() || Index >= times.size())
         return {};
     const QString& timeLine = times[Index];
-    if (!texts[Index].contains(QLatin1String("\\fsc")) || IsNullTimeLine(timeLine))
+    if (IndexOfInBlocks(texts[Index], u"\\fsc") < 0 || IsNullTimeLine(timeLine))
         return {};
     const TScriptHead head =
         GetScriptStyleRecord(Doc.ScriptHeadList(), 0, Doc.SubTitleFileProperties.Subtitles, Batch);
@@ -70,7 +66,7 @@ T3dSubtitle Is3dLineAmong(const QStringList& Texts, const QList<int>& Same, int&
     if (Index < 0 || Index >= Texts.size())
         return {};
     const QString s = Texts[Index];
-    if (!s.contains(QLatin1String("\\fsc")))
+    if (IndexOfInBlocks(s, u"\\fsc") < 0)
         return {};
     const QString plain = TrimCtl(StripTags(s));
     static const QString positions = QStringLiteral("\\pos,\\clip,\\move,\\org");
@@ -165,10 +161,13 @@ int Sync3DLine(Document& Doc, const QString& SubText, int LineIndex, UndoRecorde
         dx = -dx;
         dy = -dy;
     }
-    QString shifted = TransformTagCoords(text, QStringLiteral("\\pos"), 1, 1, dx, dy, 0);
-    shifted = TransformTagCoords(shifted, QStringLiteral("\\move"), 1, 1, dx, dy, 4);
-    shifted = TransformTagCoords(shifted, QStringLiteral("\\clip"), 1, 1, dx, dy, 4);
-    shifted = TransformTagCoords(shifted, QStringLiteral("\\org"), 1, 1, dx, dy, 0);
+    // Only the codes move: a "\pos(" of the visible text is text.
+    const QString shifted = MapTagBlocks(text, [dx, dy](const QString& Block) {
+        QString b = TransformTagCoords(Block, QStringLiteral("\\pos"), 1, 1, dx, dy, 0);
+        b = TransformTagCoords(b, QStringLiteral("\\move"), 1, 1, dx, dy, 4);
+        b = TransformTagCoords(b, QStringLiteral("\\clip"), 1, 1, dx, dy, 4);
+        return TransformTagCoords(b, QStringLiteral("\\org"), 1, 1, dx, dy, 0);
+    });
     Doc.SetItem(partner, shifted);
     return partner;
 }

@@ -2,6 +2,7 @@
 
 #include "core/Document.h"
 #include "core/TextFile.h"
+#include "script/OverrideTags.h"
 #include "script/ScriptHead.h"
 #include "script/Style.h"
 
@@ -29,7 +30,7 @@ QStringList MakeClipboardData(const Document& Doc, int FontLcid, bool Batch)
         const QString inPrefix = Name + u',';
         const QString inText = QStringLiteral("\\r") + Name;
         for (int i : std::as_const(selected)) {
-            if (Doc.ScriptDialogList().at(i).contains(inPrefix) || Doc.Items().value(i).contains(inText))
+            if (Doc.ScriptDialogList().at(i).contains(inPrefix) || IndexOfInBlocks(Doc.Items().value(i), inText) >= 0)
                 return true;
         }
         return false;

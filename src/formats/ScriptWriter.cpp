@@ -10,6 +10,7 @@
 #include "formats/SubtitleWriter.h"
 #include "script/DashDialog.h"
 #include "script/DialogFields.h"
+#include "script/OverrideTags.h"
 #include "script/TextPosition.h"
 
 #include <QSet>
@@ -166,7 +167,7 @@ void CheckScriptHead(const Document& Doc, QStringList& List)
             return true;
         const QString reset = QStringLiteral("\\r") + Name;
         for (const QString& text : Doc.Items()) {
-            if (text.contains(reset + u'}') || text.contains(reset + u'\\'))
+            if (IndexOfInBlocks(text, reset + u'}') >= 0 || IndexOfInBlocks(text, reset + u'\\') >= 0)
                 return true;
         }
         return false;

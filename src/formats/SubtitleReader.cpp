@@ -466,7 +466,7 @@ QString KaraokeToLrcWordTimes(QString& StartTime, const QString& EndTime, const 
     QString s = Text;
     s.replace(kHardBreak, QStringLiteral(" "));
     s.replace(QLatin1String("\\n"), QStringLiteral(" "));
-    if (!s.toLower().contains(QLatin1String("\\k")))
+    if (IndexOfInBlocks(s, u"\\k", 0, Qt::CaseInsensitive) < 0)
         return StripTags(s);
 
     StartTime = IncTimeStr(StartTime, ClampToInt(qint64(GetKtValue(s)) * 10));
@@ -475,7 +475,7 @@ QString KaraokeToLrcWordTimes(QString& StartTime, const QString& EndTime, const 
     // \kf and \ko become \K before the other tags go, so their times count.
     static const QRegularExpression fillTag(QStringLiteral("\\\\k[fo]"),
                                             QRegularExpression::CaseInsensitiveOption);
-    s.replace(fillTag, QStringLiteral("\\K"));
+    s = MapTagBlocks(s, [](QString Block) { return Block.replace(fillTag, QStringLiteral("\\K")); });
     s = KeepTags(s, QStringLiteral("\\K,\\k"), false);
 
     // Durations are told from syllables by where they stand (right after

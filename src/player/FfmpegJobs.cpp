@@ -192,12 +192,31 @@ QString FfmpegSubtitleName(const QString& ExtName, const QDateTime& Now)
     return name;
 }
 
+namespace {
+
+// Whether the byte at At stands in a block of its line: after a "{" that no
+// "}" follows before At, with a "}" after At on the same line. The text
+// between blocks is shown as written, a "\kt" there too.
+bool InLineBlock(const QByteArray& S, qsizetype At)
+{
+    const qsizetype from = qMax(S.lastIndexOf('\n', At), S.lastIndexOf('}', At)) + 1;
+    const qsizetype open = S.indexOf('{', from);
+    if (open < 0 || open >= At)
+        return false;
+    const qsizetype close = S.indexOf('}', At);
+    const qsizetype end = S.indexOf('\n', At);
+    return close >= 0 && (end < 0 || close < end);
+}
+
+} // namespace
+
 bool FfmpegSubtitleBytes(QByteArray& Utf8)
 {
     // The tag is ASCII, and ASCII bytes never occur inside a UTF-8 sequence:
     // the bytes are changed without decoding the whole file.
     const auto tag = [&Utf8](qsizetype At) {
-        return At + 2 < Utf8.size() && (Utf8[At + 1] | 0x20) == 'k' && (Utf8[At + 2] | 0x20) == 't';
+        return At + 2 < Utf8.size() && (Utf8[At + 1] | 0x20) == 'k' && (Utf8[At + 2] | 0x20) == 't' &&
+               InLineBlock(Utf8, At);
     };
     qsizetype at = Utf8.indexOf('\\');
     while (at >= 0 && !tag(at))

@@ -89,8 +89,8 @@ QString CheckFfmpegJob(bool HasSource, const QString& Source, const QString& Out
 // The temporary subtitle file's name for a document of extension pattern
 // ExtName ("*.ass") at Now: "SubTitle" + "ddhhnnsszzz" + ".ass".
 QString FfmpegSubtitleName(const QString& ExtName, const QDateTime& Now);
-// The subtitle file (UTF-8) as ffmpeg reads it: every "\kt" (any case) as
-// "\K", in place; false when there was none.
+// The subtitle file (UTF-8) as ffmpeg reads it: every "\kt" (any case) of a
+// block as "\K", in place; false when there was none.
 bool FfmpegSubtitleBytes(QByteArray& Utf8);
 
 // Job 3's length: the latest end time of TimeList (compared as text) plus

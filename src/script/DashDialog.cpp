@@ -52,7 +52,7 @@ bool IsAsciiAlnum(QChar C)
 bool FirstScaleX(const QString& S, int& Value)
 {
     static const QRegularExpression fscx(QStringLiteral("\\\\fscx([0-9.+-]*)"));
-    const QRegularExpressionMatch m = fscx.match(S);
+    const QRegularExpressionMatch m = fscx.match(TagBlocksOf(S));
     if (!m.hasMatch())
         return false;
     Value = StrToIntRoundDef(m.captured(1), 0);
@@ -86,8 +86,9 @@ QString SpeakerLines(const QString& Text)
 {
     static const QRegularExpression leftAlign(QStringLiteral("\\\\a1(?![0-9])"));
     QString s = Text.trimmed();
-    // A line laid out before (and read back) holds the "\a1" this adds.
-    s.remove(leftAlign);
+    // A line laid out before (and read back) holds the "\a1" this adds, in
+    // a block.
+    s = MapTagBlocks(s, [](QString Block) { return Block.remove(leftAlign); });
     s.remove(QStringLiteral("{}"));
     s.replace(QStringLiteral("\\N"), QString(QChar(1)));
     for (qsizetype k = 1; k < s.size(); ++k) {

@@ -310,9 +310,13 @@ QString GetKalaOkCmdStr(const QString& SubTitleText, const QString& TimeLine)
 {
     QString text = SubTitleText;
     const RegExOptions opts = RegExOption::IgnoreCase | RegExOption::MultiLine;
-    if (RegExIsMatch(text, QStringLiteral("\\\\K.?\\d+"), RegExOption::IgnoreCase)) {
-        text = RegExReplace(text, QStringLiteral("\\\\K[f,o,t,0-9]*?\\\\"), QStringLiteral("\\"), opts);
-        text = RegExReplace(text, QStringLiteral("\\\\K[f,o,t,0-9]*?}"), QStringLiteral("}"), opts).trimmed();
+    // The karaoke tags of the blocks go; the visible text keeps its letters.
+    if (RegExIsMatch(TagBlocksOf(text), QStringLiteral("\\\\K.?\\d+"), RegExOption::IgnoreCase)) {
+        text = TrimCtl(MapTagBlocks(text, [&opts](const QString& Block) {
+                   const QString b =
+                       RegExReplace(Block, QStringLiteral("\\\\K[f,o,t,0-9]*?\\\\"), QStringLiteral("\\"), opts);
+                   return RegExReplace(b, QStringLiteral("\\\\K[f,o,t,0-9]*?}"), QStringLiteral("}"), opts);
+               })).trimmed();
     }
     const int ms = TimeStrDiff(GetEndTime(TimeLine), GetStartTime(TimeLine));
     return TidyTagBlocks(QStringLiteral("{\\K") + QString::number(ms / 10) + u'}' + text, false);
@@ -382,7 +386,7 @@ QString EquivalentStyleText(const ViewState& State, const QString& Text, const Q
     const QString reset = GetResetTag(text, 0, false);
     if (!reset.isEmpty()) {
         const QString codes = DelBraces(ResetTagCodes(State, reset, def, FontLcid));
-        text.replace(DelBraces(reset), codes);
+        text = MapTagBlocks(text, [&](QString Block) { return Block.replace(DelBraces(reset), codes); });
     }
     return text;
 }

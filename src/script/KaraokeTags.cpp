@@ -40,7 +40,7 @@ bool IsDigit(const QString& S, qsizetype I)
 
 QString MarkKtTag(const QString& S)
 {
-    if (!TwoKaraokeTags().match(S).hasMatch())
+    if (!TwoKaraokeTags().match(TagBlocksOf(S)).hasMatch())
         return S;
     QString result;
     result.reserve(S.size() + 8);
@@ -49,7 +49,8 @@ QString MarkKtTag(const QString& S)
     while (i < S.size()) {
         const QChar c = S[i];
         result += c;
-        if (c == u'{')
+        // A "{" never closed on starts no block.
+        if (c == u'{' && S.indexOf(u'}', i + 1) >= 0)
             inBlock = true;
         if (!inBlock) {
             ++i;
@@ -89,7 +90,7 @@ QString MarkKtTag(const QString& S)
 int GetKtValue(const QString& S)
 {
     const QString m = MarkKtTag(S);
-    const qsizetype p = m.indexOf(QLatin1String("\\kt"));
+    const qsizetype p = IndexOfInBlocks(m, u"\\kt");
     if (p < 0)
         return 0;
     const qsizetype from = p + 3;
@@ -100,15 +101,15 @@ int GetKtValue(const QString& S)
 QString GetKaraokeTag(const QString& S)
 {
     QString result = QStringLiteral("\\K");
-    if (!KaraokeBlock().match(S).hasMatch())
+    if (!KaraokeBlock().match(TagBlocksOf(S)).hasMatch())
         return result;
     const QString text = SetTag(S, QStringLiteral("\\kt"), QString());
-    const qsizetype k = text.indexOf(QLatin1String("\\k"));
+    const qsizetype k = IndexOfInBlocks(text, u"\\k");
     if (k >= 0 && IsDigit(text, k + 2))
         result = QStringLiteral("\\k");
-    if (text.contains(QLatin1String("\\ko")))
+    if (IndexOfInBlocks(text, u"\\ko") >= 0)
         result = QStringLiteral("\\ko");
-    if (text.contains(QLatin1String("\\kf")))
+    if (IndexOfInBlocks(text, u"\\kf") >= 0)
         result = QStringLiteral("\\kf");
     return result;
 }
@@ -117,7 +118,8 @@ QString SetReadyTime(const QString& S, int Value)
 {
     QString r = S;
     r.remove(QLatin1String("}{"));
-    qsizetype k = r.indexOf(QLatin1String("\\k"), 0, Qt::CaseInsensitive);
+    // Karaoke tags stand in blocks; the visible text is not written into.
+    qsizetype k = IndexOfInBlocks(r, u"\\k", 0, Qt::CaseInsensitive);
     if (k < 0)
         return S;
     const qsizetype close = r.indexOf(u'}', k);
@@ -127,7 +129,7 @@ QString SetReadyTime(const QString& S, int Value)
         r.remove(k, (next < 0 ? r.size() : next) - k);
     }
     if (Value != 0) {
-        k = r.indexOf(QLatin1String("\\k"), 0, Qt::CaseInsensitive);
+        k = IndexOfInBlocks(r, u"\\k", 0, Qt::CaseInsensitive);
         if (k >= 0)
             r.insert(k, r.mid(k, 2) + QString::number(Value));
     }

@@ -1,7 +1,8 @@
 // Karaoke tags of entry texts: the kind a line uses, and lead-in times (where
 // an override block holds two karaoke tags, the first is the lead-in, or
 // ready, time before the syllable of the second). Plain functions over
-// strings that never throw.
+// strings that never throw. Karaoke tags stand in blocks only: the visible
+// text is never read as tags nor written into.
 #pragma once
 
 #include <QString>
@@ -13,8 +14,8 @@
 QString GetKaraokeTag(const QString& S);
 // S where, in every block holding two karaoke tags (\k, \K, \kf, \ko with a
 // number, other tags may stand between), the first of them is rewritten as
-// "\kt" with its number; at most one tag per block. S unchanged when it holds
-// no two karaoke tags at all.
+// "\kt" with its number; at most one tag per block. S unchanged when its
+// blocks hold no two karaoke tags at all.
 QString MarkKtTag(const QString& S);
 // The lead-in of S in centiseconds: the number after the first "\kt" of
 // MarkKtTag(S), up to the next backslash; 0 when none or no number.
@@ -22,6 +23,6 @@ int GetKtValue(const QString& S);
 // S (adjacent blocks merged) whose lead-in is Value centiseconds: a lead-in
 // standing right before the first karaoke tag's partner is dropped, and for a
 // Value other than 0 a new one of the first tag's letter ("\k" or "\K") goes
-// in front of the first karaoke tag. S unchanged (not merged) when it holds
-// no karaoke tag.
+// in front of the first karaoke tag. S unchanged (not merged) when no block
+// holds a karaoke tag.
 QString SetReadyTime(const QString& S, int Value);

@@ -274,6 +274,51 @@ QString ReplaceAllIgnoreCase(const QString& S, const QString& Old, const QString
 
 }  // namespace
 
+QString TagBlocksOf(const QString& S)
+{
+    QString out;
+    ForEachTagBlock(S, [&](qsizetype Open, qsizetype Close) { out += QStringView(S).mid(Open, Close - Open + 1); });
+    return out;
+}
+
+namespace {
+
+// Whether the Length characters from At stand in one block of S: a block
+// runs from a "{" to the next "}", so the last "}" before At is followed by
+// that block's "{".
+bool InOneBlock(QStringView S, qsizetype At, qsizetype Length)
+{
+    const qsizetype open = S.indexOf(u'{', At > 0 ? S.lastIndexOf(u'}', At - 1) + 1 : 0);
+    if (open < 0 || open >= At)
+        return false;
+    const qsizetype close = S.indexOf(u'}', At);
+    return close >= 0 && At + Length - 1 <= close;
+}
+
+}  // namespace
+
+qsizetype IndexOfInBlocks(QStringView S, QStringView Code, qsizetype From, Qt::CaseSensitivity Cs)
+{
+    if (Code.isEmpty())
+        return -1;
+    for (qsizetype at = S.indexOf(Code, qMax<qsizetype>(0, From), Cs); at >= 0; at = S.indexOf(Code, at + 1, Cs)) {
+        if (InOneBlock(S, at, Code.size()))
+            return at;
+    }
+    return -1;
+}
+
+qsizetype LastIndexOfInBlocks(QStringView S, QStringView Code, qsizetype From)
+{
+    if (Code.isEmpty())
+        return -1;
+    for (qsizetype at = S.lastIndexOf(Code, From); at >= 0; at = at > 0 ? S.lastIndexOf(Code, at - 1) : -1) {
+        if (InOneBlock(S, at, Code.size()))
+            return at;
+    }
+    return -1;
+}
+
 QString GetTagName(const QString& Tag)
 {
     if (Tag.isEmpty())
@@ -331,10 +376,10 @@ QString TidyTagBlocks(const QString& S, bool DropTrailingBlock)
     // 2, 3.
     text.replace(kEmpty, QString());
     text.replace(kJoin, QString());
-    // 4. A reset gets a block of its own.
+    // 4. A reset gets a block of its own; a "\r" of the visible text is none.
     qsizetype from = 0;
     for (;;) {
-        const qsizetype r = text.indexOf(QStringLiteral("\\r"), from);
+        const qsizetype r = IndexOfInBlocks(text, u"\\r", from);
         if (r < 0)
             break;
         const qsizetype brace = text.indexOf(u'}', r + 1);
@@ -348,9 +393,10 @@ QString TidyTagBlocks(const QString& S, bool DropTrailingBlock)
             from = slash + 1;
         }
     }
-    // 5.
-    text.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
-    return text;
+    // 5. Inside blocks only: the visible text is not written into.
+    return MapTagBlocks(text, [](QString Block) {
+        return Block.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+    });
 }
 
 namespace {

@@ -14,9 +14,55 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include "core/EntryText.h"
 #include "core/RegEx.h"
+
+// Calls Found(Open, Close), the places (from 0) of a block's braces, for
+// every block of S from the left. Codes stand only there: the text between
+// blocks (from a "{" never closed on, too) is shown as written, backslashes
+// and all, so a routine that reads or writes codes works block by block.
+template <typename Found>
+void ForEachTagBlock(QStringView S, Found found)
+{
+    for (qsizetype from = 0;;) {
+        const qsizetype open = S.indexOf(u'{', from);
+        const qsizetype close = open < 0 ? -1 : S.indexOf(u'}', open + 1);
+        if (close < 0)
+            return;
+        found(open, close);
+        from = close + 1;
+    }
+}
+
+// S with every block ("{" and "}" included) replaced by Map(block); the text
+// between blocks is copied as it stands.
+template <typename Map>
+QString MapTagBlocks(const QString& S, Map map)
+{
+    QString out;
+    out.reserve(S.size() + 8);
+    qsizetype from = 0;
+    ForEachTagBlock(S, [&](qsizetype Open, qsizetype Close) {
+        out += QStringView(S).mid(from, Open - from);
+        out += map(S.mid(Open, Close - Open + 1));
+        from = Close + 1;
+    });
+    out += QStringView(S).mid(from);
+    return out;
+}
+
+// The blocks of S one after another, braces included, without the text
+// between them: what a test for codes reads.
+QString TagBlocksOf(const QString& S);
+// Where Code first stands inside a block of S at or after From (from 0):
+// after the block's "{" and ending at its "}" at the latest; -1 when nowhere.
+qsizetype IndexOfInBlocks(QStringView S, QStringView Code, qsizetype From = 0,
+                          Qt::CaseSensitivity Cs = Qt::CaseSensitive);
+// The same for the last such place that starts at or before From (from 0;
+// -1: anywhere).
+qsizetype LastIndexOfInBlocks(QStringView S, QStringView Code, qsizetype From = -1);
 
 // The backslash of the first "\" in Tag, the character after it and the
 // lower-case letters a-z that follow (\fscx120 -> \fscx, \1c&HFF& -> \1c).

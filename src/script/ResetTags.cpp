@@ -6,8 +6,6 @@
 #include "core/TextItems.h"
 #include "script/OverrideTags.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 const QString kReset = QStringLiteral("\\r");
@@ -23,7 +21,7 @@ qsizetype ResetEnd(const QString& S, qsizetype At)
     return brace;
 }
 
-// The occurrences of "\r" + Name that name exactly Name.
+// The occurrences of "\r" + Name in blocks that name exactly Name.
 template <typename Found>
 void ForEachNamedReset(const QString& S, const QString& Name, bool IgnoreCase, Found found)
 {
@@ -31,11 +29,11 @@ void ForEachNamedReset(const QString& S, const QString& Name, bool IgnoreCase, F
     const Qt::CaseSensitivity cs = IgnoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
     qsizetype from = 0;
     for (;;) {
-        const qsizetype at = S.indexOf(tag, from, cs);
+        const qsizetype at = IndexOfInBlocks(S, tag, from, cs);
         if (at < 0)
             return;
-        const qsizetype after = at + tag.size();
-        if (after == S.size() || S[after] == u'\\' || S[after] == u'}')
+        const qsizetype after = at + tag.size(); // at the block's "}" at the latest
+        if (S[after] == u'\\' || S[after] == u'}')
             from = found(at, tag.size());
         else
             from = at + 1;
@@ -46,19 +44,14 @@ void ForEachNamedReset(const QString& S, const QString& Name, bool IgnoreCase, F
 
 bool HasResetBlock(const QString& S)
 {
-    if (!S.contains(QLatin1String("\\r")))
-        return false;
-    // A block runs from "{" to the next "}": a "\r" of the visible text
-    // after it is no reset.
-    static const QRegularExpression re(QStringLiteral("\\{[^}]*\\\\r[^}]*\\}"));
-    return re.match(S).hasMatch();
+    return IndexOfInBlocks(S, kReset) >= 0;
 }
 
 QString GetResetStyle(const QString& S)
 {
     if (!HasTags(S))
         return QString();
-    const qsizetype at = S.indexOf(kReset);
+    const qsizetype at = IndexOfInBlocks(S, kReset);
     if (at < 0)
         return QString();
     const qsizetype from = at + kReset.size();
@@ -70,19 +63,25 @@ QString GetResetStyle(const QString& S)
     return S.mid(from, end - from);
 }
 
-QString GetResetTag(const QString& S, int N, bool WithRest)
+namespace {
+
+// GetResetTag of the first Limit characters of S, whose resets are those
+// that stand in blocks of the whole of S: a block cut at Limit still holds
+// its reset.
+QString ResetTagBefore(const QString& S, qsizetype Limit, int N, bool WithRest)
 {
-    if (!HasResetBlock(S))
+    const QString head = Limit >= S.size() ? S : S.left(qMax<qsizetype>(0, Limit));
+    if (!HasResetBlock(head))
         return QString();
     QString text;
     qsizetype end = -1;
     int count = 0;
     qsizetype from = 0;
     for (;;) {
-        const qsizetype at = S.indexOf(kReset, from);
-        if (at < 0)
+        const qsizetype at = IndexOfInBlocks(S, kReset, from);
+        if (at < 0 || at + kReset.size() > head.size())
             break;
-        end = ResetEnd(S, at);
+        end = ResetEnd(head, at);
         ++count;
         // A reset whose end cannot be found is empty and ends the walk.
         text = end < 0 ? QString() : S.mid(at, end - at);
@@ -93,21 +92,25 @@ QString GetResetTag(const QString& S, int N, bool WithRest)
     if (count == 0 || count < N)
         return QString();
     if (WithRest && end >= 0)
-        text += GetTagBlock(S.mid(end), 1, false);
+        text += GetTagBlock(head.mid(end), 1, false);
     return u'{' + text + u'}';
+}
+
+} // namespace
+
+QString GetResetTag(const QString& S, int N, bool WithRest)
+{
+    return ResetTagBefore(S, S.size(), N, WithRest);
 }
 
 QString GetLastResetTagBefore(const QString& S, int Pos, bool WithRest)
 {
-    return GetResetTag(S.left(qMax(0, Pos)), 0, WithRest);
+    return ResetTagBefore(S, Pos, 0, WithRest);
 }
 
 QString GetFirstResetTagBefore(const QString& S, int Pos, bool WithRest)
 {
-    const QString head = S.left(qMax(0, Pos));
-    if (!head.contains(kReset))
-        return QString();
-    return GetResetTag(head, 1, WithRest);
+    return ResetTagBefore(S, Pos, 1, WithRest);
 }
 
 QString GetResetTagDef(const QString& S, int N, bool WithRest)
@@ -124,7 +127,7 @@ QString GetActiveTags(const QString& S, int Pos, bool Enabled)
     if (!Enabled)
         return QString();
     // Positions from 1: A is the last reset starting at or before Pos.
-    const qsizetype last = Pos >= 1 ? S.lastIndexOf(kReset, qMin<qsizetype>(Pos - 1, S.size() - 1)) : -1;
+    const qsizetype last = Pos >= 1 ? LastIndexOfInBlocks(S, kReset, qMin<qsizetype>(Pos - 1, S.size() - 1)) : -1;
     const int a = int(last + 1);
     qsizetype b = 1;
     bool inBlock = false;
@@ -160,7 +163,7 @@ QString SetResetStyle(const QString& S, const QString& Style)
     out.reserve(text.size() + 16);
     qsizetype from = 0;
     for (;;) {
-        const qsizetype at = text.indexOf(kReset, from);
+        const qsizetype at = IndexOfInBlocks(text, kReset, from);
         if (at < 0)
             break;
         const qsizetype brace = text.indexOf(u'}', at + kReset.size());
@@ -179,10 +182,14 @@ QString SetResetStyle(const QString& S, const QString& Style)
 
 QString ClearResetStyles(const QString& S)
 {
-    QString text = RegExReplace(S, QStringLiteral("\\\\r[^}]*?\\\\"), QStringLiteral("\\r}{\\"));
-    text = RegExReplace(text, QStringLiteral("\\\\r[^\\\\]*?}"), QStringLiteral("\\r}"));
+    // The resets of each block lose their names (one that other tags follow
+    // is split off first); the visible text is not written into.
+    QString text = MapTagBlocks(S, [](const QString& Block) {
+        const QString split = RegExReplace(Block, QStringLiteral("\\\\r[^}]*?\\\\"), QStringLiteral("\\r}{\\"));
+        return RegExReplace(split, QStringLiteral("\\\\r[^\\\\]*?}"), QStringLiteral("\\r}"));
+    });
     text.remove(QLatin1String("}{"));
-    const qsizetype first = text.indexOf(kReset);
+    const qsizetype first = IndexOfInBlocks(text, kReset);
     if (first >= 0)
         text.remove(first, kReset.size());
     text.remove(QLatin1String("{}"));
@@ -193,7 +200,7 @@ QString ClearFirstLineResetStyles(const QString& S)
 {
     const qsizetype br = S.indexOf(kHardBreak);
     const QString line = br < 0 ? S : S.left(br);
-    if (!line.contains(kReset))
+    if (!HasResetBlock(line))
         return S;
     return ClearResetStyles(line) + (br < 0 ? QString() : S.mid(br));
 }
@@ -242,36 +249,15 @@ QString RestoreCmd(const QString& Title, const QString& CmdCode)
         return Title;
     // Resets are split off block by block, so that the visible text, where
     // the same letters may stand, is never written into.
-    QString s;
-    s.reserve(Title.size() + 8);
-    for (qsizetype from = 0;;) {
-        const qsizetype open = Title.indexOf(u'{', from);
-        const qsizetype close = open < 0 ? -1 : Title.indexOf(u'}', open + 1);
-        if (close < 0) {
-            s += QStringView(Title).mid(from);
-            break;
-        }
-        s += QStringView(Title).mid(from, open - from);
-        s += SplitBlocksInMatches(Title.mid(open, close - open + 1), QStringLiteral("\\\\r.*?[\\\\}]"),
-                                  RegExOptions());
-        from = close + 1;
-    }
+    const QString s = MapTagBlocks(Title, [](const QString& Block) {
+        return SplitBlocksInMatches(Block, QStringLiteral("\\\\r.*?[\\\\}]"), RegExOptions());
+    });
     if (CmdCode.isEmpty())
         return s;
     // Every reset, the first, the last and those of other styles between
     // them, takes the code: none of them may leave a stretch of text without it.
-    QString out;
-    out.reserve(s.size() + CmdCode.size() * 4);
-    qsizetype from = 0;
-    while (from < s.size()) {
-        const qsizetype open = s.indexOf(u'{', from);
-        const qsizetype close = open < 0 ? -1 : s.indexOf(u'}', open + 1);
-        if (close < 0) {
-            out += s.mid(from);
-            break;
-        }
-        out += s.mid(from, open - from);
-        const QString content = s.mid(open + 1, close - open - 1);
+    return MapTagBlocks(s, [&CmdCode](const QString& Whole) {
+        const QString content = Whole.mid(1, Whole.size() - 2);
         // The pieces of the block, each a tag with its backslash.
         QStringList tags = content.split(u'\\');
         QString block = tags.takeFirst();
@@ -285,10 +271,9 @@ QString RestoreCmd(const QString& Title, const QString& CmdCode)
             else
                 block += CmdCode + QStringLiteral("}{");
         }
-        out += u'{' + block + u'}';
+        QString out = u'{' + block + u'}';
         if (codeAfterBlock)
             out += u'{' + CmdCode + u'}';
-        from = close + 1;
-    }
-    return out;
+        return out;
+    });
 }

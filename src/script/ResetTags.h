@@ -2,6 +2,8 @@
 // "\r" and a style name, up to the next backslash or "}". Reading, setting
 // and clearing them, and the overrides in force at a point of a text. Plain
 // functions over strings that never throw. Positions count from 1.
+// A reset stands inside a block: a "\r" of the visible text is text, never
+// read as a reset nor written into.
 #pragma once
 
 #include <QString>
@@ -38,8 +40,8 @@ QString ClearFirstLineResetStyles(const QString& S);
 // True when the first block of the first line of S holds "\r".
 bool HasResetInFirstLine(const QString& S);
 
-// The reset tags of S that name Name exactly (the name ends at a backslash,
-// a "}" or the end of S): whether there is one, and S with each of them
+// The reset tags of S that name Name exactly (the name ends at a backslash
+// or at its block's "}"): whether there is one, and S with each of them
 // naming NewName instead. With IgnoreCase the reset and the name match
 // without regard to case.
 bool HasResetStyle(const QString& S, const QString& Name, bool IgnoreCase = false);

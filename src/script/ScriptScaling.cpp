@@ -5,6 +5,7 @@
 #include "core/EntryText.h"
 #include "core/TextItems.h"
 #include "script/DialogFields.h"
+#include "script/OverrideTags.h"
 #include "script/ScriptHead.h"
 #include "script/TextPosition.h"
 
@@ -137,18 +138,22 @@ QString ScriptCmdScaleSubTitle(const QString& SubTitle, float xScale, float ySca
         return SubTitle;
     if (AgainCheck && ((xScale == 1 && yScale == 1) || xScale > 50 || yScale > 50 || !HasTags(SubTitle)))
         return SubTitle;
-    QString s = SubTitle;
-    if (ScaledBorderAndShadow) {
-        for (const char* name : {"\\bord", "\\xbord", "\\ybord", "\\blur", "\\shad", "\\xshad", "\\yshad"})
-            s = ScaleTagValue(s, QLatin1String(name), yScale, false);
-    }
-    s = ScaleTagValue(s, QStringLiteral("\\fs"), yScale, true);
-    s = ScaleTagValue(s, QStringLiteral("\\fsp"), xScale, false);
-    s = ScaleTagValue(s, QStringLiteral("\\pbo"), yScale, false);
-    s = ScaleTagParams(s, QStringLiteral("\\pos"), xScale, yScale, 0);
-    s = ScaleTagParams(s, QStringLiteral("\\org"), xScale, yScale, 0);
-    s = ScaleTagParams(s, QStringLiteral("\\clip"), xScale, yScale, 0);
-    s = ScaleTagParams(s, QStringLiteral("\\move"), xScale, yScale, 4);
+    // Tags are scaled in the blocks only: a "\pos(" or "\fs" of the visible
+    // text is text.
+    const QString s = MapTagBlocks(SubTitle, [&](const QString& Block) {
+        QString b = Block;
+        if (ScaledBorderAndShadow) {
+            for (const char* name : {"\\bord", "\\xbord", "\\ybord", "\\blur", "\\shad", "\\xshad", "\\yshad"})
+                b = ScaleTagValue(b, QLatin1String(name), yScale, false);
+        }
+        b = ScaleTagValue(b, QStringLiteral("\\fs"), yScale, true);
+        b = ScaleTagValue(b, QStringLiteral("\\fsp"), xScale, false);
+        b = ScaleTagValue(b, QStringLiteral("\\pbo"), yScale, false);
+        b = ScaleTagParams(b, QStringLiteral("\\pos"), xScale, yScale, 0);
+        b = ScaleTagParams(b, QStringLiteral("\\org"), xScale, yScale, 0);
+        b = ScaleTagParams(b, QStringLiteral("\\clip"), xScale, yScale, 0);
+        return ScaleTagParams(b, QStringLiteral("\\move"), xScale, yScale, 4);
+    });
     return ScaleDrawing(s, xScale, yScale);
 }
 

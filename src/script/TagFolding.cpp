@@ -8,7 +8,8 @@
 namespace {
 
 // Positions (0-based) where a drawing's folded piece begins: right after the
-// last "}" before each "\p0", when that "}" follows the previous drawing.
+// last "}" before each "\p0" of a block, when that "}" follows the previous
+// drawing.
 QList<qsizetype> DrawingStarts(const QString& S)
 {
     static const QString kDrawingOff = QStringLiteral("\\p0");
@@ -16,7 +17,7 @@ QList<qsizetype> DrawingStarts(const QString& S)
     qsizetype from = 0;
     qsizetype lastMark = 0;
     for (;;) {
-        const qsizetype off = S.indexOf(kDrawingOff, from);
+        const qsizetype off = IndexOfInBlocks(S, kDrawingOff, from);
         if (off < 0)
             break;
         const qsizetype before = off > 0 ? S.lastIndexOf(u'}', off - 1) : -1;

@@ -119,9 +119,9 @@ TSinglePoint GetTagPoint(const QString& Tag)
 TSinglePoint GetTextPos(const QString& S)
 {
     for (const char* name : {"\\pos", "\\move", "\\clip"}) {
-        const QString tag = QString::fromLatin1(name);
-        if (S.contains(tag))
-            return GetTagPoint(ExtractTag(S, tag));
+        const QString tag = ExtractTag(S, QString::fromLatin1(name));
+        if (!tag.isEmpty())
+            return GetTagPoint(tag);
     }
     return TSinglePoint();
 }
@@ -129,7 +129,7 @@ TSinglePoint GetTextPos(const QString& S)
 QString SetTextPos(const QString& S, const QString& X, const QString& Y)
 {
     static const QString kPos = QStringLiteral("\\pos");
-    const qsizetype at = S.indexOf(kPos);
+    const qsizetype at = IndexOfInBlocks(S, kPos);
     if (at < 0)
         return S;
     // The old parameters end at the ")"; a \pos without one ends with its tag,
@@ -189,16 +189,7 @@ QString MapCoords3D(const QString& S, const CoordMap& M)
     if (!S.contains(QLatin1String("\\move")) && !S.contains(QLatin1String("\\clip")) &&
         !S.contains(QLatin1String("\\org")))
         return S;
-    QString r;
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype open = S.indexOf(u'{', from);
-        const qsizetype close = open < 0 ? -1 : S.indexOf(u'}', open + 1);
-        if (close < 0)
-            return r + S.mid(from);
-        r += S.mid(from, open - from) + MapBlockCoords3D(S.mid(open, close - open + 1), M);
-        from = close + 1;
-    }
+    return MapTagBlocks(S, [&M](const QString& Block) { return MapBlockCoords3D(Block, M); });
 }
 
 }  // namespace
@@ -270,7 +261,8 @@ bool IsFloatStr(const QString& S)
 
 QString ScaleDrawing(const QString& S, float XScale, float YScale)
 {
-    if (!S.contains(QStringLiteral("\\p0")))
+    // A drawing ends with a block that switches drawing off.
+    if (IndexOfInBlocks(S, u"\\p0") < 0)
         return S;
     const qsizetype start = DrawingStart(S);
     if (start < 0)

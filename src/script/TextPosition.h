@@ -17,17 +17,22 @@ TSinglePoint GetTagPoint(const QString& Tag);
 // The \pos of the line, else the start of its \move, else the first point of
 // its \clip, each taken from inside a block; (0, 0) when none.
 TSinglePoint GetTextPos(const QString& S);
-// S whose first \pos reads \pos(X,Y); S unchanged without a \pos.
+// S whose first \pos in a block reads \pos(X,Y); S unchanged without one.
 QString SetTextPos(const QString& S, const QString& X, const QString& Y);
 // The style name of a "Style:" line (any case, leading blanks allowed), else ''.
 QString GetStyleNameOfLine(const QString& S);
+
+// TransformTagCoords, ScaleTagValue and ScaleTagParams rewrite every
+// occurrence in S, wherever it stands: callers hand them one block at a
+// time (MapTagBlocks), so that the visible text is never written into.
 
 // Maps the parameters of every Name(...): even ones X*XScale+XOffset, odd
 // ones Y*YScale+YOffset; from index MaxParams on (MaxParams not 0) and
 // parameters that are no number are kept as they are.
 QString TransformTagCoords(const QString& S, const QString& Name, float XScale, float YScale,
                            float XOffset, float YOffset, int MaxParams);
-// \move, \clip and \org mapped into one eye's half of a 3D frame, and back.
+// \move, \clip and \org of the blocks mapped into one eye's half of a 3D
+// frame, and back.
 QString Coords2DTo3D(const QString& S, bool SideBySide, float HalfOffset, int Depth);
 QString Coords3DTo2D(const QString& S, bool SideBySide, float HalfOffset, int Depth);
 
@@ -46,5 +51,5 @@ QString ScaleTagParams(const QString& S, const QString& Name, float XScale, floa
 // True when S reads as a finite number ("." as decimal point).
 bool IsFloatStr(const QString& S);
 // The coordinates of the drawing of S (text between a drawing block and the
-// next block; S must hold "\p0") scaled by XScale and YScale.
+// next block; a block of S must hold "\p0") scaled by XScale and YScale.
 QString ScaleDrawing(const QString& S, float XScale, float YScale);

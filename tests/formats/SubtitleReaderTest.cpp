@@ -7,6 +7,7 @@
 #include "formats/SubtitleReader.h"
 
 #include "common/TestText.h"
+#include "common/VisibleCodes.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
@@ -246,6 +247,17 @@ TEST(LrcWordTimesTest, NumericSyllablesSurviveARoundTrip)
     QString start = QStringLiteral("00:00:10,000");
     const QString words = KaraokeToLrcWordTimes(start, QString(), karaoke);
     EXPECT_EQ(LrcWordTimesToKaraoke(words.trimmed(), QStringLiteral("00:00:20,000")), karaoke);
+}
+
+// Only the karaoke tags of blocks count: codes spelt in the visible text
+// are lyric like any other word.
+TEST(LrcWordTimesTest, VisibleCodesAreLyric)
+{
+    visiblecodes::ExpectOpaque("KaraokeToLrcWordTimes", [](const QString& S) {
+        QString start = QStringLiteral("00:00:01,000");
+        const QString words = KaraokeToLrcWordTimes(start, QString(), S);
+        return words + u'|' + start;
+    });
 }
 
 // Random bytes and random pieces of subtitle syntax never break the

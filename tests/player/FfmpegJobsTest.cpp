@@ -339,9 +339,12 @@ TEST(FfmpegJobs, SubtitleFileForFfmpeg)
     };
     const Case cases[] = {
         {"{\\kt20}a{\\KT5\\kf10}b{\\k10}c", "{\\K20}a{\\K5\\kf10}b{\\k10}c"},
-        {"{\\Kt1}唱{\\kT2}歌\\kt", "{\\K1}唱{\\K2}歌\\K"},
-        {"\\\\kt\\\\", "\\\\K\\\\"},
-        {"\\ktkt\\k\\t", "\\Kkt\\k\\t"},
+        // Only the blocks of a line hold tags: a "\kt" of the visible text is text.
+        {"{\\Kt1}唱{\\kT2}歌\\kt", "{\\K1}唱{\\K2}歌\\kt"},
+        {"{\\kt5}a\\kt6\r\nb{\\kt7\r\n}\\kt8{\\kt9}", "{\\K5}a\\kt6\r\nb{\\kt7\r\n}\\kt8{\\K9}"},
+        {"{\\\\kt\\\\}", "{\\\\K\\\\}"},
+        {"\\\\kt\\\\", nullptr},
+        {"{\\ktkt\\k\\t}", "{\\Kkt\\k\\t}"},
         {"{\\k10}歌\\N\\k", nullptr},
         {"\\", nullptr},
         {"", nullptr},

@@ -11,6 +11,7 @@
 #include "script/ScriptHead.h"
 #include "script/TextMetrics.h"
 #include "common/TestText.h"
+#include "common/VisibleCodes.h"
 
 #include <QHash>
 
@@ -360,6 +361,29 @@ TEST_F(EffectiveStyleTest, DashLinesAreLaidOutLeftAlignedAndCentredByTheirWidest
     EXPECT_FALSE(CheckDialog(a.State(), plain, untouched, head, 0, {}, m));
     EXPECT_EQ(plain, U("Not a - dash line"));
     EXPECT_EQ(untouched, 7);
+}
+
+// Codes spelt in the visible text are text: the layout's "\a1" and the scale
+// that sets the width are read from blocks only, and a save's equivalent
+// codes go into blocks only.
+TEST_F(EffectiveStyleTest, DashLinesAndEquivalentStylesWorkOnBlocksOnly)
+{
+    FixedMetrics m;
+    m.widths.insert(U("- Where?"), 595);
+    AssDoc a({U("x")}, 1920, 1080);
+    const TScriptHead head = GetScriptStyleRecord(a.doc.ScriptHeadList(), 0);
+    QString text = U(R"({\a1}-Where? -C:\a1 \fscx50)");
+    int marginL = 0;
+    ASSERT_TRUE(CheckDialog(a.State(), text, marginL, head, 0, {}, m));
+    EXPECT_EQ(text, U(R"({\a1}- Where?\N- C:\a1 \fscx50)"));
+    EXPECT_EQ(marginL, 738);
+
+    visiblecodes::ExpectOpaque("EquivalentStyleText", [&a](const QString& S) {
+        return EquivalentStyleText(a.State(), S, U("Default"), 0);
+    });
+    visiblecodes::ExpectOpaque("GetKalaOkCmdStr", [](const QString& S) {
+        return GetKalaOkCmdStr(S, U("00:00:01,000 --> 00:00:03,500"));
+    });
 }
 
 TEST_F(EffectiveStyleTest, DashLineWidthsFollowTheScaleAndA3dLineMovesByItsPosition)

@@ -16,7 +16,8 @@ TEST(ResetTagsTest, StyleNameOfTheFirstReset)
         {"{\\rTitle\\fs20}A", "Title"},
         {"{\\rTitle}A{\\rSign}B", "Title"},
         {"{\\r}A", ""},
-        {"{\\b1}x\\rNote}", "Note"}, // the first "\r" is read wherever it stands
+        {"{\\b1}x\\rNote}", ""},     // a "\r" of the visible text is none
+        {"x\\rNote{\\b1\\rSign}", "Sign"},
         {"{\\b1}A\\rNote", ""},     // no "}" after it
         {"\\rNote}", ""},           // no tags at all
     };
@@ -117,6 +118,7 @@ TEST(ResetTagsTest, SetAndClearResetStyles)
 
 TEST(ResetTagsTest, ResetNamesMatchWhole)
 {
+    // The last "\rDefault" stands in the visible text: it is text.
     const QString s = U("{\\rDefault}a{\\rDefaultBig}b{\\rDefault\\b1}c\\rDefault");
     EXPECT_TRUE(HasResetStyle(s, U("Default")));
     EXPECT_TRUE(HasResetStyle(U("{\\rDefaultBig}b"), U("DefaultBig")));
@@ -124,7 +126,7 @@ TEST(ResetTagsTest, ResetNamesMatchWhole)
     EXPECT_FALSE(HasResetStyle(U("{\\rdefault}b"), U("Default")));
     EXPECT_TRUE(HasResetStyle(U("{\\rdefault}b"), U("Default"), true));
     EXPECT_EQ(RenameResetStyle(s, U("Default"), U("Main")),
-              U("{\\rMain}a{\\rDefaultBig}b{\\rMain\\b1}c\\rMain"));
+              U("{\\rMain}a{\\rDefaultBig}b{\\rMain\\b1}c\\rDefault"));
     EXPECT_EQ(RenameResetStyle(U("{\\rdefault}x"), U("Default"), U("Main")), U("{\\rMain}x"));
     EXPECT_EQ(RenameResetStyle(U("{\\r}x"), QString(), U("Main")), U("{\\r}x"));
 }

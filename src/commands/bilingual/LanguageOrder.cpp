@@ -33,11 +33,12 @@ QString KeepHalving(const QString& Text, const QString& Tags)
         scale.truncate(second);
     if (scale.isEmpty())
         return Text;
-    QString text = MergeTagBlocks(RestoreCmd(Text, scale));
     // A reset that had the halving already keeps one.
-    while (text.contains(scale + scale))
-        text.replace(scale + scale, scale);
-    return text;
+    return MapTagBlocks(MergeTagBlocks(RestoreCmd(Text, scale)), [&scale](QString Block) {
+        while (Block.contains(scale + scale))
+            Block.replace(scale + scale, scale);
+        return Block;
+    });
 }
 
 bool IsScript(const Document& Doc)

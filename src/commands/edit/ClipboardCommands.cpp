@@ -5,6 +5,7 @@
 #include "core/TimeCode.h"
 #include "effects/Stereo3dLine.h"
 #include "formats/ClipboardFormat.h"
+#include "script/OverrideTags.h"
 #include "script/ScriptHead.h"
 #include "script/Style.h"
 #include "editor/Editor.h"
@@ -57,7 +58,10 @@ void ApplyRenames(const QStringList& Renames, QString& Dialog, QString& Text)
         if (a.isEmpty() || a == b)
             continue;
         Dialog.replace(a + u',', b + u',', Qt::CaseInsensitive);
-        Text.replace(QStringLiteral("\\r") + a, QStringLiteral("\\r") + b, Qt::CaseInsensitive);
+        // Resets stand in blocks: the visible text keeps what it spells.
+        Text = MapTagBlocks(Text, [&](QString Block) {
+            return Block.replace(QStringLiteral("\\r") + a, QStringLiteral("\\r") + b, Qt::CaseInsensitive);
+        });
     }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/Registry.h"
 #include "script/DialogFields.h"
 #include "script/KaraokeTags.h"
+#include "script/OverrideTags.h"
 #include "script/ScriptHead.h"
 #include "script/ScriptStyles.h"
 #include "script/Style.h"
@@ -67,7 +68,7 @@ QStringList StyleNames(const QStringList& Head)
 
 bool HasLeadIn(const QString& Text)
 {
-    return RegExIsMatch(Text, QStringLiteral("\\\\K.?\\d+\\\\K.?\\d+"), RegExOption::IgnoreCase);
+    return RegExIsMatch(TagBlocksOf(Text), QStringLiteral("\\\\K.?\\d+\\\\K.?\\d+"), RegExOption::IgnoreCase);
 }
 
 } // namespace
@@ -531,7 +532,8 @@ void Action_KalaOkStyleExecute(Editor& Ed)
     }
     int karaoke = 0;
     for (int i = 0; i < doc.Count() && karaoke < 2; ++i)
-        karaoke += RegExIsMatch(doc.Items()[i], QStringLiteral("{.*?\\\\K.?\\d+.*?}"), RegExOption::IgnoreCase);
+        karaoke += RegExIsMatch(TagBlocksOf(doc.Items()[i]), QStringLiteral("{.*?\\\\K.?\\d+.*?}"),
+                                RegExOption::IgnoreCase);
     if (karaoke < 2) {
         Tell(Ed, QStringLiteral("提示"), MB_ICONINFORMATION,
              QStringLiteral("需要有两条以上已编辑演唱进度的字幕才能进行本操作！"));

@@ -37,7 +37,11 @@ TextRangeCode ApplyCodeToTextRange(const QString& Text0, int Start, int Length, 
     const QString sel = text.mid(Start, Length);
     const QString kept = KeepTags(sel, OtherCmdOf(sel) + QStringLiteral("\\t,") + kKaraokeNames, false);
     int start = Start;
-    if (Prefix.contains(QStringLiteral("\\pos")) && !sel.contains(QStringLiteral("\\pos"))) {
+    // A "\pos" of the range's blocks (of the whole text: the range may cut
+    // one); the visible text holds none.
+    const qsizetype pos = IndexOfInBlocks(text, u"\\pos", Start);
+    const bool selPos = pos >= 0 && pos + 4 <= qsizetype(Start) + Length;
+    if (Prefix.contains(QStringLiteral("\\pos")) && !selPos) {
         const QString value = ExtractTags(Prefix, QStringLiteral("\\pos")).mid(4);
         Prefix = RemoveTags(Prefix, QStringLiteral("\\pos"));
         if (Prefix.trimmed().isEmpty())

@@ -181,8 +181,9 @@ namespace {
 // when there is none.
 QString UndefinedResetStyle(const QString& Text, const QStringList& Defined)
 {
-    static const QRegularExpression resetBlock(QStringLiteral("{.*?\\\\r.*?}"));
-    if (!Text.contains(resetBlock))
+    // Only a block holds a reset: a "\r" of the visible text names no style
+    // (and, taken for one, would have the walk below ask for resets forever).
+    if (!HasResetBlock(Text))
         return QString();
     for (int k = 1;; ++k) {
         const QString tag = GetResetTagDef(Text, k, false);

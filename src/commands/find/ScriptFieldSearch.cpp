@@ -7,6 +7,7 @@
 #include "core/UndoRecorder.h"
 #include "effects/Stereo3dLine.h"
 #include "script/DialogFields.h"
+#include "script/OverrideTags.h"
 #include "editor/CurrentEntryView.h"
 #include "editor/Editor.h"
 #include "commands/find/FindCommands.h"
@@ -29,17 +30,20 @@ QRegularExpression ResetPattern(const QString& Name)
                               QStringLiteral("(?=[\\\\}])"));
 }
 
+// The resets of the blocks renamed; the visible text keeps what it spells.
 QString ReplaceResets(const QString& Text, const QRegularExpression& From, const QString& To)
 {
-    QString out;
-    qsizetype last = 0;
-    auto it = From.globalMatch(Text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        out += Text.mid(last, m.capturedStart() - last) + QStringLiteral("\\r") + To;
-        last = m.capturedEnd();
-    }
-    return out + Text.mid(last);
+    return MapTagBlocks(Text, [&](const QString& Block) {
+        QString out;
+        qsizetype last = 0;
+        auto it = From.globalMatch(Block);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            out += Block.mid(last, m.capturedStart() - last) + QStringLiteral("\\r") + To;
+            last = m.capturedEnd();
+        }
+        return out + Block.mid(last);
+    });
 }
 
 const char16_t* const kFoundPhrases[kDialogGridColumns] = {
@@ -135,7 +139,7 @@ EntryMatch MatchEntry(const TSearchScriptParams& Params, const QRegularExpressio
         switch (C(c)) {
         case C::Style:
             m.StyleField = field == f.Search;
-            m.StyleReset = !f.Search.isEmpty() && Text.contains(Reset);
+            m.StyleReset = !f.Search.isEmpty() && TagBlocksOf(Text).contains(Reset);
             match = m.StyleField || m.StyleReset;
             break;
         case C::Effect:

@@ -10,6 +10,7 @@
 #include "player/PlayerDefaultStyle.h"
 #include "script/DialogFields.h"
 #include "script/FontNameTable.h"
+#include "script/OverrideTags.h"
 #include "script/ResetTags.h"
 #include "script/ScriptScaling.h"
 #include "script/ScriptStyles.h"
@@ -140,7 +141,8 @@ void StyleEditController::Select(int Index)
     if (used)
         radioIndex_ = 0;
     const int item = ed_.Doc.Selection.ItemIndex();
-    if (item >= 0 && item < ed_.Doc.Count() && ed_.Doc.Items()[item].contains(QStringLiteral("\\r") + name))
+    if (item >= 0 && item < ed_.Doc.Count() &&
+        IndexOfInBlocks(ed_.Doc.Items()[item], QStringLiteral("\\r") + name) >= 0)
         radioIndex_ = 1;
     applyIndex_ = Index;
     notify();

@@ -6,6 +6,7 @@
 #include "core/TextItems.h"
 #include "effects/Stereo3dLine.h"
 #include "script/DialogFields.h"
+#include "script/OverrideTags.h"
 #include "script/ResetTags.h"
 
 #include <algorithm>
@@ -67,7 +68,7 @@ StyleLineChoice GotoStyleLine(Editor& Ed, const QString& Name)
         doc.Selection.SetSelected(current, false);
     doc.Selection.SetItemIndex(i);
     doc.Selection.SetSelected(i, true);
-    c.RadioIndex = doc.Items().at(i).contains(QStringLiteral("\\r") + Name) ? 1 : 0;
+    c.RadioIndex = IndexOfInBlocks(doc.Items().at(i), QStringLiteral("\\r") + Name) >= 0 ? 1 : 0;
     return c;
 }
 

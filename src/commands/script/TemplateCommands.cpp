@@ -155,7 +155,9 @@ TemplatedEntry ApplyTemplateToEntry(const QString& Dialog, const QString& Text, 
             if (slash >= 0 && slash < end)
                 end = slash;
             const QString oldReset = low.mid(1, end - 1);
-            low.replace(oldReset, QStringLiteral("\\r") + lowStyle, Qt::CaseInsensitive);
+            low = MapTagBlocks(low, [&](QString Block) {
+                return Block.replace(oldReset, QStringLiteral("\\r") + lowStyle, Qt::CaseInsensitive);
+            });
         } else if (!up.isEmpty()) {
             low = QStringLiteral("{\\r") + lowStyle + QLatin1Char('}') + low;
         }

@@ -16,6 +16,7 @@
 #include "common/ShippedConverter.h"
 #include "common/TestSupport.h"
 #include "common/TestText.h"
+#include "common/VisibleCodes.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -289,6 +290,38 @@ TEST_F(BilingualCommandsTest, ClearingOneLanguageOfTheSelectedEntries)
     EXPECT_EQ(ClearSelLanguage(*ed, true), 1);
     EXPECT_EQ(ed->Doc.Items()[0], U("English"));
     EXPECT_EQ(Styles(), QStringList({"Sub2"}));
+}
+
+// A lower line that resets to a style gives the entry that style and loses
+// the reset's name; its visible text keeps every letter, backslashes too.
+TEST_F(BilingualCommandsTest, ClearingOneLanguageKeepsTheVisibleTextOfTheOther)
+{
+    Load({{1, R"(中文一\N{\rSub2}English one \rtext\ more)"}, {2, R"(中文二\N{\rSub2}a\rb\c)"}});
+    Select({0, 1});
+    ScriptedMsgBox boxes;
+    EXPECT_EQ(ClearSelLanguage(*ed, true), 2);
+    EXPECT_EQ(ed->Doc.Items(), QStringList({U(R"(English one \rtext\ more)"), U(R"(a\rb\c)")}));
+    EXPECT_EQ(Styles(), QStringList({"Sub2", "Sub2"}));
+
+    // Every command of the language order and clearing, on every kind of text.
+    auto run = [this](const QString& Text, const std::function<void()>& Command) {
+        QStringList texts{Text};
+        ed->Doc.SetEntries(texts, {Line(1)}, {Prefix("Default")});
+        ed->Doc.Selection.SetItemIndex(0);
+        Select({0});
+        ScriptedMsgBox answers;
+        Command();
+        return ed->Doc.Items().join(u'|') + u'|' + Styles().join(u'|');
+    };
+    for (bool chinese : {true, false}) {
+        visiblecodes::ExpectOpaque(chinese ? "ClearSelLanguage Chinese" : "ClearSelLanguage foreign",
+                                   [&](const QString& S) { return run(S, [&] { ClearSelLanguage(*ed, chinese); }); });
+    }
+    for (int id : {0, 1, 2}) {
+        SCOPED_TRACE(id);
+        visiblecodes::ExpectOpaque("SetLanguageUp",
+                                   [&](const QString& S) { return run(S, [&] { SetLanguageUp(*ed, id, true); }); });
+    }
 }
 
 // The clear-only commands search in the selection and put the option back

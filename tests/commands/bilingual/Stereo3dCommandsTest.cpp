@@ -3,12 +3,14 @@
 // step, recorded, and given a step's defaults.
 #include "commands/batch/BatchSteps.h"
 #include "commands/bilingual/Stereo3dCommands.h"
+#include "commands/edit/EntryTextApply.h"
 #include "core/MsgBox.h"
 #include "core/RegistryRoutines.h"
 #include "editor/Editor.h"
 #include "editor/TimingToolHost.h"
 #include "core/EntryText.h"
 #include "effects/Stereo3dLine.h"
+#include "script/TagFolding.h"
 #include "shell/Composition.h"
 
 #include "common/ReversibleCommand.h"
@@ -273,6 +275,20 @@ TEST_F(Stereo3dCommandsTest, VisibleBackslashesSurviveMakingAndReverting)
         const auto back = ExpectReversible(*ed, [&] { Run(ActionId::Action_2DSub); });
         EXPECT_EQ(back.Items, flat);
     }
+}
+
+// An edit of one copy reaches the other moved into its half: its codes move,
+// the same letters of the visible text stay as typed.
+TEST_F(Stereo3dCommandsTest, AnEditedCopyGivesItsPartnerTheVisibleTextAsTyped)
+{
+    Load({"Hello"}, {Stereo3dLine(1)});
+    ScriptedMsgBox boxes;
+    host.Reply = {0, QStringLiteral("10")};
+    Run(ActionId::Action_3DSub);
+    ASSERT_EQ(ed->Doc.Items(), QStringList({"{\\pos(485,1060)\\fscx50}Hello", "{\\pos(1435,1060)\\fscx50}Hello"}));
+    ASSERT_TRUE(EditorApplly(*ed, 0, U(R"({\pos(485,1060)\fscx50}C:\pos(1,2)\move(1,2,3,4){\clip(1,2,3,4)}x)"), true,
+                             FoldList()));
+    EXPECT_EQ(ed->Doc.Items()[1], U(R"({\pos(1435,1060)\fscx50}C:\pos(1,2)\move(1,2,3,4){\clip(951,2,953,4)}x)"));
 }
 
 // Only the current pair moves, not other lines that stand where it stood.

@@ -164,6 +164,23 @@ TEST_F(ClipboardCommandsTest, PasteRenamesAClashingStyleAndSelectsThePastedEntri
     EXPECT_TRUE(services.TagScales.isEmpty());
 }
 
+// Styles follow the resets of blocks: a "\r" and a style name in the
+// visible text neither take that style along nor are renamed.
+TEST_F(ClipboardCommandsTest, PasteLeavesResetsSpeltInTheVisibleTextAlone)
+{
+    source->Doc.SetItem(0, U(R"(第一条 \rSign\x)"));
+    source->Doc.SetItem(1, U(R"({\rdefault\pos(10,20)}第二条 \rDefault\x)"));
+    source->Doc.SetScriptDialog(1, Prefix("Default"));
+    CopyFirstTwo();
+    target->Doc.Selection.SetItemIndex(1);
+    ASSERT_TRUE(target->Actions.Execute(QStringLiteral("Action_Paste")));
+    const Document& doc = target->Doc;
+    ASSERT_EQ(doc.Count(), 5);
+    EXPECT_EQ(doc.Items().mid(1, 2),
+              (QStringList{U(R"(第一条 \rSign\x)"), U(R"({\rDefault[1]\pos(10,20)}第二条 \rDefault\x)")}));
+    EXPECT_FALSE(doc.ScriptHeadList().join(u'\n').contains(QStringLiteral("Style: Sign,")));
+}
+
 TEST_F(ClipboardCommandsTest, PasteIntoTwiceTheResolutionScalesStylesAndTags)
 {
     CopyFirstTwo();

@@ -10,6 +10,7 @@
 #include "common/ReversibleCommand.h"
 #include "common/ScriptedHost.h"
 #include "common/TestText.h"
+#include "common/VisibleCodes.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -83,6 +84,24 @@ TEST(TagEditorApplyTest, CodeIntoAnEntryByRange)
         code.Range = c.range;
         code.DL = chineseUp;
         EXPECT_EQ(ApplyCodeToEntryText(U(c.text), code), U(c.result));
+    }
+}
+
+// The code editor reads and writes codes inside blocks only: codes spelt in
+// the visible text are text, in a range and in every kind of entry range.
+TEST(TagEditorApplyTest, CodesSpeltInTheVisibleTextAreText)
+{
+    visiblecodes::ExpectOpaque("ApplyCodeToTextRange", [](const QString& S) {
+        return ApplyCodeToTextRange(S, 0, int(S.size()), U(R"({\pos(10,20)\fs30})"), U(R"({\r})")).Text;
+    });
+    for (EntryCodeRange range : {EntryCodeRange::Whole, EntryCodeRange::Chinese, EntryCodeRange::Foreign}) {
+        SCOPED_TRACE(int(range));
+        EntryCode code;
+        code.Prefix = U(R"({\b1\fs30})");
+        code.Range = range;
+        code.DL = TDoubleLanguage{true, true};
+        visiblecodes::ExpectOpaque("ApplyCodeToEntryText",
+                                   [&code](const QString& S) { return ApplyCodeToEntryText(S, code); });
     }
 }
 

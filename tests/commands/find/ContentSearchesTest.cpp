@@ -161,6 +161,8 @@ TEST_F(ContentSearchesTest, UndefinedStylesAreListedOnceAndDefinedAtTheScriptsRe
 
 TEST_F(ContentSearchesTest, NoUndefinedStyleFound)
 {
+    // A "\r" between blocks is text, no reset to a style.
+    ASSERT_TRUE(ed->Doc.SetItem(3, QStringLiteral("{\\b1}a\\rBA\\x{\\i1}b")));
     ScriptedMsgBox boxes({IDOK});
     EXPECT_EQ(Action_SearchErrStyleExecute(*ed), 0);
     EXPECT_TRUE(Selected().isEmpty());

@@ -137,6 +137,21 @@ TEST_F(ScriptFieldSearchTest, ReplacesUnderOneStepAndOnlyFieldsThatMatched)
     EXPECT_TRUE(text.contains(QStringLiteral("有 2 条字幕对话行角色名字段已从“Tom”替换为“Bob”; \r\n")));
 }
 
+// A reset spelt in the visible text is text: it neither matches nor changes.
+TEST_F(ScriptFieldSearchTest, ResetsSpeltInTheVisibleTextAreText)
+{
+    ASSERT_TRUE(ed->Doc.SetItem(2, U(R"({\rDefault}c \rDefault\x)")));
+    ASSERT_TRUE(ed->Doc.SetItem(4, U(R"(e \rDefault\x)")));
+    ScriptedMsgBox boxes;
+    TSearchScriptParams p;
+    p[C::Style] = {true, "Default", true, "Title"};
+    const TSearchScriptResult r = SearchScriptRun(*ed, p, "x");
+    EXPECT_EQ(r.Counts[size_t(C::Style)], 3);
+    EXPECT_EQ(ed->Doc.Items()[2], U(R"({\rTitle}c \rDefault\x)"));
+    EXPECT_EQ(ed->Doc.Items()[4], U(R"(e \rDefault\x)"));
+    EXPECT_EQ(Field(4, dfStyle), QStringLiteral("Alt"));
+}
+
 TEST_F(ScriptFieldSearchTest, NoStepWhenNothingChangesAndCommasAreRefused)
 {
     ScriptedMsgBox boxes;

@@ -112,6 +112,22 @@ TEST_F(ScriptEditCommandTest, NewResolutionRescalesStylesAndTagsAsOneUndoStep)
                              "　　还有 1 条风格覆盖代码相关参数随之作了修正的字幕被选中。"));
 }
 
+// Codes spelt in the visible text are text: only the blocks are rescaled.
+TEST_F(ScriptEditCommandTest, ANewResolutionRescalesTheBlocksOnly)
+{
+    ASSERT_TRUE(ed->Doc.SetEntries({U(R"({\pos(90,90)}甲 \pos(1,2))"), U(R"({\b1}乙\fs30\move(3,6,9,12))")},
+                                   {Line(0), Line(1000)}, QStringList(2, kDialoguePrefix)));
+    ScriptedMsgBox boxes({IDOK});
+    Answer(true, [](ScriptEditParams& P) {
+        P.PlayResX = 768;
+        P.PlayResY = 576;
+    });
+    Run();
+    EXPECT_EQ(ed->Doc.Items(),
+              QStringList({U(R"({\pos(180,180)}甲 \pos(1,2))"), U(R"({\b1}乙\fs30\move(3,6,9,12))")}));
+    EXPECT_EQ(ed->Doc.Selection.SelectedIndexes(), QList<int>{0});
+}
+
 TEST_F(ScriptEditCommandTest, CancelAndUnchangedOkAndTooSmallLeaveTheDocumentAlone)
 {
     struct Case {

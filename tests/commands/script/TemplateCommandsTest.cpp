@@ -158,6 +158,9 @@ TEST_F(TemplateCommandsTest, BilingualLowerLineKeepsItsTagsWhenTheResetIsRenamed
     const TemplatedEntry e = ApplyTemplateToEntry(kPrefix, QStringLiteral("你好\\N{\\rOld\\i1}Hello"), c);
     EXPECT_EQ(e.Text, QStringLiteral("你好\\N{\\rEN\\i1}Hello"));
     EXPECT_EQ(GetScriptDialogFiled(e.Dialog, 3), QStringLiteral("CN"));
+    // The same letters in the visible text are text.
+    EXPECT_EQ(ApplyTemplateToEntry(kPrefix, QStringLiteral("你好\\N{\\rOld}Hello \\rOld\\x"), c).Text,
+              QStringLiteral("你好\\N{\\rEN}Hello \\rOld\\x"));
 }
 
 TEST_F(TemplateCommandsTest, ImportChecksTheHeader)
