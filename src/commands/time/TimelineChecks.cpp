@@ -274,11 +274,12 @@ int ClearOverlaps(Editor& Ed, int Gap, bool LastHide, const QString& UndoTitle)
                     moves.Move(j, sj + kTimeLineArrow + ej);
                 }
             } else {
+                // (Within the day: past its end a time would wrap to its start.)
                 if (si < sj) {
-                    sj = std::min(IncTimeStr(ei, Gap), ej);
+                    sj = std::min(IncTimeStrInDay(ei, Gap), ej);
                     moves.Move(j, sj + kTimeLineArrow + ej);
                 } else {
-                    si = std::min(IncTimeStr(ej, Gap), ei);
+                    si = std::min(IncTimeStrInDay(ej, Gap), ei);
                     moves.Move(i, si + kTimeLineArrow + ei);
                 }
             }

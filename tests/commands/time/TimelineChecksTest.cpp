@@ -234,6 +234,10 @@ TEST_F(TimelineChecksTest, ClearingEachSideAndGap)
         {"hide, equal starts", {TimeLine(1000, 5000), TimeLine(1000, 3000)}, "0", true, {TimeLine(1000, 5000), TimeLine(1000, 1000)}},
         {"show, equal starts", {TimeLine(1000, 5000), TimeLine(1000, 3000)}, "100", false, {TimeLine(3100, 5000), TimeLine(1000, 3000)}},
         {"empty gap reads 0", {TimeLine(1000, 5000), TimeLine(4000, 8000)}, "", true, {TimeLine(1000, 4000), TimeLine(4000, 8000)}},
+        // Near the end of the day the moved start stops at the entry's end
+        // (it used to wrap to the day's start).
+        {"show, gap past the day's end", {TimeLine(86399000, 86399950), TimeLine(86399500, 86399990)}, "100", false,
+         {TimeLine(86399000, 86399950), TimeLine(86399990, 86399990)}},
     };
     for (const Case& c : cases) {
         Load(c.times);
@@ -407,10 +411,10 @@ void NaiveClear(Document& Doc, int Gap, bool LastHide)
                     move(j, sj + kTimeLineArrow + ej);
                 }
             } else if (si < sj) {
-                sj = std::min(IncTimeStr(ei, Gap), ej);
+                sj = std::min(IncTimeStrInDay(ei, Gap), ej);
                 move(j, sj + kTimeLineArrow + ej);
             } else {
-                si = std::min(IncTimeStr(ej, Gap), ei);
+                si = std::min(IncTimeStrInDay(ej, Gap), ei);
                 move(i, si + kTimeLineArrow + ei);
             }
         }
