@@ -137,3 +137,16 @@ QString DoubleLanguageDownLine(const QString& SubText, const TDoubleLanguage& DL
         return QString();
     return TrimCtl(DL.IsChinese ? GetNotChineseSubtitle(SubText, DL) : GetChineseSubtitle(SubText, DL));
 }
+
+void DoubleLanguageLines(const QString& SubText, const TDoubleLanguage& DL, QString& Up, QString& Down)
+{
+    if (!DL.IsDoubleLanguage) {
+        Up = SubText;
+        Down = QString();
+        return;
+    }
+    QString chinese, foreign;
+    GetBilingualParts(SubText, DL, chinese, foreign);
+    Up = TrimCtl(DL.IsChinese ? chinese : foreign);
+    Down = TrimCtl(DL.IsChinese ? foreign : chinese);
+}

@@ -37,3 +37,5 @@ QString DoubleLanguageDownLine(const QString& SubText);
 // SubText) when the caller has it already.
 QString DoubleLanguageUpLine(const QString& SubText, const TDoubleLanguage& DL);
 QString DoubleLanguageDownLine(const QString& SubText, const TDoubleLanguage& DL);
+// Both of them in one pass over the lines.
+void DoubleLanguageLines(const QString& SubText, const TDoubleLanguage& DL, QString& Up, QString& Down);

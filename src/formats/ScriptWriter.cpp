@@ -69,27 +69,15 @@ QStringList PrefixFieldsOf(const QString& Dialog, SubtitleKind Subtitles)
     // prefix each step gives: a step's prefix is read back trimmed, which
     // matters only when a field at either end begins or ends with a blank.
     QStringList fields = GetScriptDialogFileds(Dialog);
-    auto readBack = [&fields] {
-        const QString& first = fields.first();
-        const QString& last = fields.last();
-        if ((!first.isEmpty() && first.front().isSpace()) || (!last.isEmpty() && last.back().isSpace()))
-            fields = GetScriptDialogFileds(JoinScriptDialogFileds(fields));
-    };
-    auto trimField = [&fields](int Field) {
-        if (Field < fields.size())
-            fields[Field] = fields.at(Field).trimmed();
-    };
-    trimField(dfName);
-    readBack();
-    trimField(dfEffect);
-    readBack();
+    TrimDialogNameAndEffect(fields);
+    ReadBackDialogFileds(fields);
     if (Subtitles == SubtitleKind::Ssa) {
         fields[dfLayer] = QStringLiteral("Marked=") + KeepDigits(fields.at(dfLayer).trimmed());
-        readBack();
+        ReadBackDialogFileds(fields);
     } else if (Subtitles == SubtitleKind::Ass) {
         for (QString& field : fields)
             field.remove(QStringLiteral("Marked="));
-        readBack();
+        ReadBackDialogFileds(fields);
     }
     return fields;
 }
@@ -143,17 +131,9 @@ QString RestoreDialog(const Document& Doc, int Index, SubtitleKind Subtitles)
     const QString start = DialogTimeStr(startTime.toString());
     const QString end = DialogTimeStr(endTime.toString());
     QStringList fields = parts.Fields;
-    auto set = [&fields](int Field, const QString& Value) {
-        if (Field < fields.size())
-            fields[Field] = Value;
-    };
-    set(dfStart, start);
-    const QString& first = fields.first();
-    if (!first.isEmpty() && first.front().isSpace())
-        fields = GetScriptDialogFileds(JoinScriptDialogFileds(fields));
-    else if (const QString& last = fields.last(); !last.isEmpty() && last.back().isSpace())
-        fields = GetScriptDialogFileds(JoinScriptDialogFileds(fields));
-    set(dfEnd, end);
+    SetDialogFiled(fields, start, dfStart);
+    ReadBackDialogFileds(fields);
+    SetDialogFiled(fields, end, dfEnd);
     return JoinScriptDialogFileds(fields);
 }
 

@@ -26,32 +26,75 @@ QString GetScriptDialogFiled(const QString& DialogStr, int FiledNum)
 QString SetScriptDialogFiled(const QString& DialogStr, const QString& Value, int FiledNum)
 {
     QStringList items = GetScriptDialogFileds(DialogStr);
-    if (FiledNum >= 0 && FiledNum < items.size())
-        items[FiledNum] = Value;
+    SetDialogFiled(items, Value, FiledNum);
     return JoinScriptDialogFileds(items);
+}
+
+void SetDialogFiled(QStringList& Fileds, const QString& Value, int FiledNum)
+{
+    if (FiledNum >= 0 && FiledNum < Fileds.size())
+        Fileds[FiledNum] = Value;
 }
 
 QStringList GetScriptDialogFileds(const QString& DialogStr)
 {
-    return DialogBody(DialogStr).split(QLatin1Char(','));
+    // As split(','), with the list sized first: every entry's prefix passes
+    // here when a command sets its fields.
+    const QString body = DialogBody(DialogStr);
+    QStringList fields;
+    fields.reserve(body.count(QLatin1Char(',')) + 1);
+    qsizetype from = 0;
+    for (qsizetype comma; (comma = body.indexOf(QLatin1Char(','), from)) >= 0; from = comma + 1)
+        fields.append(body.sliced(from, comma - from));
+    fields.append(body.sliced(from));
+    return fields;
 }
 
 QString JoinScriptDialogFileds(const QStringList& Fileds)
 {
-    return kDialoguePrefix + Fileds.join(QLatin1Char(','));
+    // Built in one piece of its final size.
+    qsizetype size = kDialoguePrefix.size() + Fileds.size();
+    for (const QString& field : Fileds)
+        size += field.size();
+    QString prefix;
+    prefix.reserve(size);
+    prefix += kDialoguePrefix;
+    for (qsizetype i = 0; i < Fileds.size(); ++i) {
+        if (i > 0)
+            prefix += QLatin1Char(',');
+        prefix += Fileds.at(i);
+    }
+    return prefix;
+}
+
+void ReadBackDialogFileds(QStringList& Fileds)
+{
+    // Joined and read again, only the blanks at either end of the whole go:
+    // split again only when there are some.
+    if (Fileds.isEmpty())
+        return;
+    const QString& first = Fileds.first();
+    const QString& last = Fileds.last();
+    if ((!first.isEmpty() && first.front().isSpace()) || (!last.isEmpty() && last.back().isSpace()))
+        Fileds = GetScriptDialogFileds(JoinScriptDialogFileds(Fileds));
 }
 
 QString SetScriptDialogLine(const QString& DialogStr)
 {
-    // The name and the effect trimmed, in one split (neither is the first
-    // field, and trimmed neither ends the line with a blank, so the line
-    // reads the same as after setting them one at a time).
     QStringList items = GetScriptDialogFileds(DialogStr);
-    for (const int field : {int(dfName), int(dfEffect)}) {
-        if (field < items.size())
-            items[field] = items[field].trimmed();
-    }
+    TrimDialogNameAndEffect(items);
     return JoinScriptDialogFileds(items);
+}
+
+void TrimDialogNameAndEffect(QStringList& Fileds)
+{
+    // Both in one split: neither is the first field, and trimmed neither
+    // ends the line with a blank, so the line reads the same as after
+    // setting them one at a time.
+    for (const int field : {int(dfName), int(dfEffect)}) {
+        if (field < Fileds.size())
+            Fileds[field] = Fileds[field].trimmed();
+    }
 }
 
 QString GetDefaultScriptDialog(const QStringList& HeadList, bool IsSsa)

@@ -108,6 +108,16 @@ QString SetScriptDialogLine(const QString& DialogStr);
 // a list of fields ("Dialogue: " and the fields joined by commas).
 QStringList GetScriptDialogFileds(const QString& DialogStr);
 QString JoinScriptDialogFileds(const QStringList& Fileds);
+// The two setters above on the fields of a prefix split once, for a prefix
+// that gets several steps: SetScriptDialogFiled's replacement and
+// SetScriptDialogLine's trimming.
+void SetDialogFiled(QStringList& Fileds, const QString& Value, int FiledNum);
+void TrimDialogNameAndEffect(QStringList& Fileds);
+// Fileds as they read once joined into a prefix and split again (values
+// without commas): a blank at the start of the first field or at the end of
+// the last goes. Called before each step on fields split once, the steps
+// give what each would give on the prefix the step before returned.
+void ReadBackDialogFileds(QStringList& Fileds);
 // Prefix of a new entry: the SSA form when IsSsa; its Style field is the
 // head's "Default" style, else the head's first style (the default style's
 // name without any).

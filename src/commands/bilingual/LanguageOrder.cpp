@@ -63,10 +63,10 @@ QString Reordered(const Document& Doc, int Index, int LanguageID, const TDoubleL
         upper = RemoveTags(upper, carried);
     }
     if (IsScript(Doc)) {
-        const QString style = GetScriptDialogFiled(Dialog, dfStyle);
         const QString cnReset = GetResetStyle(GetResetTagDef(Cn, 0, false));
         const QString foReset = GetResetStyle(GetResetTagDef(Fo, 0, false));
         if (cnReset != foReset) {
+            const QString style = GetScriptDialogFiled(Dialog, dfStyle);
             if (!HasResetBlock(Cn))
                 Cn = SetResetStyle(Cn, style);
             if (!HasResetBlock(Fo))
@@ -74,7 +74,14 @@ QString Reordered(const Document& Doc, int Index, int LanguageID, const TDoubleL
         }
     }
     const bool chineseFirst = LanguageID == 0 || (LanguageID == 2 && !DL.IsChinese);
-    QString text = chineseFirst ? Cn + kHardBreak + Fo : Fo + kHardBreak + Cn;
+    // One allocation for the new text: this runs for every entry.
+    const QString& top = chineseFirst ? Cn : Fo;
+    const QString& bottom = chineseFirst ? Fo : Cn;
+    QString text;
+    text.reserve(top.size() + kHardBreak.size() + bottom.size());
+    text += top;
+    text += kHardBreak;
+    text += bottom;
     if (!tags.isEmpty())
         text = MergeTagBlocks(u'{' + tags + u'}' + text);
     if (HasResetInFirstLine(text)) {
@@ -106,16 +113,21 @@ void SetLanguageUp(Editor& Ed, int LanguageID, bool Undo)
     const TDoubleLanguage dl = GetDoubleLanguageStatus(doc);
     QStringList texts = doc.Items();
     QStringList dialogs = doc.ScriptDialogList();
+    // The two entries of a pair share a time line: with every time line an
+    // entry's own, no entry needs to look for its partner.
+    const bool shared = doc.TimeLineGroups().size() < n;
     int shown = -1;
     for (int i = 0; i < n; ++i) {
         const int percent = int(qint64(i) * 100 / n);
         if (progress && percent != shown)
             progress->SetPosition(shown = percent);
         texts[i] = MoveTagsAfterBreak(texts[i]);
-        const QString cn = TrimCtl(GetChineseSubtitle(texts[i], dl));
-        const QString fo = TrimCtl(GetNotChineseSubtitle(texts[i], dl));
+        QString cn, fo;
+        GetBilingualParts(texts[i], dl, cn, fo);
+        cn = TrimCtl(cn);
+        fo = TrimCtl(fo);
         int partner = i;
-        if (IsDoubleLanguageLineD(doc, partner, Ed.Batch())) {
+        if (shared && IsDoubleLanguageLineD(doc, partner, Ed.Batch())) {
             const bool want = LanguageID == 0 ? !cn.isEmpty() : LanguageID == 1 ? !fo.isEmpty() : true;
             if (!want || i == n - 1 || IsNullTimeLine(doc.TimeList().at(i)))
                 continue;

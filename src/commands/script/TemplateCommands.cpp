@@ -131,20 +131,29 @@ QString NotTemplateMessage(const QString& FileName)
 
 TemplatedEntry ApplyTemplateToEntry(const QString& Dialog, const QString& Text, const TemplateChoices& C)
 {
-    TemplatedEntry r{Dialog, Text};
+    // The prefix is split once and joined once: each field is set as
+    // SetScriptDialogFiled would set it on the prefix the step before gave.
+    QStringList fields = GetScriptDialogFileds(Dialog);
+    TrimDialogNameAndEffect(fields);
+    const auto set = [&fields](const QString& Value, int Field) {
+        ReadBackDialogFileds(fields);
+        SetDialogFiled(fields, Value, Field);
+    };
+    TemplatedEntry r{QString(), Text};
     const TDoubleLanguage dl = GetDoubleLanguageStatus(Text);
     if (!dl.IsDoubleLanguage) {
         const bool cn = IsChineseText(Text);
         const QString layer = cn ? C.CnLayer : C.EnLayer;
-        r.Dialog = SetScriptDialogFiled(r.Dialog, cn ? C.CnStyle : C.EnStyle, 3);
-        r.Dialog = SetScriptDialogFiled(r.Dialog, layer.isEmpty() ? QStringLiteral("0") : layer, 0);
+        set(cn ? C.CnStyle : C.EnStyle, dfStyle);
+        set(layer.isEmpty() ? QStringLiteral("0") : layer, dfLayer);
+        r.Dialog = JoinScriptDialogFileds(fields);
         return r;
     }
     const QString upStyle = dl.IsChinese ? C.CnStyle : C.EnStyle;
     const QString lowStyle = dl.IsChinese ? C.EnStyle : C.CnStyle;
-    r.Dialog = SetScriptDialogFiled(r.Dialog, upStyle, 3);
-    QString up = DoubleLanguageUpLine(Text, dl);
-    QString low = DoubleLanguageDownLine(Text, dl);
+    set(upStyle, dfStyle);
+    QString up, low;
+    DoubleLanguageLines(Text, dl, up, low);
     if (!low.isEmpty()) {
         if (low.startsWith(QLatin1String("{\\r"))) {
             qsizetype end = low.size();
@@ -166,8 +175,9 @@ TemplatedEntry ApplyTemplateToEntry(const QString& Dialog, const QString& Text, 
         if (!up.isEmpty())
             low = QStringLiteral("\\N") + low;
         else
-            r.Dialog = SetScriptDialogFiled(r.Dialog, lowStyle, 3);
+            set(lowStyle, dfStyle);
     }
+    r.Dialog = JoinScriptDialogFileds(fields);
     r.Text = up + low;
     return r;
 }
@@ -227,7 +237,7 @@ bool ApplyTemplate(Editor& Ed, const QStringList& TemplateLines, const QString& 
 
     QStringList items = doc.Items();
     for (int i = 0; i < items.size() && i < dialogs.size(); ++i) {
-        const TemplatedEntry e = ApplyTemplateToEntry(SetScriptDialogLine(dialogs[i]), items[i], c);
+        const TemplatedEntry e = ApplyTemplateToEntry(dialogs[i], items[i], c);
         dialogs[i] = e.Dialog;
         items[i] = e.Text;
     }

@@ -50,7 +50,8 @@ bool IsTemplateHeader(const QStringList& Lines);
 // "<shortened path> 不是 Lumetra 9.1 ASS模版文件!".
 QString NotTemplateMessage(const QString& FileName);
 
-// One entry under a template: its new prefix and text.
+// One entry under a template: its new prefix (Name and Effect trimmed, the
+// style and layer of its language set) and text.
 struct TemplatedEntry {
     QString Dialog;
     QString Text;

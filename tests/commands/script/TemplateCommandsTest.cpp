@@ -163,6 +163,45 @@ TEST_F(TemplateCommandsTest, BilingualLowerLineKeepsItsTagsWhenTheResetIsRenamed
               QStringLiteral("你好\\N{\\rEN}Hello \\rOld\\x"));
 }
 
+// Each entry's prefix is split once for all its steps (Name and Effect
+// trimmed, the style and the layer set) and must read as when each step
+// split the prefix the one before gave: a blank that a step leaves at the
+// end of the line is gone for the next step, not after the last one.
+TEST_F(TemplateCommandsTest, EntryPrefixReadsAsAfterEachStepOnItsOwn)
+{
+    const struct {
+        const char* Dialog;
+        const char* Text;
+        const char* Expected;
+    } cases[] = {
+        {"Dialogue: 0,0:00:00.00,0:00:01.00,Old,  Bob ,0000,0000,0000, fx ,", "中文",
+         "Dialogue: 1,0:00:00.00,0:00:01.00,CN ,Bob,0000,0000,0000,fx,"},
+        {"Dialogue: Marked=0,0:00:00.00,0:00:01.00,Old,NTP,0,0,0,!Effect", "Hello\\N你好",
+         "Dialogue: Marked=0,0:00:00.00,0:00:01.00,EN ,NTP,0,0,0,!Effect"},
+        {"Dialogue: 0,0:00:00.00,0:00:01.00,Old", "English", "Dialogue: 2,0:00:00.00,0:00:01.00,EN"},
+        {"Dialogue: 0,0:00:00.00,0:00:01.00,Old", "\\N你好", "Dialogue: 0,0:00:00.00,0:00:01.00,CN "},
+        {"Dialogue: 0,0:00:00.00,0:00:01.00,Old ,Bob", "English", "Dialogue: 2,0:00:00.00,0:00:01.00,EN ,Bob"},
+        {"0,0:00:00.00,0:00:01.00,Old,,0,0,0,", "English", "Dialogue: 2,0:00:01.00,Old,EN ,0,0,0,"},
+        {"", "中文", "Dialogue: 1"},
+    };
+    QStringList texts, dialogs, expected;
+    for (const auto& k : cases) {
+        dialogs << QString::fromUtf8(k.Dialog);
+        texts << QString::fromUtf8(k.Text);
+        expected << QString::fromUtf8(k.Expected);
+    }
+    const QStringList head = Head(384, 288, {"CN ", "EN "});
+    Load(3, head, texts, dialogs);
+    QStringList lines{kTemplateHeader, QStringLiteral("CN ,EN ,0,1,2")};
+    lines << head;
+    QString error;
+    ASSERT_TRUE(ApplyTemplate(*ed, lines, QStringLiteral("应用ASS模板"), error)) << error.toStdString();
+    const QStringList got = ed->Doc.ScriptDialogList();
+    ASSERT_EQ(got.size(), expected.size());
+    for (qsizetype i = 0; i < got.size(); ++i)
+        EXPECT_EQ(got[i], expected[i]) << cases[i].Dialog;
+}
+
 TEST_F(TemplateCommandsTest, ImportChecksTheHeader)
 {
     struct Case {
