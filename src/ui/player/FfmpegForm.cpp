@@ -189,12 +189,15 @@ void TffmpegForm::buildOptionPanels()
     EncodersComboBox->setMaxVisibleItems(14);
     auto* encLayout = new QVBoxLayout(EncodersGroupBox);
     encLayout->addWidget(EncodersComboBox);
-    // Encoders this ffmpeg lacks stay listed but cannot be chosen.
-    const QSet<QString> installed = InstalledEncoders(ed_.Paths.ffmpegExe);
+    // Encoders this ffmpeg lacks stay listed but cannot be chosen. The
+    // subtitle video always writes PNG frames and shows no list: ffmpeg is
+    // not asked then (the window would wait for it).
+    const bool probe = !subtitleVideo_;
+    const QSet<QString> installed = probe ? InstalledEncoders(ed_.Paths.ffmpegExe) : QSet<QString>();
     for (int i = 0; i < FfmpegEncoderItems().size(); ++i) {
         EncodersComboBox->addItem(InterfaceText(FfmpegEncoderItemText(i)));
         const QString name = FfmpegEncoderItems().at(i).Encoder;
-        if (!name.isEmpty() && !installed.contains(name))
+        if (probe && !name.isEmpty() && !installed.contains(name))
             if (auto* model = qobject_cast<QStandardItemModel*>(EncodersComboBox->model()))
                 model->item(i)->setEnabled(false);
     }
