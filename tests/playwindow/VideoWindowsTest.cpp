@@ -242,6 +242,9 @@ TEST(VideoWindows, FullScreenRoundTripKeepsTheFilmInItsTab)
             QWidget* keys = floating->isVisible() ? static_cast<QWidget*>(floating) : &form;
             keys->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(keys));
+            // The window's answer to the activation (the keys of the focused
+            // area) comes before a key a user presses.
+            testsupport::Settle();
             QTest::keyClick(keys, Qt::Key_F11);
             QTest::qWait(300);
             form.IdlePass();
