@@ -2,6 +2,7 @@
 
 #include "commands/script/ColorPick.h"
 #include "core/MsgBox.h"
+#include "ui/common/ColorSwatch.h"
 #include "ui/common/SettingLook.h"
 #include "ui/common/WindowRoutinesUi.h"
 
@@ -21,13 +22,10 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-void PaintColorPanel(QPushButton* Panel, int Color)
+void PaintColorPanel(ColorSwatch* Panel, int Color)
 {
     Panel->setProperty("color", Color);
-    // With a border of its own the button is filled with the color itself,
-    // not with the style's shading of it.
-    Panel->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid #808080")
-                             .arg(SettingColor(Color, QColor()).name()));
+    Panel->SetColors(SettingColor(Color, QColor()));
 }
 
 TfrmGetColor::TfrmGetColor(QWidget* Parent) : QDialog(Parent)
@@ -55,7 +53,7 @@ void TfrmGetColor::buildControls()
     GetColorImage->setFrameShape(QFrame::Panel);
     GetColorImage->setFrameShadow(QFrame::Sunken);
     grid->addWidget(GetColorImage, 0, 0, 6, 1);
-    ColorPanel = new QPushButton(this);
+    ColorPanel = new ColorSwatch(this);
     ColorPanel->setCursor(Qt::PointingHandCursor);
     ColorPanel->setToolTip(InterfaceText(QStringLiteral("打开颜色对话框")));
     grid->addWidget(ColorPanel, 0, 1, 1, 2);

@@ -3,6 +3,8 @@
 // commands/script/ColorPick.h.
 #pragma once
 
+#include "ui/common/ColorSwatch.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -20,7 +22,7 @@ public:
     int Ret = 2;
 
     QLabel* GetColorImage;
-    QPushButton* ColorPanel;
+    ColorSwatch* ColorPanel;
     QLineEdit* RedEdit;
     QLineEdit* GreenEdit;
     QLineEdit* BuleEdit;
@@ -48,4 +50,4 @@ private:
 // Opens the picker on Color; the chosen color, or Color when cancelled.
 int SelectColor(QWidget* Parent, int Color);
 // Shows Color (0x00BBGGRR) on Panel, which keeps it as its "color" property.
-void PaintColorPanel(QPushButton* Panel, int Color);
+void PaintColorPanel(ColorSwatch* Panel, int Color);

@@ -141,7 +141,7 @@ void TStyleEditForm::connectValueFields()
     connect(CharsetComboBox, &QComboBox::currentTextChanged, this, [this] { edited(); });
     connect(BorderStyleComboBox, &QComboBox::activated, this, [this] { edited(); });
     connect(AlignmenTRadioGroup, &QButtonGroup::idClicked, this, [this] { edited(); });
-    for (QPushButton* pnl : {PrimaryColourPanel, SecondaryColourPanel, OutlineColorPanel, BackColourPanel})
+    for (ColorSwatch* pnl : {PrimaryColourPanel, SecondaryColourPanel, OutlineColorPanel, BackColourPanel})
         connect(pnl, &QPushButton::clicked, this, [this, pnl] { pickColor(pnl); });
     // A pick that waited for the option is taken when it is checked.
     connect(AutoMarginCheckBox, &QCheckBox::toggled, this, [this] { takePick(); });
@@ -411,7 +411,7 @@ void TStyleEditForm::syncUserStyles(const QString& Select)
     UseButton->setEnabled(UserStyleComboBox->count() > 0);
 }
 
-void TStyleEditForm::pickColor(QPushButton* Panel)
+void TStyleEditForm::pickColor(ColorSwatch* Panel)
 {
     const int c = SelectColor(this, Panel->property("color").toInt());
     PaintColorPanel(Panel, c);

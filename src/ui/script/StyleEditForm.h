@@ -4,6 +4,7 @@
 
 #include "commands/script/StyleEditor.h"
 #include "commands/script/StylePreview.h"
+#include "ui/common/ColorSwatch.h"
 #include "ui/common/DialogFrame.h"
 #include "ui/script/FontChoiceDialog.h"
 
@@ -75,12 +76,12 @@ public:
     QSpinBox* SecondaryAlpha;
     QSpinBox* OutlineAlpha;
     QSpinBox* ShadowAlpha;
-    QPushButton* PrimaryColourPanel;
-    QPushButton* SecondaryColourPanel;
+    ColorSwatch* PrimaryColourPanel;
+    ColorSwatch* SecondaryColourPanel;
     QLabel* OutlineColorLabel;
-    QPushButton* OutlineColorPanel;
+    ColorSwatch* OutlineColorPanel;
     QLabel* BackColourLabel;
-    QPushButton* BackColourPanel;
+    ColorSwatch* BackColourPanel;
     QGroupBox* SideGroupBox;
     QLineEdit* MarginLEdit;
     QLineEdit* MarginREdit;
@@ -144,7 +145,7 @@ private:
     void takePick();
     void edited();
     void syncUserStyles(const QString& Select);
-    void pickColor(QPushButton* Panel);
+    void pickColor(ColorSwatch* Panel);
     void beginNaming(bool IsNew);
     void endNaming();
     void nameConfirmed();

@@ -123,7 +123,7 @@ QGroupBox* TStyleEditForm::buildFontGroup()
     for (int n : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
         FontsizeComboBox->addItem(QString::number(n * ctl_->PlayResX() / 384));
     CharsetComboBox = new QComboBox(FonTGroupBox);
-    PrimaryColourPanel = new QPushButton(FonTGroupBox);
+    PrimaryColourPanel = new ColorSwatch(FonTGroupBox);
     PrimaryColourPanel->setObjectName(QStringLiteral("PrimaryColourPanel"));
     BoldCheckBox = new QCheckBox(QStringLiteral("粗体"), FonTGroupBox);
     ItalicCheckBox = new QCheckBox(QStringLiteral("斜体"), FonTGroupBox);
@@ -153,9 +153,9 @@ QGroupBox* TStyleEditForm::buildDecorationGroup()
     auto* sl = new QGridLayout(side);
     BorderStyleComboBox = new QComboBox(side);
     BorderStyleComboBox->addItems({QStringLiteral("轮廓+下阴影"), QStringLiteral("透明盒")});
-    SecondaryColourPanel = new QPushButton(side);
-    OutlineColorPanel = new QPushButton(side);
-    BackColourPanel = new QPushButton(side);
+    SecondaryColourPanel = new ColorSwatch(side);
+    OutlineColorPanel = new ColorSwatch(side);
+    BackColourPanel = new ColorSwatch(side);
     OutlineColorLabel = new QLabel(QStringLiteral("边框颜色: "), side);
     BackColourLabel = new QLabel(QStringLiteral("阴影颜色: "), side);
     const struct {

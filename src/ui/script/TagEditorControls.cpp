@@ -78,9 +78,9 @@ QSpinBox* TagDropDown(QWidget* Parent, const char* Name, int Max, TagControlWatc
     return s;
 }
 
-QPushButton* TagColorPanel(QWidget* Parent, const char* Name)
+ColorSwatch* TagColorPanel(QWidget* Parent, const char* Name)
 {
-    auto* b = new QPushButton(Parent);
+    auto* b = new ColorSwatch(Parent);
     b->setObjectName(QLatin1String(Name));
     b->setFixedSize(40, 20);
     b->setCursor(Qt::PointingHandCursor);

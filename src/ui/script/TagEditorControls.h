@@ -3,6 +3,8 @@
 // are entered, a color panel, and groups of captioned controls.
 #pragma once
 
+#include "ui/common/ColorSwatch.h"
+
 #include <QObject>
 #include <QString>
 
@@ -40,7 +42,7 @@ QLineEdit* TagNumberEdit(QWidget* Parent, const char* Name, TagControlWatch& Wat
 // A drop-down number box named Name from 0 to Max, watched by Watch.
 QSpinBox* TagDropDown(QWidget* Parent, const char* Name, int Max, TagControlWatch& Watch);
 // A small button showing a color (see PaintColorPanel); its click is the caller's.
-QPushButton* TagColorPanel(QWidget* Parent, const char* Name);
+ColorSwatch* TagColorPanel(QWidget* Parent, const char* Name);
 // The groups keep close margins: the editor must fit a small screen.
 void CompactGroup(QLayout* Layout);
 // A group of captioned controls, Columns pairs to a row: each caption left

@@ -73,9 +73,9 @@ QSpinBox* TagPropertyPanel::boundDropDown(const char* Name, int Max, QString Tag
     return s;
 }
 
-QPushButton* TagPropertyPanel::colorPanel(const char* Name)
+ColorSwatch* TagPropertyPanel::colorPanel(const char* Name)
 {
-    QPushButton* b = TagColorPanel(this, Name);
+    ColorSwatch* b = TagColorPanel(this, Name);
     connect(b, &QPushButton::clicked, this, [this, b] {
         const int old = b->property("color").toInt();
         const int chosen = SelectColor(window(), old);

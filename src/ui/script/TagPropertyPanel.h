@@ -6,6 +6,7 @@
 
 #include "commands/script/StyleEditor.h"
 #include "effects/TagEditorModel.h"
+#include "ui/common/ColorSwatch.h"
 
 #include <QList>
 #include <QWidget>
@@ -49,10 +50,10 @@ public:
 
     QComboBox* FontNameComboBox;
     QComboBox* SizeComboBox;
-    QPushButton* ColorPanel;
-    QPushButton* SubColorPanel;
-    QPushButton* SideColorPanel;
-    QPushButton* ShadowColorPanel;
+    ColorSwatch* ColorPanel;
+    ColorSwatch* SubColorPanel;
+    ColorSwatch* SideColorPanel;
+    ColorSwatch* ShadowColorPanel;
     QCheckBox* BoldCheckBox;
     QCheckBox* ItalicCheckBox;
     QCheckBox* UnderlineCheckBox;
@@ -94,7 +95,7 @@ private:
     void connectControls();
     QLineEdit* boundEdit(const char* Name, QString TagEditorValues::*Text);
     QSpinBox* boundDropDown(const char* Name, int Max, QString TagEditorValues::*Text);
-    QPushButton* colorPanel(const char* Name);
+    ColorSwatch* colorPanel(const char* Name);
     void showFontName(const QString& Name);
 
     TagControlWatch& watch_;

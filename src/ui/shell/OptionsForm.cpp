@@ -4,6 +4,7 @@
 #include "editor/Editor.h"
 #include "editor/Options.h"
 #include "ui/common/ClientAreaDrag.h"
+#include "ui/common/ColorSwatch.h"
 #include "ui/common/ComboBoxTyping.h"
 #include "ui/common/SettingLook.h"
 
@@ -62,13 +63,9 @@ void ChainTabs(std::initializer_list<QWidget*> Widgets)
     }
 }
 
-void PaintPanel(QPushButton* Panel, int Back, int Text = -1)
+void PaintPanel(ColorSwatch* Panel, int Back, int Text = -1)
 {
-    const QColor back = ShownColor(Back, Panel);
-    QString sheet = QStringLiteral("QPushButton{background-color:%1;border:1px solid gray;").arg(back.name());
-    if (Text >= 0)
-        sheet += QStringLiteral("color:%1;").arg(SettingColor(Text, Qt::black).name());
-    Panel->setStyleSheet(sheet + u'}');
+    Panel->SetColors(ShownColor(Back, Panel), Text >= 0 ? SettingColor(Text, Qt::black) : QColor());
 }
 
 } // namespace
@@ -268,7 +265,7 @@ QComboBox* TOptionsForm::ListBox(const char* Name, const QStringList& Items, int
 
 QPushButton* TOptionsForm::ColorPanel(const char* Name, const char* Hint, int* Value, OptionControl Control)
 {
-    auto* panel = new QPushButton(this);
+    auto* panel = new ColorSwatch(this);
     panel->setObjectName(QLatin1String(Name));
     if (Hint)
         panel->setToolTip(S(Hint));
@@ -450,7 +447,7 @@ QGroupBox* TOptionsForm::PelGroup(QWidget* Page, const char* Name, const char* C
 QPushButton* TOptionsForm::FontPanel(QWidget* Parent, const char* Name, const char* Caption, const char* Hint,
                                      FontSetting* Font, int* Back, OptionControl Control)
 {
-    auto* panel = new QPushButton(S(Caption), Parent);
+    auto* panel = new ColorSwatch(S(Caption), Parent);
     panel->setObjectName(QLatin1String(Name));
     panel->setToolTip(S(Hint));
     panel->setMinimumSize(220, 60);
