@@ -119,10 +119,14 @@ qint64 ConsoleRunner::ProcessId() const
 
 const RunResult& ConsoleRunner::WaitForEnd()
 {
-    if (!running_)
+    // Also until the news of the end has gone out.
+    if (!running_ && finishesPending_ == 0)
         return result_;
     QEventLoop loop;
-    connect(this, &ConsoleRunner::Finished, &loop, &QEventLoop::quit);
+    connect(this, &ConsoleRunner::Finished, &loop, [this, &loop] {
+        if (!running_ && finishesPending_ == 0)
+            loop.quit();
+    });
     loop.exec();
     return result_;
 }
@@ -206,7 +210,16 @@ void ConsoleRunner::finish(RunStatus Status, int ExitCode)
     pid_ = 0;
     result_.Status = Status;
     result_.ExitCode = ExitCode;
-    Q_EMIT Finished(result_);
+    // Told once the process's handler has returned: a receiver may open a
+    // box, and its event loop must not run inside that handler.
+    ++finishesPending_;
+    QMetaObject::invokeMethod(
+        this,
+        [this, result = result_] {
+            --finishesPending_;
+            Q_EMIT Finished(result);
+        },
+        Qt::QueuedConnection);
 }
 
 #include "moc_ConsoleRunner.cpp"

@@ -76,9 +76,10 @@ public:
     // The process id of the running program, 0 when none runs.
     qint64 ProcessId() const;
 
-    // Waits until the program has ended while the event loop keeps running
-    // (windows repaint and take input, a cancel button works), then returns
-    // the result. Returns at once when nothing runs.
+    // Waits until the program has ended and Finished has been sent while the
+    // event loop keeps running (windows repaint and take input, a cancel
+    // button works), then returns the result. Returns at once when nothing
+    // runs.
     const RunResult& WaitForEnd();
 
     // The result of the last run (Status NotRun while it runs).
@@ -89,6 +90,8 @@ Q_SIGNALS:
     // LF, CR or CR LF, so progress lines rewritten in place arrive one by one).
     void OutputLine(const QString& Line);
     // The program has ended (or could not start); Result() holds the same.
+    // It comes through the event loop, after the process's own handler has
+    // returned (Running() is false already meanwhile).
     void Finished(const RunResult& Result);
 
 private:
@@ -111,6 +114,7 @@ private:
     bool pendingCR_ = false;
     RunResult result_;
     bool running_ = false;
+    int finishesPending_ = 0; // Finished posted, not sent yet
     bool keyInput_ = false;
     bool interrupted_ = false; // the grace time runs after typed keys
 };

@@ -23,6 +23,7 @@
 #include <QSignalBlocker>
 
 #include <climits>
+#include <utility>
 #include <cmath>
 
 namespace {
@@ -52,6 +53,16 @@ PlayerControl::PlayerControl(Editor& Ed) : ed_(Ed)
         if (List == EntryList::TimeLine)
             traceIndex_.Drop();
     });
+    // A working copy that could not be written is tried again after the
+    // user's next change: of the entries, or any step that can be undone
+    // (a save puts the head into the copy's form and back, which is none).
+    const auto retry = [this] { copyFailed_ = false; };
+    connect(doc, &Document::EntriesInserted, this, retry);
+    connect(doc, &Document::EntriesRemoved, this, retry);
+    connect(doc, &Document::EntriesRemovedAt, this, retry);
+    connect(doc, &Document::EntriesReset, this, retry);
+    connect(doc, &Document::EntriesChanged, this, retry);
+    connect(&Ed.Undo, &UndoEngine::StacksChanged, this, retry);
 }
 
 PlayerControl::~PlayerControl()
@@ -156,7 +167,8 @@ void PlayerControl::MPCPlayThis(int PlayType)
     if (PlayType == 0) {
         if (!playThis_)
             MPCGoToTime(GetStartTime(doc.TimeList()[current]), 50);
-        if (player_->SendCommand(PauseID))
+        // The range message may have been open while the player went away.
+        if (Runs() && player_->SendCommand(PauseID))
             observeLocal(kPlayStatePaused, Position.PositionMs());
         return;
     }
@@ -166,6 +178,8 @@ void PlayerControl::MPCPlayThis(int PlayType)
         return;
     PlayThisStopTime = span.Stop;
     MPCGoToTime(span.Seek, -ed_.Settings.GoToBeforeDelay);
+    if (!Runs())
+        return;
     if (player_->SendCommand(PlayID))
         observeLocal(kPlayStatePlaying, Position.PositionMs());
     playThis_ = true;
@@ -418,10 +432,13 @@ void PlayerControl::collectHandOver()
         Q_EMIT HandOverDue();
         return;
     }
-    // Pending again: the idle pass tries once more.
+    // Pending again: the idle pass tries once more after the next change.
     ed_.Doc.ModifySaved = false;
+    WorkingCopyFailed();
+    const bool wasHandingOver = std::exchange(handingOver_, true);
     MsgBox(ed_.Host().MessageOwner(), InterfaceText(QStringLiteral("文件保存错误")), MB_ICONERROR,
            ShortenPath(file) + QLatin1Char(':') + error, IDYES);
+    handingOver_ = wasHandingOver;
 }
 
 void PlayerControl::WriteWorkingCopyForStart()
@@ -470,20 +487,29 @@ bool PlayerControl::LoadSubTitle()
 
 void PlayerControl::IdleHandOver(bool EndFieldEditing)
 {
-    if (!Runs())
+    if (!Runs() || handingOver_)
         return;
     if (!SubTitleLoaded)
         SubTitleLoaded = LoadSubTitle();
     if (EndFieldEditing || handOver_.valid())
         return;
-    if (!ed_.Doc.ModifySaved || rewriteAgain_) {
+    if ((!ed_.Doc.ModifySaved && !copyFailed_) || rewriteAgain_) {
         rewriteAgain_ = false;
         const bool osd = ed_.Actions.IsChecked(ActionId::Action_ShowOSD);
         if (startHandOver(osd))
             return;
-        ReSaveModifiedFile(osd);
+        // Written here: a failure's message opens inside this pass.
+        handingOver_ = true;
+        const bool written = ReSaveModifiedFile(osd);
+        handingOver_ = false;
+        if (!written) {
+            WorkingCopyFailed();
+            return;
+        }
         ReLoadSubTitles = true;
     }
+    if (!Runs())
+        return;
     if (ReLoadSubTitles) {
         ReLoadSubTitles = false;
         player_->SendCommand(ReLoadSubTitlesID);

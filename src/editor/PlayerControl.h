@@ -91,7 +91,7 @@ public:
     QString GetOSD() const;
     // Rewrites the working copy, with the information line when ShowOSD.
     // True when written; a failed write leaves ModifySaved false so the
-    // idle pass tries again.
+    // idle pass tries again (after the document's next change).
     bool ReSaveModifiedFile(bool ShowOSD);
     // Rewrites the working copy and asks for a reload, leaving the saved
     // flags as they were. While a player runs the copy is written on another
@@ -118,8 +118,13 @@ public:
     // changed document and the reload command. EndFieldEditing: the end
     // time field has the focus (and no skip is pending), which holds the
     // rewrite back. The rewrite runs on another thread, one at a time:
-    // changes made meanwhile go into the next one.
+    // changes made meanwhile go into the next one. A rewrite that failed
+    // (its message was shown) is tried again after the document's next
+    // change, and none starts while such a message is open.
     void IdleHandOver(bool EndFieldEditing = false);
+    // A write of the working copy failed and was reported: the idle pass
+    // does not try again before the document changes.
+    void WorkingCopyFailed() { copyFailed_ = true; }
     bool ReLoadSubTitles = false;
     bool SubTitleLoaded = true;
     // Milliseconds of a monotonic clock (tests replace it).
@@ -170,6 +175,10 @@ private:
     std::shared_ptr<WorkingCopyJob> handOverJob_;
     std::future<QString> handOver_;
     bool rewriteAgain_ = false; // asked for while a write was under way
+    bool copyFailed_ = false;   // see WorkingCopyFailed
+    // A rewrite or its failure message is under way: the idle passes run
+    // inside the message's event loop must not start another.
+    bool handingOver_ = false;
 };
 
 // A song (audio only, Media's MediaType 3) played with an LRC document puts

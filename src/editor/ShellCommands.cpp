@@ -149,15 +149,21 @@ bool SaveModifyFile(Editor& Ed, bool SaveSourceFile, const WriteMode& Mode)
     // Writing the copy put the head in ASS form; the document keeps its own.
     if (converted && doc.ScriptHeadList() != head)
         doc.SetScriptHeadList(head);
+    const bool copySaved = doc.ModifySaved;
+    // Its message was shown; the idle pass tries again after the next change.
+    if (!copySaved)
+        PlayerControlOf(Ed).WorkingCopyFailed();
     if (!SaveSourceFile)
-        return doc.ModifySaved;
-    if (!doc.ModifySaved)
-        return false;
+        return copySaved;
+    // The user's file does not depend on the player's copy: a copy that
+    // cannot be written (its folder gone or locked) stays pending.
     const TSaveFileState state = SaveObjectFile(Ed, doc.SourceFileName, doc.SubTitleFileProperties, false);
     doc.SourceSaved = state.Saved;
-    doc.ModifySaved = state.Saved;
-    if (state.Saved)
+    doc.ModifySaved = state.Saved && copySaved;
+    if (state.Saved) {
         MarkDocumentSaved(Ed);
+        doc.ModifySaved = copySaved;
+    }
     return state.Saved;
 }
 

@@ -413,7 +413,9 @@ void MpvPlayer::reportState()
     if (!stateChanged_ || state_ != State::Open || seeksUnanswered_ > 0 || restartPending_)
         return;
     stateChanged_ = false;
-    Q_EMIT PlayStateObserved(paused_ || eof_ ? kPlayStatePaused : kPlayStatePlaying, qMax<qint64>(positionMs_, 0));
+    const quint32 state = paused_ || eof_ ? kPlayStatePaused : kPlayStatePlaying;
+    const qint64 ms = qMax<qint64>(positionMs_, 0);
+    report([this, state, ms] { Q_EMIT PlayStateObserved(state, ms); });
 }
 
 void MpvPlayer::handleMessage(const QJsonObject& Message)
@@ -474,7 +476,7 @@ void MpvPlayer::handleMessage(const QJsonObject& Message)
             // What was asked while the film opened is awaited from now on.
             if (!awaited_.isEmpty())
                 answerTimer_->start(qMax(AnswerWaitMs, 1));
-            Q_EMIT Opened();
+            report([this] { Q_EMIT Opened(); });
         }
     }
 }
@@ -537,13 +539,15 @@ void MpvPlayer::askPlayState(bool Answer)
                 const qint64 ms = qMax<qint64>(Ok ? qRound64(Data.toDouble() * 1000) : 0, 0);
                 const quint32 state = *paused ? kPlayStatePaused : kPlayStatePlaying;
                 if (Answer) {
-                    Q_EMIT PlayStateReported(state, ms);
+                    report([this, state, ms] { Q_EMIT PlayStateReported(state, ms); });
                     return;
                 }
                 paused_ = *paused;
                 if (Ok)
                     positionMs_ = ms;
-                Q_EMIT PlayStateObserved(paused_ || eof_ ? kPlayStatePaused : kPlayStatePlaying, positionMs_);
+                const quint32 observed = paused_ || eof_ ? kPlayStatePaused : kPlayStatePlaying;
+                const qint64 at = positionMs_;
+                report([this, observed, at] { Q_EMIT PlayStateObserved(observed, at); });
             });
 }
 
@@ -570,8 +574,9 @@ void MpvPlayer::askMediaInfo()
     request(get("height"), [this, info](bool Ok, const QJsonValue& D) {
         info->Height = Ok ? D.toInt() : 0;
         const double fps = info->Fps > 0 ? info->Fps : info->EstimatedFps;
-        Q_EMIT MediaInfoReported(
-            MediaInfoReply(qRound64(info->Duration * 1000), fps, info->Path, info->Width, info->Height));
+        const QString reply =
+            MediaInfoReply(qRound64(info->Duration * 1000), fps, info->Path, info->Width, info->Height);
+        report([this, reply] { Q_EMIT MediaInfoReported(reply); });
     });
 }
 
@@ -584,7 +589,7 @@ void MpvPlayer::failOpen(const QString& Reason)
     connectTimer_->stop();
     openTimer_->stop();
     Terminate();
-    Q_EMIT OpenFailed(Reason);
+    report([this, Reason] { Q_EMIT OpenFailed(Reason); });
 }
 
 void MpvPlayer::answerOverdue()
@@ -594,12 +599,19 @@ void MpvPlayer::answerOverdue()
     fail();
 }
 
+void MpvPlayer::report(std::function<void()> Emit)
+{
+    // Posted in order, so reports keep the order they were found in; one
+    // still on its way when this player goes is dropped with it.
+    QMetaObject::invokeMethod(this, std::move(Emit), Qt::QueuedConnection);
+}
+
 void MpvPlayer::fail()
 {
     if (failed_)
         return;
     failed_ = true;
-    Q_EMIT Failed();
+    report([this] { Q_EMIT Failed(); });
 }
 
 void MpvPlayer::processEnded(bool Normal)
@@ -641,7 +653,7 @@ void MpvPlayer::processEnded(bool Normal)
     cleanUp();
     if (crashed)
         fail();
-    Q_EMIT Finished();
+    report([this] { Q_EMIT Finished(); });
 }
 
 void MpvPlayer::cleanUp()

@@ -81,6 +81,12 @@ private:
     // An answer is overdue, or the channel closed and the process ran on.
     void answerOverdue();
     void fail();
+    // Every signal leaves through the event loop, after the handler of the
+    // channel, the process or the timer that found it has returned: a
+    // receiver may open a box (whose loop would hold back the channel's
+    // next reads while the answer wait runs on) or let this player go, and
+    // neither may happen under a handler of this player.
+    void report(std::function<void()> Emit);
     // Normal: mpv exited by itself with code 0.
     void processEnded(bool Normal);
     void cleanUp();

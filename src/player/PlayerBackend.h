@@ -6,7 +6,9 @@
 // everything above use an in-process stand-in.
 //
 // Every report arrives later, through the event loop, never inside the call
-// that asked for it; the play state also comes unasked, so nobody polls it.
+// that asked for it nor inside a handler of the player's own channel,
+// process or timers (a receiver may open a box, or let the player go); the
+// play state also comes unasked, so nobody polls it.
 // Nor is the player probed for life: a hung player is one that leaves
 // something it was asked unanswered, and a player at rest is never woken.
 #pragma once

@@ -19,11 +19,15 @@ PlayerSession::PlayerSession(PlayerSessionHost& Host, QObject* MessageOwner, QOb
     connect(openTimer_, &QTimer::timeout, this, &PlayerSession::failStart);
     exitTimer_ = new QTimer(this);
     exitTimer_->setSingleShot(true);
+    // Queued: what the closing sets off (the next film's choice) runs after
+    // the timer's handler has returned.
     connect(exitTimer_, &QTimer::timeout, this, [this] {
-        // It did not exit when told.
+        // It did not exit when told (unless its end came meanwhile).
+        if (state_ != State::Closing)
+            return;
         release(true);
         finishClose();
-    });
+    }, Qt::QueuedConnection);
 }
 
 PlayerSession::~PlayerSession()
@@ -60,10 +64,20 @@ bool PlayerSession::Start(const PlayerStartInfo& Params, const QString& FilmName
     player_ = p;
     filmName_ = FilmName;
     state_ = State::Starting;
-    connect(p, &PlayerBackend::Opened, this, &PlayerSession::opened);
-    connect(p, &PlayerBackend::OpenFailed, this, &PlayerSession::failStart);
-    connect(p, &PlayerBackend::Failed, this, &PlayerSession::failed);
-    connect(p, &PlayerBackend::Finished, this, &PlayerSession::finished);
+    // While a report is handled the player stays: a box opened by a
+    // receiver runs an event loop, in which the player may be let go.
+    const auto handled = [this](void (PlayerSession::*Handler)()) {
+        return [this, Handler] {
+            ++handling_;
+            (this->*Handler)();
+            if (--handling_ == 0)
+                deleteReleased();
+        };
+    };
+    connect(p, &PlayerBackend::Opened, this, handled(&PlayerSession::opened));
+    connect(p, &PlayerBackend::OpenFailed, this, handled(&PlayerSession::failStart));
+    connect(p, &PlayerBackend::Failed, this, handled(&PlayerSession::failed));
+    connect(p, &PlayerBackend::Finished, this, handled(&PlayerSession::finished));
     // The player gives up on its own open wait; this is the last resort.
     openTimer_->start(Params.OpenWaitMs + Times.OpenSlackMs);
     return true;
@@ -87,8 +101,10 @@ void PlayerSession::failStart()
     release(true);
     state_ = State::Idle;
     Q_EMIT StartFailed();
-    MsgBox(messageOwner_, kProgramCaption, MB_ICONERROR,
-           ShortenPath(filmName_) + InterfaceText(QStringLiteral(" 播放失败！ ")));
+    // Told once the report or the timer that brought the news has returned.
+    const QString text = ShortenPath(filmName_) + InterfaceText(QStringLiteral(" 播放失败！ "));
+    QMetaObject::invokeMethod(
+        this, [this, text] { MsgBox(messageOwner_, kProgramCaption, MB_ICONERROR, text); }, Qt::QueuedConnection);
 }
 
 void PlayerSession::failed()
@@ -151,8 +167,18 @@ void PlayerSession::release(bool Terminate)
     player_->disconnect(this);
     if (Terminate && player_->ProcessId() != 0)
         player_->Terminate();
-    player_->deleteLater();
+    if (handling_ > 0)
+        released_.append(player_);
+    else
+        player_->deleteLater();
     player_ = nullptr;
+}
+
+void PlayerSession::deleteReleased()
+{
+    for (const QPointer<PlayerBackend>& p : std::exchange(released_, {}))
+        if (p)
+            p->deleteLater();
 }
 
 void PlayerSession::finishClose()

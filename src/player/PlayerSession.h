@@ -14,6 +14,7 @@
 #include "player/PlayerBackend.h"
 
 #include <QObject>
+#include <QList>
 #include <QPointer>
 #include <QString>
 
@@ -86,6 +87,7 @@ private:
     // Lets the player go: ended unless it has ended already.
     void release(bool Terminate);
     void finishClose();
+    void deleteReleased();
 
     PlayerSessionHost& host_;
     QObject* messageOwner_;
@@ -95,4 +97,8 @@ private:
     QTimer* openTimer_ = nullptr;
     QTimer* exitTimer_ = nullptr;
     bool announcing_ = false; // Closing is being emitted
+    // Reports of the player being handled, and the players let go meanwhile:
+    // deleted once the outermost report has been handled.
+    int handling_ = 0;
+    QList<QPointer<PlayerBackend>> released_;
 };

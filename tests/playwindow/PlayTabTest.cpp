@@ -9,6 +9,7 @@
 #include "core/MsgBox.h"
 #include "core/ProcessRoutines.h"
 #include "core/RegistryRoutines.h"
+#include "core/TimeCode.h"
 #include "player/MpvPlayer.h"
 #include "editor/Editor.h"
 #include "editor/FileCommands.h"
@@ -267,4 +268,67 @@ TEST(PlayTab, ADoubleClickSeeksToTheEntryAndAnEditShowsAfterTheHandOver)
               0.0)
         << "nothing left at the bottom";
     ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
+}
+
+// 从本条开始播放 on an entry past the film's end: the range message comes
+// as the film opens and stays open longer than a command may wait for the
+// player's answer. The player is not taken for dead meanwhile: no restart
+// question, the film still plays and takes commands afterwards.
+TEST(PlayTab, ARefusedSeekWhoseMessageStaysOpenLeavesThePlayerRunning)
+{
+    NEED_PLAYER()
+
+    QTemporaryDir dir;
+    const QString clip = dir.filePath(QStringLiteral("clip.mp4"));
+    ASSERT_TRUE(MakeClip(ffmpeg, clip));
+    const QString srt = dir.filePath(QStringLiteral("clip.srt"));
+    ASSERT_TRUE(testsupport::WriteBytes(srt, "1\r\n00:00:01,000 --> 00:00:02,000\r\nONE\r\n\r\n"
+                                             "2\r\n00:00:25,000 --> 00:00:27,000\r\nLATE\r\n\r\n"));
+    const std::unique_ptr<TMainForm> formOwner = ComposeProgram(testsupport::TestWorld());
+    TMainForm& form = *formOwner;
+    form.resize(1000, 760);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    Editor& ed = form.editor();
+    ASSERT_TRUE(OpenSourceFile(ed, srt, 0, 0, -1));
+    ed.Paths.MPlayerCommand = mpv;
+    ed.Doc.Selection.SetItemIndex(1);
+    PlayTab* tab = form.playTab();
+    // A short answer wait; the message stays open three times as long.
+    tab->Session().Times.AnswerMs = 500;
+    QStringList shown;
+    int open = 0;
+    const MsgBoxHandler previous = SetMsgBoxHandler([&](QObject*, const QString& Caption, int, const QString& Text) {
+        shown << Caption + QLatin1Char('|') + Text;
+        if (++open == 1)
+            QTest::qWait(1500);
+        --open;
+        return int(IDNO);
+    });
+    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_PlayHere")));
+    for (int i = 0; i < 500 && (shown.isEmpty() || open > 0); ++i)
+        QTest::qWait(20);
+    // Anything that followed the message has had time to come.
+    QTest::qWait(800);
+    SetMsgBoxHandler(previous);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("影片跳转|已超出影片时间范围!")});
+    ASSERT_TRUE(form.PlayerWindowOpen());
+    ASSERT_NE(tab->Player(), nullptr);
+    EXPECT_TRUE(ProcessExists(quint32(tab->Player()->ProcessId())));
+
+    // It still answers: a seek to the first entry lands there.
+    ed.Doc.Selection.SetItemIndex(0);
+    PlayerControl& pc = PlayerControlOf(ed);
+    ed.Actions.Find(QStringLiteral("Action_GotoPlay"))->Checked = false;
+    if (!pc.Position.Paused())
+        ed.Actions.Execute(QStringLiteral("Action_Pause"));
+    // The film has played on past it meanwhile.
+    const QString target = IncTimeStr(QStringLiteral("00:00:01,000"), -ed.Settings.GoToBeforeDelay).left(9);
+    pc.SubTitleBrowListBoxDblClick();
+    for (int tries = 0; tries < 25 && pc.TimeString().left(9) != target; ++tries)
+        QTest::qWait(200);
+    EXPECT_EQ(pc.TimeString().left(9), target);
+    EXPECT_TRUE(form.PlayerWindowOpen());
+    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
+    EXPECT_TRUE(WaitForPlayerGone(*tab));
 }

@@ -63,7 +63,10 @@ void NetworkUpdateServices::Fetch(const QString& Url, FetchDone Done)
             reply_ = nullptr;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const bool ok = reply->error() == QNetworkReply::NoError && status == 200;
-        Done(ok, ok ? reply->readAll() : QByteArray());
+        const QByteArray body = ok ? reply->readAll() : QByteArray();
+        // The answer is reported (in a box) once the reply's handler has
+        // returned, not inside it.
+        QMetaObject::invokeMethod(this, [Done, ok, body] { Done(ok, body); }, Qt::QueuedConnection);
     });
 }
 

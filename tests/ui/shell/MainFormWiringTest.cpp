@@ -265,6 +265,96 @@ TEST_F(MainFormWiringTest, AnEditWhileTheFilmPlaysIsStillTheFilesToSave)
     }
 }
 
+// The player's working copy cannot be written (its folder went away): the
+// failure is told once, however long its message stays open, no new write
+// starts meanwhile, and Save still writes the user's file.
+TEST_F(MainFormWiringTest, AWorkingCopyThatCannotBeWrittenIsToldOnceAndTheFileStillSaves)
+{
+    auto w = Start({QStringLiteral("lumetra"), fixture});
+    Editor& ed = w->editor();
+    testsupport::FakePlayer player;
+    ASSERT_NO_FATAL_FAILURE(AttachPlayer(ed, player, 60000));
+    PlayerControl& pc = PlayerControlOf(ed);
+    // A file where the copy's folder should be.
+    const QString blocker = files.filePath(QStringLiteral("blocker"));
+    ASSERT_TRUE(testsupport::WriteBytes(blocker, "x"));
+    ed.Doc.ModifyFileName = blocker + QStringLiteral("/three.ass");
+
+    // The idle pass, as the window runs it while the film plays.
+    const auto idle = [&] {
+        w->IdlePass();
+        pc.IdleHandOver();
+    };
+    // Each message stays open a while, as a user reads it: the idle passes
+    // go on inside its event loop.
+    QStringList shown;
+    int open = 0;
+    int deepest = 0;
+    const MsgBoxHandler previous = SetMsgBoxHandler([&](QObject*, const QString& Caption, int, const QString& Text) {
+        shown << Caption + QLatin1Char('|') + Text;
+        deepest = qMax(deepest, ++open);
+        if (open == 1)
+            for (int i = 0; i < 10; ++i) {
+                idle();
+                QTest::qWait(20);
+            }
+        --open;
+        return int(IDOK);
+    });
+    QTextEdit* edit = EntryEdit(*w);
+    edit->setFocus();
+    edit->moveCursor(QTextCursor::End);
+    QTest::keyClicks(edit, QStringLiteral(" typed"));
+    ASSERT_TRUE(ed.Actions.Execute(ActionId::Action_EditApplly));
+    for (int i = 0; i < 10; ++i) {
+        idle();
+        QTest::qWait(20);
+    }
+    pc.WaitForWorkingCopy();
+    Settle();
+    EXPECT_EQ(shown.size(), 1) << shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(deepest, 1) << "no message opened inside another";
+    EXPECT_TRUE(shown.value(0).startsWith(U("文件保存错误|"))) << shown.value(0).toStdString();
+    EXPECT_FALSE(ed.Doc.ModifySaved) << "the copy is still to be written";
+    w->IdlePass();
+    QAction* save = w->action(QStringLiteral("Action_Save"));
+    EXPECT_TRUE(save->isEnabled());
+
+    // Save writes the file; the copy's own failure is told once more.
+    shown.clear();
+    save->trigger();
+    for (int i = 0; i < 10; ++i) {
+        idle();
+        QTest::qWait(20);
+    }
+    pc.WaitForWorkingCopy();
+    Settle();
+    EXPECT_TRUE(testsupport::ReadBytes(fixture).contains("\r\nfirst typed\r\n"));
+    EXPECT_TRUE(ed.Doc.SourceSaved);
+    EXPECT_EQ(shown.size(), 1) << shown.join(QLatin1Char('\n')).toStdString();
+    w->IdlePass();
+    EXPECT_FALSE(save->isEnabled());
+
+    // Once the folder is there again, the next change reaches the player.
+    ASSERT_TRUE(QFile::remove(blocker));
+    ASSERT_TRUE(QDir(files.path()).mkdir(QStringLiteral("blocker")));
+    shown.clear();
+    ed.Doc.Selection.SetItemIndex(1);
+    Settle();
+    edit->setFocus();
+    edit->moveCursor(QTextCursor::End);
+    QTest::keyClicks(edit, QStringLiteral(" again"));
+    ASSERT_TRUE(ed.Actions.Execute(ActionId::Action_EditApplly));
+    idle();
+    pc.WaitForWorkingCopy();
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(testsupport::ReadBytes(ed.Doc.ModifyFileName).contains("second again"));
+    SetMsgBoxHandler(previous);
+    pc.SetPlayer(nullptr);
+    ScriptedMsgBox more({IDNO});
+    w->close();
+}
+
 // The status and Save follow the saved state through undo and redo: back
 // at what the file holds the document is unchanged; a step taken after
 // undoing past the save leaves that state behind for good.
