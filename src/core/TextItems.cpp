@@ -380,12 +380,21 @@ QString CharsToLines(const QString& S)
 
 bool IsAllChar(const QString& Ch, const QString& S)
 {
-    if (S.isEmpty() || Ch.size() != 1)
+    const qsizetype w = Ch.size();
+    const bool oneChar = w == 1 || (w == 2 && Ch[0].isHighSurrogate() && Ch[1].isLowSurrogate());
+    if (S.isEmpty() || !oneChar || S.size() % w != 0)
         return false;
-    for (QChar c : S)
-        if (c != Ch[0])
+    for (qsizetype i = 0; i < S.size(); i += w)
+        if (QStringView(S).sliced(i, w) != Ch)
             return false;
     return true;
+}
+
+qsizetype WholeCharPos(QStringView S, qsizetype Pos, bool Forward)
+{
+    if (Pos > 0 && Pos < S.size() && S[Pos - 1].isHighSurrogate() && S[Pos].isLowSurrogate())
+        return Forward ? Pos + 1 : Pos - 1;
+    return Pos;
 }
 
 QString TrimStr(const QString& S, const QString& Sub)

@@ -51,7 +51,13 @@ QString KeepDigits(const QString& S);
 QString RepeatStr(const QString& S, int Count);
 QString DelSpaces(const QString& S);
 QString CharsToLines(const QString& S);
+// S is not empty and holds nothing but the one character Ch (one unit, or
+// the two of a surrogate pair).
 bool IsAllChar(const QString& Ch, const QString& S);
+// Texts count UTF-16 units, so a character outside the basic plane takes two
+// positions. Pos (units before it) off the middle of such a character: after
+// it when Forward, else before it; any other position as it is.
+qsizetype WholeCharPos(QStringView S, qsizetype Pos, bool Forward);
 // S trimmed of characters <= ' ' and of whole occurrences of Sub at both ends.
 QString TrimStr(const QString& S, const QString& Sub = QString());
 // Name, or Name numbered "[n]", so that no line of List has it as first comma field.

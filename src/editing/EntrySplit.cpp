@@ -36,7 +36,9 @@ SeparatePlan SeparateAtCaret(const QString& EditorText, int Caret, bool CodesSho
     // One character per line break, as the caret counts.
     QString s = EditorText;
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const int p = qBound(0, Caret, int(s.size()));
+    // A caret inside a character outside the basic plane stands after it:
+    // the head keeps the character whole.
+    const qsizetype p = WholeCharPos(s, qBound(0, Caret, int(s.size())), true);
     QString head = s.left(p);
     QString tail = s.mid(p);
     if (!CodesShown && !Folds.Items.isEmpty()) {

@@ -76,8 +76,10 @@ QString EntryNumberText(int Index, int Count)
 
 QString RowText(const QString& Item)
 {
+    // Neither cut shows half of a character outside the basic plane.
     QString s = Item.size() > kRowTextCut
-                    ? Item.left(kRowTextCut) + QStringLiteral("...") + Item.right(5)
+                    ? Item.left(WholeCharPos(Item, kRowTextCut, false)) + QStringLiteral("...") +
+                          Item.mid(WholeCharPos(Item, Item.size() - 5, true))
                     : Item;
     return s.replace(kHardBreak, kRowBreak);
 }

@@ -15,7 +15,9 @@ QString GetSymbol(const QStringList& Items, const QString& Stored)
     const QString all = Items.join(QString());
     for (int i = 0; i < Items.size(); ++i) {
         const QString plain = StripTags(Items[i]);
-        if (plain.size() != 1 || IndexOfInBlocks(Items[i], u"\\k", 0, Qt::CaseInsensitive) >= 0)
+        // One character: one unit, or the two of a surrogate pair.
+        if (plain.isEmpty() || WholeCharPos(plain, 1, true) != plain.size()
+            || IndexOfInBlocks(Items[i], u"\\k", 0, Qt::CaseInsensitive) >= 0)
             continue;
         // A run of one symbol stands right before its sung line.
         if (all.contains(plain + plain)
@@ -23,6 +25,12 @@ QString GetSymbol(const QStringList& Items, const QString& Stored)
             return plain;
     }
     return Stored;
+}
+
+QString CountDownSymbol(const QString& Typed)
+{
+    const QString t = Typed.trimmed();
+    return t.left(WholeCharPos(t, 1, true));
 }
 
 bool IsCountDownLine(const QString& Text, const QString& Symbol)

@@ -19,6 +19,9 @@ struct TStyle;
 // right before a karaoke line (the only line of a run of one); Stored when
 // there is none.
 QString GetSymbol(const QStringList& Items, const QString& Stored);
+// The symbol a user typed: the first character of the trimmed text, whole
+// when it lies outside the basic plane.
+QString CountDownSymbol(const QString& Typed);
 // Text is a count-down line of Symbol: its plain text is not empty and
 // holds nothing but Symbol.
 bool IsCountDownLine(const QString& Text, const QString& Symbol);

@@ -4,6 +4,7 @@
 #include "core/ChineseText.h"
 #include "core/EntryText.h"
 #include "core/RegEx.h"
+#include "core/TextItems.h"
 #include "core/TimeCode.h"
 #include "script/KaraokeTags.h"
 #include "script/OverrideTags.h"
@@ -99,6 +100,16 @@ QStringList LoadKaraokeStamps(const QString& Text, const QString& TimeLine, int 
 QString WriteKaraokeText(const QString& Plain, const QStringList& Stamps, const QString& Tag)
 {
     const qsizetype n = Plain.size();
+    // A stamp inside a character outside the basic plane counts after it:
+    // no syllable holds half of one.
+    QStringList stamps = Stamps;
+    for (qsizetype k = 1; k + 1 < stamps.size() && k < n; ++k) {
+        if (stamps[k].isEmpty() || WholeCharPos(Plain, k, true) == k)
+            continue;
+        if (stamps[k + 1].isEmpty())
+            stamps[k + 1] = stamps[k];
+        stamps[k].clear();
+    }
     QString t;
     qsizetype i = 0;
     int latest = -1; // the latest stamp used so far, in ms
@@ -107,22 +118,22 @@ QString WriteKaraokeText(const QString& Plain, const QStringList& Stamps, const 
     int base = -1;
     auto centis = [&base](int Ms) { return (Ms - base + 5) / 10; };
     // A syllable never runs past the line: no stamp counts after the last.
-    const bool capped = n < Stamps.size() && !Stamps[n].isEmpty();
-    const int last = capped ? TimeStrToMs(Stamps[n]) : 0;
+    const bool capped = n < stamps.size() && !stamps[n].isEmpty();
+    const int last = capped ? TimeStrToMs(stamps[n]) : 0;
     auto stampMs = [&](qsizetype K) {
-        const int ms = TimeStrToMs(Stamps[K]);
+        const int ms = TimeStrToMs(stamps[K]);
         return capped ? qMin(ms, last) : ms;
     };
     while (i < n) {
-        if (i >= Stamps.size() || Stamps[i].isEmpty()) {
+        if (i >= stamps.size() || stamps[i].isEmpty()) {
             ++i;
             continue;
         }
         qsizetype j = i + 1;
-        while (j < n && (j >= Stamps.size() || Stamps[j].isEmpty()))
+        while (j < n && (j >= stamps.size() || stamps[j].isEmpty()))
             ++j;
         const int from = qMax(latest, stampMs(i));
-        const int to = qMax(from, j < Stamps.size() ? stampMs(j) : from);
+        const int to = qMax(from, j < stamps.size() ? stampMs(j) : from);
         latest = to;
         if (base < 0)
             base = from;
@@ -134,7 +145,8 @@ QString WriteKaraokeText(const QString& Plain, const QStringList& Stamps, const 
 
 int NextStampIndex(const QString& Plain, int Index, bool WordMode)
 {
-    int index = Index + 1;
+    // One step is one character, two units for one outside the basic plane.
+    int index = int(WholeCharPos(Plain, Index + 1, true));
     const int n = int(Plain.size());
     if (WordMode && !HasCJKChars(Plain)) {
         // Position p (from 1) holds Plain[p - 1].
@@ -152,6 +164,9 @@ KaraokeTextChange::KaraokeTextChange(const QString& OldPlain, const QString& New
     const int shorter = qMin(oldSize_, newSize_);
     while (start_ < shorter && OldPlain[start_] == NewPlain[start_])
         ++start_;
+    // A character whose first half stayed has changed: the changed part
+    // starts in front of it, never inside it.
+    start_ = int(WholeCharPos(OldPlain, start_, false));
     while (start_ + end_ < shorter && OldPlain[oldSize_ - 1 - end_] == NewPlain[newSize_ - 1 - end_])
         ++end_;
 }

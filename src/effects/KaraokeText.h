@@ -43,13 +43,16 @@ QStringList LoadKaraokeStamps(const QString& Text, const QString& TimeLine, int 
 // centiseconds from the first, so the syllables add up to the whole span. A stamp earlier than
 // one before it counts as that one, so no syllable gets a negative duration;
 // a stamp later than the last one (item n) counts as the last one, so no
-// syllable runs past the line.
+// syllable runs past the line. A stamp between the two units of a
+// character outside the basic plane counts after that character (where no
+// stamp stands), so no syllable holds half of one.
 QString WriteKaraokeText(const QString& Plain, const QStringList& Stamps, const QString& Tag);
 
-// The caret position after a stamp key at Index (characters before the
-// caret) on Plain: Index + 1; in word mode, on a text without CJK
-// characters, the first position from there whose character is a blank (a
-// word takes its trailing blank), or the end. May pass the end by one.
+// The caret position after a stamp key at Index (units before the caret) on
+// Plain: after the next character (Index + 1, or + 2 for a character
+// outside the basic plane); in word mode, on a text without CJK characters,
+// the first position from there whose character is a blank (a word takes
+// its trailing blank), or the end. May pass the end by one.
 int NextStampIndex(const QString& Plain, int Index, bool WordMode);
 
 // A line's plain text went from OldPlain to NewPlain while its stamps were

@@ -248,8 +248,36 @@ TEST(TextItems, SmallStringRoutines)
     EXPECT_FALSE(IsAllChar(QStringLiteral("-"), QStringLiteral("--+")));
     EXPECT_FALSE(IsAllChar(QStringLiteral("-"), QString()));
     EXPECT_FALSE(IsAllChar(QStringLiteral("--"), QStringLiteral("--")));
+    // A character outside the basic plane is one character of two units.
+    EXPECT_TRUE(IsAllChar(U("🎵"), U("🎵🎵")));
+    EXPECT_FALSE(IsAllChar(U("🎵"), U("🎵🎶")));
+    EXPECT_FALSE(IsAllChar(U("🎵"), U("🎵") + QChar(0xD83C)));
+    EXPECT_FALSE(IsAllChar(QString(QChar(0xD83C)), U("🎵")));
     EXPECT_EQ(TrimCtl(U("\r\n\t a b \x01")), QStringLiteral("a b"));
     EXPECT_EQ(TrimCtl(U("\u3000a\u3000")), U("\u3000a\u3000")); // only codes up to 32
+}
+
+TEST(TextItems, PositionsInsideACharacterOutsideTheBasicPlaneMoveOffIt)
+{
+    const struct {
+        const char* text;
+        qsizetype pos;
+        qsizetype forward;
+        qsizetype backward;
+    } cases[] = {
+        {"a😀b", 2, 3, 1}, // between the two units of 😀
+        {"a😀b", 1, 1, 1},
+        {"a😀b", 3, 3, 3},
+        {"𠮷", 1, 2, 0},
+        {"𠮷", 0, 0, 0},
+        {"𠮷", 2, 2, 2},
+        {"ab", 5, 5, 5}, // outside the text: as it is
+        {"ab", -1, -1, -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WholeCharPos(U(c.text), c.pos, true), c.forward) << c.text << " " << c.pos;
+        EXPECT_EQ(WholeCharPos(U(c.text), c.pos, false), c.backward) << c.text << " " << c.pos;
+    }
 }
 
 TEST(TextItems, TrimStrRemovesBlanksAndWholeUnitsAtBothEnds)

@@ -7,6 +7,7 @@
 #include "script/TagFolding.h"
 
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,11 @@ TEST(EntrySplit, AtTheCaret)
          QStringLiteral("11:59:59,500")},
         {"caret at the end", QStringLiteral("abc"), 3, Line(1000, 2000), {QStringLiteral("abc"), QString()},
          QStringLiteral("00:00:02,000")},
+        // A caret inside a character outside the basic plane stands after
+        // it: the character stays whole in the head (3 units of 4).
+        {"inside an emoji", U("a😀b"), 2, Line(0, 1000), {U("a😀"), U("b")}, QStringLiteral("00:00:00,750")},
+        {"after an emoji", U("a😀b"), 3, Line(0, 1000), {U("a😀"), U("b")}, QStringLiteral("00:00:00,750")},
+        {"inside 𠮷", U("𠮷野家"), 1, Line(0, 1000), {U("𠮷"), U("野家")}, QStringLiteral("00:00:00,500")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

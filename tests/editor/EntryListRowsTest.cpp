@@ -71,6 +71,11 @@ TEST(EntryListRows, RowTextIsCutAtThousandCharactersAndShowsBreaks)
     ASSERT_EQ(longer.size(), 1005);
     EXPECT_EQ(RowText(longer), QString(996, u'a') + QStringLiteral("bcde...fghij"));
     EXPECT_EQ(RowText(QStringLiteral("甲\\N乙\\nC")), QStringLiteral("甲║乙\\nC"));
+    // Never half of a character outside the basic plane: both cuts give up
+    // the character they would halve.
+    const QString emoji = QString(999, u'a') + QStringLiteral("😀bc😀wxyz");
+    ASSERT_EQ(emoji.size(), 1009);
+    EXPECT_EQ(RowText(emoji), QString(999, u'a') + QStringLiteral("...wxyz"));
 }
 
 TEST(EntryListRows, CodeSegments)

@@ -26,9 +26,23 @@ TEST(KaraokeCountDownTest, SymbolOfTheDocumentOrTheStoredOne)
         // A sung line of one character before another is no count-down.
         {{U("{\\K150\\K50}一"), U("{\\K20}二")}, "●"},
         {{}, "●"},
+        // A symbol outside the basic plane is one character.
+        {{U("{\\K150\\K50}一"), U("{\\pos(30,1009)}🎵🎵"), U("{\\pos(30,1009)}🎵"), U("{\\K20}二")}, "🎵"},
+        {{U("{\\K150\\K50}一"), U("{\\pos(30,1009)}🎵"), U("{\\k20}二")}, "🎵"},
+        {{U("{\\K150\\K50}一"), U("{\\pos(30,1009)}🎵🎶"), U("{\\pos(30,1009)}🎶"), U("{\\k20}二")}, "🎶"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetSymbol(c.Items, U("●")), U(c.Symbol)) << c.Items.join(u'|').toStdString();
+}
+
+TEST(KaraokeCountDownTest, TypedSymbolIsItsFirstWholeCharacter)
+{
+    const struct {
+        const char* Typed;
+        const char* Symbol;
+    } cases[] = {{" ★☆", "★"}, {" 🎵♪", "🎵"}, {"𠮷", "𠮷"}, {"  ", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CountDownSymbol(U(c.Typed)), U(c.Symbol)) << c.Typed;
 }
 
 TEST(KaraokeCountDownTest, CountDownLinesAndTheLinesInFrontOfThem)
@@ -44,6 +58,9 @@ TEST(KaraokeCountDownTest, CountDownLinesAndTheLinesInFrontOfThem)
     EXPECT_TRUE(IsCountDownLine(items[1], U("●")));
     EXPECT_FALSE(IsCountDownLine(items[0], U("●")));
     EXPECT_FALSE(IsCountDownLine(U("{\\pos(1,2)}"), U("●")));
+    // Whole characters outside the basic plane; 🎵 and 🎶 share their first half.
+    EXPECT_TRUE(IsCountDownLine(U("{\\pos(1,2)}🎵🎵🎵"), U("🎵")));
+    EXPECT_FALSE(IsCountDownLine(U("{\\pos(1,2)}🎵🎶"), U("🎵")));
 }
 
 TEST(KaraokeCountDownTest, BlockStandsOneLineAboveTheBottomMargin)

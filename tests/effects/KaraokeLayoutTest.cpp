@@ -87,6 +87,19 @@ TEST(KaraokeLayoutTest, EachRuleGivesItsLeadInNeverANegativeOne)
     }
 }
 
+TEST(KaraokeLayoutTest, CountDownLinesOfAnySymbolAreOnLayerOne)
+{
+    // A symbol outside the basic plane is one character too.
+    for (const char* symbol : {"●", "🎵"}) {
+        const QString s = U(symbol);
+        KaraokeEntries e = Entries({"{\\K50}a", "{\\K60}b", "{\\pos(1,2)}" + s + s, "{\\pos(1,2)}" + s, "{\\K70}c"},
+                                   {{10000, 11000}, {30000, 31000}, {38000, 39000}, {39000, 40000}, {40000, 42000}});
+        ApplyKaraokeLayout(e, {}, NewKalaOKSubtitleStyle(1920, 1080, 60, 1500, 3000, 0, 2), true, s);
+        for (int i : {2, 3})
+            EXPECT_EQ(GetScriptDialogFiled(e.Dialogs[i], 0), QStringLiteral("1")) << symbol << " " << i;
+    }
+}
+
 TEST(KaraokeLayoutTest, LongestLeadInAndFirstLines)
 {
     KaraokeEntries e = Entries({"{\\K50}a", "{\\K60}b", "{\\pos(1,2)}●", "{\\K70}c"},

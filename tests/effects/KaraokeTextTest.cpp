@@ -95,6 +95,8 @@ TEST(KaraokeStampsTest, ReadAndWrittenBackGivesTheLineAgain)
         {"{\\k20}k{\\k30}o{\\k50}1", "ko1", "\\k"},
         {"{\\ko25}2{\\ko25}0{\\ko50}o", "20o", "\\ko"},
         {"{\\K40}ab{\\K60}c", "abc", "\\K"},
+        {"{\\k20}a{\\k30}😀{\\k50}b", "a😀b", "\\k"},
+        {"{\\K40}𠮷{\\K60}野", "𠮷野", "\\K"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(WriteKaraokeText(U(c.Plain), LoadKaraokeStamps(U(c.Text), kLine), U(c.Tag)), U(c.Text)) << c.Text;
@@ -114,9 +116,38 @@ TEST(KaraokeStampsTest, CaretStepsByCharacterOrWord)
         {"hello world", 6, true, 11},
         {"hello world", 0, false, 1},
         {"你好 world", 0, true, 1}, // CJK text steps by character
+        // A character outside the basic plane is two units: one step.
+        {"a😀b", 1, false, 3},
+        {"a😀b", 3, false, 4},
+        {"𠮷野家", 0, false, 2},
+        {"😀", 0, false, 2},
+        {"😀😀 x", 2, true, 5},
+        {"😀😀 x", 0, false, 2},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NextStampIndex(U(c.Plain), c.Index, c.Word), c.Next) << c.Plain << " " << c.Index;
+}
+
+// No syllable starts or ends between the two halves of a character outside
+// the basic plane: a stamp there counts after the character, unless one
+// stands there.
+TEST(KaraokeStampsTest, SyllablesKeepCharactersOutsideTheBasicPlaneWhole)
+{
+    const struct {
+        const char* Plain;
+        QStringList Stamps;
+        const char* Text;
+    } cases[] = {
+        {"a😀b", {"00:00:01,000", "00:00:01,200", "", "00:00:01,500", "00:00:02,000"}, "{\\k20}a{\\k30}😀{\\k50}b"},
+        {"a😀b", {"00:00:01,000", "00:00:01,200", "00:00:01,400", "", "00:00:02,000"}, "{\\k20}a{\\k20}😀{\\k60}b"},
+        {"a😀b", {"00:00:01,000", "00:00:01,200", "00:00:01,400", "00:00:01,500", "00:00:02,000"},
+         "{\\k20}a{\\k30}😀{\\k50}b"},
+        {"𠮷x", {"00:00:01,000", "00:00:01,300", "", "00:00:02,000"}, "{\\k30}𠮷{\\k70}x"},
+        {"x𠮷", {"00:00:01,000", "00:00:01,300", "00:00:01,600", "00:00:02,000"}, "{\\k30}x{\\k70}𠮷"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WriteKaraokeText(U(c.Plain), c.Stamps, QStringLiteral("\\k")), U(c.Text)) << c.Text;
+
 }
 
 TEST(KaraokeStampsTest, StampsStayOnTheCharactersWhenTheTextChanges)
@@ -158,6 +189,11 @@ TEST(KaraokeStampsTest, CaretFollowsTheTextChange)
         {"abc", "XYabc", 1, 3},
         {"abcd", "aXYd", 2, 1}, // inside the change: to its start
         {"abcd", "aXYd", 3, 3},
+        // A changed character outside the basic plane is changed whole,
+        // though its first half stayed: never to the middle of it.
+        {"a😀xb", "a😁b", 3, 1},
+        {"a𠮷yb", "a\U00020BB8b", 3, 1},
+        {"a😀xb", "a😁b", 4, 3},
     };
     for (const auto& c : cases)
         EXPECT_EQ(KaraokeTextChange(U(c.Old), U(c.New)).Place(c.Place), c.Followed) << c.Old << " " << c.Place;

@@ -187,8 +187,10 @@ bool ManualBilingualGrid::Split(int Col, int Row, const QString& Text, int Caret
 {
     if (!InTrack(Col, Row))
         return false;
-    const QString left = TrimCellLines(Text.left(Caret));
-    const QString right = TrimCellLines(Text.mid(Caret));
+    // A caret inside a character outside the basic plane stands after it.
+    const qsizetype at = WholeCharPos(Text, Caret, true);
+    const QString left = TrimCellLines(Text.left(at));
+    const QString right = TrimCellLines(Text.mid(at));
     const QString lp = StripTags(left);
     const QString rp = StripTags(right);
     if (TrimCtl(lp + rp).isEmpty())

@@ -84,7 +84,7 @@ int InsertCountDownLines(Editor& Ed, const CountDownQuery& Query, int& Skipped)
 {
     Document& doc = Ed.Doc;
     EntrySelection& sel = doc.Selection;
-    const QString symbol = Query.Symbol.trimmed().left(1);
+    const QString symbol = CountDownSymbol(Query.Symbol);
     const int n = qBound(1, Query.SymbolCount, 9);
     const int tempo = Query.MusicBeat < 10 ? 60 : Query.MusicBeat;
     const int beat = 60000 / tempo;
@@ -172,7 +172,7 @@ void Action_KalaOKCountDownExecute(Editor& Ed)
                 reg.WriteInteger(QStringLiteral("SymbolCount"), qBound(1, Chosen.SymbolCount, 9));
                 reg.WriteInteger(QStringLiteral("BeatMax"), Chosen.BeatMax);
                 reg.WriteInteger(QStringLiteral("Scale"), Chosen.Scale);
-                reg.WriteString(QStringLiteral("Symbol"), Chosen.Symbol.trimmed().left(1));
+                reg.WriteString(QStringLiteral("Symbol"), CountDownSymbol(Chosen.Symbol));
             }
         }
         int skipped = 0;

@@ -4,6 +4,7 @@
 #include "core/EntryText.h"
 #include "core/MsgBox.h"
 #include "core/RegistryRoutines.h"
+#include "core/TextItems.h"
 #include "core/TimeCode.h"
 #include "editing/SyncTimeLine.h"
 #include "editor/Editor.h"
@@ -284,7 +285,8 @@ void KaraokeRecorder::TextEditClick(int Caret)
 {
     const int n = int(plain_.size());
     LastIndex = Index;
-    Index = qBound(0, Caret, n);
+    // A click inside a character outside the basic plane stamps after it.
+    Index = int(WholeCharPos(plain_, qBound(0, Caret, n), true));
     Q_EMIT SelectionRequested(Index);
     if (Index > 0 && Index < n && !ed_.Actions.IsChecked(ActionId::Action_Pause)) {
         const QString now = ed_.Player().TimeString();

@@ -115,7 +115,9 @@ TooLongLine MeasureLine(const QString& Line, int LineMax, bool OnlyCn)
         return r;
     if (cjk) {
         r.Over = Line.size() > LineMax;
-        r.Cut = LineMax + 1;
+        // A character outside the basic plane that the limit would halve
+        // goes whole to the next line: the head stays within the limit.
+        r.Cut = int(WholeCharPos(Line, qsizetype(LineMax), false)) + 1;
     } else {
         r.Over = Line.size() > 2 * qint64(LineMax);
         const qsizetype blank = Line.indexOf(u' ', std::max<qsizetype>(0, 2 * qsizetype(LineMax) - 2));

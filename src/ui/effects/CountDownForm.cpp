@@ -3,6 +3,7 @@
 #include "commands/effects/KaraokeLayoutCommands.h"
 #include "core/MsgBox.h"
 #include "editor/TimingToolHost.h"
+#include "effects/KaraokeCountDown.h"
 #include "ui/common/ClientAreaDrag.h"
 #include "ui/effects/KaraokeControls.h"
 
@@ -130,7 +131,7 @@ TCountDownForm::~TCountDownForm() = default;
 CountDownQuery TCountDownForm::Choice() const
 {
     CountDownQuery q;
-    q.Symbol = SymbolComboBox->currentText().trimmed().left(1);
+    q.Symbol = CountDownSymbol(SymbolComboBox->currentText());
     q.SymbolCount = SymbolNumComboBox->currentIndex() + 1;
     q.Scale = fscAdvTrackBarDropDown->value();
     q.BeatMax = TestBeatNumAdvTrackBarDropDown->value();

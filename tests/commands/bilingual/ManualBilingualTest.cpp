@@ -173,6 +173,9 @@ TEST(ManualBilingualGridTest, SplitDividesTheTimeByTheTagFreeLengths)
         {"abcdefgh", 0, "", "abcdefgh", 10000},
         {"abcdefgh", 8, "abcdefgh", "", 14000},
         {"{\\b1}  {\\i1} ", 7, nullptr, nullptr, -1},
+        // A caret inside a character outside the basic plane stands after it.
+        {"a😀bc", 2, "a😀", "bc", 12400},
+        {"𠮷abc", 1, "𠮷", "abc", 11600},
     };
     for (const auto& c : cases) {
         ManualBilingualGrid g;

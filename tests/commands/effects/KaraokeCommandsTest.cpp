@@ -169,6 +169,62 @@ TEST_F(KaraokeCommandsTest, RecorderStampsThreeSyllablesAndWritesThemInOneStep)
     EXPECT_EQ(r.TimeMaskList, QStringList({"00:00:10,150", "00:00:10,650", "00:00:11,000", "00:00:12,150"}));
 }
 
+// A character outside the basic plane (two UTF-16 units) is one step of the
+// caret and one character of a syllable: the line written holds it whole.
+TEST_F(KaraokeCommandsTest, StampingKeepsCharactersOutsideTheBasicPlaneWhole)
+{
+    const struct {
+        const char* Text;
+        QList<int> Carets; // after each Insert
+        const char* Written;
+    } cases[] = {
+        {"a😀b", {1, 3, 4}, "{\\K50}a{\\K35}😀{\\K50}b"},
+        {"𠮷野家", {2, 3, 4}, "{\\K50}𠮷{\\K35}野{\\K50}家"},
+        {"😀😀", {2, 4, 4}, "{\\K50}😀{\\K35}😀"},
+    };
+    StartFilm();
+    for (const auto& c : cases) {
+        Load({U(c.Text)}, {TimeLine("00:00:10,000", "00:00:12,000")});
+        ASSERT_TRUE(ed->Actions.Execute(ActionId::Action_KalaOk)) << c.Text;
+        KaraokeRecorder& r = *host.Recorder;
+        QList<int> selected;
+        QObject::connect(&r, &KaraokeRecorder::SelectionRequested, [&](int Length) { selected << Length; });
+        QList<int> carets;
+        for (int ms : {10650, 11000, 11500}) {
+            At(ms);
+            r.Action_Mask();
+            carets << r.Index;
+        }
+        EXPECT_EQ(carets, c.Carets) << c.Text;
+        EXPECT_EQ(selected, c.Carets) << c.Text << ": the sung part is selected";
+        r.Action_Save();
+        EXPECT_EQ(text(0), U(c.Written)) << c.Text;
+        host.Recorder.reset();
+    }
+
+    // A click inside the character stamps after it.
+    Load({U("a😀b")}, {TimeLine("00:00:10,000", "00:00:12,000")});
+    ASSERT_TRUE(ed->Actions.Execute(ActionId::Action_KalaOk));
+    KaraokeRecorder& r = *host.Recorder;
+    ed->Actions.Find(ActionId::Action_Pause)->Checked = false;
+    At(11200);
+    r.TextEditClick(2);
+    EXPECT_EQ(r.Index, 3);
+    r.Action_Save();
+    EXPECT_EQ(text(0), U("{\\K105}a😀{\\K95}b"));
+
+    // The line changed under the caret: a character whose first half stayed
+    // is a changed character, the caret goes in front of it.
+    ed->Doc.SetItem(0, U("a😀xb"));
+    At(10650);
+    r.Action_Mask();
+    At(11000);
+    r.Action_Mask();
+    ASSERT_EQ(r.Index, 3);
+    ed->Doc.SetItem(0, U("a😁b"));
+    EXPECT_EQ(r.Index, 1);
+}
+
 TEST_F(KaraokeCommandsTest, StampsOutOfOrderNeverGiveANegativeDuration)
 {
     Load({QStringLiteral("abc")}, {TimeLine("00:00:10,000", "00:00:12,000")});

@@ -166,6 +166,25 @@ TEST_F(KaraokeLayoutCommandsTest, ARunOfOneIsACountDownToo)
     EXPECT_EQ(boxes.shown().size(), 1u) << "only the insertion's report";
 }
 
+// The symbol is the first whole character typed: one outside the basic plane
+// is never cut in half, and its lines are found again as count-down lines.
+TEST_F(KaraokeLayoutCommandsTest, ACountDownSymbolOutsideTheBasicPlaneStaysWhole)
+{
+    Open();
+    Select({0});
+    CountDownQuery q = Query(3, 120, 50);
+    q.Symbol = U(" 🎵♪");
+    host.Choice = q;
+    ScriptedMsgBox boxes;
+    ed->Actions.Execute(ActionId::Action_KalaOKCountDown);
+    EXPECT_EQ(items().mid(1, 3), QStringList({U("{\\pos(30,1009)}🎵🎵🎵"), U("{\\pos(30,1009)}🎵🎵"),
+                                             U("{\\pos(30,1009)}🎵")}));
+    EXPECT_EQ(RegReadStr(QString::fromLatin1(KaraokeStypeKey), QStringLiteral("Symbol"), QString()), U("🎵"));
+    EXPECT_EQ(GetSymbol(*ed), U("🎵"));
+    ed->Actions.Execute(ActionId::Action_DelCountDown);
+    EXPECT_EQ(items(), QStringList({"{\\K50\\K50}一{\\K100}二", "{\\K150\\K60}三{\\K90}四", "plain"}));
+}
+
 TEST_F(KaraokeLayoutCommandsTest, CountDownRefusedWhereItCannotWork)
 {
     Open();

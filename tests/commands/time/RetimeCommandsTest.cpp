@@ -86,6 +86,11 @@ TEST_F(RetimeCommandsTest, MeasureLineLimits)
         {QString(27, u'a') + QStringLiteral(" bb ccc dddd"), 15, false, true, 31},
         {QString(30, u'a') + QStringLiteral(" bbbbbbbbb"), 15, false, true, 31},
         {QString(40, u'a'), 15, true, false, 0},
+        // Lengths count UTF-16 units; a cut inside a character outside the
+        // basic plane goes in front of it, so the head stays within the limit.
+        {kCn15.left(14) + U("𠮷五"), 15, false, true, 15},
+        {kCn15.left(13) + U("𠮷五"), 15, false, true, 16},
+        {kCn15.left(14) + U("😀尾"), 15, false, true, 15},
     };
     for (const Case& c : cases) {
         const TooLongLine m = MeasureLine(c.line, c.max, c.onlyCn);
@@ -121,6 +126,10 @@ TEST_F(RetimeCommandsTest, OverlongLinesAreBrokenKeepingTagsAndOtherLines)
         // Latin: cut at the first blank from position 29, the blank dropped.
         {latin, true, QString(28, u'a') + QStringLiteral("\\Nbbbb cccc"), true},
         {cn20, false, cn20, true},
+        // A character outside the basic plane at the cut goes whole to the next line.
+        {kCn15.left(14) + U("𠮷五六"), true, kCn15.left(14) + U("\\N𠮷五六"), true},
+        {kCn15.left(14) + U("😀") + kCn15, true, kCn15.left(14) + U("\\N😀") + kCn15.left(13) + U("\\N") + kCn15.mid(13),
+         true},
     };
     for (const Case& c : cases) {
         Load({TimeLine(0, 1000), TimeLine(1000, 2000)}, {c.text, QStringLiteral("短")});
