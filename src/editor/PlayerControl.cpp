@@ -8,6 +8,7 @@
 #include "player/MediaProperties.h"
 #include "player/MplsPlaylist.h"
 #include "player/PlayerBackend.h"
+#include "player/PlayerDefaultStyle.h"
 #include "script/DialogFields.h"
 #include "script/ScriptHead.h"
 #include "script/ScriptScaling.h"
@@ -514,6 +515,48 @@ void PlayerControl::IdleHandOver(bool EndFieldEditing)
         ReLoadSubTitles = false;
         player_->SendCommand(ReLoadSubTitlesID);
     }
+}
+
+void PlayerControl::DefaultStyleChanged()
+{
+    Document& doc = ed_.Doc;
+    const SubtitleKind kind = doc.SubTitleFileProperties.Subtitles;
+    // A script's styles are its own.
+    if (!IsScriptKind(kind)) {
+        QStringList head = doc.ScriptHeadList();
+        const int index = GetScriptStyleRecordIndex(head, QStringLiteral("Default"));
+        if (index >= 0) {
+            try {
+                TScriptHead record = GetScriptStyleRecord(head, index, kind, ed_.Batch());
+                // As the head of a document of this kind is made when it is opened.
+                record.Style = GetDefaultScriptHead(record.ScriptType, kind, 384, 288).Style;
+                SetScriptStyleRecord(head, record, index, HeadComments{doc.MusicBeat, doc.ManualBilingual});
+                doc.SetScriptHeadList(head);
+            } catch (const StyleConvertError&) {
+                // A style line that does not read stays as it is.
+            }
+        }
+    }
+    if (!Runs())
+        return;
+    rewriteAgain_ = true;
+    Q_EMIT HandOverDue();
+}
+
+bool SetPlayerDefaultStyle(Editor& Ed, const TStyle& Style)
+{
+    const bool stored = SetSPDefaultStyle(Style);
+    if (stored)
+        PlayerControlOf(Ed).DefaultStyleChanged();
+    return stored;
+}
+
+bool WritePlayerDefaultStyle(Editor& Ed, const QString& StyleStr)
+{
+    const bool stored = WriteDefaultStyle(StyleStr);
+    if (stored)
+        PlayerControlOf(Ed).DefaultStyleChanged();
+    return stored;
 }
 
 bool OpenPreviewFilm(Editor& Ed, bool& Opening, bool& Waiting)

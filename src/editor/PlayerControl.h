@@ -27,6 +27,7 @@
 class Editor;
 struct Action;
 struct TMediaProperties;
+struct TStyle;
 struct WorkingCopyJob;
 
 class PlayerControl : public QObject {
@@ -125,6 +126,11 @@ public:
     // A write of the working copy failed and was reported: the idle pass
     // does not try again before the document changes.
     void WorkingCopyFailed() { copyFailed_ = true; }
+    // The player's default subtitle style was replaced (see
+    // SetPlayerDefaultStyle): a document without styles of its own takes it
+    // as its Default style, as it would when opened again, and a playing
+    // film is given the working copy written again.
+    void DefaultStyleChanged();
     bool ReLoadSubTitles = false;
     bool SubTitleLoaded = true;
     // Milliseconds of a monotonic clock (tests replace it).
@@ -191,6 +197,12 @@ private:
 bool OpenPreviewFilm(Editor& Ed, bool& Opening, bool& Waiting);
 
 bool SetLrcLengthTag(Editor& Ed, const TMediaProperties& Media);
+
+// Store the player's default subtitle style (SetSPDefaultStyle,
+// WriteDefaultStyle) and let the film show it: the next start, and a film
+// playing now at once. The result is the store's.
+bool SetPlayerDefaultStyle(Editor& Ed, const TStyle& Style);
+bool WritePlayerDefaultStyle(Editor& Ed, const QString& StyleStr);
 
 // The player position less DelayMs as a time string ('' without a player).
 QString PlayerTimeString(Editor& Ed, int DelayMs = 0);

@@ -10,6 +10,7 @@
 #include "core/TimeCode.h"
 #include "editor/Editor.h"
 #include "editor/EditorViewState.h"
+#include "editor/PlayerControl.h"
 #include "effects/Stereo3dLine.h"
 #include "effects/TagEditorSlider.h"
 #include "player/PlayerDefaultStyle.h"
@@ -406,5 +407,5 @@ void TagEditorSession::SaveDefaultStyle(const TagEditorValues& Values)
 {
     TStyle style = GetStyle(Values, Model.DefaultVobsubStyle, ed_.UseEnFontName, 0);
     style.Charset = IdentToCharsetDef(GetFontCharsets(style.FontName, GetFontLcids(style.FontName)).value(0));
-    SetSPDefaultStyle(style);
+    SetPlayerDefaultStyle(ed_, style);
 }

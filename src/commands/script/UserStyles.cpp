@@ -11,6 +11,7 @@
 #include "platform/Registry.h"
 #include "editor/ActionTable.h"
 #include "editor/Editor.h"
+#include "editor/PlayerControl.h"
 #include "editor/ScriptToolHost.h"
 
 #include <QCollator>
@@ -198,7 +199,7 @@ void LoadStylesFromFile(Editor& Ed, const QString& FileName)
             MsgBox(owner, caption, MB_YESNO | MB_ICONQUESTION,
                    InterfaceText(QStringLiteral("文件中带有播放器的默认字幕样式，要用它替换当前的默认字幕样式吗?")),
                    IDNO) == IDYES)
-            SetSPDefaultStyle(*result.PlayerDefault);
+            SetPlayerDefaultStyle(Ed, *result.PlayerDefault);
     }
     if (result.Added > 0 && !SaveUserStyles(result.Library)) {
         MsgBox(owner, caption, MB_OK | MB_ICONERROR,

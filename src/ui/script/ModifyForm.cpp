@@ -777,7 +777,7 @@ void TModifyForm::resetDefaultStyle()
                  "格，将关闭播放页。确定吗？"),
                IDYES) == IDCANCEL)
         return;
-    WriteDefaultStyle(DefaultSPStyleString());
+    WritePlayerDefaultStyle(ed_, DefaultSPStyleString());
 }
 
 void TModifyForm::closeEvent(QCloseEvent* Event)

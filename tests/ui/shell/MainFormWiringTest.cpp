@@ -15,6 +15,10 @@
 #include "editor/Editor.h"
 #include "editor/FileCommands.h"
 #include "editor/PlayerControl.h"
+#include "commands/script/UserStyles.h"
+#include "player/PlayerDefaultStyle.h"
+#include "script/ScriptHead.h"
+#include "script/Style.h"
 #include "ui/common/DialogFrame.h"
 #include "ui/script/ScriptHeadForms.h"
 #include "ui/shell/EntryListView.h"
@@ -41,6 +45,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTextEdit>
 #include <QTreeView>
 #include <QLineEdit>
@@ -351,6 +356,67 @@ TEST_F(MainFormWiringTest, AWorkingCopyThatCannotBeWrittenIsToldOnceAndTheFileSt
     EXPECT_TRUE(testsupport::ReadBytes(ed.Doc.ModifyFileName).contains("second again"));
     SetMsgBoxHandler(previous);
     pc.SetPlayer(nullptr);
+    ScriptedMsgBox more({IDNO});
+    w->close();
+}
+
+// A new player default style, imported from a style file, reaches the film
+// at once: the SRT document's working copy is written again with it as its
+// Default style and reloaded; a script keeps its own styles.
+TEST_F(MainFormWiringTest, AnImportedPlayerDefaultStyleReachesThePlayingFilm)
+{
+    auto w = Start({QStringLiteral("lumetra"), fixture});
+    Editor& ed = w->editor();
+    testsupport::FakePlayer player;
+    ASSERT_NO_FATAL_FAILURE(AttachPlayer(ed, player, 60000));
+    PlayerControl& pc = PlayerControlOf(ed);
+    pc.IdleHandOver();
+    pc.WaitForWorkingCopy();
+    const QRegularExpression yellowDefault(QStringLiteral("Style: Default,[^,]*,28,&H0000FFFF,"));
+    ASSERT_FALSE(QString::fromUtf8(testsupport::ReadBytes(ed.Doc.ModifyFileName)).contains(yellowDefault));
+    const QByteArray scriptHead = testsupport::ReadBytes(fixture);
+
+    TStyle yellow = GetSPDefaultStyle();
+    yellow.Name = QStringLiteral("default");
+    yellow.PrimaryColour = 0x00FFFF;
+    yellow.FontSize = 28;
+    const QString file = files.filePath(QStringLiteral("yellow.style"));
+    ASSERT_TRUE(testsupport::WriteBytes(
+        file, "\xEF\xBB\xBF" + QByteArray(UserStylesHeader) + "\r\n" + StyleToStr(yellow, 0).toUtf8() + "\r\n"));
+    player.Commands.clear();
+    {
+        ScriptedMsgBox boxes({IDYES, IDOK});
+        LoadStylesFromFile(ed, file);
+        ASSERT_EQ(boxes.shown().size(), 2u);
+    }
+    pc.IdleHandOver();
+    pc.WaitForWorkingCopy();
+    pc.IdleHandOver();
+    const QString copy = QString::fromUtf8(testsupport::ReadBytes(ed.Doc.ModifyFileName));
+    EXPECT_TRUE(copy.contains(yellowDefault))
+        << copy.toStdString();
+    EXPECT_TRUE(player.Commands.contains(qMakePair(quint32(ReLoadSubTitlesID), qint64(0))));
+    // Nothing of the user's file changed.
+    w->IdlePass();
+    EXPECT_FALSE(w->action(QStringLiteral("Action_Save"))->isEnabled());
+    EXPECT_EQ(testsupport::ReadBytes(fixture), scriptHead);
+    pc.SetPlayer(nullptr);
+
+    // A script's own Default style stays.
+    const QString ass = files.filePath(QStringLiteral("own.ass"));
+    ASSERT_TRUE(testsupport::WriteBytes(
+        ass, "[Script Info]\r\nScriptType: v4.00+\r\nPlayResX: 384\r\nPlayResY: 288\r\n\r\n[V4+ Styles]\r\n"
+             "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, Bold, "
+             "Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, Shadow, "
+             "Alignment, MarginL, MarginR, MarginV, Encoding\r\n"
+             "Style: Default,Arial,20,&H00FF0000,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,2,2,2,"
+             "10,10,10,1\r\n\r\n[Events]\r\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, "
+             "Effect, Text\r\nDialogue: 0,0:00:01.00,0:00:02.00,Default,,0000,0000,0000,,one\r\n"));
+    ASSERT_TRUE(OpenSourceFile(ed, ass, 0, 0, -1));
+    const QString before = GetStyleStr(ed.Doc.ScriptHeadList(), QStringLiteral("Default"));
+    yellow.FontSize = 30;
+    ASSERT_TRUE(SetPlayerDefaultStyle(ed, yellow));
+    EXPECT_EQ(GetStyleStr(ed.Doc.ScriptHeadList(), QStringLiteral("Default")), before);
     ScriptedMsgBox more({IDNO});
     w->close();
 }
