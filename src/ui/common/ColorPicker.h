@@ -37,6 +37,7 @@ protected:
     void keyPressEvent(QKeyEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;
     void done(int R) override;
+    void showEvent(QShowEvent* Event) override;
 
 private:
     void buildControls();
@@ -45,6 +46,7 @@ private:
     void stopGetColor();
     void applyHex();
     QTimer* timer_;
+    bool closing_ = false;
 };
 
 // Opens the picker on Color; the chosen color, or Color when cancelled.
