@@ -232,12 +232,7 @@ void TfrmGetColor::done(int R)
         applyHex();
     closing_ = true;
     QDialog::done(R);
-}
-
-void TfrmGetColor::showEvent(QShowEvent* Event)
-{
     closing_ = false;
-    QDialog::showEvent(Event);
 }
 
 int SelectColor(QWidget* Parent, int Color)

@@ -37,7 +37,6 @@ protected:
     void keyPressEvent(QKeyEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;
     void done(int R) override;
-    void showEvent(QShowEvent* Event) override;
 
 private:
     void buildControls();
