@@ -6,6 +6,7 @@
 #include "commands/script/StyleEditor.h"
 #include "editor/DialogFieldPanel.h"
 #include "editor/Editor.h"
+#include "editor/PlayerControl.h"
 #include "editor/ScriptToolHost.h"
 
 QList<ParamField<ScriptEditParams>> ScriptEditParams::Fields()
@@ -115,6 +116,18 @@ ScriptEditOutcome ApplyScriptEdit(Editor& Ed, const ScriptEditParams& P, const Q
     doc.ModifySaved = false;
     out.Result = ScriptEditOutcome::Applied;
     return out;
+}
+
+bool ResolutionBoxLeft(Editor& Ed, const QString& Text)
+{
+    int x = 0, y = 0;
+    ReadResolutionText(Text, x, y);
+    if (!ResolutionAllowed(x, y))
+        return false;
+    TCoordinate& point = PlayerControlOf(Ed).Pick.ModifyCoor;
+    point.X = 0;
+    point.Y = 0;
+    return true;
 }
 
 QString ScriptEditMessage(const ScriptEditParams& P, int ScaledEntries)

@@ -41,6 +41,10 @@ struct ScriptEditParams : BatchParams<ScriptEditParams> {
 // the script head's (script/ScriptHead.h). The message for a resolution
 // below the smallest:
 inline const QString kResolutionTooSmall = QStringLiteral("分辨率不能低于 320x240");
+// The resolution box was left holding Text: true when its resolution is
+// allowed, and then the point last picked on the film is cleared (it was in
+// the old resolution's pixels).
+bool ResolutionBoxLeft(Editor& Ed, const QString& Text);
 
 // Outcome of applying head values.
 struct ScriptEditOutcome {

@@ -139,6 +139,10 @@ void TfrmGetColor::ShowColorInfo(int Color)
 
 void TfrmGetColor::applyHex()
 {
+    // Once the picker is closing its result stands: the field losing the
+    // focus as the window hides does not bring its text back.
+    if (closing_)
+        return;
     // The field has six places: those left empty are blanks, which count as
     // zero digits ("FF" is FF0000, blue).
     ShowColorInfo(ColorFromHexText(HexMaskEdit->text().leftJustified(6, u' '), RetColor));
@@ -220,9 +224,15 @@ void TfrmGetColor::mousePressEvent(QMouseEvent* Event)
 void TfrmGetColor::done(int R)
 {
     stopGetColor();
+    // OK takes what the hex field holds, typed or not yet applied; every
+    // other way out gives back the colour the picker was opened with.
     if (Ret == 2)
         RetColor = SColor;
+    else
+        applyHex();
+    closing_ = true;
     QDialog::done(R);
+    closing_ = false;
 }
 
 int SelectColor(QWidget* Parent, int Color)

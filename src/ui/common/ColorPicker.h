@@ -45,6 +45,7 @@ private:
     void stopGetColor();
     void applyHex();
     QTimer* timer_;
+    bool closing_ = false;
 };
 
 // Opens the picker on Color; the chosen color, or Color when cancelled.

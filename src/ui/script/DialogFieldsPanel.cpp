@@ -13,6 +13,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
@@ -77,6 +78,10 @@ void DialogFieldsPanel::setUpGrid()
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->setSelectionMode(QAbstractItemView::NoSelection);
     Grid->setFocusPolicy(Qt::NoFocus);
+    // Tab in an editor over a cell leaves the editor (which writes it), as
+    // from any other control; the grid would take the key to move its own
+    // cell, which it does not show.
+    Grid->setTabKeyNavigation(false);
     Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Grid->horizontalHeader()->setSectionsClickable(true);
@@ -125,6 +130,9 @@ void DialogFieldsPanel::connectEditors()
     connect(Grid, &QTableWidget::cellPressed, this, [this](int R, int C) { SetDialogStringGrid(C, R); });
     connect(Grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int C) { headerClicked(C); });
     connect(&ed_, &Editor::SubtitleFileRead, this, [this] { GetScriptStyleList(); });
+    // A value typed into an editor goes into its entry before the current
+    // entry moves or a command reads the document, as the entry editor's text.
+    connect(&ed_.EntryViews, &CurrentEntryFollower::PendingEditDue, this, [this] { applyPending(); });
 }
 
 void DialogFieldsPanel::followDocument()
@@ -204,15 +212,61 @@ void DialogFieldsPanel::GetScriptStyleList()
 
 void DialogFieldsPanel::DialogStringGridTopLeftChanged()
 {
+    // An editor closed with a value typed into it writes it first (its
+    // apply closes the editors in turn).
+    if (applyPending())
+        return;
+    closeEditors();
+}
+
+int DialogFieldsPanel::typedColumn() const
+{
+    if (ed_.Doc.Selection.ItemIndex() != editorEntry_)
+        return -1;
+    for (int c = 0; c < kDialogGridColumns; ++c) {
+        QWidget* editor = EditorOf(DialogGridColumn(c));
+        if (editor->isHidden())
+            continue;
+        // The style box writes as soon as a style is chosen.
+        bool typed = false;
+        if (auto* spin = qobject_cast<QSpinBox*>(editor))
+            typed = spin->value() != shown_.value(spin, -1);
+        else if (auto* line = qobject_cast<QLineEdit*>(editor))
+            typed = line->isModified();
+        return typed ? c : -1;
+    }
+    return -1;
+}
+
+bool DialogFieldsPanel::HasPendingEdit() const
+{
+    return typedColumn() >= 0;
+}
+
+bool DialogFieldsPanel::applyPending()
+{
+    // Not while undo restores a record (the record wins).
+    if (applying_ || !ed_.Undo.CanUndo)
+        return false;
+    const int column = typedColumn();
+    if (column < 0)
+        return false;
+    Apply(DialogGridColumn(column));
+    return true;
+}
+
+void DialogFieldsPanel::closeEditors()
+{
     GetScriptStyleList();
     {
         const QSignalBlocker block(StyleComboBox);
         StyleComboBox->setCurrentIndex(StyleComboBox->findText(cell(0), Qt::MatchExactly | Qt::MatchCaseSensitive));
     }
-    applying_ = true; // hiding a focused editor finishes its editing: no apply
+    // Hiding a focused editor finishes its editing: its value was written
+    // before, or was not typed.
+    const QScopedValueRollback<bool> closing(applying_, true);
     for (int c = 0; c < kDialogGridColumns; ++c)
         EditorOf(DialogGridColumn(c))->hide();
-    applying_ = false;
     grid_->viewport()->update();
 }
 
@@ -228,6 +282,7 @@ void DialogFieldsPanel::SetDialogStringGrid(int ACol, int ARow)
         editor->show();
         editor->setFocus();
     }
+    editorEntry_ = ed_.Doc.Selection.ItemIndex();
     const QSignalBlocker block(StyleComboBox);
     const int style = StyleComboBox->findText(cell(0), Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (style >= 0)
@@ -262,7 +317,7 @@ void DialogFieldsPanel::headerClicked(int Col)
 void DialogFieldsPanel::Apply(DialogGridColumn Column)
 {
     QWidget* editor = EditorOf(Column);
-    if (applying_ || !editor->isVisible())
+    if (applying_ || editor->isHidden())
         return;
     applying_ = true;
     QString value;
@@ -271,8 +326,8 @@ void DialogFieldsPanel::Apply(DialogGridColumn Column)
         value = StyleComboBox->currentText();
     } else if (spin && spin->value() == shown_.value(spin, -1)) {
         // Looked at, not changed: the line keeps its value as written.
+        closeEditors();
         applying_ = false;
-        DialogStringGridTopLeftChanged();
         return;
     } else if (spin && spin->value() > DialogGridMaximum(Column, ed_)) {
         const QString field = DialogGridHeader(Column, ed_.Doc).section(QStringLiteral("\\N"), 0, 0);
@@ -281,17 +336,17 @@ void DialogFieldsPanel::Apply(DialogGridColumn Column)
                                  .arg(field)
                                  .arg(DialogGridMaximum(Column, ed_))),
                IDOK);
+        closeEditors();
         applying_ = false;
-        DialogStringGridTopLeftChanged();
         return;
     } else if (spin) {
         value = QString::number(spin->value());
     } else
         value = static_cast<QLineEdit*>(editor)->text();
     ApplyDialogField(ed_, Column, value);
-    applying_ = false;
     // The refresh closes the editor; without a change close it here.
-    DialogStringGridTopLeftChanged();
+    closeEditors();
+    applying_ = false;
 }
 
 DialogFieldsPanel* InstallDialogFieldsPanel(Editor& ed, QGroupBox* Box, QTableWidget* Grid)

@@ -40,13 +40,16 @@ public:
     void CheckDialogStatus();
     // Opens the editor of column ACol when ARow is 1; loads every editor.
     void SetDialogStringGrid(int ACol, int ARow);
-    // Rebuilds the style list and hides every editor.
+    // Writes a value typed into the open editor, rebuilds the style list and
+    // hides every editor.
     void DialogStringGridTopLeftChanged();
     void GetScriptStyleList();
     // Writes the value of Column's editor into the chosen entries.
     void Apply(DialogGridColumn Column);
     // The editor of a column.
     QWidget* EditorOf(DialogGridColumn Column) const;
+    // An editor is open with a value typed into it, not yet written.
+    bool HasPendingEdit() const;
 
 private:
     void buildSearchButton();
@@ -56,11 +59,20 @@ private:
     void followDocument();
     QString cell(int Col) const;
     void headerClicked(int Col);
+    // The column whose open editor holds a typed value for the current
+    // entry; -1 when none.
+    int typedColumn() const;
+    // Writes the value typed into the open editor; false when none holds one.
+    bool applyPending();
+    // Rebuilds the style list and hides every editor without writing.
+    void closeEditors();
 
     Editor& ed_;
     QGroupBox* box_;
     QTableWidget* grid_;
     bool applying_ = false;
+    // The current entry when an editor was opened: a typed value goes there only.
+    int editorEntry_ = -1;
     // The value each number editor showed when it was loaded from its cell.
     QHash<const QSpinBox*, int> shown_;
 };

@@ -17,6 +17,7 @@
 #include "commands/file/FileDialogChoices.h"
 #include "shell/OptionsModel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -129,6 +131,16 @@ bool TScriptEdiTForm::eventFilter(QObject* Watched, QEvent* Event)
         }
         if (Event->type() == QEvent::FocusIn)
             CheckDefault();
+        // Leaving the box for another control checks it; its own drop-down
+        // and another window leave it where it is. The check runs once the
+        // focus has moved (the widget that takes it has it already).
+        if (Event->type() == QEvent::FocusOut && Watched == MeasurePixelComboBox && !QApplication::activePopupWidget()) {
+            const Qt::FocusReason why = static_cast<QFocusEvent*>(Event)->reason();
+            if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
+                QMetaObject::invokeMethod(
+                    this, [this, to = QPointer<QWidget>(QApplication::focusWidget())] { MeasurePixelComboBoxExit(to); },
+                    Qt::QueuedConnection);
+        }
     }
     return DialogForm::eventFilter(Watched, Event);
 }
@@ -177,6 +189,22 @@ void TScriptEdiTForm::GetResButtonClick()
         MeasurePixelComboBox->setCurrentText(ResolutionText(p.PlayResX, p.PlayResY));
         CheckDefault();
     }
+}
+
+void TScriptEdiTForm::MeasurePixelComboBoxExit(const QWidget* To)
+{
+    if (exitChecking_ || !isVisible())
+        return;
+    if (ResolutionBoxLeft(ed_, MeasurePixelComboBox->currentText()))
+        return;
+    // Left for OK, which refuses the size itself, or for Cancel, which takes
+    // nothing from the box.
+    if (To == OkButton || To == CancelButton)
+        return;
+    exitChecking_ = true;
+    MeasurePixelComboBox->setFocus();
+    MsgBox(nullptr, QString(), MB_OK | MB_TOPMOST, InterfaceText(kResolutionTooSmall), IDOK);
+    exitChecking_ = false;
 }
 
 void TScriptEdiTForm::OkButtonClick()

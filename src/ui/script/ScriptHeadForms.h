@@ -58,7 +58,11 @@ private:
     void GetResButtonClick();
     void DefaultCheckBoxClick();
     void OkButtonClick();
+    // The resolution box was left for To: a size below the smallest is
+    // refused with a message and the focus back in the box.
+    void MeasurePixelComboBoxExit(const QWidget* To);
     Editor& ed_;
+    bool exitChecking_ = false;
 };
 
 class TSaveTemplateForm : public DialogForm {

@@ -606,7 +606,8 @@ bool TMainForm::EntryEditorModified() const
 {
     // Typed text not yet applied counts as a change: Save is offered, and
     // the General list's pre-step applies it before the file is written.
-    return editorPane_ && editorPane_->HasPendingEdit();
+    // So does a value typed into a dialogue field's editor.
+    return (editorPane_ && editorPane_->HasPendingEdit()) || (parts_.Fields && parts_.Fields->HasPendingEdit());
 }
 
 PlayerPanes TMainForm::playerPanes()

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,10 +27,55 @@ QHBoxLayout* ButtonRow(QPushButton* Ok, QPushButton* Cancel)
     return row;
 }
 
-// Digits with at most one leading minus sign.
+// Digits, and a minus sign that can stand only first: a "-" empties what
+// stood before it. Text pasted or dropped in goes through the same rule.
+class SignedNumberValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& Input, int& Pos) const override
+    {
+        QString kept;
+        int cursor = -1;
+        for (int i = 0; i < Input.size(); ++i) {
+            if (i == Pos)
+                cursor = int(kept.size());
+            const QChar c = Input.at(i);
+            if (c == u'-') {
+                kept = QStringLiteral("-");
+                if (cursor >= 0)
+                    cursor = 0;
+            } else if (c >= u'0' && c <= u'9') {
+                kept += c;
+            }
+        }
+        Input = kept;
+        Pos = cursor >= 0 ? cursor : int(kept.size());
+        return Acceptable;
+    }
+};
+
+// Typing "-" empties the edit first, wherever the cursor stands.
+class MinusEmpties : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        auto* edit = qobject_cast<QLineEdit*>(Watched);
+        const auto* key = static_cast<QKeyEvent*>(Event);
+        if (edit && Event->type() == QEvent::KeyPress && key->text() == QLatin1String("-") &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            edit->selectAll();
+            edit->insert(QStringLiteral("-"));
+            return true;
+        }
+        return QObject::eventFilter(Watched, Event);
+    }
+};
+
 void SignedNumberFilter(QLineEdit* Edit)
 {
-    Edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*")), Edit));
+    Edit->setValidator(new SignedNumberValidator(Edit));
+    Edit->installEventFilter(new MinusEmpties(Edit));
 }
 
 // Digits with at most one decimal point.

@@ -74,3 +74,45 @@ TEST(RetimeFormsTest, ExcludeFormLengthsAreTimesOrNothing)
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_TRUE(IsNormalTimeStr(length()->text())) << qPrintable(length()->text());
 }
+
+// The duration and shift boxes take digits; a "-" typed anywhere empties the
+// box first, so that a minus stands only first. Pasted text goes through the
+// same rule.
+TEST(RetimeFormsTest, AMinusTypedIntoTheDurationBoxesEmptiesThemFirst)
+{
+    TChangShowTimesForm form;
+    const struct {
+        const char* start;
+        int cursor; // -1: at the end
+        const char* typed;
+        const char* pasted;
+        const char* shown;
+    } cases[] = {
+        {"500", -1, "-3", "", "-3"},   {"500", 1, "-", "", "-"},       {"0", -1, "", "", "0"},
+        {"", -1, "12a-4-5", "", "-5"}, {"-12", -1, "x3", "", "-123"},  {"", -1, "", "8-9", "-9"},
+        {"500", -1, "", "-25", "-25"}, {"500", -1, "", "1 2", "50012"}, {"-7", -1, "", "ab", "-7"},
+    };
+    for (QLineEdit* edit : {form.StyleEdit, form.ShowEdit}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.start) + " + " + c.typed + " + paste " + c.pasted);
+            edit->setText(QLatin1String(c.start));
+            edit->setCursorPosition(c.cursor < 0 ? int(edit->text().size()) : c.cursor);
+            QTest::keyClicks(edit, QLatin1String(c.typed));
+            if (*c.pasted) {
+                edit->deselect();
+                edit->end(false);
+                // What a paste or a drop puts in: the text inserted at the cursor.
+                edit->insert(QLatin1String(c.pasted));
+            }
+            EXPECT_EQ(edit->text().toStdString(), c.shown);
+        }
+    }
+    // Backspace still works, and the numbers are read as typed.
+    form.ShowEdit->setText(QStringLiteral("500"));
+    form.ShowEdit->end(false);
+    QTest::keyClicks(form.ShowEdit, QStringLiteral("-3"));
+    QTest::keyClick(form.ShowEdit, Qt::Key_Backspace);
+    EXPECT_EQ(form.ShowEdit->text(), QStringLiteral("-"));
+    QTest::keyClicks(form.ShowEdit, QStringLiteral("250"));
+    EXPECT_EQ(form.ShowEdit->text(), QStringLiteral("-250"));
+}
