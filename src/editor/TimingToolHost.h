@@ -73,7 +73,8 @@ public:
     virtual void ShowKaraokeLayout(std::unique_ptr<KaraokeLayoutSession> Session) {}
     // The lead-in prompt, in centiseconds; true after OK.
     virtual bool LeadInDialog(int& Value) { return false; }
-    // The 3D dialog, modeless, over the film; Done runs when it closes, with
+    // The 3D dialog, modeless, over the film (modal while a batch step's
+    // defaults are set: it returns closed); Done runs when it closes, with
     // its result (1 apply, 2 no work), the format item and the depth text.
     virtual void Stereo3dDialog(const Stereo3dDialogState& State,
                                 std::function<void(int Ret, int FormatItem, const QString& DepthText)> Done)

@@ -185,6 +185,17 @@ QString CheckFfmpegJob(bool HasSource, const QString& Source, const QString& Out
     return {};
 }
 
+QString CheckFfmpegPictureSize(const QString& Size)
+{
+    // Only numbers go into the filter description ffmpeg reads.
+    static const QRegularExpression pixel(QStringLiteral("^([0-9]{1,5})x([0-9]{1,5})$"));
+    const QRegularExpressionMatch m = pixel.match(Size);
+    if (m.hasMatch() && m.captured(1).toInt() > 0 && m.captured(2).toInt() > 0)
+        return {};
+    return QStringLiteral("视频分辨率无效：") + Size
+           + QStringLiteral("\r\n应为“宽x高”，宽和高为正整数，例如 1920x1080");
+}
+
 QString FfmpegSubtitleName(const QString& ExtName, const QDateTime& Now)
 {
     QString name = ExtName;

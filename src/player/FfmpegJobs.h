@@ -85,6 +85,9 @@ QStringList FfmpegJobArguments(const FfmpegJobInput& In);
 // (unless the job has none), an output must be named, its folder exist, and
 // it must not be the source under any spelling.
 QString CheckFfmpegJob(bool HasSource, const QString& Source, const QString& Output);
+// The message that refuses job 3's picture size, '' when it is "WxH" with
+// whole numbers above 0 (the size goes into ffmpeg's filter description).
+QString CheckFfmpegPictureSize(const QString& Size);
 
 // The temporary subtitle file's name for a document of extension pattern
 // ExtName ("*.ass") at Now: "SubTitle" + "ddhhnnsszzz" + ".ass".

@@ -321,6 +321,15 @@ TEST(FfmpegJobs, ChecksBeforeAJob)
     };
     for (const Case& c : cases)
         EXPECT_EQ(CheckFfmpegJob(c.hasSource, c.source, c.output), c.expected) << c.name;
+    // Job 3's picture size: only whole numbers above 0 reach ffmpeg's filter.
+    for (const char* fine : {"1920x1080", "64x48", "1x1", "16384x9216"})
+        EXPECT_EQ(CheckFfmpegPictureSize(QString::fromLatin1(fine)), QString()) << fine;
+    for (const char* bad : {"64x48;junk", "64x48,format=gray", "0x480", "640x0", "640x", "x480", "640", "",
+                            "640X480", " 640x480", "123456x1"})
+        EXPECT_EQ(CheckFfmpegPictureSize(QString::fromLatin1(bad)),
+                  QString::fromUtf8("视频分辨率无效：") + QString::fromLatin1(bad)
+                      + QString::fromUtf8("\r\n应为“宽x高”，宽和高为正整数，例如 1920x1080"))
+            << bad;
     // A relative spelling of the source.
     const QString oldDir = QDir::currentPath();
     QDir::setCurrent(dir.path() + QStringLiteral("/sub"));

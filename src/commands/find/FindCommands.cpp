@@ -331,12 +331,11 @@ int SearchEnLine(Editor& Ed, bool Clearing)
 
 int ClearOnlyLanguage(Editor& Ed, bool Chinese)
 {
-    const bool inSelected = Ed.Actions.IsChecked(kFindInSelected);
+    // The search runs in the selection; the option stays on afterwards,
+    // whatever the answer.
     Ed.Actions.SetChecked(kFindInSelected, true);
     SyncFindView(Ed);
     const int answer = SearchLanguageLine(Ed, Chinese ? kChineseSearch : kForeignSearch, true);
-    Ed.Actions.SetChecked(kFindInSelected, inSelected);
-    SyncFindView(Ed);
     if (answer == IDOK && Ed.Doc.Selection.SelCount() > 0)
         ClearSelAll(Ed, Ed.Actions.CaptionOf(Chinese ? ActionId::Action_ClearOnlyCn : ActionId::Action_ClearOnlyEn),
                     true);

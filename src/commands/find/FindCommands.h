@@ -73,8 +73,8 @@ int SearchCnLine(Editor& Ed, bool Clearing = false);
 int SearchEnLine(Editor& Ed, bool Clearing = false);
 // Empties the selected entries that hold only Chinese / only foreign text
 // once the box that counts them is answered OK (one undo step titled by the
-// action's caption); the search runs in the selection, and the option to
-// search in the selection is as it was afterwards. The box's answer.
+// action's caption); the option to search in the selection is switched on
+// and stays on, also when the box is cancelled. The box's answer.
 int ClearOnlyLanguage(Editor& Ed, bool Chinese);
 
 // Find again: the next / previous listed hit, or all of them selected.

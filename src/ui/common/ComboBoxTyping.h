@@ -7,7 +7,10 @@ class QObject;
 // Installs Filter where the typing of the editable Box arrives. The box
 // keeps the focus and hands its keys and focus changes to its line edit's
 // event() directly, past the line edit's filters, so the box is watched; the
-// line edit as well, for events sent to it.
+// line edit as well, for events sent to it. Text that comes in one piece
+// (pasted by keys, menu or middle button, dropped, or committed by an input
+// method) reaches the line edit as typed keys, one character at a time,
+// through the same filters.
 void WatchComboBoxTyping(QComboBox* Box, QObject* Filter);
 
 // True when Watched is Box or Box's line edit.

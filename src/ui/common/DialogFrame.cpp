@@ -6,6 +6,7 @@
 #include "editor/Settings.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMargins>
@@ -98,8 +99,12 @@ void DialogFrame::DialogBoxClose(QWidget* Control, bool IgnoreBatch)
     DialogShow = false;
     Q_EMIT ShortCutSetChanged();
     // Back to the window the dialog was opened over: the main window, or a
-    // dialog still open (a file dialog asked for by the join dialog).
-    QWidget* back = Control->parentWidget() ? Control->parentWidget()->window() : nullptr;
+    // dialog still open (a file dialog asked for by the join dialog, a
+    // step's dialog asked for by the modal command-list editor: a modal
+    // window still open is the one that takes the input).
+    QWidget* back = QApplication::activeModalWidget();
+    if (!back || back == Control)
+        back = Control->parentWidget() ? Control->parentWidget()->window() : nullptr;
     if (!back || back == Control || !back->isVisible())
         back = main_;
     if (back) {

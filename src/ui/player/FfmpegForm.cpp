@@ -437,7 +437,11 @@ void TffmpegForm::OKButtonClick()
         return;
     const QString source = VideoFileNameEdit->text().trimmed();
     const QString output = OutFileNameEdit->text().trimmed();
-    const QString refused = CheckFfmpegJob(!subtitleVideo_, source, output);
+    QString refused = CheckFfmpegJob(!subtitleVideo_, source, output);
+    if (refused.isEmpty() && subtitleVideo_) {
+        PixelComboBoxExit();
+        refused = CheckFfmpegPictureSize(PixelComboBox->currentText());
+    }
     if (!refused.isEmpty()) {
         MsgBox(this, QStringLiteral("错误"), MB_ICONERROR, refused);
         return;
@@ -454,7 +458,6 @@ void TffmpegForm::OKButtonClick()
     in.SubtitleName = tempSubTitle_;
     if (subtitleVideo_) {
         in.Job = FfmpegJob::SubtitleVideo;
-        PixelComboBoxExit();
         in.PictureSize = PixelComboBox->currentText();
         in.EndTime = GetSubTitleEndTime(ed_.Doc.TimeList());
         videoSize_ = TimeStrToMs(in.EndTime + QStringLiteral(",000"));

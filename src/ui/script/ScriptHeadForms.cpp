@@ -438,9 +438,11 @@ void TAnnexForm::AnnexChanged()
     DeleteButton->setEnabled(selectedRow() >= 0);
 }
 
-bool ScriptToolWindows::ScriptEditDialog(ScriptEditParams& Params, const QString& Caption, bool)
+bool ScriptToolWindows::ScriptEditDialog(ScriptEditParams& Params, const QString& Caption, bool SetDefaults)
 {
-    return TScriptEdiTForm::Execute(parent_, ed_, Params, Caption, host_);
+    // A batch step's defaults are set from the modal script editor: no tool
+    // window then, but a dialog modal over it.
+    return TScriptEdiTForm::Execute(parent_, ed_, Params, Caption, SetDefaults ? nullptr : host_);
 }
 
 bool ScriptToolWindows::TemplateDialog(TemplateDialogState& State)

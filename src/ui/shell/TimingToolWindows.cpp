@@ -149,6 +149,13 @@ void TimingToolWindows::Stereo3dDialog(const Stereo3dDialogState& State,
         RunChoice(*ed, form->Ret == 1, form->windowTitle(),
                   [&](bool) { Done(form->Ret, form->FormatItem(), form->DepthText()); });
     });
+    // A batch step's defaults are set from the modal script editor: the
+    // dialog is modal over it, as every step's dialog, and the values are
+    // stored before the step's command returns.
+    if (State.SetDefaults) {
+        form->exec();
+        return;
+    }
     form->show();
 }
 

@@ -324,9 +324,9 @@ TEST_F(BilingualCommandsTest, ClearingOneLanguageKeepsTheVisibleTextOfTheOther)
     }
 }
 
-// The clear-only commands search in the selection and put the option back
-// as it was, whichever way the box is answered.
-TEST_F(BilingualCommandsTest, ClearingPureEntriesRestoresTheSelectionOption)
+// The clear-only commands switch the search in the selection on, and it
+// stays on whichever way the box is answered.
+TEST_F(BilingualCommandsTest, ClearingPureEntriesLeavesTheSelectionOptionOn)
 {
     const struct {
         bool chinese;
@@ -345,7 +345,7 @@ TEST_F(BilingualCommandsTest, ClearingPureEntriesRestoresTheSelectionOption)
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(boxes.shown()[0].text, c.chinese ? U("将在所选区域中清空 1 条纯中文行字幕！")
                                                    : U("将在所选区域中清空 1 条纯外文条字幕！"));
-        EXPECT_FALSE(ed->Actions.IsChecked(ActionId::Action_FindInSelected));
+        EXPECT_TRUE(ed->Actions.IsChecked(ActionId::Action_FindInSelected));
         const int hit = c.chinese ? 0 : 1;
         EXPECT_EQ(Selected(), QList<int>({hit}));
         QStringList expected = before.Items;

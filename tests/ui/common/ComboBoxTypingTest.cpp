@@ -1,7 +1,8 @@
 // Sizes typed into the editable size boxes of the script head, options and
 // ffmpeg windows in the program as composed, key by key as the keyboard
 // sends them: to the widget that has the focus after a click into the box.
-// Each box takes only a size, and Enter leaves its drop-down list as it is.
+// Each box takes only a size, also pasted, dropped or composed, and Enter
+// leaves its drop-down list as it is.
 #include "common/MainFormSupport.h"
 #include "common/TestSupport.h"
 #include "core/EditLock.h"
@@ -15,7 +16,14 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
@@ -194,6 +202,80 @@ TEST_F(ComboBoxTypingTest, ASizeBoxTakesOnlyASize)
             typed = Box->currentText();
         });
         EXPECT_EQ(typed, QString::fromLatin1(c.expected));
+    }
+}
+
+// Text that comes in one piece passes the same key filter, character by
+// character: pasted by Ctrl+V, Shift+Insert or the box's own menu, dropped,
+// or committed by an input method.
+TEST_F(ComboBoxTypingTest, PastedDroppedOrComposedTextPassesTheKeyFilter)
+{
+    const auto byKeys = [](Qt::Key Key, Qt::KeyboardModifiers Modifiers) {
+        return [Key, Modifiers](QComboBox*, const QString& Text) {
+            QGuiApplication::clipboard()->setText(Text);
+            QTest::keyClick(QApplication::focusWidget(), Key, Modifiers);
+        };
+    };
+    const auto byMenu = [](QComboBox* Box, const QString& Text) {
+        QGuiApplication::clipboard()->setText(Text);
+        bool pasted = false;
+        QTimer::singleShot(0, Box, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* a : menu->actions())
+                if (a->text().section(u'\t', 0, 0) == QLineEdit::tr("&Paste")) {
+                    a->trigger();
+                    pasted = true;
+                }
+            menu->close();
+        });
+        QContextMenuEvent ask(QContextMenuEvent::Mouse, QPoint(2, 2), Box->lineEdit()->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(Box->lineEdit(), &ask);
+        EXPECT_TRUE(pasted);
+    };
+    const auto byDrop = [](QComboBox* Box, const QString& Text) {
+        QMimeData data;
+        data.setText(Text);
+        // The drop goes where the drag was let in.
+        const QPoint at = Box->lineEdit()->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Box->lineEdit(), &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Box->lineEdit(), &drop);
+    };
+    const auto byInputMethod = [](QComboBox*, const QString& Text) {
+        QInputMethodEvent commit;
+        commit.setCommitString(Text);
+        QApplication::sendEvent(QApplication::focusWidget(), &commit);
+    };
+    const struct {
+        const char* name;
+        std::function<void(QComboBox*, const QString&)> put;
+    } ways[] = {
+        {"Ctrl+V", byKeys(Qt::Key_V, Qt::ControlModifier)},
+        {"Shift+Insert", byKeys(Qt::Key_Insert, Qt::ShiftModifier)},
+        {"the menu", byMenu},
+        {"a drop", byDrop},
+        {"an input method", byInputMethod},
+    };
+    ScriptedMsgBox boxes;
+    for (const SizeBox box : {SizeBox::ScriptHead, SizeBox::Options, SizeBox::Ffmpeg}) {
+        SCOPED_TRACE(SizeBoxName(box));
+        WithSizeBox(box, [&](QComboBox* Box) {
+            for (const auto& way : ways) {
+                SCOPED_TRACE(way.name);
+                Box->clearEditText();
+                TypeIntoSizeBox(Box, QString());
+                way.put(Box, QStringLiteral("64x48;junk"));
+                EXPECT_EQ(Box->currentText(), QStringLiteral("64x48"));
+            }
+            // As typed, only the ffmpeg window turns "X" into "x".
+            Box->clearEditText();
+            ways[0].put(Box, QStringLiteral("1920X1080\n"));
+            EXPECT_EQ(Box->currentText(), box == SizeBox::Ffmpeg ? QStringLiteral("1920x1080")
+                                                                 : QStringLiteral("19201080"));
+        });
     }
 }
 

@@ -349,6 +349,16 @@ TEST_F(FfmpegFormTest, ChecksAndThePictureSize)
     EXPECT_EQ(boxes.shown()[0].caption, QString::fromUtf8("错误"));
     EXPECT_EQ(boxes.shown()[0].text, QString::fromUtf8("导出文件夹不存在！"));
     EXPECT_FALSE(form->Running());
+    // A picture size that is no size is refused before ffmpeg is asked.
+    form->OutFileNameEdit->setText(files.filePath(QStringLiteral("out.mov")));
+    form->PixelComboBox->setEditText(QStringLiteral("64x48;junk"));
+    form->OKButton->click();
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[1].caption, QString::fromUtf8("错误"));
+    EXPECT_EQ(boxes.shown()[1].text,
+              QString::fromUtf8("视频分辨率无效：64x48;junk\r\n应为“宽x高”，宽和高为正整数，例如 1920x1080"));
+    EXPECT_FALSE(form->Running());
+    EXPECT_FALSE(QFile::exists(files.filePath(QStringLiteral("out.mov"))));
     // The choices are kept for the next time.
     form->OnlyChangeCodeCheckBox->setChecked(true);
     form->EncodersComboBox->setCurrentIndex(9);

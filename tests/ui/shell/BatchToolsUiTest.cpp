@@ -13,15 +13,21 @@
 #include "editor/BatchToolHost.h"
 #include "editor/Editor.h"
 #include "platform/Registry.h"
+#include "commands/batch/BatchSteps.h"
+#include "effects/Stereo3dLine.h"
 #include "ui/batch/ProgramForm.h"
+#include "ui/effects/Stereo3dForm.h"
 #include "ui/find/BatchReplaceForm.h"
 #include "ui/find/RegularForm.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -122,6 +128,87 @@ TEST_F(BatchToolsUiTest, BuildingAThreeStepList)
     EXPECT_TRUE(w->editor().BatchTools().EditCommandList(lines));
     EXPECT_TRUE(checked);
     EXPECT_EQ(lines, (QStringList{QStringLiteral("按时间轴排序"), longLine, QStringLiteral("■对齐对话行")}));
+}
+
+// "设置/查看默认参数" on each parameter step: its dialog is modal over the
+// command-list editor (which is modal itself), so it takes the clicks and
+// keys, and it is answered before the button's click returns; closed, it
+// leaves the editor in front. The 3D step's depth and format chosen there
+// are what a batch run then makes.
+TEST_F(BatchToolsUiTest, EveryStepsDefaultsDialogIsModalOverTheEditor)
+{
+    const char* steps[] = {"消除所选区间字幕重叠...", "合并重叠各条字幕...", "帧率转换...",
+                           "改变所选各条显示时间...", "查找并处理超长字幕行...", "批量替换...",
+                           "脚本配置...",           "生成3D字幕..."};
+    Editor& ed = w->editor();
+    ed.Settings.BatchDepthIndex = 2;
+    ed.Settings.BatchFrame = true;
+    for (const char* step : steps) {
+        const QString hint = QString::fromUtf8(step);
+        SCOPED_TRACE(step);
+        bool answered = false;        // the step's dialog was answered
+        bool modalOverEditor = false; // it was the modal window then
+        bool answeredInTime = false;  // before the button's click returned
+        WhenModal([&](QWidget* Modal) {
+            auto* f = qobject_cast<TProgramForm*>(Modal);
+            ASSERT_NE(f, nullptr);
+            Pick(f->ActionListBox, hint);
+            QTest::mouseClick(f->AddButton, Qt::LeftButton);
+            Pick(f->CmdListBox, hint);
+            f->CmdListBox->setFocus();
+            QTest::mouseClick(f->CmdListBox->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              f->CmdListBox->visualItemRect(f->CmdListBox->currentItem()).center());
+            ASSERT_TRUE(f->SetButton->isEnabled());
+            WhenModal([&, f](QWidget* Dialog) {
+                answered = true;
+                modalOverEditor = Dialog != f;
+                // A dialog that is not modal is found all the same, to close it.
+                auto* d = qobject_cast<QDialog*>(Dialog);
+                if (Dialog == f)
+                    for (QWidget* t : QApplication::topLevelWidgets())
+                        if (t != f && t->isVisible() && qobject_cast<QDialog*>(t))
+                            d = qobject_cast<QDialog*>(t);
+                ASSERT_NE(d, nullptr);
+                if (auto* d3 = qobject_cast<TSubTitleText3DForm*>(d)) {
+                    d3->TypeButtons->button(1)->click(); // 上下格式
+                    d3->FComboBox->setCurrentIndex(14);  // "5"
+                    QTest::mouseClick(d3->OKButton, Qt::LeftButton);
+                } else {
+                    d->reject();
+                }
+            });
+            QTest::mouseClick(f->SetButton, Qt::LeftButton);
+            answeredInTime = answered;
+            Settle();
+            // The editor, still open, is in front again, not the main window.
+            EXPECT_EQ(QApplication::activeWindow(), f);
+            // Left open (not modal): closed so that the editor can end.
+            if (auto* d3 = w->findChild<TSubTitleText3DForm*>())
+                d3->reject();
+            Settle();
+            QTest::mouseClick(f->CancelButton, Qt::LeftButton);
+        });
+        QStringList lines;
+        w->editor().BatchTools().EditCommandList(lines);
+        Settle();
+        EXPECT_TRUE(answered);
+        EXPECT_TRUE(answeredInTime);
+        EXPECT_TRUE(modalOverEditor);
+    }
+    EXPECT_EQ(ed.Settings.BatchDepthIndex, 5);
+    EXPECT_FALSE(ed.Settings.BatchFrame);
+
+    // A run makes the stored format and depth (the list reads -9 .. 9 at 384 pixels).
+    ed.Doc.Selection.SetItemIndex(0);
+    ed.SetBatch(true);
+    QString error;
+    EXPECT_EQ(RunBatchStep(ed, QStringLiteral("Action_3DSub"), QString(), false, {}, error), BatchStepOutcome::Done)
+        << error.toStdString();
+    ed.SetBatch(false);
+    const T3dSubtitle made = Get3dSubtitleStatus(ed.Doc);
+    EXPECT_TRUE(made.Is3D);
+    EXPECT_FALSE(made.Frame);
+    EXPECT_EQ(made.Depth, 5);
 }
 
 TEST_F(BatchToolsUiTest, AnImportThenCancelledWritesNothing)
