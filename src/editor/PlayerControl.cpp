@@ -24,8 +24,8 @@
 #include <QSignalBlocker>
 
 #include <climits>
-#include <utility>
 #include <cmath>
+#include <utility>
 
 namespace {
 

@@ -38,26 +38,39 @@
 
 namespace {
 
+// The composed window at 1000x760 with Srt open as clip.srt, beside a clip
+// named like it, and mpv as its player; null after a failure.
+std::unique_ptr<TMainForm> WindowWithClip(const QTemporaryDir& Dir, const QString& Ffmpeg, const QString& Mpv,
+                                          const QByteArray& Srt)
+{
+    const QString srt = Dir.filePath(QStringLiteral("clip.srt"));
+    if (!MakeClip(Ffmpeg, Dir.filePath(QStringLiteral("clip.mp4"))) || !testsupport::WriteBytes(srt, Srt)) {
+        ADD_FAILURE() << "the clip or its subtitle file could not be made";
+        return nullptr;
+    }
+    std::unique_ptr<TMainForm> form = ComposeProgram(testsupport::TestWorld());
+    form->resize(1000, 760);
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get()) || !OpenSourceFile(form->editor(), srt, 0, 0, -1)) {
+        ADD_FAILURE() << "the window did not show the subtitle file";
+        return nullptr;
+    }
+    form->editor().Paths.MPlayerCommand = Mpv;
+    return form;
+}
+
 TEST(PlayTab, PlaysTheDocumentsFilmEmbeddedAndClosesWithoutAProcessLeft)
 {
     NEED_PLAYER()
 
     QTemporaryDir dir;
     const QString clip = dir.filePath(QStringLiteral("clip.mp4"));
-    ASSERT_TRUE(MakeClip(ffmpeg, clip));
-    const QString srt = dir.filePath(QStringLiteral("clip.srt"));
     // Large enough to be seen in this small window in the document's style.
-    ASSERT_TRUE(testsupport::WriteBytes(srt, "1\r\n00:00:00,000 --> 00:00:09,000\r\n{\\fs60}HELLO LUMETRA\r\n\r\n"));
-
-    const std::unique_ptr<TMainForm> formOwner = ComposeProgram(testsupport::TestWorld());
-
+    const std::unique_ptr<TMainForm> formOwner =
+        WindowWithClip(dir, ffmpeg, mpv, "1\r\n00:00:00,000 --> 00:00:09,000\r\n{\\fs60}HELLO LUMETRA\r\n\r\n");
+    ASSERT_NE(formOwner, nullptr);
     TMainForm& form = *formOwner;
-    form.resize(1000, 760);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     Editor& ed = form.editor();
-    ASSERT_TRUE(OpenSourceFile(ed, srt, 0, 0, -1));
-    ed.Paths.MPlayerCommand = mpv;
     PlayTab* tab = form.playTab();
     ASSERT_NE(tab, nullptr);
     tab->ChooseFile = [](const QString&, const QString&, const QString&) {
@@ -207,19 +220,12 @@ TEST(PlayTab, ADoubleClickSeeksToTheEntryAndAnEditShowsAfterTheHandOver)
     NEED_PLAYER()
 
     QTemporaryDir dir;
-    const QString clip = dir.filePath(QStringLiteral("clip.mp4"));
-    ASSERT_TRUE(MakeClip(ffmpeg, clip));
-    const QString srt = dir.filePath(QStringLiteral("clip.srt"));
-    ASSERT_TRUE(testsupport::WriteBytes(srt, "1\r\n00:00:00,000 --> 00:00:01,000\r\nONE\r\n\r\n"
-                                             "2\r\n00:00:02,000 --> 00:00:09,000\r\nTWO\r\n\r\n"));
-    const std::unique_ptr<TMainForm> formOwner = ComposeProgram(testsupport::TestWorld());
+    const std::unique_ptr<TMainForm> formOwner =
+        WindowWithClip(dir, ffmpeg, mpv, "1\r\n00:00:00,000 --> 00:00:01,000\r\nONE\r\n\r\n"
+                                         "2\r\n00:00:02,000 --> 00:00:09,000\r\nTWO\r\n\r\n");
+    ASSERT_NE(formOwner, nullptr);
     TMainForm& form = *formOwner;
-    form.resize(1000, 760);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     Editor& ed = form.editor();
-    ASSERT_TRUE(OpenSourceFile(ed, srt, 0, 0, -1));
-    ed.Paths.MPlayerCommand = mpv;
     ed.Actions.Find(QStringLiteral("Action_ShowOSD"))->Checked = false;
     ed.Actions.Find(QStringLiteral("Action_GotoPlay"))->Checked = false;
     PlayTab* tab = form.playTab();
@@ -279,19 +285,12 @@ TEST(PlayTab, ARefusedSeekWhoseMessageStaysOpenLeavesThePlayerRunning)
     NEED_PLAYER()
 
     QTemporaryDir dir;
-    const QString clip = dir.filePath(QStringLiteral("clip.mp4"));
-    ASSERT_TRUE(MakeClip(ffmpeg, clip));
-    const QString srt = dir.filePath(QStringLiteral("clip.srt"));
-    ASSERT_TRUE(testsupport::WriteBytes(srt, "1\r\n00:00:01,000 --> 00:00:02,000\r\nONE\r\n\r\n"
-                                             "2\r\n00:00:25,000 --> 00:00:27,000\r\nLATE\r\n\r\n"));
-    const std::unique_ptr<TMainForm> formOwner = ComposeProgram(testsupport::TestWorld());
+    const std::unique_ptr<TMainForm> formOwner =
+        WindowWithClip(dir, ffmpeg, mpv, "1\r\n00:00:01,000 --> 00:00:02,000\r\nONE\r\n\r\n"
+                                         "2\r\n00:00:25,000 --> 00:00:27,000\r\nLATE\r\n\r\n");
+    ASSERT_NE(formOwner, nullptr);
     TMainForm& form = *formOwner;
-    form.resize(1000, 760);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     Editor& ed = form.editor();
-    ASSERT_TRUE(OpenSourceFile(ed, srt, 0, 0, -1));
-    ed.Paths.MPlayerCommand = mpv;
     ed.Doc.Selection.SetItemIndex(1);
     PlayTab* tab = form.playTab();
     // A short answer wait; the message stays open three times as long.

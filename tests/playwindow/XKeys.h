@@ -4,45 +4,22 @@
 // real.
 #pragma once
 
+#include "XTestDisplay.h"
+
 #include <QByteArray>
 #include <QStringList>
 
-#include <dlfcn.h>
-
-// The few X calls the tests need, looked up at run time so the build needs
-// no X development files.
-class XKeys {
+class XKeys : public XTestDisplay {
 public:
     XKeys()
     {
-        x11_ = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-        xtst_ = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
-        if (!x11_ || !xtst_)
-            return;
-        open_ = reinterpret_cast<void* (*)(const char*)>(dlsym(x11_, "XOpenDisplay"));
-        close_ = reinterpret_cast<int (*)(void*)>(dlsym(x11_, "XCloseDisplay"));
-        sync_ = reinterpret_cast<int (*)(void*, int)>(dlsym(x11_, "XSync"));
-        keysym_ = reinterpret_cast<unsigned long (*)(const char*)>(dlsym(x11_, "XStringToKeysym"));
-        keycode_ = reinterpret_cast<unsigned char (*)(void*, unsigned long)>(dlsym(x11_, "XKeysymToKeycode"));
-        atom_ = reinterpret_cast<unsigned long (*)(void*, const char*, int)>(dlsym(x11_, "XInternAtom"));
-        send_ = reinterpret_cast<int (*)(void*, unsigned long, int, long, void*)>(dlsym(x11_, "XSendEvent"));
-        key_ = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(dlsym(xtst_, "XTestFakeKeyEvent"));
-        if (open_ && close_ && sync_ && keysym_ && keycode_ && atom_ && send_ && key_)
-            display_ = open_(nullptr);
+        keysym_ = x11<unsigned long (*)(const char*)>("XStringToKeysym");
+        keycode_ = x11<unsigned char (*)(void*, unsigned long)>("XKeysymToKeycode");
+        atom_ = x11<unsigned long (*)(void*, const char*, int)>("XInternAtom");
+        send_ = x11<int (*)(void*, unsigned long, int, long, void*)>("XSendEvent");
+        key_ = xtst<int (*)(void*, unsigned, int, unsigned long)>("XTestFakeKeyEvent");
+        Open(keysym_ && keycode_ && atom_ && send_ && key_);
     }
-    ~XKeys()
-    {
-        if (display_)
-            close_(display_);
-        if (xtst_)
-            dlclose(xtst_);
-        if (x11_)
-            dlclose(x11_);
-    }
-    XKeys(const XKeys&) = delete;
-    XKeys& operator=(const XKeys&) = delete;
-
-    bool Ready() const { return display_ != nullptr; }
 
     // Presses the keys named by their X key symbols ("Alt_L", "c",
     // "Escape") together, in order, and lets them go in reverse: {"Alt_L",
@@ -56,7 +33,7 @@ public:
             key_(display_, code, 1, 0);
         for (auto it = codes.crbegin(); it != codes.crend(); ++it)
             key_(display_, *it, 0, 0);
-        sync_(display_, 0);
+        Sync();
     }
     // Types Text one key at a time (digits and lower-case letters are their
     // own key symbols; upper-case letters are typed with Shift).
@@ -96,16 +73,10 @@ public:
         event.message.data[0] = long(atom_(display_, "WM_DELETE_WINDOW", 0));
         event.message.data[1] = 0; // CurrentTime
         send_(display_, Window, 0, 0, &event);
-        sync_(display_, 0);
+        Sync();
     }
 
 private:
-    void* x11_ = nullptr;
-    void* xtst_ = nullptr;
-    void* display_ = nullptr;
-    void* (*open_)(const char*) = nullptr;
-    int (*close_)(void*) = nullptr;
-    int (*sync_)(void*, int) = nullptr;
     unsigned long (*keysym_)(const char*) = nullptr;
     unsigned char (*keycode_)(void*, unsigned long) = nullptr;
     unsigned long (*atom_)(void*, const char*, int) = nullptr;
