@@ -78,7 +78,8 @@ QStringList WithBlankLines(QStringList Lines)
     }
     if (!withGaps.isEmpty()) {
         const QString lastEnd = GetEndTime(TimeLineOf(withGaps.last()));
-        withGaps << IncTimeStr(lastEnd, 100) + kTimeLineArrow + IncTimeStr(lastEnd, 1000) + kPartSep;
+        // It stops at the end of the day, where a later time would wrap.
+        withGaps << IncTimeStrInDay(lastEnd, 100) + kTimeLineArrow + IncTimeStrInDay(lastEnd, 1000) + kPartSep;
     }
     QStringList lines;
     for (const QString& line : std::as_const(withGaps)) {

@@ -324,7 +324,11 @@ INSTANTIATE_TEST_SUITE_P(
         LrcWriteCase{"ZeroLengthWrittenAtStart", {E(0, "00:00:01,000", "00:00:01,000", U("x"))}, true, true,
                 {U("[00:01.00]x"), U("[00:01.10]")}},
         LrcWriteCase{"NothingWritten", {E(0, "00:00:01,000", "00:00:01,000", U(" {\\an8} "))}, true, true,
-                {U("[00:00.00]")}}),
+                {U("[00:00.00]")}},
+        // The empty lyric after the last line stops at the end of the day
+        // instead of wrapping to its start.
+        LrcWriteCase{"BlankLineStopsAtDayEnd", {E(0, "23:59:59,500", "23:59:59,950", U("z"))}, true, false,
+                {U("[1439:59.50]z"), U("[1439:59.99]")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Entries without length, as a new document's entry is, keep their lyric:

@@ -169,6 +169,22 @@ TEST_F(KaraokeCommandsTest, RecorderStampsThreeSyllablesAndWritesThemInOneStep)
     EXPECT_EQ(r.TimeMaskList, QStringList({"00:00:10,150", "00:00:10,650", "00:00:11,000", "00:00:12,150"}));
 }
 
+// The stamps of a line at the end of the day stop there instead of wrapping
+// to the day's start, also when the recording starts over.
+TEST_F(KaraokeCommandsTest, StampsStopAtTheEndOfTheDay)
+{
+    Load({QStringLiteral("ab")}, {TimeLine("23:59:59,000", "23:59:59,900")});
+    StartFilm();
+    ed->PlayMedia.StopTimeStr = QStringLiteral("23:59:59,999"); // a film as long as the day
+    ASSERT_TRUE(ed->Actions.Execute(ActionId::Action_KalaOk));
+    ASSERT_TRUE(host.Recorder);
+    KaraokeRecorder& r = *host.Recorder;
+    EXPECT_EQ(r.TimeMaskList, QStringList({"23:59:59,150", "", "23:59:59,999"}));
+    r.Action_Start();
+    EXPECT_EQ(r.TimeMaskList, QStringList({"23:59:59,150", "", "23:59:59,999"}));
+    r.Finish();
+}
+
 TEST_F(KaraokeCommandsTest, StampsOutOfOrderNeverGiveANegativeDuration)
 {
     Load({QStringLiteral("abc")}, {TimeLine("00:00:10,000", "00:00:12,000")});
