@@ -420,11 +420,13 @@ bool Document::InsertNullRow(int Index, int ShowingTime, const QString& StartTim
     }
 
     const int d = ShowingTime == -1 ? 5000 : ShowingTime;
+    // An end the duration would take past the end of the day stops there
+    // instead of wrapping to the day's start.
     QString start;
     QString end;
     if (n == 0) {
         start = kBlankTime;
-        end = MsToTimeStr(d);
+        end = IncTimeStrInDay(start, d);
     } else {
         if (!StartTime.isEmpty())
             start = StartTime;
@@ -432,11 +434,11 @@ bool Document::InsertNullRow(int Index, int ShowingTime, const QString& StartTim
             start = IncTimeStr(GetStartTime(times_[0]), -d);
         else
             start = GetEndTime(times_[Index - 1]);
-        end = Index == n ? IncTimeStr(start, d) : GetStartTime(times_[Index]);
+        end = Index == n ? IncTimeStrInDay(start, d) : GetStartTime(times_[Index]);
     }
     // A short gap is filled exactly, a long one (or none) gets the duration.
     if (TimeStrDiff(end, start) > d || !(start < end))
-        end = IncTimeStr(start, d);
+        end = IncTimeStrInDay(start, d);
 
     // Inside a bulk change the entry texts are not yet the working copy's,
     // so the views hear of it as a reset (they read no text past the end).

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr qint64 kDayMs = 86'400'000;
-
 // Ms modulo one day, in 0 .. kDayMs - 1.
 int WrapDay(qint64 ms)
 {
@@ -111,6 +109,11 @@ QString IncTimeStr(const QString& S, int DeltaMs)
 bool PassesDayEnd(const QString& S, qint64 DeltaMs)
 {
     return TimeStrToMs(S) + DeltaMs >= kDayMs;
+}
+
+bool TimeLinePassesDayEnd(const QString& TimeLine, qint64 DeltaMs)
+{
+    return PassesDayEnd(GetStartTime(TimeLine), DeltaMs) || PassesDayEnd(GetEndTime(TimeLine), DeltaMs);
 }
 
 QString IncTimeStrInDay(const QString& S, qint64 DeltaMs)

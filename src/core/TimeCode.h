@@ -12,6 +12,8 @@ class UndoRecorder;
 inline const QString kBlankTime = QStringLiteral("00:00:00,000");
 inline const QString kTimeLineArrow = QStringLiteral(" --> ");
 inline const QString kBlankTimeLine = QStringLiteral("00:00:00,000 --> 00:00:00,000");
+// Milliseconds of one day: a time of day is below it.
+inline constexpr qint64 kDayMs = 86'400'000;
 
 // A date-time whose time of day is Ms wrapped into one day; only the time of day means anything.
 QDateTime MsToDateTime(int Ms);
@@ -27,8 +29,11 @@ QString IncTimeStr(const QString& S, int DeltaMs);
 // True when S moved by DeltaMs would pass "23:59:59,999", where IncTimeStr
 // wraps: a command moving times refuses such a move.
 bool PassesDayEnd(const QString& S, qint64 DeltaMs);
+// The same for either time of a time line.
+bool TimeLinePassesDayEnd(const QString& TimeLine, qint64 DeltaMs);
 // S moved by DeltaMs within the day: never below "00:00:00,000" nor past
-// "23:59:59,999" (the moves of the time fields).
+// "23:59:59,999" (the moves of the time fields, and times a routine adds of
+// its own: a default end, a closing line, a margin).
 QString IncTimeStrInDay(const QString& S, qint64 DeltaMs);
 // Both times of a time line moved by DeltaMs, each never below "00:00:00,000".
 QString IncTimeLine(const QString& TimeLine, int DeltaMs);

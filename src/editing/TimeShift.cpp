@@ -5,15 +5,6 @@
 
 #include <QHash>
 
-namespace {
-
-bool LinePassesDayEnd(const QString& Line, int DeltaMs)
-{
-    return PassesDayEnd(GetStartTime(Line), DeltaMs) || PassesDayEnd(GetEndTime(Line), DeltaMs);
-}
-
-} // namespace
-
 void ShiftLaterTimeLines(Document& Doc, const QString& FromStart, int DeltaMs)
 {
     if (DeltaMs == 0)
@@ -30,7 +21,7 @@ bool LaterShiftPassesDayEnd(const Document& Doc, const QString& FromStart, int D
     if (DeltaMs <= 0)
         return false;
     for (const QString& line : Doc.TimeList()) {
-        if (GetStartTime(line) >= FromStart && LinePassesDayEnd(line, DeltaMs))
+        if (GetStartTime(line) >= FromStart && TimeLinePassesDayEnd(line, DeltaMs))
             return true;
     }
     return false;
@@ -65,7 +56,7 @@ bool SelectedShiftPassesDayEnd(const Document& Doc, int DeltaMs)
     if (DeltaMs <= 0)
         return false;
     for (int i : Doc.Selection.SelectedIndexes()) {
-        if (LinePassesDayEnd(Doc.TimeList().at(i), DeltaMs))
+        if (TimeLinePassesDayEnd(Doc.TimeList().at(i), DeltaMs))
             return true;
     }
     return false;

@@ -246,8 +246,26 @@ void PrepareScratch(const Editor& Ed, Document& Scratch, const QString& FileName
     Scratch.SubTitleTextList = Scratch.Items();
 }
 
+// An append that would move a time of the file past the end of the day,
+// where it would wrap to the day's start, is refused: nothing is appended.
+bool RefuseAppendPastDayEnd(const Editor& Ed, const Document& Scratch, const QList<int>& Appended,
+                            const QString& FileName, int mill)
+{
+    for (int k : Appended) {
+        if (TimeLinePassesDayEnd(SafeTimeLine(Scratch.TimeList()[k]), mill)) {
+            MsgBox(Ed.Host().MessageOwner(), OpenModeTitle(Ed, omAppend), MB_OK | MB_ICONWARNING,
+                   QStringLiteral("追加后的时间将超过 24 小时，") + QuotedPath(FileName) +
+                       QStringLiteral(" 未作追加。"),
+                   IDYES);
+            return true;
+        }
+    }
+    return false;
+}
+
 // Step 5: the parser of Kind puts the file's entries into Scratch, merged by
-// OpenMode. False when a script could not be read (reported).
+// OpenMode. False when a script could not be read (reported) or an append
+// is refused.
 bool ReadInto(const Editor& Ed, Document& Scratch, const QString& FileName, const ReadText& File,
               SubtitleKind Kind, int OpenMode, int mill, int OldCount)
 {
@@ -271,6 +289,15 @@ bool ReadInto(const Editor& Ed, Document& Scratch, const QString& FileName, cons
             Scratch.SetLrcIDtagsList(tags);
         const QList<int> received =
             OpenMode == omBilingual ? QList<int>() : PutEntries(Scratch, entries, OpenMode, dialog);
+        if (OpenMode == omAppend) {
+            // Lines without text are dropped below: their times do not count.
+            QList<int> kept;
+            for (int k : received)
+                if (!TrimCtl(Scratch.SubTitleTextList.value(k)).isEmpty())
+                    kept.append(k);
+            if (RefuseAppendPastDayEnd(Ed, Scratch, kept, FileName, mill))
+                return false;
+        }
         // An append moves its lines before the document is sorted by time.
         FinishLrcEntries(Scratch, received, QFileInfo(Scratch.SourceFileName).completeBaseName(),
                          OpenMode == omAppend ? mill : 0);
@@ -299,6 +326,11 @@ bool ReadInto(const Editor& Ed, Document& Scratch, const QString& FileName, cons
     if (Scratch.Count() == 0)
         Scratch.InsertEntry(0, QString(), kBlankTimeLine, DefaultScriptDialog(Scratch));
     if (OpenMode == omAppend && Kind != SubtitleKind::Lrc) {
+        QList<int> appended;
+        for (int k = OldCount; k < Scratch.Count(); ++k)
+            appended.append(k);
+        if (RefuseAppendPastDayEnd(Ed, Scratch, appended, FileName, mill))
+            return false;
         for (int k = OldCount; k < Scratch.Count(); ++k) {
             const QString t = SafeTimeLine(Scratch.TimeList()[k]);
             Scratch.SetTimeLine(k, IncTimeLine(t, mill));
@@ -487,7 +519,8 @@ void AddObjectFile(Editor& Ed, const QString& FileName, int CodePage)
     query.Caption = InterfaceText(QStringLiteral("追加字幕"));
     query.Label = InterfaceText(QStringLiteral("　　请输入追加文件的第一条字幕起始时间："));
     const QString lastEnd = Ed.Doc.Count() > 0 ? GetEndTime(Ed.Doc.TimeList().last()) : kBlankTime;
-    query.TimeStr = IncTimeStr(lastEnd, 1000);
+    // The proposed start stops at the end of the day, where it would wrap.
+    query.TimeStr = IncTimeStrInDay(lastEnd, 1000);
     if (!Ed.Host().AddTimeDialog(query))
         return;
     const int offset = query.KeepTimes ? 0 : TimeStrToMs(query.TimeStr);

@@ -60,7 +60,8 @@ QString CountDownBlock(const TStyle& Style, int PlayResY, int Scale)
 CountDownLyric PlanCountDown(const KaraokeLine& Line, int Count, int BeatMs, int LeadMs)
 {
     const int ready = GetReadyTime(MarkKtTag(Line.Text)) * 10;
-    const QString sung = IncTimeStr(GetStartTime(Line.TimeLine), ready);
+    // It stops at the end of the day, where it would wrap to its start.
+    const QString sung = IncTimeStrInDay(GetStartTime(Line.TimeLine), ready);
     CountDownLyric r;
     r.FirstStart = IncTimeStr(sung, -Count * BeatMs);
     r.Line.TimeLine = IncTimeStr(sung, -LeadMs) + kTimeLineArrow + GetEndTime(Line.TimeLine);

@@ -58,7 +58,8 @@ QStringList LoadKaraokeStamps(const QString& Text, const QString& TimeLine, int 
     const qsizetype n = plain.size();
     const QString f = KeepTags(Text, QStringLiteral("\\K,\\k,\\ko"), false);
     QStringList stamps(n + 1);
-    stamps[0] = IncTimeStr(GetStartTime(TimeLine), MTime);
+    // Stamps stop at the end of the day, where they would wrap to its start.
+    stamps[0] = IncTimeStrInDay(GetStartTime(TimeLine), MTime);
     qsizetype p = 0; // position in f after the last matched character
     qint64 sum = 0;
     // No stamp wraps round past midnight to an earlier time.
@@ -93,7 +94,7 @@ QStringList LoadKaraokeStamps(const QString& Text, const QString& TimeLine, int 
                 stamps[c - 1].clear();
         }
     }
-    stamps[n] = IncTimeStr(GetEndTime(TimeLine), MTime);
+    stamps[n] = IncTimeStrInDay(GetEndTime(TimeLine), MTime);
     return stamps;
 }
 
@@ -265,7 +266,8 @@ bool HasKaraokeNumber(const QString& Text)
 KaraokeLine SetKaraokeLeadIn(const KaraokeLine& Line, int Value)
 {
     const int old = GetReadyTime(MarkKtTag(Line.Text)) * 10;
-    QString start = IncTimeStr(GetStartTime(Line.TimeLine), old);
+    // Where the singing starts stops at the end of the day, as it would wrap.
+    QString start = IncTimeStrInDay(GetStartTime(Line.TimeLine), old);
     start = IncTimeStr(start, -Value * 10);
     KaraokeLine r;
     r.TimeLine = start + kTimeLineArrow + GetEndTime(Line.TimeLine);

@@ -36,21 +36,25 @@ QString TimeStrToLrcTag(const QString& TimeStr)
 
 namespace {
 
-// One line per entry that has a time, skipped entries noted: with blank
-// lines "times|lyric" (the blank lines come next), else "lyric|tag".
+// One line per entry that has a time or a lyric, skipped entries noted:
+// with blank lines "times|lyric" (the blank lines come next), else
+// "lyric|tag".
 QStringList EntryLines(const QList<LrcEntry>& Entries, bool BlankLines, QList<int>* Skipped)
 {
     QStringList lines;
     for (const LrcEntry& e : Entries) {
         QString start = e.StartTime;
         const QString lyric = KaraokeToLrcWordTimes(start, e.EndTime, e.Text);
-        if (!(start < e.EndTime)) {
+        // A lyric line needs only its start: an entry without length is
+        // written at its start unless it has nothing to show.
+        const bool timed = start < e.EndTime;
+        if (!timed && lyric.trimmed().isEmpty()) {
             if (Skipped)
                 *Skipped << e.Index;
             continue;
         }
         if (BlankLines)
-            lines << start + kTimeLineArrow + e.EndTime + kPartSep + lyric;
+            lines << start + kTimeLineArrow + (timed ? e.EndTime : start) + kPartSep + lyric;
         else
             lines << lyric + kPartSep + TimeStrToLrcTag(start);
     }
@@ -74,7 +78,8 @@ QStringList WithBlankLines(QStringList Lines)
     }
     if (!withGaps.isEmpty()) {
         const QString lastEnd = GetEndTime(TimeLineOf(withGaps.last()));
-        withGaps << IncTimeStr(lastEnd, 100) + kTimeLineArrow + IncTimeStr(lastEnd, 1000) + kPartSep;
+        // It stops at the end of the day, where a later time would wrap.
+        withGaps << IncTimeStrInDay(lastEnd, 100) + kTimeLineArrow + IncTimeStrInDay(lastEnd, 1000) + kPartSep;
     }
     QStringList lines;
     for (const QString& line : std::as_const(withGaps)) {

@@ -31,8 +31,9 @@ struct LrcOptions {
 // The lines of the file: IDtags (the document's ID tag lines; its "re" tag
 // is set to the program's own first, so the caller's list changes) and the
 // sorted lyric lines, or "[00:00.00]" when no lyric line is written. An entry
-// whose (lead-in moved) start is not before its end is not written; its
-// index goes to Skipped.
+// whose (lead-in moved) start is not before its end is written at its start;
+// only such an entry with an empty lyric is not written, and its index goes
+// to Skipped.
 QStringList BuildLrcLines(const QList<LrcEntry>& Entries, const LrcOptions& Options,
                           QStringList& IDtags, QList<int>* Skipped = nullptr);
 

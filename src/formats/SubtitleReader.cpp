@@ -328,7 +328,8 @@ QList<SubEntry> ParseLrcLines(const QStringList& Lines, bool LrcBlankLine, QStri
         if (s == kBlankTime) {
             end = firstNonZero > i ? IncTimeStr(starts[firstNonZero], -100) : kBlankTime;
         } else {
-            end = IncTimeStr(s, 5000);
+            // A default end stops at the end of the day, where it would wrap.
+            end = IncTimeStrInDay(s, 5000);
             for (int j = i + 1; j < n; ++j) {
                 if (starts[j] > s && (LrcBlankLine || !TrimCtl(texts[j]).isEmpty())) {
                     end = IncTimeStr(starts[j], -100);
@@ -469,7 +470,8 @@ QString KaraokeToLrcWordTimes(QString& StartTime, const QString& EndTime, const 
     if (IndexOfInBlocks(s, u"\\k", 0, Qt::CaseInsensitive) < 0)
         return StripTags(s);
 
-    StartTime = IncTimeStr(StartTime, ClampToInt(qint64(GetKtValue(s)) * 10));
+    // Moved times stop at the end of the day, where they would wrap.
+    StartTime = IncTimeStrInDay(StartTime, ClampToInt(qint64(GetKtValue(s)) * 10));
     s = MarkKtTag(s);
     s = SetTag(s, QStringLiteral("\\kt"), QString());
     // \kf and \ko become \K before the other tags go, so their times count.
@@ -494,7 +496,7 @@ QString KaraokeToLrcWordTimes(QString& StartTime, const QString& EndTime, const 
     const QString start = StartTime;
     // Written like a time tag, so minutes go on counting past the hour.
     auto wordTime = [&](qint64 Centis) {
-        const QString tag = TimeStrToLrcTag(IncTimeStr(start, ClampToInt(Centis * 10)));
+        const QString tag = TimeStrToLrcTag(IncTimeStrInDay(start, ClampToInt(Centis * 10)));
         return u'<' + tag.mid(1, tag.size() - 2) + u'>';
     };
     qint64 a = 0;

@@ -141,7 +141,8 @@ QStringList DVTimeCueLines(const QDateTime& Written, int DurationMs, const DVCue
     QDateTime shown; // no cue yet
     int number = 0;
     while (!shown.isValid() || shown <= end) {
-        const QString timeLine = t + kTimeLineArrow + IncTimeStr(t, 1000);
+        // The cues stop at the end of the day, where their times would wrap.
+        const QString timeLine = t + kTimeLineArrow + IncTimeStrInDay(t, 1000);
         shown = stamp;
         const QString date = Options.Prefix + FormatDVClock(shown, Options.DatePattern, true, Options.Words);
         const QString time = FormatDVClock(shown, Options.TimePattern, false, Options.Words);
@@ -167,6 +168,8 @@ QStringList DVTimeCueLines(const QDateTime& Written, int DurationMs, const DVCue
             }
         }
         stamp = stamp.addMSecs(1000);
+        if (PassesDayEnd(t, 1000))
+            break;
         t = IncTimeStr(t, 1000);
     }
     return lines;

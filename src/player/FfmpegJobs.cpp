@@ -257,7 +257,8 @@ QString GetSubTitleEndTime(const QStringList& TimeList)
         if (end > latest)
             latest = end;
     }
-    return IncTimeStr(latest, 500).left(8);
+    // It stops at the end of the day, where it would wrap.
+    return IncTimeStrInDay(latest, 500).left(8);
 }
 
 int GetOutputTime(const QString& Line)

@@ -74,7 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
                    TL("00:00:02,000", "00:00:07,000")},
         InsertCase{"Append", {TL("00:00:01,000", "00:00:02,000")}, 1, -1, {}, TL("00:00:02,000", "00:00:07,000")},
         InsertCase{"GivenStart", {TL("00:00:01,000", "00:00:02,000"), TL("00:00:10,000", "00:00:11,000")}, 1, -1,
-                   QStringLiteral("00:00:03,000"), TL("00:00:03,000", "00:00:08,000")}),
+                   QStringLiteral("00:00:03,000"), TL("00:00:03,000", "00:00:08,000")},
+        // The end stops at the end of the day instead of wrapping to its start.
+        InsertCase{"AppendAtTheEndOfTheDay", {TL("23:59:50,000", "23:59:58,000")}, 1, -1, {},
+                   TL("23:59:58,000", "23:59:59,999")},
+        InsertCase{"EmptyLongerThanADay", {}, 0, 90000000, {}, TL("00:00:00,000", "23:59:59,999")}),
     [](const ::testing::TestParamInfo<InsertCase>& info) { return std::string(info.param.name); });
 
 TEST(Document, InsertNullRowShiftsSearchHitsAndRefusesBadIndex)

@@ -413,9 +413,12 @@ TEST_F(EditorSaveTest, LrcWorkingCopyAsSrtCarriesPreviewCode)
               QByteArray("\xEF\xBB\xBF" "1\r\n00:00:00,000 --> 00:00:01,000\r\n{\\an5}la\r\n"));
 }
 
+// An entry without length keeps its lyric, written at its start; only one
+// with nothing to show is left out, and selected.
 TEST_F(EditorSaveTest, LrcSetsReTagAndSelectsEntriesLeftOut)
 {
-    setEntries({U("a"), U("zero"), U("b")}, {TL(1000, 3000), TL(4000, 4000), TL(5000, 6000)});
+    setEntries({U("a"), U("zero"), QString(), U("b")},
+               {TL(1000, 3000), TL(4000, 4000), TL(4500, 4500), TL(5000, 6000)});
     ed.LrcBlankLine = false;
     ed.LrcMultiTags = false;
     ed.Doc.SetLrcIDtagsList(QStringList{U("[ti: Song]"), U("[re: other]")});
@@ -424,9 +427,10 @@ TEST_F(EditorSaveTest, LrcSetsReTagAndSelectsEntriesLeftOut)
     TFileProperties fp = Props(SubtitleKind::Lrc, TextEncoding::Utf8Bom);
     ASSERT_TRUE(SaveObjectFile(ed, name, fp, false).Saved);
     EXPECT_EQ(ReadBytes(name),
-              QByteArray("\xEF\xBB\xBF[ti: Song]\r\n[re: Lumetra 9.1]\r\n[00:01.00]a\r\n[00:05.00]b\r\n"));
+              QByteArray("\xEF\xBB\xBF[ti: Song]\r\n[re: Lumetra 9.1]\r\n[00:01.00]a\r\n[00:04.00]zero\r\n"
+                         "[00:05.00]b\r\n"));
     EXPECT_EQ(ed.Doc.LrcIDtagsList(), (QStringList{U("[ti: Song]"), U("[re: Lumetra 9.1]")}));
-    EXPECT_EQ(ed.Doc.Selection.SelectedIndexes(), QList<int>{1});
+    EXPECT_EQ(ed.Doc.Selection.SelectedIndexes(), QList<int>{2});
 }
 
 TEST_F(EditorSaveTest, RecentFileEntryAndDocumentPropertiesFollowTheSave)

@@ -93,6 +93,9 @@ TEST(KaraokeCountDownTest, SungLineShowsTheLeadBeforeItsSinging)
         // Never before zero.
         {"{\\K50\\K20}a", "00:00:00,500 --> 00:00:03,000", 3, 1000, 0, "00:00:00,000", "{\\K20}a",
          "00:00:01,000 --> 00:00:03,000"},
+        // Singing past the end of the day stops there instead of wrapping.
+        {"{\\k500\\k20}a", "23:59:58,000 --> 23:59:59,500", 3, 500, 500, "23:59:58,499", "{\\k50\\k20}a",
+         "23:59:59,499 --> 23:59:59,500"},
     };
     for (const auto& c : cases) {
         const CountDownLyric r = PlanCountDown({U(c.Text), U(c.Line)}, c.Count, c.Beat, c.Lead);

@@ -226,6 +226,9 @@ TEST(KaraokeLeadInTest, HugeNumbersAreHeldToADay)
     };
     for (const auto& c : stamps)
         EXPECT_EQ(LoadKaraokeStamps(U(c.Text), kLine), c.Stamps) << c.Text;
+    // Nor does a line at the end of the day.
+    EXPECT_EQ(LoadKaraokeStamps(QStringLiteral("{\\k5}a{\\k5}b"), QStringLiteral("23:59:59,900 --> 23:59:59,950")),
+              QStringList({"23:59:59,999", "23:59:59,999", "23:59:59,999"}));
     const struct {
         const char* Text;
         int Ready;
@@ -249,6 +252,8 @@ TEST(KaraokeLeadInTest, LeadInMovesTheStartFromWhereTheSingingStarts)
         {"{\\K150\\K20}a", "00:00:08,500 --> 00:00:12,000", 100, "{\\K100\\K20}a", "00:00:09,000 --> 00:00:12,000"},
         // Never before zero.
         {"{\\k20}a", "00:00:01,000 --> 00:00:02,000", 150, "{\\k150\\k20}a", "00:00:00,000 --> 00:00:02,000"},
+        // Nor past the end of the day, where the singing would wrap to its start.
+        {"{\\k500\\k20}a", "23:59:58,000 --> 23:59:59,500", 100, "{\\k100\\k20}a", "23:59:58,999 --> 23:59:59,500"},
     };
     for (const auto& c : cases) {
         const KaraokeLine r = SetKaraokeLeadIn({U(c.Text), U(c.Line)}, c.Value);

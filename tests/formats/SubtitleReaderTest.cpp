@@ -171,6 +171,9 @@ TEST(LrcParserTest, TimeTagsIdTagsAndEndTimes)
           E("00:00:04,500 --> 00:00:09,500", "C")}, {}},
         {"minutes past the hour", "[75:00.00]Late", false,
          {E("01:15:00,000 --> 01:15:05,000", "Late")}, {}},
+        // A default end stops at the end of the day instead of wrapping.
+        {"default end at the end of the day", "[1439:50.00]Before\n[1439:57.00]last line", false,
+         {E("23:59:50,000 --> 23:59:56,900", "Before"), E("23:59:57,000 --> 23:59:59,999", "last line")}, {}},
         {"a bracket that is no tag stays lyric", "[00:01.00][Chorus] la", false,
          {E("00:00:01,000 --> 00:00:06,000", "[Chorus] la")}, {}},
         {"ID tags only", "[ti: Song ]\n[ar:Me]\nnot a tag line\n[ar:You]", false,
@@ -231,6 +234,10 @@ TEST(LrcWordTimesTest, KaraokeTagsBecomeWordTimes)
         // Past the hour the minutes go on counting, as in time tags.
         {"{\\K50}Hel{\\K50}lo", "01:15:01,000", "<75:01.00>Hel<75:01.50>lo<75:02.00> ", "01:15:01,000"},
         {"{\\K30}a{\\K70}b", "00:59:59,500", "<59:59.50>a<59:59.80>b<60:00.50> ", "00:59:59,500"},
+        // The lead-in and the word times stop at the end of the day instead
+        // of wrapping to its start.
+        {"{\\k200\\K50}la", "23:59:59,000", "<1439:59.99>la<1439:59.99> ", "23:59:59,999"},
+        {"{\\K50}a{\\K80}b", "23:59:59,000", "<1439:59.00>a<1439:59.50>b<1439:59.99> ", "23:59:59,000"},
     };
     for (const KaraokeCase& c : cases) {
         SCOPED_TRACE(c.text);

@@ -319,20 +319,40 @@ INSTANTIATE_TEST_SUITE_P(
                 false, false, {U("[00:02.00]early"), U("[00:09.00]late")}},
         LrcWriteCase{"BreaksAndTagsFlattened", {E(0, "00:00:01,000", "00:00:02,000", U("{\\an8}a\\Nb\\nc"))}, false,
                 false, {U("[00:01.00]a b c")}},
-        LrcWriteCase{"NothingWritten", {E(0, "00:00:01,000", "00:00:01,000", U("x"))}, true, true,
-                {U("[00:00.00]")}}),
+        // A lyric line needs only its start: an entry without length is
+        // written there, unless it has nothing to show.
+        LrcWriteCase{"ZeroLengthWrittenAtStart", {E(0, "00:00:01,000", "00:00:01,000", U("x"))}, true, true,
+                {U("[00:01.00]x"), U("[00:01.10]")}},
+        LrcWriteCase{"NothingWritten", {E(0, "00:00:01,000", "00:00:01,000", U(" {\\an8} "))}, true, true,
+                {U("[00:00.00]")}},
+        // The empty lyric after the last line stops at the end of the day
+        // instead of wrapping to its start.
+        LrcWriteCase{"BlankLineStopsAtDayEnd", {E(0, "23:59:59,500", "23:59:59,950", U("z"))}, true, false,
+                {U("[1439:59.50]z"), U("[1439:59.99]")}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BuildLrcLinesTest, EntriesWithoutDurationAreReported)
+// Entries without length, as a new document's entry is, keep their lyric:
+// it is written at their start (a reversed entry counts as ending there for
+// the empty lyrics of the gaps). Only such an entry with nothing to show is
+// left out, and reported.
+TEST(BuildLrcLinesTest, EntriesWithoutDurationWrittenAtTheirStart)
 {
-    QStringList tags;
-    QList<int> skipped;
-    const QStringList lines = BuildLrcLines(
-        {E(3, "00:00:01,000", "00:00:02,000", U("a")), E(4, "00:00:05,000", "00:00:05,000", U("b")),
-         E(7, "00:00:09,000", "00:00:08,000", U("c"))},
-        {}, tags, &skipped);
-    EXPECT_EQ(skipped, (QList<int>{4, 7}));
-    EXPECT_EQ(lines, (QStringList{U("[re: Lumetra 9.1]"), U("[00:01.00]a")}));
+    const QList<LrcEntry> entries{E(3, "00:00:01,000", "00:00:02,000", U("a")),
+                                  E(4, "00:00:05,000", "00:00:05,000", U("b")),
+                                  E(7, "00:00:09,000", "00:00:08,000", U("c")),
+                                  E(8, "00:00:12,000", "00:00:12,000", QString())};
+    const std::pair<bool, QStringList> cases[] = {
+        {false, {U("[00:01.00]a"), U("[00:05.00]b"), U("[00:09.00]c")}},
+        {true,
+         {U("[00:01.00]a"), U("[00:02.10]"), U("[00:05.00]b"), U("[00:05.10]"), U("[00:09.00]c"), U("[00:09.10]")}},
+    };
+    for (const auto& [blankLine, lyrics] : cases) {
+        QStringList tags;
+        QList<int> skipped;
+        const QStringList lines = BuildLrcLines(entries, {blankLine, false}, tags, &skipped);
+        EXPECT_EQ(skipped, (QList<int>{8})) << blankLine;
+        EXPECT_EQ(lines, QStringList{U("[re: Lumetra 9.1]")} + lyrics) << blankLine;
+    }
 }
 
 } // namespace

@@ -51,6 +51,17 @@ TEST(DVTimeCode, TenSecondsGiveTwelveCuesFromTheRecordingStart)
     EXPECT_EQ(DVTimeCueLines(At(2024, 5, 1, 10, 0, 10), 0, Patterns(0, 0)).size(), 2 * 4);
 }
 
+// A video longer than a day gets cues up to the end of the day: the last
+// one stops there, and none wraps to the day's start.
+TEST(DVTimeCode, CuesStopAtTheEndOfTheDay)
+{
+    const int day = 86400000;
+    const QStringList lines = DVTimeCueLines(At(2024, 5, 2, 1, 0, 0), day + 3600000, Patterns(0, 0));
+    ASSERT_EQ(lines.size(), 86400 * 4);
+    EXPECT_EQ(lines.mid(lines.size() - 4, 4),
+              (QStringList{"86400", "23:59:59,000 --> 23:59:59,999", "2024-5-1 23:59:59", ""}));
+}
+
 TEST(DVTimeCode, EachPattern)
 {
     const QDateTime morning = At(2024, 5, 1, 9, 5, 7);

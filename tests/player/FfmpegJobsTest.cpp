@@ -367,6 +367,8 @@ TEST(FfmpegJobs, SubtitleFileForFfmpeg)
                                   QStringLiteral("00:00:02,000 --> 00:00:03,000")}),
               QStringLiteral("00:02:00"));
     EXPECT_EQ(GetSubTitleEndTime({}), QStringLiteral("00:00:00"));
+    // It stops at the end of the day instead of wrapping to its start.
+    EXPECT_EQ(GetSubTitleEndTime({QStringLiteral("23:59:58,000 --> 23:59:59,700")}), QStringLiteral("23:59:59"));
 }
 
 } // namespace

@@ -353,7 +353,9 @@ void KalaOkCancel(Editor& Ed, bool Interactive)
             if (!leadIn)
                 continue;
             const QString line = doc.TimeList()[i];
-            doc.SetTimeLine(i, IncTimeStr(GetStartTime(line), GetReadyTime(text) * 10) + kTimeLineArrow + GetEndTime(line));
+            // The start stops at the end of the day, where it would wrap.
+            doc.SetTimeLine(i, IncTimeStrInDay(GetStartTime(line), GetReadyTime(text) * 10) + kTimeLineArrow +
+                                   GetEndTime(line));
             if (Interactive)
                 doc.SetItem(i, SetReadyTime(text, 0));
             else

@@ -200,8 +200,9 @@ void KaraokeRecorder::Action_Start()
     }
     ed_.Player().MPCGoToTime(IncTimeStr(startTime(), from_), 0);
     if (!TimeMaskList.isEmpty()) {
-        TimeMaskList.first() = IncTimeStr(startTime(), mTime);
-        TimeMaskList.last() = IncTimeStr(endTime(), mTime);
+        // Stamps stop at the end of the day, where they would wrap.
+        TimeMaskList.first() = IncTimeStrInDay(startTime(), mTime);
+        TimeMaskList.last() = IncTimeStrInDay(endTime(), mTime);
     }
     Index = 0;
     LastIndex = 0;

@@ -7,6 +7,7 @@
 #include "core/TimeCode.h"
 #include "formats/FileDetect.h"
 #include "formats/SubtitleReader.h"
+#include "editing/TimeShift.h"
 #include "editor/DialogFieldPanel.h"
 #include "editor/Editor.h"
 #include "editor/FileCommandHost.h"
@@ -145,6 +146,13 @@ bool Action_SaveToExecute(Editor& Ed)
         return false;
     const int offset =
         query.KeepTimes ? 0 : TimeStrDiff(query.TimeStr, GetStartTime(doc.TimeList().at(selected.first())));
+    // A time moved past the end of the day would wrap to the day's start:
+    // nothing is written.
+    if (SelectedShiftPassesDayEnd(doc, offset)) {
+        MsgBox(Ed.Host().MessageOwner(), Ed.Actions.HintOf(ActionId::Action_SaveTo), MB_OK | MB_ICONWARNING,
+               QStringLiteral("复制后的时间将超过 24 小时，字幕未作复制。"), IDYES);
+        return false;
+    }
     QStringList times;
     times.reserve(doc.Count());
     for (int i = 0; i < doc.Count(); ++i) {

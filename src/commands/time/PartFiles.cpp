@@ -198,6 +198,21 @@ int CheckFileNames(const QStringList& Names, const QString& Extension, QString& 
     return 3;
 }
 
+namespace {
+
+// Where a part of Length that begins at Start ends. Past the end of the day,
+// where the time would wrap to the day's start, it is a text after every
+// time: no entry starts or ends there.
+QString PartEndTime(const QString& Start, int Length)
+{
+    static const QString pastDayEnd = QStringLiteral("24:00:00,000");
+    if (Start == pastDayEnd || PassesDayEnd(Start, Length))
+        return pastDayEnd;
+    return IncTimeStr(Start, Length);
+}
+
+} // namespace
+
 SplitResult SplitByParts(Editor& Ed, const QList<FilmPart>& Parts, TFileProperties Props, bool Cut)
 {
     Document& doc = Ed.Doc;
@@ -223,7 +238,7 @@ SplitResult SplitByParts(Editor& Ed, const QList<FilmPart>& Parts, TFileProperti
         if (k >= doc.Count())
             continue;
         const int shift = -TimeStrToMs(partStart);
-        partStart = IncTimeStr(partStart, TimeStrToMs(Parts[n].Length));
+        partStart = PartEndTime(partStart, TimeStrToMs(Parts[n].Length));
         for (int j = k; j < doc.Count(); ++j) {
             const QString& line = doc.TimeList()[j];
             if (n != N - 1 && Cut && !(GetStartTime(line) < partStart))
@@ -291,7 +306,7 @@ int JoinParts(Editor& Ed, const QList<FilmPart>& Parts, bool AutoEncoding)
         }
         const int length = TimeStrToMs(Parts[n].Length);
         if (n != N - 1) {
-            partEnd = IncTimeStr(partEnd, length);
+            partEnd = PartEndTime(partEnd, length);
             QList<int> past;
             for (int i = 0; i < doc.Count(); ++i)
                 if (!(GetStartTime(doc.TimeList()[i]) < partEnd))

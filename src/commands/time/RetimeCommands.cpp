@@ -15,6 +15,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <vector>
 #include <climits>
 #include <cmath>
 
@@ -237,24 +238,27 @@ bool ChangeShowTimes(Editor& Ed, const ChangeShowTimeParams& Params, QString& Me
     TimeLineMoves moves(doc);
     for (int i : selected) {
         const QString& line = moves.Line(i);
-        if (PassesDayEnd(GetStartTime(line), Sh) || PassesDayEnd(GetEndTime(line), Sh)) {
+        // Each time is read once and written once: this runs for every
+        // selected entry. Moved times stop at zero.
+        const qint64 s = TimeStrToMs(GetStartTime(line)) + Sh;
+        const qint64 e = TimeStrToMs(GetEndTime(line)) + Sh;
+        if (s >= kDayMs || e >= kDayMs) {
             Message = pastDayEnd;
             return false;
         }
-        const QString s = IncTimeStr(GetStartTime(line), Sh);
-        const QString e = IncTimeStr(GetEndTime(line), Sh);
+        const qint64 s1 = qMax<qint64>(0, s);
+        const qint64 e1 = qMax<qint64>(0, e);
         qint64 delta = D;
         if (percent)
-            delta = qint64(std::nearbyint(double(qint64(TimeStrDiff(e, s)) * D) / 100.0));
+            delta = qint64(std::nearbyint(double((e1 - s1) * D) / 100.0));
         delta = std::clamp<qint64>(delta, INT_MIN, INT_MAX);
-        if (PassesDayEnd(e, delta)) {
+        if (e1 + delta >= kDayMs) {
             Message = pastDayEnd;
             return false;
         }
-        QString e2 = IncTimeStr(e, int(delta));
-        if (s > e2)
-            e2 = s;
-        moves.Move(i, s + kTimeLineArrow + e2);
+        // The duration never becomes negative.
+        const qint64 e2 = std::max({qint64(0), e1 + delta, s1});
+        moves.Move(i, MsToTimeStr(int(s1)) + kTimeLineArrow + MsToTimeStr(int(e2)));
     }
     // The step is recorded for a change that is made, before it is made.
     Ed.UndoCommand(Ed.Actions.CaptionOf(ActionId::Action_ChangeShowTime), kUndoSnapshot, UndoItemKind::Snapshot);
@@ -344,44 +348,55 @@ bool FindScaleRun(const Editor& Ed, int& S, int& T)
 bool ScaleRun(Editor& Ed, int S, int T, const QString& Begin, const QString& End, QString* Error)
 {
     Document& doc = Ed.Doc;
-    auto start = [&doc](int k) { return GetStartTime(doc.TimeList()[k]); };
     // A time past the end of the day would wrap to the day's start.
     auto pastDayEnd = [Error] {
         if (Error)
             *Error = QStringLiteral("缩放后的时间将超过 24 小时，字幕未作缩放。");
         return false;
     };
-    // The shift first moves the run, so the span is what it will be then.
-    const int shift = Begin != start(S) ? TimeStrDiff(Begin, start(S)) : 0;
-    for (int k = S; k <= T; ++k) {
-        const QString& line = doc.TimeList()[k];
-        if (PassesDayEnd(GetStartTime(line), shift) || PassesDayEnd(GetEndTime(line), shift))
-            return pastDayEnd();
+    // Each time of the run is read once and written once: this runs for
+    // every entry of the run.
+    const int n = T - S + 1;
+    std::vector<qint64> starts(n), ends(n);
+    for (int k = 0; k < n; ++k) {
+        const QString& line = doc.TimeList()[S + k];
+        starts[k] = TimeStrToMs(GetStartTime(line));
+        ends[k] = TimeStrToMs(GetEndTime(line));
     }
-    const qint64 L = qint64(TimeStrDiff(IncTimeStr(start(T), shift), IncTimeStr(start(S), shift)));
+    // The shift first moves the run, so the span is what it will be then.
+    const QString first = GetStartTime(doc.TimeList()[S]);
+    const qint64 shift = Begin != first ? TimeStrDiff(Begin, first) : 0;
+    for (int k = 0; k < n; ++k) {
+        if (starts[k] + shift >= kDayMs || ends[k] + shift >= kDayMs)
+            return pastDayEnd();
+        // Moved times stop at zero.
+        starts[k] = qMax<qint64>(0, starts[k] + shift);
+        ends[k] = qMax<qint64>(0, ends[k] + shift);
+    }
+    const qint64 L = starts[n - 1] - starts[0];
+    const qint64 R = TimeStrDiff(End, Begin);
     // An end at or before the begin would turn the run's time lines inside out.
-    if (L <= 0 || TimeStrDiff(End, Begin) <= 0) {
+    if (L <= 0 || R <= 0) {
         if (Error)
             *Error = QStringLiteral("所选区域的开始条与结束条显示时间相同，无法缩放。");
         return false;
     }
+    auto line = [](qint64 Start, qint64 End) {
+        return MsToTimeStr(int(Start)) + kTimeLineArrow + MsToTimeStr(int(End));
+    };
     TimeLineMoves moves(doc);
-    auto moved = [&moves](int k) { return GetStartTime(moves.Line(k)); };
     if (shift != 0)
-        for (int k = S; k <= T; ++k)
-            moves.Move(k, IncTimeLine(moves.Line(k), shift));
-    const qint64 A = TimeStrDiff(End, moved(T));
-    const qint64 R = TimeStrDiff(End, Begin);
-    const QString s0 = moved(S);
-    for (int k = S; k <= T; ++k) {
-        const QString sk = moved(k);
-        const qint64 off = TimeStrDiff(sk, s0);
-        const qint64 dur = TimeStrDiff(GetEndTime(moves.Line(k)), sk);
-        const qint64 d1 = off * A / L;
-        const qint64 d2 = dur * R / L;
-        if (PassesDayEnd(sk, d1) || PassesDayEnd(sk, d1 + d2))
+        for (int k = 0; k < n; ++k)
+            moves.Move(S + k, line(starts[k], ends[k]));
+    const qint64 A = TimeStrToMs(End) - starts[n - 1];
+    for (int k = 0; k < n; ++k) {
+        const qint64 off = starts[k] - starts[0];
+        const qint64 dur = ends[k] - starts[k];
+        const qint64 s = starts[k] + off * A / L;
+        const qint64 e = s + dur * R / L;
+        if (s >= kDayMs || e >= kDayMs)
             return pastDayEnd();
-        moves.Move(k, IncTimeStr(sk, int(d1)) + kTimeLineArrow + IncTimeStr(sk, int(d1 + d2)));
+        moves.Move(S + k, line(qMax<qint64>(0, s), qMax<qint64>(0, e)));
     }
     // The step is recorded for a change that is made, before it is made.
     Ed.UndoCommand(Ed.Actions.CaptionOf(ActionId::Action_SelScaleChange), kUndoSnapshot, UndoItemKind::Snapshot);

@@ -225,6 +225,22 @@ TEST_F(KaraokeCommandsTest, StampingKeepsCharactersOutsideTheBasicPlaneWhole)
     EXPECT_EQ(r.Index, 1);
 }
 
+// The stamps of a line at the end of the day stop there instead of wrapping
+// to the day's start, also when the recording starts over.
+TEST_F(KaraokeCommandsTest, StampsStopAtTheEndOfTheDay)
+{
+    Load({QStringLiteral("ab")}, {TimeLine("23:59:59,000", "23:59:59,900")});
+    StartFilm();
+    ed->PlayMedia.StopTimeStr = QStringLiteral("23:59:59,999"); // a film as long as the day
+    ASSERT_TRUE(ed->Actions.Execute(ActionId::Action_KalaOk));
+    ASSERT_TRUE(host.Recorder);
+    KaraokeRecorder& r = *host.Recorder;
+    EXPECT_EQ(r.TimeMaskList, QStringList({"23:59:59,150", "", "23:59:59,999"}));
+    r.Action_Start();
+    EXPECT_EQ(r.TimeMaskList, QStringList({"23:59:59,150", "", "23:59:59,999"}));
+    r.Finish();
+}
+
 TEST_F(KaraokeCommandsTest, StampsOutOfOrderNeverGiveANegativeDuration)
 {
     Load({QStringLiteral("abc")}, {TimeLine("00:00:10,000", "00:00:12,000")});

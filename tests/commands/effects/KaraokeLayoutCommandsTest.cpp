@@ -271,6 +271,17 @@ TEST_F(KaraokeLayoutCommandsTest, CancelTakesTheLayoutBack)
     }
 }
 
+// The start a lead-in gives back stops at the end of the day instead of
+// wrapping to its start.
+TEST_F(KaraokeLayoutCommandsTest, CancelStopsTheStartAtTheEndOfTheDay)
+{
+    Open();
+    ed->Doc.SetTimeLine(0, TimeLine("23:59:59,000", "23:59:59,500"));
+    ScriptedMsgBox boxes;
+    ed->Actions.Execute(ActionId::Action_KalaOkCancel);
+    EXPECT_EQ(times()[0], TimeLine("23:59:59,999", "23:59:59,500"));
+}
+
 TEST_F(KaraokeLayoutCommandsTest, SilentCancelKeepsTheLeadInTagsForTheNextLayout)
 {
     Open();

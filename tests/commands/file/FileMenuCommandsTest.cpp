@@ -555,6 +555,38 @@ TEST_F(FileMenuCommandsTest, CopyToFileWritesTheSelectedEntriesWithMovedTimesAnd
     EXPECT_FALSE(QFileInfo::exists(host.SaveAsName));
 }
 
+// A copy whose times would pass the end of the day, where they would wrap
+// to its start, is refused with a message and writes nothing; one that ends
+// within the day is written.
+TEST_F(FileMenuCommandsTest, CopyToFilePastTheEndOfTheDayWritesNothing)
+{
+    const QString base = File("base.srt", Srt({QStringLiteral("One"), QStringLiteral("Two")}, 10));
+    host.OpenAnswers = {{base}};
+    ASSERT_TRUE(Action_OpenExecute(*ed));
+    ed->Doc.Selection.SetSelected(0, true);
+    ed->Doc.Selection.SetSelected(1, true);
+    const QString copy = files.filePath(QStringLiteral("copy.srt"));
+    host.SaveAsName = copy;
+    const char* typed = "23:59:58,000";
+    host.AddTimeAnswer = [&](AddTimeQuery& Q) {
+        Q.TimeStr = QLatin1String(typed);
+        return true;
+    };
+    {
+        ScriptedMsgBox boxes;
+        EXPECT_FALSE(Action_SaveToExecute(*ed));
+        EXPECT_FALSE(QFileInfo::exists(copy));
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].caption, U("复制到文件"));
+        EXPECT_EQ(boxes.shown()[0].text, U("复制后的时间将超过 24 小时，字幕未作复制。"));
+    }
+    typed = "23:59:57,000";
+    EXPECT_TRUE(Action_SaveToExecute(*ed));
+    EXPECT_TRUE(ReadBytes(copy).contains("23:59:57,000 --> 23:59:57,900\r\nOne\r\n\r\n2\r\n"
+                                         "23:59:59,000 --> 23:59:59,900\r\nTwo"))
+        << ReadBytes(copy).toStdString();
+}
+
 TEST_F(FileMenuCommandsTest, TextExportAsksAboutCodesOnlyWhenThereAreAny)
 {
     const QString base = File("base.srt", Srt({U("{\\i1}斜体{\\i0}"), QStringLiteral("Plain")}));

@@ -185,6 +185,35 @@ TEST_F(PartFilesTest, JoinDropsEveryEntryPastThePartWhereverItStands)
     }
 }
 
+// Parts that together pass the end of the day never wrap to its start: a
+// split part that would begin past it holds no entry and gets no file; a
+// join deletes nothing for a part ending past it, and the part it would
+// append past it is refused with a message, ending the join.
+TEST_F(PartFilesTest, PartsPastTheEndOfTheDay)
+{
+    const int h = 3600000;
+    Open(WriteSrt(QStringLiteral("film.srt"), {{10000, 12000, "A"}, {23 * h, 23 * h + 2000, "B"}}));
+    const QStringList names = {Path("p-001"), Path("p-002"), Path("p-003")};
+    const SplitResult r = SplitByParts(*ed, Parts(names, {23 * h, 2 * h}), ed->Doc.SubTitleFileProperties, false);
+    EXPECT_EQ(r.Written, 2);
+    EXPECT_TRUE(QFile::exists(names[1] + QStringLiteral(".srt")));
+    EXPECT_FALSE(QFile::exists(names[2] + QStringLiteral(".srt")));
+
+    const QString a = WriteSrt(QStringLiteral("a.srt"), {{1000, 2000, "x"}, {22 * h, 22 * h + 5000, "y"}});
+    const QString b = WriteSrt(QStringLiteral("b.srt"), {{0, 1000, "z"}});
+    const QString c = WriteSrt(QStringLiteral("c.srt"), {{0, 1000, "w"}});
+    ComposedEditor joined(tmp.path() + QStringLiteral("/temp"));
+    joined.SetHosts(testsupport::HostsOf(host));
+    ScriptedMsgBox boxes({IDOK, IDOK, IDOK});
+    EXPECT_EQ(JoinParts(joined, Parts({a, b, c}, {23 * h, 2 * h}), false), 2);
+    EXPECT_EQ(joined.Doc.Items(), (QStringList{"x", "y", "z"}));
+    EXPECT_EQ(joined.Doc.TimeList(),
+              (QStringList{TimeLine(1000, 2000), TimeLine(22 * h, 22 * h + 5000), TimeLine(23 * h, 23 * h + 1000)}));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("追加后的时间将超过 24 小时")))
+        << qPrintable(boxes.shown()[0].text);
+}
+
 TEST_F(PartFilesTest, FailedWriteIsReportedAsFailure)
 {
     Open(WriteSrt(QStringLiteral("film.srt"), kFilm));

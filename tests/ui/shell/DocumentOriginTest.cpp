@@ -376,4 +376,31 @@ TEST_F(DocumentOriginTest, TheJoinedDocumentIsSavedAsANewFile)
     EXPECT_TRUE(boxes.shown().empty());
 }
 
+// A new lyric document's entry has no length: the lyric typed into it is
+// written at its start, so the file holds what the document holds and the
+// status says so.
+TEST_F(DocumentOriginTest, ANewLyricDocumentKeepsItsTypedLyric)
+{
+    w = testsupport::StartMainForm({QStringLiteral("lumetra")});
+    Run("Action_NewLrc");
+    ASSERT_EQ(ed().Doc.TimeList(), QStringList{kBlankTimeLine});
+    auto* edit = w->findChild<QTextEdit*>(QStringLiteral("SubTitleRichEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("first lyric"));
+    const QString saved = files.filePath(QStringLiteral("out/song.lrc"));
+    Ui().RunDialog = [&](QDialog& D) {
+        dynamic_cast<QFileDialog&>(D).selectFile(saved);
+        return int(QDialog::Accepted);
+    };
+    ScriptedMsgBox boxes;
+    Run("Action_Save");
+    EXPECT_TRUE(boxes.shown().empty());
+    ASSERT_EQ(ed().Doc.SourceFileName, saved);
+    const QByteArray bytes = testsupport::ReadBytes(saved);
+    EXPECT_TRUE(bytes.contains("[re: Lumetra 9.1]\r\n[00:00.00]first lyric\r\n")) << bytes.constData();
+    w->IdlePass();
+    EXPECT_EQ(Status(), U("未修改"));
+}
+
 } // namespace
