@@ -331,11 +331,13 @@ void DialogFieldsPanel::Apply(DialogGridColumn Column)
         return;
     } else if (spin && spin->value() > DialogGridMaximum(Column, ed_)) {
         const QString field = DialogGridHeader(Column, ed_.Doc).section(QStringLiteral("\\N"), 0, 0);
-        MsgBox(ed_.Host().MessageOwner(), field, MB_ICONWARNING,
-               InterfaceText(QStringLiteral("　　%1只能是 0 到 %2 之间的整数。")
-                                 .arg(field)
-                                 .arg(DialogGridMaximum(Column, ed_))),
-               IDOK);
+        const QString text = InterfaceText(
+            QStringLiteral("　　%1只能是 0 到 %2 之间的整数。").arg(field).arg(DialogGridMaximum(Column, ed_)));
+        // Told once what led here has returned: the value is written as the
+        // current entry moves, also when the playing film's tracing moves it.
+        QMetaObject::invokeMethod(
+            this, [this, field, text] { MsgBox(ed_.Host().MessageOwner(), field, MB_ICONWARNING, text, IDOK); },
+            Qt::QueuedConnection);
         closeEditors();
         applying_ = false;
         return;

@@ -175,6 +175,44 @@ TEST_F(DialogFieldsPanelTest, ValuesBeyondTheRangeAreShownKeptAndNotTypedIn)
     ed.Doc.ModifySaved = true;
 }
 
+// A value beyond the range left in its editor when the current entry moves
+// (a click in the list, the playing film's tracing): the refusal is told
+// once the move is done, never inside it, and nothing is written.
+TEST_F(DialogFieldsPanelTest, AValueBeyondTheRangeLeftByAMoveIsToldAfterTheMove)
+{
+    auto w = Start();
+    Editor& ed = w->editor();
+    ASSERT_GE(ed.Doc.Count(), 2);
+    auto* panel = w->findChild<DialogFieldsPanel*>();
+    auto* grid = w->findChild<QTableWidget*>(QStringLiteral("DialogStringGrid"));
+    ASSERT_TRUE(panel && grid);
+    panel->CheckDialogStatus();
+    const QString line = ed.Doc.ScriptDialogList()[0];
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 1)).center());
+    Settle();
+    QSpinBox* layer = panel->LayerAdvTrackBarDropDown;
+    ASSERT_TRUE(layer->isVisible());
+    layer->setFocus();
+    layer->selectAll();
+    QTest::keyClicks(layer, QStringLiteral("15"));
+
+    bool moving = false;
+    QList<bool> toldWhileMoving;
+    const MsgBoxHandler previous = SetMsgBoxHandler([&](QObject*, const QString&, int, const QString&) {
+        toldWhileMoving << moving;
+        return int(IDOK);
+    });
+    moving = true;
+    ed.Doc.Selection.SetItemIndex(1);
+    moving = false;
+    Settle();
+    SetMsgBoxHandler(previous);
+    EXPECT_EQ(toldWhileMoving, QList<bool>{false});
+    EXPECT_EQ(ed.Doc.ScriptDialogList()[0], line);
+    EXPECT_EQ(ed.Doc.Selection.ItemIndex(), 1);
+    EXPECT_FALSE(layer->isVisible());
+}
+
 TEST_F(DialogFieldsPanelTest, TheEffectEditorWritesTheRebuiltText)
 {
     auto w = Start();
