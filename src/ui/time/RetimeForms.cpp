@@ -61,8 +61,10 @@ public:
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
         auto* edit = qobject_cast<QLineEdit*>(Watched);
+        if (!edit || Event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(Watched, Event);
         const auto* key = static_cast<QKeyEvent*>(Event);
-        if (edit && Event->type() == QEvent::KeyPress && key->text() == QLatin1String("-") &&
+        if (key->text() == QLatin1String("-") &&
             !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
             edit->selectAll();
             edit->insert(QStringLiteral("-"));
