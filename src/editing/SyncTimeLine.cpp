@@ -3,9 +3,23 @@
 #include "core/Document.h"
 #include "core/TimeCode.h"
 
+bool TimeLineHasPartners(const QString& Line)
+{
+    return GetStartTime(Line) < GetEndTime(Line);
+}
+
+QList<int> TimeLinePartners(const Document& Doc, int Index, const QString& Line)
+{
+    if (!TimeLineHasPartners(Line))
+        return {};
+    QList<int> partners = Doc.FindTimeLine(Line);
+    partners.removeAll(Index);
+    return partners;
+}
+
 QString SyncTimeLine(Document& Doc, const QString& FromTime, const QString& ToTime, bool ExcludeSel)
 {
-    if (!(GetStartTime(FromTime) < GetEndTime(FromTime)))
+    if (!TimeLineHasPartners(FromTime))
         return ToTime;
     for (int k : Doc.FindTimeLine(FromTime)) {
         if (!(ExcludeSel && Doc.Selection.Selected(k)))
@@ -34,7 +48,7 @@ void TimeLineMoves::follow(int Index, const QString& From, const QString& To)
     }
     if (unselected_.isEmpty())
         return;
-    const bool partnersFollow = GetStartTime(From) < GetEndTime(From);
+    const bool partnersFollow = TimeLineHasPartners(From);
     auto from = unselected_.find(From);
     if (from == unselected_.end())
         return;

@@ -9,9 +9,18 @@
 
 class Document;
 
+// Whether the entries sharing Line are partners that follow a change of it:
+// only a line that ends after it starts (zero-length lines are not partners
+// of each other).
+bool TimeLineHasPartners(const QString& Line);
+
+// The entries other than Index whose time line is Line, when that line has
+// partners; what SyncTimeLine carries along when entry Index leaves Line.
+QList<int> TimeLinePartners(const Document& Doc, int Index, const QString& Line);
+
 // Every entry whose time line is FromTime gets ToTime, except the selected
-// ones when ExcludeSel. Nothing changes unless FromTime ends after it
-// starts. Returns ToTime; the caller stores it into its own entry.
+// ones when ExcludeSel. Nothing changes unless FromTime has partners.
+// Returns ToTime; the caller stores it into its own entry.
 QString SyncTimeLine(Document& Doc, const QString& FromTime, const QString& ToTime, bool ExcludeSel);
 
 // Many time lines moved as SyncTimeLine with ExcludeSel and SetTimeLine

@@ -130,8 +130,16 @@ QString UndoEngine::DoKeep(const QString& ExecText, const QString& SubTitleText,
     const QString base = snapshots_.NewBaseName(TempDir, Clock());
     fields[fBaseName] = base;
     fields[fAnnex] = ListText(doc_.AnnexList()).replace(kCrLf, QStringLiteral("\\N"));
-    if (IsSingleItem(SubTitleText))
-        fields[fKind] = KindLetter(Kind == UndoItemKind::Guess || Kind == UndoItemKind::Snapshot ? guessKind(SubTitleText) : Kind);
+    if (IsSingleItem(SubTitleText)) {
+        const UndoItemKind kind =
+            Kind == UndoItemKind::Guess || Kind == UndoItemKind::Snapshot ? guessKind(SubTitleText) : Kind;
+        fields[fKind] = KindLetter(kind);
+        // The partners a time-line change carries along, for its undo.
+        if (kind == UndoItemKind::TimeLine) {
+            for (int k : TimeLinePartners(doc_, doc_.Selection.ItemIndex(), SubTitleText))
+                fields[fPartners] += QString::number(k) + QLatin1Char(',');
+        }
+    }
 
     const SnapshotLists lists = {doc_.Items(),          doc_.TimeList(),      doc_.ScriptDialogList(),
                                  doc_.ScriptHeadList(), doc_.LrcIDtagsList(), PlacedOtherEvents(doc_),
@@ -201,7 +209,8 @@ void UndoEngine::UndoCommand(const QString& ExecText, const QString& SubTitleTex
     Q_EMIT StacksChanged();
 }
 
-void UndoEngine::putValue(UndoItemKind Kind, const QString& Value, bool PushOld, const QString& Base)
+void UndoEngine::putValue(UndoItemKind Kind, const QString& Value, bool PushOld, const QString& Base,
+                          const QList<int>* Partners)
 {
     const int i = doc_.Selection.ItemIndex();
     const bool entryOk = i >= 0 && i < doc_.Count() && i < doc_.Items().size();
@@ -221,8 +230,19 @@ void UndoEngine::putValue(UndoItemKind Kind, const QString& Value, bool PushOld,
         if (entryOk) {
             const QString present = doc_.TimeList()[i];
             push(index, present);
-            // Partners that shared the replaced time line follow it.
-            doc_.SetTimeLine(i, SyncTimeLine(doc_, present, Value, false));
+            if (Partners) {
+                // Exactly the entries the change moved come back, whatever
+                // their line is now: a change to a zero-length line moved
+                // partners that its own line no longer has.
+                for (int k : *Partners) {
+                    if (k >= 0 && k < doc_.Count())
+                        doc_.SetTimeLine(k, Value);
+                }
+                doc_.SetTimeLine(i, Value);
+            } else {
+                // Partners that shared the replaced time line follow it.
+                doc_.SetTimeLine(i, SyncTimeLine(doc_, present, Value, false));
+            }
         }
         break;
     case UndoItemKind::ScriptHead:
@@ -318,8 +338,11 @@ bool UndoEngine::RestoreDo(const QString& DoStr, int UndoOrRedo)
     if (IsSingleItem(payload)) {
         const UndoItemKind recordKind = KindOfLetter(RecordField(DoStr, fKind));
         if (UndoOrRedo == 0) {
+            QList<int> partners;
+            for (const QString& k : RecordField(DoStr, fPartners).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                partners << k.toInt();
             putValue(recordKind == UndoItemKind::Guess ? KindOfShape(payload) : recordKind, payload, true,
-                     RecordField(DoStr, fBaseName));
+                     RecordField(DoStr, fBaseName), &partners);
         } else {
             if (PartRedoStackList.isEmpty())
                 PartRedoStackList.append(EncodePart({QString(), payload, RecordField(DoStr, fKind), QString()}));

@@ -104,8 +104,11 @@ private:
     void deleteSnapshotFiles(const QString& Record);
     UndoItemKind guessKind(const QString& Value) const;
     // Puts Value into its list at the current entry; with PushOld the
-    // overwritten value goes on the part-redo stack for the record Base.
-    void putValue(UndoItemKind Kind, const QString& Value, bool PushOld, const QString& Base);
+    // overwritten value goes on the part-redo stack for the record Base. A
+    // time line takes along Partners (an undo: the entries its change moved)
+    // or, without them (a redo), the partners that share its present line.
+    void putValue(UndoItemKind Kind, const QString& Value, bool PushOld, const QString& Base,
+                  const QList<int>* Partners = nullptr);
     void moveTop(QStringList& From, QStringList& To);
     bool undoDepthLeft() const;
 

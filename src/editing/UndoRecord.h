@@ -7,7 +7,9 @@
 // (each followed by ","), 4 top row, 5 current entry, 6 encoding name,
 // 7 code page, 8 subtitle kind name, 9 OtherParameter, 10 snapshot base
 // name, 11 attachment index text (CR LF as "\N"), 12 the list a single-item
-// value was taken from (one letter; empty for snapshots).
+// value was taken from (one letter; empty for snapshots), 13 for a time
+// line, the partner entries that shared it and followed the change (each
+// followed by ",").
 #pragma once
 
 #include "core/UndoRecorder.h"
@@ -36,7 +38,8 @@ enum UndoField {
     fBaseName = 10,
     fAnnex = 11,
     fKind = 12,
-    kUndoFieldCount = 13,
+    fPartners = 13,
+    kUndoFieldCount = 14,
 };
 // Field Index of Record; fields in order joined into a record.
 QString RecordField(const QString& Record, int Index);

@@ -349,6 +349,53 @@ TEST_F(TimeCommandsTest, ThisEntryScopeStoresBothFieldsAndMovesOn)
     EXPECT_EQ(ed->Undo.UndoHint(false), QStringLiteral("撤销 编辑本条字幕时间轴"));
 }
 
+// Undo puts back exactly the entries a calibration of one entry moved, its
+// bilingual partner included, whatever line the change left them on.
+struct ThisEntryUndoCase {
+    const char* name;
+    QStringList before;
+    double end; // typed into the end field of entry 0, whose start stays 1 s
+    QStringList after;
+};
+
+void PrintTo(const ThisEntryUndoCase& C, std::ostream* Os)
+{
+    *Os << C.name;
+}
+
+class ThisEntryUndoTest : public TimeCommandsTest, public ::testing::WithParamInterface<ThisEntryUndoCase> {};
+
+TEST_P(ThisEntryUndoTest, UndoRestoresTheEntriesTheChangeMoved)
+{
+    const ThisEntryUndoCase& c = GetParam();
+    Load(c.before);
+    Action_ThisSubtextExecute(*ed);
+    TypeStart(0, QStringLiteral("00:00:01,000"));
+    ToMaskEditChange(*ed, MsToTimeStr(qRound(c.end * 1000)));
+    ToMaskEditExit(*ed);
+    const auto after = ExpectReversible(*ed, [&] { Action_ExecCheckExecute(*ed); });
+    EXPECT_EQ(after.TimeList, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ThisEntryUndoTest,
+    ::testing::Values(
+        // Entries 0 and 1 are a double-entry pair; 2 and 3 stand alone.
+        ThisEntryUndoCase{"LongerLine", {L(1, 2), L(1, 2), L(3, 4)}, 2.5, {L(1, 2.5), L(1, 2.5), L(3, 4)}},
+        ThisEntryUndoCase{"ZeroLengthLine", {L(1, 2), L(1, 2), L(3, 4)}, 1, {L(1, 1), L(1, 1), L(3, 4)}},
+        ThisEntryUndoCase{"EndTypedBeforeTheStart", {L(1, 2), L(1, 2), L(3, 4)}, 0.5, {L(1, 1), L(1, 1), L(3, 4)}},
+        // A zero-length line already held by an entry of its own, and a
+        // line held by another entry: they were not moved and stay.
+        ThisEntryUndoCase{"OntoAZeroLengthLineOfAnother",
+                          {L(1, 2), L(1, 2), L(1, 1)},
+                          1,
+                          {L(1, 1), L(1, 1), L(1, 1)}},
+        ThisEntryUndoCase{"OntoTheLineOfAnother",
+                          {L(1, 2), L(1, 2), L(3, 4), L(1, 3)},
+                          3,
+                          {L(1, 3), L(1, 3), L(3, 4), L(1, 3)}}),
+    [](const ::testing::TestParamInfo<ThisEntryUndoCase>& Info) { return std::string(Info.param.name); });
+
 TEST_F(TimeCommandsTest, ThisEntryScopeAtTheLastEntryAppendsOneAndSelectsIt)
 {
     Load({L(1, 2), L(3, 4)});
