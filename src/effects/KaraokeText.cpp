@@ -70,6 +70,9 @@ QStringList LoadKaraokeStamps(const QString& Text, const QString& TimeLine, int 
         QString passed;
         qsizetype q = p;
         bool found = false;
+        // A character outside the basic plane matches only whole: its first
+        // half alone may be that of a character of a dropped tag or drawing.
+        const bool pair = plain[c - 1].isHighSurrogate() && c < n && plain[c].isLowSurrogate();
         while (q < f.size()) {
             if (f[q] == u'{') {
                 const qsizetype close = f.indexOf(u'}', q);
@@ -78,7 +81,7 @@ QStringList LoadKaraokeStamps(const QString& Text, const QString& TimeLine, int 
                 q = end;
                 continue;
             }
-            if (f[q] == plain[c - 1]) {
+            if (f[q] == plain[c - 1] && (!pair || (q + 1 < f.size() && f[q + 1] == plain[c]))) {
                 found = true;
                 break;
             }

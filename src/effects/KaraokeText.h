@@ -34,7 +34,8 @@ inline constexpr int kKaraokeReactionMs = 150;
 // whose tag number is not a whole number (a lead-in block) counts 0. The
 // characters of the plain text are matched against the characters outside
 // the tag blocks only, so a letter or digit that also stands in a tag never
-// matches inside one.
+// matches inside one, and a character outside the basic plane only as a
+// whole.
 QStringList LoadKaraokeStamps(const QString& Text, const QString& TimeLine, int MTime = kKaraokeReactionMs);
 
 // The karaoke text of Plain from Stamps (Plain.size() + 1 items): one block

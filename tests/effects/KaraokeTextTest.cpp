@@ -34,6 +34,10 @@ TEST(KaraokeStampsTest, LoadsOneStampAfterEachSyllable)
         {"{\\k10}\\{\\k40}k", {"00:00:01,150", "00:00:01,250", "00:00:02,150"}},
         // Other tags are dropped before reading.
         {"{\\fs20\\k40}a{\\b1}b{\\k10}c", {"00:00:01,150", "", "00:00:01,550", "00:00:02,150"}},
+        // A character outside the basic plane is found whole, never by the
+        // first half of one of a dropped tag or drawing from the same block.
+        {"{\\k10}😀<😁>{\\k20}😀", {"00:00:01,150", "", "00:00:01,250", "", "00:00:02,150"}},
+        {"{\\k10}😀{\\p1}😁{\\p0}{\\k20}😀", {"00:00:01,150", "", "00:00:01,250", "", "00:00:02,150"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LoadKaraokeStamps(U(c.Text), kLine), c.Stamps) << c.Text;
@@ -100,6 +104,10 @@ TEST(KaraokeStampsTest, ReadAndWrittenBackGivesTheLineAgain)
     };
     for (const auto& c : cases)
         EXPECT_EQ(WriteKaraokeText(U(c.Plain), LoadKaraokeStamps(U(c.Text), kLine), U(c.Tag)), U(c.Text)) << c.Text;
+    // A tag of the plain text's own characters is not written back; the
+    // syllables around it keep their timing.
+    EXPECT_EQ(WriteKaraokeText(U("😀😀"), LoadKaraokeStamps(U("{\\k10}😀<😁>{\\k90}😀"), kLine), U("\\k")),
+              U("{\\k10}😀{\\k90}😀"));
 }
 
 TEST(KaraokeStampsTest, CaretStepsByCharacterOrWord)
