@@ -3,12 +3,14 @@
 // pressed at three moments stamps the film's position at each press within
 // one frame (measured against mpv's own position, asked over its channel),
 // Enter writes the three syllables with those durations in one undo step,
-// and closing the window closes the film it opened.
+// and closing the window closes the film it opened. On an entry past the
+// film's end the window comes whole before the film's range message.
 #include "PlayWindowSupport.h"
 
 #include "commands/effects/KaraokeRecorder.h"
 #include "common/TestSupport.h"
 #include "core/EditLock.h"
+#include "core/MsgBox.h"
 #include "core/TimeCode.h"
 #include "core/UndoRecorder.h"
 #include "editor/Editor.h"
@@ -33,6 +35,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
+#include <QWindow>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -278,6 +281,86 @@ TEST(KaraokeRecorder, ItsWorkTakesWhatWasTypedInTheEntryEditorFirst)
 
         recorder->close();
         EXPECT_TRUE(WaitForPlayerGone(*tab));
+        ed.Doc.ModifySaved = true;
+        UnregisterOpenedFile(srt);
+    }
+}
+
+// An entry that starts past the film's end, chosen for the calibration
+// window (or the recorder) with no film playing: the film opens to play from
+// the entry and says the time is out of its range; the window then comes
+// whole, at its size with every control in sight, and only then seeks to
+// the entry's start and says so again. Each message is looked at as it
+// opens: a window whose own window-system window is not yet shown is still
+// in its show handler.
+TEST(KaraokeRecorder, AnEntryPastTheFilmsEndOpensTheWindowWholeBeforeItsMessage)
+{
+    NEED_PLAYER()
+
+    QTemporaryDir dir;
+    const QString clip = dir.filePath(QStringLiteral("short.mp4"));
+    ASSERT_TRUE(MakeClip(ffmpeg, clip, 4));
+    struct Box {
+        QString text;
+        bool window = false;      // the tool window existed
+        bool shownWhole = false;  // and its window-system window was shown
+        QSize size;               // its size then
+        QSize shownSize;          // the size its window-system window had
+    };
+    for (const char* command : {"Action_PlayLine", "Action_KalaOk"}) {
+        SCOPED_TRACE(command);
+        const QString srt = dir.filePath(QStringLiteral("short.srt"));
+        ASSERT_TRUE(testsupport::WriteBytes(srt, "1\r\n00:00:01,000 --> 00:00:02,000\r\none\r\n\r\n"
+                                                 "2\r\n00:00:25,000 --> 00:00:26,000\r\nlate\r\n"));
+        const std::unique_ptr<TMainForm> formOwner = ShowProgramOn(srt, mpv);
+        TMainForm& form = *formOwner;
+        Editor& ed = form.editor();
+        ed.Doc.Selection.SetSelected(0, false);
+        ed.Doc.Selection.SetItemIndex(1);
+        ed.Doc.Selection.SetSelected(1, true);
+
+        std::vector<Box> boxes;
+        TMainForm* main = &form;
+        const MsgBoxHandler previous =
+            SetMsgBoxHandler([&boxes, main](QObject*, const QString&, int, const QString& Text) {
+                Box b;
+                b.text = Text;
+                if (auto* w = main->findChild<TKalaOkForm*>()) {
+                    b.window = true;
+                    b.shownWhole = w->isVisible() && w->windowHandle() && w->windowHandle()->isVisible();
+                    b.size = w->size();
+                    if (w->windowHandle())
+                        b.shownSize = w->windowHandle()->size();
+                }
+                boxes.push_back(b);
+                return int(IDOK);
+            });
+        TKalaOkForm* window = OpenRecorder(form, QString::fromLatin1(command));
+        for (int i = 0; i < 500 && boxes.size() < 2; ++i)
+            QTest::qWait(20);
+        SetMsgBoxHandler(previous);
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(boxes.size(), 2u);
+        for (const Box& b : boxes)
+            EXPECT_EQ(b.text, QStringLiteral("已超出影片时间范围!"));
+        EXPECT_FALSE(boxes[0].window) << "the film's own seek, before the window";
+        const Box& told = boxes[1];
+        EXPECT_TRUE(told.window);
+        EXPECT_TRUE(told.shownWhole) << "the message opened inside the window's show handler";
+        // The size it has at rest, with its buttons inside it.
+        const auto text = [](QSize S) { return QStringLiteral("%1x%2").arg(S.width()).arg(S.height()); };
+        const QSize normal = window->size();
+        EXPECT_EQ(text(told.size), text(normal));
+        EXPECT_EQ(text(told.shownSize), text(normal));
+        EXPECT_TRUE(normal.width() >= window->minimumSizeHint().width() &&
+                    normal.height() >= window->minimumSizeHint().height())
+            << text(normal).toStdString();
+        ASSERT_TRUE(window->CloseButton->isVisible());
+        EXPECT_TRUE(window->rect().contains(
+            QRect(window->CloseButton->mapTo(window, QPoint()), window->CloseButton->size())));
+
+        window->close();
+        EXPECT_TRUE(WaitForPlayerGone(*form.playTab()));
         ed.Doc.ModifySaved = true;
         UnregisterOpenedFile(srt);
     }

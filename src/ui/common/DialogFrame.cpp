@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QWindow>
 
 namespace {
 
@@ -134,12 +135,31 @@ void DialogForm::showEvent(QShowEvent* Event)
     // Dialogs take the dialogs' opacity.
     if (DialogFrame* frame = DialogFrame::Current(); frame && frame->SubFormPel != 255)
         setWindowOpacity(frame->SubFormPel / 255.0);
+    standAboveFront();
     QDialog::showEvent(Event);
     if (!registered_) {
         registered_ = true;
         if (DialogFrame* frame = DialogFrame::Current())
             frame->DialogBoxShow(this, ignoreBatch_);
     }
+}
+
+void DialogForm::standAboveFront()
+{
+    // A modal dialog asked for from another modal window (a step's dialog
+    // from the command-list editor over the batch dialog, which stays on
+    // top) stands above that window, whichever window owns it; otherwise
+    // above its owner. Told before it is mapped, so the window manager
+    // stacks it so from the start.
+    QWindow* own = windowHandle();
+    if (!own)
+        return;
+    QWidget* front = isModal() ? QApplication::activeModalWidget() : nullptr;
+    if (!front || front == this)
+        front = parentWidget() ? parentWidget()->window() : nullptr;
+    QWindow* above = front ? front->windowHandle() : nullptr;
+    if (above && own->transientParent() != above)
+        own->setTransientParent(above);
 }
 
 void DialogForm::hideEvent(QHideEvent* Event)

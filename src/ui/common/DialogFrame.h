@@ -5,7 +5,9 @@
 // (shrunk to its available area where larger), tall enough for its wrapped
 // text at the width it gets;
 // its texts are shown in the interface language and its opacity is the
-// dialogs' setting. DialogForm is the base class of the program's dialogs.
+// dialogs' setting; a modal dialog asked for from another modal window
+// stands above that window. DialogForm is the base class of the program's
+// dialogs.
 #pragma once
 
 #include <QDialog>
@@ -68,6 +70,8 @@ protected:
                       const QString& CancelCaption);
 
 private:
+    // The window this one stands above (its transient parent).
+    void standAboveFront();
     bool ignoreBatch_;
     bool converted_ = false;
     bool registered_ = false;

@@ -458,8 +458,21 @@ void TKalaOkForm::showEvent(QShowEvent* Event)
     if (shown_)
         return;
     shown_ = true;
-    if (ed_.Host().PlayerWindowOpen())
-        recorder_->Action_Start();
+    // The line plays from its start once the window stands whole: the seek
+    // may open the range message, which must not run inside this handler.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!isVisible() || recorder_->Finished() || !ed_.Host().PlayerWindowOpen())
+                return;
+            recorder_->Action_Start();
+            // The message, if one came, gave the front to its owner.
+            if (isVisible() && !isActiveWindow()) {
+                raise();
+                activateWindow();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void TKalaOkForm::closeEvent(QCloseEvent* Event)

@@ -16,7 +16,9 @@ BatchToolWindows::BatchToolWindows(TMainForm& Form, Editor& Ed)
 
 bool BatchToolWindows::EditCommandList(QStringList& Lines)
 {
-    TProgramForm form(ed_, Lines, &form_);
+    // Owned by the batch dialog that asks for it, which stays on top.
+    QWidget* owner = batchForm_ && batchForm_->isVisible() ? static_cast<QWidget*>(batchForm_.get()) : &form_;
+    TProgramForm form(ed_, Lines, owner);
     QObject::connect(&form, &TProgramForm::Explained, &form_,
                      [this](const QString& Text) { StatusBarShowHint(form_, Text); });
     form.exec();

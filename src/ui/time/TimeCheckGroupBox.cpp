@@ -56,6 +56,9 @@ void TimeCheckGroupBox::buildControls()
     AllRadioButton = Named(new QRadioButton(Ui("以本条为准按原时间间隔校准所有字幕"), this), "AllRadioButton");
     SelRadioButton = Named(new QRadioButton(Ui("以本条为准按原时间间隔校准所选字幕"), this), "SelRadioButton");
     ChangeTimeButton = Named(new QPushButton(Ui("执行校准"), this), "ChangeTimeButton");
+    // Enter in the time fields comes here: Enter again runs the shift, as
+    // a focused button does in a dialog (outside one Qt's takes only Space).
+    ChangeTimeButton->setAutoDefault(true);
     AutoExecCheckBox = Named(new QCheckBox(Ui("自动校准并换行"), this), "AutoExecCheckBox");
     AutoExecCheckBox->setToolTip(Ui("自动执行校准并换行"));
     ShowTimeTitleLabel = Named(new QLabel(Ui("本条持续时间："), this), "ShowTimeTitleLabel");

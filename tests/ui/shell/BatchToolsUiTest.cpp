@@ -1,7 +1,8 @@
 // The batch tools in the window as the program builds it: a three-step
 // command list built in the command-list editor with the mouse and keys, an
-// imported list that is then cancelled writing nothing, and batch replace
-// chosen from the menu, its rule grid filled and run as one undo step.
+// imported list that is then cancelled writing nothing, the windows opened
+// from the batch dialog standing above it, and batch replace chosen from
+// the menu, its rule grid filled and run as one undo step.
 #include "ui/shell/MainForm.h"
 
 #include "batch/ReplaceList.h"
@@ -15,6 +16,7 @@
 #include "platform/Registry.h"
 #include "commands/batch/BatchSteps.h"
 #include "effects/Stereo3dLine.h"
+#include "ui/batch/BatchForm.h"
 #include "ui/batch/ProgramForm.h"
 #include "ui/effects/Stereo3dForm.h"
 #include "ui/find/BatchReplaceForm.h"
@@ -32,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -209,6 +212,71 @@ TEST_F(BatchToolsUiTest, EveryStepsDefaultsDialogIsModalOverTheEditor)
     EXPECT_TRUE(made.Is3D);
     EXPECT_FALSE(made.Frame);
     EXPECT_EQ(made.Depth, 5);
+}
+
+// The batch dialog stays on top of the main window: a window opened from
+// it, or from the command-list editor opened from it, stands above the
+// window it was opened from (its transient parent, above which the window
+// manager keeps it), not beneath the batch dialog with the main window.
+TEST_F(BatchToolsUiTest, WindowsOpenedFromTheBatchDialogStandAboveIt)
+{
+    struct Seen {
+        QString title;
+        QWindow* above;    // the window it stands above
+        QWindow* expected; // the window it was opened from
+    };
+    std::vector<Seen> seen;
+    const auto look = [&seen](QWidget* Window, QWidget* From) {
+        seen.push_back({Window->windowTitle(), Window->windowHandle() ? Window->windowHandle()->transientParent() : nullptr,
+                        From->windowHandle()});
+    };
+    const char* steps[] = {"帧率转换...", "脚本配置...", "生成3D字幕...", "批量替换..."};
+    WhenModal([&](QWidget* Modal) {
+        auto* batch = qobject_cast<TBatchForm*>(Modal);
+        ASSERT_NE(batch, nullptr);
+        // SUP 默认参数.
+        WhenModal([&, batch](QWidget* Dialog) {
+            look(Dialog, batch);
+            qobject_cast<QDialog*>(Dialog)->reject();
+        });
+        batch->SupSetButton->click();
+        Settle();
+        // 批量操作脚本, and each step's defaults from it.
+        if (!batch->CmdCheckBox->isChecked())
+            QTest::mouseClick(batch->CmdCheckBox, Qt::LeftButton);
+        ASSERT_TRUE(batch->CmdButton->isEnabled());
+        WhenModal([&, batch](QWidget* Editor) {
+            auto* f = qobject_cast<TProgramForm*>(Editor);
+            ASSERT_NE(f, nullptr);
+            look(f, batch);
+            for (const char* step : steps) {
+                const QString hint = QString::fromUtf8(step);
+                Pick(f->ActionListBox, hint);
+                QTest::mouseClick(f->AddButton, Qt::LeftButton);
+                Pick(f->CmdListBox, hint);
+                QTest::mouseClick(f->CmdListBox->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  f->CmdListBox->visualItemRect(f->CmdListBox->currentItem()).center());
+                ASSERT_TRUE(f->SetButton->isEnabled()) << step;
+                WhenModal([&, f](QWidget* Dialog) {
+                    look(Dialog, f);
+                    qobject_cast<QDialog*>(Dialog)->reject();
+                });
+                QTest::mouseClick(f->SetButton, Qt::LeftButton);
+                Settle();
+            }
+            QTest::mouseClick(f->CancelButton, Qt::LeftButton);
+        });
+        QTest::mouseClick(batch->CmdButton, Qt::LeftButton);
+        Settle();
+        QTest::mouseClick(batch->CancelButton, Qt::LeftButton);
+    });
+    w->action(QStringLiteral("Action_Batch"))->trigger();
+    Settle();
+    ASSERT_EQ(seen.size(), std::size(steps) + 2);
+    for (const Seen& s : seen) {
+        EXPECT_NE(s.expected, nullptr) << s.title.toStdString();
+        EXPECT_EQ(s.above, s.expected) << s.title.toStdString();
+    }
 }
 
 TEST_F(BatchToolsUiTest, AnImportThenCancelledWritesNothing)

@@ -26,6 +26,7 @@
 #include "ui/shell/SourceViewForm.h"
 #include "ui/time/SetDelayForm.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
@@ -525,6 +526,60 @@ TEST_F(MainFormWiringTest, UndoInATimeFieldAfterACalibrationUndoesIt)
     QTest::keyClick(from, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(ed.Doc.TimeList().value(1), QStringLiteral("00:00:04,000 --> 00:00:06,000"));
     EXPECT_NE(from->text(), QStringLiteral("00:00:07,000"));
+}
+
+// Enter in the time fields goes on to 执行校准 and only moves the focus;
+// Enter or the keypad's Enter on the focused button then runs the shift.
+TEST_F(MainFormWiringTest, EnterOnTheFocusedCalibrationButtonRunsTheShift)
+{
+    const struct {
+        const char* name;
+        const char* scope; // the scope button clicked first
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QStringList after; // the time lines of entries 2 and 3
+    } cases[] = {
+        {"later entries, Return", "LastRadioButton", Qt::Key_Return, Qt::NoModifier,
+         {QStringLiteral("00:00:05,000 --> 00:00:07,000"), QStringLiteral("00:00:08,000 --> 00:00:10,000")}},
+        {"this entry, keypad Enter", "ThisOneRadioButton", Qt::Key_Enter, Qt::KeypadModifier,
+         {QStringLiteral("00:00:05,000 --> 00:00:06,000"), QStringLiteral("00:00:07,000 --> 00:00:09,000")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFixture();
+        auto w = Start({QStringLiteral("lumetra"), fixture});
+        Editor& ed = w->editor();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        auto* scope = w->findChild<QAbstractButton*>(QString::fromLatin1(c.scope));
+        auto* from = w->findChild<QLineEdit*>(QStringLiteral("FromMaskEdit"));
+        auto* to = w->findChild<QLineEdit*>(QStringLiteral("ToMaskEdit"));
+        auto* exec = w->findChild<QPushButton*>(QStringLiteral("ChangeTimeButton"));
+        ASSERT_TRUE(scope && from && to && exec);
+        ed.Doc.Selection.SetItemIndex(1);
+        QTest::mouseClick(scope, Qt::LeftButton);
+        Settle();
+        from->setFocus();
+        from->setCursorPosition(6);
+        QTest::keyClicks(from, QStringLiteral("05"));
+        ASSERT_EQ(from->text(), QStringLiteral("00:00:05,000"));
+        const QStringList before = ed.Doc.TimeList();
+        // Enter through the fields to the button: nothing is shifted yet.
+        for (int i = 0; i < 2 && QApplication::focusWidget() != exec; ++i) {
+            QWidget* field = QApplication::focusWidget();
+            ASSERT_TRUE(field == from || field == to);
+            QTest::keyClick(field, c.key, c.modifiers);
+            Settle();
+        }
+        ASSERT_EQ(QApplication::focusWidget(), exec);
+        EXPECT_EQ(ed.Doc.TimeList(), before) << "the Enter that moved the focus ran the shift";
+
+        QTest::keyClick(exec, c.key, c.modifiers);
+        Settle();
+        EXPECT_EQ(ed.Doc.TimeList().mid(1), c.after);
+        EXPECT_EQ(ed.Doc.TimeList().value(0), QStringLiteral("00:00:01,000 --> 00:00:03,500"));
+        ed.Doc.ModifySaved = true;
+    }
 }
 
 TEST_F(MainFormWiringTest, TheSourceViewColorsOverrideCodes)
