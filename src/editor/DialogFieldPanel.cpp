@@ -70,6 +70,13 @@ QString DialogGridHeader(DialogGridColumn Column, const Document& Doc)
     return InterfaceText(QString::fromUtf16(headers[int(Column)]));
 }
 
+int DialogGridMaxLength(DialogGridColumn Column, int Shown)
+{
+    if (Column != DialogGridColumn::Layer)
+        return 0;
+    return qMax(1, int(QString::number(Shown).size()));
+}
+
 int DialogGridMaximum(DialogGridColumn Column, const Editor& Ed)
 {
     switch (Column) {

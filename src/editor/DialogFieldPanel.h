@@ -29,6 +29,11 @@ QString DialogGridHeader(DialogGridColumn Column, const Document& Doc);
 // The largest value a margin column accepts (PlayResX for MarginL/MarginR,
 // PlayResY for MarginV; 9 for Layer; 0 for the text columns).
 int DialogGridMaximum(DialogGridColumn Column, const Editor& Ed);
+// How many characters the editor of Column holds when it opens on the value
+// Shown: one for Layer (0 to 9), or as many as Shown has when a line holds
+// more, so that looking at it changes nothing; 0 for no limit of its own
+// (a margin beyond its range is refused when applied).
+int DialogGridMaxLength(DialogGridColumn Column, int Shown);
 
 // Writes Value into the field of Column of the current entry and every
 // selected entry (the current entry becomes selected). All columns but Name

@@ -287,9 +287,9 @@ bool IsFfmpegProgressLine(const QString& Line)
            || Line.startsWith(QStringLiteral("video:"));
 }
 
-FfmpegProgress FfmpegProgressOf(const QString& Line, int TotalMs)
+FfmpegProgress FfmpegProgressOf(const QString& Line, int TotalMs, const FfmpegProgress& Last)
 {
-    FfmpegProgress p;
+    FfmpegProgress p = Last;
     const int t = GetOutputTime(Line);
     const int s = GetOutputSpeed(Line);
     if (t > 0 && TotalMs > 0)

@@ -108,13 +108,15 @@ int GetOutputSpeed(const QString& Line);
 // True for the lines the progress memo keeps.
 bool IsFfmpegProgressLine(const QString& Line);
 
-// The progress figures of one line for a job of TotalMs: Percent -1 and
-// RemainingMs 0 where the line does not tell.
+// The progress figures of one line for a job of TotalMs. What the line does
+// not tell stays as Last had it (by default Percent -1 and RemainingMs 0):
+// the remaining time changes only with a speed above 0, so a closing line
+// without one keeps the last estimate.
 struct FfmpegProgress {
     int Percent = -1;
     int RemainingMs = 0;
 };
-FfmpegProgress FfmpegProgressOf(const QString& Line, int TotalMs);
+FfmpegProgress FfmpegProgressOf(const QString& Line, int TotalMs, const FfmpegProgress& Last = {});
 // "视频总时长：… 已用时间：… 剩余时间：…" (remaining "--:--:--" while 0).
 QString FfmpegTimesText(int TotalMs, int ElapsedMs, int RemainingMs);
 

@@ -175,6 +175,19 @@ TEST(FfmpegJobs, ProgressLinesAsFfmpegWritesThem)
         EXPECT_EQ(p.Percent, c.percent) << c.line;
         EXPECT_EQ(p.RemainingMs, c.remaining) << c.line;
     }
+    // Read one after another, a line without a speed (the closing summary,
+    // "speed=N/A") keeps the last estimate and the last percentage.
+    FfmpegProgress shown;
+    const struct {
+        int line;
+        int percent;
+        int remaining;
+    } read[] = {{1, -1, 2898}, {2, 50, 917}, {3, 50, 840}, {4, 50, 840}, {5, 50, 840}};
+    for (const auto& r : read) {
+        shown = FfmpegProgressOf(recorded.at(r.line), 2000, shown);
+        EXPECT_EQ(shown.Percent, r.percent) << r.line;
+        EXPECT_EQ(shown.RemainingMs, r.remaining) << r.line;
+    }
     EXPECT_EQ(FfmpegTimesText(2000, 61000, 0),
               QString::fromUtf8("视频总时长：00:00:02　　已用时间：00:01:01　　剩余时间：--:--:--"));
     EXPECT_EQ(FfmpegTimesText(3723000, 1000, 840), QString::fromUtf8("视频总时长：01:02:03　　已用时间：00:00:01　　剩余时间：00:00:00"));

@@ -22,6 +22,7 @@
 #include "ui/script/ScriptHeadForms.h"
 #include "ui/script/StyleEditForm.h"
 #include "ui/shell/MainForm.h"
+#include "ui/shell/OptionsForm.h"
 #include "ui/shell/Program.h"
 
 #include <QAccessible>
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -364,6 +366,83 @@ TEST_F(FocusedEditors, LeavingTheResolutionBoxChecksIt)
         EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 3000));
         testsupport::Settle();
         EXPECT_EQ(boxes.shown().size(), 1u);
+    }
+}
+
+// The options dialog's resolution box the same way: left for another
+// control it is checked; left for 取消, or by Esc, the dialog closes with no
+// message and takes nothing.
+TEST_F(FocusedEditors, TheOptionsResolutionBoxLeftForCancelClosesWithoutAMessage)
+{
+    NEED_X(pointer, keys);
+    Start();
+    const QString stored = ed().Settings.DefaultPreview.Pixel;
+    ASSERT_NE(stored, QStringLiteral("300x200"));
+    ed().Actions.UpdateAll();
+    QAction* options = w->action(QStringLiteral("Action_Option"));
+    ASSERT_TRUE(options && options->isEnabled());
+    // A click as a hand makes it: the button is held a moment, so that what
+    // the press sets off runs before the release.
+    const auto click = [&](QWidget* Target) {
+        pointer.MoveTo(Centre(Target));
+        pointer.Button(true);
+        QTest::qWait(150);
+        pointer.Button(false);
+    };
+    const struct {
+        const char* name;
+        std::function<void(TOptionsForm*)> leave;
+        bool message;
+    } cases[] = {
+        {"a click on 取消", [&](TOptionsForm* F) { click(F->CancelButton); }, false},
+        {"Esc", [&](TOptionsForm*) { keys.Chord({QStringLiteral("Escape")}); }, false},
+        {"Tab", [&](TOptionsForm*) { keys.Chord({QStringLiteral("Tab")}); }, true},
+        {"a click on the page list", [&](TOptionsForm* F) { click(F->OptionsTreeView); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScriptedMsgBox boxes;
+        bool ran = false, closed = false, focusBack = false;
+        // The dialog's own loop runs while the steps do.
+        QTimer::singleShot(0, w.get(), [&] {
+            QPointer<TOptionsForm> form = w->findChild<TOptionsForm*>();
+            ASSERT_NE(form, nullptr);
+            ran = true;
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+            form->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+            QComboBox* box = form->PreviewPixelComboBox;
+            for (int page = 0; page < 8 && !box->isVisible(); ++page)
+                form->SelectPage(page);
+            ASSERT_TRUE(box->isVisible());
+            pointer.Click(Centre(box->lineEdit()));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }, 3000));
+            keys.Chord({QStringLiteral("Control_L"), QStringLiteral("a")});
+            keys.Type(QStringLiteral("300x200"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return box->currentText() == QLatin1String("300x200"); }, 3000))
+                << box->currentText().toStdString();
+            c.leave(form);
+            closed = QTest::qWaitFor([&] { return !form || !form->isVisible(); }, c.message ? 300 : 3000);
+            QTest::qWait(100);
+            testsupport::Settle();
+            if (form && form->isVisible()) {
+                focusBack = box->hasFocus();
+                form->reject();
+            }
+        });
+        options->trigger();
+        testsupport::Settle();
+        ASSERT_TRUE(ran);
+        if (c.message) {
+            ASSERT_EQ(boxes.shown().size(), 1u);
+            EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("分辨率不能低于 320x240"));
+            EXPECT_FALSE(closed);
+            EXPECT_TRUE(focusBack);
+        } else {
+            EXPECT_TRUE(boxes.shown().empty());
+            EXPECT_TRUE(closed);
+        }
+        EXPECT_EQ(ed().Settings.DefaultPreview.Pixel, stored);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "commands/script/ColorPick.h"
 #include "core/MsgBox.h"
 #include "ui/common/ColorSwatch.h"
+#include "ui/common/InsertedTextAsKeys.h"
 #include "ui/common/SettingLook.h"
 #include "ui/common/WindowRoutinesUi.h"
 
@@ -76,6 +77,7 @@ void TfrmGetColor::buildControls()
     HexMaskEdit->setToolTip(InterfaceText(QStringLiteral("双击或回车应用色值")));
     grid->addWidget(HexMaskEdit, 4, 2);
     HexMaskEdit->installEventFilter(this);
+    PassInsertedTextAsKeys(HexMaskEdit);
     grid->addWidget(new QLabel(InterfaceText(QStringLiteral("屏幕缩放比：")) + QString::number(GetScreenScale()) +
                                    QStringLiteral(" %"),
                                this),

@@ -1,14 +1,43 @@
 #include "ui/common/MaskedTimeEdit.h"
 
 #include "core/TimeCode.h"
+#include "ui/common/InsertedTextAsKeys.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+
+namespace {
+
+class TimeMaskDigitFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(Watched, Event);
+        // A digit of another script, which the mask would take.
+        for (const QChar c : static_cast<QKeyEvent*>(Event)->text())
+            if (c.isNumber() && !(c >= u'0' && c <= u'9'))
+                return true;
+        return QObject::eventFilter(Watched, Event);
+    }
+};
+
+} // namespace
+
+void TimeMaskDigits(QLineEdit* Edit)
+{
+    Edit->installEventFilter(new TimeMaskDigitFilter(Edit));
+    PassInsertedTextAsKeys(Edit);
+}
 
 MaskedTimeEdit::MaskedTimeEdit(QWidget* parent)
     : QLineEdit(parent)
 {
     setInputMask(QStringLiteral("99:99:99,999"));
+    TimeMaskDigits(this);
     setText(kBlankTime);
     // Typed digits replace the ones under the caret.
     setCursorPosition(0);

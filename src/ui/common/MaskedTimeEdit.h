@@ -7,6 +7,12 @@
 #include <QKeySequence>
 #include <QLineEdit>
 
+// The digit places of Edit's time mask ("99:99:99") take the digits 0 to 9
+// only, typed, pasted, dropped or composed alike (the mask alone takes a
+// digit of any script, "½" and "٣" too). Call it after the field's own key
+// filters.
+void TimeMaskDigits(QLineEdit* Edit);
+
 class MaskedTimeEdit : public QLineEdit {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 #include "core/MsgBox.h"
 #include "core/TimeCode.h"
 #include "editor/Editor.h"
+#include "ui/common/MaskedTimeEdit.h"
 #include "ui/player/PlayTab.h"
 
 #include <QApplication>
@@ -141,6 +142,7 @@ QGroupBox* TDVTimeForm::buildClockGroup()
     MaskEdit2->setObjectName(QStringLiteral("MaskEdit2"));
     for (QLineEdit* e : {MaskEdit1, MaskEdit2}) {
         e->setInputMask(QStringLiteral("99:99:99"));
+        TimeMaskDigits(e);
         e->setFixedWidth(80);
         // Typed times are read the tolerant way and shown normalised.
         connect(e, &QLineEdit::editingFinished, this, [e] { e->setText(NormalizeTimeStr(e->text(), false)); });

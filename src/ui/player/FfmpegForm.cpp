@@ -501,6 +501,7 @@ void TffmpegForm::OKButtonClick()
     }
     CmdWindowMemo->clear();
     progressLines_.clear();
+    progress_ = {};
     QApplication::setOverrideCursor(Qt::BusyCursor);
     clock_.start();
     runner_.SetWorkingDirectory(FfmpegWorkFolder(ed_));
@@ -515,7 +516,8 @@ void TffmpegForm::outputLine(const QString& Line)
         return;
     progressLines_ << line;
     CmdWindowMemo->appendPlainText(line);
-    const FfmpegProgress p = FfmpegProgressOf(line, videoSize_);
+    progress_ = FfmpegProgressOf(line, videoSize_, progress_);
+    const FfmpegProgress& p = progress_;
     if (p.Percent >= 0) {
         OutGauge->setValue(qBound(0, p.Percent, 100));
         PostionPanel->setText(QString::number(p.Percent) + QLatin1Char('%'));

@@ -96,6 +96,8 @@ private:
     FfmpegOutputMark outputMark_;
     int videoSize_ = 1;
     QStringList progressLines_;
+    // The figures shown: a line that does not tell one leaves it.
+    FfmpegProgress progress_;
     QWidget* sourceRow_;
     QWidget* pixelRow_;
     QWidget* optionPanel_;

@@ -287,13 +287,16 @@ void DialogFieldsPanel::SetDialogStringGrid(int ACol, int ARow)
     const int style = StyleComboBox->findText(cell(0), Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (style >= 0)
         StyleComboBox->setCurrentIndex(style);
-    LayerAdvTrackBarDropDown->setValue(cell(1).toInt());
-    MarginLAdvTrackBarDropDown->setValue(cell(2).toInt());
-    MarginRAdvTrackBarDropDown->setValue(cell(3).toInt());
-    MarginVAdvTrackBarDropDown->setValue(cell(4).toInt());
-    for (QSpinBox* spin : {LayerAdvTrackBarDropDown, MarginLAdvTrackBarDropDown, MarginRAdvTrackBarDropDown,
-                           MarginVAdvTrackBarDropDown})
+    for (int c = int(DialogGridColumn::Layer); c <= int(DialogGridColumn::MarginV); ++c) {
+        auto* spin = static_cast<QSpinBox*>(EditorOf(DialogGridColumn(c)));
+        const int value = cell(c).toInt();
+        // Its length first: a shorter one would cut the value shown.
+        const int length = DialogGridMaxLength(DialogGridColumn(c), value);
+        if (auto* text = spin->findChild<QLineEdit*>())
+            text->setMaxLength(length > 0 ? length : 32767);
+        spin->setValue(value);
         shown_[spin] = spin->value();
+    }
     NameEdit->setText(cell(5));
     EffecTEdit->setText(cell(6));
     for (QWidget* w : {static_cast<QWidget*>(LayerAdvTrackBarDropDown), static_cast<QWidget*>(MarginLAdvTrackBarDropDown),

@@ -760,8 +760,8 @@ void TModifyForm::saveDefaultStyle()
 {
     if (MsgBox(this, QStringLiteral("保存为 mpv 默认风格"), MB_OKCANCEL | MB_ICONQUESTION,
                QStringLiteral("　　当前定义的字体风格将作为视频播放器 mpv 的默认风格。\r\n　　所有无指令的 Srt 字幕以及 SSA、ASS "
-                 "字幕新建的样式都将按此风格显示。\r\n　　如果正在播放视频，为了防止播放器退出时重置默认风格，将关闭播"
-                 "放页。确定吗？"),
+                 "字幕新建的样式都将按此风格显示。\r\n　　如果正在播放视频，新的默认风格随即在影片中生效，并由播放页"
+                 "转到本条文本编辑页。确定吗？"),
                IDYES) == IDCANCEL)
         return;
     f_CodePanel->PrefixEdit->clear();
@@ -773,8 +773,8 @@ void TModifyForm::saveDefaultStyle()
 void TModifyForm::resetDefaultStyle()
 {
     if (MsgBox(this, QStringLiteral("重置 mpv 默认风格"), MB_OKCANCEL | MB_ICONQUESTION,
-               QStringLiteral("　　恢复视频播放器 mpv 的初始默认风格。\r\n　　如果正在播放视频，为了防止播放器退出时重置默认风"
-                 "格，将关闭播放页。确定吗？"),
+               QStringLiteral("　　恢复视频播放器 mpv 的初始默认风格。\r\n　　如果正在播放视频，初始默认风格随即在影片中"
+                 "生效。确定吗？"),
                IDYES) == IDCANCEL)
         return;
     WritePlayerDefaultStyle(ed_, DefaultSPStyleString());

@@ -17,7 +17,6 @@
 #include "commands/file/FileDialogChoices.h"
 #include "shell/OptionsModel.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
@@ -31,7 +30,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -80,6 +78,8 @@ TScriptEdiTForm::TScriptEdiTForm(QWidget* Parent, Editor& Ed)
     MeasurePixelComboBox->addItems(PreviewPixelItems());
     MeasurePixelComboBox->setCurrentText(QStringLiteral("1920x1080"));
     WatchComboBoxTyping(MeasurePixelComboBox, this);
+    // Leaving the box for another control checks it.
+    WatchComboBoxLeft(MeasurePixelComboBox, [this](QWidget* To) { MeasurePixelComboBoxExit(To); });
     GetResButton = new QPushButton(QStringLiteral("与视频文件相同"), resGroup);
     DefaultCheckBox = new QCheckBox(QStringLiteral("设定为新建SSA/ASS字幕默认值"), resGroup);
     auto* resLayout = new QGridLayout(resGroup);
@@ -131,16 +131,6 @@ bool TScriptEdiTForm::eventFilter(QObject* Watched, QEvent* Event)
         }
         if (Event->type() == QEvent::FocusIn)
             CheckDefault();
-        // Leaving the box for another control checks it; its own drop-down
-        // and another window leave it where it is. The check runs once the
-        // focus has moved (the widget that takes it has it already).
-        if (Event->type() == QEvent::FocusOut && Watched == MeasurePixelComboBox && !QApplication::activePopupWidget()) {
-            const Qt::FocusReason why = static_cast<QFocusEvent*>(Event)->reason();
-            if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
-                QMetaObject::invokeMethod(
-                    this, [this, to = QPointer<QWidget>(QApplication::focusWidget())] { MeasurePixelComboBoxExit(to); },
-                    Qt::QueuedConnection);
-        }
     }
     return DialogForm::eventFilter(Watched, Event);
 }

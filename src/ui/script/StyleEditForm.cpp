@@ -10,8 +10,10 @@
 #include "commands/script/ColorPick.h"
 #include "commands/script/UserStyles.h"
 #include "ui/common/ColorPicker.h"
+#include "ui/common/ComboBoxTyping.h"
 #include "ui/common/DialogHost.h"
 #include "ui/common/EntryPanes.h"
+#include "ui/common/InsertedTextAsKeys.h"
 #include "ui/common/SettingLook.h"
 #include "ui/common/WindowRoutinesUi.h"
 
@@ -93,11 +95,14 @@ TStyleEditForm::TStyleEditForm(Editor& Ed, QWidget* Parent) : DialogForm(Parent)
 
 void TStyleEditForm::installInputFilters()
 {
-    // Number fields take only digits, "." and Backspace.
-    for (QWidget* w : std::initializer_list<QWidget*>{FontsizeComboBox->lineEdit(), OutlineWidthEdit, ShadowEdit,
-                                                      SpacingEdit, ScaleXEdit, ScaleYEdit, MarginLEdit, MarginREdit,
-                                                      MarginVEdit})
-        w->installEventFilter(this);
+    // Number fields take only digits, "." and Backspace, also pasted,
+    // dropped or composed (as typed).
+    WatchComboBoxTyping(FontsizeComboBox, this);
+    for (QLineEdit* e : {OutlineWidthEdit, ShadowEdit, SpacingEdit, ScaleXEdit, ScaleYEdit, MarginLEdit, MarginREdit,
+                         MarginVEdit}) {
+        e->installEventFilter(this);
+        PassInsertedTextAsKeys(e);
+    }
     // The groups and labels move the window like its frame; a double click
     // on the font group opens the font dialog.
     for (QGroupBox* g : findChildren<QGroupBox*>())
@@ -278,6 +283,9 @@ bool TStyleEditForm::eventFilter(QObject* Watched, QEvent* Event)
         const int k = key->key();
         if (text.isEmpty() || k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape ||
             k == Qt::Key_Tab || k == Qt::Key_Backtab)
+            break;
+        // Shortcuts (Ctrl+A, Ctrl+C) and Delete type no character.
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier) || !text.at(0).isPrint())
             break;
         if (!StyleNumberKeyAccepted(text.at(0)))
             return true;  // dropped without a sound

@@ -2,6 +2,7 @@
 
 #include "effects/TagEditorModel.h"
 #include "ui/common/ComboBoxTyping.h"
+#include "ui/common/InsertedTextAsKeys.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -34,6 +35,8 @@ TagEditFilter KeyFilterOf(const QString& Name)
 void TagControlWatch::Watch(QWidget* Control)
 {
     Control->installEventFilter(this);
+    if (auto* edit = qobject_cast<QLineEdit*>(Control))
+        PassInsertedTextAsKeys(edit);
 }
 
 void TagControlWatch::Watch(QComboBox* Control)

@@ -20,8 +20,9 @@ class QSpinBox;
 class QWidget;
 
 // Watches the editor's input controls: a typed character the control's
-// value cannot take is refused, and a control that gets the focus is
-// reported (the slider binds to it).
+// value cannot take is refused (pasted, dropped and composed text arrives
+// as typed), and a control that gets the focus is reported (the slider
+// binds to it).
 class TagControlWatch : public QObject {
     Q_OBJECT
 public:

@@ -26,7 +26,6 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QTextEdit>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -525,6 +524,12 @@ void TOptionsForm::BuildPreviewControls(QGridLayout* Grid)
     // Typing is checked key by key: no completion may slip an "x" in.
     PreviewPixelComboBox->setCompleter(nullptr);
     WatchComboBoxTyping(PreviewPixelComboBox, this);
+    // Leaving the box for another control checks it; 取消 takes nothing
+    // from it.
+    WatchComboBoxLeft(PreviewPixelComboBox, [this](QWidget* To) {
+        if (To != CancelButton)
+            CheckPreviewPixel();
+    });
     Grid->addWidget(Label("空白预览视频分辨率：", group), 4, 0);
     Grid->addWidget(PreviewPixelComboBox, 4, 1);
     FpsComboBox = new QComboBox(group);
@@ -682,11 +687,6 @@ bool TOptionsForm::eventFilter(QObject* Watched, QEvent* Event)
             if (text.size() == 1 && text.at(0).isPrint() &&
                 !PreviewPixelKeyAccepted(PreviewPixelComboBox->currentText(), text.at(0)))
                 return true; // dropped
-        } else if (Event->type() == QEvent::FocusOut) {
-            // Its own drop-down and another window leave the box where it is.
-            if (!QApplication::activePopupWidget()
-                && static_cast<QFocusEvent*>(Event)->reason() != Qt::ActiveWindowFocusReason)
-                QTimer::singleShot(0, this, &TOptionsForm::CheckPreviewPixel);
         }
     }
     return DialogForm::eventFilter(Watched, Event);

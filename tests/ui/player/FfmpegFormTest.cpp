@@ -303,6 +303,42 @@ TEST_F(FfmpegFormTest, AJobWhoseEncoderCannotOpenLeavesNoFileAndSaysWhy)
     EXPECT_FALSE(QFileInfo::exists(output)) << "the empty output is left behind";
 }
 
+// A stand-in for an ffmpeg that reports its progress with a speed, then
+// its closing summary, which has none.
+const QByteArray kFfmpegWithASpeed = R"(#!/bin/sh
+for a; do case "$a" in file:*) out=${a#file:};; esac; done
+[ -n "$out" ] || exit 0
+: > "$out"
+printf 'frame=   10 fps=0.0 q=-0.0 size=       0kB time=00:00:01.00 bitrate=N/A speed=0.5x    \n' >&2
+printf 'video:10kB audio:0kB subtitle:0kB other streams:0kB global headers:0kB muxing overhead: 1.0%%\n' >&2
+exit 0
+)";
+
+TEST_F(FfmpegFormTest, TheRemainingTimeKeepsTheLastEstimateToTheEnd)
+{
+    const QString ffmpeg = files.filePath(QStringLiteral("ffmpeg"));
+    ASSERT_TRUE(testsupport::WriteBytes(ffmpeg, kFfmpegWithASpeed));
+    ASSERT_TRUE(QFile::setPermissions(ffmpeg, QFile::permissions(ffmpeg) | QFile::ExeOwner));
+    // The job is two seconds long (the line's end and half a second).
+    Start("0:00:01.80");
+    w->editor().Paths.ffmpegExe = ffmpeg;
+    QPointer<TffmpegForm> form = Open(QStringLiteral("Action_PngSubTitle"));
+    ASSERT_NE(form, nullptr);
+
+    QString shownAtTheEnd;
+    const MsgBoxHandler previous = SetMsgBoxHandler([&](QObject*, const QString&, int, const QString&) {
+        if (form)
+            shownAtTheEnd = form->VideoSizePanel->text();
+        return int(IDOK);
+    });
+    form->OKButton->click();
+    const bool ended = RunUntil([&] { return form.isNull(); });
+    SetMsgBoxHandler(previous);
+    ASSERT_TRUE(ended) << "the job did not end";
+    // One second left at half the speed of playing: two seconds.
+    EXPECT_TRUE(shownAtTheEnd.endsWith(QString::fromUtf8("剩余时间：00:00:02"))) << shownAtTheEnd.toStdString();
+}
+
 TEST_F(FfmpegFormTest, AnSrtWithOverrideCodesGetsTheTip)
 {
     const QString srt = files.filePath(QStringLiteral("tagged.srt"));

@@ -15,6 +15,8 @@
 #include "ui/script/EffectForm.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QFile>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -26,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -188,13 +191,14 @@ TEST_F(DialogFieldsPanelTest, AValueBeyondTheRangeLeftByAMoveIsToldAfterTheMove)
     ASSERT_TRUE(panel && grid);
     panel->CheckDialogStatus();
     const QString line = ed.Doc.ScriptDialogList()[0];
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 1)).center());
+    // A left margin beyond the script's width (384).
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 2)).center());
     Settle();
-    QSpinBox* layer = panel->LayerAdvTrackBarDropDown;
-    ASSERT_TRUE(layer->isVisible());
-    layer->setFocus();
-    layer->selectAll();
-    QTest::keyClicks(layer, QStringLiteral("15"));
+    QSpinBox* margin = panel->MarginLAdvTrackBarDropDown;
+    ASSERT_TRUE(margin->isVisible());
+    margin->setFocus();
+    margin->selectAll();
+    QTest::keyClicks(margin, QStringLiteral("500"));
 
     bool moving = false;
     QList<bool> toldWhileMoving;
@@ -210,7 +214,77 @@ TEST_F(DialogFieldsPanelTest, AValueBeyondTheRangeLeftByAMoveIsToldAfterTheMove)
     EXPECT_EQ(toldWhileMoving, QList<bool>{false});
     EXPECT_EQ(ed.Doc.ScriptDialogList()[0], line);
     EXPECT_EQ(ed.Doc.Selection.ItemIndex(), 1);
-    EXPECT_FALSE(layer->isVisible());
+    EXPECT_FALSE(margin->isVisible());
+}
+
+// The Layer editor holds one character (0 to 9), typed or pasted; a larger
+// Layer a line holds is shown whole and stays when only looked at.
+TEST_F(DialogFieldsPanelTest, TheLayerEditorHoldsOneCharacter)
+{
+    QTemporaryDir files;
+    const QString file = files.filePath(QStringLiteral("layers.ass"));
+    QFile::copy(testsupport::FixturePath(QStringLiteral("entry_panes.ass")), file);
+    QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::WriteOwner);
+    {
+        // The second line holds Layer 12.
+        QByteArray bytes = testsupport::ReadBytes(file);
+        bytes.replace("Dialogue: 2,", "Dialogue: 12,");
+        ASSERT_TRUE(testsupport::WriteBytes(file, bytes));
+    }
+    auto w = Start(file);
+    Editor& ed = w->editor();
+    ASSERT_GE(ed.Doc.Count(), 2);
+    auto* panel = w->findChild<DialogFieldsPanel*>();
+    auto* grid = w->findChild<QTableWidget*>(QStringLiteral("DialogStringGrid"));
+    ASSERT_TRUE(panel && grid);
+    panel->CheckDialogStatus();
+    QSpinBox* layer = panel->LayerAdvTrackBarDropDown;
+    const auto openLayer = [&] {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 1)).center());
+        Settle();
+        ASSERT_TRUE(layer->isVisible());
+        layer->setFocus();
+    };
+    const auto layerOf = [&](int Entry) { return GetScriptDialogFiled(ed.Doc.ScriptDialogList()[Entry], dfLayer); };
+
+    testsupport::ScriptedMsgBox boxes;
+    const struct {
+        const char* name;
+        std::function<void()> put;
+        const char* kept;
+    } ways[] = {
+        {"15 typed", [&] { QTest::keyClicks(layer, QStringLiteral("15")); }, "1"},
+        {"72 pasted",
+         [&] {
+             QApplication::clipboard()->setText(QStringLiteral("72"));
+             QTest::keyClick(layer, Qt::Key_V, Qt::ControlModifier);
+         },
+         "7"},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        ed.Doc.Selection.SetItemIndex(0);
+        Settle();
+        openLayer();
+        layer->selectAll();
+        way.put();
+        EXPECT_EQ(layer->text(), QString::fromLatin1(way.kept));
+        QTest::keyClick(layer, Qt::Key_Return);
+        Settle();
+        EXPECT_EQ(layerOf(0), QString::fromLatin1(way.kept));
+        EXPECT_TRUE(boxes.shown().empty());
+    }
+
+    // Looked at and left: the larger Layer stays as it is.
+    ed.Doc.Selection.SetItemIndex(1);
+    Settle();
+    openLayer();
+    EXPECT_EQ(layer->text(), QStringLiteral("12"));
+    QTest::keyClick(layer, Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(layerOf(1), QStringLiteral("12"));
+    EXPECT_TRUE(boxes.shown().empty());
+    ed.Doc.ModifySaved = true;
 }
 
 TEST_F(DialogFieldsPanelTest, TheEffectEditorWritesTheRebuiltText)

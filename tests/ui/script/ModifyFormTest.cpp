@@ -510,10 +510,26 @@ TEST_F(ModifyFormTest, SavedPlayerDefaultTakesTheFontsCharsetAndLeavesThePlayPag
     }
     ASSERT_EQ(boxes.shown().size(), 2u);
     EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("保存为 mpv 默认风格"));
+    // The question says what happens: a playing film takes the style at once
+    // (nothing is closed), and the play page gives way to the text page.
+    EXPECT_EQ(boxes.shown()[0].text,
+              QStringLiteral("　　当前定义的字体风格将作为视频播放器 mpv 的默认风格。\r\n"
+                             "　　所有无指令的 Srt 字幕以及 SSA、ASS 字幕新建的样式都将按此风格显示。\r\n"
+                             "　　如果正在播放视频，新的默认风格随即在影片中生效，并由播放页转到本条文本编辑页。确定吗？"));
     EXPECT_EQ(firstPage.count(), 1) << "only when saved";
     const TStyle saved = GetSPDefaultStyle();
     EXPECT_EQ(saved.FontSize, 20);
     EXPECT_EQ(saved.Charset, 1);
+
+    // Resetting it: the film takes the first default at once; no page moves.
+    testsupport::ScriptedMsgBox reset({IDCANCEL});
+    f->f_CodePanel->ReSetButton->click();
+    testsupport::Settle();
+    ASSERT_EQ(reset.shown().size(), 1u);
+    EXPECT_EQ(reset.shown()[0].caption, QStringLiteral("重置 mpv 默认风格"));
+    EXPECT_EQ(reset.shown()[0].text, QStringLiteral("　　恢复视频播放器 mpv 的初始默认风格。\r\n"
+                                                    "　　如果正在播放视频，初始默认风格随即在影片中生效。确定吗？"));
+    EXPECT_EQ(firstPage.count(), 1);
 }
 
 // The program may end with the editor still open.

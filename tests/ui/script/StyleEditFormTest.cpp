@@ -402,6 +402,21 @@ TEST_F(StyleEditFormTest, NumberFieldsDropEveryOtherCharacter)
     form->ScaleXEdit->clear();
     QTest::keyClicks(form->ScaleXEdit, "0");
     EXPECT_EQ(form->ScaleXEdit->text(), "100");
+    // The font size too, typed into its box; shortcuts are no typing: Ctrl+A
+    // selects the whole value, in every field.
+    form->FontsizeComboBox->setFocus();
+    form->FontsizeComboBox->clearEditText();
+    QTest::keyClicks(form->FontsizeComboBox, "28;junk,9");
+    EXPECT_EQ(form->FontsizeComboBox->currentText(), "289");
+    const std::pair<QWidget*, QLineEdit*> fields[] = {
+        {form->FontsizeComboBox, form->FontsizeComboBox->lineEdit()}, {form->OutlineWidthEdit, form->OutlineWidthEdit},
+        {form->MarginVEdit, form->MarginVEdit}};
+    for (const auto& [keysTo, e] : fields) {
+        e->setText("15.2");
+        e->setCursorPosition(0);
+        QTest::keyClick(keysTo, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(e->selectedText(), "15.2") << e->objectName().toStdString();
+    }
 }
 
 TEST_F(StyleEditFormTest, DoubleClickOnTheFontGroupOpensTheFontDialog)

@@ -1,0 +1,316 @@
+// The fields that filter typed keys, in the program as composed: text pasted
+// by Ctrl+V, Shift+Insert or the field's own menu, dropped, or committed by
+// an input method is filtered as typing it is, character by character.
+#include "common/MainFormSupport.h"
+#include "common/TestSupport.h"
+#include "core/EditLock.h"
+#include "editor/Editor.h"
+#include "platform/Registry.h"
+#include "ui/common/ColorPicker.h"
+#include "ui/common/MaskedTimeEdit.h"
+#include "ui/edit/SeparateForm.h"
+#include "ui/player/DVTimeForm.h"
+#include "ui/script/ModifyForm.h"
+#include "ui/script/StyleEditForm.h"
+#include "ui/shell/MainForm.h"
+#include "ui/time/AddTimeForm.h"
+#include "ui/time/SetDelayForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using testsupport::ScriptedMsgBox;
+using testsupport::Settle;
+
+namespace {
+
+const QByteArray kScript =
+    "[Script Info]\r\nScriptType: v4.00+\r\nPlayResX: 384\r\nPlayResY: 288\r\n\r\n"
+    "[V4+ Styles]\r\nFormat: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, "
+    "Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, Shadow, Alignment, "
+    "MarginL, MarginR, MarginV, Encoding\r\n"
+    "Style: Default,Arial,20,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,2,2,2,10,10,10,1\r\n"
+    "\r\n[Events]\r\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n"
+    "Dialogue: 0,0:00:00.20,0:00:01.80,Default,,0,0,0,,one two\r\n"
+    "Dialogue: 0,0:00:02.00,0:00:03.00,Default,,0,0,0,,three\r\n";
+
+// One way of putting Text into the empty field Edit, which has the focus.
+using Way = std::function<void(QLineEdit* Edit, const QString& Text)>;
+
+// Where the keyboard sends the keys for Edit: an editable combo box has the
+// focus, not its edit.
+QWidget* KeysTo(QLineEdit* Edit)
+{
+    auto* box = qobject_cast<QComboBox*>(Edit->parentWidget());
+    return box && box->lineEdit() == Edit ? static_cast<QWidget*>(box) : Edit;
+}
+
+void Typed(QLineEdit* Edit, const QString& Text)
+{
+    for (const QChar c : Text) {
+        if (c.unicode() < 256) {
+            QTest::keyClicks(KeysTo(Edit), QString(c));
+            continue;
+        }
+        // A key of another script's layout: no Qt key code, its character.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(KeysTo(Edit), &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(KeysTo(Edit), &release);
+    }
+}
+
+Way ByKeys(Qt::Key Key, Qt::KeyboardModifiers Modifiers)
+{
+    return [Key, Modifiers](QLineEdit* Edit, const QString& Text) {
+        QGuiApplication::clipboard()->setText(Text);
+        QTest::keyClick(KeysTo(Edit), Key, Modifiers);
+    };
+}
+
+void ByMenu(QLineEdit* Edit, const QString& Text)
+{
+    QGuiApplication::clipboard()->setText(Text);
+    bool pasted = false;
+    QTimer::singleShot(0, Edit, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions())
+            if (a->text().section(u'\t', 0, 0) == QLineEdit::tr("&Paste")) {
+                a->trigger();
+                pasted = true;
+            }
+        menu->close();
+    });
+    QContextMenuEvent ask(QContextMenuEvent::Mouse, QPoint(2, 2), Edit->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(Edit, &ask);
+    EXPECT_TRUE(pasted);
+}
+
+void ByDrop(QLineEdit* Edit, const QString& Text)
+{
+    QMimeData data;
+    data.setText(Text);
+    // Dropped in front of the first character.
+    const QPoint at(1, Edit->height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Edit, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Edit, &drop);
+}
+
+void ByInputMethod(QLineEdit* Edit, const QString& Text)
+{
+    QInputMethodEvent commit;
+    commit.setCommitString(Text);
+    QApplication::sendEvent(KeysTo(Edit), &commit);
+}
+
+class InsertedTextTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fixture = files.filePath(QStringLiteral("fields.ass"));
+        ASSERT_TRUE(testsupport::WriteBytes(fixture, kScript));
+        w = testsupport::StartMainForm({QStringLiteral("lumetra"), fixture});
+        ASSERT_EQ(w->editor().Doc.Count(), 2);
+    }
+    void TearDown() override
+    {
+        Settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        w.reset();
+        UnregisterOpenedFile(fixture);
+    }
+    // The command Name, enabled as the idle update does.
+    QAction* Command(const char* Name)
+    {
+        w->editor().Actions.UpdateAll();
+        Settle();
+        QAction* a = w->action(QString::fromLatin1(Name));
+        EXPECT_TRUE(a && a->isEnabled()) << Name;
+        return a && a->isEnabled() ? a : nullptr;
+    }
+    // Runs Steps with the dialog of type Form that the command Name opens
+    // modally, then closes it.
+    template <class Form>
+    void WithModal(const char* Name, const std::function<void(Form*)>& Steps)
+    {
+        QAction* a = Command(Name);
+        ASSERT_NE(a, nullptr);
+        bool ran = false;
+        testsupport::WhenShown<Form>([&](Form* F) {
+            ran = true;
+            Steps(F);
+            F->reject();
+        });
+        a->trigger();
+        Settle();
+        EXPECT_TRUE(ran) << Name;
+    }
+    // Runs Steps with the window of type Form that the command Name opens
+    // beside the main window, then closes it.
+    template <class Form>
+    void WithTool(const char* Name, const std::function<void(Form*)>& Steps)
+    {
+        QAction* a = Command(Name);
+        ASSERT_NE(a, nullptr);
+        a->trigger();
+        Settle();
+        QPointer<Form> form = w->findChild<Form*>();
+        ASSERT_NE(form, nullptr) << Name;
+        Steps(form);
+        if (form)
+            form->close();
+        Settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QTemporaryDir config;
+    RegistryFolderScope store{config.path()};
+    QTemporaryDir files;
+    QString fixture;
+    std::unique_ptr<TMainForm> w;
+};
+
+// Every field whose typed keys are filtered takes from a bad string what
+// typing it takes, by every way text comes in one piece.
+TEST_F(InsertedTextTest, APastedDroppedOrComposedStringIsFilteredAsTypingIt)
+{
+    const char* const wayNames[] = {"typed", "Ctrl+V", "Shift+Insert", "the menu", "a drop", "an input method"};
+    const Way ways[] = {Typed, ByKeys(Qt::Key_V, Qt::ControlModifier), ByKeys(Qt::Key_Insert, Qt::ShiftModifier),
+                        ByMenu, ByDrop, ByInputMethod};
+
+    // Puts Bad into the emptied Edit by every way and expects Kept each time.
+    const auto check = [&](QLineEdit* Edit, const QString& Bad, const QString& Kept) {
+        ASSERT_NE(Edit, nullptr);
+        for (size_t i = 0; i < std::size(ways); ++i) {
+            SCOPED_TRACE(wayNames[i]);
+            QApplication::setActiveWindow(Edit->window());
+            KeysTo(Edit)->setFocus();
+            Edit->clear();
+            Edit->setCursorPosition(0);
+            ways[i](Edit, Bad);
+            EXPECT_EQ(Edit->text(), Kept);
+        }
+    };
+    const auto u = [](const char* S) { return QString::fromUtf8(S); };
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } fields[] = {
+        {"跳转到指定序号",
+         [&] {
+             WithModal<TSetDelayForm>("Action_GotoRow", [&](TSetDelayForm* F) {
+                 check(F->DelayEdit, u("2{"), u("2"));
+             });
+         }},
+        {"DV视频时间码's 修正为",
+         [&] {
+             WithModal<TDVTimeForm>("Action_DVTimeSubtitle", [&](TDVTimeForm* F) {
+                 check(F->MaskEdit2, u("1½2:3¾4:٣5²6"), u("12:34:56"));
+             });
+         }},
+        {"搜索时间's time",
+         [&] {
+             WithModal<TAddTimeForm>("Action_GotoTime", [&](TAddTimeForm* F) {
+                 check(F->TimeMaskEdit, u("01:0½2:03,٣456"), u("01:02:03,456"));
+             });
+         }},
+        {"拆分本条字幕's count",
+         [&] {
+             WithModal<TSeparateForm>("Action_Separate", [&](TSeparateForm* F) {
+                 F->NumRadioButton->click();
+                 check(F->NumComboBox->lineEdit(), u("3a;4"), u("34"));
+             });
+         }},
+        {"the style editor's font size and outline",
+         [&] {
+             WithTool<TStyleEditForm>("Action_ScriptCmd", [&](TStyleEditForm* F) {
+                 check(F->FontsizeComboBox->lineEdit(), u("28;junk,9"), u("289"));
+                 check(F->OutlineWidthEdit, u("2.5;x,1"), u("2.51"));
+             });
+         }},
+        {"the colour picker's hex value",
+         [&] {
+             WithTool<TStyleEditForm>("Action_ScriptCmd", [&](TStyleEditForm* F) {
+                 bool ran = false;
+                 testsupport::WhenShown<TfrmGetColor>([&](TfrmGetColor* P) {
+                     ran = true;
+                     check(P->HexMaskEdit, u("#zz12;AB3 C"), u("12AB3C"));
+                     P->reject();
+                 });
+                 QTest::mouseClick(F->PrimaryColourPanel, Qt::LeftButton);
+                 EXPECT_TRUE(ran);
+             });
+         }},
+        {"the override-code editor's number edits",
+         [&] {
+             WithTool<TModifyForm>("Action_ModifyCmd", [&](TModifyForm* F) {
+                 // A signed and an unsigned value.
+                 check(F->findChild<QLineEdit*>(QStringLiteral("faxEdit")), u("-1a;2.5,"), u("-12.5"));
+                 check(F->findChild<QLineEdit*>(QStringLiteral("SideLineWidthEdit")), u("-1a;2.5,"), u("12.5"));
+             });
+         }},
+    };
+    ScriptedMsgBox boxes;
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.name);
+        f.run();
+    }
+}
+
+// A field whose menu the program replaces (the time fields while a film
+// plays: a right press stamps the time, no menu) keeps it; otherwise its
+// own menu shows.
+TEST(InsertedText, AMenuOfTheProgramStaysItsOwn)
+{
+    MaskedTimeEdit field;
+    field.show();
+    int asked = 0;
+    QObject::connect(&field, &QWidget::customContextMenuRequested, [&] { ++asked; });
+    bool menuShown = false;
+    const auto ask = [&] {
+        menuShown = false;
+        QTimer::singleShot(0, &field, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                menuShown = true;
+                menu->close();
+            }
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), field.mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(&field, &event);
+        Settle();
+    };
+    field.setContextMenuPolicy(Qt::CustomContextMenu);
+    ask();
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(menuShown);
+    field.setContextMenuPolicy(Qt::DefaultContextMenu);
+    ask();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(menuShown);
+}
+
+} // namespace
