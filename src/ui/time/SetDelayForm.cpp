@@ -3,7 +3,6 @@
 #include "core/EditorHost.h"
 #include "core/MsgBox.h"
 #include "editing/TimeDialogs.h"
-#include "ui/common/InsertedTextAsKeys.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -28,7 +27,6 @@ TSetDelayForm::TSetDelayForm(QWidget* parent)
     DelayEdit = new QLineEdit(QStringLiteral("0"), this);
     DelayEdit->setObjectName(QStringLiteral("DelayEdit"));
     DelayEdit->installEventFilter(this);
-    PassInsertedTextAsKeys(DelayEdit);
     CnCheckBox = new QCheckBox(InterfaceText(QStringLiteral("仅搜索中文行")), this);
     CnCheckBox->setObjectName(QStringLiteral("CnCheckBox"));
     CRCheckBox = new QCheckBox(InterfaceText(QStringLiteral("超长加换行符")), this);
@@ -87,9 +85,8 @@ void TSetDelayForm::okClick()
 
 bool TSetDelayForm::eventFilter(QObject* watched, QEvent* event)
 {
-    // Typed characters other than digits and backspace are swallowed, also
-    // pasted, dropped or composed ones (they arrive as typed); shortcuts are
-    // no typing.
+    // Typed characters other than digits and backspace are swallowed;
+    // shortcuts (Ctrl+V pastes) are no typing.
     if (watched == DelayEdit && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool shortcut = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);

@@ -14,7 +14,6 @@
 #include "ui/script/StyleEditForm.h"
 #include "ui/shell/MainForm.h"
 #include "ui/time/AddTimeForm.h"
-#include "ui/time/SetDelayForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -220,12 +219,8 @@ TEST_F(InsertedTextTest, APastedDroppedOrComposedStringIsFilteredAsTypingIt)
         const char* name;
         std::function<void()> run;
     } fields[] = {
-        {"跳转到指定序号",
-         [&] {
-             WithModal<TSetDelayForm>("Action_GotoRow", [&](TSetDelayForm* F) {
-                 check(F->DelayEdit, u("2{"), u("2"));
-             });
-         }},
+        // (The number dialog's field filters typed keys only; a pasted
+        // non-number is told at OK, TimeDialogsUi.)
         {"DV视频时间码's 修正为",
          [&] {
              WithModal<TDVTimeForm>("Action_DVTimeSubtitle", [&](TDVTimeForm* F) {
