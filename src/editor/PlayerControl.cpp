@@ -436,10 +436,9 @@ void PlayerControl::collectHandOver()
     // Pending again: the idle pass tries once more after the next change.
     ed_.Doc.ModifySaved = false;
     WorkingCopyFailed();
-    const bool wasHandingOver = std::exchange(handingOver_, true);
+    const CopyWriting telling(*this);
     MsgBox(ed_.Host().MessageOwner(), InterfaceText(QStringLiteral("文件保存错误")), MB_ICONERROR,
            ShortenPath(file) + QLatin1Char(':') + error, IDYES);
-    handingOver_ = wasHandingOver;
 }
 
 void PlayerControl::WriteWorkingCopyForStart()
@@ -499,10 +498,9 @@ void PlayerControl::IdleHandOver(bool EndFieldEditing)
         const bool osd = ed_.Actions.IsChecked(ActionId::Action_ShowOSD);
         if (startHandOver(osd))
             return;
-        // Written here: a failure's message opens inside this pass.
-        handingOver_ = true;
+        // Written here (SaveModifyFile holds the guard over the write and
+        // its message).
         const bool written = ReSaveModifiedFile(osd);
-        handingOver_ = false;
         if (!written) {
             WorkingCopyFailed();
             return;

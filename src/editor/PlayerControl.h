@@ -23,6 +23,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <utility>
 
 class Editor;
 struct Action;
@@ -126,6 +127,21 @@ public:
     // A write of the working copy failed and was reported: the idle pass
     // does not try again before the document changes.
     void WorkingCopyFailed() { copyFailed_ = true; }
+    // Held over every write of the working copy on the window's thread and
+    // over the message of a failed one, whichever road started it: the idle
+    // passes run inside a message's event loop start no other write.
+    class CopyWriting {
+    public:
+        explicit CopyWriting(PlayerControl& Control)
+            : control_(Control), was_(std::exchange(Control.handingOver_, true)) {}
+        ~CopyWriting() { control_.handingOver_ = was_; }
+        CopyWriting(const CopyWriting&) = delete;
+        CopyWriting& operator=(const CopyWriting&) = delete;
+
+    private:
+        PlayerControl& control_;
+        bool was_;
+    };
     // The player's default subtitle style was replaced (see
     // SetPlayerDefaultStyle): a document without styles of its own takes it
     // as its Default style, as it would when opened again, and a playing
@@ -182,8 +198,8 @@ private:
     std::future<QString> handOver_;
     bool rewriteAgain_ = false; // asked for while a write was under way
     bool copyFailed_ = false;   // see WorkingCopyFailed
-    // A rewrite or its failure message is under way: the idle passes run
-    // inside the message's event loop must not start another.
+    // A write of the working copy or its failure message is under way (see
+    // CopyWriting).
     bool handingOver_ = false;
 };
 
