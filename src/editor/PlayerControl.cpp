@@ -291,9 +291,12 @@ bool PlayerControl::tracing() const
 int PlayerControl::NextVideoStateChangeMs(int TrackMax)
 {
     constexpr qint64 kLongest = 1000;
+    const qint64 pos = Position.PositionMs();
+    // Held at the film's length: only a report of the player moves it.
+    if (Position.LengthMs > 0 && pos >= Position.LengthMs)
+        return 0;
     if (ed_.Actions.IsChecked(ActionId::Action_ShowTimeString))
         return kFrameMs;
-    const qint64 pos = Position.PositionMs();
     // The panel shows whole seconds.
     qint64 wait = 1000 - pos % 1000;
     const qint64 length = TimeStrToMs(ed_.PlayMedia.StopTimeStr);

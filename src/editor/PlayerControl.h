@@ -71,7 +71,9 @@ public:
     // While the film plays: the milliseconds until what that shows changes
     // next (the time panel's last shown digit, the track bar's next step,
     // the start of the next entry to trace), so the window looks again only
-    // then; kFrameMs while milliseconds are shown, at most a second.
+    // then; kFrameMs while milliseconds are shown, at most a second; 0 when
+    // nothing can change before the player's next report (the position
+    // stands at the film's length).
     int NextVideoStateChangeMs(int TrackMax = 1000);
     static constexpr int kFrameMs = 50;
     // The time panel without a player.
