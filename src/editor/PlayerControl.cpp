@@ -291,9 +291,12 @@ bool PlayerControl::tracing() const
 int PlayerControl::NextVideoStateChangeMs(int TrackMax)
 {
     constexpr qint64 kLongest = 1000;
+    const qint64 pos = Position.PositionMs();
+    // Held at the film's length: only a report of the player moves it.
+    if (Position.LengthMs > 0 && pos >= Position.LengthMs)
+        return 0;
     if (ed_.Actions.IsChecked(ActionId::Action_ShowTimeString))
         return kFrameMs;
-    const qint64 pos = Position.PositionMs();
     // The panel shows whole seconds.
     qint64 wait = 1000 - pos % 1000;
     const qint64 length = TimeStrToMs(ed_.PlayMedia.StopTimeStr);
@@ -436,10 +439,9 @@ void PlayerControl::collectHandOver()
     // Pending again: the idle pass tries once more after the next change.
     ed_.Doc.ModifySaved = false;
     WorkingCopyFailed();
-    const bool wasHandingOver = std::exchange(handingOver_, true);
+    const CopyWriting telling(*this);
     MsgBox(ed_.Host().MessageOwner(), InterfaceText(QStringLiteral("文件保存错误")), MB_ICONERROR,
            ShortenPath(file) + QLatin1Char(':') + error, IDYES);
-    handingOver_ = wasHandingOver;
 }
 
 void PlayerControl::WriteWorkingCopyForStart()
@@ -499,10 +501,9 @@ void PlayerControl::IdleHandOver(bool EndFieldEditing)
         const bool osd = ed_.Actions.IsChecked(ActionId::Action_ShowOSD);
         if (startHandOver(osd))
             return;
-        // Written here: a failure's message opens inside this pass.
-        handingOver_ = true;
+        // Written here (SaveModifyFile holds the guard over the write and
+        // its message).
         const bool written = ReSaveModifiedFile(osd);
-        handingOver_ = false;
         if (!written) {
             WorkingCopyFailed();
             return;

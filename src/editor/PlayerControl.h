@@ -23,6 +23,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <utility>
 
 class Editor;
 struct Action;
@@ -70,7 +71,9 @@ public:
     // While the film plays: the milliseconds until what that shows changes
     // next (the time panel's last shown digit, the track bar's next step,
     // the start of the next entry to trace), so the window looks again only
-    // then; kFrameMs while milliseconds are shown, at most a second.
+    // then; kFrameMs while milliseconds are shown, at most a second; 0 when
+    // nothing can change before the player's next report (the position
+    // stands at the film's length).
     int NextVideoStateChangeMs(int TrackMax = 1000);
     static constexpr int kFrameMs = 50;
     // The time panel without a player.
@@ -126,6 +129,21 @@ public:
     // A write of the working copy failed and was reported: the idle pass
     // does not try again before the document changes.
     void WorkingCopyFailed() { copyFailed_ = true; }
+    // Held over every write of the working copy on the window's thread and
+    // over the message of a failed one, whichever road started it: the idle
+    // passes run inside a message's event loop start no other write.
+    class CopyWriting {
+    public:
+        explicit CopyWriting(PlayerControl& Control)
+            : control_(Control), was_(std::exchange(Control.handingOver_, true)) {}
+        ~CopyWriting() { control_.handingOver_ = was_; }
+        CopyWriting(const CopyWriting&) = delete;
+        CopyWriting& operator=(const CopyWriting&) = delete;
+
+    private:
+        PlayerControl& control_;
+        bool was_;
+    };
     // The player's default subtitle style was replaced (see
     // SetPlayerDefaultStyle): a document without styles of its own takes it
     // as its Default style, as it would when opened again, and a playing
@@ -182,8 +200,8 @@ private:
     std::future<QString> handOver_;
     bool rewriteAgain_ = false; // asked for while a write was under way
     bool copyFailed_ = false;   // see WorkingCopyFailed
-    // A rewrite or its failure message is under way: the idle passes run
-    // inside the message's event loop must not start another.
+    // A write of the working copy or its failure message is under way (see
+    // CopyWriting).
     bool handingOver_ = false;
 };
 

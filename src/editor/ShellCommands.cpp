@@ -144,7 +144,11 @@ bool SaveModifyFile(Editor& Ed, bool SaveSourceFile, const WriteMode& Mode)
         props = GetFileProperties(TFilePropertieName::Subtitles, props);
         copyMode.LrcToSrt = kept.Subtitles == SubtitleKind::Lrc;
     }
-    doc.ModifySaved = SaveObjectFile(Ed, doc.ModifyFileName, props, false, copyMode).Saved;
+    {
+        // Its message opens inside the write: no other write starts meanwhile.
+        const PlayerControl::CopyWriting writing(PlayerControlOf(Ed));
+        doc.ModifySaved = SaveObjectFile(Ed, doc.ModifyFileName, props, false, copyMode).Saved;
+    }
     doc.SubTitleFileProperties = kept;
     // Writing the copy put the head in ASS form; the document keeps its own.
     if (converted && doc.ScriptHeadList() != head)

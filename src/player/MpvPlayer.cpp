@@ -267,7 +267,28 @@ bool MpvPlayer::SendCommand(quint32 Id, qint64 Value)
         playAtEnd_ = eof_;
     for (const QJsonArray& c : commands)
         request(c);
+    if (Id == PlayID || Id == PauseID || Id == PlayPauseID)
+        confirmPause();
     return true;
+}
+
+void MpvPlayer::confirmPause()
+{
+    // A play that mpv refuses (at the film's end it keeps the last frame
+    // paused) changes nothing it observes, so nothing would be reported:
+    // the state after the command is reported all the same. mpv answers in
+    // order, so this answer comes after the command has been carried out.
+    request(cmd({QStringLiteral("get_property"), QStringLiteral("pause")}), [this](bool Ok, const QJsonValue& Data) {
+        if (!Ok)
+            return;
+        // At the end mpv may still read unpaused for a moment before it
+        // pauses again, unobserved: there the observed value stands (the
+        // end counts as paused either way).
+        if (!eof_)
+            paused_ = Data.toBool();
+        // Reported with what else arrived (after a seek under way, by it).
+        stateChanged_ = true;
+    });
 }
 
 bool MpvPlayer::SendSubtitleFile(const QString& FileName)

@@ -3,7 +3,8 @@
 // folder. The socket appears shortly after the start (the connection is
 // retried); the film counts as open once mpv has finished its first
 // (re)start of playback; the play state and position come from mpv's
-// observed properties, reported as they change; a position asked for or
+// observed properties, reported as they change and after each play or pause
+// command (mpv may refuse one and change nothing); a position asked for or
 // observed right after a seek is reported once that seek has been carried
 // out; a play sent while mpv holds the film's last frame takes effect with
 // the seek that follows it; replies are matched to their requests by id,
@@ -73,6 +74,9 @@ private:
     // Asks for the play state: the answer to PlayStateID (Answer), or an
     // observation.
     void askPlayState(bool Answer);
+    // The pause state after a play or pause command is asked for and
+    // reported, changed or not.
+    void confirmPause();
     // Reports the observed play state when it changed and no seek is under
     // way (a report from before the seek would set the position back).
     void reportState();

@@ -127,8 +127,10 @@ Q_SIGNALS:
     void PlayStateReported(quint32 State, qint64 PositionMs);
     // The play state and position as the player sees them, unasked: once
     // the film is open, then whenever the state changes or the position
-    // moves (each frame while playing, a seek once carried out, a step).
-    // The end of the film counts as paused.
+    // moves (each frame while playing, a seek once carried out, a step),
+    // and after each play, pause or toggle command, also one that changed
+    // nothing (a play at the film's end). The end of the film counts as
+    // paused.
     void PlayStateObserved(quint32 State, qint64 PositionMs);
     // The answer to MediaInfoID: length in ms, frame rate times 1000, the
     // film's path, picture width and height, joined by "," (MediaInfoReply).

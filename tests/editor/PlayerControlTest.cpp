@@ -237,7 +237,8 @@ TEST_F(PlayerControlTest, StateTickTracesOnceAndMovesTheTrackBar)
 
 // While the film plays the window looks again only when what it shows
 // changes: the next whole second of the time panel, the next step of the
-// track bar, the next entry to trace; every frame while milliseconds show.
+// track bar, the next entry to trace; every frame while milliseconds show;
+// never at the film's end.
 TEST_F(PlayerControlTest, TheNextChangeOfTheShownState)
 {
     start(60000);
@@ -261,6 +262,10 @@ TEST_F(PlayerControlTest, TheNextChangeOfTheShownState)
         {"the next entry starts first", 7200000, 20100, false, true, false, 300},
         {"no entry traced", 7200000, 20100, false, false, false, 900},
         {"no entry ahead", 7200000, 40000, false, true, false, 1000},
+        // The position is held at the film's length: nothing shown can change.
+        {"at the film's end", 240000, 240000, false, false, false, 0},
+        {"at the film's end, milliseconds shown", 240000, 240000, true, false, false, 0},
+        {"at the film's end, tracing", 20400, 20400, false, true, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

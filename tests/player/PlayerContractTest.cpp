@@ -447,6 +447,39 @@ TEST_P(MpvAtTheEnd, APlayThereTakesEffectWithTheSeekThatFollows)
     }
 }
 
+// A play or a toggle there, with no seek after it, leaves the film paused on
+// its last frame, and the player says so: the editor, which took the
+// command's effect for granted, is told what the player did.
+TEST_P(MpvAtTheEnd, APlayOrAToggleThereIsReportedPaused)
+{
+    ASSERT_TRUE(Open()) << player_->Error.toStdString();
+    QSignalSpy observed(player_.get(), &PlayerBackend::PlayStateObserved);
+    ASSERT_TRUE(player_->SendCommand(SeekToID, 600));
+    ASSERT_TRUE(player_->SendCommand(PlayID));
+    QPair<quint32, qint64> state = PlayState();
+    for (int waits = 0; waits < 100 && !(state.first == kPlayStatePaused && state.second >= 900); ++waits) {
+        observed.wait(100);
+        state = PlayState();
+    }
+    ASSERT_EQ(state.first, kPlayStatePaused);
+    ASSERT_GE(state.second, 900);
+    // What reaching the end brought has come.
+    while (observed.wait(300)) {
+    }
+    for (const quint32 id : {quint32(PlayPauseID), quint32(PlayID), quint32(PlayPauseID)}) {
+        SCOPED_TRACE(id);
+        observed.clear();
+        ASSERT_TRUE(player_->SendCommand(id));
+        ASSERT_TRUE(Arrived(observed)) << "no report of the state after the command";
+        // Whatever else follows says the same.
+        observed.wait(300);
+        for (const QList<QVariant>& r : observed) {
+            EXPECT_EQ(r.at(0).toUInt(), kPlayStatePaused);
+            EXPECT_NEAR(r.at(1).toLongLong(), state.second, 20);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Players, PlayerContract, ::testing::Values(Kind::Fake, Kind::Mpv), KindName);
 INSTANTIATE_TEST_SUITE_P(Players, MpvChannel, ::testing::Values(Kind::Mpv), KindName);
 INSTANTIATE_TEST_SUITE_P(Players, MpvAtTheEnd, ::testing::Values(Kind::Mpv), KindName);

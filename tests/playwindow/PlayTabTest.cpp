@@ -30,6 +30,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+#include <QAction>
+#include <QLabel>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -328,6 +331,65 @@ TEST(PlayTab, ARefusedSeekWhoseMessageStaysOpenLeavesThePlayerRunning)
         QTest::qWait(200);
     EXPECT_EQ(pc.TimeString().left(9), target);
     EXPECT_TRUE(form.PlayerWindowOpen());
+    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
+    EXPECT_TRUE(WaitForPlayerGone(*tab));
+}
+
+// A film played to its end stands on its last frame, paused by mpv itself.
+// 播放/暂停 there (twice) does what mpv does, nothing: the window shows the
+// player's state, paused, and no timer runs for the position that cannot
+// move. A seek back plays on as before, followed by the time panel.
+TEST(PlayTab, PlayPressedAtTheFilmsEndLeavesItAtRest)
+{
+    NEED_PLAYER()
+
+    QTemporaryDir dir;
+    const std::unique_ptr<TMainForm> formOwner =
+        WindowWithClip(dir, ffmpeg, mpv, "1\r\n00:00:00,500 --> 00:00:03,000\r\nONE\r\n\r\n");
+    ASSERT_NE(formOwner, nullptr);
+    TMainForm& form = *formOwner;
+    Editor& ed = form.editor();
+    ed.Actions.Find(QStringLiteral("Action_GotoPlay"))->Checked = true;
+    PlayTab* tab = form.playTab();
+    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
+    ASSERT_TRUE(WaitForFilmOpen(*tab));
+    PlayerControl& pc = PlayerControlOf(ed);
+    auto* frames = tab->findChild<QTimer*>(QStringLiteral("PlayFrameTimer"));
+    ASSERT_NE(frames, nullptr);
+    QAction* pause = form.action(QStringLiteral("Action_Pause"));
+    ASSERT_NE(pause, nullptr);
+    const auto panel = [tab] { return tab->TimePanel()->text(); };
+
+    // Played to the end: mpv pauses there (at most ~10 s on a busy machine).
+    pc.MPCGoToTime(QStringLiteral("00:00:03,400"), 0);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return pc.Position.Paused() && pause->isChecked() && pc.TimeString() >= QStringLiteral("00:00:03,5"); },
+        10000))
+        << pc.TimeString().toStdString();
+    const QString atTheEnd = panel();
+
+    int ticks = 0;
+    QObject::connect(frames, &QTimer::timeout, frames, [&ticks] { ++ticks; });
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        pause->trigger();
+        // The player's report of what it did: the tool bar shows the film
+        // paused, as it is.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pause->isChecked() && !frames->isActive(); }, 10000));
+        ticks = 0;
+        QTest::qWait(1000);
+        EXPECT_EQ(ticks, 0) << "the time panel looked at a position that cannot move";
+        EXPECT_FALSE(frames->isActive());
+        EXPECT_TRUE(pc.Position.Paused());
+        EXPECT_TRUE(pause->isChecked());
+        EXPECT_EQ(panel(), atTheEnd);
+    }
+
+    // A seek back plays on (play after seeking), and the panel follows it.
+    pc.MPCGoToTime(QStringLiteral("00:00:01,000"), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pc.Position.Paused() && frames->isActive(); }, 10000));
+    const QString playing = panel();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel() > playing; }, 10000)) << playing.toStdString();
     ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
     EXPECT_TRUE(WaitForPlayerGone(*tab));
 }

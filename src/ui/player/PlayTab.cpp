@@ -121,8 +121,13 @@ void PlayTab::showState()
         if (trackBar_)
             trackBar_->setValue(v.TrackPosition);
     }
-    if (v.Valid && !pc.Position.Paused())
-        frameTimer_->start(pc.NextVideoStateChangeMs());
+    if (!v.Valid || pc.Position.Paused())
+        return;
+    // A position that cannot move (the film's end) runs no timer.
+    if (const int wait = pc.NextVideoStateChangeMs(); wait > 0)
+        frameTimer_->start(wait);
+    else
+        frameTimer_->stop();
 }
 
 void PlayTab::HandOver()

@@ -361,6 +361,95 @@ TEST_F(MainFormWiringTest, AWorkingCopyThatCannotBeWrittenIsToldOnceAndTheFileSt
     w->close();
 }
 
+// Save with typed text not yet applied, while the working copy cannot be
+// written: the copy is written at once, on this thread, and its message
+// opens inside that write. The idle passes run inside the message's event
+// loop start no second write (whose message opened over the first), and once
+// the message is closed the user's file holds the typed text.
+TEST_F(MainFormWiringTest, SaveWithTypedTextTellsAWorkingCopyThatCannotBeWrittenOnce)
+{
+    struct Case {
+        const char* Name;
+        bool FolderIsAFile;   // else: a folder where the copy should be
+        bool ByShortcut;      // else: the Save action, as the 文件 menu runs it
+        const char* Says;
+    };
+    const Case cases[] = {
+        {"a file in the folder's place, Ctrl+S", true, true, "Not a directory"},
+        {"a file in the folder's place, the menu", true, false, "Not a directory"},
+        {"a folder in the copy's place, Ctrl+S", false, true, "Is a directory"},
+        {"a folder in the copy's place, the menu", false, false, "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteFixture();
+        auto w = Start({QStringLiteral("lumetra"), fixture});
+        QApplication::setActiveWindow(w.get());
+        Editor& ed = w->editor();
+        testsupport::FakePlayer player;
+        ASSERT_NO_FATAL_FAILURE(AttachPlayer(ed, player, 60000));
+        PlayerControl& pc = PlayerControlOf(ed);
+        pc.IdleHandOver();
+        pc.WaitForWorkingCopy();
+        QTemporaryDir place;
+        if (c.FolderIsAFile) {
+            const QString blocker = place.filePath(QStringLiteral("blocker"));
+            ASSERT_TRUE(testsupport::WriteBytes(blocker, "x"));
+            ed.Doc.ModifyFileName = blocker + QStringLiteral("/three.ass");
+        } else {
+            ed.Doc.ModifyFileName = place.filePath(QStringLiteral("three.ass"));
+            ASSERT_TRUE(QDir(place.path()).mkdir(QStringLiteral("three.ass")));
+        }
+        // The idle pass, as the window runs it while the film plays.
+        const auto idle = [&] {
+            w->IdlePass();
+            pc.IdleHandOver();
+        };
+        // Each message stays open a while, as a user reads it, with the
+        // event loop and the idle passes running.
+        QStringList shown;
+        int open = 0;
+        int deepest = 0;
+        const MsgBoxHandler previous =
+            SetMsgBoxHandler([&](QObject*, const QString& Caption, int, const QString& Text) {
+                shown << Caption + QLatin1Char('|') + Text;
+                deepest = qMax(deepest, ++open);
+                if (open == 1)
+                    for (int i = 0; i < 10; ++i) {
+                        idle();
+                        QTest::qWait(20);
+                    }
+                --open;
+                return int(IDOK);
+            });
+        QTextEdit* edit = EntryEdit(*w);
+        edit->setFocus();
+        edit->moveCursor(QTextCursor::End);
+        QTest::keyClicks(edit, QStringLiteral(" typed"));
+        w->IdlePass();
+        if (c.ByShortcut)
+            QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
+        else
+            w->action(QStringLiteral("Action_Save"))->trigger();
+        for (int i = 0; i < 10; ++i) {
+            idle();
+            QTest::qWait(20);
+        }
+        pc.WaitForWorkingCopy();
+        Settle();
+        SetMsgBoxHandler(previous);
+        EXPECT_EQ(shown.size(), 1) << shown.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(deepest, 1) << "no message opened over another";
+        EXPECT_TRUE(shown.value(0).endsWith(QLatin1String(c.Says))) << shown.value(0).toStdString();
+        EXPECT_TRUE(testsupport::ReadBytes(fixture).contains("\r\nfirst typed\r\n"));
+        EXPECT_TRUE(ed.Doc.SourceSaved);
+        EXPECT_FALSE(ed.Doc.ModifySaved) << "the copy is still to be written";
+        pc.SetPlayer(nullptr);
+        ScriptedMsgBox more({IDNO});
+        w->close();
+    }
+}
+
 // A new player default style, imported from a style file, reaches the film
 // at once: the SRT document's working copy is written again with it as its
 // Default style and reloaded; a script keeps its own styles.
