@@ -28,6 +28,8 @@ KaraokeRecorder::KaraokeRecorder(Editor& Ed, bool IsKalaOKMode, bool FilmOpened)
     OnlyThis = RegReadBool(key, QStringLiteral("OnlyThis"), true);
     onlyThisTimer_->setInterval(15);
     connect(onlyThisTimer_, &QTimer::timeout, this, &KaraokeRecorder::OnlyThisLineTimerTimer);
+    connect(&Ed.Player(), &PlayerControl::PlayStateChanged, this, &KaraokeRecorder::watchLine);
+    connect(&Ed.Player(), &PlayerControl::PlayerChanged, this, &KaraokeRecorder::watchLine);
     SetOnlyThis(OnlyThis);
     // The line is written onto its entry as the entry stands then.
     Document& doc = Ed.Doc;
@@ -168,14 +170,12 @@ void KaraokeRecorder::SetKalaOkSubTitle(int ItemIndex)
     ed_.UndoCommand(ed_.Actions.HintOf(ActionId::Action_KalaOk), doc.Items()[i], UndoItemKind::EntryText);
     doc.SetItem(i, text);
     // The film shows the new line at once.
-    const bool watching = onlyThisTimer_->isActive();
     onlyThisTimer_->stop();
     Pause();
     SaveModifyFile(ed_, false);
     if (PlayerBackend* p = ed_.Player().Player(); p && ed_.Player().Runs())
         p->SendCommand(ReLoadSubTitlesID);
-    if (watching)
-        onlyThisTimer_->start();
+    watchLine();
 }
 
 void KaraokeRecorder::Play()
@@ -337,9 +337,18 @@ void KaraokeRecorder::ExecButtonClick()
 void KaraokeRecorder::SetOnlyThis(bool On)
 {
     OnlyThis = On;
-    if (On)
+    watchLine();
+}
+
+void KaraokeRecorder::watchLine()
+{
+    // Only a playing film can run past the line: a paused one, or one at
+    // its end, is not watched.
+    const PlayerControl& c = ed_.Player();
+    const bool watch = OnlyThis && !finished_ && c.Runs() && !c.Position.Paused();
+    if (watch && !onlyThisTimer_->isActive())
         onlyThisTimer_->start();
-    else
+    else if (!watch)
         onlyThisTimer_->stop();
 }
 

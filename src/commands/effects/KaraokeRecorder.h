@@ -110,6 +110,8 @@ Q_SIGNALS:
 private:
     // Makes the line Step away the recorded one, from its start.
     void stepLine(int Step);
+    // The only-this-line check runs while it is on and the film plays.
+    void watchLine();
     // The entry's text changed: the line takes it, keeping its stamps.
     void followText();
     // The entries were replaced or the recorded one removed: the line at

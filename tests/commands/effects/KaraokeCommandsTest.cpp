@@ -23,8 +23,10 @@
 #include <optional>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -167,6 +169,35 @@ TEST_F(KaraokeCommandsTest, RecorderStampsThreeSyllablesAndWritesThemInOneStep)
     r.Action_LastLine();
     EXPECT_EQ(r.KalaOkIndex, 0);
     EXPECT_EQ(r.TimeMaskList, QStringList({"00:00:10,150", "00:00:10,650", "00:00:11,000", "00:00:12,150"}));
+}
+
+// "仅播放本条字幕" pauses the playing film at the line's end; a film that
+// stands (paused, or held at its end) is not watched: no timer runs.
+TEST_F(KaraokeCommandsTest, TheOnlyThisLineWatchRunsWhileTheFilmPlays)
+{
+    Load({QStringLiteral("abc")}, {TimeLine("00:00:00,000", "00:00:00,300")});
+    StartFilm();
+    ASSERT_TRUE(ed->Actions.Execute(ActionId::Action_KalaOk));
+    ASSERT_TRUE(host.Recorder);
+    KaraokeRecorder& r = *host.Recorder;
+    ASSERT_TRUE(r.OnlyThis);
+    const auto timing = [&r] {
+        const QList<QTimer*> timers = r.findChildren<QTimer*>();
+        return std::any_of(timers.cbegin(), timers.cend(), [](const QTimer* T) { return T->isActive(); });
+    };
+    r.Pause();
+    EXPECT_FALSE(timing());
+
+    r.Play();
+    EXPECT_TRUE(timing());
+    // The film pauses at the line's end (a busy machine may take long).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.Paused(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !timing(); }, 20000));
+
+    // Off, nothing is watched while playing either.
+    r.SetOnlyThis(false);
+    r.Play();
+    EXPECT_FALSE(timing());
 }
 
 // A character outside the basic plane (two UTF-16 units) is one step of the
