@@ -181,9 +181,11 @@ void PlayerControl::MPCPlayThis(int PlayType)
     MPCGoToTime(span.Seek, -ed_.Settings.GoToBeforeDelay);
     if (!Runs())
         return;
+    // Running before the film plays: the window watches the stop from the
+    // play state's news.
+    playThis_ = true;
     if (player_->SendCommand(PlayID))
         observeLocal(kPlayStatePlaying, Position.PositionMs());
-    playThis_ = true;
 }
 
 void PlayerControl::PlayThisTimerTimer()

@@ -393,3 +393,45 @@ TEST(PlayTab, PlayPressedAtTheFilmsEndLeavesItAtRest)
     ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
     EXPECT_TRUE(WaitForPlayerGone(*tab));
 }
+
+// Playing one entry (播放本条 of the tool windows) pauses at its end; one
+// whose end lies past the film's end stops with the film there, and no
+// timer runs on for a stop that cannot come.
+TEST(PlayTab, APlayedEntryPausesAtItsEndAndNoTimerOutlastsTheFilm)
+{
+    NEED_PLAYER()
+
+    QTemporaryDir dir;
+    const std::unique_ptr<TMainForm> formOwner =
+        WindowWithClip(dir, ffmpeg, mpv, "1\r\n00:00:00,500 --> 00:00:01,500\r\nONE\r\n\r\n"
+                                         "2\r\n00:00:02,500 --> 00:00:30,000\r\nLONG\r\n\r\n");
+    ASSERT_NE(formOwner, nullptr);
+    TMainForm& form = *formOwner;
+    Editor& ed = form.editor();
+    ed.Settings.GoToBeforeDelay = 0;
+    PlayTab* tab = form.playTab();
+    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
+    ASSERT_TRUE(WaitForFilmOpen(*tab));
+    PlayerControl& pc = PlayerControlOf(ed);
+    auto* playThis = tab->findChild<QTimer*>(QStringLiteral("PlayThisTimer"));
+    ASSERT_NE(playThis, nullptr);
+
+    ed.Doc.Selection.SetItemIndex(0);
+    pc.MPCPlayThis(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pc.Position.Paused() && !pc.PlayThisRunning(); }, 10000))
+        << pc.TimeString().toStdString();
+    EXPECT_GE(pc.TimeString(), QStringLiteral("00:00:01,2"));
+    EXPECT_LT(pc.TimeString(), QStringLiteral("00:00:02"));
+    EXPECT_FALSE(playThis->isActive());
+
+    ed.Doc.Selection.SetItemIndex(1);
+    pc.MPCPlayThis(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return playThis->isActive(); }, 10000));
+    // mpv holds the last frame, paused: nothing moves any more.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pc.Position.Paused() && !playThis->isActive(); }, 10000))
+        << pc.TimeString().toStdString();
+    QTest::qWait(300);
+    EXPECT_FALSE(playThis->isActive());
+    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
+    EXPECT_TRUE(WaitForPlayerGone(*tab));
+}

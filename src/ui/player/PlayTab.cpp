@@ -74,6 +74,7 @@ PlayTab::PlayTab(Editor& Ed, const PlayerPanes& Panes) : QObject(Panes.Window), 
     frameTimer_->setTimerType(Qt::PreciseTimer);
     connect(frameTimer_, &QTimer::timeout, this, &PlayTab::showState);
     playThisTimer_ = new QTimer(this);
+    playThisTimer_->setObjectName(QStringLiteral("PlayThisTimer"));
     playThisTimer_->setInterval(50);
     connect(playThisTimer_, &QTimer::timeout, this, [this] {
         PlayerControl& pc = PlayerControlOf(ed_);
@@ -98,7 +99,11 @@ void PlayTab::playStateChanged()
     PlayerControl& pc = PlayerControlOf(ed_);
     if (!showing_ || !pc.Runs())
         return;
-    if (pc.PlayThisRunning() && !playThisTimer_->isActive())
+    // The stop of a play-this is watched while the film plays: a paused
+    // film, or one held at its end, cannot reach it.
+    if (!pc.PlayThisRunning() || pc.Position.Paused())
+        playThisTimer_->stop();
+    else if (!playThisTimer_->isActive())
         playThisTimer_->start();
     showState();
     if (pc.Position.Paused())
