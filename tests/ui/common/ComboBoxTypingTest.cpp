@@ -3,6 +3,7 @@
 // sends them: to the widget that has the focus after a click into the box.
 // Each box takes only a size, also pasted, dropped or composed, and Enter
 // leaves its drop-down list as it is.
+#include "common/InsertedText.h"
 #include "common/MainFormSupport.h"
 #include "common/TestSupport.h"
 #include "core/EditLock.h"
@@ -210,54 +211,19 @@ TEST_F(ComboBoxTypingTest, ASizeBoxTakesOnlyASize)
 // or committed by an input method.
 TEST_F(ComboBoxTypingTest, PastedDroppedOrComposedTextPassesTheKeyFilter)
 {
-    const auto byKeys = [](Qt::Key Key, Qt::KeyboardModifiers Modifiers) {
-        return [Key, Modifiers](QComboBox*, const QString& Text) {
-            QGuiApplication::clipboard()->setText(Text);
-            QTest::keyClick(QApplication::focusWidget(), Key, Modifiers);
-        };
-    };
-    const auto byMenu = [](QComboBox* Box, const QString& Text) {
-        QGuiApplication::clipboard()->setText(Text);
-        bool pasted = false;
-        QTimer::singleShot(0, Box, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            ASSERT_NE(menu, nullptr);
-            for (QAction* a : menu->actions())
-                if (a->text().section(u'\t', 0, 0) == QLineEdit::tr("&Paste")) {
-                    a->trigger();
-                    pasted = true;
-                }
-            menu->close();
-        });
-        QContextMenuEvent ask(QContextMenuEvent::Mouse, QPoint(2, 2), Box->lineEdit()->mapToGlobal(QPoint(2, 2)));
-        QApplication::sendEvent(Box->lineEdit(), &ask);
-        EXPECT_TRUE(pasted);
-    };
-    const auto byDrop = [](QComboBox* Box, const QString& Text) {
-        QMimeData data;
-        data.setText(Text);
-        // The drop goes where the drag was let in.
-        const QPoint at = Box->lineEdit()->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(Box->lineEdit(), &enter);
-        ASSERT_TRUE(enter.isAccepted());
-        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(Box->lineEdit(), &drop);
-    };
-    const auto byInputMethod = [](QComboBox*, const QString& Text) {
-        QInputMethodEvent commit;
-        commit.setCommitString(Text);
-        QApplication::sendEvent(QApplication::focusWidget(), &commit);
+    // Into the box's edit (which the keys reach through the box).
+    const auto into = [](testsupport::InsertText Way) {
+        return [Way](QComboBox* Box, const QString& Text) { Way(Box->lineEdit(), Text); };
     };
     const struct {
         const char* name;
         std::function<void(QComboBox*, const QString&)> put;
     } ways[] = {
-        {"Ctrl+V", byKeys(Qt::Key_V, Qt::ControlModifier)},
-        {"Shift+Insert", byKeys(Qt::Key_Insert, Qt::ShiftModifier)},
-        {"the menu", byMenu},
-        {"a drop", byDrop},
-        {"an input method", byInputMethod},
+        {"Ctrl+V", into(testsupport::PasteByKeys(Qt::Key_V, Qt::ControlModifier))},
+        {"Shift+Insert", into(testsupport::PasteByKeys(Qt::Key_Insert, Qt::ShiftModifier))},
+        {"the menu", into(testsupport::PasteByMenu)},
+        {"a drop", into(testsupport::DropText)},
+        {"an input method", into(testsupport::CommitText)},
     };
     ScriptedMsgBox boxes;
     for (const SizeBox box : {SizeBox::ScriptHead, SizeBox::Options, SizeBox::Ffmpeg}) {

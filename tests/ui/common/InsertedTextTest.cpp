@@ -1,6 +1,7 @@
 // The fields that filter typed keys, in the program as composed: text pasted
 // by Ctrl+V, Shift+Insert or the field's own menu, dropped, or committed by
 // an input method is filtered as typing it is, character by character.
+#include "common/InsertedText.h"
 #include "common/MainFormSupport.h"
 #include "common/TestSupport.h"
 #include "core/EditLock.h"
@@ -53,17 +54,14 @@ const QByteArray kScript =
     "Dialogue: 0,0:00:00.20,0:00:01.80,Default,,0,0,0,,one two\r\n"
     "Dialogue: 0,0:00:02.00,0:00:03.00,Default,,0,0,0,,three\r\n";
 
-// One way of putting Text into the empty field Edit, which has the focus.
-using Way = std::function<void(QLineEdit* Edit, const QString& Text)>;
+using testsupport::CommitText;
+using testsupport::DropText;
+using testsupport::InsertText;
+using testsupport::KeysTo;
+using testsupport::PasteByKeys;
+using testsupport::PasteByMenu;
 
-// Where the keyboard sends the keys for Edit: an editable combo box has the
-// focus, not its edit.
-QWidget* KeysTo(QLineEdit* Edit)
-{
-    auto* box = qobject_cast<QComboBox*>(Edit->parentWidget());
-    return box && box->lineEdit() == Edit ? static_cast<QWidget*>(box) : Edit;
-}
-
+// Typing Text, key by key.
 void Typed(QLineEdit* Edit, const QString& Text)
 {
     for (const QChar c : Text) {
@@ -77,53 +75,6 @@ void Typed(QLineEdit* Edit, const QString& Text)
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QApplication::sendEvent(KeysTo(Edit), &release);
     }
-}
-
-Way ByKeys(Qt::Key Key, Qt::KeyboardModifiers Modifiers)
-{
-    return [Key, Modifiers](QLineEdit* Edit, const QString& Text) {
-        QGuiApplication::clipboard()->setText(Text);
-        QTest::keyClick(KeysTo(Edit), Key, Modifiers);
-    };
-}
-
-void ByMenu(QLineEdit* Edit, const QString& Text)
-{
-    QGuiApplication::clipboard()->setText(Text);
-    bool pasted = false;
-    QTimer::singleShot(0, Edit, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        for (QAction* a : menu->actions())
-            if (a->text().section(u'\t', 0, 0) == QLineEdit::tr("&Paste")) {
-                a->trigger();
-                pasted = true;
-            }
-        menu->close();
-    });
-    QContextMenuEvent ask(QContextMenuEvent::Mouse, QPoint(2, 2), Edit->mapToGlobal(QPoint(2, 2)));
-    QApplication::sendEvent(Edit, &ask);
-    EXPECT_TRUE(pasted);
-}
-
-void ByDrop(QLineEdit* Edit, const QString& Text)
-{
-    QMimeData data;
-    data.setText(Text);
-    // Dropped in front of the first character.
-    const QPoint at(1, Edit->height() / 2);
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(Edit, &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(Edit, &drop);
-}
-
-void ByInputMethod(QLineEdit* Edit, const QString& Text)
-{
-    QInputMethodEvent commit;
-    commit.setCommitString(Text);
-    QApplication::sendEvent(KeysTo(Edit), &commit);
 }
 
 class InsertedTextTest : public ::testing::Test {
@@ -198,8 +149,9 @@ protected:
 TEST_F(InsertedTextTest, APastedDroppedOrComposedStringIsFilteredAsTypingIt)
 {
     const char* const wayNames[] = {"typed", "Ctrl+V", "Shift+Insert", "the menu", "a drop", "an input method"};
-    const Way ways[] = {Typed, ByKeys(Qt::Key_V, Qt::ControlModifier), ByKeys(Qt::Key_Insert, Qt::ShiftModifier),
-                        ByMenu, ByDrop, ByInputMethod};
+    const InsertText ways[] = {Typed,       PasteByKeys(Qt::Key_V, Qt::ControlModifier),
+                               PasteByKeys(Qt::Key_Insert, Qt::ShiftModifier),
+                               PasteByMenu, DropText, CommitText};
 
     // Puts Bad into the emptied Edit by every way and expects Kept each time.
     const auto check = [&](QLineEdit* Edit, const QString& Bad, const QString& Kept) {

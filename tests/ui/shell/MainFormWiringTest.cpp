@@ -61,6 +61,47 @@ using testsupport::Settle;
 
 namespace {
 
+// Message boxes that stay open a while, as a user reads them: the event loop
+// and the window's idle passes (Idle) run inside the first one. They count
+// what they showed and how deep they lay one inside another; the handler
+// before them comes back when they go.
+class LingeringBoxes {
+public:
+    explicit LingeringBoxes(std::function<void()> Idle)
+        : idle_(std::move(Idle))
+        , previous_(SetMsgBoxHandler([this](QObject*, const QString& Caption, int, const QString& Text) {
+            shown << Caption + QLatin1Char('|') + Text;
+            deepest = qMax(deepest, ++open_);
+            if (open_ == 1)
+                RunIdle();
+            --open_;
+            return int(IDOK);
+        }))
+    {
+    }
+    ~LingeringBoxes() { SetMsgBoxHandler(previous_); }
+    LingeringBoxes(const LingeringBoxes&) = delete;
+    LingeringBoxes& operator=(const LingeringBoxes&) = delete;
+
+    // The idle passes for a while, as the window runs them.
+    void RunIdle()
+    {
+        for (int i = 0; i < 10; ++i) {
+            idle_();
+            QTest::qWait(20);
+        }
+    }
+    std::string List() const { return shown.join(QLatin1Char('\n')).toStdString(); }
+
+    QStringList shown;
+    int deepest = 0;
+
+private:
+    std::function<void()> idle_;
+    int open_ = 0;
+    MsgBoxHandler previous_;
+};
+
 class MainFormWiringTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -287,75 +328,53 @@ TEST_F(MainFormWiringTest, AWorkingCopyThatCannotBeWrittenIsToldOnceAndTheFileSt
     ed.Doc.ModifyFileName = blocker + QStringLiteral("/three.ass");
 
     // The idle pass, as the window runs it while the film plays.
-    const auto idle = [&] {
+    LingeringBoxes boxes([&] {
         w->IdlePass();
         pc.IdleHandOver();
-    };
-    // Each message stays open a while, as a user reads it: the idle passes
-    // go on inside its event loop.
-    QStringList shown;
-    int open = 0;
-    int deepest = 0;
-    const MsgBoxHandler previous = SetMsgBoxHandler([&](QObject*, const QString& Caption, int, const QString& Text) {
-        shown << Caption + QLatin1Char('|') + Text;
-        deepest = qMax(deepest, ++open);
-        if (open == 1)
-            for (int i = 0; i < 10; ++i) {
-                idle();
-                QTest::qWait(20);
-            }
-        --open;
-        return int(IDOK);
     });
     QTextEdit* edit = EntryEdit(*w);
     edit->setFocus();
     edit->moveCursor(QTextCursor::End);
     QTest::keyClicks(edit, QStringLiteral(" typed"));
     ASSERT_TRUE(ed.Actions.Execute(ActionId::Action_EditApplly));
-    for (int i = 0; i < 10; ++i) {
-        idle();
-        QTest::qWait(20);
-    }
+    boxes.RunIdle();
     pc.WaitForWorkingCopy();
     Settle();
-    EXPECT_EQ(shown.size(), 1) << shown.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(deepest, 1) << "no message opened inside another";
-    EXPECT_TRUE(shown.value(0).startsWith(U("文件保存错误|"))) << shown.value(0).toStdString();
+    EXPECT_EQ(boxes.shown.size(), 1) << boxes.List();
+    EXPECT_EQ(boxes.deepest, 1) << "no message opened inside another";
+    EXPECT_TRUE(boxes.shown.value(0).startsWith(U("文件保存错误|"))) << boxes.shown.value(0).toStdString();
     EXPECT_FALSE(ed.Doc.ModifySaved) << "the copy is still to be written";
     w->IdlePass();
     QAction* save = w->action(QStringLiteral("Action_Save"));
     EXPECT_TRUE(save->isEnabled());
 
     // Save writes the file; the copy's own failure is told once more.
-    shown.clear();
+    boxes.shown.clear();
     save->trigger();
-    for (int i = 0; i < 10; ++i) {
-        idle();
-        QTest::qWait(20);
-    }
+    boxes.RunIdle();
     pc.WaitForWorkingCopy();
     Settle();
     EXPECT_TRUE(testsupport::ReadBytes(fixture).contains("\r\nfirst typed\r\n"));
     EXPECT_TRUE(ed.Doc.SourceSaved);
-    EXPECT_EQ(shown.size(), 1) << shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(boxes.shown.size(), 1) << boxes.List();
     w->IdlePass();
     EXPECT_FALSE(save->isEnabled());
 
     // Once the folder is there again, the next change reaches the player.
     ASSERT_TRUE(QFile::remove(blocker));
     ASSERT_TRUE(QDir(files.path()).mkdir(QStringLiteral("blocker")));
-    shown.clear();
+    boxes.shown.clear();
     ed.Doc.Selection.SetItemIndex(1);
     Settle();
     edit->setFocus();
     edit->moveCursor(QTextCursor::End);
     QTest::keyClicks(edit, QStringLiteral(" again"));
     ASSERT_TRUE(ed.Actions.Execute(ActionId::Action_EditApplly));
-    idle();
+    w->IdlePass();
+    pc.IdleHandOver();
     pc.WaitForWorkingCopy();
-    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(boxes.shown.isEmpty()) << boxes.List();
     EXPECT_TRUE(testsupport::ReadBytes(ed.Doc.ModifyFileName).contains("second again"));
-    SetMsgBoxHandler(previous);
     pc.SetPlayer(nullptr);
     ScriptedMsgBox more({IDNO});
     w->close();
@@ -401,27 +420,10 @@ TEST_F(MainFormWiringTest, SaveWithTypedTextTellsAWorkingCopyThatCannotBeWritten
             ASSERT_TRUE(QDir(place.path()).mkdir(QStringLiteral("three.ass")));
         }
         // The idle pass, as the window runs it while the film plays.
-        const auto idle = [&] {
+        LingeringBoxes boxes([&] {
             w->IdlePass();
             pc.IdleHandOver();
-        };
-        // Each message stays open a while, as a user reads it, with the
-        // event loop and the idle passes running.
-        QStringList shown;
-        int open = 0;
-        int deepest = 0;
-        const MsgBoxHandler previous =
-            SetMsgBoxHandler([&](QObject*, const QString& Caption, int, const QString& Text) {
-                shown << Caption + QLatin1Char('|') + Text;
-                deepest = qMax(deepest, ++open);
-                if (open == 1)
-                    for (int i = 0; i < 10; ++i) {
-                        idle();
-                        QTest::qWait(20);
-                    }
-                --open;
-                return int(IDOK);
-            });
+        });
         QTextEdit* edit = EntryEdit(*w);
         edit->setFocus();
         edit->moveCursor(QTextCursor::End);
@@ -431,16 +433,12 @@ TEST_F(MainFormWiringTest, SaveWithTypedTextTellsAWorkingCopyThatCannotBeWritten
             QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
         else
             w->action(QStringLiteral("Action_Save"))->trigger();
-        for (int i = 0; i < 10; ++i) {
-            idle();
-            QTest::qWait(20);
-        }
+        boxes.RunIdle();
         pc.WaitForWorkingCopy();
         Settle();
-        SetMsgBoxHandler(previous);
-        EXPECT_EQ(shown.size(), 1) << shown.join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(deepest, 1) << "no message opened over another";
-        EXPECT_TRUE(shown.value(0).endsWith(QLatin1String(c.Says))) << shown.value(0).toStdString();
+        EXPECT_EQ(boxes.shown.size(), 1) << boxes.List();
+        EXPECT_EQ(boxes.deepest, 1) << "no message opened over another";
+        EXPECT_TRUE(boxes.shown.value(0).endsWith(QLatin1String(c.Says))) << boxes.shown.value(0).toStdString();
         EXPECT_TRUE(testsupport::ReadBytes(fixture).contains("\r\nfirst typed\r\n"));
         EXPECT_TRUE(ed.Doc.SourceSaved);
         EXPECT_FALSE(ed.Doc.ModifySaved) << "the copy is still to be written";
