@@ -96,7 +96,7 @@ TKalaOkForm* OpenRecorder(TMainForm& Form, const QString& Command)
     action->trigger();
     EXPECT_TRUE(WaitForFilmOpen(*Form.playTab()));
     TKalaOkForm* recorder = nullptr;
-    for (int i = 0; i < 100 && !recorder; ++i) {
+    for (QDeadlineTimer until(testsupport::kPatientWaitMs); !recorder && !until.hasExpired();) {
         QTest::qWait(20);
         recorder = Form.findChild<TKalaOkForm*>();
     }
@@ -115,7 +115,7 @@ TEST(KaraokeRecorder, StampsThePositionOfEachKeyPressWithinAFrame)
         make.start(ffmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
                             QStringLiteral("-i"), QStringLiteral("color=c=0x204080:s=320x240:d=8:r=25"),
                             QStringLiteral("-c:v"), QStringLiteral("mpeg4"), clip});
-        ASSERT_TRUE(make.waitForFinished(20000) && make.exitCode() == 0);
+        ASSERT_TRUE(make.waitForFinished(testsupport::kPatientWaitMs) && make.exitCode() == 0);
     }
     const QString srt = dir.filePath(QStringLiteral("song.srt"));
     ASSERT_TRUE(testsupport::WriteBytes(srt, "1\r\n00:00:00,500 --> 00:00:07,000\r\n\xE4\xBD\xA0\xE5\xA5\xBD\xE5\x90\x97\r\n\r\n"));
@@ -137,12 +137,13 @@ TEST(KaraokeRecorder, StampsThePositionOfEachKeyPressWithinAFrame)
 
     QLocalSocket channel;
     channel.connectToServer(tab->Player()->ChannelPath());
-    ASSERT_TRUE(channel.waitForConnected(3000));
+    ASSERT_TRUE(channel.waitForConnected(testsupport::kPatientWaitMs));
     QElapsedTimer clock;
     clock.start();
     // The line plays from its start.
     PlayerControl& pc = PlayerControlOf(ed);
-    for (int i = 0; i < 200 && (pc.Position.Paused() || pc.Position.PositionMs() < 700); ++i)
+    for (QDeadlineTimer until(testsupport::kPatientWaitMs);
+         (pc.Position.Paused() || pc.Position.PositionMs() < 700) && !until.hasExpired();)
         QTest::qWait(20);
     ASSERT_FALSE(pc.Position.Paused());
 
