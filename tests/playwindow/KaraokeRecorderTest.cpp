@@ -42,8 +42,9 @@
 namespace {
 
 // mpv's own play position in ms, asked over its command channel; At is
-// set to the moment half-way through the round trip. -1 when no answer.
-qint64 MpvPosition(QLocalSocket& Channel, qint64& At, const QElapsedTimer& Clock)
+// set to the moment half-way through the round trip, Trip to the round
+// trip's length. -1 when no answer.
+qint64 AskMpvPosition(QLocalSocket& Channel, qint64& At, qint64& Trip, const QElapsedTimer& Clock)
 {
     static int id = 9000;
     const int request = ++id;
@@ -54,18 +55,39 @@ qint64 MpvPosition(QLocalSocket& Channel, qint64& At, const QElapsedTimer& Clock
                   '\n');
     Channel.flush();
     QByteArray pending;
-    for (int i = 0; i < 200; ++i) {
+    for (QDeadlineTimer until(testsupport::kPatientWaitMs); !until.hasExpired();) {
         if (!Channel.canReadLine() && !Channel.waitForReadyRead(10))
             continue;
         while (Channel.canReadLine()) {
             const QJsonObject reply = QJsonDocument::fromJson(Channel.readLine()).object();
             if (reply.value(QStringLiteral("request_id")).toInt() != request)
                 continue; // an event or another reply
-            At = (sent + Clock.nsecsElapsed()) / 2000000;
+            const qint64 received = Clock.nsecsElapsed();
+            At = (sent + received) / 2000000;
+            Trip = (received - sent) / 1000000;
             return qint64(reply.value(QStringLiteral("data")).toDouble() * 1000);
         }
     }
     return -1;
+}
+
+// The same, the quickest of a few answers: At is only as exact as half the
+// round trip, and on a machine busy with other work some trips take long.
+qint64 MpvPosition(QLocalSocket& Channel, qint64& At, const QElapsedTimer& Clock)
+{
+    qint64 position = -1;
+    qint64 trip = 0;
+    for (int asks = 0; asks < 5 && (position < 0 || trip > 4); ++asks) {
+        qint64 at = 0;
+        qint64 took = 0;
+        const qint64 p = AskMpvPosition(Channel, at, took, Clock);
+        if (p >= 0 && (position < 0 || took < trip)) {
+            position = p;
+            trip = took;
+            At = at;
+        }
+    }
+    return position;
 }
 
 // The program composed and shown on the subtitle file Srt, with Mpv as its
