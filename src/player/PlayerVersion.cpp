@@ -22,7 +22,7 @@ PlayerVersion ParsePlayerVersion(const QString& Output)
 }
 
 void AskPlayerVersion(const QString& PlayerFile, QObject* Context,
-                      const std::function<void(const PlayerVersion&)>& Answer)
+                      const std::function<void(const PlayerVersion&)>& Answer, int WaitMs)
 {
     if (PlayerFile.isEmpty() || !QFileInfo(PlayerFile).isExecutable()) {
         Answer({});
@@ -50,6 +50,6 @@ void AskPlayerVersion(const QString& PlayerFile, QObject* Context,
     p->setProgram(PlayerFile);
     p->setArguments({QStringLiteral("--version")});
     p->setStandardErrorFile(QProcess::nullDevice());
-    limit->start(3000);
+    limit->start(WaitMs);
     p->start(QIODevice::ReadOnly);
 }

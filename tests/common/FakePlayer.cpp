@@ -1,5 +1,7 @@
 #include "common/FakePlayer.h"
 
+#include "common/TestSupport.h"
+
 #include <QSignalSpy>
 
 #include <QCoreApplication>
@@ -238,7 +240,7 @@ bool FakePlayer::OpenPaused(const QString& MediaFile)
     info.MediaFile = MediaFile;
     info.Paused = true;
     QSignalSpy opened(this, &PlayerBackend::Opened);
-    return Start(info) && opened.wait(2000);
+    return Start(info) && opened.wait(kPatientWaitMs);
 }
 
 } // namespace testsupport

@@ -29,6 +29,11 @@ inline void PrintTo(TextEncoding E, std::ostream* os)
 
 namespace testsupport {
 
+// How long a test waits for an event that a machine busy with other work may
+// hold up (a process starting or answering, a film opening, a frame reaching
+// the screen). A passing test never waits it out, so it is long.
+inline constexpr int kPatientWaitMs = 60000;
+
 // Folder with the committed fixture files.
 QString FixturePath(const QString& name);
 

@@ -144,17 +144,22 @@ TEST(MsgBoxDelay, ZeroOrLessDoesNotWaitOrPump)
 
 TEST(MsgBoxDelay, KeepsEventsFlowingUntilTheDeadline)
 {
+    // A machine busy with other work may not run this program at all for
+    // the whole wait, and then every timer has had one turn: a few tries.
     int ticks = 0;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
-    timer.start(1);
-    bool posted = false;
-    QMetaObject::invokeMethod(qApp, [&posted] { posted = true; }, Qt::QueuedConnection);
-    QElapsedTimer clock;
-    clock.start();
-    Delay(40);
-    EXPECT_GE(clock.elapsed(), 40);
-    EXPECT_TRUE(posted);
+    for (int tries = 0; tries < 10 && ticks <= 1; ++tries) {
+        ticks = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+        timer.start(1);
+        bool posted = false;
+        QMetaObject::invokeMethod(qApp, [&posted] { posted = true; }, Qt::QueuedConnection);
+        QElapsedTimer clock;
+        clock.start();
+        Delay(40);
+        EXPECT_GE(clock.elapsed(), 40);
+        EXPECT_TRUE(posted);
+    }
     EXPECT_GT(ticks, 1);
 }
 

@@ -15,6 +15,7 @@
 #include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -66,11 +67,11 @@ protected:
         info.SubtitleFile = ed->Doc.ModifyFileName;
         info.ChannelDir = dir.filePath(QStringLiteral("tmp"));
         info.Paused = true;
-        info.OpenWaitMs = 8000;
+        info.OpenWaitMs = testsupport::kPatientWaitMs;
         info.ExtraArguments = {QStringLiteral("--vo=null"), QStringLiteral("--ao=null")};
         QSignalSpy opened(player.get(), &PlayerBackend::Opened);
         ASSERT_TRUE(player->Start(info)) << player->Error.toStdString();
-        ASSERT_TRUE(opened.wait(10000));
+        ASSERT_TRUE(opened.wait(testsupport::kPatientWaitMs));
         ed->PlayMedia.StopTimeStr = QStringLiteral("00:00:03,000");
         PlayerControlOf(*ed).SetPlayer(player.get());
     }
@@ -82,7 +83,7 @@ protected:
         PlayerControlOf(*ed).SetPlayer(nullptr);
         QSignalSpy finished(player.get(), &PlayerBackend::Finished);
         player->Terminate();
-        finished.wait(3000);
+        finished.wait(testsupport::kPatientWaitMs);
     }
 
     // Asks mpv for its own play state until Done takes an answer; false
@@ -90,9 +91,10 @@ protected:
     bool AnswerSettles(const std::function<bool(quint32 State, qint64 Ms)>& Done)
     {
         QSignalSpy reported(player.get(), &PlayerBackend::PlayStateReported);
-        for (int asks = 0; asks < 100; ++asks) {
+        for (QDeadlineTimer until(testsupport::kPatientWaitMs); !until.hasExpired();) {
             reported.clear();
-            if (!player->SendCommand(PlayStateID) || (reported.isEmpty() && !reported.wait(3000)))
+            if (!player->SendCommand(PlayStateID) ||
+                (reported.isEmpty() && !reported.wait(testsupport::kPatientWaitMs)))
                 return false;
             if (Done(reported.first().at(0).toUInt(), reported.first().at(1).toLongLong()))
                 return true;
@@ -116,14 +118,14 @@ TEST_F(PlayerControlMpv, SeekToTheSecondEntryLandsThereAndAnEditIsHandedOver)
     QSignalSpy reported(player.get(), &PlayerBackend::PlayStateReported);
     ASSERT_TRUE(player->SendCommand(PlayStateID));
     // Asked right after the seek: answered once the seek is done.
-    for (int i = 0; i < 20 && reported.isEmpty(); ++i)
-        reported.wait(200);
+    if (reported.isEmpty())
+        reported.wait(testsupport::kPatientWaitMs);
     ASSERT_EQ(reported.size(), 1);
     EXPECT_EQ(reported.first().at(0).toUInt(), kPlayStatePaused);
     EXPECT_NEAR(reported.first().at(1).toLongLong(), 1500, 50);
     // The editor is told where the seek landed without asking.
-    for (int i = 0; i < 20 && observed.isEmpty(); ++i)
-        observed.wait(200);
+    if (observed.isEmpty())
+        observed.wait(testsupport::kPatientWaitMs);
     ASSERT_FALSE(observed.isEmpty());
     EXPECT_TRUE(pc.Position.Paused());
     EXPECT_NEAR(pc.Position.PositionMs(), 1500, 50);
@@ -163,7 +165,8 @@ TEST_F(PlayerControlMpv, ADoubleClickWithPlayAfterSeekingPlaysFromTheEntry)
             AnswerSettles([from](quint32 State, qint64 Ms) { return State == kPlayStatePaused && Ms >= from; }));
         QSignalSpy observed(player.get(), &PlayerBackend::PlayStateObserved);
         // The editor knows the film paused (the play button shows).
-        for (int i = 0; i < 20 && !(pc.Position.Paused() && pc.Position.PositionMs() >= from); ++i)
+        for (QDeadlineTimer until(testsupport::kPatientWaitMs);
+             !(pc.Position.Paused() && pc.Position.PositionMs() >= from) && !until.hasExpired();)
             observed.wait(200);
         ASSERT_TRUE(pc.Position.Paused());
 
@@ -177,7 +180,7 @@ TEST_F(PlayerControlMpv, ADoubleClickWithPlayAfterSeekingPlaysFromTheEntry)
                     return true;
             return false;
         };
-        for (int i = 0; i < 50 && !playsOn(); ++i)
+        for (QDeadlineTimer until(testsupport::kPatientWaitMs); !playsOn() && !until.hasExpired();)
             observed.wait(200);
         EXPECT_TRUE(playsOn());
     }

@@ -13,7 +13,9 @@
 #include "common/TestSupport.h"
 #include "core/ProcessRoutines.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -41,7 +43,7 @@ std::string KindName(const ::testing::TestParamInfo<Kind>& Info)
 }
 
 // Waits for the first (or next) emission recorded by Spy.
-bool Arrived(QSignalSpy& Spy, int TimeoutMs = 5000)
+bool Arrived(QSignalSpy& Spy, int TimeoutMs = testsupport::kPatientWaitMs)
 {
     return !Spy.isEmpty() || Spy.wait(TimeoutMs);
 }
@@ -85,7 +87,7 @@ protected:
         p.MediaFile = Film;
         p.ChannelDir = channel_.path();
         p.Paused = true;
-        p.OpenWaitMs = 5000;
+        p.OpenWaitMs = testsupport::kPatientWaitMs;
         p.ExtraArguments = {QStringLiteral("--vo=null"), QStringLiteral("--ao=null")};
         return p;
     }
@@ -94,9 +96,22 @@ protected:
     bool Open()
     {
         QSignalSpy opened(player_.get(), &PlayerBackend::Opened);
+        QElapsedTimer clock;
+        clock.start();
         if (!player_->Start(Params(film_)))
             return false;
-        return Arrived(opened) && player_->Running();
+        const bool open = Arrived(opened) && player_->Running();
+        openMs_ = clock.elapsed();
+        return open;
+    }
+
+    // A short wait for the player's answers that a busy machine still meets:
+    // QuietMs where the film opened about as fast as on a quiet machine,
+    // longer in proportion where it took longer.
+    int AnswerWait(int QuietMs) const
+    {
+        constexpr qint64 quietOpenMs = 200;
+        return int(qBound(qint64(QuietMs), QuietMs * openMs_ / quietOpenMs, qint64(testsupport::kPatientWaitMs)));
     }
 
     // The answer to the play-state request: (state, position in ms).
@@ -132,6 +147,7 @@ protected:
     static QString dummy_;
     QTemporaryDir channel_;
     QString film_;
+    qint64 openMs_ = 0; // how long the last Open took
     std::unique_ptr<PlayerBackend> player_;
 };
 
@@ -200,7 +216,7 @@ TEST_P(PlayerContract, ThePlayStateIsReportedUnasked)
     QSignalSpy observed(player_.get(), &PlayerBackend::PlayStateObserved);
     ASSERT_TRUE(Open()) << player_->Error.toStdString();
     const auto settlesAt = [&observed](quint32 State, qint64 Ms) {
-        for (int waits = 0; waits < 50; ++waits) {
+        for (QDeadlineTimer until(testsupport::kPatientWaitMs); !until.hasExpired();) {
             if (!observed.isEmpty() && observed.last().at(0).toUInt() == State &&
                 (Ms < 0 || qAbs(observed.last().at(1).toLongLong() - Ms) <= 20))
                 return true;
@@ -249,17 +265,18 @@ TEST_P(PlayerContract, CommandsAreTakenOnlyWhileAFilmIsOpen)
 // a command it leaves unanswered for the answer wait.
 TEST_P(PlayerContract, ACommandLeftUnansweredIsAFailure)
 {
-    player_->AnswerWaitMs = 300;
     ASSERT_TRUE(Open()) << player_->Error.toStdString();
     QSignalSpy failed(player_.get(), &PlayerBackend::Failed);
     QSignalSpy finished(player_.get(), &PlayerBackend::Finished);
     EXPECT_EQ(PlayState().first, kPlayStatePaused);
 
+    // A short answer wait from here on, when all that was asked is answered.
+    player_->AnswerWaitMs = 300;
     Freeze(true);
     // Nothing asked: nothing noticed.
     const bool noticedAtRest = failed.wait(700);
     ASSERT_TRUE(player_->SendCommand(VolumeUpID));
-    const bool noticed = Arrived(failed, 3000);
+    const bool noticed = Arrived(failed);
     Freeze(false);
     EXPECT_FALSE(noticedAtRest);
     ASSERT_TRUE(noticed);
@@ -308,7 +325,7 @@ TEST_P(PlayerContract, ExitEndsThePlayer)
     }
     QSignalSpy finished(player_.get(), &PlayerBackend::Finished);
     ASSERT_TRUE(player_->SendCommand(ExitID));
-    ASSERT_TRUE(Arrived(finished, 5000));
+    ASSERT_TRUE(Arrived(finished));
     EXPECT_FALSE(player_->Running());
     EXPECT_EQ(player_->ProcessId(), 0);
     EXPECT_FALSE(player_->SendCommand(PlayID));
@@ -365,9 +382,12 @@ TEST_P(MpvChannel, TheFilmOpensBeforeItsSubtitlesAreRead)
     QSignalSpy failed(player_.get(), &PlayerBackend::OpenFailed);
     PlayerStartInfo p = Params(film_);
     p.SubtitleFile = pipe;
-    player_->AnswerWaitMs = 500;
+    QElapsedTimer clock;
+    clock.start();
     ASSERT_TRUE(player_->Start(p)) << player_->Error.toStdString();
-    ASSERT_TRUE(Arrived(opened, 8000)) << "open failed: " << failed.size();
+    ASSERT_TRUE(Arrived(opened)) << "open failed: " << failed.size();
+    openMs_ = clock.elapsed();
+    player_->AnswerWaitMs = AnswerWait(500);
     EXPECT_EQ(PlayState(), (QPair<quint32, qint64>{kPlayStatePaused, 0}));
     // The reading never ends, and is no hang: the player answers meanwhile.
     QSignalSpy hung(player_.get(), &PlayerBackend::Failed);
@@ -384,8 +404,8 @@ TEST_P(MpvChannel, TheFilmOpensBeforeItsSubtitlesAreRead)
 // answer wait (a player that quits closes its channel first).
 TEST_P(MpvChannel, AChannelLostWhileThePlayerRunsOnIsAFailure)
 {
-    player_->AnswerWaitMs = 300;
     ASSERT_TRUE(Open()) << player_->Error.toStdString();
+    player_->AnswerWaitMs = 300;
     QSignalSpy failed(player_.get(), &PlayerBackend::Failed);
     QSignalSpy finished(player_.get(), &PlayerBackend::Finished);
     QLocalSocket* channel = nullptr;
@@ -394,7 +414,7 @@ TEST_P(MpvChannel, AChannelLostWhileThePlayerRunsOnIsAFailure)
             channel = s;
     ASSERT_NE(channel, nullptr);
     channel->disconnectFromServer();
-    ASSERT_TRUE(Arrived(failed, 3000));
+    ASSERT_TRUE(Arrived(failed));
     EXPECT_TRUE(finished.isEmpty());
     player_->Terminate();
     ASSERT_TRUE(Arrived(finished));
@@ -421,7 +441,8 @@ TEST_P(MpvAtTheEnd, APlayThereTakesEffectWithTheSeekThatFollows)
         ASSERT_TRUE(player_->SendCommand(SeekToID, 600));
         ASSERT_TRUE(player_->SendCommand(PlayID));
         QPair<quint32, qint64> state = PlayState();
-        for (int waits = 0; waits < 100 && !(state.first == kPlayStatePaused && state.second >= 900); ++waits) {
+        for (QDeadlineTimer until(testsupport::kPatientWaitMs);
+             !(state.first == kPlayStatePaused && state.second >= 900) && !until.hasExpired();) {
             observed.wait(100);
             state = PlayState();
         }
@@ -441,7 +462,7 @@ TEST_P(MpvAtTheEnd, APlayThereTakesEffectWithTheSeekThatFollows)
                     return true;
             return false;
         };
-        for (int waits = 0; waits < 50 && !playsOn(); ++waits)
+        for (QDeadlineTimer until(testsupport::kPatientWaitMs); !playsOn() && !until.hasExpired();)
             observed.wait(100);
         EXPECT_TRUE(playsOn());
     }

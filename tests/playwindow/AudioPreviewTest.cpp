@@ -34,7 +34,7 @@ TEST(AudioPreview, AnAudioFilePlaysWithItsPreviewVideo)
     make.start(ffmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
                         QStringLiteral("-i"), QStringLiteral("sine=frequency=440:duration=10"), QStringLiteral("-c:a"),
                         QStringLiteral("aac"), audio});
-    ASSERT_TRUE(make.waitForFinished(20000) && make.exitCode() == 0);
+    ASSERT_TRUE(make.waitForFinished(testsupport::kPatientWaitMs) && make.exitCode() == 0);
     const QString preview = dir.filePath(QStringLiteral("preview.mp4"));
     ASSERT_TRUE(MakeClip(ffmpeg, preview, 20));
     const QString srt = dir.filePath(QStringLiteral("song.srt"));
@@ -72,7 +72,7 @@ TEST(AudioPreview, AnAudioFilePlaysWithItsPreviewVideo)
     ASSERT_NE(video, nullptr);
     const QPoint at = video->mapToGlobal(QPoint(0, 0));
     QImage film;
-    for (int tries = 0; tries < 50; ++tries) {
+    for (QDeadlineTimer until(testsupport::kPatientWaitMs); !until.hasExpired();) {
         QTest::qWait(200);
         const QImage shot =
             QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), video->width(), video->height()).toImage();

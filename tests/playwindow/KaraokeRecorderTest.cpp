@@ -45,8 +45,9 @@
 namespace {
 
 // mpv's own play position in ms, asked over its command channel; At is
-// set to the moment half-way through the round trip. -1 when no answer.
-qint64 MpvPosition(QLocalSocket& Channel, qint64& At, const QElapsedTimer& Clock)
+// set to the moment half-way through the round trip, Trip to the round
+// trip's length. -1 when no answer.
+qint64 AskMpvPosition(QLocalSocket& Channel, qint64& At, qint64& Trip, const QElapsedTimer& Clock)
 {
     static int id = 9000;
     const int request = ++id;
@@ -57,18 +58,39 @@ qint64 MpvPosition(QLocalSocket& Channel, qint64& At, const QElapsedTimer& Clock
                   '\n');
     Channel.flush();
     QByteArray pending;
-    for (int i = 0; i < 200; ++i) {
+    for (QDeadlineTimer until(testsupport::kPatientWaitMs); !until.hasExpired();) {
         if (!Channel.canReadLine() && !Channel.waitForReadyRead(10))
             continue;
         while (Channel.canReadLine()) {
             const QJsonObject reply = QJsonDocument::fromJson(Channel.readLine()).object();
             if (reply.value(QStringLiteral("request_id")).toInt() != request)
                 continue; // an event or another reply
-            At = (sent + Clock.nsecsElapsed()) / 2000000;
+            const qint64 received = Clock.nsecsElapsed();
+            At = (sent + received) / 2000000;
+            Trip = (received - sent) / 1000000;
             return qint64(reply.value(QStringLiteral("data")).toDouble() * 1000);
         }
     }
     return -1;
+}
+
+// The same, the quickest of a few answers: At is only as exact as half the
+// round trip, and on a machine busy with other work some trips take long.
+qint64 MpvPosition(QLocalSocket& Channel, qint64& At, const QElapsedTimer& Clock)
+{
+    qint64 position = -1;
+    qint64 trip = 0;
+    for (int asks = 0; asks < 5 && (position < 0 || trip > 4); ++asks) {
+        qint64 at = 0;
+        qint64 took = 0;
+        const qint64 p = AskMpvPosition(Channel, at, took, Clock);
+        if (p >= 0 && (position < 0 || took < trip)) {
+            position = p;
+            trip = took;
+            At = at;
+        }
+    }
+    return position;
 }
 
 // The program composed and shown on the subtitle file Srt, with Mpv as its
@@ -99,7 +121,7 @@ TKalaOkForm* OpenRecorder(TMainForm& Form, const QString& Command)
     action->trigger();
     EXPECT_TRUE(WaitForFilmOpen(*Form.playTab()));
     TKalaOkForm* recorder = nullptr;
-    for (int i = 0; i < 100 && !recorder; ++i) {
+    for (QDeadlineTimer until(testsupport::kPatientWaitMs); !recorder && !until.hasExpired();) {
         QTest::qWait(20);
         recorder = Form.findChild<TKalaOkForm*>();
     }
@@ -118,7 +140,7 @@ TEST(KaraokeRecorder, StampsThePositionOfEachKeyPressWithinAFrame)
         make.start(ffmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
                             QStringLiteral("-i"), QStringLiteral("color=c=0x204080:s=320x240:d=8:r=25"),
                             QStringLiteral("-c:v"), QStringLiteral("mpeg4"), clip});
-        ASSERT_TRUE(make.waitForFinished(20000) && make.exitCode() == 0);
+        ASSERT_TRUE(make.waitForFinished(testsupport::kPatientWaitMs) && make.exitCode() == 0);
     }
     const QString srt = dir.filePath(QStringLiteral("song.srt"));
     ASSERT_TRUE(testsupport::WriteBytes(srt, "1\r\n00:00:00,500 --> 00:00:07,000\r\n\xE4\xBD\xA0\xE5\xA5\xBD\xE5\x90\x97\r\n\r\n"));
@@ -140,12 +162,13 @@ TEST(KaraokeRecorder, StampsThePositionOfEachKeyPressWithinAFrame)
 
     QLocalSocket channel;
     channel.connectToServer(tab->Player()->ChannelPath());
-    ASSERT_TRUE(channel.waitForConnected(3000));
+    ASSERT_TRUE(channel.waitForConnected(testsupport::kPatientWaitMs));
     QElapsedTimer clock;
     clock.start();
     // The line plays from its start.
     PlayerControl& pc = PlayerControlOf(ed);
-    for (int i = 0; i < 200 && (pc.Position.Paused() || pc.Position.PositionMs() < 700); ++i)
+    for (QDeadlineTimer until(testsupport::kPatientWaitMs);
+         (pc.Position.Paused() || pc.Position.PositionMs() < 700) && !until.hasExpired();)
         QTest::qWait(20);
     ASSERT_FALSE(pc.Position.Paused());
 

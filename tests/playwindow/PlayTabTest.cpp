@@ -101,11 +101,11 @@ TEST(PlayTab, PlaysTheDocumentsFilmEmbeddedAndClosesWithoutAProcessLeft)
     ASSERT_NE(video, nullptr);
     EXPECT_TRUE(video->isVisible());
     // The first frames take a while to reach the screen on a busy machine:
-    // look again until the film and its subtitle are there (at most ~10 s).
+    // look again until the film and its subtitle are there.
     const QPoint at = video->mapToGlobal(QPoint(0, 0));
     QImage shot;
     QImage film;
-    for (int tries = 0; tries < 50; ++tries) {
+    for (QDeadlineTimer until(testsupport::kPatientWaitMs); !until.hasExpired();) {
         QTest::qWait(200);
         shot = QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), video->width(), video->height()).toImage();
         // mpv keeps the film's 4:3 shape, centred in the window.
@@ -131,7 +131,7 @@ TEST(PlayTab, PlaysTheDocumentsFilmEmbeddedAndClosesWithoutAProcessLeft)
     EXPECT_FALSE(form.PlayerWindowOpen());
     EXPECT_EQ(tab->Player(), nullptr);
     ASSERT_TRUE(WaitForPlayerGone(*tab));
-    for (int i = 0; i < 100 && ProcessExists(pid); ++i)
+    for (QDeadlineTimer until(testsupport::kPatientWaitMs); ProcessExists(pid) && !until.hasExpired();)
         QTest::qWait(20);
     EXPECT_FALSE(ProcessExists(pid));
     EXPECT_FALSE(QFileInfo::exists(record.SocketPath));
@@ -206,12 +206,13 @@ TEST(PlayTab, AChosenFilmRenamesTheWorkingCopyAndAHungPlayerIsEnded)
     ASSERT_TRUE(ed.Actions.Execute(ActionId::Action_VolUp));
     // The window lets go of the player first; the question follows from the
     // event loop.
-    for (int i = 0; i < 400 && (form.PlayerWindowOpen() || boxes.shown().empty()); ++i)
+    for (QDeadlineTimer until(testsupport::kPatientWaitMs);
+         (form.PlayerWindowOpen() || boxes.shown().empty()) && !until.hasExpired();)
         QTest::qWait(20);
     EXPECT_FALSE(form.PlayerWindowOpen());
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown().front().text, QStringLiteral("mpv 意外终止！要重新播放吗?"));
-    for (int i = 0; i < 100 && ProcessExists(quint32(pid)); ++i)
+    for (QDeadlineTimer until(testsupport::kPatientWaitMs); ProcessExists(quint32(pid)) && !until.hasExpired();)
         QTest::qWait(20);
     EXPECT_FALSE(ProcessExists(quint32(pid)));
 }
@@ -241,8 +242,9 @@ TEST(PlayTab, ADoubleClickSeeksToTheEntryAndAnEditShowsAfterTheHandOver)
     ed.Doc.Selection.SetItemIndex(1);
     PlayerControl& pc = PlayerControlOf(ed);
     pc.SubTitleBrowListBoxDblClick();
-    // A busy machine may take a moment: wait for the position (at most ~5 s).
-    for (int tries = 0; tries < 25 && pc.TimeString().left(9) != QStringLiteral("00:00:02,"); ++tries)
+    // A busy machine may take a moment: wait for the position.
+    for (QDeadlineTimer until(testsupport::kPatientWaitMs);
+         pc.TimeString().left(9) != QStringLiteral("00:00:02,") && !until.hasExpired();)
         QTest::qWait(200);
     EXPECT_EQ(pc.TimeString().left(9), QStringLiteral("00:00:02,"));
 
@@ -253,16 +255,18 @@ TEST(PlayTab, ADoubleClickSeeksToTheEntryAndAnEditShowsAfterTheHandOver)
     QWidget* video = tab->VideoWindow();
     ASSERT_NE(video, nullptr);
     const QPoint at = video->mapToGlobal(QPoint(0, 0));
-    // The hand-over and the new frame may take a moment (at most ~10 s).
+    // The hand-over and the new frame may take a moment.
     QImage shot;
-    for (int tries = 0; tries < 50; ++tries) {
+    for (QDeadlineTimer until(testsupport::kPatientWaitMs); !until.hasExpired();) {
         QTest::qWait(200);
         if (!ed.Doc.ModifySaved)
             continue;
         shot = QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), video->width(), video->height()).toImage();
         const int w = qMin(shot.width(), shot.height() * 4 / 3);
         const QImage f = shot.copy((shot.width() - w) / 2, 0, w, shot.height());
-        if (ShareOf(f.copy(0, 0, f.width(), f.height() / 3), qRgb(0xFF, 0xFF, 0xFF), 40) > 0.004)
+        // (A busy machine may draw the new frame over the old one in parts.)
+        if (ShareOf(f.copy(0, 0, f.width(), f.height() / 3), qRgb(0xFF, 0xFF, 0xFF), 40) > 0.004 &&
+            ShareOf(f.copy(0, f.height() * 2 / 3, f.width(), f.height() / 3), qRgb(0xFF, 0xFF, 0xFF), 40) == 0.0)
             break;
     }
     EXPECT_TRUE(ed.Doc.ModifySaved);
@@ -308,7 +312,7 @@ TEST(PlayTab, ARefusedSeekWhoseMessageStaysOpenLeavesThePlayerRunning)
         return int(IDNO);
     });
     ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_PlayHere")));
-    for (int i = 0; i < 500 && (shown.isEmpty() || open > 0); ++i)
+    for (QDeadlineTimer until(testsupport::kPatientWaitMs); (shown.isEmpty() || open > 0) && !until.hasExpired();)
         QTest::qWait(20);
     // Anything that followed the message has had time to come.
     QTest::qWait(800);
@@ -327,7 +331,7 @@ TEST(PlayTab, ARefusedSeekWhoseMessageStaysOpenLeavesThePlayerRunning)
     // The film has played on past it meanwhile.
     const QString target = IncTimeStr(QStringLiteral("00:00:01,000"), -ed.Settings.GoToBeforeDelay).left(9);
     pc.SubTitleBrowListBoxDblClick();
-    for (int tries = 0; tries < 25 && pc.TimeString().left(9) != target; ++tries)
+    for (QDeadlineTimer until(testsupport::kPatientWaitMs); pc.TimeString().left(9) != target && !until.hasExpired();)
         QTest::qWait(200);
     EXPECT_EQ(pc.TimeString().left(9), target);
     EXPECT_TRUE(form.PlayerWindowOpen());

@@ -2,9 +2,11 @@
 // the tests run on their own Xvfb).
 #pragma once
 
+#include "common/TestSupport.h"
 #include "common/WidgetSupport.h"
 #include "ui/player/PlayTab.h"
 
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -45,7 +47,7 @@ inline bool MakeClip(const QString& Ffmpeg, const QString& Path, int Seconds = 4
                         QStringLiteral("-i"),
                         QStringLiteral("color=c=0x204080:s=320x240:d=%1:r=10").arg(Seconds),
                         QStringLiteral("-c:v"), QStringLiteral("mpeg4"), Path});
-    return make.waitForFinished(20000) && make.exitCode() == 0;
+    return make.waitForFinished(testsupport::kPatientWaitMs) && make.exitCode() == 0;
 }
 
 // The film opens after the start returned (and after a player that was still
@@ -54,7 +56,7 @@ inline bool MakeClip(const QString& Ffmpeg, const QString& Path, int Seconds = 4
 inline bool WaitForFilmOpen(PlayTab& Tab)
 {
     using State = PlayerSession::State;
-    for (int i = 0; i < 1500; ++i) {
+    for (QDeadlineTimer until(testsupport::kPatientWaitMs); !until.hasExpired();) {
         const State s = Tab.Session().state();
         if (s != State::Starting && s != State::Closing)
             break;
@@ -67,7 +69,8 @@ inline bool WaitForFilmOpen(PlayTab& Tab)
 // (the session ends it after its exit wait); true when no player is left.
 inline bool WaitForPlayerGone(PlayTab& Tab)
 {
-    for (int i = 0; i < 500 && Tab.Session().state() == PlayerSession::State::Closing; ++i)
+    for (QDeadlineTimer until(testsupport::kPatientWaitMs);
+         Tab.Session().state() == PlayerSession::State::Closing && !until.hasExpired();)
         QTest::qWait(20);
     return Tab.Session().state() == PlayerSession::State::Idle;
 }

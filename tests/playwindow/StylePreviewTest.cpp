@@ -57,11 +57,11 @@ QImage FilmShot(QWidget* Video)
     return shot.copy((shot.width() - filmWidth) / 2, 0, filmWidth, shot.height());
 }
 
-// Looks again (at most ~10 s) until Seen holds for the film's lower half.
+// Looks again until Seen holds for the film's lower half.
 QImage WaitForFilm(QWidget* Video, const std::function<bool(const QImage&)>& Seen)
 {
     QImage lower;
-    for (int tries = 0; tries < 50; ++tries) {
+    for (QDeadlineTimer until(testsupport::kPatientWaitMs); !until.hasExpired();) {
         QTest::qWait(200);
         const QImage film = FilmShot(Video);
         lower = film.copy(0, film.height() / 2, film.width(), film.height() / 2);

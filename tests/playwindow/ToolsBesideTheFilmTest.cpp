@@ -95,7 +95,7 @@ TEST(ToolsBesideTheFilm, TheScriptHeadTakesThePlayingFilmsSizeAndTheEffectPrevie
     QTest::mouseClick(preview, Qt::LeftButton);
     PlayerControl& pc = PlayerControlOf(ed);
     qint64 at = 0;
-    for (int i = 0; i < 100; ++i) {
+    for (QDeadlineTimer until(testsupport::kPatientWaitMs); !until.hasExpired();) {
         QTest::qWait(50);
         at = TimeStrToMs(pc.TimeString());
         if (at >= 4800 && at <= 5400)

@@ -100,7 +100,7 @@ TEST(VideoMask, PressAndHoldOnThePicturePicksTheScriptPoint)
     pointer.Button(true);
     // Held past the double-click time: the long press shows the crosshair.
     VideoOverlay& overlay = VideoOverlayOf(ed);
-    for (int i = 0; i < 100 && !overlay.ColorKeyed(); ++i)
+    for (QDeadlineTimer until(testsupport::kPatientWaitMs); !overlay.ColorKeyed() && !until.hasExpired();)
         QTest::qWait(20);
     EXPECT_TRUE(overlay.Pressed()) << "the press reached the editor's window, not the player";
     EXPECT_TRUE(overlay.ColorKeyed());
@@ -108,7 +108,7 @@ TEST(VideoMask, PressAndHoldOnThePicturePicksTheScriptPoint)
     // The crosshair is drawn over the film by the player's display.
     const QPoint at = video->mapToGlobal(QPoint(0, 0));
     QImage shot;
-    for (int i = 0; i < 25; ++i) {
+    for (QDeadlineTimer until(testsupport::kPatientWaitMs); !until.hasExpired();) {
         QTest::qWait(40);
         shot = QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), w, h).toImage();
         if (RedPixels(shot) > picture.width() / 2)
@@ -120,7 +120,7 @@ TEST(VideoMask, PressAndHoldOnThePicturePicksTheScriptPoint)
     EXPECT_FALSE(pick.VideoCoor.Enabled) << "nothing handed over while the button is held";
 
     pointer.Button(false);
-    for (int i = 0; i < 100 && !pick.VideoCoor.Enabled; ++i)
+    for (QDeadlineTimer until(testsupport::kPatientWaitMs); !pick.VideoCoor.Enabled && !until.hasExpired();)
         QTest::qWait(10);
     ASSERT_TRUE(pick.VideoCoor.Enabled);
     // Three quarters across and a quarter down the picture, in 1280 x 720.

@@ -43,12 +43,12 @@ void Mouse(QWidget* W, QEvent::Type Type, int X, Qt::MouseButtons Held)
     QApplication::sendEvent(W, &e);
 }
 
-// Waits (at most ~6 s) until the film's color fills most of its place in
+// Waits until the film's color fills most of its place in
 // the video window on the screen (the 4:3 film centred); the share seen.
 double SeeFilm(QWidget* Video)
 {
     double share = 0;
-    for (int tries = 0; tries < 30 && share <= 0.5; ++tries) {
+    for (QDeadlineTimer until(testsupport::kPatientWaitMs); share <= 0.5 && !until.hasExpired();) {
         QTest::qWait(200);
         const QPoint at = Video->mapToGlobal(QPoint(0, 0));
         const QImage shot =
@@ -231,7 +231,7 @@ TEST(VideoWindows, FullScreenRoundTripKeepsTheFilmInItsTab)
             QProcess read;
             read.start(xprop, {QStringLiteral("-id"), QString::number(floating->winId()),
                                QStringLiteral("WM_TRANSIENT_FOR")});
-            ASSERT_TRUE(read.waitForFinished(5000));
+            ASSERT_TRUE(read.waitForFinished(testsupport::kPatientWaitMs));
             EXPECT_TRUE(QString::fromLatin1(read.readAllStandardOutput())
                             .contains(QStringLiteral("0x%1").arg(form.winId(), 0, 16)))
                 << "WM_TRANSIENT_FOR names the main window";
@@ -298,7 +298,7 @@ TEST(VideoWindows, ClosingTheMainWindowAfterFullScreenLeavesNothingRunning)
         }
     formOwner.reset();
     bool gone = false;
-    for (int i = 0; i < 100 && !gone; ++i) {
+    for (QDeadlineTimer until(testsupport::kPatientWaitMs); !gone && !until.hasExpired();) {
         gone = !QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid));
         if (!gone)
             QTest::qWait(20);

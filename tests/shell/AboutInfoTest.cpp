@@ -19,7 +19,7 @@
 namespace {
 
 // What the player at File answers, waited for.
-PlayerVersion AskedVersion(const QString& File)
+PlayerVersion AskedVersion(const QString& File, int WaitMs = kPlayerVersionWaitMs)
 {
     QObject context;
     QEventLoop loop;
@@ -27,7 +27,7 @@ PlayerVersion AskedVersion(const QString& File)
     AskPlayerVersion(File, &context, [&](const PlayerVersion& V) {
         answer = V;
         loop.quit();
-    });
+    }, WaitMs);
     if (!answer)
         loop.exec();
     return answer.value_or(PlayerVersion{});
@@ -92,6 +92,18 @@ TEST(AboutInfo, ThePlayersVersionText)
     EXPECT_FALSE(AskedVersion(mpv).Version.isEmpty());
 }
 
+// On a machine busy with other work the player's start alone can take
+// seconds: its answer still counts.
+TEST(AboutInfo, APlayerSlowToStartIsStillRead)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString file = tmp.filePath(U("late"));
+    ASSERT_TRUE(testsupport::WriteBytes(file, "#!/bin/sh\nsleep 4\necho 'mpv 1.2.3'\n"));
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::ExeOwner));
+    EXPECT_EQ(AskedVersion(file).Version, U("1.2.3"));
+}
+
 TEST(AboutInfo, APlayerThatDoesNotAnswerIsStoppedAndAWindowGoneFirstHearsNothing)
 {
     QTemporaryDir tmp;
@@ -99,8 +111,8 @@ TEST(AboutInfo, APlayerThatDoesNotAnswerIsStoppedAndAWindowGoneFirstHearsNothing
     const QString file = tmp.filePath(U("slow"));
     ASSERT_TRUE(testsupport::WriteBytes(file, "#!/bin/sh\nexec sleep 30\necho 'mpv 1.2.3'\n"));
     ASSERT_TRUE(QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::ExeOwner));
-    // Stopped after a few seconds: an empty record, not a hang.
-    EXPECT_TRUE(AskedVersion(file).Version.isEmpty());
+    // Stopped once its wait is over: an empty record, not a hang.
+    EXPECT_TRUE(AskedVersion(file, 1000).Version.isEmpty());
     // The window that asked closes before the answer: no call into it.
     bool called = false;
     {
