@@ -118,14 +118,14 @@ void TypeColour(XPointer& Pointer, XKeys& Keys, TfrmGetColor* P, bool Return)
     P->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(P));
     Pointer.Click(Centre(P->HexMaskEdit));
-    ASSERT_TRUE(QTest::qWaitFor([P] { return P->HexMaskEdit->hasFocus(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([P] { return P->HexMaskEdit->hasFocus(); }, testsupport::kPatientWaitMs));
     Keys.Chord({QStringLiteral("Control_L"), QStringLiteral("a")});
     Keys.Type(QStringLiteral("3366cc"));
-    ASSERT_TRUE(QTest::qWaitFor([P] { return P->HexMaskEdit->text().toUpper() == QLatin1String("3366CC"); }, 3000))
+    ASSERT_TRUE(QTest::qWaitFor([P] { return P->HexMaskEdit->text().toUpper() == QLatin1String("3366CC"); }, testsupport::kPatientWaitMs))
         << P->HexMaskEdit->text().toStdString();
     if (Return) {
         Keys.Chord({QStringLiteral("Return")});
-        ASSERT_TRUE(QTest::qWaitFor([P] { return P->RetColor == 0x3366CC; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([P] { return P->RetColor == 0x3366CC; }, testsupport::kPatientWaitMs));
     }
     ASSERT_TRUE(P->HexMaskEdit->hasFocus());
 }
@@ -169,7 +169,7 @@ TEST_F(FocusedEditors, ThePickerOfTheStyleEditorClosedWithoutOkKeepsTheColourItW
             ASSERT_TRUE(PickerDoes(pointer, form->PrimaryColourPanel, [&](TfrmGetColor* p) {
                 TypeColour(pointer, keys, p, withReturn);
                 c.close(keys, p);
-                EXPECT_TRUE(QTest::qWaitFor([p] { return !p->isVisible(); }, 3000));
+                EXPECT_TRUE(QTest::qWaitFor([p] { return !p->isVisible(); }, testsupport::kPatientWaitMs));
             }));
             form->OkButton->click();
             testsupport::Settle();
@@ -202,7 +202,7 @@ TEST_F(FocusedEditors, ThePickerOfTheOverrideCodeEditorClosedWithoutOkWritesNoth
         ASSERT_TRUE(PickerDoes(pointer, colour, [&](TfrmGetColor* p) {
             TypeColour(pointer, keys, p, false);
             c.close(keys, p);
-            EXPECT_TRUE(QTest::qWaitFor([p] { return !p->isVisible(); }, 3000));
+            EXPECT_TRUE(QTest::qWaitFor([p] { return !p->isVisible(); }, testsupport::kPatientWaitMs));
         }));
         testsupport::Settle();
         const QString entry = ed().Doc.Items()[0];
@@ -271,18 +271,18 @@ TEST_F(FocusedEditors, EveryWayOfLeavingACellEditorWritesItsValue)
             w->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
             pointer.Click(cellCentre(c.col));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return c.editor->isVisible() && c.editor->hasFocus(); }, 3000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return c.editor->isVisible() && c.editor->hasFocus(); }, testsupport::kPatientWaitMs));
             keys.Type(typed);
             const auto shown = [&] {
                 if (auto* spin = qobject_cast<QSpinBox*>(c.editor))
                     return spin->text();
                 return static_cast<QLineEdit*>(c.editor)->text();
             };
-            ASSERT_TRUE(QTest::qWaitFor([&] { return shown() == typed; }, 3000)) << shown().toStdString();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return shown() == typed; }, testsupport::kPatientWaitMs)) << shown().toStdString();
             way.leave(c.col);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return Field(0, c.field) == stored; }, 3000))
+            EXPECT_TRUE(QTest::qWaitFor([&] { return Field(0, c.field) == stored; }, testsupport::kPatientWaitMs))
                 << Field(0, c.field).toStdString() << " is not " << stored.toStdString();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !c.editor->hasFocus(); }, 3000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !c.editor->hasFocus(); }, testsupport::kPatientWaitMs));
             if (QString(way.name).contains(QLatin1String("Ctrl+S"))) {
                 QFile saved(file);
                 ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
@@ -294,7 +294,7 @@ TEST_F(FocusedEditors, EveryWayOfLeavingACellEditorWritesItsValue)
             for (const Column& other : columns)
                 if (other.editor->isVisible()) {
                     pointer.Click(Centre(pane->viewport()));
-                    ASSERT_TRUE(QTest::qWaitFor([&] { return !other.editor->isVisible(); }, 3000));
+                    ASSERT_TRUE(QTest::qWaitFor([&] { return !other.editor->isVisible(); }, testsupport::kPatientWaitMs));
                 }
             testsupport::Settle();
         }
@@ -332,11 +332,11 @@ TEST_F(FocusedEditors, LeavingTheResolutionBoxChecksIt)
         point.X = 5;
         point.Y = 6;
         form.MeasurePixelComboBox->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form.MeasurePixelComboBox->hasFocus(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.MeasurePixelComboBox->hasFocus(); }, testsupport::kPatientWaitMs));
         form.MeasurePixelComboBox->lineEdit()->selectAll();
         keys.Type(QLatin1String(c.typed));
         ASSERT_TRUE(QTest::qWaitFor([&] { return form.MeasurePixelComboBox->currentText() == QLatin1String(c.typed); },
-                                    3000));
+                                    testsupport::kPatientWaitMs));
         c.leave();
         QTest::qWait(100);
         testsupport::Settle();
@@ -361,9 +361,9 @@ TEST_F(FocusedEditors, LeavingTheResolutionBoxChecksIt)
         EXPECT_EQ(boxes.shown().size(), 1u);
         EXPECT_TRUE(form.isVisible());
         form.MeasurePixelComboBox->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form.MeasurePixelComboBox->hasFocus(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.MeasurePixelComboBox->hasFocus(); }, testsupport::kPatientWaitMs));
         pointer.Click(Centre(form.CancelButton));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, testsupport::kPatientWaitMs));
         testsupport::Settle();
         EXPECT_EQ(boxes.shown().size(), 1u);
     }
@@ -416,10 +416,10 @@ TEST_F(FocusedEditors, TheOptionsResolutionBoxLeftForCancelClosesWithoutAMessage
                 form->SelectPage(page);
             ASSERT_TRUE(box->isVisible());
             pointer.Click(Centre(box->lineEdit()));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }, 3000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }, testsupport::kPatientWaitMs));
             keys.Chord({QStringLiteral("Control_L"), QStringLiteral("a")});
             keys.Type(QStringLiteral("300x200"));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return box->currentText() == QLatin1String("300x200"); }, 3000))
+            ASSERT_TRUE(QTest::qWaitFor([&] { return box->currentText() == QLatin1String("300x200"); }, testsupport::kPatientWaitMs))
                 << box->currentText().toStdString();
             c.leave(form);
             closed = QTest::qWaitFor([&] { return !form || !form->isVisible(); }, c.message ? 300 : 3000);

@@ -24,7 +24,7 @@ namespace {
 
 bool ListShown(const QComboBox* Box)
 {
-    return QTest::qWaitFor([Box] { return Box->view()->isVisible(); }, 3000);
+    return QTest::qWaitFor([Box] { return Box->view()->isVisible(); }, testsupport::kPatientWaitMs);
 }
 
 TEST(MainWindowLists, EveryComboBoxListOpensAndTheCellStyleBoxTakesAStyle)
@@ -75,7 +75,7 @@ TEST(MainWindowLists, EveryComboBoxListOpensAndTheCellStyleBoxTakesAStyle)
         const QRect cell = grid->visualItemRect(grid->item(1, 0));
         for (int i = 0; i < c.clicks; ++i)
             pointer.Click(grid->viewport()->mapToGlobal(cell.center()));
-        ASSERT_TRUE(QTest::qWaitFor([style] { return style->isVisible(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([style] { return style->isVisible(); }, testsupport::kPatientWaitMs));
         pointer.Click(style->mapToGlobal(style->rect().center()));
         ASSERT_TRUE(ListShown(style));
         const int item = style->findText(QLatin1String(c.pick));
@@ -84,7 +84,7 @@ TEST(MainWindowLists, EveryComboBoxListOpensAndTheCellStyleBoxTakesAStyle)
         const QRect row = list->visualRect(style->model()->index(item, 0));
         pointer.Click(list->viewport()->mapToGlobal(row.center()));
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return ed.Doc.ScriptDialogList().value(0).section(u',', 3, 3) == QLatin1String(c.pick); }, 3000))
+            [&] { return ed.Doc.ScriptDialogList().value(0).section(u',', 3, 3) == QLatin1String(c.pick); }, testsupport::kPatientWaitMs))
             << ed.Doc.ScriptDialogList().value(0).toStdString();
         EXPECT_EQ(grid->item(1, 0)->text(), QLatin1String(c.pick));
     }

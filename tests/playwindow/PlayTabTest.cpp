@@ -364,11 +364,11 @@ TEST(PlayTab, PlayPressedAtTheFilmsEndLeavesItAtRest)
     ASSERT_NE(pause, nullptr);
     const auto panel = [tab] { return tab->TimePanel()->text(); };
 
-    // Played to the end: mpv pauses there (at most ~10 s on a busy machine).
+    // Played to the end: mpv pauses there.
     pc.MPCGoToTime(QStringLiteral("00:00:03,400"), 0);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return pc.Position.Paused() && pause->isChecked() && pc.TimeString() >= QStringLiteral("00:00:03,5"); },
-        10000))
+        testsupport::kPatientWaitMs))
         << pc.TimeString().toStdString();
     const QString atTheEnd = panel();
 
@@ -379,7 +379,7 @@ TEST(PlayTab, PlayPressedAtTheFilmsEndLeavesItAtRest)
         pause->trigger();
         // The player's report of what it did: the tool bar shows the film
         // paused, as it is.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return pause->isChecked() && !frames->isActive(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pause->isChecked() && !frames->isActive(); }, testsupport::kPatientWaitMs));
         ticks = 0;
         QTest::qWait(1000);
         EXPECT_EQ(ticks, 0) << "the time panel looked at a position that cannot move";
@@ -391,9 +391,9 @@ TEST(PlayTab, PlayPressedAtTheFilmsEndLeavesItAtRest)
 
     // A seek back plays on (play after seeking), and the panel follows it.
     pc.MPCGoToTime(QStringLiteral("00:00:01,000"), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !pc.Position.Paused() && frames->isActive(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pc.Position.Paused() && frames->isActive(); }, testsupport::kPatientWaitMs));
     const QString playing = panel();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return panel() > playing; }, 10000)) << playing.toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel() > playing; }, testsupport::kPatientWaitMs)) << playing.toStdString();
     ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
     EXPECT_TRUE(WaitForPlayerGone(*tab));
 }
@@ -422,7 +422,7 @@ TEST(PlayTab, APlayedEntryPausesAtItsEndAndNoTimerOutlastsTheFilm)
 
     ed.Doc.Selection.SetItemIndex(0);
     pc.MPCPlayThis(1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pc.Position.Paused() && !pc.PlayThisRunning(); }, 10000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pc.Position.Paused() && !pc.PlayThisRunning(); }, testsupport::kPatientWaitMs))
         << pc.TimeString().toStdString();
     EXPECT_GE(pc.TimeString(), QStringLiteral("00:00:01,2"));
     EXPECT_LT(pc.TimeString(), QStringLiteral("00:00:02"));
@@ -430,9 +430,9 @@ TEST(PlayTab, APlayedEntryPausesAtItsEndAndNoTimerOutlastsTheFilm)
 
     ed.Doc.Selection.SetItemIndex(1);
     pc.MPCPlayThis(1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return playThis->isActive(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return playThis->isActive(); }, testsupport::kPatientWaitMs));
     // mpv holds the last frame, paused: nothing moves any more.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pc.Position.Paused() && !playThis->isActive(); }, 10000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pc.Position.Paused() && !playThis->isActive(); }, testsupport::kPatientWaitMs))
         << pc.TimeString().toStdString();
     QTest::qWait(300);
     EXPECT_FALSE(playThis->isActive());
