@@ -24,7 +24,6 @@
 #include "ui/shell/MainForm.h"
 #include "ui/shell/Program.h"
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -44,20 +43,18 @@
 
 namespace {
 
-// mpv's own play position in ms, asked over its command channel; At is
-// set to the moment half-way through the round trip, Trip to the round
-// trip's length. -1 when no answer.
-qint64 AskMpvPosition(QLocalSocket& Channel, qint64& At, qint64& Trip, const QElapsedTimer& Clock)
+// mpv's own play position in ms, asked over its command channel: where the
+// film stood at some moment between the question and its answer. -1 when no
+// answer.
+qint64 MpvPosition(QLocalSocket& Channel)
 {
     static int id = 9000;
     const int request = ++id;
-    const qint64 sent = Clock.nsecsElapsed();
     Channel.write(QJsonDocument(QJsonObject{{"command", QJsonArray{"get_property", "time-pos"}},
                                             {"request_id", request}})
                       .toJson(QJsonDocument::Compact) +
                   '\n');
     Channel.flush();
-    QByteArray pending;
     for (QDeadlineTimer until(testsupport::kPatientWaitMs); !until.hasExpired();) {
         if (!Channel.canReadLine() && !Channel.waitForReadyRead(10))
             continue;
@@ -65,32 +62,10 @@ qint64 AskMpvPosition(QLocalSocket& Channel, qint64& At, qint64& Trip, const QEl
             const QJsonObject reply = QJsonDocument::fromJson(Channel.readLine()).object();
             if (reply.value(QStringLiteral("request_id")).toInt() != request)
                 continue; // an event or another reply
-            const qint64 received = Clock.nsecsElapsed();
-            At = (sent + received) / 2000000;
-            Trip = (received - sent) / 1000000;
             return qint64(reply.value(QStringLiteral("data")).toDouble() * 1000);
         }
     }
     return -1;
-}
-
-// The same, the quickest of a few answers: At is only as exact as half the
-// round trip, and on a machine busy with other work some trips take long.
-qint64 MpvPosition(QLocalSocket& Channel, qint64& At, const QElapsedTimer& Clock)
-{
-    qint64 position = -1;
-    qint64 trip = 0;
-    for (int asks = 0; asks < 5 && (position < 0 || trip > 4); ++asks) {
-        qint64 at = 0;
-        qint64 took = 0;
-        const qint64 p = AskMpvPosition(Channel, at, took, Clock);
-        if (p >= 0 && (position < 0 || took < trip)) {
-            position = p;
-            trip = took;
-            At = at;
-        }
-    }
-    return position;
 }
 
 // The program composed and shown on the subtitle file Srt, with Mpv as its
@@ -163,8 +138,6 @@ TEST(KaraokeRecorder, StampsThePositionOfEachKeyPressWithinAFrame)
     QLocalSocket channel;
     channel.connectToServer(tab->Player()->ChannelPath());
     ASSERT_TRUE(channel.waitForConnected(testsupport::kPatientWaitMs));
-    QElapsedTimer clock;
-    clock.start();
     // The line plays from its start.
     PlayerControl& pc = PlayerControlOf(ed);
     for (QDeadlineTimer until(testsupport::kPatientWaitMs);
@@ -172,24 +145,33 @@ TEST(KaraokeRecorder, StampsThePositionOfEachKeyPressWithinAFrame)
         QTest::qWait(20);
     ASSERT_FALSE(pc.Position.Paused());
 
-    // Insert at three moments; the film's position at each press.
-    QList<qint64> expected;
+    // Insert at three moments. The film stood at each press between where
+    // mpv says it stood just before and just after it (a busy machine may
+    // hold up the press and widen that span; a quiet one keeps it to a few ms).
+    struct Span {
+        qint64 before;
+        qint64 after;
+    };
+    QList<Span> film;
     recorder->activateWindow();
     recorder->TextEdit->setFocus();
     for (int k = 0; k < 3; ++k) {
         QTest::qWait(400 + 150 * k);
-        const qint64 pressed = clock.nsecsElapsed() / 1000000;
+        const qint64 before = MpvPosition(channel);
         QTest::keyClick(recorder->TextEdit, Qt::Key_Insert);
-        qint64 at = 0;
-        const qint64 position = MpvPosition(channel, at, clock);
-        ASSERT_GE(position, 0);
-        expected << position - (at - pressed);
+        const qint64 after = MpvPosition(channel);
+        ASSERT_GE(before, 0);
+        ASSERT_GE(after, before);
+        film << Span{before, after};
     }
     const QStringList stamps = recorder->Recorder().TimeMaskList;
     ASSERT_EQ(stamps.size(), 4);
-    for (int k = 0; k < 3; ++k)
-        EXPECT_LE(qAbs(TimeStrToMs(stamps[k + 1]) - expected[k]), 40)
-            << "stamp " << k + 1 << " " << stamps[k + 1].toStdString() << " film at " << expected[k];
+    // Each stamp is the film's position at its press, within a frame.
+    for (int k = 0; k < 3; ++k) {
+        const qint64 stamp = TimeStrToMs(stamps[k + 1]);
+        EXPECT_GE(stamp, film[k].before - 40) << "stamp " << k + 1 << " " << stamps[k + 1].toStdString();
+        EXPECT_LE(stamp, film[k].after + 40) << "stamp " << k + 1 << " " << stamps[k + 1].toStdString();
+    }
 
     // Enter writes the three syllables, one undo step.
     const int depth = int(ed.Undo.UndoStackList.size());
@@ -205,8 +187,11 @@ TEST(KaraokeRecorder, StampsThePositionOfEachKeyPressWithinAFrame)
         EXPECT_EQ(m.captured(k + 1).toInt(), centis(k + 1) - centis(k)) << k;
     // Each syllable lasts as long as the film played between the presses,
     // within a frame at each end.
-    EXPECT_LE(qAbs(m.captured(2).toInt() * 10 - (expected[1] - expected[0])), 80);
-    EXPECT_LE(qAbs(m.captured(3).toInt() * 10 - (expected[2] - expected[1])), 80);
+    for (int k = 1; k < 3; ++k) {
+        const int lasts = m.captured(k + 1).toInt() * 10;
+        EXPECT_GE(lasts, film[k].before - film[k - 1].after - 80) << k;
+        EXPECT_LE(lasts, film[k].after - film[k - 1].before + 80) << k;
+    }
     EXPECT_EQ(ed.Undo.UndoStackList.size(), depth + 1);
 
     // Closing the recorder closes the film it opened.
