@@ -91,6 +91,14 @@ protected:
         Settle();
         ASSERT_FALSE(w->editor().Paths.ffmpegExe.isEmpty());
     }
+    // The program runs the shell script Script as its ffmpeg.
+    void UseStandInFfmpeg(const char* Script)
+    {
+        const QString ffmpeg = files.filePath(QStringLiteral("ffmpeg"));
+        ASSERT_TRUE(testsupport::WriteBytes(ffmpeg, Script));
+        ASSERT_TRUE(QFile::setPermissions(ffmpeg, QFile::permissions(ffmpeg) | QFile::ExeOwner));
+        w->editor().Paths.ffmpegExe = ffmpeg;
+    }
     // Opens the window by the menu item Name of the output menu.
     TffmpegForm* Open(const QString& Name)
     {
@@ -276,11 +284,8 @@ exit 1
 
 TEST_F(FfmpegFormTest, AJobWhoseEncoderCannotOpenLeavesNoFileAndSaysWhy)
 {
-    const QString ffmpeg = files.filePath(QStringLiteral("ffmpeg"));
-    ASSERT_TRUE(testsupport::WriteBytes(ffmpeg, kFfmpegWithoutItsEncoder));
-    ASSERT_TRUE(QFile::setPermissions(ffmpeg, QFile::permissions(ffmpeg) | QFile::ExeOwner));
     Start("0:00:01.80");
-    w->editor().Paths.ffmpegExe = ffmpeg;
+    ASSERT_NO_FATAL_FAILURE(UseStandInFfmpeg(kFfmpegWithoutItsEncoder));
     QPointer<TffmpegForm> form = Open(QStringLiteral("Action_PngSubTitle"));
     ASSERT_NE(form, nullptr);
     const QString output = form->OutFileNameEdit->text();
@@ -316,12 +321,9 @@ exit 0
 
 TEST_F(FfmpegFormTest, TheRemainingTimeKeepsTheLastEstimateToTheEnd)
 {
-    const QString ffmpeg = files.filePath(QStringLiteral("ffmpeg"));
-    ASSERT_TRUE(testsupport::WriteBytes(ffmpeg, kFfmpegWithASpeed));
-    ASSERT_TRUE(QFile::setPermissions(ffmpeg, QFile::permissions(ffmpeg) | QFile::ExeOwner));
     // The job is two seconds long (the line's end and half a second).
     Start("0:00:01.80");
-    w->editor().Paths.ffmpegExe = ffmpeg;
+    ASSERT_NO_FATAL_FAILURE(UseStandInFfmpeg(kFfmpegWithASpeed));
     QPointer<TffmpegForm> form = Open(QStringLiteral("Action_PngSubTitle"));
     ASSERT_NE(form, nullptr);
 
