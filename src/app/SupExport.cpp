@@ -5,13 +5,13 @@
 // 23.976 24 25 29.97 30 50 59.94 60. Exit status 0 only when the file was
 // written; 1 for wrong switches, 2 for an unreadable input, 3 when the output
 // cannot be written.
+#include "platform/ReplacingFile.h"
 #include "player/PgsWriter.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QString>
 #include <QStringConverter>
 #include <QStringDecoder>
@@ -248,8 +248,8 @@ int main(int argc, char** argv)
     ass_renderer_done(renderer);
     ass_library_done(library);
 
-    QSaveFile out(output);
-    if (!out.open(QIODevice::WriteOnly) || out.write(writer.Data()) != writer.Data().size() || !out.commit())
-        return Fail(3, QStringLiteral("cannot write ") + output);
+    QString error;
+    if (!WriteFileReplacing(output, writer.Data(), error))
+        return Fail(3, QStringLiteral("cannot write ") + output + QStringLiteral(": ") + error);
     return 0;
 }

@@ -2,10 +2,10 @@
 
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
+#include "platform/ReplacingFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 QStringList BatchTypeItems()
 {
@@ -59,10 +59,5 @@ bool WriteBatchReport(const QString& FileName, const QStringList& Lines, QString
     QByteArray bytes("\xEF\xBB\xBF");
     for (const QString& line : Lines)
         bytes += line.toUtf8() + "\r\n";
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        Error = file.errorString();
-        return false;
-    }
-    return true;
+    return WriteFileReplacing(FileName, bytes, Error);
 }

@@ -3,7 +3,6 @@
 #include "core/CodePages.h"
 #include "platform/CodePageConverter.h"
 
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <cerrno>
@@ -177,17 +176,20 @@ public:
     }
     bool open(QIODevice::OpenMode) { return file_.open(); }
     qint64 write(const QByteArray& Bytes) { return file_.write(Bytes); }
-    QString errorString() const { return error_.isEmpty() ? file_.errorString() : error_; }
+    QString errorString() const { return file_.errorString(); }
     void cancelWriting() { file_.close(); }
-    bool commit()
+    // Every byte reaches the file before it takes the name.
+    bool commit(QString& Error)
     {
-        if (!file_.flush())
+        if (!file_.flush()) {
+            Error = file_.errorString();
             return false;
+        }
         file_.close();
         // rename() replaces the old file in one step, where QFile::rename
         // refuses an existing target.
         if (::rename(QFile::encodeName(file_.fileName()).constData(), QFile::encodeName(target_).constData()) != 0) {
-            error_ = QString::fromLocal8Bit(std::strerror(errno));
+            Error = QString::fromLocal8Bit(std::strerror(errno));
             return false;
         }
         file_.setAutoRemove(false);
@@ -196,9 +198,18 @@ public:
 
 private:
     QString target_;
-    QString error_;
     QTemporaryFile file_;
 };
+
+bool Commit(ScratchFile& File, QString& Error)
+{
+    return File.commit(Error);
+}
+
+bool Commit(QSaveFile& File, QString& Error)
+{
+    return CommitReplacing(File, Error);
+}
 
 template <class File, class ForEachLine>
 WriteResult WriteLinesTo(const QString& FileName, ForEachLine ForEach, TextEncoding Encoding, int CodePage,
@@ -230,11 +241,7 @@ WriteResult WriteLinesTo(const QString& FileName, ForEachLine ForEach, TextEncod
         file.cancelWriting();
         return WriteResult::NotWritten;
     }
-    if (!file.commit()) {
-        Error = file.errorString();
-        return WriteResult::NotWritten;
-    }
-    return WriteResult::Written;
+    return Commit(file, Error) ? WriteResult::Written : WriteResult::NotWritten;
 }
 
 template <class ForEachLine>
@@ -281,25 +288,6 @@ WriteResult WriteSubtitleLines(const QString& FileName, const LineSource& Lines,
                                 QString& Error, FileFlush Flush)
 {
     return WriteLines(FileName, [&Lines](auto&& Put) { Lines(Put); }, Encoding, CodePage, Error, Flush);
-}
-
-bool WriteFileReplacing(const QString& FileName, const QByteArray& Bytes, QString& Error)
-{
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Error = file.errorString();
-        return false;
-    }
-    if (file.write(Bytes) != Bytes.size()) {
-        Error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        Error = file.errorString();
-        return false;
-    }
-    return true;
 }
 
 int EncodingCodePage(TextEncoding Encoding)

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "core/FileProperties.h"
+// WriteFileReplacing, the write of bytes these writes share.
+#include "platform/ReplacingFile.h"
 
 #include <QByteArray>
 #include <QList>
@@ -43,11 +45,6 @@ WriteResult WriteSubtitleText(const QString& FileName, QStringView Text, TextEnc
 // just before, not kept): a large file is written without holding its lines.
 WriteResult WriteSubtitleLines(const QString& FileName, const LineSource& Lines, TextEncoding Encoding, int CodePage,
                                 QString& Error, FileFlush Flush = FileFlush::ToDisk);
-
-// Writes Bytes to FileName through a file beside it that replaces the old
-// file only once it is complete. False with the reason in Error otherwise;
-// the old file is then untouched.
-bool WriteFileReplacing(const QString& FileName, const QByteArray& Bytes, QString& Error);
 
 // The code page of Encoding: 1200, 1201, 65001 or the ANSI code page setting.
 int EncodingCodePage(TextEncoding Encoding);

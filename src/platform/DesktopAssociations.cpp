@@ -1,10 +1,11 @@
 #include "platform/DesktopAssociations.h"
 
+#include "platform/ReplacingFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QXmlStreamWriter>
 
@@ -62,11 +63,8 @@ bool WriteText(const QString& FileName, const QString& Text)
 {
     if (!QDir().mkpath(QFileInfo(FileName).absolutePath()))
         return false;
-    QSaveFile f(FileName);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(Text.toUtf8());
-    return f.commit();
+    QString error;
+    return WriteFileReplacing(FileName, Text.toUtf8(), error);
 }
 
 // Undoes the escapes of a desktop-file string value.

@@ -4,6 +4,7 @@
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
 #include "core/Progress.h"
+#include "core/TextFile.h"
 #include "core/TimeCode.h"
 #include "player/MediaProperties.h"
 
@@ -254,11 +255,9 @@ bool MergeVideo(ConsoleRunner& Runner, const QString& Ffmpeg, const QStringList&
                 const QString& OutFileName, const QString& WorkDir)
 {
     const QString listFile = QDir(WorkDir).filePath(QStringLiteral("merge_video.txt"));
-    QFile list(listFile);
-    const QByteArray text = MergeVideoList(Videos).toUtf8();
-    if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate) || list.write(text) != text.size())
+    QString error;
+    if (!WriteFileReplacing(listFile, MergeVideoList(Videos).toUtf8(), error))
         return false;
-    list.close();
     bool ok = Runner.Start(Ffmpeg, MergeVideoArguments(listFile, OutFileName));
     ok = ok && OutputMade(Runner.WaitForEnd(), OutFileName);
     QFile::remove(listFile);

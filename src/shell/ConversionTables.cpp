@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -80,14 +79,8 @@ bool ExtractRes(const QString& ResType, const QString& ResName, const QString& N
     const QByteArray data = in.readAll();
     // Written beside the target and renamed, so a failed write leaves no
     // half file behind.
-    QSaveFile out(NewName);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(data) != data.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    QString error;
+    return WriteFileReplacing(NewName, data, error);
 }
 
 ConversionTableFiles ExtractConversionTables(const QString& UserAppDataDir)

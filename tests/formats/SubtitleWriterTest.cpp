@@ -11,8 +11,12 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "common/FullDisk.h"
 #include "common/TestSupport.h"
 #include "common/TestText.h"
 
@@ -246,6 +250,62 @@ TEST(WriteSubtitleLinesTest, ReplacesWholeEitherWay)
         EXPECT_FALSE(error.isEmpty());
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("a.ass")})
             << int(flush);
+    }
+}
+
+// On a full disk every way of writing a file refuses, says why and leaves the
+// old file as it was, with nothing beside it: a small file fits in the write
+// buffer, so the refusal comes only when that buffer is flushed.
+TEST(WriteSubtitleLinesTest, AFullDiskLeavesTheOldFile)
+{
+    const QByteArray old("1\r\n00:00:01,000 --> 00:00:02,000\r\nold\r\n");
+    struct Way {
+        const char* name;
+        std::function<bool(const QString&, QString&)> write;
+    };
+    const QStringList lines{U("1"), U("00:00:01,000 --> 00:00:02,000"), U("新的")};
+    const std::vector<Way> ways{
+        {"UTF-8 with mark", [&](const QString& f, QString& e) {
+             return WriteSubtitleLines(f, lines, TextEncoding::Utf8Bom, 0, e) == WriteResult::Written;
+         }},
+        {"UTF-8", [&](const QString& f, QString& e) {
+             return WriteSubtitleLines(f, lines, TextEncoding::Utf8, 0, e) == WriteResult::Written;
+         }},
+        {"UTF-16 LE", [&](const QString& f, QString& e) {
+             return WriteSubtitleLines(f, lines, TextEncoding::Utf16Le, 0, e) == WriteResult::Written;
+         }},
+        {"UTF-16 BE, lines handed out", [&](const QString& f, QString& e) {
+             const LineSource source = [&](const std::function<void(QStringView)>& Put) {
+                 for (const QString& line : lines)
+                     Put(line);
+             };
+             return WriteSubtitleLines(f, source, TextEncoding::Utf16Be, 0, e) == WriteResult::Written;
+         }},
+        {"ANSI", [&](const QString& f, QString& e) {
+             return WriteSubtitleLines(f, lines, TextEncoding::Ansi, 936, e) == WriteResult::Written;
+         }},
+        {"text", [&](const QString& f, QString& e) {
+             return WriteSubtitleText(f, U("x\ny"), TextEncoding::Utf8, 0, e) == WriteResult::Written;
+         }},
+        {"working copy", [&](const QString& f, QString& e) {
+             return WriteSubtitleLines(f, lines, TextEncoding::Utf8Bom, 0, e, FileFlush::Scratch) ==
+                    WriteResult::Written;
+         }},
+        {"bytes", [&](const QString& f, QString& e) { return WriteFileReplacing(f, "new bytes", e); }},
+    };
+    for (const Way& way : ways) {
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("a.srt"));
+        ASSERT_TRUE(testsupport::WriteBytes(name, old));
+        const QByteArray answer = testsupport::OnAFullDisk([&] {
+            QString error;
+            const bool written = way.write(name, error);
+            return QByteArray(written ? "written" : "refused") + (error.isEmpty() ? "" : " with a reason");
+        });
+        EXPECT_EQ(answer.toStdString(), "refused with a reason") << way.name;
+        EXPECT_EQ(testsupport::ReadBytes(name).toStdString(), old.toStdString()) << way.name;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("a.srt")})
+            << way.name;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "commands/player/FfmpegCommands.h"
 
 #include "core/FileRoutines.h"
+#include "core/TextFile.h"
 #include "editor/Editor.h"
 #include "editor/FileCommands.h"
 #include "player/FfmpegJobs.h"
@@ -42,10 +43,9 @@ QString SaveSubTitleToTempDir(Editor& Ed, const QString& Name)
         return {};
     QByteArray bytes = file.readAll();
     file.close();
-    if (FfmpegSubtitleBytes(bytes)) {
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-            return {};
-    }
+    QString error;
+    if (FfmpegSubtitleBytes(bytes) && !WriteFileReplacing(path, bytes, error))
+        return {};
     return path;
 }
 
