@@ -3,14 +3,21 @@
 // ignored, so every write past that fails as it fails on a full disk. The
 // kernel refuses the bytes themselves: no file routine of ours is replaced.
 // What Work returns comes back to the test as text; "died" where the child
-// did not end normally.
+// did not end normally, "hung" where it did not end within the patient wait.
+// The child has only the test's own thread: work that waits for one of Qt's
+// helper threads (painting a shown window does) must be kept out of it.
 #pragma once
 
-#include <QByteArray>
+#include "common/TestSupport.h"
 
+#include <QByteArray>
+#include <QDeadlineTimer>
+
+#include <cerrno>
 #include <csignal>
 #include <functional>
 
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,11 +49,23 @@ inline QByteArray OnAFullDisk(const std::function<QByteArray()>& Work, rlim_t Ro
     }
     ::close(pipe[1]);
     QByteArray answer;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) != 0;) {
+    bool hung = false;
+    const QDeadlineTimer deadline(kPatientWaitMs);
+    for (;;) {
+        pollfd wait{pipe[0], POLLIN, 0};
+        const int ready = ::poll(&wait, 1, int(qMax<qint64>(0, deadline.remainingTime())));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0) {
+            hung = true;
+            ::kill(child, SIGKILL);
+            break;
+        }
+        char buffer[4096];
+        const ssize_t n = ::read(pipe[0], buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0)
+        if (n <= 0)
             break;
         answer.append(buffer, n);
     }
@@ -54,6 +73,8 @@ inline QByteArray OnAFullDisk(const std::function<QByteArray()>& Work, rlim_t Ro
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+    if (hung)
+        return "hung";
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? answer : QByteArray("died");
 }
 

@@ -4,6 +4,7 @@
 // save changes in the document and the recent-file list.
 #include "core/CodePages.h"
 #include "core/FileProperties.h"
+#include "core/FileRoutines.h"
 #include "core/MsgBox.h"
 #include "platform/Registry.h"
 #include "editor/Editor.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/FullDisk.h"
 #include "common/TestSupport.h"
 #include "common/TestText.h"
 
@@ -376,6 +378,42 @@ TEST_F(EditorSaveTest, FailedWriteIsReportedAndKeepsOldFile)
     EXPECT_EQ(ReadBytes(existing), QByteArray("old"));
     EXPECT_FALSE(ed.Doc.ModifySaved);
     EXPECT_FALSE(ed.Doc.SourceSaved);
+}
+
+// A full disk refuses the save in every encoding: one error box naming the
+// file and the reason, the old file as it was, and none of a save's
+// bookkeeping (the recent-file line and the document's properties stay).
+TEST_F(EditorSaveTest, AFullDiskIsReportedAndKeepsTheOldFile)
+{
+    setEntries({U("中文"), U("b")}, {TL(0, 1000), TL(1000, 2000)});
+    const QString name = path(QStringLiteral("full.srt"));
+    const QByteArray old("1\r\n00:00:00,000 --> 00:00:01,000\r\nold\r\n");
+    ASSERT_TRUE(WriteBytes(name, old));
+    ed.OpenFileList = QStringList{name + QStringLiteral("*0*UTF-8*SubRip(SRT)")};
+    const TFileProperties before = ed.Doc.SubTitleFileProperties;
+    for (const TFileProperties& target :
+         {Props(SubtitleKind::Srt, TextEncoding::Ansi, 936), Props(SubtitleKind::Srt, TextEncoding::Utf8Bom),
+          Props(SubtitleKind::Ass, TextEncoding::Utf16Le), Props(SubtitleKind::Text, TextEncoding::Utf8)}) {
+        SCOPED_TRACE(target.EncodingName.toStdString() + " " + target.SubtitleName.toStdString());
+        const QByteArray answer = testsupport::OnAFullDisk([&] {
+            ScriptedMsgBox boxes;
+            TFileProperties fp = target;
+            const TSaveFileState state = SaveObjectFile(ed, name, fp, false);
+            QStringList said{state.Saved ? U("saved") : U("not saved")};
+            for (const auto& box : boxes.shown())
+                said << box.caption + U(" ") + box.text;
+            if (ed.Doc.SubTitleFileProperties != before || ed.OpenFileList.first() != name + U("*0*UTF-8*SubRip(SRT)"))
+                said << U("bookkeeping done");
+            return said.join(u'\n').toUtf8();
+        });
+        const QStringList said = QString::fromUtf8(answer).split(u'\n');
+        ASSERT_EQ(said.size(), 2) << answer.toStdString();
+        EXPECT_EQ(said[0], U("not saved"));
+        EXPECT_TRUE(said[1].startsWith(U("文件保存错误 ") + ShortenPath(name) + U(":"))) << said[1].toStdString();
+        EXPECT_GT(said[1].size(), (U("文件保存错误 ") + ShortenPath(name) + U(":")).size()) << "the reason is given";
+        EXPECT_EQ(ReadBytes(name).toStdString(), old.toStdString());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("full.srt")});
+    }
 }
 
 // ---- what a save changes ---------------------------------------------------------

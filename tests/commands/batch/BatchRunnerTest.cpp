@@ -13,6 +13,7 @@
 #include "platform/Registry.h"
 #include "shell/Composition.h"
 
+#include "common/FullDisk.h"
 #include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
 
@@ -303,6 +304,49 @@ TEST_F(BatchRunnerTest, FailedFilesAndStepsAreReportedAsFailed)
     EXPECT_EQ(log.Count(QStringLiteral("操作：测试步骤")), 1);
     EXPECT_EQ(log.Count(QStringLiteral("操作：关闭的步骤")), 0);
     EXPECT_EQ(log.Lines.last(), QStringLiteral("您选择了2个字幕文件进行处理。有1个处理成功。"));
+}
+
+// Targets that do not fit on the disk: each is logged as not saved, none
+// counts as written, a file already there keeps its bytes, and the user's
+// document comes back. The disk holds small files (the settings, the
+// document set aside) but no target: each is larger than the room left,
+// and smaller than what Qt buffers before it writes.
+TEST_F(BatchRunnerTest, TargetsOnAFullDiskAreLoggedAsNotSavedAndKeepTheirOldBytes)
+{
+    QByteArray big;
+    for (int i = 0; i < 60; ++i)
+        big += QStringLiteral("%1\r\n00:00:%2,000 --> 00:00:%2,500\r\nline %1 of the film\r\n\r\n")
+                   .arg(i + 1)
+                   .arg(i % 60, 2, 10, QLatin1Char('0'))
+                   .toLatin1();
+    sources = {Source("a.srt", big), Source("b.srt", big), Source("c.srt", big)};
+    BatchRunOptions o = AssOptions();
+    o.Files = sources;
+    o.ExecuteScript = false;
+    o.Overwrite = true;
+    const QByteArray old("[Script Info]\r\n");
+    ASSERT_TRUE(WriteBytes(Out(QStringLiteral("a.ass")), old));
+    const QByteArray answer = testsupport::OnAFullDisk(
+        [&] {
+            RecordingLog log;
+            const BatchRunResult r = RunBatchFiles(*ed, o, log);
+            return (log.Lines.join(u'\n') + QStringLiteral("\nwritten %1\ndocument %2")
+                                               .arg(r.Written)
+                                               .arg(ed->Doc.Items().join(u'|')))
+                .toUtf8();
+        },
+        4096);
+    const QStringList lines = QString::fromUtf8(answer).split(u'\n');
+    for (const char* target : {"a.ass", "b.ass", "c.ass"})
+        EXPECT_EQ(lines.count(QStringLiteral("目标文件 \"%1\" 保存失败!").arg(QLatin1String(target))), 1)
+            << answer.toStdString();
+    EXPECT_FALSE(lines.contains(QStringLiteral("本文件处理结果：处理成功!"))) << answer.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("您选择了3个字幕文件进行处理。有0个处理成功。")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("written 0")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("document edited|yours"))) << answer.toStdString();
+    EXPECT_EQ(ReadBytes(Out(QStringLiteral("a.ass"))).toStdString(), old.toStdString());
+    EXPECT_EQ(QDir(tmp.filePath(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("a.ass")});
 }
 
 // A file the reader refuses is that file's failure, with the reader's

@@ -4,6 +4,7 @@
 // the clipboard, a file dropped on the window, and the source view.
 #include "ui/shell/FileCommandsUi.h"
 
+#include "common/FullDisk.h"
 #include "common/TestSupport.h"
 #include "common/TestText.h"
 #include "common/WidgetSupport.h"
@@ -39,6 +40,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QScrollBar>
 #include <QTest>
 #include <QTemporaryDir>
@@ -234,6 +236,109 @@ TEST_F(FileCommandsUiTest, OpenAndSaveAsThroughTheWindowsDialogs)
     w->action(QStringLiteral("Action_SaveAs"))->trigger();
     EXPECT_EQ(ui->OpenDialogInitStr, files.filePath(QStringLiteral("sub")));
     EXPECT_EQ(ed.Doc.SourceFileName, typed + QStringLiteral(".ass"));
+}
+
+// A disk with room for the player's working copy (UTF-8) but not for the
+// user's script (UTF-16, twice its size), both smaller than Qt's write
+// buffer, and then for neither: Ctrl+S, 文件 → 保存 and 另存为 each say once that the file was not
+// saved, leave it as it was, keep the typed text unsaved (the status bar
+// says so and closing asks); with room again, Ctrl+S saves it.
+TEST_F(FileCommandsUiTest, AFullDiskKeepsTheFileAndTheEditAndSaysSo)
+{
+    QString script = QStringLiteral("[Script Info]\r\nScriptType: v4.00+\r\n\r\n[Events]\r\n"
+                                    "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n");
+    for (int i = 0; i < 30; ++i)
+        script += QStringLiteral("Dialogue: 0,0:00:%1.00,0:00:%1.50,Default,,0,0,0,,line %2 of the film\r\n")
+                      .arg(i, 2, 10, QLatin1Char('0'))
+                      .arg(i + 1);
+    QByteArray bytes("\xFF\xFE");
+    bytes += QByteArray(reinterpret_cast<const char*>(script.utf16()), script.size() * 2);
+    const QString file = File("film.ass", bytes);
+    ASSERT_GT(bytes.size(), 4096);
+    ASSERT_LT(bytes.size(), 16384);
+
+    auto w = ComposeProgram(testsupport::TestWorld());
+    w->show();
+    Settle();
+    w->FormShow({QStringLiteral("lumetra"), file});
+    Settle();
+    Editor& ed = w->editor();
+    ASSERT_EQ(ed.Doc.SourceFileName, file);
+    QApplication::setActiveWindow(w.get());
+    auto* edit = w->findChild<QTextEdit*>(QStringLiteral("SubTitleRichEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->moveCursor(QTextCursor::End);
+    QTest::keyClicks(edit, QStringLiteral(" typed"));
+    w->IdlePass();
+    const auto modifiedText = [&] {
+        for (QLabel* label : w->statusBar()->findChildren<QLabel*>())
+            if (label->text().contains(U("修改")))
+                return label->text().trimmed();
+        return QString();
+    };
+    const QString renamed = files.filePath(QStringLiteral("renamed.ass"));
+    const QString caption = w->windowTitle();
+
+    enum class Way { CtrlS, Menu, SaveAs };
+    for (const Way way : {Way::CtrlS, Way::Menu, Way::SaveAs}) {
+        SCOPED_TRACE(int(way));
+        const QByteArray answer = testsupport::OnAFullDisk(
+            [&] {
+                // Painting waits for Qt's drawing threads, which the child
+                // does not have.
+                w->setUpdatesEnabled(false);
+                ScriptedMsgBox boxes({IDCANCEL});
+                if (way == Way::CtrlS) {
+                    QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
+                } else if (way == Way::Menu) {
+                    w->action(QStringLiteral("Action_Save"))->trigger();
+                } else {
+                    Ui(*w)->RunDialog = [&](QDialog& D) {
+                        dynamic_cast<QFileDialog&>(D).selectFile(renamed);
+                        return int(QDialog::Accepted);
+                    };
+                    w->action(QStringLiteral("Action_SaveAs"))->trigger();
+                }
+                Settle();
+                w->IdlePass();
+                QStringList said;
+                for (const auto& box : boxes.shown())
+                    said << box.caption + U(" ") + box.text;
+                said << U("status ") + modifiedText();
+                said << U("file ") + ed.Doc.SourceFileName << U("caption ") + w->windowTitle();
+                // Closing asks first; 取消 keeps the window.
+                const std::size_t before = boxes.shown().size();
+                w->close();
+                said << (boxes.shown().size() > before ? U("closing asks ") + boxes.shown().back().caption
+                                                        : U("closes without asking"));
+                return said.join(u'\n').toUtf8();
+            },
+            // Save As writes nothing before the new file.
+            way == Way::SaveAs ? 1024 : 4096);
+        const QStringList said = QString::fromUtf8(answer).split(u'\n');
+        ASSERT_EQ(said.size(), 5) << answer.toStdString();
+        const QString target = way == Way::SaveAs ? renamed : file;
+        EXPECT_TRUE(said[0].startsWith(U("文件保存错误 ") + ShortenPath(target) + U(":"))) << answer.toStdString();
+        EXPECT_EQ(said[1], U("status 已修改"));
+        EXPECT_EQ(said[2], U("file ") + file);
+        EXPECT_EQ(said[3], U("caption ") + caption);
+        EXPECT_TRUE(said[4].startsWith(U("closing asks"))) << answer.toStdString();
+        EXPECT_EQ(testsupport::ReadBytes(file), bytes);
+        EXPECT_EQ(QDir(files.path()).entryList({QStringLiteral("*.ass*")}, QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("film.ass")});
+    }
+
+    // With room again the same key saves the typed text.
+    QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
+    Settle();
+    w->IdlePass();
+    EXPECT_EQ(modifiedText(), U("未修改"));
+    EXPECT_TRUE(QString::fromUtf16(reinterpret_cast<const char16_t*>(testsupport::ReadBytes(file).constData() + 2),
+                                   (testsupport::ReadBytes(file).size() - 2) / 2)
+                    .contains(QStringLiteral(" typed")));
+    ScriptedMsgBox more({IDNO});
+    w->close();
 }
 
 // Started from an English shell (the test main clears LANG to C.UTF-8), the
