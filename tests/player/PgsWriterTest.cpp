@@ -6,6 +6,7 @@
 
 #include "common/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -14,6 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <random>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -229,6 +234,29 @@ TEST(SupExporter, ThreeEntriesMakeThreeShowsAndThreeRemovals)
                                   QStringLiteral("3.000000,1"), QStringLiteral("4.500000,0"),
                                   QStringLiteral("5.000000,1"), QStringLiteral("6.000000,0"),
                                   QStringLiteral("hdmv_pgs_subtitle")}));
+}
+
+// On a full disk the exporter fails and the file already there keeps its
+// bytes: the three pictures at 480i fit in Qt's write buffer, so the disk
+// refuses them only when that buffer is flushed.
+TEST(SupExporter, AFullDiskFailsAndLeavesTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString sup = dir.filePath(QStringLiteral("out.sup"));
+    ASSERT_TRUE(testsupport::WriteBytes(sup, "old"));
+    QProcess p;
+    p.setChildProcessModifier([] {
+        const rlimit full{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &full);
+        std::signal(SIGXFSZ, SIG_IGN);
+    });
+    p.start(QStringLiteral(LUMETRA_SUP_EXPORTER),
+            {QStringLiteral("-i"), QStringLiteral(LUMETRA_FIXTURES_DIR "/three_entries.srt"), QStringLiteral("-s"),
+             QStringLiteral("1"), QStringLiteral("-r"), QStringLiteral("1"), sup});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 3) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(testsupport::ReadBytes(sup), QByteArray("old"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out.sup")});
 }
 
 TEST(SupExporter, WrongSwitchesAndInputsFail)
