@@ -413,7 +413,9 @@ bool TryLockFor(QLockFile& Lock, int Ms)
     for (int step = 1;; step = qMin(step * 2, 20)) {
         if (Lock.tryLock(0))
             return true;
-        if (deadline.hasExpired())
+        // Only another holder goes away: a lock file that cannot be made
+        // (a full disk, a folder without rights) is not waited for.
+        if (Lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
             return false;
         QThread::msleep(step);
     }

@@ -111,8 +111,10 @@ void WarnSettingType(const QString& Key, const QString& Name, const char* Wanted
 
 class QLockFile;
 
-// Takes Lock within Ms milliseconds, retrying in short steps (QLockFile's own
-// wait backs off to seconds, which stalls instances that start together).
+// Takes Lock within Ms milliseconds, retrying in short steps while another
+// holds it (QLockFile's own wait backs off to seconds, which stalls
+// instances that start together). False at once when the lock file cannot
+// be made at all.
 bool TryLockFor(QLockFile& Lock, int Ms);
 
 // Points every store of this process at Folder while it lives, then back to

@@ -2,6 +2,7 @@
 // stores working on one file.
 #include "platform/Registry.h"
 
+#include "common/FullDisk.h"
 #include "common/TestSupport.h"
 
 #include <QDir>
@@ -157,6 +158,33 @@ TEST_F(RegistryTest, ABatchSavesEveryChangeOnceAtItsEnd)
     EXPECT_FALSE(fresh.ValueExists(QStringLiteral("Old")));
     ASSERT_TRUE(fresh.OpenKey(key + QStringLiteral("\\Sub"), false));
     EXPECT_TRUE(fresh.ReadBool(QStringLiteral("C")));
+}
+
+// On a full disk the settings keep their file as it was, and the writes
+// (as many as the program makes when it ends) fail at once: a lock file
+// that cannot be made is not waited for, as a lock another holds is.
+TEST_F(RegistryTest, AFullDiskKeepsTheFileAndFailsWithoutWaiting)
+{
+    const QString file = Registry::StoreFileName(HKEY_CURRENT_USER);
+    Registry reg;
+    ASSERT_TRUE(reg.OpenKey(key, true));
+    ASSERT_TRUE(reg.WriteInteger(QStringLiteral("Old"), 1));
+    const QByteArray before = FileBytes(file);
+    const QByteArray answer = testsupport::OnAFullDisk([&] {
+        int written = 0;
+        {
+            RegistryBatch batch;
+            for (int i = 0; i < 30; ++i)
+                written += reg.WriteInteger(QStringLiteral("Value%1").arg(i), i) ? 1 : 0;
+        }
+        return QByteArray::number(written) + " written";
+    });
+    EXPECT_EQ(answer.toStdString(), "0 written");
+    EXPECT_EQ(FileBytes(file), before);
+    Registry fresh;
+    ASSERT_TRUE(fresh.OpenKey(key, false));
+    EXPECT_EQ(fresh.ReadInteger(QStringLiteral("Old")), 1);
+    EXPECT_FALSE(fresh.ValueExists(QStringLiteral("Value0")));
 }
 
 TEST_F(RegistryTest, EveryDamagedFileIsKeptAsideAndStartsEmpty)
