@@ -1,6 +1,6 @@
 // The batch tools in the window as the program builds it: a three-step
 // command list built in the command-list editor with the mouse and keys, an
-// imported list that is then cancelled writing nothing, the windows opened
+// imported list taken however the editor closes, the windows opened
 // from the batch dialog standing above it, and batch replace chosen from
 // the menu, its rule grid filled and run as one undo step.
 #include "ui/shell/MainForm.h"
@@ -21,6 +21,7 @@
 #include "ui/effects/Stereo3dForm.h"
 #include "ui/find/BatchReplaceForm.h"
 #include "ui/find/RegularForm.h"
+#include "ui/script/ScriptHeadForms.h"
 
 #include <QAction>
 #include <QApplication>
@@ -279,32 +280,114 @@ TEST_F(BatchToolsUiTest, WindowsOpenedFromTheBatchDialogStandAboveIt)
     }
 }
 
-TEST_F(BatchToolsUiTest, AnImportThenCancelledWritesNothing)
+// An imported command list is taken however the editor is then closed
+// (取消, Esc, the close box, 确定), and its steps' parameters and rule list
+// are stored as soon as it is read, before the editor closes.
+TEST_F(BatchToolsUiTest, AnImportedListIsTakenHoweverTheEditorCloses)
 {
-    const QString file = files.filePath(QStringLiteral("in.CmdList"));
-    ReplaceList rules;
-    rules.Rules = {{QStringLiteral("cat"), QStringLiteral("ox"), true}};
-    const QString table = ReplaceTableToField(ReplaceListLines(rules).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    QString error;
-    ASSERT_TRUE(SaveCommandListFile(
-        file,
-        {QStringLiteral("Action_SearchTooLong...|") + kLongKey + QStringLiteral("\\Ni\tLineMax\t21"),
-         QStringLiteral("Action_BatchReplace...|Software\\Lumetra\\DialogsParameter\\BatchReplace|") + table},
-        error));
-    for (const bool accept : {false, true}) {
+    enum class Leave { Cancel, Escape, CloseBox, Ok };
+    const Leave leaves[] = {Leave::Cancel, Leave::Escape, Leave::CloseBox, Leave::Ok};
+    const QStringList imported{QStringLiteral("查找并处理超长字幕行..."), QStringLiteral("批量替换...")};
+    int lineMax = 20;
+    for (const Leave leave : leaves) {
+        SCOPED_TRACE(int(leave));
+        ++lineMax;
+        QFile::remove(w->editor().Paths.ReplaceFileName);
+        const QString file = files.filePath(QStringLiteral("in%1.CmdList").arg(lineMax));
+        ReplaceList rules;
+        rules.Rules = {{QStringLiteral("cat"), QStringLiteral("ox%1").arg(lineMax), true}};
+        const QString table =
+            ReplaceTableToField(ReplaceListLines(rules).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        QString error;
+        ASSERT_TRUE(SaveCommandListFile(
+            file,
+            {QStringLiteral("Action_SearchTooLong...|") + kLongKey + QStringLiteral("\\Ni\tLineMax\t%1").arg(lineMax),
+             QStringLiteral("Action_BatchReplace...|Software\\Lumetra\\DialogsParameter\\BatchReplace|") + table},
+            error));
+        bool storedAtOnce = false;
+        QStringList taken;
         WhenModal([&](QWidget* Modal) {
-            auto* f = qobject_cast<TProgramForm*>(Modal);
-            ASSERT_NE(f, nullptr);
-            f->ImportCommandListFile(file);
-            EXPECT_EQ(f->Lines(), (QStringList{QStringLiteral("查找并处理超长字幕行..."), QStringLiteral("批量替换...")}));
-            QTest::mouseClick(accept ? f->OKButton : f->CancelButton, Qt::LeftButton);
+            auto* batch = qobject_cast<TBatchForm*>(Modal);
+            ASSERT_NE(batch, nullptr);
+            batch->CmdActionList = {QStringLiteral("按时间轴排序")};
+            if (!batch->CmdCheckBox->isChecked())
+                QTest::mouseClick(batch->CmdCheckBox, Qt::LeftButton);
+            WhenModal([&](QWidget* Editor) {
+                auto* f = qobject_cast<TProgramForm*>(Editor);
+                ASSERT_NE(f, nullptr);
+                f->ImportCommandListFile(file);
+                EXPECT_EQ(f->Lines(), imported);
+                ReplaceList stored;
+                storedAtOnce = RegReadInt(kLongKey, QStringLiteral("LineMax"), -1) == lineMax &&
+                               LoadReplaceListFile(w->editor().Paths.ReplaceFileName, stored) ==
+                                   ReplaceFileRead::Loaded &&
+                               stored.Rules == rules.Rules;
+                switch (leave) {
+                case Leave::Cancel:
+                    QTest::mouseClick(f->CancelButton, Qt::LeftButton);
+                    break;
+                case Leave::Escape:
+                    QTest::keyClick(f, Qt::Key_Escape);
+                    break;
+                case Leave::CloseBox:
+                    f->close();
+                    break;
+                case Leave::Ok:
+                    QTest::mouseClick(f->OKButton, Qt::LeftButton);
+                    break;
+                }
+            });
+            QTest::mouseClick(batch->CmdButton, Qt::LeftButton);
+            Settle();
+            taken = batch->CmdActionList;
+            QTest::mouseClick(batch->CancelButton, Qt::LeftButton);
         });
-        QStringList lines{QStringLiteral("按时间轴排序")};
-        EXPECT_EQ(w->editor().BatchTools().EditCommandList(lines), accept);
-        EXPECT_EQ(lines.size(), accept ? 2 : 1);
-        EXPECT_EQ(RegReadInt(kLongKey, QStringLiteral("LineMax"), -1), accept ? 21 : -1) << accept;
-        EXPECT_EQ(QFile::exists(w->editor().Paths.ReplaceFileName), accept) << accept;
+        w->action(QStringLiteral("Action_Batch"))->trigger();
+        Settle();
+        EXPECT_TRUE(storedAtOnce);
+        EXPECT_EQ(taken, imported);
+        EXPECT_EQ(RegReadStr(QStringLiteral("Software\\Lumetra\\\\DialogsParameter\\Batch"), QStringLiteral("CmdList"),
+                                QString()),
+                  imported.join(QStringLiteral("\r\n")));
     }
+}
+
+// The attachments menu item is offered for SSA and ASS documents only, while
+// the batch dialog's 附件 button opens the dialog for any document (here an
+// SRT), usable and above the batch dialog.
+TEST_F(BatchToolsUiTest, TheBatchAttachmentsButtonOpensTheDialogForAnSrt)
+{
+    w->IdlePass();
+    EXPECT_FALSE(w->action(QStringLiteral("Action_Annex"))->isEnabled()) << "the menu item";
+    bool opened = false, usable = false;
+    QWindow* above = nullptr;
+    QWindow* expected = nullptr;
+    WhenModal([&](QWidget* Modal) {
+        auto* batch = qobject_cast<TBatchForm*>(Modal);
+        ASSERT_NE(batch, nullptr);
+        ASSERT_TRUE(batch->BatchAnnexButton->isEnabled());
+        expected = batch->windowHandle();
+        WhenModal([&](QWidget* Dialog) {
+            auto* annex = qobject_cast<TAnnexForm*>(Dialog);
+            ASSERT_NE(annex, nullptr);
+            opened = true;
+            usable = annex->isEnabled() && annex->CloseButton->isEnabled();
+            above = annex->windowHandle() ? annex->windowHandle()->transientParent() : nullptr;
+            annex->BatchCheckBox->setChecked(true);
+            annex->close();
+        });
+        QTest::mouseClick(batch->BatchAnnexButton, Qt::LeftButton);
+        Settle();
+        QTest::mouseClick(batch->CancelButton, Qt::LeftButton);
+    });
+    w->action(QStringLiteral("Action_Batch"))->trigger();
+    Settle();
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(usable);
+    EXPECT_NE(expected, nullptr);
+    EXPECT_EQ(above, expected);
+    w->IdlePass();
+    EXPECT_FALSE(w->action(QStringLiteral("Action_Annex"))->isEnabled()) << "the menu item";
 }
 
 TEST_F(BatchToolsUiTest, BatchReplaceFromTheMenu)
