@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -388,6 +389,46 @@ TEST_F(BatchToolsUiTest, TheBatchAttachmentsButtonOpensTheDialogForAnSrt)
     EXPECT_EQ(above, expected);
     w->IdlePass();
     EXPECT_FALSE(w->action(QStringLiteral("Action_Annex"))->isEnabled()) << "the menu item";
+}
+
+// An attachment deleted in the dialog opened from the batch dialog is a
+// change of the document once the batch dialog is closed: 已修改, and the
+// close question would ask about it.
+TEST_F(BatchToolsUiTest, AnAttachmentChangedFromTheBatchDialogStaysAChange)
+{
+    const QString script = files.filePath(QStringLiteral("one.ass"));
+    ASSERT_TRUE(testsupport::WriteBytes(
+        script, "[Script Info]\r\nScriptType: v4.00+\r\n\r\n[Fonts]\r\nfontname: a_0.ttf\r\n97*D\r\n\r\n[Events]\r\n"
+                "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n"
+                "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,one\r\n"));
+    w.reset();
+    w = testsupport::StartMainForm({QStringLiteral("lumetra"), script});
+    Editor& ed = w->editor();
+    ASSERT_EQ(ed.Doc.AnnexList().size(), 1);
+    auto* status = w->findChild<QLabel*>(QStringLiteral("MainFormStatusBarPanel3"));
+    ASSERT_NE(status, nullptr);
+    w->IdlePass();
+    EXPECT_EQ(status->text(), QStringLiteral(" 未修改"));
+    WhenModal([&](QWidget* Modal) {
+        auto* batch = qobject_cast<TBatchForm*>(Modal);
+        ASSERT_NE(batch, nullptr);
+        WhenModal([&](QWidget* Dialog) {
+            auto* annex = qobject_cast<TAnnexForm*>(Dialog);
+            ASSERT_NE(annex, nullptr);
+            annex->AnnexStringGrid->selectRow(0);
+            QTest::mouseClick(annex->DeleteButton, Qt::LeftButton);
+            QTest::mouseClick(annex->CloseButton, Qt::LeftButton);
+        });
+        QTest::mouseClick(batch->BatchAnnexButton, Qt::LeftButton);
+        Settle();
+        QTest::mouseClick(batch->CancelButton, Qt::LeftButton);
+    });
+    w->action(QStringLiteral("Action_Batch"))->trigger();
+    Settle();
+    EXPECT_TRUE(ed.Doc.AnnexList().isEmpty());
+    w->IdlePass();
+    EXPECT_EQ(status->text(), QStringLiteral(" 已修改"));
+    EXPECT_TRUE(w->action(QStringLiteral("Action_Save"))->isEnabled());
 }
 
 TEST_F(BatchToolsUiTest, BatchReplaceFromTheMenu)
