@@ -165,8 +165,9 @@ void TBatchReplaceForm::connectControls()
         if (!filling_)
             markChanged();
     });
-    // A column widened by hand, or a grid that gains or loses its
-    // vertical scroll bar, lays the columns out again.
+    // The columns are laid out again when the find column is widened by
+    // hand and when the grid's client width changes (a resize, the vertical
+    // scroll bar coming or going).
     connect(RePlaceAdvStringGrid->horizontalHeader(), &QHeaderView::sectionResized, this,
             &TBatchReplaceForm::layoutColumns);
     connect(RegularButton, &QToolButton::clicked, this, &TBatchReplaceForm::OpenPicker);
@@ -179,7 +180,7 @@ void TBatchReplaceForm::connectControls()
 bool TBatchReplaceForm::eventFilter(QObject* Watched, QEvent* Event)
 {
     // (Compared by the pointer kept: the viewport still has events while
-    // the grid is being destroyed.)
+    // the grid is being destroyed, when the grid can no longer be asked.)
     if (Watched == gridViewport_ && Event->type() == QEvent::Resize)
         layoutColumns();
     if (Watched == RePlaceAdvStringGrid && Event->type() == QEvent::FocusIn &&

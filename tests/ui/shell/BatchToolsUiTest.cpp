@@ -1,8 +1,10 @@
 // The batch tools in the window as the program builds it: a three-step
 // command list built in the command-list editor with the mouse and keys, an
 // imported list taken however the editor closes, the windows opened
-// from the batch dialog standing above it, and batch replace chosen from
-// the menu, its rule grid filled and run as one undo step.
+// from the batch dialog standing above it, its attachments button for any
+// document (and the change made through it kept as a change), and batch
+// replace chosen from the menu, its rule grid filled and run as one undo
+// step.
 #include "ui/shell/MainForm.h"
 
 #include "batch/ReplaceList.h"
@@ -79,6 +81,29 @@ protected:
         // An item view takes a double click on the item its press went to.
         QTest::mouseClick(List->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
         QTest::mouseDClick(List->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    }
+
+    // Opens the batch dialog from the menu, clicks Button in it and hands
+    // the window that opens to Act; once that has closed, After sees the
+    // batch dialog, which is then closed.
+    void FromBatchDialog(QPushButton* TBatchForm::*Button, const std::function<void(QWidget*)>& Act,
+                         const std::function<void(TBatchForm*)>& After = {})
+    {
+        WhenModal([&](QWidget* Modal) {
+            auto* batch = qobject_cast<TBatchForm*>(Modal);
+            ASSERT_NE(batch, nullptr);
+            if (!batch->CmdCheckBox->isChecked())
+                QTest::mouseClick(batch->CmdCheckBox, Qt::LeftButton);
+            ASSERT_TRUE((batch->*Button)->isEnabled());
+            WhenModal(Act);
+            QTest::mouseClick(batch->*Button, Qt::LeftButton);
+            Settle();
+            if (After)
+                After(batch);
+            QTest::mouseClick(batch->CancelButton, Qt::LeftButton);
+        });
+        w->action(QStringLiteral("Action_Batch"))->trigger();
+        Settle();
     }
 
     QTemporaryDir config;
@@ -289,6 +314,7 @@ TEST_F(BatchToolsUiTest, AnImportedListIsTakenHoweverTheEditorCloses)
     enum class Leave { Cancel, Escape, CloseBox, Ok };
     const Leave leaves[] = {Leave::Cancel, Leave::Escape, Leave::CloseBox, Leave::Ok};
     const QStringList imported{QStringLiteral("查找并处理超长字幕行..."), QStringLiteral("批量替换...")};
+    const QString batchKey = QStringLiteral("Software\\Lumetra\\\\DialogsParameter\\Batch");
     int lineMax = 20;
     for (const Leave leave : leaves) {
         SCOPED_TRACE(int(leave));
@@ -305,51 +331,39 @@ TEST_F(BatchToolsUiTest, AnImportedListIsTakenHoweverTheEditorCloses)
             {QStringLiteral("Action_SearchTooLong...|") + kLongKey + QStringLiteral("\\Ni\tLineMax\t%1").arg(lineMax),
              QStringLiteral("Action_BatchReplace...|Software\\Lumetra\\DialogsParameter\\BatchReplace|") + table},
             error));
+        // The batch dialog opens with a list of its own.
+        Registry reg;
+        ASSERT_TRUE(reg.OpenKey(batchKey, true));
+        reg.WriteString(QStringLiteral("CmdList"), QStringLiteral("按时间轴排序"));
         bool storedAtOnce = false;
         QStringList taken;
-        WhenModal([&](QWidget* Modal) {
-            auto* batch = qobject_cast<TBatchForm*>(Modal);
-            ASSERT_NE(batch, nullptr);
-            batch->CmdActionList = {QStringLiteral("按时间轴排序")};
-            if (!batch->CmdCheckBox->isChecked())
-                QTest::mouseClick(batch->CmdCheckBox, Qt::LeftButton);
-            WhenModal([&](QWidget* Editor) {
-                auto* f = qobject_cast<TProgramForm*>(Editor);
-                ASSERT_NE(f, nullptr);
-                f->ImportCommandListFile(file);
-                EXPECT_EQ(f->Lines(), imported);
-                ReplaceList stored;
-                storedAtOnce = RegReadInt(kLongKey, QStringLiteral("LineMax"), -1) == lineMax &&
-                               LoadReplaceListFile(w->editor().Paths.ReplaceFileName, stored) ==
-                                   ReplaceFileRead::Loaded &&
-                               stored.Rules == rules.Rules;
-                switch (leave) {
-                case Leave::Cancel:
-                    QTest::mouseClick(f->CancelButton, Qt::LeftButton);
-                    break;
-                case Leave::Escape:
-                    QTest::keyClick(f, Qt::Key_Escape);
-                    break;
-                case Leave::CloseBox:
-                    f->close();
-                    break;
-                case Leave::Ok:
-                    QTest::mouseClick(f->OKButton, Qt::LeftButton);
-                    break;
-                }
-            });
-            QTest::mouseClick(batch->CmdButton, Qt::LeftButton);
-            Settle();
-            taken = batch->CmdActionList;
-            QTest::mouseClick(batch->CancelButton, Qt::LeftButton);
-        });
-        w->action(QStringLiteral("Action_Batch"))->trigger();
-        Settle();
+        FromBatchDialog(&TBatchForm::CmdButton, [&](QWidget* Editor) {
+            auto* f = qobject_cast<TProgramForm*>(Editor);
+            ASSERT_NE(f, nullptr);
+            f->ImportCommandListFile(file);
+            EXPECT_EQ(f->Lines(), imported);
+            ReplaceList stored;
+            storedAtOnce = RegReadInt(kLongKey, QStringLiteral("LineMax"), -1) == lineMax &&
+                           LoadReplaceListFile(w->editor().Paths.ReplaceFileName, stored) == ReplaceFileRead::Loaded &&
+                           stored.Rules == rules.Rules;
+            switch (leave) {
+            case Leave::Cancel:
+                QTest::mouseClick(f->CancelButton, Qt::LeftButton);
+                break;
+            case Leave::Escape:
+                QTest::keyClick(f, Qt::Key_Escape);
+                break;
+            case Leave::CloseBox:
+                f->close();
+                break;
+            case Leave::Ok:
+                QTest::mouseClick(f->OKButton, Qt::LeftButton);
+                break;
+            }
+        }, [&](TBatchForm* Batch) { taken = Batch->CmdActionList; });
         EXPECT_TRUE(storedAtOnce);
         EXPECT_EQ(taken, imported);
-        EXPECT_EQ(RegReadStr(QStringLiteral("Software\\Lumetra\\\\DialogsParameter\\Batch"), QStringLiteral("CmdList"),
-                                QString()),
-                  imported.join(QStringLiteral("\r\n")));
+        EXPECT_EQ(RegReadStr(batchKey, QStringLiteral("CmdList"), QString()), imported.join(QStringLiteral("\r\n")));
     }
 }
 
@@ -363,26 +377,14 @@ TEST_F(BatchToolsUiTest, TheBatchAttachmentsButtonOpensTheDialogForAnSrt)
     bool opened = false, usable = false;
     QWindow* above = nullptr;
     QWindow* expected = nullptr;
-    WhenModal([&](QWidget* Modal) {
-        auto* batch = qobject_cast<TBatchForm*>(Modal);
-        ASSERT_NE(batch, nullptr);
-        ASSERT_TRUE(batch->BatchAnnexButton->isEnabled());
-        expected = batch->windowHandle();
-        WhenModal([&](QWidget* Dialog) {
-            auto* annex = qobject_cast<TAnnexForm*>(Dialog);
-            ASSERT_NE(annex, nullptr);
-            opened = true;
-            usable = annex->isEnabled() && annex->CloseButton->isEnabled();
-            above = annex->windowHandle() ? annex->windowHandle()->transientParent() : nullptr;
-            annex->BatchCheckBox->setChecked(true);
-            annex->close();
-        });
-        QTest::mouseClick(batch->BatchAnnexButton, Qt::LeftButton);
-        Settle();
-        QTest::mouseClick(batch->CancelButton, Qt::LeftButton);
-    });
-    w->action(QStringLiteral("Action_Batch"))->trigger();
-    Settle();
+    FromBatchDialog(&TBatchForm::BatchAnnexButton, [&](QWidget* Dialog) {
+        auto* annex = qobject_cast<TAnnexForm*>(Dialog);
+        ASSERT_NE(annex, nullptr);
+        opened = true;
+        usable = annex->isEnabled() && annex->CloseButton->isEnabled();
+        above = annex->windowHandle() ? annex->windowHandle()->transientParent() : nullptr;
+        annex->close();
+    }, [&](TBatchForm* Batch) { expected = Batch->windowHandle(); });
     EXPECT_TRUE(opened);
     EXPECT_TRUE(usable);
     EXPECT_NE(expected, nullptr);
@@ -409,22 +411,13 @@ TEST_F(BatchToolsUiTest, AnAttachmentChangedFromTheBatchDialogStaysAChange)
     ASSERT_NE(status, nullptr);
     w->IdlePass();
     EXPECT_EQ(status->text(), QStringLiteral(" 未修改"));
-    WhenModal([&](QWidget* Modal) {
-        auto* batch = qobject_cast<TBatchForm*>(Modal);
-        ASSERT_NE(batch, nullptr);
-        WhenModal([&](QWidget* Dialog) {
-            auto* annex = qobject_cast<TAnnexForm*>(Dialog);
-            ASSERT_NE(annex, nullptr);
-            annex->AnnexStringGrid->selectRow(0);
-            QTest::mouseClick(annex->DeleteButton, Qt::LeftButton);
-            QTest::mouseClick(annex->CloseButton, Qt::LeftButton);
-        });
-        QTest::mouseClick(batch->BatchAnnexButton, Qt::LeftButton);
-        Settle();
-        QTest::mouseClick(batch->CancelButton, Qt::LeftButton);
+    FromBatchDialog(&TBatchForm::BatchAnnexButton, [&](QWidget* Dialog) {
+        auto* annex = qobject_cast<TAnnexForm*>(Dialog);
+        ASSERT_NE(annex, nullptr);
+        annex->AnnexStringGrid->selectRow(0);
+        QTest::mouseClick(annex->DeleteButton, Qt::LeftButton);
+        QTest::mouseClick(annex->CloseButton, Qt::LeftButton);
     });
-    w->action(QStringLiteral("Action_Batch"))->trigger();
-    Settle();
     EXPECT_TRUE(ed.Doc.AnnexList().isEmpty());
     w->IdlePass();
     EXPECT_EQ(status->text(), QStringLiteral(" 已修改"));
