@@ -49,7 +49,7 @@ QString NameFormLine(const ListedCommands& Commands, const QString& HintLine, Re
 
 // One name-form file read back: the hint-form steps, and per parameter step
 // what the file recorded for it. Reading writes nothing; the caller writes
-// the records (ApplyImportedStep) when the list is accepted.
+// the records (ApplyImportedStep).
 struct ImportedStep {
     QString Name;         // the command's name
     QString ActionNumber; // the step suffix

@@ -161,8 +161,8 @@ bool ActionTable::execute(Action* A, bool UpdateFirst)
             A->OnExecute();
         },
         A->Caption);
-    if (A->Enabled != before.Enabled || A->Checked != before.Checked || A->Visible != before.Visible ||
-        A->Caption != before.Caption || A->Hint != before.Hint)
+    if (A->Enabled != before.Enabled || A->ItemEnabled != before.ItemEnabled || A->Checked != before.Checked ||
+        A->Visible != before.Visible || A->Caption != before.Caption || A->Hint != before.Hint)
         Q_EMIT ActionChanged(A->Name);
     return ran;
 }
@@ -202,11 +202,11 @@ void ActionTable::update(Action& A)
 {
     if (!A.OnUpdate)
         return;
-    const bool enabled = A.Enabled, checked = A.Checked, visible = A.Visible;
+    const bool enabled = A.Enabled, itemEnabled = A.ItemEnabled, checked = A.Checked, visible = A.Visible;
     const QString caption = A.Caption, hint = A.Hint;
     A.OnUpdate(A);
-    if (A.Enabled != enabled || A.Checked != checked || A.Visible != visible || A.Caption != caption ||
-        A.Hint != hint)
+    if (A.Enabled != enabled || A.ItemEnabled != itemEnabled || A.Checked != checked || A.Visible != visible ||
+        A.Caption != caption || A.Hint != hint)
         Q_EMIT ActionChanged(A.Name);
 }
 

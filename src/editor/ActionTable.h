@@ -30,6 +30,10 @@ struct Action {
     bool Checked = false;
     bool Checkable = false; // shown with a check mark (an option or a choice)
     bool Enabled = true;
+    // The window's own item of the command (its menu item, tool button and
+    // key) where it is greyed out while the command itself stays enabled
+    // for the other windows' buttons that run it.
+    bool ItemEnabled = true;
     bool Visible = true;
     // The picture that stands for the command's present state (its menu
     // item and tool button follow it); -1: the picture never changes.
@@ -37,13 +41,16 @@ struct Action {
 
     // Runs the command. May throw a ProgramError: Execute reports it.
     std::function<void()> OnExecute;
-    // Sets Enabled / Checked / Visible / Hint from the editor's state.
+    // Sets Enabled / ItemEnabled / Checked / Visible / Hint from the
+    // editor's state.
     std::function<void(Action&)> OnUpdate;
 
     // A command whose subsystem is not built yet has no execute function:
     // it is shown, but cannot be chosen.
     bool Bound() const { return bool(OnExecute); }
     bool Available() const { return Enabled && Bound(); }
+    // The window's own item can be chosen.
+    bool ItemAvailable() const { return Available() && ItemEnabled; }
     bool Is(ActionId Id) const { return Name == ActionName(Id); }
 };
 
@@ -112,7 +119,7 @@ public:
     void UpdateAll();
 
 Q_SIGNALS:
-    // Enabled, Checked, Visible, Caption or Hint of Name changed.
+    // Enabled, ItemEnabled, Checked, Visible, Caption or Hint of Name changed.
     void ActionChanged(const QString& Name);
     // A command is about to run: Command is its record, nullptr for one
     // started by Run.

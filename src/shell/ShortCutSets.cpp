@@ -235,8 +235,8 @@ QHash<QString, QString> ActiveShortCuts(const ActionTable& Table, ActionList Act
                 if (areaOwn(held))
                     continue;
             } else {
-                const bool heldRuns = held->Available() && held->Visible;
-                if (heldRuns || !(a->Available() && a->Visible))
+                const bool heldRuns = held->ItemAvailable() && held->Visible;
+                if (heldRuns || !(a->ItemAvailable() && a->Visible))
                     continue;
             }
             r.remove(held->Name);

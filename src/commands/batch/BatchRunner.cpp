@@ -457,7 +457,13 @@ void Action_BatchExecute(Editor& Ed)
         Ed.SetBatch(false);
         Ed.BatchCtx.OnlyBatchCmd = false;
         Ed.BatchCtx.SaveBatchCmd = false;
-        if (!host.ShowBatchDialog(options))
+        const bool savedBefore = Ed.Doc.ModifySaved;
+        const bool run = host.ShowBatchDialog(options);
+        // A change made while the dialog showed (through its attachments
+        // button) stays a change of the document.
+        if (savedBefore && !Ed.Doc.ModifySaved)
+            modifySaved = false;
+        if (!run)
             break;
         if (options.Files.isEmpty() && !options.ExecuteScript)
             continue;

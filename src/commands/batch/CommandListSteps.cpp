@@ -13,21 +13,24 @@ ListedCommands BatchableCommands(const Editor& Ed)
     return r;
 }
 
-QStringList ExportCommandList(Editor& Ed, const QStringList& Lines, const QList<ImportedStep>& Imported)
+QStringList ExportCommandList(Editor& Ed, const QStringList& Lines)
 {
     const ListedCommands commands = BatchableCommands(Ed);
     auto record = [&](const QString& Name, const QString& ActionNumber) {
-        for (qsizetype i = Imported.size() - 1; i >= 0; --i) {
-            const ImportedStep& s = Imported[i];
-            if (s.Name == Name && s.ActionNumber == ActionNumber)
-                return s.HasTable ? s.RegText + QLatin1Char('|') + ReplaceTableToField(s.Table) : s.RegText;
-        }
         return RecordBatchStep(Ed, Name, ActionNumber);
     };
     QStringList r;
     for (const QString& line : Lines)
         r << NameFormLine(commands, line, record);
     return r;
+}
+
+QStringList ImportCommandList(Editor& Ed, const QStringList& FileLines)
+{
+    const ImportedCommandList imported = ParseCommandListLines(BatchableCommands(Ed), FileLines);
+    for (const ImportedStep& s : imported.Steps)
+        ApplyImportedStep(s, Ed.Paths.ReplaceFileName);
+    return imported.Lines;
 }
 
 bool SaveCommandListFile(const QString& FileName, const QStringList& NameLines, QString& Error)

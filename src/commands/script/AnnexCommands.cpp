@@ -237,7 +237,10 @@ void Action_AnnexExecute(Editor& Ed)
 
 void RegisterAnnexCommands(Editor& Ed)
 {
-    // Only SSA and ASS files carry attachments.
+    // Only SSA and ASS files carry attachments: the menu item is offered
+    // for them, while the command stays enabled, so that the batch
+    // dialog's button opens the dialog (the batch attachments) for any
+    // document.
     Ed.Actions.Bind(ActionId::Action_Annex, [&Ed] { Action_AnnexExecute(Ed); },
-                    [&Ed](Action& A) { A.Enabled = IsScriptDocument(Ed); });
+                    [&Ed](Action& A) { A.ItemEnabled = IsScriptDocument(Ed); });
 }

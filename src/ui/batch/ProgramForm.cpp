@@ -278,24 +278,10 @@ void TProgramForm::cmdListDoubleClicked()
     PrSetExecute();
 }
 
-void TProgramForm::applyPendingFor(const QString& Name, const QString& ActionNumber)
-{
-    for (qsizetype i = pending_.size() - 1; i >= 0; --i)
-        if (pending_[i].Name == Name && pending_[i].ActionNumber == ActionNumber) {
-            ApplyImportedStep(pending_[i], ed_.Paths.ReplaceFileName);
-            pending_.removeAt(i);
-        }
-}
-
 void TProgramForm::PrSetExecute()
 {
     if (!acionHint_.contains(kParamMark))
         return;
-    // The step's imported parameters are what its dialog is to show.
-    const qsizetype dots = acionHint_.indexOf(kParamMark);
-    const QString name = HintToActionName(commands_, acionHint_.left(dots) + kParamMark);
-    if (!name.isEmpty())
-        applyPendingFor(name, acionHint_.mid(dots + kParamMark.size()));
     SetCommandListStepDefaults(ed_, acionHint_);
 }
 
@@ -345,7 +331,7 @@ void TProgramForm::SelectAllExecute()
 
 void TProgramForm::ExportCommandListFile(const QString& FileName)
 {
-    const QStringList lines = ExportCommandList(ed_, Lines(), pending_);
+    const QStringList lines = ExportCommandList(ed_, Lines());
     QString error;
     if (!SaveCommandListFile(FileName, lines, error))
         MsgBox(this, windowTitle(), MB_OK | MB_ICONERROR, error, IDOK);
@@ -357,10 +343,11 @@ void TProgramForm::ImportCommandListFile(const QString& FileName)
     const QStringList fileLines = ReadCommandListFile(FileName, &ok);
     if (!ok)
         return;
-    const ImportedCommandList imported = ParseCommandListLines(commands_, fileLines);
     CmdListBox->clear();
-    CmdListBox->addItems(imported.Lines);
-    pending_ = imported.Steps;
+    CmdListBox->addItems(ImportCommandList(ed_, fileLines));
+    // The imported list is taken however the editor is then closed, as
+    // its steps' parameters already are.
+    Res = 1;
     acionHint_.clear();
     prSetPicked_ = false;
     updateActions();
@@ -431,13 +418,6 @@ void TProgramForm::done(int Result)
 {
     (void)Result;
     DialogForm::done(Res == 1 ? QDialog::Accepted : QDialog::Rejected);
-}
-
-void TProgramForm::AcceptImported()
-{
-    for (const ImportedStep& s : pending_)
-        ApplyImportedStep(s, ed_.Paths.ReplaceFileName);
-    pending_.clear();
 }
 
 #include "moc_ProgramForm.cpp"

@@ -2,8 +2,8 @@
 // the list on the right (added, ticked, removed, reordered by drag or the Up
 // and Down keys, copied and pasted), each parameter step's defaults set
 // through its command's own dialog, and "*.CmdList" files imported and
-// exported. What an import brings for the steps' parameters is written when
-// the list is accepted, so a cancelled editor writes nothing.
+// exported. An import writes the steps' parameters at once and is taken
+// however the editor is then closed.
 #pragma once
 
 #include "batch/CommandList.h"
@@ -27,7 +27,7 @@ public:
 
     // The steps as they stand (hint form).
     QStringList Lines() const;
-    // 1 the list is accepted, 2 cancelled.
+    // 1 the list is accepted (by OK or an import), 2 cancelled.
     int Res = 2;
 
     QTextEdit* HintRichEdit;
@@ -59,9 +59,6 @@ public:
     void ImportCommandListFile(const QString& FileName);
     // Moves the current step one place up (-1) or down (1).
     void MoveCurrentLine(int Step);
-    // Writes what an import brought for the steps' parameters (the list
-    // was accepted).
-    void AcceptImported();
 
 Q_SIGNALS:
     // The explanation of the picked line, for the main window's status bar.
@@ -82,7 +79,6 @@ private:
     void importClick();
     void updateActions();
     QListWidget* focusedList() const;
-    void applyPendingFor(const QString& Name, const QString& ActionNumber);
 
     Editor& ed_;
     ListedCommands commands_;
@@ -90,6 +86,4 @@ private:
     QStringList copyList_;
     QString acionHint_;
     bool prSetPicked_ = false;
-    // What an import brought for the steps' parameters, not yet written.
-    QList<ImportedStep> pending_;
 };

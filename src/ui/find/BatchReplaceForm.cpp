@@ -4,6 +4,7 @@
 #include "core/MsgBox.h"
 #include "editing/RegexPieces.h"
 #include "ui/common/ClientAreaDrag.h"
+#include "ui/common/WindowRoutinesUi.h"
 #include "ui/find/RegularForm.h"
 
 #include <QCheckBox>
@@ -48,6 +49,11 @@ TBatchReplaceForm::TBatchReplaceForm(BatchReplaceDialogState& State, QWidget* Pa
     RePlaceAdvStringGrid->verticalHeader()->setVisible(false);
     RePlaceAdvStringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     RePlaceAdvStringGrid->setTabKeyNavigation(true);
+    RePlaceAdvStringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Only the find column is widened by hand; the others follow it.
+    RePlaceAdvStringGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    RePlaceAdvStringGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Interactive);
+    RePlaceAdvStringGrid->horizontalHeader()->setMinimumSectionSize(1);
 
     RegularButton = new QToolButton(RePlaceAdvStringGrid->viewport());
     RegularButton->setObjectName(QStringLiteral("RegularButton"));
@@ -96,7 +102,6 @@ TBatchReplaceForm::TBatchReplaceForm(BatchReplaceDialogState& State, QWidget* Pa
     RegularCheckBox->setChecked(State.Regular);
     OnlySelCheckBox->setChecked(State.OnlySel);
     ScriptCmdCheckBox->setChecked(State.ScriptCmd);
-    widths_ = State.List.ColumnWidths;
     fillGrid(State.List);
     RePlaceListChanged = false;
     connectControls();
@@ -160,15 +165,24 @@ void TBatchReplaceForm::connectControls()
         if (!filling_)
             markChanged();
     });
+    // The columns are laid out again when the find column is widened by
+    // hand and when the grid's client width changes (a resize, the vertical
+    // scroll bar coming or going).
     connect(RePlaceAdvStringGrid->horizontalHeader(), &QHeaderView::sectionResized, this,
-            &TBatchReplaceForm::placeRegularButton);
+            &TBatchReplaceForm::layoutColumns);
     connect(RegularButton, &QToolButton::clicked, this, &TBatchReplaceForm::OpenPicker);
     RePlaceAdvStringGrid->installEventFilter(this);
+    gridViewport_ = RePlaceAdvStringGrid->viewport();
+    gridViewport_->installEventFilter(this);
     new ClientAreaDrag(this);
 }
 
 bool TBatchReplaceForm::eventFilter(QObject* Watched, QEvent* Event)
 {
+    // (Compared by the pointer kept: the viewport still has events while
+    // the grid is being destroyed, when the grid can no longer be asked.)
+    if (Watched == gridViewport_ && Event->type() == QEvent::Resize)
+        layoutColumns();
     if (Watched == RePlaceAdvStringGrid && Event->type() == QEvent::FocusIn &&
         RePlaceAdvStringGrid->currentRow() < 0 && RePlaceAdvStringGrid->rowCount() > 0)
         RePlaceAdvStringGrid->setCurrentCell(0, 0);
@@ -248,7 +262,6 @@ void TBatchReplaceForm::markChanged()
 bool TBatchReplaceForm::LoadReplaceFile(const QString& FileName)
 {
     ReplaceList list;
-    list.ColumnWidths = GridList().ColumnWidths;
     switch (LoadReplaceListFile(FileName, list)) {
     case ReplaceFileRead::Missing:
         return false;
@@ -389,15 +402,22 @@ void TBatchReplaceForm::OpenPicker()
 
 void TBatchReplaceForm::layoutColumns()
 {
+    if (layingOut_ || !RePlaceAdvStringGrid->isVisible())
+        return;
+    layingOut_ = true;
+    // The check column at the screen's scale, the replacement column the
+    // rest of the client width beside the find column (which the user may
+    // widen, not past the others): the grid never scrolls sideways.
     QHeaderView* h = RePlaceAdvStringGrid->horizontalHeader();
-    const int check = int(35 * logicalDpiX() / 96.0);
-    const int client = RePlaceAdvStringGrid->viewport()->width();
-    int first = widths_.value(0, 150);
-    if (first > client - check - 40)
-        first = qMax(40, (client - check) / 2);
+    const int check = GetScreenScale() * 35 / 100;
+    const int room = qMax(0, RePlaceAdvStringGrid->viewport()->width() - check);
+    const int least = qMin(check, room / 2);
+    const int first = qBound(least, columnsLaidOut_ ? h->sectionSize(0) : room / 2, room - least);
     h->resizeSection(0, first);
+    h->resizeSection(1, room - first);
     h->resizeSection(2, check);
-    h->resizeSection(1, qMax(40, client - first - check));
+    columnsLaidOut_ = true;
+    layingOut_ = false;
     placeRegularButton();
 }
 
@@ -416,12 +436,6 @@ void TBatchReplaceForm::placeRegularButton()
     RegularButton->setGeometry(cell.right() + 1 - side, cell.top() - 1, side, side);
     RegularButton->show();
     RegularButton->raise();
-}
-
-void TBatchReplaceForm::resizeEvent(QResizeEvent* Event)
-{
-    DialogForm::resizeEvent(Event);
-    layoutColumns();
 }
 
 void TBatchReplaceForm::showEvent(QShowEvent* Event)

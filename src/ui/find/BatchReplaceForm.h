@@ -69,7 +69,6 @@ public:
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     void done(int Result) override;
-    void resizeEvent(QResizeEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
 
 private:
@@ -83,7 +82,9 @@ private:
     void placeRegularButton();
 
     BatchReplaceDialogState& state_;
-    QList<int> widths_;
+    QWidget* gridViewport_ = nullptr;
+    bool columnsLaidOut_ = false; // the find column has its width
+    bool layingOut_ = false;
     bool filling_ = false;
     bool closed_ = false;
     QPointer<TRegularForm> picker_;

@@ -24,7 +24,6 @@ bool BatchToolWindows::EditCommandList(QStringList& Lines)
     form.exec();
     if (form.Res != 1)
         return false;
-    form.AcceptImported();
     Lines = form.Lines();
     return true;
 }

@@ -224,8 +224,8 @@ void MainMenus::SyncAction(const QString& Name)
             qa->setIcon(window_->style()->standardIcon(pictures.value(a->ImageIndex)));
         qa->setProperty("imageIndex", a->ImageIndex);
     }
-    if (qa->isEnabled() != a->Available())
-        qa->setEnabled(a->Available());
+    if (qa->isEnabled() != a->ItemAvailable())
+        qa->setEnabled(a->ItemAvailable());
     if (qa->isVisible() != a->Visible)
         qa->setVisible(a->Visible);
 }

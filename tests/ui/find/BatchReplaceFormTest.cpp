@@ -10,9 +10,14 @@
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
 #include "core/TextFile.h"
+#include "ui/common/WindowRoutinesUi.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -204,3 +209,49 @@ TEST_F(BatchReplaceFormTest, ClosingAndReplacing)
 }
 
 } // namespace
+
+// The grid's columns: the check column 35 pixels at 100 % (wide enough for
+// its header), the replacement column the rest beside the find column,
+// whatever widths the rule list's file holds, laid out again when the grid
+// gains its vertical scroll bar, when the dialog is resized and when the
+// find column is widened by hand; never a horizontal scroll bar.
+TEST_F(BatchReplaceFormTest, ColumnsFillTheGridWhateverTheFileHolds)
+{
+    const QList<QList<int>> fileWidths = {{60, 60, 20}, {300, 420, 90}, {150, 150, 35}};
+    const int check = GetScreenScale() * 35 / 100;
+    QList<int> firstWidths;
+    for (const QList<int>& widths : fileWidths) {
+        SCOPED_TRACE(widths[0]);
+        state.List.ColumnWidths = widths;
+        TBatchReplaceForm f(state);
+        f.resize(620, 400);
+        f.show();
+        QTableWidget* grid = f.RePlaceAdvStringGrid;
+        QHeaderView* h = grid->horizontalHeader();
+        QStyleOptionHeader header;
+        header.initFrom(h);
+        header.text = grid->horizontalHeaderItem(2)->text();
+        const int headerNeeds = h->style()->sizeFromContents(QStyle::CT_HeaderSection, &header, QSize(), h).width();
+        const auto expectFilled = [&](const char* When) {
+            testsupport::Settle();
+            EXPECT_EQ(h->sectionSize(2), check) << When;
+            EXPECT_GE(h->sectionSize(2), headerNeeds) << When << ": 启用 clipped";
+            EXPECT_EQ(h->sectionSize(0) + h->sectionSize(1) + h->sectionSize(2), grid->viewport()->width()) << When;
+            EXPECT_GT(h->sectionSize(1), 0) << When;
+            EXPECT_FALSE(grid->horizontalScrollBar()->isVisible()) << When;
+        };
+        expectFilled("shown");
+        firstWidths << h->sectionSize(0);
+        for (int i = 0; i < 40; ++i)
+            f.AppendRow();
+        testsupport::Settle();
+        ASSERT_TRUE(grid->verticalScrollBar()->isVisible());
+        expectFilled("with the vertical scroll bar");
+        f.resize(800, 420);
+        expectFilled("resized");
+        h->resizeSection(0, 5000);
+        expectFilled("the find column widened by hand");
+        f.hide();
+    }
+    EXPECT_EQ(firstWidths.count(firstWidths.value(0)), firstWidths.size()) << "the same layout for every file";
+}

@@ -1,8 +1,10 @@
 // The batch tools in the window as the program builds it: a three-step
 // command list built in the command-list editor with the mouse and keys, an
-// imported list that is then cancelled writing nothing, the windows opened
-// from the batch dialog standing above it, and batch replace chosen from
-// the menu, its rule grid filled and run as one undo step.
+// imported list taken however the editor closes, the windows opened
+// from the batch dialog standing above it, its attachments button for any
+// document (and the change made through it kept as a change), and batch
+// replace chosen from the menu, its rule grid filled and run as one undo
+// step.
 #include "ui/shell/MainForm.h"
 
 #include "batch/ReplaceList.h"
@@ -21,12 +23,14 @@
 #include "ui/effects/Stereo3dForm.h"
 #include "ui/find/BatchReplaceForm.h"
 #include "ui/find/RegularForm.h"
+#include "ui/script/ScriptHeadForms.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -77,6 +81,29 @@ protected:
         // An item view takes a double click on the item its press went to.
         QTest::mouseClick(List->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
         QTest::mouseDClick(List->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    }
+
+    // Opens the batch dialog from the menu, clicks Button in it and hands
+    // the window that opens to Act; once that has closed, After sees the
+    // batch dialog, which is then closed.
+    void FromBatchDialog(QPushButton* TBatchForm::*Button, const std::function<void(QWidget*)>& Act,
+                         const std::function<void(TBatchForm*)>& After = {})
+    {
+        WhenModal([&](QWidget* Modal) {
+            auto* batch = qobject_cast<TBatchForm*>(Modal);
+            ASSERT_NE(batch, nullptr);
+            if (!batch->CmdCheckBox->isChecked())
+                QTest::mouseClick(batch->CmdCheckBox, Qt::LeftButton);
+            ASSERT_TRUE((batch->*Button)->isEnabled());
+            WhenModal(Act);
+            QTest::mouseClick(batch->*Button, Qt::LeftButton);
+            Settle();
+            if (After)
+                After(batch);
+            QTest::mouseClick(batch->CancelButton, Qt::LeftButton);
+        });
+        w->action(QStringLiteral("Action_Batch"))->trigger();
+        Settle();
     }
 
     QTemporaryDir config;
@@ -279,32 +306,122 @@ TEST_F(BatchToolsUiTest, WindowsOpenedFromTheBatchDialogStandAboveIt)
     }
 }
 
-TEST_F(BatchToolsUiTest, AnImportThenCancelledWritesNothing)
+// An imported command list is taken however the editor is then closed
+// (取消, Esc, the close box, 确定), and its steps' parameters and rule list
+// are stored as soon as it is read, before the editor closes.
+TEST_F(BatchToolsUiTest, AnImportedListIsTakenHoweverTheEditorCloses)
 {
-    const QString file = files.filePath(QStringLiteral("in.CmdList"));
-    ReplaceList rules;
-    rules.Rules = {{QStringLiteral("cat"), QStringLiteral("ox"), true}};
-    const QString table = ReplaceTableToField(ReplaceListLines(rules).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    QString error;
-    ASSERT_TRUE(SaveCommandListFile(
-        file,
-        {QStringLiteral("Action_SearchTooLong...|") + kLongKey + QStringLiteral("\\Ni\tLineMax\t21"),
-         QStringLiteral("Action_BatchReplace...|Software\\Lumetra\\DialogsParameter\\BatchReplace|") + table},
-        error));
-    for (const bool accept : {false, true}) {
-        WhenModal([&](QWidget* Modal) {
-            auto* f = qobject_cast<TProgramForm*>(Modal);
+    enum class Leave { Cancel, Escape, CloseBox, Ok };
+    const Leave leaves[] = {Leave::Cancel, Leave::Escape, Leave::CloseBox, Leave::Ok};
+    const QStringList imported{QStringLiteral("查找并处理超长字幕行..."), QStringLiteral("批量替换...")};
+    const QString batchKey = QStringLiteral("Software\\Lumetra\\\\DialogsParameter\\Batch");
+    int lineMax = 20;
+    for (const Leave leave : leaves) {
+        SCOPED_TRACE(int(leave));
+        ++lineMax;
+        QFile::remove(w->editor().Paths.ReplaceFileName);
+        const QString file = files.filePath(QStringLiteral("in%1.CmdList").arg(lineMax));
+        ReplaceList rules;
+        rules.Rules = {{QStringLiteral("cat"), QStringLiteral("ox%1").arg(lineMax), true}};
+        const QString table =
+            ReplaceTableToField(ReplaceListLines(rules).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        QString error;
+        ASSERT_TRUE(SaveCommandListFile(
+            file,
+            {QStringLiteral("Action_SearchTooLong...|") + kLongKey + QStringLiteral("\\Ni\tLineMax\t%1").arg(lineMax),
+             QStringLiteral("Action_BatchReplace...|Software\\Lumetra\\DialogsParameter\\BatchReplace|") + table},
+            error));
+        // The batch dialog opens with a list of its own.
+        Registry reg;
+        ASSERT_TRUE(reg.OpenKey(batchKey, true));
+        reg.WriteString(QStringLiteral("CmdList"), QStringLiteral("按时间轴排序"));
+        bool storedAtOnce = false;
+        QStringList taken;
+        FromBatchDialog(&TBatchForm::CmdButton, [&](QWidget* Editor) {
+            auto* f = qobject_cast<TProgramForm*>(Editor);
             ASSERT_NE(f, nullptr);
             f->ImportCommandListFile(file);
-            EXPECT_EQ(f->Lines(), (QStringList{QStringLiteral("查找并处理超长字幕行..."), QStringLiteral("批量替换...")}));
-            QTest::mouseClick(accept ? f->OKButton : f->CancelButton, Qt::LeftButton);
-        });
-        QStringList lines{QStringLiteral("按时间轴排序")};
-        EXPECT_EQ(w->editor().BatchTools().EditCommandList(lines), accept);
-        EXPECT_EQ(lines.size(), accept ? 2 : 1);
-        EXPECT_EQ(RegReadInt(kLongKey, QStringLiteral("LineMax"), -1), accept ? 21 : -1) << accept;
-        EXPECT_EQ(QFile::exists(w->editor().Paths.ReplaceFileName), accept) << accept;
+            EXPECT_EQ(f->Lines(), imported);
+            ReplaceList stored;
+            storedAtOnce = RegReadInt(kLongKey, QStringLiteral("LineMax"), -1) == lineMax &&
+                           LoadReplaceListFile(w->editor().Paths.ReplaceFileName, stored) == ReplaceFileRead::Loaded &&
+                           stored.Rules == rules.Rules;
+            switch (leave) {
+            case Leave::Cancel:
+                QTest::mouseClick(f->CancelButton, Qt::LeftButton);
+                break;
+            case Leave::Escape:
+                QTest::keyClick(f, Qt::Key_Escape);
+                break;
+            case Leave::CloseBox:
+                f->close();
+                break;
+            case Leave::Ok:
+                QTest::mouseClick(f->OKButton, Qt::LeftButton);
+                break;
+            }
+        }, [&](TBatchForm* Batch) { taken = Batch->CmdActionList; });
+        EXPECT_TRUE(storedAtOnce);
+        EXPECT_EQ(taken, imported);
+        EXPECT_EQ(RegReadStr(batchKey, QStringLiteral("CmdList"), QString()), imported.join(QStringLiteral("\r\n")));
     }
+}
+
+// The attachments menu item is offered for SSA and ASS documents only, while
+// the batch dialog's 附件 button opens the dialog for any document (here an
+// SRT), usable and above the batch dialog.
+TEST_F(BatchToolsUiTest, TheBatchAttachmentsButtonOpensTheDialogForAnSrt)
+{
+    w->IdlePass();
+    EXPECT_FALSE(w->action(QStringLiteral("Action_Annex"))->isEnabled()) << "the menu item";
+    bool opened = false, usable = false;
+    QWindow* above = nullptr;
+    QWindow* expected = nullptr;
+    FromBatchDialog(&TBatchForm::BatchAnnexButton, [&](QWidget* Dialog) {
+        auto* annex = qobject_cast<TAnnexForm*>(Dialog);
+        ASSERT_NE(annex, nullptr);
+        opened = true;
+        usable = annex->isEnabled() && annex->CloseButton->isEnabled();
+        above = annex->windowHandle() ? annex->windowHandle()->transientParent() : nullptr;
+        annex->close();
+    }, [&](TBatchForm* Batch) { expected = Batch->windowHandle(); });
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(usable);
+    EXPECT_NE(expected, nullptr);
+    EXPECT_EQ(above, expected);
+    w->IdlePass();
+    EXPECT_FALSE(w->action(QStringLiteral("Action_Annex"))->isEnabled()) << "the menu item";
+}
+
+// An attachment deleted in the dialog opened from the batch dialog is a
+// change of the document once the batch dialog is closed: 已修改, and the
+// close question would ask about it.
+TEST_F(BatchToolsUiTest, AnAttachmentChangedFromTheBatchDialogStaysAChange)
+{
+    const QString script = files.filePath(QStringLiteral("one.ass"));
+    ASSERT_TRUE(testsupport::WriteBytes(
+        script, "[Script Info]\r\nScriptType: v4.00+\r\n\r\n[Fonts]\r\nfontname: a_0.ttf\r\n97*D\r\n\r\n[Events]\r\n"
+                "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n"
+                "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,one\r\n"));
+    w.reset();
+    w = testsupport::StartMainForm({QStringLiteral("lumetra"), script});
+    Editor& ed = w->editor();
+    ASSERT_EQ(ed.Doc.AnnexList().size(), 1);
+    auto* status = w->findChild<QLabel*>(QStringLiteral("MainFormStatusBarPanel3"));
+    ASSERT_NE(status, nullptr);
+    w->IdlePass();
+    EXPECT_EQ(status->text(), QStringLiteral(" 未修改"));
+    FromBatchDialog(&TBatchForm::BatchAnnexButton, [&](QWidget* Dialog) {
+        auto* annex = qobject_cast<TAnnexForm*>(Dialog);
+        ASSERT_NE(annex, nullptr);
+        annex->AnnexStringGrid->selectRow(0);
+        QTest::mouseClick(annex->DeleteButton, Qt::LeftButton);
+        QTest::mouseClick(annex->CloseButton, Qt::LeftButton);
+    });
+    EXPECT_TRUE(ed.Doc.AnnexList().isEmpty());
+    w->IdlePass();
+    EXPECT_EQ(status->text(), QStringLiteral(" 已修改"));
+    EXPECT_TRUE(w->action(QStringLiteral("Action_Save"))->isEnabled());
 }
 
 TEST_F(BatchToolsUiTest, BatchReplaceFromTheMenu)
