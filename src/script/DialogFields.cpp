@@ -168,7 +168,8 @@ QString FormatScriptDialog(const QString& ScriptDialog, const TDialogFormat& Dia
     if (style.isEmpty())
         style = QStringLiteral("Default");
 
-    const std::pair<DialogField, int> margins[] = {{dfMarginL, f.MarginL}, {dfMarginR, f.MarginR}, {dfMarginV, f.MarginV}};
+    const std::pair<DialogField, int> margins[] = {
+        {dfMarginL, f.MarginL}, {dfMarginR, f.MarginR}, {dfMarginV, f.MarginV}};
     for (const auto& [field, column] : margins) {
         if (column >= 0)
             fields[field] = ZeroPad(fields[field], 4);
