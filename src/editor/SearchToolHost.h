@@ -13,7 +13,8 @@ public:
     virtual bool AsksMixSplit() const { return false; }
     // Shows the proposed split Lines (one line per "\n") for editing; Lines
     // takes the edited text. Returns a MixConfirmResult
-    // (commands/find/ContentSearches.h).
+    // (commands/find/ContentSearches.h), mcClosed when closed without an
+    // answer.
     virtual int MixConfirm(QString& Lines) { return 6; }
     // Shows the find dialog (Replace: on its replace page), its text the
     // entry editor's selection.

@@ -420,20 +420,6 @@ bool ReadScriptFile(Document& Doc, const QStringList& Lines, const ScriptReadCon
     Doc.MusicBeat = S.MusicBeat;
     if (S.HasManualBilingual)
         Doc.ManualBilingual = S.ManualBilingual;
-    // An appended file's comments follow the document's own, which stay
-    // where they were; set once the entries are in, whose insertion would
-    // move them.
-    QStringList otherEvents = S.OtherEvents;
-    QList<int> otherPlaces = S.OtherPlaces;
-    // The file's entries go after those the document has.
-    if (mode != omTimeAxis && mode != omText) {
-        for (int& place : otherPlaces)
-            place += Doc.Count();
-    }
-    if (mode == omAppend) {
-        otherEvents = Doc.OtherEventsList() + otherEvents;
-        otherPlaces = Doc.OtherEventsPlaces() + otherPlaces;
-    }
     // Times and texts come from the file, its attachments do not; an
     // appended file's sections join the document's under one header each.
     const bool fileAnnex = takeAnnex && (mode == omOpen || mode == omAppend);
@@ -449,6 +435,24 @@ bool ReadScriptFile(Document& Doc, const QStringList& Lines, const ScriptReadCon
     // Only an opened file brings its head; a merged or appended one only its styles.
     const QStringList headList = mode == omOpen ? Doc.ScriptHeadList() + S.Head : Doc.ScriptHeadList();
     const TDialogFormat dialogFormat = SetScriptHead(Doc, headList, kind, mode, Context.Batch);
+
+    // The file's comment events take the columns of the Format line they
+    // will be written under, as its dialogue lines do. An appended file's
+    // comments follow the document's own, which stay where they were; set
+    // once the entries are in, whose insertion would move them.
+    QStringList otherEvents;
+    for (const QString& line : S.OtherEvents)
+        otherEvents << FormatScriptComment(line, dialogFormat);
+    QList<int> otherPlaces = S.OtherPlaces;
+    // The file's entries go after those the document has.
+    if (mode != omTimeAxis && mode != omText) {
+        for (int& place : otherPlaces)
+            place += Doc.Count();
+    }
+    if (mode == omAppend) {
+        otherEvents = Doc.OtherEventsList() + otherEvents;
+        otherPlaces = Doc.OtherEventsPlaces() + otherPlaces;
+    }
 
     // Step 3: attached fonts and pictures into the temporary folder.
     // Only the file's own: those the document had are decoded and listed.

@@ -5,6 +5,9 @@
 #include "core/TextItems.h"
 #include "script/ScriptHead.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 const QString kComma = QStringLiteral(",");
@@ -110,25 +113,54 @@ QString DefaultScriptDialog(const Document& Doc)
     return GetDefaultScriptDialog(Doc.ScriptHeadList(), Doc.SubTitleFileProperties.Subtitles == SubtitleKind::Ssa);
 }
 
+namespace {
+
+// The key of an event line (the text before its first ":", trimmed,
+// lower-cased); '' without a ":".
+QString EventKey(const QString& Line)
+{
+    const int colon = Line.indexOf(QLatin1Char(':'));
+    return colon < 0 ? QString() : Line.left(colon).trimmed().toLower();
+}
+
+// The nine fields of an event line's Body in the program's order, each as
+// the line holds it ('' beyond its end); a column the Format line lacks
+// gives the value the program puts there.
+QStringList OrderedEventFields(const QString& Body, const TDialogFormat& F)
+{
+    const QString noTime = QStringLiteral("0:00:00.00");
+    const struct {
+        int column;
+        QString absent;
+    } columns[] = {
+        {F.Layer, QStringLiteral("0")},     {F.Start, noTime},
+        {F.Stop, noTime},                   {F.Style, QStringLiteral("Default")},
+        {F.Name, QString()},                {F.MarginL, QStringLiteral("0")},
+        {F.MarginR, QStringLiteral("0")},   {F.MarginV, QStringLiteral("0")},
+        {F.Effect, QString()},
+    };
+    QStringList fields;
+    for (const auto& c : columns)
+        fields << (c.column >= 0 ? GetStrItem(Body, kComma, c.column) : c.absent);
+    return fields;
+}
+
+} // namespace
+
 QString FormatScriptDialog(const QString& ScriptDialog, const TDialogFormat& DialogFormat)
 {
-    const int colon = ScriptDialog.indexOf(QLatin1Char(':'));
-    if (colon < 0 || ScriptDialog.left(colon).trimmed().toLower() != QLatin1String("dialogue"))
+    if (EventKey(ScriptDialog) != QLatin1String("dialogue"))
         return ScriptDialog;
     const QString body = DialogBody(ScriptDialog);
-    auto item = [&](int Column) { return GetStrItem(body, kComma, Column); };
     const TDialogFormat& f = DialogFormat;
+    QStringList fields = OrderedEventFields(body, f);
 
-    QString layer = f.Layer >= 0 ? item(f.Layer).trimmed() : QString();
+    QString layer = fields[dfLayer].trimmed();
     if (layer.isEmpty())
         layer = QStringLiteral("0");
-    layer = layer.toLower().remove(QStringLiteral("marked=")).trimmed();
+    fields[dfLayer] = layer.toLower().remove(QStringLiteral("marked=")).trimmed();
 
-    const QString noTime = QStringLiteral("0:00:00.00");
-    const QString start = f.Start >= 0 ? item(f.Start) : noTime;
-    const QString end = f.Stop >= 0 ? item(f.Stop) : noTime;
-
-    QString style = f.Style >= 0 ? item(f.Style) : QString();
+    QString& style = fields[dfStyle];
     qsizetype stars = 0;
     while (stars < style.size() && style.at(stars) == QLatin1Char('*'))
         ++stars;
@@ -136,24 +168,32 @@ QString FormatScriptDialog(const QString& ScriptDialog, const TDialogFormat& Dia
     if (style.isEmpty())
         style = QStringLiteral("Default");
 
-    auto margin = [&](int Column) {
-        return Column >= 0 ? ZeroPad(item(Column), 4) : QStringLiteral("0");
-    };
-    const QStringList fields = {
-        layer,
-        start,
-        end,
-        style,
-        f.Name >= 0 ? item(f.Name) : QString(),
-        margin(f.MarginL),
-        margin(f.MarginR),
-        margin(f.MarginV),
-        f.Effect >= 0 ? item(f.Effect) : QString(),
-    };
+    const std::pair<DialogField, int> margins[] = {
+        {dfMarginL, f.MarginL}, {dfMarginR, f.MarginR}, {dfMarginV, f.MarginV}};
+    for (const auto& [field, column] : margins) {
+        if (column >= 0)
+            fields[field] = ZeroPad(fields[field], 4);
+    }
     QString built = fields.join(kComma) + kComma;
     if (f.Text >= 0)
         built += RightStrItems(body, kComma, f.Text);
     return kDialoguePrefix + built.trimmed();
+}
+
+QString FormatScriptComment(const QString& Line, const TDialogFormat& DialogFormat)
+{
+    const TDialogFormat& f = DialogFormat;
+    if (f == kSystemDialogFormat || f.Text < 0 || EventKey(Line) != QLatin1String("comment"))
+        return Line;
+    // A line short of the Format line's columns cannot say which it lacks:
+    // it stays as it is rather than lose a word.
+    const QString body = DialogBody(Line);
+    const int columns =
+        1 + std::max({f.Layer, f.Start, f.Stop, f.Style, f.Name, f.MarginL, f.MarginR, f.MarginV, f.Effect, f.Text});
+    if (StrItemCount(body, kComma) < columns)
+        return Line;
+    const QString built = OrderedEventFields(body, f).join(kComma) + kComma + RightStrItems(body, kComma, f.Text);
+    return Line.left(Line.indexOf(QLatin1Char(':'))).trimmed() + QStringLiteral(": ") + built.trimmed();
 }
 
 TDialogFormat GetDialogFormat(const QStringList& HeadList)

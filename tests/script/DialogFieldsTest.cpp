@@ -53,6 +53,39 @@ TEST(DialogFields, LoadedLinesAreRewrittenIntoTheProgramsOrder)
               QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0,0,0,,"));
 }
 
+// A comment event read under a Format line of another order is written
+// under the program's: its columns move as a dialogue line's do, its values
+// and its whole text stay; a line that cannot be mapped stays whole.
+TEST(DialogFields, CommentLinesTakeTheProgramsColumnOrder)
+{
+    const QString shuffledSsa =
+        QStringLiteral("Format: Style, Marked, End, Start, Name, MarginV, MarginR, MarginL, Effect, Text");
+    const QString fewColumns = QStringLiteral("Format: Start, End, Layer, Style, Text");
+    const struct {
+        QString format;
+        QString line;
+        QString expected;
+    } cases[] = {
+        {shuffledSsa, "Comment: Main,Marked=0,0:00:03.00,0:00:01.50,NTP,30,20,10,!Effect,note, with, commas",
+         "Comment: Marked=0,0:00:01.50,0:00:03.00,Main,NTP,10,20,30,!Effect,note, with, commas"},
+        {fewColumns, "comment: 0:00:01.00,0:00:02.00,3,Main,a, b", "comment: 3,0:00:01.00,0:00:02.00,Main,,0,0,0,,a, b"},
+        // Short of the Format line's columns, or no event at all: kept whole.
+        {fewColumns, "Comment: 0:00:01.00,0:00:02.00,3,Main", "Comment: 0:00:01.00,0:00:02.00,3,Main"},
+        {fewColumns, "Comment: just a note, nothing more", "Comment: just a note, nothing more"},
+        {fewColumns, "Comment without colon, a, b, c, d", "Comment without colon, a, b, c, d"},
+        {"Format: Start, End, Layer", "Comment: 1,2,3", "Comment: 1,2,3"},
+        // Already in the program's order, and other events: untouched.
+        {kAssEventsFormatLine, "Comment:0,0:00:01.00,0:00:02.00,Default,,0,0,0,,note",
+         "Comment:0,0:00:01.00,0:00:02.00,Default,,0,0,0,,note"},
+        {fewColumns, "Dialogue: 0:00:01.00,0:00:02.00,3,Main,a", "Dialogue: 0:00:01.00,0:00:02.00,3,Main,a"},
+        {fewColumns, "; a remark, with, commas, in, it", "; a remark, with, commas, in, it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        EXPECT_EQ(FormatScriptComment(c.line, FormatOf(c.format)), c.expected);
+    }
+}
+
 TEST(DialogFields, EventsFormatColumnsAreFoundAfterTheEventsHeader)
 {
     const QStringList head = {

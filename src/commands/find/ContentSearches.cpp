@@ -26,19 +26,21 @@
 namespace {
 
 // Shows entry K's split for confirmation; Split becomes the lines the user
-// kept. The answer of the confirmation (mcYes, mcNo, mcYesToAll, mcCancel).
-int ConfirmMixSplit(Editor& Ed, int K, QString& Split)
+// kept. Answer: the answer so far of this search (mcCancel before the
+// first), which a prompt closed without an answer leaves; it becomes this
+// prompt's (mcYes, mcNo, mcYesToAll, mcCancel).
+void ConfirmMixSplit(Editor& Ed, int K, QString& Split, int& Answer)
 {
     QString lines = Split;
     lines.replace(QRegularExpression(QStringLiteral("\\\\n"), QRegularExpression::CaseInsensitiveOption),
                   QStringLiteral("\n"));
     Ed.Doc.Selection.SetItemIndex(K);
-    const int res = Ed.SearchTools().MixConfirm(lines);
+    if (const int res = Ed.SearchTools().MixConfirm(lines); res != mcClosed)
+        Answer = res;
     Split = lines.trimmed();
     Split.replace(QStringLiteral("\r\n"), QStringLiteral("\\N"));
     Split.replace(QLatin1Char('\n'), QStringLiteral("\\N"));
     Split.replace(QLatin1Char('\r'), QStringLiteral("\\N"));
-    return res;
 }
 
 void ShowMixResult(QObject* Owner, const SearchScopeInfo& Scope, int Hits, int Converted, bool Convert)
@@ -68,6 +70,7 @@ int Action_SearchMixExecute(Editor& Ed)
     int hits = 0, converted = 0;
     bool asked = false, convert = false, yesToAll = Ed.Batch(), cancel = false;
     int first = -1;
+    int answer = mcCancel;
     {
         std::optional<EntryListLock> lock(std::in_place, sel);
         const int keep = sel.ItemIndex();
@@ -98,10 +101,10 @@ int Action_SearchMixExecute(Editor& Ed)
             if (convert) {
                 bool skip = false;
                 if (!yesToAll && !cancel && Ed.SearchTools().AsksMixSplit()) {
-                    const int res = ConfirmMixSplit(Ed, k, split);
-                    skip = res == mcNo;
-                    yesToAll = res == mcYesToAll;
-                    cancel = res == mcCancel;
+                    ConfirmMixSplit(Ed, k, split, answer);
+                    skip = answer == mcNo;
+                    yesToAll = answer == mcYesToAll;
+                    cancel = answer == mcCancel;
                 } else if (!lock) {
                     lock.emplace(sel);
                 }

@@ -9,8 +9,10 @@
 
 class Editor;
 
-// Answers of the split confirmation.
-enum MixConfirmResult { mcYes = 6, mcNo = 7, mcYesToAll = 1, mcCancel = 2 };
+// Answers of the split confirmation; mcClosed: closed without an answer
+// (its frame, Esc), which leaves the previous answer of the same search
+// (mcCancel at the first).
+enum MixConfirmResult { mcClosed = 0, mcYes = 6, mcNo = 7, mcYesToAll = 1, mcCancel = 2 };
 // The confirmation is the editor's SearchTools().MixConfirm
 // (editor/SearchToolHost.h); headless, every split is taken as proposed.
 

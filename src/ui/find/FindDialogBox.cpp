@@ -246,19 +246,8 @@ void TFindDialogBoxForm::connectOptions()
         run(kFindInSelected);
         idleUpdate();
     });
-    connect(ScriptCmdCheckBox, &QCheckBox::clicked, this, [this](bool On) {
-        if (!ed_)
-            return;
-        Action* a = ed_->Actions.Find(kViewScriptCmd);
-        if (!a)
-            return;
-        if (a->Bound()) {
-            run(kViewScriptCmd);
-        } else {
-            // The view command's check is where the choice lives.
-            a->Checked = On;
-            Q_EMIT ed_->Actions.ActionChanged(ActionName(kViewScriptCmd));
-        }
+    connect(ScriptCmdCheckBox, &QCheckBox::clicked, this, [this] {
+        run(kViewScriptCmd);
         idleUpdate();
     });
 }
@@ -365,11 +354,20 @@ void TFindDialogBoxForm::pullFromEngine()
     ReplaceButton->setEnabled(f.FindCount > 0);
     ReplaceAllButton->setEnabled(!f.FindText.isEmpty());
     RadioButtonAll->setText(f.RadioButtonAllCaption);
-    if (const Action* a = ed_->Actions.Find(kFindInSelected))
-        SelectCheckBox->setChecked(a->Checked);
-    if (const Action* a = ed_->Actions.Find(kViewScriptCmd))
-        ScriptCmdCheckBox->setChecked(a->Checked);
+    showBoundBox(SelectCheckBox, kFindInSelected);
+    showBoundBox(ScriptCmdCheckBox, kViewScriptCmd);
     syncing_ = false;
+}
+
+void TFindDialogBoxForm::showBoundBox(QCheckBox* Box, ActionId Id)
+{
+    // A box bound to a command shows the command's check mark, and whether
+    // it can run: the override-code view is off limits while a tool window
+    // (this one) is open.
+    if (const Action* a = ed_->Actions.Find(Id)) {
+        Box->setChecked(a->Checked);
+        Box->setEnabled(a->Available());
+    }
 }
 
 void TFindDialogBoxForm::idleUpdate()
@@ -378,6 +376,7 @@ void TFindDialogBoxForm::idleUpdate()
         return;
     ed_->Find.View.DialogVisible = isVisible();
     ed_->Actions.Update(kFindInSelected);
+    ed_->Actions.Update(kViewScriptCmd);
     pullFromEngine();
 }
 
@@ -402,6 +401,7 @@ void TFindDialogBoxForm::FindButtonClick()
         run(kFindNext);
     }
     pullFromEngine();
+    takeBackActivation();
 }
 
 void TFindDialogBoxForm::ReplaceButtonClick()
@@ -414,6 +414,7 @@ void TFindDialogBoxForm::ReplaceButtonClick()
         ed_->Actions.Run([this] { ed_->Find.ReplaceButtonClick(); });
     }
     pullFromEngine();
+    takeBackActivation();
 }
 
 void TFindDialogBoxForm::ReplaceAllButtonClick()
@@ -430,6 +431,19 @@ void TFindDialogBoxForm::ReplaceAllButtonClick()
     // Laid out for replacing again (the engine has started a new pass).
     RadioButtonAll->setEnabled(false);
     pullFromEngine();
+    takeBackActivation();
+}
+
+void TFindDialogBoxForm::takeBackActivation()
+{
+    // A step's message box may belong to the main window, which the closing
+    // box activates (the window system may tell so only later): the keys
+    // (Esc, Enter, the find-next key) go on to this window, where the user
+    // started the step.
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    }
 }
 
 void TFindDialogBoxForm::RegFromButtonClick()

@@ -92,7 +92,11 @@ private:
     // The controls into the engine before a step, and its state back after.
     void pushToEngine();
     void pullFromEngine();
+    // Box shows the check mark and the state of the command Id.
+    void showBoundBox(QCheckBox* Box, ActionId Id);
     void idleUpdate();
+    // Back to the front after a step (see FindButtonClick and the others).
+    void takeBackActivation();
     void findComboBoxChange();
     void setHistory(QComboBox* Box, const QStringList& Items);
     void swapFindNextKey(bool DialogOpen);

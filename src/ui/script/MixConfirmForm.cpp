@@ -1,7 +1,5 @@
 #include "ui/script/MixConfirmForm.h"
 
-#include "commands/find/ContentSearches.h"
-
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>

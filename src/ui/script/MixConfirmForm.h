@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editor/SearchToolHost.h"
+#include "commands/find/ContentSearches.h"
 #include "ui/common/DialogFrame.h"
 
 class QPlainTextEdit;
@@ -12,9 +13,9 @@ class TMixConfirmForm : public DialogForm {
 public:
     explicit TMixConfirmForm(QWidget* Parent = nullptr);
     QPlainTextEdit* MixSubRichEdit = nullptr;
-    // 6 yes, 7 no, 1 yes to all, 2 cancel. Closed by its frame (or Esc) it
-    // answers no: leaving the question unanswered must not stop the search.
-    int Res = 7;
+    // 6 yes, 7 no, 1 yes to all, 2 cancel; mcClosed while no button was
+    // pressed (closed by its frame or Esc: the search keeps its last answer).
+    int Res = mcClosed;
 
 protected:
     void showEvent(QShowEvent* Event) override;

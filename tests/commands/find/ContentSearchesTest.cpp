@@ -121,6 +121,32 @@ TEST_F(ContentSearchesTest, YesToAllConvertsTheRestWithoutAsking)
     EXPECT_EQ(ed->Undo.UndoStackList.size(), 1);
 }
 
+// A prompt closed without an answer (its frame, Esc) leaves the answer
+// before it in the same search: cancel at the first.
+TEST_F(ContentSearchesTest, APromptClosedWithoutAnAnswerKeepsThePreviousOne)
+{
+    const struct {
+        const char* name;
+        QList<int> answers;
+        int converted;
+        int prompts;
+    } cases[] = {
+        {"first closed", {mcClosed, mcYes}, 0, 1},
+        {"yes, then closed", {mcYes, mcClosed}, 2, 2},
+        {"no, then closed", {mcNo, mcClosed}, 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ScriptedMsgBox boxes({IDYES, IDOK});
+        int prompts = 0;
+        host.OnMixConfirm = [&](QString&) { return c.answers.value(prompts++, int(mcCancel)); };
+        EXPECT_EQ(Action_SearchMixExecute(*ed), c.converted);
+        EXPECT_EQ(prompts, c.prompts);
+        EXPECT_EQ(ed->Doc.Items()[5], c.converted == 2 ? QStringLiteral("再见\\NBye") : QStringLiteral("再见 Bye"));
+    }
+}
+
 TEST_F(ContentSearchesTest, NotBilingualEntries)
 {
     ScriptedMsgBox boxes({IDOK});

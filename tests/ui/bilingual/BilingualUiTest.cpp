@@ -1,7 +1,7 @@
 // The bilingual commands in the window as the program builds it: the menu
 // items run their commands, the 3D sub-menu follows the document, and the
-// mixed-line prompt shows its proposal and answers "no" when closed by its
-// frame, so the search goes on to the next entry.
+// mixed-line prompt shows its proposal and, closed by its frame or Esc,
+// keeps the search's previous answer (cancel at the first).
 #include "ui/shell/MainForm.h"
 
 #include "common/MainFormSupport.h"
@@ -13,6 +13,7 @@
 #include "platform/Registry.h"
 #include "ui/bilingual/BilingualForms.h"
 #include "ui/common/SubtitleFileDialog.h"
+#include "ui/script/MixConfirmForm.h"
 #include "ui/shell/FileCommandsUi.h"
 
 #include <QAction>
@@ -23,8 +24,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -49,28 +52,67 @@ protected:
     RegistryFolderScope store{config.path()};
 };
 
-TEST_F(BilingualUiTest, ClosingTheMixedLinePromptByItsFrameAnswersNo)
+// A prompt closed by its frame or by Esc leaves the answer given before it
+// in the same search, cancel at the first.
+TEST_F(BilingualUiTest, ClosingTheMixedLinePromptKeepsThePreviousAnswer)
 {
+    enum How { Frame, Esc, Yes, No };
+    const struct {
+        const char* name;
+        QList<How> answers;
+        QStringList items;
+    } cases[] = {
+        {"first closed by its frame", {Frame}, {U("你好世界 Hello world"), U("再见 Bye")}},
+        {"first closed by Esc", {Esc}, {U("你好世界 Hello world"), U("再见 Bye")}},
+        {"yes, then the frame", {Yes, Frame}, {U("你好世界\\NHello world"), U("再见\\NBye")}},
+        {"no, then Esc", {No, Esc}, {U("你好世界 Hello world"), U("再见 Bye")}},
+    };
     auto w = testsupport::StartMainForm({QStringLiteral("lumetra")});
     Editor& ed = w->editor();
-    ASSERT_TRUE(ed.Doc.SetEntries({U("你好世界 Hello world"), U("再见 Bye")}, {Line(1), Line(2)}, {kDialoguePrefix, kDialoguePrefix}));
-    Settle();
-    ScriptedMsgBox boxes({IDYES, IDOK});
-    QString proposal, question;
-    WhenModal([&](QWidget* First) {
-        EXPECT_EQ(First->windowTitle(), U("混合字幕拆分"));
-        proposal = First->findChild<QPlainTextEdit*>(QStringLiteral("MixSubRichEdit"))->toPlainText();
-        question = First->findChild<QLabel*>(QStringLiteral("Panel1"))->text();
-        EXPECT_EQ(First->findChild<QPushButton*>(QStringLiteral("OKButton"))->text(), U("以后全部选是(&A)"));
-        // The second entry's prompt is answered yes.
-        WhenModal([](QWidget* Second) { Second->findChild<QPushButton*>(QStringLiteral("YesButton"))->click(); });
-        First->close();
-    });
-    w->findChild<QAction*>(QStringLiteral("Action_SearchMix"))->trigger();
-    Settle();
-    EXPECT_EQ(proposal, U("你好世界\nHello world"));
-    EXPECT_EQ(question, U("要将本条字幕按以下方式拆分为单条双语字幕吗?（也可在以下编辑框自行拆分）"));
-    EXPECT_EQ(ed.Doc.Items(), QStringList({U("你好世界 Hello world"), U("再见\\NBye")}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ed.Doc.SetEntries({U("你好世界 Hello world"), U("再见 Bye")}, {Line(1), Line(2)},
+                                      {kDialoguePrefix, kDialoguePrefix}));
+        Settle();
+        ScriptedMsgBox boxes({IDYES, IDOK});
+        QStringList proposals;
+        QString question;
+        // Each prompt as it comes up, answered in turn.
+        QPointer<QWidget> answered;
+        QTimer prompts;
+        QObject::connect(&prompts, &QTimer::timeout, [&] {
+            auto* prompt = qobject_cast<TMixConfirmForm*>(QApplication::activeModalWidget());
+            if (!prompt || !prompt->isVisible() || prompt == answered)
+                return;
+            answered = prompt;
+            EXPECT_EQ(prompt->windowTitle(), U("混合字幕拆分"));
+            proposals << prompt->MixSubRichEdit->toPlainText();
+            question = prompt->findChild<QLabel*>(QStringLiteral("Panel1"))->text();
+            EXPECT_EQ(prompt->findChild<QPushButton*>(QStringLiteral("OKButton"))->text(), U("以后全部选是(&A)"));
+            switch (const How how = c.answers.value(proposals.size() - 1, Frame)) {
+            case Frame:
+                prompt->close();
+                break;
+            case Esc:
+                QTest::keyClick(prompt->focusWidget() ? prompt->focusWidget() : prompt, Qt::Key_Escape);
+                break;
+            case Yes:
+            case No:
+                prompt->findChild<QPushButton*>(how == Yes ? QStringLiteral("YesButton") : QStringLiteral("NoButton"))
+                    ->click();
+                break;
+            }
+        });
+        prompts.start(10);
+        w->findChild<QAction*>(QStringLiteral("Action_SearchMix"))->trigger();
+        Settle();
+        EXPECT_EQ(proposals.size(), c.answers.size());
+        ASSERT_FALSE(proposals.isEmpty());
+        EXPECT_EQ(proposals.first(), U("你好世界\nHello world"));
+        EXPECT_EQ(question, U("要将本条字幕按以下方式拆分为单条双语字幕吗?（也可在以下编辑框自行拆分）"));
+        EXPECT_EQ(ed.Doc.Items(), c.items);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
 }
 
 TEST_F(BilingualUiTest, MenuItemsRunTheBilingualCommands)

@@ -16,6 +16,7 @@
 #include "core/MsgBox.h"
 #include "core/RegistryRoutines.h"
 #include "editing/FindEngine.h"
+#include "editor/ActionTable.h"
 #include "editor/Editor.h"
 #include "editor/UndoCommands.h"
 #include "platform/Registry.h"
@@ -28,6 +29,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QUrl>
@@ -203,6 +205,95 @@ TEST_F(FindDialogBoxTest, PiecePickerAppendsItsChoice)
     Settle();
     EXPECT_EQ(dialog->FindComboBox->currentText(), U("a\\d"));
     EXPECT_TRUE(dialog->RegFromButton->isEnabled());
+}
+
+// The override-code box shows its command's check mark and whether it can
+// run: while the dialog (a tool window) is open it cannot, so neither a
+// click nor Space changes anything.
+TEST_F(FindDialogBoxTest, TheOverrideCodeBoxShowsItsCommandsState)
+{
+    const Action* view = ed().Actions.Find(ActionId::Action_ViewScriptCmd);
+    ASSERT_NE(view, nullptr);
+    QCheckBox* box = dialog->ScriptCmdCheckBox;
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "codes shown" : "codes hidden");
+        if (view->Checked != shown)
+            Trigger("Action_ViewScriptCmd");
+        ASSERT_EQ(view->Checked, shown);
+        Trigger("Action_Find");
+        ASSERT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(form->action(QStringLiteral("Action_ViewScriptCmd"))->isEnabled());
+        EXPECT_FALSE(box->isEnabled());
+        EXPECT_EQ(box->isChecked(), shown);
+        QTest::mouseClick(box, Qt::LeftButton);
+        Settle();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space);
+        Settle();
+        EXPECT_EQ(view->Checked, shown);
+        EXPECT_EQ(box->isChecked(), shown);
+        dialog->close();
+        Settle();
+        EXPECT_TRUE(form->action(QStringLiteral("Action_ViewScriptCmd"))->isEnabled());
+    }
+}
+
+// Esc closes the dialog in either layout as 取消 does, wherever the focus
+// is, also after a step whose message box belongs to the main window (a
+// closing box hands the activation back to its owner).
+TEST_F(FindDialogBoxTest, EscClosesTheDialogAsCancelDoes)
+{
+    const MsgBoxHandler scripted = SetMsgBoxHandler({});
+    SetMsgBoxHandler([&](QObject* Owner, const QString& Caption, int Flags, const QString& Text) {
+        if (auto* w = qobject_cast<QWidget*>(Owner))
+            w->window()->activateWindow();
+        return scripted(Owner, Caption, Flags, Text);
+    });
+    enum Step { None, ReplaceAll, ReplacePassEnd };
+    const struct {
+        const char* name;
+        const char* command;
+        const char* focus;
+        Step step;
+    } cases[] = {
+        {"find, in the find box", "Action_Find", "FindComboBox", None},
+        {"find, on a check box", "Action_Find", "CaseCheckBox", None},
+        {"replace, in the replacement box", "Action_Replace", "ReplaceComboBox", None},
+        {"replace, on a direction", "Action_Replace", "DownRadioButton", None},
+        {"after a replace pass ends", "Action_Replace", "FindComboBox", ReplacePassEnd},
+        {"after Replace All", "Action_Replace", "FindComboBox", ReplaceAll},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Trigger(c.command);
+        ASSERT_TRUE(dialog->isVisible());
+        auto* focus = dialog->findChild<QWidget*>(QString::fromLatin1(c.focus));
+        ASSERT_NE(focus, nullptr);
+        focus->setFocus();
+        dialog->FindComboBox->setEditText(U("night"));
+        dialog->ReplaceComboBox->setEditText(U("day"));
+        const qsizetype shown = boxes.shown().size();
+        if (c.step == ReplaceAll) {
+            QTest::mouseClick(dialog->ReplaceAllButton, Qt::LeftButton);
+        } else if (c.step == ReplacePassEnd) {
+            ed().Doc.Selection.SetItemIndex(3);
+            QTest::mouseClick(dialog->FindButton, Qt::LeftButton);
+            Settle();
+            QTest::mouseClick(dialog->FindButton, Qt::LeftButton);
+        }
+        Settle();
+        EXPECT_EQ(boxes.shown().size(), shown + (c.step == None ? 0 : 1));
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        Settle();
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(ed().DoNotClose, 0u);
+        EXPECT_EQ(form->action(QStringLiteral("Action_GotoNext"))->shortcut(), QKeySequence(QStringLiteral("F3")));
+        if (dialog->isVisible())
+            dialog->close();
+        Settle();
+    }
+    SetMsgBoxHandler(scripted);
 }
 
 TEST_F(FindDialogBoxTest, HistoriesAndOptionsOutliveTheRun)
