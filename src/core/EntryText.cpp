@@ -47,6 +47,16 @@ QString CutBlocks(const QString& Text, QChar Open, QChar Close)
     return TrimCtl(out);
 }
 
+// S without its drawings: a drawing goes together with the "{\p0}" block
+// that ends it; the "}" before the drawing stays. Trimmed.
+QString CutDrawings(const QString& S)
+{
+    if (!S.contains(QLatin1String("{\\p0}")))
+        return TrimCtl(S);
+    // RegExReplace trims its result.
+    return RegExReplace(S, QStringLiteral("\\}[^}]*?\\{\\\\p0\\}"), QStringLiteral("}"), RegExOption::SingleLine);
+}
+
 } // namespace
 
 QString DeleteNullLine(const QString& SubText, bool Enter)
@@ -126,16 +136,11 @@ QString StripTags(const QString& S)
 {
     if (!HasTags(S))
         return S;
-    // A drawing goes together with the "{\p0}" block that ends it; the "}"
-    // before the drawing stays.
     // Each step is RegExReplace's (which trims its result); a step that
     // cannot match only trims, and the two block patterns are cut by hand
     // from text that is whole UTF-16, where the pattern takes the same
     // blocks: from each opening character to the first closing one after it.
-    QString text = S.contains(QLatin1String("{\\p0}"))
-                       ? RegExReplace(S, QStringLiteral("\\}[^}]*?\\{\\\\p0\\}"), QStringLiteral("}"),
-                                      RegExOption::SingleLine)
-                       : TrimCtl(S);
+    QString text = CutDrawings(S);
     const bool wholeUtf16 = std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSurrogate(); });
     if (wholeUtf16) {
         text = CutBlocks(text, u'{', u'}');
@@ -145,4 +150,47 @@ QString StripTags(const QString& S)
         text = RegExReplace(text, QStringLiteral("<.*?>"), QString(), RegExOption::SingleLine);
     }
     return TrimCtl(text);
+}
+
+QString StripHiddenText(const QString& S)
+{
+    if (!HasTags(S))
+        return S;
+    const QString text = CutDrawings(S);
+    // The characters outside blocks, as cutting the blocks leaves them (a
+    // "{" with no "}" after it is text), and where each stands.
+    QString outside;
+    QList<qsizetype> at;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'{') {
+            const qsizetype close = text.indexOf(u'}', i + 1);
+            if (close >= 0) {
+                i = close;
+                continue;
+            }
+        }
+        outside += text[i];
+        at << i;
+    }
+    // The angle tags among them, each from a "<" to the first ">" after it,
+    // blocks inside it or not: what StripTags cuts after the blocks.
+    QList<bool> hidden(outside.size(), false);
+    for (qsizetype open = outside.indexOf(u'<'); open >= 0; open = outside.indexOf(u'<', open)) {
+        const qsizetype close = outside.indexOf(u'>', open + 1);
+        if (close < 0)
+            break;
+        std::fill(hidden.begin() + open, hidden.begin() + close + 1, true);
+        open = close + 1;
+    }
+    QString result;
+    result.reserve(text.size());
+    qsizetype k = 0; // the next character outside blocks
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool isOutside = k < at.size() && at[k] == i;
+        if (!isOutside || !hidden[k])
+            result += text[i];
+        if (isOutside)
+            ++k;
+    }
+    return result;
 }

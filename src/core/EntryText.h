@@ -24,3 +24,8 @@ bool HasTags(const QString& S);
 // S without blocks, angle tags (<...>) and drawings, trimmed; S unchanged when
 // it holds no tags at all.
 QString StripTags(const QString& S);
+// S without its angle tags and drawings, its blocks kept where they stand:
+// outside its blocks stand the characters of StripTags(S), in their order,
+// with the blanks and controls StripTags trims at its ends. S unchanged when
+// it holds no tags at all.
+QString StripHiddenText(const QString& S);

@@ -106,4 +106,17 @@ void SavedPoint::StacksCleared()
         Forget();
 }
 
+void SavedPoint::StepsDropped(int UndoDepth)
+{
+    // Below the dropped records the saved state keeps its place.
+    if (savedDepth_ < UndoDepth)
+        return;
+    if (!atSaved_)
+        LookAgain();
+    if (AtSavedPoint())
+        savedDepth_ = UndoDepth;
+    else
+        Forget();
+}
+
 #include "moc_SavedPoint.cpp"

@@ -41,6 +41,11 @@ public:
     // document still stands at it (a document built since, such as joined
     // parts, is a change to save, whatever the flags said before).
     void StacksCleared();
+    // The undo stack went back to UndoDepth records, those above dropped
+    // while the document stayed as it is (parked stacks brought back): a
+    // saved state among the dropped records stays only where the document
+    // stands, now at UndoDepth.
+    void StepsDropped(int UndoDepth);
 
 private:
     // What the file is written from: the lists, and the written form.

@@ -498,6 +498,8 @@ void UndoEngine::SaveUndoState()
         for (const QString& r : *stack)
             parkedBases_.insert(RecordField(r, fBaseName));
     }
+    parkedLastText_ = LastUndoText;
+    parkedLastTitle_ = LastUndoTitle;
     UndoStateSaved = true;
 }
 
@@ -529,6 +531,11 @@ void UndoEngine::LoadUndoState()
     RedoStackList = redo;
     PartRedoStackList = partRedo;
     UndoStackList = undo;
+    // The next step lies on the parked top record: a single-item step gets
+    // the extra record it needs over a snapshot, or one undo would go past it.
+    LastUndoText = parkedLastText_;
+    LastUndoTitle = parkedLastTitle_;
+    saved_.StepsDropped(int(UndoStackList.size()));
     Q_EMIT StacksChanged();
 }
 

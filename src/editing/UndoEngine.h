@@ -75,7 +75,9 @@ public:
     // Discards both stacks with their snapshot files and the part-redo
     // stack. The saved state stays only where the document stands at it.
     void InitUndoState();
-    // Parks the three stacks in files of TempDir and brings them back.
+    // Parks the three stacks in files of TempDir and brings them back: the
+    // records made in between are dropped, the document stays as it is, and
+    // the last record as parked is again the one the next step lies on.
     void SaveUndoState();
     void LoadUndoState();
 
@@ -117,4 +119,7 @@ private:
     SnapshotStore snapshots_;
     QTimer writeTimer_;
     QSet<QString> parkedBases_;
+    // What the next step looked at when the stacks were parked.
+    QString parkedLastText_;
+    QString parkedLastTitle_;
 };

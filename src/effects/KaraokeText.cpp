@@ -56,7 +56,9 @@ QStringList LoadKaraokeStamps(const QString& Text, const QString& TimeLine, int 
 {
     const QString plain = StripTags(Text);
     const qsizetype n = plain.size();
-    const QString f = KeepTags(Text, QStringLiteral("\\K,\\k,\\ko"), false);
+    // Read against the visible text only: a letter of a dropped <…> tag or
+    // drawing is no character of a syllable.
+    const QString f = KeepTags(StripHiddenText(Text), QStringLiteral("\\K,\\k,\\ko"), false);
     QStringList stamps(n + 1);
     // Stamps stop at the end of the day, where they would wrap to its start.
     stamps[0] = IncTimeStrInDay(GetStartTime(TimeLine), MTime);

@@ -32,10 +32,10 @@ inline constexpr int kKaraokeReactionMs = 150;
 // of each syllable the start stamp plus the durations so far. Only \K, \k
 // and \ko tags are read (a \kf syllable joins the one before it); a block
 // whose tag number is not a whole number (a lead-in block) counts 0. The
-// characters of the plain text are matched against the characters outside
-// the tag blocks only, so a letter or digit that also stands in a tag never
-// matches inside one, and a character outside the basic plane only as a
-// whole.
+// characters of the plain text are matched against the visible text only,
+// outside the tag blocks and without <…> tags and drawings, so a letter or
+// digit that also stands in a tag or drawing never matches there, and a
+// character outside the basic plane only as a whole.
 QStringList LoadKaraokeStamps(const QString& Text, const QString& TimeLine, int MTime = kKaraokeReactionMs);
 
 // The karaoke text of Plain from Stamps (Plain.size() + 1 items): one block

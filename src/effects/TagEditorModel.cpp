@@ -4,6 +4,7 @@
 #include "script/EffectiveStyle.h"
 #include "script/FontNameTable.h"
 #include "script/ScriptHead.h"
+#include "script/StyleValues.h"
 #include "script/TransformTags.h"
 
 #include <algorithm>
@@ -58,9 +59,7 @@ const std::vector<TagEditorField>& TagEditorFields()
 
 bool TagEditKeyAccepted(TagEditFilter Filter, QChar C)
 {
-    if (Filter == F::None)
-        return true;
-    if (C.isDigit() || C == u'.' || C == QChar(8))
+    if (Filter == F::None || StyleNumberKeyAccepted(C))
         return true;
     return Filter == F::Signed && C == u'-';
 }

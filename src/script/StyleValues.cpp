@@ -1,4 +1,4 @@
-// Value readers of SSA/ASS style lines.
+// Value readers of SSA/ASS style lines and the keys of their number fields.
 #include "script/StyleValues.h"
 
 AssColor AssColorToColor(const QString& S)
@@ -29,4 +29,9 @@ int IntPart(const QString& S)
     bool ok = false;
     const int value = (dot < 0 ? S : S.left(dot)).trimmed().toInt(&ok);
     return ok ? value : 0;
+}
+
+bool StyleNumberKeyAccepted(QChar Key)
+{
+    return Key == QLatin1Char('\b') || Key == QLatin1Char('.') || (Key >= QLatin1Char('0') && Key <= QLatin1Char('9'));
 }

@@ -659,6 +659,26 @@ TEST_F(UndoTest, ParkedStacksComeBackAndOneUndoRevertsTheRest)
     EXPECT_EQ(CaptureState(doc()), s0);
 }
 
+// A file saved while the stacks were parked: brought back, the document
+// still stands saved, and a step after it undone comes back to the saved
+// state.
+TEST_F(UndoTest, ASaveWhileParkedStaysWhereTheDocumentStands)
+{
+    ed->UndoCommand("标签", kUndoSnapshot, UndoItemKind::Snapshot);
+    doc().SetItem(0, "x");
+    ed->Undo.SaveUndoState();
+    ed->UndoCommand("标签", kUndoSnapshot, UndoItemKind::Snapshot);
+    doc().SetItem(1, "y");
+    ed->Undo.Saved().MarkSaved(int(ed->Undo.UndoStackList.size()));
+    ed->Undo.LoadUndoState();
+    EXPECT_TRUE(ed->Undo.Saved().AtSavedPoint());
+    ed->UndoCommand("改", kUndoSnapshot, UndoItemKind::Snapshot);
+    doc().SetItem(2, "z");
+    EXPECT_FALSE(ed->Undo.Saved().AtSavedPoint());
+    Action_UndoExecute(*ed);
+    EXPECT_TRUE(ed->Undo.Saved().AtSavedPoint());
+}
+
 TEST_F(UndoTest, SingleItemValuesKeepEveryCharacter)
 {
     // Control bytes of a damaged file stay inside entry texts (only CR and LF

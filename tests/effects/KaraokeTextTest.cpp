@@ -2,6 +2,7 @@
 // lead-in, the fill style a document uses and the fill-style and lead-in
 // changes.
 #include "effects/KaraokeText.h"
+#include "core/EntryText.h"
 #include "common/TestText.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,11 @@ TEST(KaraokeStampsTest, LoadsOneStampAfterEachSyllable)
         // first half of one of a dropped tag or drawing from the same block.
         {"{\\k10}😀<😁>{\\k20}😀", {"00:00:01,150", "", "00:00:01,250", "", "00:00:02,150"}},
         {"{\\k10}😀{\\p1}😁{\\p0}{\\k20}😀", {"00:00:01,150", "", "00:00:01,250", "", "00:00:02,150"}},
+        // A letter of a dropped <…> tag or drawing is no character of a
+        // syllable: the stamps fall after the visible ones.
+        {"{\\k50}ab<b>{\\k50}bc", {"00:00:01,150", "", "00:00:01,650", "", "00:00:02,150"}},
+        {"{\\k30}a{\\p1}m 0 0 l 9 9{\\p0}{\\k70}m", {"00:00:01,150", "00:00:01,450", "00:00:02,150"}},
+        {"<i>{\\k40}i</i>{\\k60}i", {"00:00:01,150", "00:00:01,550", "00:00:02,150"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LoadKaraokeStamps(U(c.Text), kLine), c.Stamps) << c.Text;
@@ -104,8 +110,20 @@ TEST(KaraokeStampsTest, ReadAndWrittenBackGivesTheLineAgain)
     };
     for (const auto& c : cases)
         EXPECT_EQ(WriteKaraokeText(U(c.Plain), LoadKaraokeStamps(U(c.Text), kLine), U(c.Tag)), U(c.Text)) << c.Text;
-    // A tag of the plain text's own characters is not written back; the
-    // syllables around it keep their timing.
+    // A tag or drawing holding the plain text's own characters is not
+    // written back; the syllables around it keep their timing.
+    const struct {
+        const char* Text;
+        const char* Written;
+    } hidden[] = {
+        {"{\\k40}ab<b>{\\k60}bc", "{\\k40}ab{\\k60}bc"},
+        {"{\\k30}a{\\p1}m 0 0 l 9 9{\\p0}{\\k70}m", "{\\k30}a{\\k70}m"},
+    };
+    for (const auto& c : hidden) {
+        const QString plain = StripTags(U(c.Text));
+        EXPECT_EQ(WriteKaraokeText(plain, LoadKaraokeStamps(U(c.Text), kLine), QStringLiteral("\\k")), U(c.Written))
+            << c.Text;
+    }
     EXPECT_EQ(WriteKaraokeText(U("😀😀"), LoadKaraokeStamps(U("{\\k10}😀<😁>{\\k90}😀"), kLine), U("\\k")),
               U("{\\k10}😀{\\k90}😀"));
 }

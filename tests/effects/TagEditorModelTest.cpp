@@ -192,6 +192,9 @@ TEST(TagEditorModelTest, NumericControlsFilterKeys)
         {"faxEdit", u'.', true},      {"xshadEdit", u'-', true},      {"ScaleXEdit", u'-', false},
         {"ScaleXEdit", u'5', true},   {"BlurEdit", u'-', false},      {"SideLineWidthEdit", u'x', false},
         {"SidePelAdvTrackBarDropDown", u'-', false}, {"DisEdit", QChar(8), true},
+        // Digits of other scripts read as no number: the value would be lost.
+        {"ScaleXEdit", QChar(0x0661), false},  {"ScaleYEdit", QChar(0x06F2), false},
+        {"XEdit", QChar(0x0663), false},       {"BlurEdit", QChar(0xFF11), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.control) + " " + QString(c.key).toStdString());

@@ -188,6 +188,7 @@ TagEditorSession::ApplyResult TagEditorSession::Apply(const ApplyInput& In)
     ApplyResult r;
     if (!Model.StyleChanged || mode_ == Mode::TagCode)
         return r;
+    const qsizetype depth = ed_.Undo.UndoStackList.size();
     const bool positioned = !In.X.isEmpty() || !In.Y.isEmpty();
     if (mode_ == Mode::ScaleMove)
         r.Error = applyScaleMove(In);
@@ -199,6 +200,7 @@ TagEditorSession::ApplyResult TagEditorSession::Apply(const ApplyInput& In)
         else
             applyEntries(In);
     }
+    parkAfterFirstStep(depth);
     Model.StyleChanged = false;
     return r;
 }
@@ -212,9 +214,13 @@ std::optional<TextSelection> TagEditorSession::applyTextRange(const ApplyInput& 
     const QString suffix = prefix.isEmpty() ? QString() : In.Suffix;
     const TextRangeCode r = ApplyCodeToTextRange(In.Text, sel_.Start, sel_.Length, prefix, suffix);
     // A 3D pair changes both its entries: the whole document is recorded.
+    // So is the run's first step, which is to undo every entry the run goes
+    // on to change.
     int partner = current;
     if (Is3dLine(ed_.Doc, partner, ed_.Batch()).Is3D)
         ed_.UndoCommand(In.Title + QStringLiteral("[3D]"), kUndoSnapshot, UndoItemKind::Snapshot);
+    else if (firstStep())
+        ed_.UndoCommand(In.Title, kUndoSnapshot, UndoItemKind::Snapshot);
     else
         ed_.UndoCommand(In.Title, ed_.Doc.Items().value(current), UndoItemKind::EntryText);
     Sync3DLine(ed_.Doc, QString(r.Text).replace(u'\n', kHardBreak), current, nullptr, ed_.Batch());
@@ -265,8 +271,10 @@ std::optional<TextSelection> TagEditorSession::writeCurrent(const QString& Title
     const int current = ed_.Doc.Selection.ItemIndex();
     if (current < 0 || current >= ed_.Doc.Count())
         return std::nullopt;
+    const qsizetype depth = ed_.Undo.UndoStackList.size();
     ed_.UndoCommand(Title, kUndoSnapshot, UndoItemKind::Snapshot);
     ed_.Doc.SetItem(current, QString(Change.Text).replace(u'\n', kHardBreak));
+    parkAfterFirstStep(depth);
     return Change.Sel;
 }
 
@@ -352,11 +360,25 @@ void TagEditorSession::LoadSelected(bool ItemIndexInSel)
 void TagEditorSession::Begin()
 {
     begun_ = true;
+    parked_ = false;
+    // Redo stays off until the editor's own first step: the steps undone
+    // before it opened are not its own.
     ed_.Undo.UndoEOF = int(ed_.Undo.UndoStackList.size());
+    ed_.Undo.CanRedo = false;
     Action* trace = ed_.Actions.Find(ActionId::Action_TraceTime);
     traceWas_ = trace && trace->Enabled;
     if (trace)
         trace->Enabled = false;
+}
+
+void TagEditorSession::parkAfterFirstStep(qsizetype DepthBefore)
+{
+    // Tried once a run: a stack that cannot be parked is told once, and the
+    // run's steps then stay apart.
+    if (!begun_ || parked_ || ed_.Undo.UndoStackList.size() <= DepthBefore)
+        return;
+    parked_ = true;
+    ed_.Undo.SaveUndoState();
 }
 
 void TagEditorSession::End()
@@ -366,7 +388,11 @@ void TagEditorSession::End()
     begun_ = false;
     if (Action* t = ed_.Actions.Find(ActionId::Action_TraceTime))
         t->Enabled = traceWas_;
+    // The steps after the first go; the first undoes the whole run.
+    ed_.Undo.LoadUndoState();
+    parked_ = false;
     ed_.Undo.UndoEOF = -1;
+    ed_.Undo.CanRedo = true;
 }
 
 TScriptHead TagEditorSession::Head() const

@@ -1,8 +1,10 @@
 // The override-code editor without its window: which mode it is in and what
 // it loads for the entry editor's selection or the selected entries, the
-// range of the whole-entry mode, the transform being edited, and every apply
-// (one undo step each). The form shows what this holds and hands it the
-// texts of its controls; a test drives it with no window.
+// range of the whole-entry mode, the transform being edited, and every apply.
+// A run of the editor (Begin to End) is one undo step: the steps inside it are
+// the editor's own, and its first step stays as the whole run's. The form
+// shows what this holds and hands it the texts of its controls; a test drives
+// it with no window.
 #pragma once
 
 #include "editing/EditorPaneText.h"
@@ -135,8 +137,10 @@ public:
     void LoadSelected(bool ItemIndexInSel);
     QList<int> SelectedList;
 
-    // While the editor is open undo stops at its own steps and tracing the
-    // film is off; End gives both back (once, after a Begin).
+    // While the editor is open undo and redo reach only its own steps and
+    // tracing the film is off; End gives both back (once, after a Begin),
+    // with the run's steps made one: the stacks as they stood right after
+    // its first step.
     void Begin();
     void End();
 
@@ -146,6 +150,11 @@ private:
     QString applyScaleMove(const ApplyInput& In);
     std::optional<TextSelection> applyTransform(const ApplyInput& In);
     std::optional<TextSelection> writeCurrent(const QString& Title, const EditorTextChange& Change);
+    // No step of the run recorded yet: the next one stands for the whole run.
+    bool firstStep() const { return begun_ && !parked_; }
+    // Parks the stacks once the run's first step is recorded (the undo
+    // stack grew from DepthBefore records).
+    void parkAfterFirstStep(qsizetype DepthBefore);
 
     Editor& ed_;
     Mode mode_ = Mode::WholeEntries;
@@ -161,5 +170,6 @@ private:
     QString lastPrefix_;
     bool countDown_ = false;
     bool begun_ = false;
+    bool parked_ = false;
     bool traceWas_ = false;
 };

@@ -29,11 +29,6 @@ HeadComments commentsOf(const Document& Doc)
 
 }  // namespace
 
-bool StyleNumberKeyAccepted(QChar Key)
-{
-    return Key == QLatin1Char('\b') || Key == QLatin1Char('.') || (Key >= QLatin1Char('0') && Key <= QLatin1Char('9'));
-}
-
 QStringList StyleFontCharsets(const QString& FontName)
 {
     return GetFontCharsets(FontName, GetFontLcids(FontName));

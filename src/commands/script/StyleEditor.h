@@ -15,9 +15,6 @@
 class Editor;
 struct Action;
 
-// Keys the number fields of the editor let through: Backspace, "." and the
-// digits; every other character is dropped.
-bool StyleNumberKeyAccepted(QChar Key);
 // Character-set identifiers the charset list offers for a font: those of
 // its installed faces and of the languages its name table knows it in.
 QStringList StyleFontCharsets(const QString& FontName);

@@ -9,6 +9,7 @@
 #include "editor/PlayerControl.h"
 #include "commands/script/ColorPick.h"
 #include "commands/script/UserStyles.h"
+#include "script/StyleValues.h"
 #include "ui/common/ColorPicker.h"
 #include "ui/common/ComboBoxTyping.h"
 #include "ui/common/DialogHost.h"

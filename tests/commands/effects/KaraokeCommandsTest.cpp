@@ -171,6 +171,30 @@ TEST_F(KaraokeCommandsTest, RecorderStampsThreeSyllablesAndWritesThemInOneStep)
     EXPECT_EQ(r.TimeMaskList, QStringList({"00:00:10,150", "00:00:10,650", "00:00:11,000", "00:00:12,150"}));
 }
 
+// Enter with no new stamp writes the line's syllables back as they were
+// timed: the letters of a <…> tag or a drawing, which the line loses, are
+// no syllable's characters.
+TEST_F(KaraokeCommandsTest, AnApplyWithoutANewStampKeepsTheTiming)
+{
+    const struct {
+        const char* Text;
+        const char* Written;
+    } cases[] = {
+        {"{\\k100}ab<b>{\\k200}bc", "{\\k100}ab{\\k200}bc"},
+        {"{\\k100}a{\\p1}m 0 0 l 9 9{\\p0}{\\k200}m", "{\\k100}a{\\k200}m"},
+        {"<i>{\\k100}i</i>{\\k200}i", "{\\k100}i{\\k200}i"},
+        {"{\\k100}ab{\\k200}c", "{\\k100}ab{\\k200}c"},
+    };
+    StartFilm();
+    for (const auto& c : cases) {
+        Load({U(c.Text)}, {TimeLine("00:00:01,000", "00:00:04,000")});
+        ASSERT_TRUE(ed->Actions.Execute(ActionId::Action_KalaOk)) << c.Text;
+        host.Recorder->Action_Save();
+        EXPECT_EQ(text(0), U(c.Written)) << c.Text;
+        host.Recorder.reset();
+    }
+}
+
 // "仅播放本条字幕" pauses the playing film at the line's end; a film that
 // stands (paused, or held at its end) is not watched: no timer runs.
 TEST_F(KaraokeCommandsTest, TheOnlyThisLineWatchRunsWhileTheFilmPlays)

@@ -11,6 +11,7 @@
 #include "script/DialogFields.h"
 #include "script/FontNameTable.h"
 #include "script/ScriptStyles.h"
+#include "script/StyleValues.h"
 #include "editor/Editor.h"
 #include "shell/Composition.h"
 #include "editor/ActionTable.h"

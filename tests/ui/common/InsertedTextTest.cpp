@@ -218,6 +218,8 @@ TEST_F(InsertedTextTest, APastedDroppedOrComposedStringIsFilteredAsTypingIt)
                  // A signed and an unsigned value.
                  check(F->findChild<QLineEdit*>(QStringLiteral("faxEdit")), u("-1a;2.5,"), u("-12.5"));
                  check(F->findChild<QLineEdit*>(QStringLiteral("SideLineWidthEdit")), u("-1a;2.5,"), u("12.5"));
+                 // Digits of another script: a scale that writes no code.
+                 check(F->findChild<QLineEdit*>(QStringLiteral("ScaleXEdit")), u("١٢٠1２0"), u("10"));
              });
          }},
     };

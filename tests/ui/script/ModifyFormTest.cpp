@@ -15,6 +15,7 @@
 #include "editor/FileCommands.h"
 #include "editor/PlayerControl.h"
 #include "editor/VideoOverlay.h"
+#include "editing/UndoRecord.h"
 #include "platform/Registry.h"
 #include "player/PlayerDefaultStyle.h"
 #include "script/Style.h"
@@ -43,6 +44,8 @@
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -353,8 +356,8 @@ TEST_F(ModifyFormTest, HiddenCodesAreShownFirstOrNothingOpens)
     EXPECT_TRUE(ed().Actions.IsChecked(ActionId::Action_ViewScriptCmd));
 }
 
-// Every apply of one opening stays a step of its own after the window closes.
-TEST_F(ModifyFormTest, EveryApplyOfOneOpeningIsUndoneOnItsOwn)
+// The applies of one opening are one step once the window closes.
+TEST_F(ModifyFormTest, TheAppliesOfOneOpeningAreUndoneTogether)
 {
     Current(3);
     TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
@@ -368,11 +371,11 @@ TEST_F(ModifyFormTest, EveryApplyOfOneOpeningIsUndoneOnItsOwn)
     testsupport::Settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(form());
-    EXPECT_EQ(ed().Undo.UndoStackList.size(), 2);
-    ASSERT_TRUE(ed().Actions.Execute(ActionId::Action_Undo));
-    EXPECT_EQ(ed().Doc.Items().value(3), QStringLiteral("{\\b1}空时间轴"));
+    EXPECT_EQ(ed().Undo.UndoStackList.size(), 1);
     ASSERT_TRUE(ed().Actions.Execute(ActionId::Action_Undo));
     EXPECT_EQ(ed().Doc.Items().value(3), QStringLiteral("空时间轴"));
+    ASSERT_TRUE(ed().Actions.Execute(ActionId::Action_Redo));
+    EXPECT_EQ(ed().Doc.Items().value(3), QStringLiteral("{\\b1\\i1}空时间轴"));
 }
 
 // A drag on the film moves the selected lines by its distance; a locked
@@ -458,7 +461,7 @@ TEST_F(ModifyFormTest, TheWindowIsHeldWhileTheEditorIsOpenAndFreedWhenItCloses)
     testsupport::Settle();
     EXPECT_EQ(f->Ret, -1) << "waiting again after the apply";
     EXPECT_EQ(ed().Doc.Items().value(3), QStringLiteral("{\\b1}空时间轴"));
-    EXPECT_FALSE(ed().Undo.UndoStateSaved) << "each apply keeps its own step";
+    EXPECT_TRUE(ed().Undo.UndoStateSaved) << "the first apply's step stands for the run";
     ASSERT_TRUE(f->g_ButtonsPanel->UndoButton->isEnabled());
     f->g_ButtonsPanel->UndoButton->click();
     testsupport::Settle();
@@ -487,6 +490,117 @@ TEST_F(ModifyFormTest, TheWindowIsHeldWhileTheEditorIsOpenAndFreedWhenItCloses)
     ASSERT_TRUE(f);
     f->close();
     EXPECT_EQ(f->Ret, 2);
+}
+
+// A run of the editor is one undo step however it ends: its first step,
+// which undoes every entry the run changed, and redo brings the run back.
+// What is typed and not applied when the run ends without OK is not written.
+TEST_F(ModifyFormTest, ARunOfTheEditorIsOneUndoStepHoweverItEnds)
+{
+    const auto selectInPane = [&](const QString& Word) {
+        const QString text = pane()->toPlainText();
+        const int at = int(text.indexOf(Word));
+        ASSERT_GE(at, 0) << text.toStdString();
+        QTextCursor c = pane()->textCursor();
+        c.setPosition(at);
+        c.setPosition(at + int(Word.size()), QTextCursor::KeepAnchor);
+        pane()->setTextCursor(c);
+        testsupport::Settle();
+    };
+    const auto typeCode = [](TModifyForm* F, const QString& Code) {
+        F->f_CodePanel->PrefixEdit->setText(Code);
+        Q_EMIT F->f_CodePanel->PrefixEdit->textEdited(Code);
+    };
+    const struct {
+        const char* way;
+        std::function<void(TModifyForm*)> end;
+    } ways[] = {
+        {"确定",
+         [&](TModifyForm* F) {
+             // The last code goes in with OK.
+             F->b_ParPanel->SizeComboBox->setCurrentText(QStringLiteral("30"));
+             ASSERT_TRUE(F->g_ButtonsPanel->OkButton->isEnabled());
+             F->g_ButtonsPanel->OkButton->click();
+         }},
+        {"取消",
+         [&](TModifyForm* F) {
+             typeCode(F, QStringLiteral("{\\u1}"));
+             F->g_ButtonsPanel->CancelButton->click();
+         }},
+        {"the close box", [&](TModifyForm* F) {
+             typeCode(F, QStringLiteral("{\\u1}"));
+             F->close();
+         }},
+        {"Esc",
+         [&](TModifyForm* F) {
+             typeCode(F, QStringLiteral("{\\u1}"));
+             QWidget* to = F->focusWidget() ? F->focusWidget() : F;
+             QTest::keyClick(to, Qt::Key_Escape);
+         }},
+    };
+    const QStringList opened = ed().Doc.Items();
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        ed().Undo.InitUndoState();
+        ed().Doc.SetEntries(opened, ed().Doc.TimeList(), ed().Doc.ScriptDialogList());
+        // A step of its own before the run (a whole-document one).
+        Current(0);
+        ed().UndoCommand(QStringLiteral("前一步"), kUndoSnapshot, UndoItemKind::Snapshot);
+        ed().Doc.SetItem(0, QStringLiteral("前"));
+        const QStringList before = ed().Doc.Items();
+
+        // A word of one entry, then a word of another, the last one applied
+        // on its own entry alone.
+        Current(1);
+        selectInPane(QStringLiteral("文字"));
+        QPointer<TModifyForm> f = Open(QStringLiteral("Action_ModifyCmd"));
+        ASSERT_TRUE(f);
+        EXPECT_FALSE(f->g_ButtonsPanel->RedoButton->isEnabled()) << "nothing of the editor's to redo";
+        f->b_ParPanel->SizeComboBox->setCurrentText(QStringLiteral("30"));
+        f->g_ButtonsPanel->AppllyButton->click();
+        testsupport::Settle();
+        f->b_ParPanel->ItalicCheckBox->click();
+        testsupport::Settle();
+        Current(3);
+        selectInPane(QStringLiteral("时间"));
+        ASSERT_EQ(f->CurrentMode(), TModifyForm::Mode::TextSelection);
+        f->b_ParPanel->BoldCheckBox->click();
+        testsupport::Settle();
+        EXPECT_GE(ed().Undo.UndoStackList.size(), 4) << "each apply a step of the editor's own";
+        w.end(f);
+        testsupport::Settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(f);
+
+        const QStringList after = ed().Doc.Items();
+        EXPECT_NE(after.value(1), before.value(1));
+        EXPECT_TRUE(after.value(3).contains(QStringLiteral("\\b1"))) << after.value(3).toStdString();
+        EXPECT_FALSE(after.join(u'|').contains(QStringLiteral("\\u1"))) << "what was not applied is not written";
+        EXPECT_EQ(w.way == std::string("确定"), after.value(3).contains(QStringLiteral("\\fs30")));
+        EXPECT_EQ(ed().Undo.UndoEOF, -1);
+        EXPECT_FALSE(ed().Undo.UndoStateSaved);
+        EXPECT_EQ(ed().Undo.UndoStackList.size(), 2) << "the step before and the run's one";
+        EXPECT_EQ(ed().Undo.UndoHint(false), QStringLiteral("撤销 风格覆盖代码编辑器 - 编辑本条所选文字"));
+        EXPECT_FALSE(ed().Undo.RedoEnabled(false));
+
+        // One undo takes back both entries, redo brings them again.
+        ed().Actions.Execute(ActionId::Action_Undo);
+        EXPECT_EQ(ed().Doc.Items(), before);
+        ed().Actions.Execute(ActionId::Action_Redo);
+        EXPECT_EQ(ed().Doc.Items(), after);
+
+        // A step after the run: its undo and the next take back that step
+        // and the run, and not the step before the run too.
+        Current(2);
+        ed().UndoCommand(QStringLiteral("后一步"), ed().Doc.Items().value(2), UndoItemKind::EntryText);
+        ed().Doc.SetItem(2, QStringLiteral("后"));
+        ed().Actions.Execute(ActionId::Action_Undo);
+        EXPECT_EQ(ed().Doc.Items(), after);
+        ed().Actions.Execute(ActionId::Action_Undo);
+        EXPECT_EQ(ed().Doc.Items(), before);
+        ed().Actions.Execute(ActionId::Action_Undo);
+        EXPECT_EQ(ed().Doc.Items(), opened);
+    }
 }
 
 // Saving the look as the player's default: the player takes it in the
