@@ -5,7 +5,8 @@
 # xev, with which bench/xvfb_try.sh follows the windows shown;
 # qt6-translations-l10n: Qt's standard dialogs in Chinese; lld: fast links;
 # fonts-wqy-zenhei: a font with family names in several languages, for the
-# font-list tests.)
+# font-list tests; openbox: a window manager, under which the play-window
+# tests check that dialogs reopen where they were left.)
 set -euo pipefail
 
 PACKAGES=(
@@ -17,7 +18,7 @@ PACKAGES=(
   qt6-translations-l10n
   opencc libopencc-data
   mpv ffmpeg
-  xvfb xauth libxtst6 xdotool x11-utils fonts-noto-cjk fonts-wqy-zenhei imagemagick
+  xvfb xauth libxtst6 xdotool x11-utils openbox fonts-noto-cjk fonts-wqy-zenhei imagemagick
 )
 
 # A stamp holds the package list and the state of dpkg's database when all of

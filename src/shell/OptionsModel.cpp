@@ -364,8 +364,10 @@ void OptionsModel::ResetPreview(QObject* Owner)
     Values.PreviewFileName = s.PreviewFileName;
 }
 
-void OptionsModel::MakePreview()
+bool OptionsModel::MakePreview()
 {
+    if (!PreviewPixelAllowed())
+        return false;
     TPreViewVideo& p = ed_.Settings.DefaultPreview;
     p.Length = Values.PreviewLengthIndex + 1;
     p.Pixel = Values.PreviewPixel;
@@ -378,9 +380,10 @@ void OptionsModel::MakePreview()
                                  : PreviewMade::Failed;
     if (made == PreviewMade::Failed)
         PickPreview();
+    return true;
 }
 
-void OptionsModel::ResetAndMakePreview()
+bool OptionsModel::ResetAndMakePreview()
 {
     // The stored values' defaults are the options table's.
     const TPreViewVideo defaults = ProgramSettings().DefaultPreview;
@@ -388,7 +391,7 @@ void OptionsModel::ResetAndMakePreview()
     Values.PreviewPixel = defaults.Pixel;
     Values.PreviewFps = defaults.Fps;
     Values.PreviewColor = defaults.Color;
-    MakePreview();
+    return MakePreview();
 }
 
 // ---- shortcut pages ---------------------------------------------------------------

@@ -181,8 +181,13 @@ public:
     bool ResetPreviewEnabled() const;
     void PickPreview();                  // "..."
     void ResetPreview(QObject* Owner);   // "重置预览影片为空白预览视频"
-    void MakePreview();                  // "生成空白预览视频"
-    void ResetAndMakePreview();          // "重置空白预览视频"
+    // The resolution box holds a size the blank video may have. Every road
+    // that takes the size asks this: leaving the box, "确定", the making.
+    bool PreviewPixelAllowed() const { return PreviewPixelValid(Values.PreviewPixel); }
+    // "生成空白预览视频": false, with nothing stored or made, when the
+    // resolution is refused (the caller says why).
+    bool MakePreview();
+    bool ResetAndMakePreview();          // "重置空白预览视频"
 
     // The shortcut pages.
     ShortCutPage& Page(ActionList List);

@@ -371,13 +371,25 @@ TEST_F(FocusedEditors, LeavingTheResolutionBoxChecksIt)
 
 // The options dialog's resolution box the same way: left for another
 // control it is checked; left for 取消, or by Esc, the dialog closes with no
-// message and takes nothing.
+// message and takes nothing. 确定 (clicked, held, or Enter in the box) and
+// 生成空白预览视频 say why they refuse the size, once, and keep the dialog
+// open: no video is made, the old one stays.
 TEST_F(FocusedEditors, TheOptionsResolutionBoxLeftForCancelClosesWithoutAMessage)
 {
     NEED_X(pointer, keys);
     Start();
     const QString stored = ed().Settings.DefaultPreview.Pixel;
     ASSERT_NE(stored, QStringLiteral("300x200"));
+    // An ffmpeg that notes each run and makes its output.
+    const QString runs = dir.filePath(QStringLiteral("ffmpeg-runs"));
+    const QString ffmpeg = dir.filePath(QStringLiteral("ffmpeg"));
+    ASSERT_TRUE(testsupport::WriteBytes(
+        ffmpeg, ("#!/bin/sh\necho \"$*\" >> '" + runs.toUtf8() + "'\nfor a; do out=$a; done\necho made > \"$out\"\n")
+                    .constData()));
+    QFile::setPermissions(ffmpeg, QFile::permissions(ffmpeg) | QFileDevice::ExeOwner);
+    ed().Paths.ffmpegExe = ffmpeg;
+    const QString preview = ed().Paths.DefaultPreviewFileName;
+    ASSERT_TRUE(testsupport::WriteBytes(preview, "old"));
     ed().Actions.UpdateAll();
     QAction* options = w->action(QStringLiteral("Action_Option"));
     ASSERT_TRUE(options && options->isEnabled());
@@ -398,6 +410,11 @@ TEST_F(FocusedEditors, TheOptionsResolutionBoxLeftForCancelClosesWithoutAMessage
         {"Esc", [&](TOptionsForm*) { keys.Chord({QStringLiteral("Escape")}); }, false},
         {"Tab", [&](TOptionsForm*) { keys.Chord({QStringLiteral("Tab")}); }, true},
         {"a click on the page list", [&](TOptionsForm* F) { click(F->OptionsTreeView); }, true},
+        {"a click on 确定", [&](TOptionsForm* F) { pointer.Click(Centre(F->OkButton)); }, true},
+        {"a held click on 确定", [&](TOptionsForm* F) { click(F->OkButton); }, true},
+        {"Enter", [&](TOptionsForm*) { keys.Chord({QStringLiteral("Return")}); }, true},
+        {"a click on 生成空白预览视频", [&](TOptionsForm* F) { pointer.Click(Centre(F->ReGetButton)); }, true},
+        {"a held click on 生成空白预览视频", [&](TOptionsForm* F) { click(F->ReGetButton); }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -443,6 +460,8 @@ TEST_F(FocusedEditors, TheOptionsResolutionBoxLeftForCancelClosesWithoutAMessage
             EXPECT_TRUE(closed);
         }
         EXPECT_EQ(ed().Settings.DefaultPreview.Pixel, stored);
+        EXPECT_FALSE(QFile::exists(runs));
+        EXPECT_EQ(testsupport::ReadBytes(preview), QByteArray("old"));
     }
 }
 

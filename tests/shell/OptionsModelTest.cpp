@@ -325,6 +325,38 @@ TEST_F(OptionsModelTest, PreviewVideo)
     EXPECT_EQ(PreviewLengthItems().at(5), QStringLiteral("180"));
 }
 
+// A size below 320 by 240 never reaches the making: nothing is stored, no
+// video is made (the old one stays) and no film is asked for instead.
+TEST_F(OptionsModelTest, ARefusedPreviewSizeIsNeitherStoredNorMade)
+{
+    int made = 0, picked = 0;
+    OptionsServices services;
+    services.PickPreviewFile = [&](const QString&) {
+        ++picked;
+        return QString();
+    };
+    services.MakePreviewMovie = [&](const QString&, const TPreViewVideo&) {
+        ++made;
+        return PreviewMade::Made;
+    };
+    OptionsModel m(ed, services);
+    const TPreViewVideo stored = ed.Settings.DefaultPreview;
+    for (const char* refused : {"305x235", "300x200", "319x240", "1920", ""}) {
+        SCOPED_TRACE(refused);
+        m.Values.PreviewPixel = QLatin1String(refused);
+        m.Values.PreviewLengthIndex = 0;
+        m.MakePreview();
+        EXPECT_EQ(made, 0);
+        EXPECT_EQ(picked, 0);
+        EXPECT_EQ(ed.Settings.DefaultPreview.Pixel, stored.Pixel);
+        EXPECT_EQ(ed.Settings.DefaultPreview.Length, stored.Length);
+    }
+    // The defaults' button puts an allowed size in first.
+    m.ResetAndMakePreview();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(ed.Settings.DefaultPreview.Pixel, QStringLiteral("1920x1080"));
+}
+
 TEST_F(OptionsModelTest, ResetOfAllSettings)
 {
     OptionsModel m(ed);

@@ -62,21 +62,26 @@ void DialogFrame::DialogBoxShow(QWidget* Control, bool IgnoreBatch)
     QSize size = Control->size();
     if (const QSize hint = Control->sizeHint(); hint.isValid())
         size = size.expandedTo(hint);
+    // Places are kept as the client area's: a window not yet mapped has no
+    // frame, and the window manager adds it around the client where the
+    // program put it, so only the client's place comes back exactly.
+    // Before its first showing a window has no frame yet: the main window's
+    // stands in where the frame counts (centring, fitting the screen).
+    QMargins frame = frameOf(Control);
+    if (frame.isNull() && main_)
+        frame = frameOf(main_);
+    const QPoint client(frame.left(), frame.top());
     QRect rect(QPoint(), size);
     if (main_)
         rect.moveTopLeft(DialogCenterPos(main_->frameGeometry(), size));
     QRect remembered;
     if (FindDialogPlacement(LastPositionList, Control->objectName(), remembered))
-        rect = remembered;
+        rect = remembered.translated(-client);
     QScreen* screen = main_ ? main_->screen() : Control->screen();
     if (screen) {
         // The whole window fits the screen, frame and all: a place left by
         // another layout of the same window grows to this one's least size
-        // first. Before its first showing a window has no frame yet: the
-        // main window's stands in.
-        QMargins frame = frameOf(Control);
-        if (frame.isNull() && main_)
-            frame = frameOf(main_);
+        // first.
         const QSize least = Control->minimumSizeHint().expandedTo(Control->minimumSize());
         rect = FitDialogInside(rect, least, frame, screen->availableGeometry());
         // Wrapped text (a prompt) needs the more height the narrower the
@@ -88,15 +93,14 @@ void DialogFrame::DialogBoxShow(QWidget* Control, bool IgnoreBatch)
             rect = FitDialogInside(rect, least, frame, screen->availableGeometry());
         }
     }
-    Control->resize(rect.size());
-    Control->move(rect.topLeft());
+    Control->setGeometry(rect.translated(client));
 }
 
 void DialogFrame::DialogBoxClose(QWidget* Control, bool IgnoreBatch)
 {
     if (!Control || (ed_.Batch() && !IgnoreBatch))
         return;
-    StoreDialogPlacement(LastPositionList, Control->objectName(), QRect(Control->pos(), Control->size()));
+    StoreDialogPlacement(LastPositionList, Control->objectName(), Control->geometry());
     DialogShow = false;
     Q_EMIT ShortCutSetChanged();
     // Back to the window the dialog was opened over: the main window, or a

@@ -33,7 +33,8 @@ public:
 
     // A registered dialog is open: only the global shortcuts work.
     bool DialogShow = false;
-    // "name,Left,Top,Width,Height" per dialog, for this run only.
+    // "name,Left,Top,Width,Height" per dialog, for this run only: the client
+    // area's place and size (its frame is the window manager's).
     QStringList LastPositionList;
     // The dialogs' opacity, 51..255 (already limited).
     int SubFormPel = 255;

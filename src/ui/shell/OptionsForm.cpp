@@ -524,10 +524,14 @@ void TOptionsForm::BuildPreviewControls(QGridLayout* Grid)
     // Typing is checked key by key: no completion may slip an "x" in.
     PreviewPixelComboBox->setCompleter(nullptr);
     WatchComboBoxTyping(PreviewPixelComboBox, this);
-    // Leaving the box for another control checks it; 取消 takes nothing
-    // from it.
+    // Leaving the box for another control checks it, but for a button that
+    // answers for the box itself: 确定 and 生成空白预览视频 check it,
+    // 重置空白预览视频 replaces it, 取消 takes nothing. Only while this
+    // dialog is in front: a box or file dialog that the click opened first
+    // is not covered by another.
     WatchComboBoxLeft(PreviewPixelComboBox, [this](QWidget* To) {
-        if (To != CancelButton)
+        if (To != OkButton && To != ReGetButton && To != ReSetDefButton && To != CancelButton &&
+            QApplication::activeModalWidget() == this)
             CheckPreviewPixel();
     });
     Grid->addWidget(Label("空白预览视频分辨率：", group), 4, 0);
@@ -573,12 +577,11 @@ void TOptionsForm::ConnectPreviewControls()
     });
     auto make = [this](bool Defaults) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        if (Defaults)
-            model_->ResetAndMakePreview();
-        else
-            model_->MakePreview();
+        const bool taken = Defaults ? model_->ResetAndMakePreview() : model_->MakePreview();
         QApplication::restoreOverrideCursor();
         ShowValues();
+        if (!taken)
+            CheckPreviewPixel();
     };
     connect(ReGetButton, &QPushButton::clicked, this, [make] { make(false); });
     connect(ReSetDefButton, &QPushButton::clicked, this, [make] { make(true); });
@@ -653,6 +656,9 @@ void TOptionsForm::ApplyClick()
 
 void TOptionsForm::OkClick()
 {
+    // A refused size is not dropped without a word.
+    if (!CheckPreviewPixel())
+        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (model_->ApplyEnabled())
         ApplyClick();
@@ -692,15 +698,24 @@ bool TOptionsForm::eventFilter(QObject* Watched, QEvent* Event)
     return DialogForm::eventFilter(Watched, Event);
 }
 
-void TOptionsForm::CheckPreviewPixel()
+bool TOptionsForm::CheckPreviewPixel()
 {
-    if (pixelChecking_ || !isVisible() || PreviewPixelValid(PreviewPixelComboBox->currentText()))
-        return;
+    if (model_->PreviewPixelAllowed())
+        return true;
+    if (pixelChecking_)
+        return false;
     pixelChecking_ = true;
+    for (QWidget* w = PreviewPixelComboBox; w; w = w->parentWidget()) {
+        if (const int page = PageControl->indexOf(w); page >= 0) {
+            SelectPage(page);
+            break;
+        }
+    }
     PreviewPixelComboBox->setFocus();
     QApplication::beep();
     MsgBox(nullptr, QString(), MB_OK, S("分辨率不能低于 320x240"), IDOK);
     pixelChecking_ = false;
+    return false;
 }
 
 #include "moc_OptionsForm.cpp"

@@ -144,7 +144,10 @@ private:
     void PlaceDropDowns(HotKeyPage& Page);
     void ExplainRow(HotKeyPage& Page);
     void DropDownPicked(HotKeyPage& Page, int Column);
-    void CheckPreviewPixel();
+    // True when the resolution box holds a size the blank video may have;
+    // else the box is shown with the focus, a beep sounds and the message
+    // says why.
+    bool CheckPreviewPixel();
 
     Editor& ed_;
     std::unique_ptr<OptionsModel> model_;

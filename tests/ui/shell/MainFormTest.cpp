@@ -242,6 +242,8 @@ TEST_F(MainFormTest, DialogsOpenCentredThenWhereTheyWereLeft)
     Child<QAbstractItemView>(w.get(), "SubTitleBrowListBox")->setFocus();
     Settle();
     ASSERT_EQ(w->action(QStringLiteral("Action_Erase"))->shortcut(), QKeySequence(QStringLiteral("Del")));
+    // The place kept is the client area's, inside the frame.
+    QPoint leftClient;
     {
         NamedDialog dialog(w.get());
         dialog.show();
@@ -257,13 +259,15 @@ TEST_F(MainFormTest, DialogsOpenCentredThenWhereTheyWereLeft)
         dialog.move(150, 120);
         dialog.resize(320, 210);
         Settle();
+        leftClient = dialog.geometry().topLeft();
         dialog.accept();
         EXPECT_EQ(dialog.Ret, 1);
         Settle();
     }
     EXPECT_FALSE(frame.DialogShow);
     EXPECT_EQ(w->action(QStringLiteral("Action_Erase"))->shortcut(), QKeySequence(QStringLiteral("Del")));
-    EXPECT_EQ(frame.LastPositionList, QStringList{QStringLiteral("SetDelayForm,150,120,320,210")});
+    EXPECT_EQ(frame.LastPositionList,
+              QStringList{QStringLiteral("SetDelayForm,%1,%2,320,210").arg(leftClient.x()).arg(leftClient.y())});
     {
         // Back where it was left, also after the main window moved.
         w->move(300, 200);
