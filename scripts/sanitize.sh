@@ -24,10 +24,14 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMETR
     -DLUMETRA_TEST_TIMEOUT_SCALE=4 >/dev/null
 ninja -C "$build" -j "$jobs"
 
-# Leaks of system libraries are suppressed (see the file). Reports go to
-# files, so those of the programs the tests start (the SUP exporter, the
-# second program instances) count as well as the test programs' own; they
-# are shown at the end and any of them fails the run.
+# Leaks of system libraries are suppressed (see the file). AddressSanitizer's
+# reports go to files, so those of the programs the tests start (the SUP
+# exporter, the second program instances) count as well as the test
+# programs' own; they are shown at the end and any of them fails the run.
+# Built by GCC, UndefinedBehaviorSanitizer runs beside it in a runtime of its
+# own that takes no log_path: its reports go to the program's standard error
+# and the program stops there. A test program's report so fails its test; a
+# started program's shows only as that program failing (exit code 1).
 reports=$build/sanitizer-reports
 rm -rf "$reports"
 mkdir -p "$reports"

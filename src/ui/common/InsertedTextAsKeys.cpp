@@ -29,7 +29,18 @@ public:
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
-        if (edit_->isReadOnly())
+        // The edit is asked only about the events taken below.
+        switch (Event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ContextMenu:
+        case QEvent::MouseButtonRelease:
+        case QEvent::Drop:
+        case QEvent::InputMethod:
+            break;
+        default:
+            return false;
+        }
+        if (!whole(Watched) || edit_->isReadOnly())
             return false;
         switch (Event->type()) {
         case QEvent::KeyPress:
@@ -77,6 +88,15 @@ protected:
     }
 
 private:
+    // QWidget's destructor still sends events (the focus leaving, with the
+    // input method's composition committed, the hiding) after the
+    // destructors of the edit's or the box's own classes have run: the
+    // object is then a QLineEdit or a QComboBox no more and takes nothing.
+    bool whole(QObject* Watched) const
+    {
+        return qobject_cast<QLineEdit*>(parent()) && (Watched == parent() || qobject_cast<QComboBox*>(Watched));
+    }
+
     // The edit's own menu shows: by its policy, or through the combo box it
     // belongs to, which opens the edit's menu for it. A menu of the
     // program's (or none) stays as it is.

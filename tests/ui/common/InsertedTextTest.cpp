@@ -8,6 +8,7 @@
 #include "editor/Editor.h"
 #include "platform/Registry.h"
 #include "ui/common/ColorPicker.h"
+#include "ui/common/InsertedTextAsKeys.h"
 #include "ui/common/MaskedTimeEdit.h"
 #include "ui/edit/SeparateForm.h"
 #include "ui/player/DVTimeForm.h"
@@ -260,6 +261,63 @@ TEST(InsertedText, AMenuOfTheProgramStaysItsOwn)
     ask();
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(menuShown);
+}
+
+// An input method commits its composition to the field losing the focus.
+// QWidget's destructor takes the focus after the destructors of the edit's
+// or its combo box's own classes have run: the field being destroyed takes
+// nothing through the paste filter, a whole one takes the text as typed.
+TEST(InsertedText, TextCommittedAsTheFocusLeavesReachesOnlyAWholeField)
+{
+    // Stands in for the input method, and records what reaches the edit
+    // as typed keys.
+    struct Composition : QObject {
+        QStringList typed;
+        bool eventFilter(QObject* Watched, QEvent* Event) override
+        {
+            if (Event->type() == QEvent::KeyPress)
+                typed << static_cast<QKeyEvent*>(Event)->text();
+            if (Event->type() == QEvent::FocusAboutToChange) {
+                QInputMethodEvent commit;
+                commit.setCommitString(QStringLiteral("好"));
+                QApplication::sendEvent(Watched, &commit);
+            }
+            return false;
+        }
+    };
+    for (const bool boxed : {false, true}) {
+        for (const bool destroyed : {false, true}) {
+            SCOPED_TRACE(boxed ? "in a combo box" : "an edit");
+            SCOPED_TRACE(destroyed ? "the field destroyed" : "the focus moved on");
+            Composition composition;
+            QWidget window;
+            QLineEdit* edit = new QLineEdit(&window);
+            if (boxed) {
+                delete edit;
+                auto* box = new QComboBox(&window);
+                box->setEditable(true);
+                edit = box->lineEdit();
+            }
+            auto* other = new QLineEdit(&window);
+            other->move(0, 40);
+            QWidget* field = KeysTo(edit);
+            edit->installEventFilter(&composition);
+            field->installEventFilter(&composition);
+            PassInsertedTextAsKeys(edit);
+            window.show();
+            QApplication::setActiveWindow(&window);
+            field->setFocus();
+            ASSERT_TRUE(field->hasFocus());
+            if (destroyed) {
+                delete field;
+                EXPECT_EQ(composition.typed, QStringList());
+            } else {
+                other->setFocus();
+                EXPECT_EQ(composition.typed, QStringList(QStringLiteral("好")));
+                EXPECT_EQ(edit->text(), QStringLiteral("好"));
+            }
+        }
+    }
 }
 
 } // namespace
