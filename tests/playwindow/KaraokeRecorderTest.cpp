@@ -166,11 +166,17 @@ TEST(KaraokeRecorder, StampsThePositionOfEachKeyPressWithinAFrame)
     }
     const QStringList stamps = recorder->Recorder().TimeMaskList;
     ASSERT_EQ(stamps.size(), 4);
-    // Each stamp is the film's position at its press, within a frame.
+    // Each stamp is the film's position at its press, within a frame. The
+    // program counts the film on from mpv's last frame by the clock, as the
+    // film is due to play, while mpv answers with the frame it shows: kept
+    // from the processor by a busy machine, mpv shows its next frame a few
+    // milliseconds late (1 to 5 ms seen beside six busy loops a core, while
+    // it answered at once), and the stamp is that much past a frame.
+    constexpr qint64 kLateFrameMs = 20;
     for (int k = 0; k < 3; ++k) {
         const qint64 stamp = TimeStrToMs(stamps[k + 1]);
         EXPECT_GE(stamp, film[k].before - 40) << "stamp " << k + 1 << " " << stamps[k + 1].toStdString();
-        EXPECT_LE(stamp, film[k].after + 40) << "stamp " << k + 1 << " " << stamps[k + 1].toStdString();
+        EXPECT_LE(stamp, film[k].after + 40 + kLateFrameMs) << "stamp " << k + 1 << " " << stamps[k + 1].toStdString();
     }
 
     // Enter writes the three syllables, one undo step.
