@@ -54,7 +54,7 @@ protected:
             QWidget probe;
             probe.resize(120, 80);
             probe.show();
-            if (QTest::qWaitFor([&] { return Framed(&probe); }, 1000))
+            if (QTest::qWaitFor([&] { return IsFramed(&probe); }, 1000))
                 return true;
         }
         return false;
@@ -66,16 +66,19 @@ protected:
         w->move(40, 40);
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-        ASSERT_TRUE(!managed || QTest::qWaitFor([&] { return Framed(w.get()); }, testsupport::kPatientWaitMs));
+        ASSERT_TRUE(!managed || QTest::qWaitFor([&] { return IsFramed(w.get()); }, testsupport::kPatientWaitMs));
         testsupport::Settle();
     }
-    static bool Framed(QWidget* W) { return W->frameGeometry() != W->geometry(); }
+    // The window system has told this process the window's frame (the window
+    // shows framed either way; a test process may learn of it late).
+    static bool IsFramed(QWidget* W) { return W->frameGeometry() != W->geometry(); }
     // Where the dialog's client area is on the screen, as the X server says.
     static QPoint Place(QWidget* Dialog) { return Dialog->mapToGlobal(QPoint(0, 0)); }
 
-    // Runs Command; once its dialog shows (framed, under a window manager),
-    // hands it to Act, then closes it by its Esc and waits until it has gone.
-    void WithDialog(const char* Command, const std::function<void(QDialog*)>& Act)
+    // Runs Command; once its dialog shows (with the frame known, under a
+    // window manager, when Framed), hands it to Act, then closes it and waits
+    // until it has gone.
+    void WithDialog(const char* Command, const std::function<void(QDialog*)>& Act, bool Framed = false)
     {
         QAction* action = w->action(QString::fromLatin1(Command));
         ASSERT_NE(action, nullptr);
@@ -85,9 +88,10 @@ protected:
         testsupport::WhenShown<QDialog>([&](QDialog* D) {
             QPointer<QDialog> dialog = D;
             ran = true;
-            const bool shown = QTest::qWaitForWindowExposed(D) &&
-                               (!managed || QTest::qWaitFor([&] { return !dialog || Framed(dialog); },
-                                                            testsupport::kPatientWaitMs));
+            const bool shown =
+                QTest::qWaitForWindowExposed(D) &&
+                (!managed || !Framed ||
+                 QTest::qWaitFor([&] { return !dialog || IsFramed(dialog); }, testsupport::kPatientWaitMs));
             EXPECT_TRUE(shown);
             if (shown && dialog)
                 Act(D);
@@ -99,14 +103,15 @@ protected:
         EXPECT_TRUE(ran) << Command;
     }
 
-    // Opens the dialog of Command, leaves it at Left (moved by its title bar
-    // under a window manager, by the program otherwise) and opens it again
-    // and again: it shows where it was left each time.
+    // Opens the dialog of Command, leaves it at Left (dragged there by its
+    // title bar under a window manager, moved by the program otherwise) and
+    // opens it again and again: it shows where it was left each time.
     void ReopensWhereLeft(const char* Command, QPoint Left)
     {
         SCOPED_TRACE(Command);
         QPoint left;
         WithDialog(Command, [&](QDialog* D) {
+            const QPoint opened = Place(D);
             if (managed) {
                 // A press on the middle of its title bar, a drag, a release.
                 const QRect frame = D->frameGeometry();
@@ -120,14 +125,24 @@ protected:
                 pointer.MoveTo(grip + by);
                 QTest::qWait(100);
                 pointer.Button(false);
+                // The window manager has the last word on where a dragged
+                // window lands (its edges hold at other windows' edges):
+                // wherever it stops, away from where it opened.
+                EXPECT_TRUE(QTest::qWaitFor([&] { return Place(D) != opened; }, testsupport::kPatientWaitMs));
+                for (QPoint was; was != Place(D);) {
+                    was = Place(D);
+                    QTest::qWait(200);
+                }
             } else {
                 D->move(Left);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return Place(D) == Left; }, testsupport::kPatientWaitMs))
+                    << Place(D).x() << "," << Place(D).y();
             }
-            EXPECT_TRUE(QTest::qWaitFor([&] { return Place(D) == Left; }, testsupport::kPatientWaitMs))
-                << Place(D).x() << "," << Place(D).y();
             left = Place(D);
-        });
+            EXPECT_NE(left, opened);
+        }, true);
         for (int again = 1; again <= 3 && !HasFailure(); ++again) {
+            SCOPED_TRACE(again);
             WithDialog(Command, [&](QDialog* D) {
                 EXPECT_TRUE(QTest::qWaitFor([&] { return Place(D) == left; }, testsupport::kPatientWaitMs))
                     << "opening " << again << ": " << Place(D).x() << "," << Place(D).y() << " instead of "
