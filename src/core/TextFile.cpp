@@ -3,12 +3,6 @@
 #include "core/CodePages.h"
 #include "platform/CodePageConverter.h"
 
-#include <QTemporaryFile>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 namespace {
 
 void AppendUtf16(QByteArray& Bytes, QStringView Text, bool BigEndian)
@@ -164,71 +158,25 @@ bool EncodeAll(ForEachLine ForEach, TextEncoding Encoding, int CodePage, QByteAr
     return ok;
 }
 
-// A file beside FileName that replaces it once complete, as QSaveFile
-// does, but is not forced to the disk: a working copy in the temporary
-// folder need not outlive a crash, and the flush costs more than the write.
-class ScratchFile {
-public:
-    explicit ScratchFile(const QString& FileName)
-        : target_(FileName)
-        , file_(FileName + QStringLiteral(".XXXXXX"))
-    {
-    }
-    bool open(QIODevice::OpenMode) { return file_.open(); }
-    qint64 write(const QByteArray& Bytes) { return file_.write(Bytes); }
-    QString errorString() const { return file_.errorString(); }
-    void cancelWriting() { file_.close(); }
-    // Every byte reaches the file before it takes the name.
-    bool commit(QString& Error)
-    {
-        if (!file_.flush()) {
-            Error = file_.errorString();
-            return false;
-        }
-        file_.close();
-        // rename() replaces the old file in one step, where QFile::rename
-        // refuses an existing target.
-        if (::rename(QFile::encodeName(file_.fileName()).constData(), QFile::encodeName(target_).constData()) != 0) {
-            Error = QString::fromLocal8Bit(std::strerror(errno));
-            return false;
-        }
-        file_.setAutoRemove(false);
-        return true;
-    }
-
-private:
-    QString target_;
-    QTemporaryFile file_;
-};
-
-bool Commit(ScratchFile& File, QString& Error)
-{
-    return File.commit(Error);
-}
-
-bool Commit(QSaveFile& File, QString& Error)
-{
-    return CommitReplacing(File, Error);
-}
-
-template <class File, class ForEachLine>
+template <class ForEachLine>
 WriteResult WriteLinesTo(const QString& FileName, ForEachLine ForEach, TextEncoding Encoding, int CodePage,
-                         QString& Error)
+                         QString& Error, FileFlush Flush)
 {
     if (int(Encoding) < 0 || int(Encoding) > int(TextEncoding::Utf8))
         return WriteResult::NotEncoded;
     QByteArray whole;
     if (Encoding == TextEncoding::Ansi && !EncodeAll(ForEach, Encoding, CodePage, whole))
         return WriteResult::NotEncoded;
-    File file(FileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Error = file.errorString();
+    // A working copy in the temporary folder need not outlive a crash, and
+    // forcing it to the disk costs more than the write.
+    ReplacingFile file(FileName, Flush == FileFlush::ToDisk ? ReplacingFile::Sync::ToDisk
+                                                            : ReplacingFile::Sync::Skip);
+    if (!file.Open(Error))
         return WriteResult::NotWritten;
-    }
     bool written = true;
     const auto put = [&](const QByteArray& Piece) {
-        if (written && file.write(Piece) != Piece.size())
-            written = false;
+        if (written)
+            written = file.Write(Piece, Error);
     };
     // An ANSI text is encoded whole first: nothing is written when a
     // character has no code.
@@ -236,20 +184,14 @@ WriteResult WriteLinesTo(const QString& FileName, ForEachLine ForEach, TextEncod
         put(whole);
     else
         EncodeLines(ForEach, Encoding, CodePage, put);
-    if (!written) {
-        Error = file.errorString();
-        file.cancelWriting();
-        return WriteResult::NotWritten;
-    }
-    return Commit(file, Error) ? WriteResult::Written : WriteResult::NotWritten;
+    return written && file.Commit(Error) ? WriteResult::Written : WriteResult::NotWritten;
 }
 
 template <class ForEachLine>
 WriteResult WriteLines(const QString& FileName, ForEachLine ForEach, TextEncoding Encoding, int CodePage, QString& Error,
                        FileFlush Flush)
 {
-    return Flush == FileFlush::ToDisk ? WriteLinesTo<QSaveFile>(FileName, ForEach, Encoding, CodePage, Error)
-                                      : WriteLinesTo<ScratchFile>(FileName, ForEach, Encoding, CodePage, Error);
+    return WriteLinesTo(FileName, ForEach, Encoding, CodePage, Error, Flush);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "editor/TimingToolHost.h"
 #include "editor/VideoOverlay.h"
 #include "editor/VideoWindows.h"
+#include "platform/ReplacingFile.h"
 
 #include <QFileInfo>
 
@@ -130,11 +131,13 @@ QString Editor::ModifyName(const QString& FileName) const
     if (TempDir().trimmed().isEmpty() || FileName.isEmpty())
         return QString();
     // The player is always given a script (see SaveModifyFile); the name
-    // says so, and stays the same for every reload.
+    // says so, and stays the same for every reload. A long name is cut to
+    // leave room for the ending.
     const QString name = QFileInfo(FileName).fileName();
     const QString suffix = QFileInfo(FileName).suffix().toLower();
     const bool script = suffix == QLatin1String("ass") || suffix == QLatin1String("ssa");
-    return AddBackslash(TempDir()) + (script ? name : name + QStringLiteral(".ass"));
+    const QString ending = QStringLiteral(".ass");
+    return AddBackslash(TempDir()) + (script ? name : NameWithin(name, ending) + ending);
 }
 
 bool Editor::IsBlankDocument() const

@@ -1,19 +1,60 @@
 // Writes that replace a file only with a complete new one: the bytes go to a
-// file beside it, which takes the file's name once every byte is on the
-// disk. Qt buffers writes, so a write that does not fit on the disk may fail
-// only when that buffer is flushed: the flush is checked before the old file
-// is replaced, never left to QSaveFile::commit, which renames regardless.
+// file beside it, which takes the file's name once every byte is written.
+// The name of that file beside is made here, within the file system's limit
+// on one name, however long the user's own name is (QSaveFile appends seven
+// characters and fails past the limit without a reason).
 #pragma once
 
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
 
-// Finishes a write through File, opened and written by the caller: flushes
-// its buffer, forces the bytes to the disk and only then lets the file take
-// its name. False with the reason in Error otherwise: the old file is then
-// untouched and the new one removed.
-bool CommitReplacing(QSaveFile& File, QString& Error);
+// The most bytes a file system here takes for one name in a path.
+constexpr int kMaxFileNameBytes = 255;
+
+// Name (one name, no folder) cut at its end, whole characters only, so that
+// Name + Ending takes at most kMaxFileNameBytes bytes on the disk; Name as it
+// is when it fits. For the names the program makes from a user's file name
+// (working copies, files beside it).
+QString NameWithin(const QString& Name, const QString& Ending);
+
+// A new file beside FileName, written piece by piece, that takes FileName's
+// name on Commit. A link is followed: the file it points at is replaced. The
+// new file gets the old one's permissions. Whatever fails, the old file stays
+// as it was and the new one is removed (also when the object goes unused).
+class ReplacingFile {
+public:
+    // ToDisk: the bytes are forced to the disk before the file takes the
+    // name. Skip: a working copy that need not outlive a crash (the flush
+    // costs more than the write).
+    enum class Sync { ToDisk, Skip };
+
+    explicit ReplacingFile(const QString& FileName, Sync Sync = Sync::ToDisk);
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    // Each false result comes with the system's reason in Error; after one,
+    // the other calls do nothing but fail.
+    bool Open(QString& Error);
+    bool Write(const QByteArray& Bytes, QString& Error);
+    bool Commit(QString& Error);
+    // Gives up: the new file goes, the old one stays.
+    void Cancel();
+
+private:
+    bool writeOut(const char* Data, qsizetype Size, QString& Error);
+    bool flushBuffer(QString& Error);
+    // Gives up with the system's reason for Errno, kept for later calls.
+    bool fail(QString& Error, int Errno);
+    bool failedBefore(QString& Error) const;
+
+    QString target_;
+    QByteArray newName_; // the file beside, as the system spells it
+    QByteArray buffer_;
+    QString failure_;
+    int fd_ = -1;
+    Sync sync_;
+};
 
 // Writes Bytes to FileName that way. False with the reason in Error
 // otherwise; the old file is then untouched.

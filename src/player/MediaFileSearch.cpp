@@ -2,6 +2,7 @@
 
 #include "core/FileRoutines.h"
 #include "platform/MediaInfoFile.h"
+#include "platform/ReplacingFile.h"
 #include "player/MediaProperties.h"
 
 #include <QDir>
@@ -85,7 +86,8 @@ QString WorkingCopyNameFor(const QString& TempDir, const QString& MediaFile, con
     const int dot = base.lastIndexOf(u'.');
     if (dot > 0)
         base = base.left(dot);
-    return AddBackslash(TempDir) + base + ExtOf(ModifyFileName);
+    const QString ext = ExtOf(ModifyFileName);
+    return AddBackslash(TempDir) + NameWithin(base, ext) + ext;
 }
 
 MediaChoice ChooseMediaFile(const QString& MediaFileName, const QString& SourceFileName, const QString& FileExts)

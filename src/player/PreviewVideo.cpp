@@ -6,6 +6,7 @@
 #include "core/Progress.h"
 #include "core/TextFile.h"
 #include "core/TimeCode.h"
+#include "platform/ReplacingFile.h"
 #include "player/MediaProperties.h"
 
 #include <QDir>
@@ -181,8 +182,8 @@ QString AudioVideoName(const QString& TempDir, const QString& AudioFile)
     const QFileInfo audio(AudioFile);
     const QByteArray hash =
         QCryptographicHash::hash(audio.absoluteFilePath().toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    return QDir(TempDir).filePath(audio.completeBaseName() + u'-' + QString::fromLatin1(hash) +
-                                  QStringLiteral(".mp4"));
+    const QString ending = u'-' + QString::fromLatin1(hash) + QStringLiteral(".mp4");
+    return QDir(TempDir).filePath(NameWithin(audio.completeBaseName(), ending) + ending);
 }
 
 QString AudioPicture(const QString& AudioFile)

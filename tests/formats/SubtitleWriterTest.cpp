@@ -8,6 +8,8 @@
 #include "formats/SubtitleWriter.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
@@ -222,6 +224,72 @@ TEST(WriteFileReplacingTest, ReplacesOnlyWithCompleteFile)
     EXPECT_EQ(testsupport::ReadBytes(name), QByteArray("new"));
     EXPECT_FALSE(WriteFileReplacing(dir.filePath(QStringLiteral("missing/b.srt")), "x", error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// A name as long as the system allows (250 to 255 bytes: 82 to 85 Chinese
+// characters) is written over in place by every way of writing, with
+// nothing left beside it; the new file beside takes a shortened name.
+TEST(WriteFileReplacingTest, TheLongestNamesAreWrittenInPlace)
+{
+    struct Way {
+        const char* name;
+        std::function<bool(const QString&, QString&)> write;
+    };
+    const std::vector<Way> ways{
+        {"to the disk", [](const QString& f, QString& e) {
+             return WriteSubtitleLines(f, {U("新的")}, TextEncoding::Utf8, 0, e) == WriteResult::Written;
+         }},
+        {"working copy", [](const QString& f, QString& e) {
+             return WriteSubtitleLines(f, {U("新的")}, TextEncoding::Utf8, 0, e, FileFlush::Scratch) ==
+                    WriteResult::Written;
+         }},
+        {"bytes", [](const QString& f, QString& e) { return WriteFileReplacing(f, U("新的\r\n").toUtf8(), e); }},
+    };
+    for (const QString& name : {QString(82, QChar(0x957F)) + U(".srt"), QString(82, QChar(0x957F)) + U("abcde.srt"),
+                                QString(85, QChar(0x957F))}) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(way.name);
+            SCOPED_TRACE(QFile::encodeName(name).size());
+            QTemporaryDir dir;
+            const QString file = dir.filePath(name);
+            ASSERT_TRUE(testsupport::WriteBytes(file, "old"));
+            QString error;
+            EXPECT_TRUE(way.write(file, error)) << error.toStdString();
+            EXPECT_EQ(testsupport::ReadBytes(file), U("新的\r\n").toUtf8());
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        }
+    }
+}
+
+// The new file takes the old one's permissions, and a link stays a link:
+// the file it points at is the one replaced.
+TEST(WriteFileReplacingTest, KeepsPermissionsAndLinks)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.srt"));
+    ASSERT_TRUE(testsupport::WriteBytes(file, "old"));
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    const QString link = dir.filePath(QStringLiteral("link.srt"));
+    ASSERT_TRUE(QFile::link(file, link));
+    QString error;
+    EXPECT_TRUE(WriteFileReplacing(link, "new", error)) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(testsupport::ReadBytes(file), QByteArray("new"));
+    EXPECT_EQ(QFile::permissions(file), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                            QFileDevice::ReadUser | QFileDevice::WriteUser);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
+}
+
+TEST(NameWithinTest, CutsWholeCharactersToLeaveRoomForTheEnding)
+{
+    const QString chinese(85, QChar(0x957F)); // 255 bytes
+    EXPECT_EQ(NameWithin(U("a.srt"), U(".ass")), U("a.srt"));
+    EXPECT_EQ(NameWithin(chinese, QString()), chinese);
+    EXPECT_EQ(NameWithin(chinese, U(".ass")), QString(83, QChar(0x957F)));
+    // A character outside the basic plane is cut whole, never halved.
+    const QString emoji = QString(63, QLatin1Char('x')).repeated(4) + QString::fromUtf8("\xF0\x9F\x98\x80"); // 256
+    EXPECT_EQ(NameWithin(emoji, QString()), QString(63, QLatin1Char('x')).repeated(4));
+    EXPECT_EQ(QFile::encodeName(NameWithin(emoji, U(".XXXXXX"))).size(), 248);
 }
 
 // Both ways of writing replace a file whole, leave nothing beside it, and
