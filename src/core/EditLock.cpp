@@ -59,17 +59,21 @@ bool isOwn(const Entry& e)
     return e.window == OwnMainWindowHandle() && e.pid == ownPid();
 }
 
-// The list guarded against other instances for one read-change-write.
+// The list for one read-change-write. The lock file only keeps instances
+// that change the list at the same moment from losing each other's lines: a
+// lock file that cannot be made (a full disk, a folder without rights), or
+// one still held after the wait, leaves the list read, changed and written
+// without it. A missing list is an empty one, also where the store cannot be
+// written and so cannot take the key.
 class LockedList {
 public:
     LockedList() : lock_(Registry::StoreFolder() + QStringLiteral("/EditingFiles.lock"))
     {
         lock_.setStaleLockTime(10000);
         QDir().mkpath(Registry::StoreFolder());
-        locked_ = TryLockFor(lock_, 10000);
-        if (!locked_ || !reg_.OpenKey(lockKey, true))
+        TryLockFor(lock_, 10000);
+        if (!reg_.OpenKey(lockKey, true))
             return;
-        open_ = true;
         QStringList lines;
         const RegDataType type = reg_.GetDataType(lockValue);
         if (type == RegDataType::String)
@@ -87,8 +91,8 @@ public:
         }
     }
 
-    bool ok() const { return open_; }
-
+    // False where the store refuses the list (a full disk): what was found
+    // stands for this call all the same.
     bool save()
     {
         if (!changed)
@@ -106,8 +110,6 @@ public:
 private:
     QLockFile lock_;
     Registry reg_{HKEY_CURRENT_USER};
-    bool locked_ = false;
-    bool open_ = false;
 };
 
 // Another process whose window number happens to equal ours must not pass
@@ -141,28 +143,23 @@ WindowHandle OwnMainWindowHandle()
 WindowHandle RegisterOpenedFile(const QString& FileName)
 {
     LockedList list;
-    if (!list.ok())
-        return 0;
     WindowHandle result = 0;
-    bool claimed = false;
     if (const Entry* holder = findFile(list.entries, FileName)) {
         result = holderHandle(*holder);
     } else {
         list.entries.push_back({FileName, OwnMainWindowHandle(), ownPid()});
         list.changed = true;
-        claimed = true;
         result = OwnMainWindowHandle();
     }
-    if (!list.save() && claimed)
-        return 0;
+    // No live instance holds the file: it is this one's even where the
+    // claim cannot be stored, as no other instance can be kept out then.
+    list.save();
     return result;
 }
 
 void UnregisterOpenedFile(const QString& FileName)
 {
     LockedList list;
-    if (!list.ok())
-        return;
     for (auto it = list.entries.begin(); it != list.entries.end(); ++it) {
         if (isOwn(*it) && it->file == FileName) {
             list.entries.erase(it);
@@ -176,8 +173,6 @@ void UnregisterOpenedFile(const QString& FileName)
 WindowHandle OpenedFileHolder(const QString& FileName)
 {
     LockedList list;
-    if (!list.ok())
-        return 0;
     const Entry* holder = findFile(list.entries, FileName);
     const WindowHandle result = holder ? holderHandle(*holder) : 0;
     list.save(); // the pruning
@@ -198,8 +193,6 @@ bool ReplaceOpenedFile(const QString& OldFileName, const QString& NewFileName,
 bool OpenedFilesHeld()
 {
     LockedList list;
-    if (!list.ok())
-        return true; // unknown: keep the list
     list.save();
     return !list.entries.empty();
 }

@@ -4,8 +4,10 @@
 // path + "*" + main-window handle + "," + process id, ended by CR LF. A line
 // counts only while its process is a running instance of this program; lines
 // of ended instances are dropped by the next call of any instance. The
-// read-change-write of the list is guarded by a lock file, so instances that
-// start or open files at the same moment do not lose each other's lines.
+// read-change-write of the list is guarded by a lock file where one can be
+// made, so instances that start or open files at the same moment do not lose
+// each other's lines. A list that cannot be stored (a full disk) holds
+// nobody's claim: the calls then answer from what they read.
 #pragma once
 
 #include <QString>
@@ -20,9 +22,10 @@ WindowHandle OwnMainWindowHandle();
 
 // Claims FileName (exact spelling, letter case included) for this instance
 // unless a live instance holds it. Returns the holder's main-window handle:
-// the own handle when this instance now holds it (again), another handle when
-// another instance does, 0 when the list cannot be read or written (treat as
-// held elsewhere). Go on only when the result equals OwnMainWindowHandle().
+// the own handle when no other instance holds it (this one now does, or
+// would, where the claim cannot be stored), another handle when another
+// instance does, 0 when another process holds it under this instance's own
+// window number. Go on only when the result equals OwnMainWindowHandle().
 WindowHandle RegisterOpenedFile(const QString& FileName);
 
 // Gives up this instance's claim on FileName; other instances' lines stay.

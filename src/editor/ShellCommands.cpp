@@ -95,8 +95,10 @@ int NewFile(Editor& Ed, const QString& MsgBoxCaption, const TFileProperties& New
     doc.InsertNullRow(0, 0, QString(), false, DefaultScriptDialog(doc));
     doc.Selection.BrowBoxEndUpdate();
 
+    // Nothing to save, also while a failed working copy's message is open
+    // (a close that comes meanwhile asks nothing), and the stacks start there.
+    MarkDocumentSaved(Ed);
     SaveModifyFile(Ed, false);
-    // Nothing to save, and the stacks start there.
     MarkDocumentSaved(Ed);
     Ed.Undo.InitUndoState();
     if (Ed.Host().PlayerWindowOpen())

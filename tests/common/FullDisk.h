@@ -1,30 +1,35 @@
-// A disk without room, for one piece of work: Work runs in a child process
-// (a fork of the test) whose files cannot grow past Room bytes, with SIGXFSZ
-// ignored, so every write past that fails as it fails on a full disk. The
+// A disk without room, for one piece of work, which runs in a child process
+// (a fork of the test), so the test itself keeps its files and folders. The
 // kernel refuses the bytes themselves: no file routine of ours is replaced.
-// What Work returns comes back to the test as text; "died" where the child
-// did not end normally, "hung" where it did not end within the patient wait.
-// The child has only the test's own thread: work that waits for one of Qt's
-// helper threads (painting a shown window does) must be kept out of it.
+// What the work returns comes back to the test as text; "died" where the
+// child did not end normally, "hung" where it did not end within the patient
+// wait. The child has only the test's own thread: work that waits for one of
+// Qt's helper threads (painting a shown window does) must be kept out of it.
 #pragma once
 
 #include "common/TestSupport.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QFile>
 
 #include <cerrno>
 #include <csignal>
 #include <functional>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace testsupport {
 
-inline QByteArray OnAFullDisk(const std::function<QByteArray()>& Work, rlim_t Room = 0)
+// Runs Work in a child process once Prepare, run there first, has answered
+// nothing; what Prepare answers otherwise comes back instead.
+inline QByteArray InAChild(const std::function<QByteArray()>& Prepare, const std::function<QByteArray()>& Work)
 {
     int pipe[2];
     if (::pipe(pipe) != 0)
@@ -34,10 +39,9 @@ inline QByteArray OnAFullDisk(const std::function<QByteArray()>& Work, rlim_t Ro
         return "no child";
     if (child == 0) {
         ::close(pipe[0]);
-        const rlimit room{Room, Room};
-        ::setrlimit(RLIMIT_FSIZE, &room);
-        std::signal(SIGXFSZ, SIG_IGN);
-        const QByteArray answer = Work();
+        QByteArray answer = Prepare();
+        if (answer.isEmpty())
+            answer = Work();
         for (qsizetype at = 0; at < answer.size();) {
             const ssize_t n = ::write(pipe[1], answer.constData() + at, size_t(answer.size() - at));
             if (n <= 0)
@@ -76,6 +80,68 @@ inline QByteArray OnAFullDisk(const std::function<QByteArray()>& Work, rlim_t Ro
     if (hung)
         return "hung";
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? answer : QByteArray("died");
+}
+
+// Work in a child process whose files cannot grow past Room bytes, with
+// SIGXFSZ ignored, so every write past that fails as on a full disk.
+inline QByteArray OnAFullDisk(const std::function<QByteArray()>& Work, rlim_t Room = 0)
+{
+    return InAChild(
+        [Room] {
+            const rlimit room{Room, Room};
+            ::setrlimit(RLIMIT_FSIZE, &room);
+            std::signal(SIGXFSZ, SIG_IGN);
+            return QByteArray();
+        },
+        Work);
+}
+
+// Work in a child process that sees Folder as a file system of its own, of
+// 256 KB: Setup lays out what it needs there, then the rest is filled to
+// the last byte before Work runs. A real full disk, also for the files and
+// folders that cannot be made on one; the test's own Folder and the files
+// outside it stay as they are. "no file system" where the system lets the
+// test make none (the caller skips).
+inline QByteArray OnAFullFileSystem(const QString& Folder, const std::function<void()>& Setup,
+                                    const std::function<QByteArray()>& Work)
+{
+    return InAChild(
+        [&] {
+            const QByteArray folder = QFile::encodeName(Folder);
+            // As root a mount table of its own is enough; otherwise a user
+            // namespace lends the right to mount in it.
+            if (::unshare(CLONE_NEWNS) != 0) {
+                const uid_t uid = ::geteuid();
+                const gid_t gid = ::getegid();
+                if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+                    return QByteArray("no file system");
+                const auto put = [](const char* File, const QByteArray& Text) {
+                    QFile f(QString::fromLatin1(File));
+                    return f.open(QIODevice::WriteOnly) && f.write(Text) == Text.size();
+                };
+                put("/proc/self/setgroups", "deny");
+                if (!put("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1") ||
+                    !put("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
+                    return QByteArray("no file system");
+            }
+            // Nothing mounted here reaches the test's own mount table.
+            if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("lumetra-full", folder.constData(), "tmpfs", 0, "size=256k") != 0)
+                return QByteArray("no file system");
+            Setup();
+            const int filler = ::open((folder + "/filler").constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const QByteArray block(64 * 1024, 'x');
+            qsizetype written = 0;
+            for (ssize_t n = 0; filler >= 0 && (n = ::write(filler, block.constData(), size_t(block.size()))) > 0;)
+                written += n;
+            // Whatever is smaller than a block fills the last pages.
+            for (ssize_t n = 0; filler >= 0 && (n = ::write(filler, block.constData(), 1)) > 0;)
+                written += n;
+            if (filler >= 0)
+                ::close(filler);
+            return written > 0 ? QByteArray() : QByteArray("not filled");
+        },
+        Work);
 }
 
 } // namespace testsupport

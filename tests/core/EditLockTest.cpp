@@ -1,5 +1,6 @@
 // The cross-instance edit lock, with real second instances: a live holder is
 // reported, a holder that ended is pruned, simultaneous claims lose nothing.
+#include "common/FullDisk.h"
 #include "core/EditLock.h"
 #include "core/ProcessRoutines.h"
 #include "platform/Registry.h"
@@ -163,6 +164,39 @@ TEST_F(EditLockTest, ListStoredAsANumberIsRewrittenAsAList)
     EXPECT_EQ(reg.GetDataType("EditingFiles"), RegDataType::String);
     EXPECT_EQ(RegisterOpenedFile("/a.srt"), ownWindow);
     EXPECT_EQ(list(), "/a.srt*1001," + ownPid() + "\r\n");
+}
+
+// With the settings folder on a full disk no claim can be stored: a file no
+// live instance holds is this instance's all the same, without a wait, and a
+// file another instance holds stays its own. Both with no settings at all
+// (the key cannot be made) and with a list stored before the disk filled.
+TEST_F(EditLockTest, AFullSettingsDiskLeavesFreeFilesToThisInstance)
+{
+    // The test program itself stands for the other instance.
+    const QString other = "/subs/held.srt*2002," + ownPid() + "\r\n";
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored);
+        const QByteArray answer = testsupport::OnAFullFileSystem(
+            dir.path(),
+            [&] {
+                if (stored)
+                    WriteList(other);
+            },
+            [&] {
+                QStringList said;
+                said << QString::number(RegisterOpenedFile("/subs/free.srt"));
+                WindowHandle got = 0;
+                said << (ReplaceOpenedFile("/subs/free.srt", "/subs/next.srt", got) ? "moved" : "refused");
+                UnregisterOpenedFile("/subs/next.srt");
+                said << QString::number(RegisterOpenedFile("/subs/held.srt"));
+                said << RegReadList();
+                return said.join(u'|').toUtf8();
+            });
+        if (answer == "no file system")
+            GTEST_SKIP() << "this system lets the test mount no file system";
+        EXPECT_EQ(answer.toStdString(),
+                  ("1001|moved|" + QString(stored ? "2002|" + other : "1001|")).toStdString());
+    }
 }
 
 TEST_F(EditLockTest, SimultaneousClaimsLoseNothing)

@@ -13,6 +13,7 @@
 #include "core/FileProperties.h"
 #include "core/FileRoutines.h"
 #include "editor/FileCommands.h"
+#include "editor/ShellCommands.h"
 #include "core/MsgBox.h"
 #include "platform/Registry.h"
 #include "editor/Editor.h"
@@ -339,6 +340,147 @@ TEST_F(FileCommandsUiTest, AFullDiskKeepsTheFileAndTheEditAndSaysSo)
                     .contains(QStringLiteral(" typed")));
     ScriptedMsgBox more({IDNO});
     w->close();
+}
+
+// With the settings and data folders on a full disk, a file given at start
+// on a healthy disk opens: no other instance holds it, whatever the settings
+// could not store. Only the working copy, which the full disk cannot take,
+// is reported; the document is the file's, and closing asks nothing.
+TEST_F(FileCommandsUiTest, AFullSettingsDiskStillOpensTheFileGivenAtStart)
+{
+    const QString home = qEnvironmentVariable("LUMETRA_TEST_HOME");
+    ASSERT_FALSE(home.isEmpty());
+    RegistryFolderScope settings(home + QStringLiteral("/full-settings"));
+    auto w = ComposeProgram(testsupport::TestWorld());
+    w->show();
+    Settle();
+    Editor& ed = w->editor();
+    ASSERT_TRUE(ed.TempDir().startsWith(home));
+    const QByteArray answer = testsupport::OnAFullFileSystem(
+        home,
+        [&] {
+            QDir().mkpath(Registry::StoreFolder());
+            QDir().mkpath(ed.TempDir());
+        },
+        [&] {
+            // Painting waits for Qt's drawing threads, which the child does
+            // not have.
+            w->setUpdatesEnabled(false);
+            ScriptedMsgBox boxes({IDOK, IDOK, IDNO, IDNO});
+            w->FormShow({QStringLiteral("lumetra"), utf8});
+            Settle();
+            w->IdlePass();
+            QStringList said;
+            said << U("file ") + ed.Doc.SourceFileName;
+            const std::size_t before = boxes.shown().size();
+            w->close();
+            said << (boxes.shown().size() > before ? U("closing asks") : U("closes without asking"));
+            for (const auto& box : boxes.shown())
+                said << box.caption + U(" ") + box.text.simplified();
+            return said.join(u'\n').toUtf8();
+        });
+    if (answer == "no file system")
+        GTEST_SKIP() << "this system lets the test mount no file system";
+    const QStringList said = QString::fromUtf8(answer).split(u'\n');
+    ASSERT_GE(said.size(), 2) << answer.toStdString();
+    EXPECT_EQ(said[0], U("file ") + utf8);
+    EXPECT_EQ(said[1], U("closes without asking"));
+    for (const QString& box : said.mid(2))
+        EXPECT_TRUE(box.startsWith(U("文件保存错误 ")) && box.contains(U(".ass:"))) << box.toStdString();
+}
+
+// A new document whose working copy a full disk refuses is unchanged while
+// that message is open: a close that comes meanwhile (the box runs the
+// events) asks nothing about a document nobody has touched.
+TEST_F(FileCommandsUiTest, ANewDocumentIsUnchangedWhileItsWorkingCopyFailureShows)
+{
+    auto w = Window();
+    Editor& ed = w->editor();
+    const QString home = qEnvironmentVariable("LUMETRA_TEST_HOME");
+    ASSERT_TRUE(ed.TempDir().startsWith(home));
+    const QByteArray answer = testsupport::OnAFullFileSystem(
+        home, [&] { QDir().mkpath(ed.TempDir()); },
+        [&] {
+            w->setUpdatesEnabled(false);
+            QStringList said;
+            const MsgBoxHandler previous =
+                SetMsgBoxHandler([&](QObject*, const QString& Caption, int, const QString&) {
+                    said << Caption + (ChangeShown(ed) ? U(" changed") : U(" unchanged"));
+                    return int(IDOK);
+                });
+            w->action(QStringLiteral("Action_NewSrt"))->trigger();
+            Settle();
+            SetMsgBoxHandler(previous);
+            said << (ChangeShown(ed) ? U("changed") : U("unchanged"));
+            return said.join(u'\n').toUtf8();
+        });
+    if (answer == "no file system")
+        GTEST_SKIP() << "this system lets the test mount no file system";
+    EXPECT_EQ(QString::fromUtf8(answer), U("文件保存错误 unchanged\nunchanged"));
+}
+
+// A film title of 82 to 85 Chinese characters takes 250 to 255 bytes, as
+// long as a name may be. Such a file opens, saves in place and to a new name
+// as long without a box, and so does the working copy beside it.
+TEST_F(FileCommandsUiTest, AFileWithTheLongestNameOpensAndSaves)
+{
+    const QByteArray head = "1\r\n00:00:01,000 --> 00:00:02,000\r\n";
+    struct Case {
+        QString name, newName;
+    };
+    const Case cases[] = {
+        {QString(82, QChar(0x957F)) + U(".srt"), QString(82, QChar(0x65B0)) + U(".srt")},
+        {QString(82, QChar(0x957F)) + U("abcde.srt"), QString(82, QChar(0x65B0)) + U("abcde.srt")},
+    };
+    for (const Case& c : cases) {
+        const QByteArray bytes = QFile::encodeName(c.name);
+        SCOPED_TRACE(bytes.size());
+        ASSERT_TRUE(bytes.size() == 250 || bytes.size() == 255);
+        ASSERT_EQ(QFile::encodeName(c.newName).size(), bytes.size());
+        QTemporaryDir folder;
+        const QString file = folder.filePath(c.name);
+        ASSERT_TRUE(WriteBytes(file, "\xEF\xBB\xBF" + head + kChinese.toUtf8() + "\r\n"));
+        const QString renamed = folder.filePath(c.newName);
+
+        ScriptedMsgBox boxes;
+        auto w = ComposeProgram(testsupport::TestWorld());
+        w->show();
+        Settle();
+        w->FormShow({QStringLiteral("lumetra"), file});
+        Settle();
+        Editor& ed = w->editor();
+        ASSERT_EQ(ed.Doc.SourceFileName, file);
+        EXPECT_TRUE(QFileInfo::exists(ed.Doc.ModifyFileName)) << ed.Doc.ModifyFileName.toStdString();
+        QApplication::setActiveWindow(w.get());
+        auto* edit = w->findChild<QTextEdit*>(QStringLiteral("SubTitleRichEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        edit->moveCursor(QTextCursor::End);
+        QTest::keyClicks(edit, QStringLiteral(" typed"));
+        w->IdlePass();
+        QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
+        Settle();
+        EXPECT_TRUE(testsupport::ReadBytes(file).contains(" typed"));
+
+        QTest::keyClicks(edit, QStringLiteral(" again"));
+        Ui(*w)->RunDialog = [&](QDialog& D) {
+            dynamic_cast<QFileDialog&>(D).selectFile(renamed);
+            return int(QDialog::Accepted);
+        };
+        w->action(QStringLiteral("Action_SaveAs"))->trigger();
+        Settle();
+        EXPECT_EQ(ed.Doc.SourceFileName, renamed);
+        EXPECT_TRUE(testsupport::ReadBytes(renamed).contains(" typed again"));
+        EXPECT_TRUE(QFileInfo::exists(ed.Doc.ModifyFileName)) << ed.Doc.ModifyFileName.toStdString();
+
+        for (const auto& box : boxes.shown())
+            ADD_FAILURE() << (box.caption + U(" ") + box.text).toStdString();
+        // Nothing is left beside the two files.
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                  (QStringList{c.newName, c.name}));
+        w->close();
+        UnregisterOpenedFile(renamed);
+    }
 }
 
 // Started from an English shell (the test main clears LANG to C.UTF-8), the
