@@ -436,13 +436,14 @@ bool ReadScriptFile(Document& Doc, const QStringList& Lines, const ScriptReadCon
     const QStringList headList = mode == omOpen ? Doc.ScriptHeadList() + S.Head : Doc.ScriptHeadList();
     const TDialogFormat dialogFormat = SetScriptHead(Doc, headList, kind, mode, Context.Batch);
 
-    // The file's comment events take the columns of the Format line they
-    // will be written under, as its dialogue lines do. An appended file's
-    // comments follow the document's own, which stay where they were; set
-    // once the entries are in, whose insertion would move them.
+    // The file's other events (comments, pictures, sounds ...) take the
+    // columns of the Format line they will be written under, as its dialogue
+    // lines do. An appended file's events follow the document's own, which
+    // stay where they were; set once the entries are in, whose insertion
+    // would move them.
     QStringList otherEvents;
     for (const QString& line : S.OtherEvents)
-        otherEvents << FormatScriptComment(line, dialogFormat);
+        otherEvents << FormatScriptEvent(line, dialogFormat);
     QList<int> otherPlaces = S.OtherPlaces;
     // The file's entries go after those the document has.
     if (mode != omTimeAxis && mode != omText) {

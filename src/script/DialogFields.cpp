@@ -180,10 +180,13 @@ QString FormatScriptDialog(const QString& ScriptDialog, const TDialogFormat& Dia
     return kDialoguePrefix + built.trimmed();
 }
 
-QString FormatScriptComment(const QString& Line, const TDialogFormat& DialogFormat)
+QString FormatScriptEvent(const QString& Line, const TDialogFormat& DialogFormat)
 {
+    // Every kind of event line carries the columns the Format line names.
+    static const QStringList kinds = {QStringLiteral("comment"), QStringLiteral("picture"), QStringLiteral("sound"),
+                                      QStringLiteral("movie"), QStringLiteral("command")};
     const TDialogFormat& f = DialogFormat;
-    if (f == kSystemDialogFormat || f.Text < 0 || EventKey(Line) != QLatin1String("comment"))
+    if (f == kSystemDialogFormat || f.Text < 0 || !kinds.contains(EventKey(Line)))
         return Line;
     // A line short of the Format line's columns cannot say which it lacks:
     // it stays as it is rather than lose a word.

@@ -127,12 +127,12 @@ QString DefaultScriptDialog(const Document& Doc);
 // A loaded "Dialogue:" line rewritten into the program's column order (text
 // included); other lines come back unchanged.
 QString FormatScriptDialog(const QString& ScriptDialog, const TDialogFormat& DialogFormat);
-// A loaded "Comment:" line with its columns in the program's order, as a
-// "Dialogue:" line gets them, its values and its whole text kept as they
-// are (written under the program's Format line, it must read the same). A
-// line short of the Format line's columns, and any other line, comes back
-// unchanged.
-QString FormatScriptComment(const QString& Line, const TDialogFormat& DialogFormat);
+// A loaded event line other than "Dialogue:" (Comment, Picture, Sound, Movie,
+// Command) with its columns in the program's order, as a "Dialogue:" line
+// gets them, its values and its whole text kept as they are (written under
+// the program's Format line, it must read the same). A line short of the
+// Format line's columns, and any other line, comes back unchanged.
+QString FormatScriptEvent(const QString& Line, const TDialogFormat& DialogFormat);
 // Columns of the first "Format" line after "[Events]" of the head.
 TDialogFormat GetDialogFormat(const QStringList& HeadList);
 TSsaStyleFormat GetSsaStyleFormat(const QString& SsaStyleFormat);

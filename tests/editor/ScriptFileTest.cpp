@@ -285,38 +285,60 @@ TEST(ScriptFileTest, EventsFollowTheHeadOtherEventsComeFirst)
 }
 
 // A script whose events Format line lists its columns in another order is
-// written under the program's Format line: its comment events move their
-// columns as its dialogue lines do and keep their text and their places.
-TEST(ScriptFileTest, CommentEventsFollowTheWrittenFormatLine)
+// written under the program's Format line: its other event lines, of every
+// kind, move their columns as its dialogue lines do and keep their text and
+// their places ("%1" stands for the kind).
+TEST(ScriptFileTest, OtherEventsFollowTheWrittenFormatLine)
 {
-    QTemporaryDir dir;
-    testsupport::ScriptedMsgBox boxes;
-    const QString source = dir.filePath(QStringLiteral("shuffled.ass"));
-    ASSERT_TRUE(testsupport::WriteBytes(source, "[Script Info]\r\nScriptType: v4.00+\r\n\r\n[V4+ Styles]\r\n"
-                                                "Format: Name, Fontname\r\nStyle: Default,Arial\r\n\r\n[Events]\r\n"
-                                                "Format: Start, End, Style, Name, Layer, MarginL, MarginR, MarginV, "
-                                                "Effect, Text\r\n"
-                                                "Comment: 0:00:00.50,0:00:01.00,Default,Ann,2,0,0,0,,first, note\r\n"
-                                                "Dialogue: 0:00:01.00,0:00:02.00,Default,,0,0,0,0,,one\r\n"
-                                                "Comment: 0:00:02.00,0:00:03.00,Default,,0,0,0,0,,between, two\r\n"
-                                                "Comment: short note\r\n"
-                                                "Dialogue: 0:00:03.00,0:00:04.00,Default,,0,0,0,0,,two\r\n"));
-    ComposedEditor ed(dir.filePath(QStringLiteral("t")));
-    ASSERT_TRUE(OpenSourceFile(ed, source, 0, 0, -1));
-    const QString written = dir.filePath(QStringLiteral("written.ass"));
-    TFileProperties fp = Props(SubtitleKind::Ass, TextEncoding::Utf8);
-    ASSERT_TRUE(SaveObjectFile(ed, written, fp, false).Saved);
-    const QStringList lines = QString::fromUtf8(testsupport::ReadBytes(written)).split(QStringLiteral("\r\n"));
-    const qsizetype events = lines.indexOf(U("[Events]"));
-    ASSERT_GE(events, 0);
-    EXPECT_EQ(lines.mid(events + 1, 6).join(u'\n').toStdString(),
-              QStringList({kAssEventsFormatLine, U("Comment: 2,0:00:00.50,0:00:01.00,Default,Ann,0,0,0,,first, note"),
-                           U("Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0000,0000,0000,,one"),
-                           U("Comment: 0,0:00:02.00,0:00:03.00,Default,,0,0,0,,between, two"), U("Comment: short note"),
-                           U("Dialogue: 0,0:00:03.00,0:00:04.00,Default,,0000,0000,0000,,two")})
-                  .join(u'\n')
-                  .toStdString());
-    EXPECT_TRUE(boxes.shown().empty());
+    // Two column orders, with the same lines written in each.
+    const struct {
+        const char* format;
+        const char* first;
+        const char* one;
+        const char* between;
+        const char* two;
+    } orders[] = {
+        {"Layer, Style, Start, End, Name, MarginL, MarginR, MarginV, Effect, Text",
+         "2,Alt,0:00:00.50,0:00:01.00,Ann,0,0,0,,first, item", "0,Default,0:00:01.00,0:00:02.00,,0,0,0,,one",
+         "0,Alt,0:00:05.00,0:00:06.00,,0,0,0,,between, two", "0,Default,0:00:03.00,0:00:04.00,,0,0,0,,two"},
+        {"Start, End, Style, Name, Layer, MarginL, MarginR, MarginV, Effect, Text",
+         "0:00:00.50,0:00:01.00,Alt,Ann,2,0,0,0,,first, item", "0:00:01.00,0:00:02.00,Default,,0,0,0,0,,one",
+         "0:00:05.00,0:00:06.00,Alt,,0,0,0,0,,between, two", "0:00:03.00,0:00:04.00,Default,,0,0,0,0,,two"},
+    };
+    for (const auto& order : orders) {
+        for (const char* kind : {"Comment", "Picture", "Sound", "Movie", "Command"}) {
+            SCOPED_TRACE(std::string(kind) + " under " + order.format);
+            const auto of = [kind](const QString& Line) { return QString(Line).arg(QLatin1String(kind)); };
+            QTemporaryDir dir;
+            testsupport::ScriptedMsgBox boxes;
+            const QString source = dir.filePath(QStringLiteral("shuffled.ass"));
+            const QString text = U("[Script Info]\r\nScriptType: v4.00+\r\n\r\n[V4+ Styles]\r\n"
+                                   "Format: Name, Fontname\r\nStyle: Default,Arial\r\nStyle: Alt,Arial\r\n\r\n"
+                                   "[Events]\r\nFormat: ") +
+                                 U(order.format) + U("\r\n") + of(U("%1: ")) + U(order.first) + U("\r\nDialogue: ") +
+                                 U(order.one) + U("\r\n") + of(U("%1: ")) + U(order.between) + U("\r\n") +
+                                 of(U("%1: short item\r\nDialogue: ")) + U(order.two) + U("\r\n");
+            ASSERT_TRUE(testsupport::WriteBytes(source, text.toUtf8()));
+            ComposedEditor ed(dir.filePath(QStringLiteral("t")));
+            ASSERT_TRUE(OpenSourceFile(ed, source, 0, 0, -1));
+            const QString written = dir.filePath(QStringLiteral("written.ass"));
+            TFileProperties fp = Props(SubtitleKind::Ass, TextEncoding::Utf8);
+            ASSERT_TRUE(SaveObjectFile(ed, written, fp, false).Saved);
+            const QStringList lines =
+                QString::fromUtf8(testsupport::ReadBytes(written)).split(QStringLiteral("\r\n"));
+            const qsizetype events = lines.indexOf(U("[Events]"));
+            ASSERT_GE(events, 0);
+            EXPECT_EQ(lines.mid(events + 1, 6).join(u'\n').toStdString(),
+                      QStringList({kAssEventsFormatLine, of(U("%1: 2,0:00:00.50,0:00:01.00,Alt,Ann,0,0,0,,first, item")),
+                                   U("Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0000,0000,0000,,one"),
+                                   of(U("%1: 0,0:00:05.00,0:00:06.00,Alt,,0,0,0,,between, two")),
+                                   of(U("%1: short item")),
+                                   U("Dialogue: 0,0:00:03.00,0:00:04.00,Default,,0000,0000,0000,,two")})
+                          .join(u'\n')
+                          .toStdString());
+            EXPECT_TRUE(boxes.shown().empty());
+        }
+    }
 }
 
 // The document change a script save makes: the head is put in normal form

@@ -53,36 +53,51 @@ TEST(DialogFields, LoadedLinesAreRewrittenIntoTheProgramsOrder)
               QStringLiteral("Dialogue: 0,0:00:00.00,0:00:00.00,Default,,0,0,0,,"));
 }
 
-// A comment event read under a Format line of another order is written
-// under the program's: its columns move as a dialogue line's do, its values
-// and its whole text stay; a line that cannot be mapped stays whole.
-TEST(DialogFields, CommentLinesTakeTheProgramsColumnOrder)
+// An event line other than a dialogue (Comment, Picture, Sound, Movie,
+// Command) read under a Format line of another order is written under the
+// program's: its columns move as a dialogue line's do, its values and its
+// whole text stay; a line that cannot be mapped stays whole. "%1" stands for
+// the kind's key as the file writes it.
+TEST(DialogFields, EventLinesTakeTheProgramsColumnOrder)
 {
     const QString shuffledSsa =
         QStringLiteral("Format: Style, Marked, End, Start, Name, MarginV, MarginR, MarginL, Effect, Text");
+    const QString shuffledAss = QStringLiteral("Format: Layer, Style, Start, End, Name, MarginL, MarginR, MarginV, "
+                                               "Effect, Text");
     const QString fewColumns = QStringLiteral("Format: Start, End, Layer, Style, Text");
     const struct {
         QString format;
         QString line;
         QString expected;
     } cases[] = {
-        {shuffledSsa, "Comment: Main,Marked=0,0:00:03.00,0:00:01.50,NTP,30,20,10,!Effect,note, with, commas",
-         "Comment: Marked=0,0:00:01.50,0:00:03.00,Main,NTP,10,20,30,!Effect,note, with, commas"},
-        {fewColumns, "comment: 0:00:01.00,0:00:02.00,3,Main,a, b", "comment: 3,0:00:01.00,0:00:02.00,Main,,0,0,0,,a, b"},
+        {shuffledSsa, "%1: Main,Marked=0,0:00:03.00,0:00:01.50,NTP,30,20,10,!Effect,note, with, commas",
+         "%1: Marked=0,0:00:01.50,0:00:03.00,Main,NTP,10,20,30,!Effect,note, with, commas"},
+        {shuffledAss, "%1: 0,Alt,0:00:05.00,0:00:07.00,,0,0,0,,C:\\clips\\a, b.png",
+         "%1: 0,0:00:05.00,0:00:07.00,Alt,,0,0,0,,C:\\clips\\a, b.png"},
+        {fewColumns, "%1: 0:00:01.00,0:00:02.00,3,Main,a, b", "%1: 3,0:00:01.00,0:00:02.00,Main,,0,0,0,,a, b"},
         // Short of the Format line's columns, or no event at all: kept whole.
-        {fewColumns, "Comment: 0:00:01.00,0:00:02.00,3,Main", "Comment: 0:00:01.00,0:00:02.00,3,Main"},
-        {fewColumns, "Comment: just a note, nothing more", "Comment: just a note, nothing more"},
-        {fewColumns, "Comment without colon, a, b, c, d", "Comment without colon, a, b, c, d"},
-        {"Format: Start, End, Layer", "Comment: 1,2,3", "Comment: 1,2,3"},
-        // Already in the program's order, and other events: untouched.
-        {kAssEventsFormatLine, "Comment:0,0:00:01.00,0:00:02.00,Default,,0,0,0,,note",
-         "Comment:0,0:00:01.00,0:00:02.00,Default,,0,0,0,,note"},
-        {fewColumns, "Dialogue: 0:00:01.00,0:00:02.00,3,Main,a", "Dialogue: 0:00:01.00,0:00:02.00,3,Main,a"},
-        {fewColumns, "; a remark, with, commas, in, it", "; a remark, with, commas, in, it"},
+        {fewColumns, "%1: 0:00:01.00,0:00:02.00,3,Main", "%1: 0:00:01.00,0:00:02.00,3,Main"},
+        {fewColumns, "%1: just a note, nothing more", "%1: just a note, nothing more"},
+        {fewColumns, "%1 without colon, a, b, c, d", "%1 without colon, a, b, c, d"},
+        {"Format: Start, End, Layer", "%1: 1,2,3", "%1: 1,2,3"},
+        // Already in the program's order: untouched.
+        {kAssEventsFormatLine, "%1:0,0:00:01.00,0:00:02.00,Default,,0,0,0,,note",
+         "%1:0,0:00:01.00,0:00:02.00,Default,,0,0,0,,note"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.line.toStdString());
-        EXPECT_EQ(FormatScriptComment(c.line, FormatOf(c.format)), c.expected);
+    for (const char* kind : {"Comment", "comment", "Picture", "Sound", "MOVIE", "Command"}) {
+        for (const auto& c : cases) {
+            const QString line = c.line.arg(QLatin1String(kind));
+            SCOPED_TRACE(line.toStdString());
+            EXPECT_EQ(FormatScriptEvent(line, FormatOf(c.format)).toStdString(),
+                      c.expected.arg(QLatin1String(kind)).toStdString());
+        }
+    }
+    // Dialogue lines have their own routine; remarks and unknown keys are no events.
+    for (const QString& line : {QStringLiteral("Dialogue: 0:00:01.00,0:00:02.00,3,Main,a"),
+                                QStringLiteral("; a remark, with, commas, in, it"),
+                                QStringLiteral("Karaoke: 0:00:01.00,0:00:02.00,3,Main,a")}) {
+        SCOPED_TRACE(line.toStdString());
+        EXPECT_EQ(FormatScriptEvent(line, FormatOf(fewColumns)).toStdString(), line.toStdString());
     }
 }
 

@@ -342,10 +342,13 @@ void Action_ExcludeExecute(Editor& Ed)
     const SplitResult r = SplitByParts(Ed, q.Parts, q.FileProperties, q.Cut);
     const QString first = q.Parts.isEmpty() ? QString() : q.Parts.first().SubFile;
     if (!r.Failed.isEmpty()) {
-        MsgBox(Owner(Ed), QStringLiteral("分割字幕"), MB_OK | MB_ICONERROR,
-               QStringLiteral("无法写入字幕文件\"") + r.Failed + QStringLiteral("\"，分割未完成；已写入 ") +
-                   QString::number(r.Written) + QStringLiteral(" 个字幕文件。"),
-               IDOK);
+        // The save has reported the failed file with its reason; what is left
+        // to say is what the parts before it put on disk.
+        if (r.Written > 0)
+            MsgBox(Owner(Ed), QStringLiteral("分割字幕"), MB_OK | MB_ICONWARNING,
+                   QStringLiteral("分割未完成，已写入\"") + first + QStringLiteral("\"等 ") +
+                       QString::number(r.Written) + QStringLiteral(" 个字幕文件。"),
+                   IDOK);
         return;
     }
     MsgBox(Owner(Ed), QStringLiteral("分割字幕"), MB_OK | MB_ICONINFORMATION,

@@ -101,8 +101,9 @@ int CheckFileNames(const QStringList& Names, const QString& Extension, QString& 
 
 // Splits the document by Parts into files of kind and encoding Props. The
 // document is sorted by time first when it is out of order (one undo step,
-// the document then counts as changed). Written: the files written; Failed:
-// the first output that could not be written (the run stops there).
+// the document then counts as changed). Written: the files written, those
+// of the first rows; Failed: the first output that could not be written (the
+// run stops there; the save has told the user which and why).
 struct SplitResult {
     int Written = 0;
     QString Failed;

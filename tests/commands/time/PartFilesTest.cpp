@@ -1,6 +1,7 @@
 // Splitting a small document by film parts into files and joining the files
 // back with the seam merge; the output-name checks; a failed write reported
-// as a failure.
+// once.
+#include "core/FileRoutines.h"
 #include "core/MsgBox.h"
 #include "core/TimeCode.h"
 #include "platform/Registry.h"
@@ -10,6 +11,7 @@
 #include "editor/ShellCommands.h"
 #include "commands/time/PartFiles.h"
 
+#include "common/FullDisk.h"
 #include "common/ReversibleCommand.h"
 #include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
@@ -214,23 +216,55 @@ TEST_F(PartFilesTest, PartsPastTheEndOfTheDay)
         << qPrintable(boxes.shown()[0].text);
 }
 
-TEST_F(PartFilesTest, FailedWriteIsReportedAsFailure)
+// A part that cannot be written is reported once, by the save, with the
+// file and the system's reason; the split stops there, claims no success and
+// says only what the parts before it wrote. Run on a disk without room (no
+// byte, or room for the small first part only) and into a missing folder.
+TEST_F(PartFilesTest, FailedWriteIsReportedOnce)
 {
-    Open(WriteSrt(QStringLiteral("film.srt"), kFilm));
-    const QStringList names = {Path("q-001"), Path("no/such/folder/q-002"), Path("q-003")};
-    host.OnExcludeDialog = [&](ExcludeQuery& q) {
-        EXPECT_EQ(q.Parts.size(), 2);
-        EXPECT_EQ(q.Parts[0].SubFile, Path("film-001"));
-        q.Parts = Parts(names, {60000, 60000});
-        return true;
+    const QString longLine(3000, QLatin1Char('x'));
+    Open(WriteSrt(QStringLiteral("film.srt"), {{1000, 2000, "a"}, {61000, 62000, longLine}}));
+    const struct {
+        const char* name;
+        const char* second; // the second part's file, without extension
+        bool fullDisk;
+        rlim_t room; // bytes a file may hold on the full disk
+        int written;
+    } cases[] = {
+        {"full disk", "r-002", true, 0, 0},
+        {"room for the first part", "r-002", true, 1024, 1},
+        {"missing folder", "no/such/folder/r-002", false, 0, 1},
     };
-    ScriptedMsgBox box({IDOK, IDOK, IDOK, IDOK});
-    ed->Actions.Execute(QStringLiteral("Action_Exclude"));
-    ASSERT_FALSE(box.shown().empty());
-    const QString last = box.shown().back().text;
-    EXPECT_TRUE(last.contains(QStringLiteral("分割未完成"))) << qPrintable(last);
-    EXPECT_TRUE(last.contains(QStringLiteral("已写入 1 个"))) << qPrintable(last);
-    EXPECT_FALSE(QFile::exists(Path("q-003.srt")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* file : {"r-001.srt", "r-002.srt"})
+            QFile::remove(Path(QString::fromLatin1(file)));
+        const QStringList names = {Path("r-001"), Path(QString::fromLatin1(c.second))};
+        host.OnExcludeDialog = [&](ExcludeQuery& q) {
+            q.Parts = Parts(names, {60000});
+            q.Cut = true;
+            return true;
+        };
+        const auto split = [&] {
+            ScriptedMsgBox boxes({IDOK, IDOK, IDOK});
+            ed->Actions.Execute(QStringLiteral("Action_Exclude"));
+            QStringList said;
+            for (const auto& box : boxes.shown())
+                said << box.caption + U(" ") + box.text;
+            return said.join(u'\n').toUtf8();
+        };
+        const QByteArray answer = c.fullDisk ? testsupport::OnAFullDisk(split, c.room) : split();
+        const QStringList said = QString::fromUtf8(answer).split(u'\n');
+        const QString failed = U("文件保存错误 ") + ShortenPath(names[c.written] + U(".srt")) + U(":");
+        ASSERT_EQ(said.size(), c.written > 0 ? 2 : 1) << answer.toStdString();
+        EXPECT_TRUE(said[0].startsWith(failed)) << said[0].toStdString();
+        EXPECT_GT(said[0].size(), failed.size()) << "the reason is given";
+        if (c.written > 0) {
+            EXPECT_EQ(said[1], U("分割字幕 分割未完成，已写入\"") + names[0] + U("\"等 1 个字幕文件。"));
+        }
+        EXPECT_EQ(QFile::exists(Path("r-001.srt")), c.written > 0);
+        EXPECT_FALSE(QFile::exists(names[1] + U(".srt")));
+    }
 }
 
 TEST_F(PartFilesTest, SplitSortIsUndoableAndMarksTheDocumentChanged)
