@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,9 +21,11 @@ constexpr int kMaxLinkDepth = 128;
 
 const QString kNewEnding = QStringLiteral(".XXXXXX");
 
+// In the interface's language where Qt has the words (a full disk, no
+// rights), the system's own words otherwise.
 QString systemReason(int Errno)
 {
-    return QString::fromLocal8Bit(std::strerror(Errno));
+    return qt_error_string(Errno);
 }
 
 // The file a write to FileName replaces: a link's target, not the link.
