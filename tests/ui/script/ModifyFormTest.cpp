@@ -130,6 +130,52 @@ TEST_F(ModifyFormTest, WholeEntriesTakeATickedStyleAtOnce)
     EXPECT_EQ(ed().Undo.UndoStackList.size(), 1);
 }
 
+// Whole entries: the controls show the look of the code that an apply
+// rewrites, the entry's first block; a later block that sets a property back
+// does not hide it. So confirming one unrelated change keeps the user's code
+// (and adds none that only a later block had).
+TEST_F(ModifyFormTest, AnUnrelatedChangeToAWholeEntryKeepsTheCodesOfItsFirstBlock)
+{
+    const struct {
+        const char* text;
+        const char* written;
+    } cases[] = {
+        {"{\\i1}第三句{\\i0} BEFORE", "{\\frz15\\i1}第三句{\\i0} BEFORE"},
+        {"{\\b1}第三句{\\b0} BEFORE", "{\\frz15\\b1}第三句{\\b0} BEFORE"},
+        {"{\\u1}第三句{\\u0} BEFORE", "{\\frz15\\u1}第三句{\\u0} BEFORE"},
+        {"{\\s1}第三句{\\s0} BEFORE", "{\\frz15\\s1}第三句{\\s0} BEFORE"},
+        {"{\\fnCourier}第三句{\\fnArial} BEFORE", "{\\fnCourier\\frz15}第三句{\\fnArial} BEFORE"},
+        {"{\\fs33}第三句{\\fs20} BEFORE", "{\\fs33\\frz15}第三句{\\fs20} BEFORE"},
+        {"{\\1c&H0000FF&}第三句{\\1c&HFFFFFF&} BEFORE", "{\\frz15\\1c&H0000FF&}第三句{\\1c&HFFFFFF&} BEFORE"},
+        {"{\\3c&H00FF00&}第三句{\\3c&H000000&} BEFORE", "{\\frz15\\3c&H00FF00&}第三句{\\3c&H000000&} BEFORE"},
+        {"{\\bord4}第三句{\\bord2} BEFORE", "{\\bord4\\frz15}第三句{\\bord2} BEFORE"},
+        {"{\\alpha&H80&}第三句{\\alpha&H00&} BEFORE", "{\\alpha&H80&\\frz15}第三句{\\alpha&H00&} BEFORE"},
+        {"{\\fscx150}第三句{\\fscx100} BEFORE", "{\\fscx150\\frz15}第三句{\\fscx100} BEFORE"},
+        {"{\\blur2}第三句{\\blur0} BEFORE", "{\\blur2\\frz15}第三句{\\blur0} BEFORE"},
+        // A code of a later block stays there, not also in the first.
+        {"{\\b1}第三句{\\i1} BEFORE", "{\\frz15\\b1}第三句{\\i1} BEFORE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ed().Doc.SetItem(2, QString::fromUtf8(c.text));
+        Current(2);
+        QPointer<TModifyForm> f = Open(QStringLiteral("Action_ModifyCmd"));
+        ASSERT_TRUE(f);
+        ASSERT_EQ(f->CurrentMode(), TModifyForm::Mode::WholeEntries);
+        auto* angle = f->b_ParPanel->findChild<QLineEdit*>(QStringLiteral("AngleZEdit"));
+        ASSERT_NE(angle, nullptr);
+        angle->setFocus();
+        angle->selectAll();
+        QTest::keyClicks(angle, QStringLiteral("15"));
+        ASSERT_TRUE(f->g_ButtonsPanel->OkButton->isEnabled());
+        f->g_ButtonsPanel->OkButton->click();
+        testsupport::Settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(f);
+        EXPECT_EQ(ed().Doc.Items().value(2), QString::fromUtf8(c.written));
+    }
+}
+
 TEST_F(ModifyFormTest, ScaleAndMoveShiftsTheSelectedLinesOrRefusesABadNumber)
 {
     Current(1);
