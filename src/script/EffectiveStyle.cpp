@@ -302,7 +302,13 @@ TScriptStr GetSubtitleCmdStr(const ViewState& State, const QString& SubTitle, co
     const SubtitleKind kind = doc ? doc->SubTitleFileProperties.Subtitles : SubtitleKind::None;
     if (IsScriptKind(kind))
         r.ActiveStyleName = GetResetStyle(part);
-    r.ScriptStr = GetViewCmdStr(GetSubTitleView(State, part, -1), DefStyle, FontLcid);
+    // The code is the look of the part's first block (adjacent blocks taken
+    // together): that block is what an apply to whole entries rewrites. A
+    // later block changes the look from there on and stays as it is, so it
+    // neither hides a code of the first block nor adds its own to it.
+    const TStyle base = GetViewBaseStyle(State, GetResetStyle(part), -1);
+    const TStyle look = ApplyViewTags(base, GetTagBlock(part, 1, true), State.TransformEditMode);
+    r.ScriptStr = GetViewCmdStr(look, DefStyle, FontLcid);
     return r;
 }
 

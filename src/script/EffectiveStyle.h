@@ -57,9 +57,10 @@ TStyle GetSubTitleView(const ViewState& State, const QString& ViewCmdStr, int In
 // language FontLcid.
 QString GetViewCmdStr(const TStyle& Style, const TStyle& DefStyle, int FontLcid);
 
-// The override block of the look of SubTitle (for a one-entry bilingual text
-// its Chinese part for Range 0, the other for 1, the upper for 2) against
-// DefStyle, and its first reset's style for SSA/ASS documents.
+// The override block of the look that the first block of SubTitle gives
+// (for a one-entry bilingual text of its Chinese part for Range 0, the other
+// for 1, the upper for 2) against DefStyle, and the part's first reset's
+// style for SSA/ASS documents. The look starts from the style of that reset.
 TScriptStr GetSubtitleCmdStr(const ViewState& State, const QString& SubTitle, const TStyle& DefStyle, int Range,
                              int FontLcid);
 

@@ -276,7 +276,9 @@ FocusCueSet FocusCues(const FocusState& S)
     if (S.VideoActive)
         c.Area = ActionList::Movie;
     c.EditorToolBarEnabled = S.EditorFocused;
-    c.EditorTabShown = !(S.MovieEditorOn && S.PlayerOpen);
+    // The editor under the film needs no tab of its own; its page in front
+    // does, or the tabs would name a page other than the one shown.
+    c.EditorTabShown = !(S.MovieEditorOn && S.PlayerOpen) || S.EditorPageInFront;
     c.PlayTabCaption = InterfaceText(S.EditorFocused && !c.EditorTabShown ? QStringLiteral("本条文本编辑")
                                                                            : QStringLiteral("影片播放"));
     c.PageControlBold = S.EditorFocused || (S.VideoActive && !S.VideoWindowShowing);

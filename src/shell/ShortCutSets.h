@@ -80,12 +80,13 @@ struct FocusState {
     bool InDialogBox = false;        // inside the dialogue-field box
     bool PlayerOpen = false;
     bool MovieEditorOn = false;      // the editor shown under the video
+    bool EditorPageInFront = true;   // the lower pages show the text editor's own page
 };
 // What the window shows for a focus state.
 struct FocusCueSet {
     ActionList Area = ActionList::General; // the shortcut set that works
     bool EditorToolBarEnabled = false;
-    bool EditorTabShown = true;            // the editor page keeps its tab
+    bool EditorTabShown = true;            // the editor page keeps its tab (always while it is in front)
     QString PlayTabCaption;                // "影片播放", or "本条文本编辑" for the editor under the video
     // Bold captions.
     bool PageControlBold = false;

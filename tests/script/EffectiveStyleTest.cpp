@@ -201,9 +201,10 @@ TEST_F(EffectiveStyleTest, AViewAndItsTagsAgainstTheSameBaseGoRoundTrip)
     EXPECT_EQ(GetSubTitleView(a.State(), GetViewCmdStr(v, def, 0), 0), v);
 }
 
-// The code of a whole entry is the look its blocks leave at its end: a tag
-// of the first block stays unless a later block sets it back.
-TEST_F(EffectiveStyleTest, CodeOfAWholeEntryIsTheLookItsBlocksLeave)
+// The code of a whole entry is the look of its first block, the one an apply
+// rewrites: a later block that sets a tag back, or sets one of its own,
+// changes the look only from there on.
+TEST_F(EffectiveStyleTest, CodeOfAWholeEntryIsTheLookOfItsFirstBlock)
 {
     AssDoc a;
     ViewState st = a.State();
@@ -214,8 +215,9 @@ TEST_F(EffectiveStyleTest, CodeOfAWholeEntryIsTheLookItsBlocksLeave)
         const char* code;
     } cases[] = {
         {"{\\b1\\pos(100,200)}路牌", "{\\pos(100,200)\\b1}"},
-        {"{\\b1}路牌{\\i1}文字", "{\\b1\\i1}"},
-        {"{\\pos(100,200)\\b1}路牌{\\b0}文字", "{\\pos(100,200)}"},
+        {"{\\b1}路牌{\\i1}文字", "{\\b1}"},
+        {"{\\pos(100,200)\\b1}路牌{\\b0}文字", "{\\pos(100,200)\\b1}"},
+        {"{\\fs30}{\\i1}路牌{\\fs20\\i0}文字", "{\\fs30\\i1}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -199,9 +199,16 @@ TEST(FocusCues, TheAreaWithTheFocusGivesTheSetAndTheCues)
     // The editor under the playing video: its page loses the tab and the
     // play page is named after it.
     editor.PlayerOpen = editor.MovieEditorOn = true;
+    editor.EditorPageInFront = false;
     c = FocusCues(editor);
     EXPECT_FALSE(c.EditorTabShown);
     EXPECT_EQ(c.PlayTabCaption, U("本条文本编辑"));
+    // Its own page in front keeps its tab, the film's tab its name.
+    editor.EditorPageInFront = true;
+    c = FocusCues(editor);
+    EXPECT_TRUE(c.EditorTabShown);
+    EXPECT_EQ(c.PlayTabCaption, U("影片播放"));
+    editor.EditorPageInFront = false;
     // The video wins over the editor; its window elsewhere takes the bold page.
     editor.VideoActive = true;
     EXPECT_EQ(FocusCues(editor).Area, ActionList::Movie);

@@ -30,6 +30,7 @@ FocusState FocusStateOf(const FocusCueWidgets& W, const Editor& Ed)
     s.PlayerOpen = Ed.Host().PlayerWindowOpen();
     const Action* movieEditor = Ed.Actions.Find(ActionId::Action_MovieEditor);
     s.MovieEditorOn = movieEditor && movieEditor->Checked;
+    s.EditorPageInFront = !W.PageControl || W.PageControl->currentIndex() == 0;
     return s;
 }
 
@@ -66,5 +67,9 @@ void InstallFocusCues(TMainForm& Form)
     const FocusCueWidgets widgets = Form.focusCueWidgets();
     const Editor& ed = Form.editor();
     QObject::connect(qApp, &QApplication::focusChanged, &Form, [widgets, &ed] { ShowFocusCues(widgets, ed); });
+    // Also when the page in front changes and the focus stays where it was.
+    if (widgets.PageControl)
+        QObject::connect(widgets.PageControl, &QTabWidget::currentChanged, &Form,
+                         [widgets, &ed] { ShowFocusCues(widgets, ed); });
     ShowFocusCues(widgets, ed);
 }

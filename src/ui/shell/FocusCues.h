@@ -29,5 +29,5 @@ struct FocusCueWidgets {
 FocusState FocusStateOf(const FocusCueWidgets& Widgets, const Editor& Ed);
 // Shows the cues of the focus state now.
 void ShowFocusCues(const FocusCueWidgets& Widgets, const Editor& Ed);
-// Shows them again on every focus change.
+// Shows them again on every focus change and change of the page in front.
 void InstallFocusCues(TMainForm& Form);

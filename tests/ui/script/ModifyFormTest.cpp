@@ -7,7 +7,9 @@
 #include "ui/shell/MainForm.h"
 #include "ui/script/ModifyFormFixture.h"
 
+#include "common/FakePlayer.h"
 #include "common/MainFormSupport.h"
+#include "common/MediaClip.h"
 #include "common/TestSupport.h"
 #include "core/EntrySelection.h"
 #include "core/MsgBox.h"
@@ -19,6 +21,7 @@
 #include "platform/Registry.h"
 #include "player/PlayerDefaultStyle.h"
 #include "script/Style.h"
+#include "ui/player/PlayTab.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,6 +39,8 @@
 #include <QSlider>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -128,6 +133,52 @@ TEST_F(ModifyFormTest, WholeEntriesTakeATickedStyleAtOnce)
     EXPECT_EQ(ed().Doc.Items().value(3), QStringLiteral("{\\b1}空时间轴"));
     EXPECT_EQ(ed().Doc.Items().value(2), QStringLiteral("{\\i1}斜体{\\i0}与{\\p1}m 0 0 l 10 10{\\p0}图形"));
     EXPECT_EQ(ed().Undo.UndoStackList.size(), 1);
+}
+
+// Whole entries: the controls show the look of the code that an apply
+// rewrites, the entry's first block; a later block that sets a property back
+// does not hide it. So confirming one unrelated change keeps the user's code
+// (and adds none that only a later block had).
+TEST_F(ModifyFormTest, AnUnrelatedChangeToAWholeEntryKeepsTheCodesOfItsFirstBlock)
+{
+    const struct {
+        const char* text;
+        const char* written;
+    } cases[] = {
+        {"{\\i1}第三句{\\i0} BEFORE", "{\\frz15\\i1}第三句{\\i0} BEFORE"},
+        {"{\\b1}第三句{\\b0} BEFORE", "{\\frz15\\b1}第三句{\\b0} BEFORE"},
+        {"{\\u1}第三句{\\u0} BEFORE", "{\\frz15\\u1}第三句{\\u0} BEFORE"},
+        {"{\\s1}第三句{\\s0} BEFORE", "{\\frz15\\s1}第三句{\\s0} BEFORE"},
+        {"{\\fnCourier}第三句{\\fnArial} BEFORE", "{\\fnCourier\\frz15}第三句{\\fnArial} BEFORE"},
+        {"{\\fs33}第三句{\\fs20} BEFORE", "{\\fs33\\frz15}第三句{\\fs20} BEFORE"},
+        {"{\\1c&H0000FF&}第三句{\\1c&HFFFFFF&} BEFORE", "{\\frz15\\1c&H0000FF&}第三句{\\1c&HFFFFFF&} BEFORE"},
+        {"{\\3c&H00FF00&}第三句{\\3c&H000000&} BEFORE", "{\\frz15\\3c&H00FF00&}第三句{\\3c&H000000&} BEFORE"},
+        {"{\\bord4}第三句{\\bord2} BEFORE", "{\\bord4\\frz15}第三句{\\bord2} BEFORE"},
+        {"{\\alpha&H80&}第三句{\\alpha&H00&} BEFORE", "{\\alpha&H80&\\frz15}第三句{\\alpha&H00&} BEFORE"},
+        {"{\\fscx150}第三句{\\fscx100} BEFORE", "{\\fscx150\\frz15}第三句{\\fscx100} BEFORE"},
+        {"{\\blur2}第三句{\\blur0} BEFORE", "{\\blur2\\frz15}第三句{\\blur0} BEFORE"},
+        // A code of a later block stays there, not also in the first.
+        {"{\\b1}第三句{\\i1} BEFORE", "{\\frz15\\b1}第三句{\\i1} BEFORE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ed().Doc.SetItem(2, QString::fromUtf8(c.text));
+        Current(2);
+        QPointer<TModifyForm> f = Open(QStringLiteral("Action_ModifyCmd"));
+        ASSERT_TRUE(f);
+        ASSERT_EQ(f->CurrentMode(), TModifyForm::Mode::WholeEntries);
+        auto* angle = f->b_ParPanel->findChild<QLineEdit*>(QStringLiteral("AngleZEdit"));
+        ASSERT_NE(angle, nullptr);
+        angle->setFocus();
+        angle->selectAll();
+        QTest::keyClicks(angle, QStringLiteral("15"));
+        ASSERT_TRUE(f->g_ButtonsPanel->OkButton->isEnabled());
+        f->g_ButtonsPanel->OkButton->click();
+        testsupport::Settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(f);
+        EXPECT_EQ(ed().Doc.Items().value(2), QString::fromUtf8(c.written));
+    }
 }
 
 TEST_F(ModifyFormTest, ScaleAndMoveShiftsTheSelectedLinesOrRefusesABadNumber)
@@ -644,6 +695,74 @@ TEST_F(ModifyFormTest, SavedPlayerDefaultTakesTheFontsCharsetAndLeavesThePlayPag
     EXPECT_EQ(reset.shown()[0].text, QStringLiteral("　　恢复视频播放器 mpv 的初始默认风格。\r\n"
                                                     "　　如果正在播放视频，初始默认风格随即在影片中生效。确定吗？"));
     EXPECT_EQ(firstPage.count(), 1);
+}
+
+// Saved as the player's default while the film is in the play tab (the text
+// editor under it): the text page comes up with its own tab in front, and
+// the film's tab takes the user back to the film with the editor under it.
+TEST_F(ModifyFormTest, SavedPlayerDefaultWhileTheFilmShowsBringsUpTheTextPageAndItsTab)
+{
+    QString whyNot;
+    const QString film =
+        testsupport::MakeMediaFile(files.path(), QStringLiteral("film.mkv"), testsupport::kClipInputs, &whyNot);
+    if (film.isEmpty())
+        GTEST_SKIP() << whyNot.toStdString();
+    auto* pages = w->findChild<QTabWidget*>(QStringLiteral("PageControl"));
+    QWidget* textPage = w->findChild<QWidget*>(QStringLiteral("EditorTabSheet"));
+    QWidget* playPage = w->findChild<QWidget*>(QStringLiteral("PlayTabSheet"));
+    QWidget* editorPane = w->findChild<QWidget*>(QStringLiteral("SubTitlePanel"));
+    ASSERT_TRUE(pages && textPage && playPage && editorPane);
+    ASSERT_TRUE(ed().Actions.IsChecked(ActionId::Action_MovieEditor));
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    PlayTab* tab = w->playTab();
+    tab->NewBackend = [](QObject* Parent) { return new testsupport::FakePlayer(Parent); };
+    ed().Paths.MPlayerCommand = QStringLiteral("stand-in");
+    QSignalSpy opened(tab, &PlayTab::PlayerOpened);
+    ASSERT_TRUE(tab->PlayMediaFile(film, true));
+    ASSERT_TRUE(opened.wait(5000));
+    // A click on the film.
+    w->activateWindow();
+    w->findChild<QWidget*>(QStringLiteral("SubTitleBrowListBox"))->setFocus();
+    w->findChild<QWidget*>(QStringLiteral("MoviePanel"))->setFocus();
+    testsupport::Settle();
+    // The film in front, the text editor under it, its own tab away.
+    ASSERT_EQ(pages->currentWidget(), playPage);
+    ASSERT_TRUE(playPage->isAncestorOf(editorPane));
+    ASSERT_FALSE(pages->isTabVisible(0));
+
+    Current(0);
+    TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
+    ASSERT_NE(f, nullptr);
+    testsupport::ScriptedMsgBox boxes({IDOK});
+    f->f_CodePanel->SaveUserButton->click();
+    testsupport::Settle();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    // The page shown is the one whose tab is in front, whatever has the
+    // focus next.
+    for (QWidget* focus : {static_cast<QWidget*>(f), w->findChild<QWidget*>(QStringLiteral("SubTitleBrowListBox"))}) {
+        focus->activateWindow();
+        focus->setFocus();
+        testsupport::Settle();
+        EXPECT_EQ(pages->currentWidget(), textPage);
+        EXPECT_TRUE(pages->isTabVisible(0)) << "the text page has its tab";
+        EXPECT_EQ(pages->tabBar()->currentIndex(), 0);
+        EXPECT_EQ(pages->tabText(0), QStringLiteral("本条文本编辑"));
+        EXPECT_TRUE(textPage->isAncestorOf(editorPane)) << "the text editor is on its own page";
+        EXPECT_TRUE(editorPane->isVisible());
+    }
+
+    // The film's tab brings the film back, the text editor under it.
+    f->close();
+    testsupport::Settle();
+    QTabBar* bar = pages->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    testsupport::Settle();
+    EXPECT_EQ(pages->currentWidget(), playPage);
+    EXPECT_TRUE(playPage->isAncestorOf(editorPane));
+    EXPECT_FALSE(pages->isTabVisible(0));
+    tab->MPCClose(true);
+    testsupport::Settle();
 }
 
 // The program may end with the editor still open.
