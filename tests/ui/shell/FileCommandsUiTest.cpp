@@ -82,12 +82,17 @@ protected:
         EXPECT_TRUE(WriteBytes(f, Bytes));
         return f;
     }
-    std::unique_ptr<TMainForm> Window()
+    // The composed window, shown and started as with File on the command
+    // line (none: a new document).
+    std::unique_ptr<TMainForm> Window(const QString& File = QString())
     {
         auto w = ComposeProgram(testsupport::TestWorld());
         w->show();
         Settle();
-        w->FormShow({QStringLiteral("lumetra")});
+        QStringList arguments{QStringLiteral("lumetra")};
+        if (!File.isEmpty())
+            arguments << File;
+        w->FormShow(arguments);
         Settle();
         return w;
     }
@@ -258,11 +263,7 @@ TEST_F(FileCommandsUiTest, AFullDiskKeepsTheFileAndTheEditAndSaysSo)
     ASSERT_GT(bytes.size(), 4096);
     ASSERT_LT(bytes.size(), 16384);
 
-    auto w = ComposeProgram(testsupport::TestWorld());
-    w->show();
-    Settle();
-    w->FormShow({QStringLiteral("lumetra"), file});
-    Settle();
+    auto w = Window(file);
     Editor& ed = w->editor();
     ASSERT_EQ(ed.Doc.SourceFileName, file);
     QApplication::setActiveWindow(w.get());
@@ -443,11 +444,7 @@ TEST_F(FileCommandsUiTest, AFileWithTheLongestNameOpensAndSaves)
         const QString renamed = folder.filePath(c.newName);
 
         ScriptedMsgBox boxes;
-        auto w = ComposeProgram(testsupport::TestWorld());
-        w->show();
-        Settle();
-        w->FormShow({QStringLiteral("lumetra"), file});
-        Settle();
+        auto w = Window(file);
         Editor& ed = w->editor();
         ASSERT_EQ(ed.Doc.SourceFileName, file);
         EXPECT_TRUE(QFileInfo::exists(ed.Doc.ModifyFileName)) << ed.Doc.ModifyFileName.toStdString();
