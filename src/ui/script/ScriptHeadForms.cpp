@@ -350,8 +350,8 @@ TAnnexForm::TAnnexForm(QWidget* Parent, Editor& Ed, AnnexSession& Session)
     AnnexStringGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     AnnexStringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     AnnexStringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // The columns follow the grid's width (a resize, the vertical scroll
-    // bar coming or going).
+    // The columns follow the grid's width (a resize, the row numbers or the
+    // vertical scroll bar coming or going; the width the grid is shown at).
     gridViewport_ = AnnexStringGrid->viewport();
     gridViewport_->installEventFilter(this);
     FontsButton = new QPushButton(QStringLiteral("附加字体(&F)"), this);
@@ -413,8 +413,9 @@ TAnnexForm::TAnnexForm(QWidget* Parent, Editor& Ed, AnnexSession& Session)
 bool TAnnexForm::eventFilter(QObject* Watched, QEvent* Event)
 {
     // (Compared by the pointer kept: the viewport still has events while
-    // the grid is being destroyed.)
-    if (Watched == gridViewport_ && Event->type() == QEvent::Resize)
+    // the grid is being destroyed.) A width taken while the dialog was
+    // hidden is told by no resize.
+    if (Watched == gridViewport_ && (Event->type() == QEvent::Resize || Event->type() == QEvent::Show))
         layoutColumns();
     return DialogForm::eventFilter(Watched, Event);
 }
