@@ -1,6 +1,7 @@
 #include "editing/SavedPoint.h"
 
 #include "core/Document.h"
+#include "core/FileProperties.h"
 
 #include <QHashFunctions>
 
@@ -22,9 +23,12 @@ SavedPoint::SavedPoint(Document& Doc)
 QByteArray SavedPoint::formOf() const
 {
     const TFileProperties& fp = doc_.SubTitleFileProperties;
+    // Only a script's style lines carry font names.
+    const int fontLcid = fontLcid_ && IsScriptKind(fp.Subtitles) ? *fontLcid_ : 0;
     return QByteArray::number(int(fp.Subtitles)) + ',' + QByteArray::number(int(fp.Encoding)) + ',' +
            QByteArray::number(fp.CodePage) + ',' + QByteArray::number(doc_.CRType) + ',' +
-           QByteArray::number(doc_.MusicBeat) + ',' + doc_.ManualBilingual.toUtf8();
+           QByteArray::number(doc_.MusicBeat) + ',' + doc_.ManualBilingual.toUtf8() + ',' +
+           QByteArray::number(fontLcid);
 }
 
 size_t SavedPoint::fingerprint() const

@@ -17,6 +17,11 @@ public:
     // (nothing has changed it yet).
     explicit SavedPoint(Document& Doc);
 
+    // The language a script's style lines write their font names in (the
+    // editor's option, which changes without a report of the document):
+    // part of the written form from now on.
+    void FollowFontNames(const int& FontLcid) { fontLcid_ = &FontLcid; }
+
     // The document as it stands is what its file holds (just opened or
     // written); UndoDepth: the undo records there are now.
     void MarkSaved(int UndoDepth);
@@ -59,4 +64,5 @@ private:
     bool reachable_ = false;
     // The document is the saved state (cleared by every change it reports).
     bool atSaved_ = false;
+    const int* fontLcid_ = nullptr;
 };

@@ -61,6 +61,8 @@ Editor::Editor(const QString& TempDir, QObject* parent)
     , Find(*find_)
 {
     ResetOptions(*this);
+    // A save writes the style lines' font names in the option's language.
+    Undo.Saved().FollowFontNames(UseEnFontName);
     Undo.TempDir = TempDir;
     Undo.InitUndoState();
     // Bilingual partners come with the commands that own them.

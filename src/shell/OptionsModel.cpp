@@ -438,13 +438,15 @@ void OptionsModel::Apply()
 
     const bool windowStyleChanged = windowStyleChanged_;
     windowStyleChanged_ = false;
-    v.MenuStyleIndex = s.AdvMenuStyleIndex;
-    v.ToolBarStyleIndex = s.AdvToolBarStyleIndex;
 
     applyEnabled_ = false;
     associatedCheckBox_ = AssociatedMask();
     // The window shows the new look; the views of the current entry too.
     Q_EMIT ed_.OptionsApplied(windowStyleChanged);
+    // A window style applied with its menu and toolbar styles set them: the
+    // lists show them, so that the next Apply keeps them.
+    v.MenuStyleIndex = s.AdvMenuStyleIndex;
+    v.ToolBarStyleIndex = s.AdvToolBarStyleIndex;
 }
 
 void OptionsModel::Ok()

@@ -86,6 +86,7 @@ void StyleEditController::startPass()
 {
     const QStringList& head = ed_.Doc.ScriptHeadList();
     passCopy_ = head;
+    passEnFontName_ = ed_.UseEnFontName;
     names_ = ScriptStyleNames(head);
     reNames_.clear();
     for (const QString& n : names_)
@@ -250,12 +251,15 @@ void StyleEditController::Apply()
         return;
     applyIndex_ = std::max(0, lastIndex_);
     // The values shown go into their line; any difference from the head of
-    // the pass is one step, whether or not an entry uses the style.
+    // the pass is one step, whether or not an entry uses the style. So is
+    // another language for the font names: the head keeps the system's
+    // names, but a save writes the family names in that language.
     QStringList head = ed_.Doc.ScriptHeadList();
     writeShown(&head);
-    if (head != passCopy_) {
+    if (head != passCopy_ || ed_.UseEnFontName != passEnFontName_) {
         ed_.UndoCommand(UndoTitle(), ListText(passCopy_), UndoItemKind::ScriptHead);
-        ed_.Doc.SetScriptHeadList(head);
+        if (head != passCopy_)
+            ed_.Doc.SetScriptHeadList(head);
     }
     // A style no entry uses is seen on the current entry, lent to it.
     if ((changeId_ == 2 || styleNoUse_) && LendCurrentEntry && lastIndex_ >= 0) {

@@ -162,6 +162,7 @@ private:
     bool closed_ = false;
     QString delName_;
     int savedUndoEOF_ = -1;
+    int passEnFontName_ = 0;  // UseEnFontName at the start of the pass
 };
 
 // The style editor's command: for SSA and ASS documents while no tool

@@ -169,7 +169,14 @@ void TBatchReplaceForm::connectControls()
     // hand and when the grid's client width changes (a resize, the vertical
     // scroll bar coming or going).
     connect(RePlaceAdvStringGrid->horizontalHeader(), &QHeaderView::sectionResized, this,
-            &TBatchReplaceForm::layoutColumns);
+            [this](int Column, int, int Size) {
+                if (layingOut_ || Column != 0)
+                    return;
+                // The width by hand, as far as the others leave room.
+                firstWidth_ = Size;
+                layoutColumns();
+                firstWidth_ = RePlaceAdvStringGrid->columnWidth(0);
+            });
     connect(RegularButton, &QToolButton::clicked, this, &TBatchReplaceForm::OpenPicker);
     RePlaceAdvStringGrid->installEventFilter(this);
     gridViewport_ = RePlaceAdvStringGrid->viewport();
@@ -232,6 +239,8 @@ ReplaceRule TBatchReplaceForm::rowRule(int Row) const
 
 void TBatchReplaceForm::fillGrid(const ReplaceList& List)
 {
+    // The find column takes the list's width; the others fill the rest.
+    firstWidth_ = List.ColumnWidths.value(0, -1);
     filling_ = true;
     RePlaceAdvStringGrid->setRowCount(0);
     RePlaceAdvStringGrid->setRowCount(int(List.Rules.size()));
@@ -240,6 +249,7 @@ void TBatchReplaceForm::fillGrid(const ReplaceList& List)
     filling_ = false;
     if (RePlaceAdvStringGrid->rowCount() == 0)
         AppendRow();
+    layoutColumns();
     placeRegularButton();
 }
 
@@ -261,7 +271,9 @@ void TBatchReplaceForm::markChanged()
 
 bool TBatchReplaceForm::LoadReplaceFile(const QString& FileName)
 {
+    // A file without a width for a column leaves it as it is.
     ReplaceList list;
+    list.ColumnWidths = GridList().ColumnWidths;
     switch (LoadReplaceListFile(FileName, list)) {
     case ReplaceFileRead::Missing:
         return false;
@@ -412,11 +424,12 @@ void TBatchReplaceForm::layoutColumns()
     const int check = GetScreenScale() * 35 / 100;
     const int room = qMax(0, RePlaceAdvStringGrid->viewport()->width() - check);
     const int least = qMin(check, room / 2);
-    const int first = qBound(least, columnsLaidOut_ ? h->sectionSize(0) : room / 2, room - least);
+    if (firstWidth_ < 0)
+        firstWidth_ = room / 2;
+    const int first = qBound(least, firstWidth_, room - least);
     h->resizeSection(0, first);
     h->resizeSection(1, room - first);
     h->resizeSection(2, check);
-    columnsLaidOut_ = true;
     layingOut_ = false;
     placeRegularButton();
 }

@@ -83,7 +83,10 @@ private:
 
     BatchReplaceDialogState& state_;
     QWidget* gridViewport_ = nullptr;
-    bool columnsLaidOut_ = false; // the find column has its width
+    // The find column's width as the rule list's file or the user's hand
+    // gave it (-1: none, half the room); kept within the room the others
+    // leave.
+    int firstWidth_ = -1;
     bool layingOut_ = false;
     bool filling_ = false;
     bool closed_ = false;

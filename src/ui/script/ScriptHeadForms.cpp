@@ -350,7 +350,10 @@ TAnnexForm::TAnnexForm(QWidget* Parent, Editor& Ed, AnnexSession& Session)
     AnnexStringGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     AnnexStringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     AnnexStringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    AnnexStringGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The columns follow the grid's width (a resize, the row numbers or the
+    // vertical scroll bar coming or going; the width the grid is shown at).
+    gridViewport_ = AnnexStringGrid->viewport();
+    gridViewport_->installEventFilter(this);
     FontsButton = new QPushButton(QStringLiteral("附加字体(&F)"), this);
     GraphicsButton = new QPushButton(QStringLiteral("附加图片(&G)"), this);
     ExtractButton = new QPushButton(QStringLiteral("提取(&E)"), this);
@@ -405,6 +408,26 @@ TAnnexForm::TAnnexForm(QWidget* Parent, Editor& Ed, AnnexSession& Session)
     });
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
     AnnexChanged();
+}
+
+bool TAnnexForm::eventFilter(QObject* Watched, QEvent* Event)
+{
+    // (Compared by the pointer kept: the viewport still has events while
+    // the grid is being destroyed.) A width taken while the dialog was
+    // hidden is told by no resize.
+    if (Watched == gridViewport_ && (Event->type() == QEvent::Resize || Event->type() == QEvent::Show))
+        layoutColumns();
+    return DialogForm::eventFilter(Watched, Event);
+}
+
+void TAnnexForm::layoutColumns()
+{
+    // Size and type at 150 pixels; name and font name share the rest.
+    const int shared = (gridViewport_->width() - 300) / 2 - 2;
+    AnnexStringGrid->setColumnWidth(0, shared);
+    AnnexStringGrid->setColumnWidth(1, 150);
+    AnnexStringGrid->setColumnWidth(2, 150);
+    AnnexStringGrid->setColumnWidth(3, shared);
 }
 
 int TAnnexForm::selectedRow() const

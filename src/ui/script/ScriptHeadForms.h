@@ -102,10 +102,15 @@ public:
 
     void AnnexChanged();
 
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
     int selectedRow() const;
+    void layoutColumns();
     Editor& ed_;
     AnnexSession& session_;
+    QWidget* gridViewport_ = nullptr;
 };
 
 // The script commands' dialogs over Parent, for Ed's commands.

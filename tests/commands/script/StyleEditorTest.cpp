@@ -15,6 +15,9 @@
 #include "editor/Editor.h"
 #include "shell/Composition.h"
 #include "editor/ActionTable.h"
+#include "editor/FileCommands.h"
+#include "editor/ShellCommands.h"
+#include "editor/UndoCommands.h"
 #include "commands/script/StyleEditor.h"
 #include "commands/script/UserStyles.h"
 
@@ -338,6 +341,89 @@ TEST_F(StyleEditorTest, ClearingEnglishFontNamesAsksForAnAnsiDocument)
         EXPECT_EQ(ed->UseEnFontName, 1033);
         c.Cancel();
     }
+}
+
+// The box decides the family names a save writes: clearing it on a UTF-8
+// script is a change of the document (one step, the file to be saved) that
+// a save writes with the system's names. The head keeps its names: undo
+// gives it back as it was, and the document still differs from its file
+// while the box stays cleared. Cleared and ticked again is no change.
+TEST_F(StyleEditorTest, ClearingEnglishFontNamesIsAStepThatTheSaveWrites)
+{
+    const QStringList savedTable = TtfNameTable();
+    TtfNameTable() = {QStringLiteral("1033,Alpha;2052,阿尔法;")};
+    SetFontNameDefaultLcid(2052);
+    const QString file = tmp.filePath(QStringLiteral("cn.ass"));
+    const QByteArray text =
+        "[Script Info]\r\nScriptType: v4.00+\r\n\r\n[V4+ Styles]\r\n"
+        "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, Bold, "
+        "Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, Shadow, Alignment, "
+        "MarginL, MarginR, MarginV, Encoding\r\n"
+        "Style: Cn,Alpha,20,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,2,2,2,10,10,10,1\r\n"
+        "\r\n[Events]\r\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n"
+        "Dialogue: 0,0:00:01.00,0:00:02.00,Cn,,0,0,0,,one\r\n";
+    enum class Leave { Apply, Ok, TickedAgain };
+    for (const Leave leave : {Leave::Apply, Leave::Ok, Leave::TickedAgain}) {
+        SCOPED_TRACE(int(leave));
+        ASSERT_TRUE(testsupport::WriteBytes(file, text));
+        ed->UseEnFontName = 1033;
+        ASSERT_TRUE(OpenSourceFile(*ed, file, 0, 0, -1));
+        MarkDocumentSaved(*ed);
+        ed->Undo.InitUndoState();
+        ASSERT_EQ(ed->Doc.SubTitleFileProperties.Encoding, TextEncoding::Utf8);
+        const QStringList head = ed->Doc.ScriptHeadList();
+        ASSERT_TRUE(head.contains(QStringLiteral(
+            "Style: Cn,阿尔法,20,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,2,2,2,10,10,10,1")));
+        ASSERT_FALSE(DocumentChanged(*ed));
+        const int before = Steps();
+        {
+            testsupport::ScriptedMsgBox none;
+            StyleEditController c(*ed);
+            EXPECT_FALSE(c.UseEnFontNameClick(false));
+            EXPECT_TRUE(none.shown().empty()) << "a UTF-8 script asks nothing";
+            EXPECT_TRUE(c.ApplyEnabled());
+            switch (leave) {
+            case Leave::Apply:
+                c.Apply();
+                c.Cancel();
+                break;
+            case Leave::Ok:
+                c.Ok();
+                break;
+            case Leave::TickedAgain:
+                EXPECT_TRUE(c.UseEnFontNameClick(true));
+                c.Ok();
+                break;
+            }
+        }
+        EXPECT_EQ(ed->Doc.ScriptHeadList(), head);
+        if (leave == Leave::TickedAgain) {
+            EXPECT_EQ(Steps(), before);
+            EXPECT_FALSE(DocumentChanged(*ed));
+            continue;
+        }
+        EXPECT_EQ(ed->UseEnFontName, 0);
+        EXPECT_EQ(Steps(), before + 1);
+        EXPECT_EQ(ed->Undo.LastUndoTitle, QString::fromUtf8("编辑样式：Cn"));
+        EXPECT_TRUE(DocumentChanged(*ed)) << "未修改 after the box was cleared";
+
+        Action_UndoExecute(*ed);
+        EXPECT_EQ(Steps(), before);
+        EXPECT_EQ(ed->Doc.ScriptHeadList(), head);
+        EXPECT_TRUE(DocumentChanged(*ed)) << "the box is still cleared";
+        Action_RedoExecute(*ed);
+        EXPECT_EQ(Steps(), before + 1);
+        EXPECT_EQ(ed->Doc.ScriptHeadList(), head);
+        EXPECT_TRUE(DocumentChanged(*ed)) << "redone";
+
+        EXPECT_TRUE(SaveModifyFile(*ed, true));
+        const QString written = QString::fromUtf8(testsupport::ReadBytes(file));
+        EXPECT_TRUE(written.contains(QStringLiteral("\r\nStyle: Cn,阿尔法,20,"))) << qPrintable(written);
+        EXPECT_FALSE(written.contains(QStringLiteral("Alpha")));
+        EXPECT_FALSE(DocumentChanged(*ed));
+    }
+    TtfNameTable() = savedTable;
+    SetFontNameDefaultLcid(0);
 }
 
 TEST_F(StyleEditorTest, FontDialogTakesNameSizeStylesAndColorButNotTheCharset)

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStringEncoder>
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QPushButton>
@@ -210,11 +211,12 @@ TEST_F(BatchReplaceFormTest, ClosingAndReplacing)
 
 } // namespace
 
-// The grid's columns: the check column 35 pixels at 100 % (wide enough for
-// its header), the replacement column the rest beside the find column,
-// whatever widths the rule list's file holds, laid out again when the grid
-// gains its vertical scroll bar, when the dialog is resized and when the
-// find column is widened by hand; never a horizontal scroll bar.
+// The grid's columns: the find column as wide as the rule list's file has
+// it, the check column 35 pixels at 100 % (wide enough for its header)
+// whatever the file holds for it, the replacement column the rest, laid out
+// again when the grid gains its vertical scroll bar, when the dialog is
+// resized and when the find column is widened by hand; never a horizontal
+// scroll bar.
 TEST_F(BatchReplaceFormTest, ColumnsFillTheGridWhateverTheFileHolds)
 {
     const QList<QList<int>> fileWidths = {{60, 60, 20}, {300, 420, 90}, {150, 150, 35}};
@@ -253,5 +255,43 @@ TEST_F(BatchReplaceFormTest, ColumnsFillTheGridWhateverTheFileHolds)
         expectFilled("the find column widened by hand");
         f.hide();
     }
-    EXPECT_EQ(firstWidths.count(firstWidths.value(0)), firstWidths.size()) << "the same layout for every file";
+    EXPECT_EQ(firstWidths, (QList<int>{60, 300, 150})) << "the find column as the file has it";
+}
+
+// An imported rule list gives the find column its width; a file without a
+// width for it leaves the column as it is. The others fill the rest.
+TEST_F(BatchReplaceFormTest, AnImportedListSetsTheFindColumnsWidth)
+{
+    TBatchReplaceForm f(state);
+    f.resize(620, 400);
+    f.show();
+    testsupport::Settle();
+    QTableWidget* grid = f.RePlaceAdvStringGrid;
+    const int check = GetScreenScale() * 35 / 100;
+    const auto expectColumns = [&](int First, const char* When) {
+        testsupport::Settle();
+        EXPECT_EQ(grid->columnWidth(0), First) << When;
+        EXPECT_EQ(grid->columnWidth(2), check) << When;
+        EXPECT_EQ(grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2), grid->viewport()->width())
+            << When;
+    };
+    ASSERT_NE(grid->columnWidth(0), 240);
+    const QString file = dir.filePath(QStringLiteral("wide.rep"));
+    ReplaceList list;
+    list.Rules = {Rule("x", "y")};
+    list.ColumnWidths = {240, 20, 10};
+    QString error;
+    ASSERT_TRUE(SaveReplaceListFile(file, list, error)) << qPrintable(error);
+    ASSERT_TRUE(f.LoadReplaceFile(file));
+    expectColumns(240, "cw 0,240");
+
+    const QString noWidth = dir.filePath(QStringLiteral("nowidth.rep"));
+    QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    const QByteArray bytes = utf16(QStringLiteral("3,2\r\ncw 1,20\r\ncw 2,10\r\ncw 2,10\r\n0,0,将...\r\n"
+                                                  "1,0,替换为...\r\n2,0,启用\r\n0,1,z\r\n2,1,Y\r\n"));
+    ASSERT_TRUE(testsupport::WriteBytes(noWidth, bytes));
+    ASSERT_TRUE(f.LoadReplaceFile(noWidth));
+    EXPECT_EQ(Rules(f), QList<ReplaceRule>{Rule("z", "")});
+    expectColumns(240, "no cw 0 line");
+    f.hide();
 }

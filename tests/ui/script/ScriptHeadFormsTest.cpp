@@ -1,13 +1,21 @@
 // The script head, template and attachments dialogs: the template's choice
 // line follows the controls, the resolution box's key filter and the
-// default-resolution box, and the attachments grid.
+// default-resolution box, and the attachments grid and its columns.
 #include "editor/Editor.h"
+#include "platform/Registry.h"
+#include "ui/shell/MainForm.h"
+
+#include "common/MainFormSupport.h"
+#include "common/TestSupport.h"
+#include "common/WidgetSupport.h"
 #include "shell/Composition.h"
 #include "ui/script/ScriptHeadForms.h"
 
 #include <QCheckBox>
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -71,4 +79,45 @@ TEST(ScriptHeadFormsTest, AnnexGridShowsTheList)
     EXPECT_FALSE(form.DeleteButton->isEnabled());
     form.AnnexStringGrid->selectRow(1);
     EXPECT_TRUE(form.DeleteButton->isEnabled());
+}
+
+// The attachments dialog from its menu item: the size and type columns are
+// 150 pixels wide, the name and font-name columns share what they leave,
+// again when the dialog is resized; nothing scrolls sideways.
+TEST(ScriptHeadFormsTest, AnnexColumnsShareTheGridAsLaidOut)
+{
+    QTemporaryDir config, files;
+    RegistryFolderScope store{config.path()};
+    const QString script = files.filePath(QStringLiteral("one.ass"));
+    ASSERT_TRUE(testsupport::WriteBytes(
+        script, "[Script Info]\r\nScriptType: v4.00+\r\n\r\n[Fonts]\r\nfontname: a_0.ttf\r\n97*D\r\n\r\n[Events]\r\n"
+                "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n"
+                "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,one\r\n"));
+    auto w = testsupport::StartMainForm({QStringLiteral("lumetra"), script});
+    ASSERT_EQ(w->editor().Doc.AnnexList().size(), 1);
+    w->IdlePass();
+    QAction* annex = w->action(QStringLiteral("Action_Annex"));
+    ASSERT_TRUE(annex->isEnabled());
+    bool shown = false;
+    testsupport::WhenShown<TAnnexForm>([&](TAnnexForm* f) {
+        shown = true;
+        QTableWidget* grid = f->AnnexStringGrid;
+        const auto expectLaidOut = [&](const char* When) {
+            testsupport::Settle();
+            const int shared = (grid->viewport()->width() - 300) / 2 - 2;
+            EXPECT_EQ(grid->columnWidth(0), shared) << When;
+            EXPECT_EQ(grid->columnWidth(1), 150) << When;
+            EXPECT_EQ(grid->columnWidth(2), 150) << When;
+            EXPECT_EQ(grid->columnWidth(3), shared) << When;
+            EXPECT_FALSE(grid->horizontalScrollBar()->isVisible()) << When;
+        };
+        expectLaidOut("shown");
+        const int before = grid->columnWidth(0);
+        f->resize(f->width() + 200, f->height() + 40);
+        expectLaidOut("resized");
+        EXPECT_EQ(grid->columnWidth(0), before + 100);
+        f->CloseButton->click();
+    });
+    annex->trigger();
+    EXPECT_TRUE(shown);
 }

@@ -20,6 +20,7 @@
 #include "effects/Stereo3dLine.h"
 #include "ui/batch/BatchForm.h"
 #include "ui/batch/ProgramForm.h"
+#include "ui/common/WindowRoutinesUi.h"
 #include "ui/effects/Stereo3dForm.h"
 #include "ui/find/BatchReplaceForm.h"
 #include "ui/find/RegularForm.h"
@@ -422,6 +423,35 @@ TEST_F(BatchToolsUiTest, AnAttachmentChangedFromTheBatchDialogStaysAChange)
     w->IdlePass();
     EXPECT_EQ(status->text(), QStringLiteral(" 已修改"));
     EXPECT_TRUE(w->action(QStringLiteral("Action_Save"))->isEnabled());
+}
+
+// Batch replace opens on the stored rule list with its find column as wide
+// as the list's file has it; the others fill the rest of the grid.
+TEST_F(BatchToolsUiTest, BatchReplaceOpensWithTheFindColumnOfTheList)
+{
+    Editor& ed = w->editor();
+    ReplaceList list;
+    list.Rules = {{QStringLiteral("cat"), QStringLiteral("ox"), true}};
+    list.ColumnWidths = {230, 40, 12};
+    QString error;
+    ASSERT_TRUE(SaveReplaceListFile(ed.Paths.ReplaceFileName, list, error)) << qPrintable(error);
+    QAction* menuItem = w->action(QStringLiteral("Action_BatchReplace"));
+    ASSERT_TRUE(menuItem->isEnabled());
+    bool shown = false;
+    WhenModal([&](QWidget* Modal) {
+        auto* f = qobject_cast<TBatchReplaceForm*>(Modal);
+        ASSERT_NE(f, nullptr);
+        shown = true;
+        Settle();
+        QTableWidget* grid = f->RePlaceAdvStringGrid;
+        ASSERT_EQ(grid->rowCount(), 1);
+        EXPECT_EQ(grid->columnWidth(0), 230);
+        EXPECT_EQ(grid->columnWidth(2), GetScreenScale() * 35 / 100);
+        EXPECT_EQ(grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2), grid->viewport()->width());
+        QTest::mouseClick(f->CloseButton, Qt::LeftButton);
+    });
+    menuItem->trigger();
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(BatchToolsUiTest, BatchReplaceFromTheMenu)

@@ -399,6 +399,52 @@ TEST_F(OptionsFormTest, AppliedStylesShowAtOnce)
     });
 }
 
+// A window style chosen with its menu and toolbar styles: the lists show
+// the pair the style set, and a later Apply (here the opacity) keeps it, in
+// the window, the settings and at the next start.
+TEST_F(OptionsFormTest, ALaterApplyKeepsTheMenuAndToolbarStylesTheWindowStyleSet)
+{
+    const WindowStyleRow* row = FindWindowStyle(QStringLiteral("Windows10"));
+    ASSERT_NE(row, nullptr);
+    const std::optional<QString> menuSheet = MenuStyleSheet(row->MenuStyle);
+    const std::optional<QString> toolBarSheet = ToolBarStyleSheet(row->ToolBarStyle);
+    ASSERT_TRUE(menuSheet && toolBarSheet);
+    const auto expectPair = [&](TMainForm& W, const char* When) {
+        EXPECT_EQ(W.editor().Settings.AdvMenuStyleIndex, row->MenuStyle) << When;
+        EXPECT_EQ(W.editor().Settings.AdvToolBarStyleIndex, row->ToolBarStyle) << When;
+        EXPECT_EQ(W.findChild<QMenu*>(QStringLiteral("FileAdvMenu"))->styleSheet(), *menuSheet) << When;
+        EXPECT_EQ(W.findChild<QToolBar*>(QStringLiteral("FileAdvToolBar"))->styleSheet(), *toolBarSheet) << When;
+    };
+    {
+        auto w = Start();
+        ASSERT_NE(w->editor().Settings.WindowStyle, QStringLiteral("Windows10"));
+        ASSERT_NE(w->editor().Settings.AdvMenuStyleIndex, row->MenuStyle);
+        WithDialog(*w, [&](TOptionsForm& f) {
+            f.SelectPage(1);
+            ASSERT_TRUE(f.SyncMenuCheckBox->isChecked());
+            Pick(f.WindowStyleComboBox, QStringLiteral("Windows10"));
+            f.ApplyButton->click();
+            expectPair(*w, "applied");
+            EXPECT_EQ(f.MenuComboBox->currentIndex(), row->MenuStyle);
+            EXPECT_EQ(f.ToolbarComboBox->currentIndex(), row->ToolBarStyle);
+            f.MainRadioGroup->findChildren<QRadioButton*>().at(3)->click();
+            f.ApplyButton->click();
+            EXPECT_EQ(w->editor().Settings.MainFormPel, 204);
+            expectPair(*w, "applied again");
+            f.OkButton->click();
+        });
+        expectPair(*w, "closed");
+        ScriptedMsgBox boxes({IDNO});
+        EXPECT_TRUE(w->close());
+    }
+    const QString key = kLumetraKey + QStringLiteral("WindowStyle");
+    EXPECT_EQ(RegReadStr(key, QStringLiteral("WindowStyle"), QString()), QStringLiteral("Windows10"));
+    EXPECT_EQ(RegReadInt(key, QStringLiteral("MenuStyleIndex"), -1), row->MenuStyle);
+    EXPECT_EQ(RegReadInt(key, QStringLiteral("ToolBarStyleIndex"), -1), row->ToolBarStyle);
+    auto next = Start();
+    expectPair(*next, "the next start");
+}
+
 // The labels name the player the program starts and the discs it opens.
 TEST_F(OptionsFormTest, TheLabelsNameThePlayerAndTheDiscs)
 {
