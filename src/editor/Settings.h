@@ -10,8 +10,8 @@
 #include <QRect>
 #include <QString>
 
-// The window's last position while not maximised, its last size and the
-// pane sizes.
+// The window's last position while not maximised, its last size (its
+// client area's, inside the frame) and the pane sizes.
 struct TWindowSize {
     int Top = 0;
     int Left = 0;

@@ -29,5 +29,5 @@ QRect MoveRectInside(const QRect& Rect, const QRect& WorkArea);
 // MinSize (a place left by another layout of the same window may be
 // smaller); with its window frame Frame around it, the dialog is shrunk to
 // the work area where larger (never below MinSize) and moved inside it.
-// The result in Place's terms.
+// The result in Place's terms. (The main window's frame is fitted so too.)
 QRect FitDialogInside(const QRect& Place, const QSize& MinSize, const QMargins& Frame, const QRect& WorkArea);

@@ -1,21 +1,31 @@
-// Dialogs reopen exactly where the user left them, on the bare X server and
+// Windows reopen exactly where the user left them, on the bare X server and
 // under a window manager, whose frame goes around a window only once it is
-// mapped: a dialog opened, moved, closed and opened again, several times.
+// mapped: a dialog (the source view too) opened, moved, closed and opened
+// again, several times; the main window moved, the program closed and
+// started again. While a window of the program is open the main window's
+// own keys rest.
 #include "PlayWindowSupport.h"
+#include "XKeys.h"
 #include "XPointer.h"
 
 #include "common/TestSupport.h"
 #include "common/WidgetSupport.h"
 #include "editor/Editor.h"
+#include "editor/Settings.h"
+#include "platform/Registry.h"
 #include "ui/shell/MainForm.h"
 #include "ui/shell/Program.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QFile>
 #include <QPointer>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -59,21 +69,49 @@ protected:
         }
         return false;
     }
-    void Start()
+    // The program as main() starts it, with Arguments; Placed: the window is
+    // put at a known place first (else it stands where the settings put it).
+    void Start(const QStringList& Arguments = {}, bool Placed = true)
     {
         w = ComposeProgram(testsupport::TestWorld());
-        w->resize(1100, 700);
-        w->move(40, 40);
-        w->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
         ASSERT_TRUE(!managed || QTest::qWaitFor([&] { return IsFramed(w.get()); }, testsupport::kPatientWaitMs));
         testsupport::Settle();
+        w->FormShow(QStringList{QStringLiteral("lumetra")} + Arguments);
+        testsupport::Settle();
+        if (Placed) {
+            w->resize(1100, 700);
+            w->move(40, 40);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return w->size() == QSize(1100, 700) && w->pos() == QPoint(40, 40); },
+                                        testsupport::kPatientWaitMs));
+            testsupport::Settle();
+        }
+    }
+    // The program closed (its settings written) and started again.
+    void Restart()
+    {
+        ASSERT_TRUE(w->close());
+        w.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Start({}, false);
     }
     // The window system has told this process the window's frame (the window
     // shows framed either way; a test process may learn of it late).
     static bool IsFramed(QWidget* W) { return W->frameGeometry() != W->geometry(); }
     // Where the dialog's client area is on the screen, as the X server says.
     static QPoint Place(QWidget* Dialog) { return Dialog->mapToGlobal(QPoint(0, 0)); }
+
+    // The dialog a command opened: the modal one, else a window of the
+    // program's that shows beside the main window (a modeless one).
+    static QDialog* OpenDialog()
+    {
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            return modal;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
+                return dialog;
+        return nullptr;
+    }
 
     // Runs Command; once its dialog shows (with the frame known, under a
     // window manager, when Framed), hands it to Act, then closes it and waits
@@ -85,22 +123,93 @@ protected:
         w->editor().Actions.UpdateAll();
         ASSERT_TRUE(action->isEnabled()) << Command;
         bool ran = false;
-        testsupport::WhenShown<QDialog>([&](QDialog* D) {
-            QPointer<QDialog> dialog = D;
+        // A modal dialog runs inside the command, a modeless one after it.
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QPointer<QDialog> dialog = OpenDialog();
+            if (!dialog)
+                return;
+            watch.stop();
             ran = true;
             const bool shown =
-                QTest::qWaitForWindowExposed(D) &&
+                QTest::qWaitForWindowExposed(dialog) &&
                 (!managed || !Framed ||
                  QTest::qWaitFor([&] { return !dialog || IsFramed(dialog); }, testsupport::kPatientWaitMs));
             EXPECT_TRUE(shown);
             if (shown && dialog)
-                Act(D);
-            if (dialog)
+                Act(dialog);
+            if (dialog) {
                 dialog->reject();
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog || !dialog->isVisible(); },
+                                            testsupport::kPatientWaitMs));
+            }
         });
+        watch.start(10);
         action->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, testsupport::kPatientWaitMs)) << Command;
+        watch.stop();
         testsupport::Settle();
-        EXPECT_TRUE(ran) << Command;
+    }
+
+    // Drags Window by the middle of its title bar (a press, a move, a
+    // release, as a hand does it) towards putting its client area at To, and
+    // waits until the window manager lets it rest; true once it moved.
+    bool DragByTitleBar(QWidget* Window, QPoint To)
+    {
+        const QPoint from = Place(Window);
+        const QRect frame = Window->frameGeometry();
+        const QPoint grip(frame.center().x(), (frame.top() + Window->geometry().top()) / 2);
+        const QPoint by = To - from;
+        pointer.MoveTo(grip);
+        pointer.Button(true);
+        QTest::qWait(100);
+        pointer.MoveTo(grip + by / 2);
+        QTest::qWait(100);
+        pointer.MoveTo(grip + by);
+        QTest::qWait(100);
+        pointer.Button(false);
+        // The window manager has the last word on where a dragged window
+        // lands (its edges hold at other windows' and the screen's edges):
+        // wherever it stops, away from where it was.
+        const bool moved = QTest::qWaitFor([&] { return Place(Window) != from; }, testsupport::kPatientWaitMs);
+        for (QPoint was; was != Place(Window);) {
+            was = Place(Window);
+            QTest::qWait(200);
+        }
+        return moved;
+    }
+
+    // Leaves the main window at Left (dragged there by its title bar under a
+    // window manager, moved by the program otherwise), then closes and
+    // starts the program again and again: the window shows where it was left
+    // each time, its title bar on screen. Returns where it was left.
+    QPoint MainWindowReopensWhereLeft(QPoint Left)
+    {
+        if (managed) {
+            EXPECT_TRUE(DragByTitleBar(w.get(), Left));
+        } else {
+            w->move(Left);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return Place(w.get()) == Left; }, testsupport::kPatientWaitMs));
+        }
+        const QPoint left = Place(w.get());
+        for (int again = 1; again <= 3 && !HasFailure(); ++again) {
+            SCOPED_TRACE(again);
+            Restart();
+            if (HasFailure())
+                break;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return Place(w.get()) == left; }, testsupport::kPatientWaitMs))
+                << "start " << again << ": " << Place(w.get()).x() << "," << Place(w.get()).y() << " instead of "
+                << left.x() << "," << left.y();
+            EXPECT_TRUE(TitleBarOnScreen());
+        }
+        return left;
+    }
+
+    bool TitleBarOnScreen() const
+    {
+        const QRect frame = w->frameGeometry();
+        const QRect work = w->screen()->availableGeometry();
+        return work.contains(QRect(frame.topLeft(), QSize(frame.width(), w->geometry().top() - frame.top() + 1)));
     }
 
     // Opens the dialog of Command, leaves it at Left (dragged there by its
@@ -113,26 +222,7 @@ protected:
         WithDialog(Command, [&](QDialog* D) {
             const QPoint opened = Place(D);
             if (managed) {
-                // A press on the middle of its title bar, a drag, a release.
-                const QRect frame = D->frameGeometry();
-                const QPoint grip(frame.center().x(), (frame.top() + D->geometry().top()) / 2);
-                const QPoint by = Left - Place(D);
-                pointer.MoveTo(grip);
-                pointer.Button(true);
-                QTest::qWait(100);
-                pointer.MoveTo(grip + by / 2);
-                QTest::qWait(100);
-                pointer.MoveTo(grip + by);
-                QTest::qWait(100);
-                pointer.Button(false);
-                // The window manager has the last word on where a dragged
-                // window lands (its edges hold at other windows' edges):
-                // wherever it stops, away from where it opened.
-                EXPECT_TRUE(QTest::qWaitFor([&] { return Place(D) != opened; }, testsupport::kPatientWaitMs));
-                for (QPoint was; was != Place(D);) {
-                    was = Place(D);
-                    QTest::qWait(200);
-                }
+                EXPECT_TRUE(DragByTitleBar(D, Left));
             } else {
                 D->move(Left);
                 EXPECT_TRUE(QTest::qWaitFor([&] { return Place(D) == Left; }, testsupport::kPatientWaitMs))
@@ -152,6 +242,7 @@ protected:
     }
 
     XPointer pointer;
+    XKeys keys;
     QProcess wm;
     bool managed = false;
     std::unique_ptr<TMainForm> w;
@@ -164,21 +255,98 @@ TEST_F(DialogPlaces, ADialogReopensWhereItWasLeftOnTheBareServer)
     Start();
     ReopensWhereLeft("Action_About", QPoint(200, 150));
     ReopensWhereLeft("Action_Option", QPoint(120, 60));
+    ReopensWhereLeft("Action_ShowSubtitleFile", QPoint(600, 90));
 }
+
+#define NEED_WINDOW_MANAGER()                                                      \
+    if (!NoDisplayReason().isEmpty())                                              \
+        GTEST_SKIP() << NoDisplayReason().toStdString();                           \
+    if (!pointer.Ready() || !keys.Ready())                                         \
+        GTEST_SKIP() << "the X test extension cannot be loaded";                   \
+    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox")); \
+    if (openbox.isEmpty())                                                         \
+        GTEST_SKIP() << "openbox is not installed";                                \
+    ASSERT_TRUE(StartWindowManager(openbox));
 
 TEST_F(DialogPlaces, ADialogReopensWhereItWasLeftUnderAWindowManager)
 {
-    if (!NoDisplayReason().isEmpty())
-        GTEST_SKIP() << NoDisplayReason().toStdString();
-    if (!pointer.Ready())
-        GTEST_SKIP() << "the X test extension cannot be loaded";
-    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-    if (openbox.isEmpty())
-        GTEST_SKIP() << "openbox is not installed";
-    ASSERT_TRUE(StartWindowManager(openbox));
+    NEED_WINDOW_MANAGER();
     Start();
     ReopensWhereLeft("Action_About", QPoint(200, 150));
     ReopensWhereLeft("Action_Option", QPoint(120, 60));
+    ReopensWhereLeft("Action_ShowSubtitleFile", QPoint(600, 90));
+}
+
+TEST_F(DialogPlaces, TheMainWindowReopensWhereItWasLeftOnTheBareServer)
+{
+    if (!NoDisplayReason().isEmpty())
+        GTEST_SKIP() << NoDisplayReason().toStdString();
+    Start();
+    MainWindowReopensWhereLeft(QPoint(90, 70));
+    MainWindowReopensWhereLeft(QPoint(30, 0));
+}
+
+TEST_F(DialogPlaces, TheMainWindowReopensWhereItWasLeftUnderAWindowManager)
+{
+    NEED_WINDOW_MANAGER();
+    Start();
+    MainWindowReopensWhereLeft(QPoint(90, 70));
+    // Dragged up to the screen's top edge.
+    MainWindowReopensWhereLeft(QPoint(30, 0));
+
+    // A place an older version stored, the frame's corner at the screen's
+    // top edge: the title bar shows.
+    const QRect work = w->screen()->availableGeometry();
+    ASSERT_TRUE(w->close());
+    w.reset();
+    Registry reg;
+    ASSERT_TRUE(reg.OpenKey(kSettingsKey, true));
+    reg.WriteInteger(QStringLiteral("Left"), work.left() + 50);
+    reg.WriteInteger(QStringLiteral("Top"), work.top());
+    reg.CloseKey();
+    Start({}, false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TitleBarOnScreen(); }, testsupport::kPatientWaitMs))
+        << "the frame stands at " << w->frameGeometry().top();
+}
+
+// Ctrl+A and Del in the entry list, clicked into while a window of the
+// program is open beside the main window, leave the entries alone: the main
+// window's own keys rest while it is open.
+TEST_F(DialogPlaces, TheMainWindowsKeysRestWhileAWindowOfTheProgramIsOpen)
+{
+    NEED_WINDOW_MANAGER();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("three.srt"));
+    ASSERT_TRUE(QFile::copy(testsupport::FixturePath("three_entries.srt"), file));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    Start({file});
+    Editor& ed = w->editor();
+    ASSERT_EQ(ed.Doc.Count(), 3);
+    QAbstractItemView* list = w->EntryList();
+    for (const char* command : {"Action_Find", "Action_ShowSubtitleFile"}) {
+        SCOPED_TRACE(command);
+        WithDialog(command, [&](QDialog* D) {
+            // A click on the first entry, where the window does not cover it.
+            const QPoint at = list->viewport()->mapToGlobal(list->visualRect(list->model()->index(0, 0)).center());
+            const QPoint click(list->viewport()->mapToGlobal(QPoint(12, 0)).x(), at.y());
+            ASSERT_FALSE(D->frameGeometry().contains(click));
+            pointer.Click(click);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w.get() && list->hasFocus(); },
+                                        testsupport::kPatientWaitMs));
+            keys.Chord({QStringLiteral("Control_L"), QStringLiteral("a")});
+            EXPECT_TRUE(QTest::qWaitFor([&] { return ed.Doc.Selection.SelCount() == 3; }, testsupport::kPatientWaitMs));
+            keys.Chord({QStringLiteral("Delete")});
+            // End comes after Del: once it took the selection to the last
+            // entry alone, Del has been handled.
+            keys.Chord({QStringLiteral("End")});
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return ed.Doc.Selection.SelCount() == 1 && ed.Doc.Selection.ItemIndex() == 2; },
+                testsupport::kPatientWaitMs));
+            EXPECT_EQ(ed.Doc.Count(), 3);
+            keys.Chord({QStringLiteral("Home")});
+        });
+    }
+    ed.Doc.ModifySaved = true;
 }
 
 } // namespace

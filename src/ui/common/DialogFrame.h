@@ -69,6 +69,9 @@ protected:
     // "OKButton" and "CancelButton", with their captions.
     void makeOkCancel(QPushButton*& Ok, QPushButton*& Cancel, const QString& OkCaption,
                       const QString& CancelCaption);
+    // The dialog put its texts in the interface language itself (a label
+    // that also shows a file name): the first showing leaves them so.
+    void textsConverted() { converted_ = true; }
 
 private:
     // The window this one stands above (its transient parent).

@@ -43,6 +43,7 @@
 #include "editor/PlayerControl.h"
 #include "editor/VideoWindows.h"
 #include "platform/Registry.h"
+#include "shell/DialogPlacement.h"
 #include "shell/MainWindowEvents.h"
 #include "shell/ProgramSession.h"
 #include "shell/Settings.h"
@@ -63,6 +64,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <optional>
 
@@ -87,6 +89,7 @@ TMainForm::TMainForm(std::unique_ptr<ProgramSession> Session, QWidget* parent)
     setObjectName(QStringLiteral("MainForm"));
     Editor& ed = editor();
     SetOwnMainWindowHandle(WindowHandle(winId()));
+    windowHandle()->installEventFilter(this);
     // The window's font: 12 pixels high.
     QFont windowFont = font();
     windowFont.setPixelSize(12);
@@ -383,15 +386,17 @@ void TMainForm::applySettings()
 {
     Editor& ed = editor();
     ProgramSettings& s = ed.Settings;
-    // Placement: fitted to the monitor; a window as large as the work area
-    // opens maximised.
+    // Placement: the client area's place and size, fitted to the monitor; a
+    // window as large as the work area opens maximised. The window has no
+    // frame yet: the window manager puts it around the client where the
+    // client was put, so only the client's place comes back exactly (the
+    // frame is fitted in once it is there, fitFrameInside).
     QRect rect(s.Left, s.Top, qMax(s.Width, minimumWidth()), s.Height);
     bool maximise = false;
     if (QScreen* sc = QGuiApplication::screenAt(rect.center()) ? QGuiApplication::screenAt(rect.center())
                                                                : screen())
         rect = FitRectToWorkArea(rect, sc->availableGeometry(), maximise);
-    resize(rect.size());
-    move(rect.topLeft());
+    setGeometry(rect);
     if (maximise)
         setWindowState(windowState() | Qt::WindowMaximized);
     s.LastW.Top = rect.top();
@@ -508,12 +513,49 @@ void TMainForm::moveEvent(QMoveEvent* Event)
     if (tag_ == 0 || isMaximized() || isMinimized())
         return;
     TWindowSize& w = editor().Settings.LastW;
+    // The client area's place, as it is restored (the frame's corner moves
+    // once the window manager has framed the window).
+    const QPoint at = geometry().topLeft();
     // Floating toolbars follow the window when the option asks for it.
     const Action* lock = editor().Actions.Find(ActionId::Action_LockFloatToolBar);
     if (lock && lock->Checked)
-        toolBars_->MoveFloatAdvToolbars(x() - w.Left, y() - w.Top);
-    w.Top = y();
-    w.Left = x();
+        toolBars_->MoveFloatAdvToolbars(at.x() - w.Left, at.y() - w.Top);
+    w.Top = at.y();
+    w.Left = at.x();
+}
+
+bool TMainForm::eventFilter(QObject* Watched, QEvent* Event)
+{
+    // Shown for the first time, the window has its frame.
+    if (Watched == windowHandle() && Event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        QMetaObject::invokeMethod(this, &TMainForm::fitFrameInside, Qt::QueuedConnection);
+    }
+    return QMainWindow::eventFilter(Watched, Event);
+}
+
+void TMainForm::fitFrameInside()
+{
+    // The frame too lies inside the work area, its title bar on screen (a
+    // place kept as the frame's corner by an older version, or a client
+    // placed at the screen's top edge, would put it above).
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull() || !screen() ||
+        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        return;
+    const QPoint corner(frame.left(), frame.top());
+    const QRect client = geometry();
+    const QRect fitted = FitDialogInside(QRect(client.topLeft() - corner, client.size()), minimumSize(), frame,
+                                         screen()->availableGeometry());
+    const QRect rect(fitted.topLeft() + corner, fitted.size());
+    if (rect == client)
+        return;
+    setGeometry(rect);
+    TWindowSize& w = editor().Settings.LastW;
+    w.Top = rect.top();
+    w.Left = rect.left();
+    w.Width = rect.width();
+    w.Height = rect.height();
 }
 
 void TMainForm::resizeEvent(QResizeEvent* Event)

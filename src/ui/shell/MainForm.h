@@ -177,6 +177,7 @@ protected:
     void moveEvent(QMoveEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
     void changeEvent(QEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     void InitControls();
@@ -196,6 +197,9 @@ private:
     void MainFormResize();
     void refreshCaptions();
     void storeWindowState();
+    // Moves the framed window, if need be, so that its frame lies inside the
+    // work area (its client shrunk where the whole does not fit).
+    void fitFrameInside();
 
     std::unique_ptr<ProgramSession> session_;
     DialogFrame* dialogFrame_ = nullptr;

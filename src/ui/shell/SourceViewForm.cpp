@@ -65,7 +65,7 @@ QString LoadByMark(const QString& FileName, QList<qsizetype>& Starts)
 
 SourceViewForm::SourceViewForm(QWidget* Parent, const QString& Caption, const QString& FileName,
                                  Coloring Color)
-    : QDialog(Parent)
+    : DialogForm(Parent, true)
     , color_(std::move(Color))
 {
     setObjectName(QStringLiteral("BatchEndForm"));
@@ -105,6 +105,7 @@ SourceViewForm::SourceViewForm(QWidget* Parent, const QString& Caption, const QS
     layout->addLayout(bottom);
     connect(FindNextButton, &QPushButton::clicked, this, &SourceViewForm::FindNext);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::close);
+    textsConverted();
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     text_ = LoadByMark(FileName, lineStarts_);
@@ -181,7 +182,7 @@ bool SourceViewForm::eventFilter(QObject* Watched, QEvent* Event)
             return true;
         }
     }
-    return QDialog::eventFilter(Watched, Event);
+    return DialogForm::eventFilter(Watched, Event);
 }
 
 void SourceViewForm::ColorVisibleRange()

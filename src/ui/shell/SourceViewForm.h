@@ -2,10 +2,12 @@
 // with a find box. The text edit holds only the lines in view (a window of
 // the file that moves with the scroll bar beside it), so a file of any
 // length shows at once; override codes are colored as their lines come
-// into view.
+// into view. It opens in the dialog frame (as the batch log window does,
+// also during a batch run).
 #pragma once
 
-#include <QDialog>
+#include "ui/common/DialogFrame.h"
+
 #include <QList>
 
 #include <functional>
@@ -16,7 +18,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
 
-class SourceViewForm : public QDialog {
+class SourceViewForm : public DialogForm {
     Q_OBJECT
 public:
     // Colors the override codes of Edit between two character positions.

@@ -153,8 +153,13 @@ const QList<StoredSettingCase>& Cases()
         {"the window's place and size",
          {{"Settings", "Left", 20}, {"Settings", "Top", 40}, {"Settings", "Width", 760}, {"Settings", "Height", 650}},
          [](TMainForm& W) {
-             return Expect(W.pos() == QPoint(20, 40) && W.size() == QSize(760, 650),
-                           QStringLiteral("%1,%2 %3x%4").arg(W.x()).arg(W.y()).arg(W.width()).arg(W.height()));
+             // The client area's place, inside the frame.
+             const QRect client = W.geometry();
+             return Expect(client == QRect(20, 40, 760, 650), QStringLiteral("%1,%2 %3x%4")
+                                                                  .arg(client.x())
+                                                                  .arg(client.y())
+                                                                  .arg(client.width())
+                                                                  .arg(client.height()));
          }},
         {"ReOpenListCount 5: five places for recent files",
          {{"OpenFiles", "ReOpenListCount", 5}},
