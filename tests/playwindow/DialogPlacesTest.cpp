@@ -97,7 +97,11 @@ protected:
     }
     // The window system has told this process the window's frame (the window
     // shows framed either way; a test process may learn of it late).
-    static bool IsFramed(QWidget* W) { return W->frameGeometry() != W->geometry(); }
+    static bool IsFramed(QWidget* W) { return !W->windowHandle()->frameMargins().isNull(); }
+    // The window's frame as the window system has it now (a widget's own
+    // frameGeometry() keeps the margins it saw last, which may predate the
+    // frame).
+    static QRect Frame(QWidget* W) { return W->windowHandle()->frameGeometry(); }
     // Where the dialog's client area is on the screen, as the X server says.
     static QPoint Place(QWidget* Dialog) { return Dialog->mapToGlobal(QPoint(0, 0)); }
 
@@ -157,7 +161,7 @@ protected:
     bool DragByTitleBar(QWidget* Window, QPoint To)
     {
         const QPoint from = Place(Window);
-        const QRect frame = Window->frameGeometry();
+        const QRect frame = Frame(Window);
         const QPoint grip(frame.center().x(), (frame.top() + Window->geometry().top()) / 2);
         const QPoint by = To - from;
         pointer.MoveTo(grip);
@@ -207,7 +211,7 @@ protected:
 
     bool TitleBarOnScreen() const
     {
-        const QRect frame = w->frameGeometry();
+        const QRect frame = Frame(w.get());
         const QRect work = w->screen()->availableGeometry();
         return work.contains(QRect(frame.topLeft(), QSize(frame.width(), w->geometry().top() - frame.top() + 1)));
     }
@@ -306,7 +310,7 @@ TEST_F(DialogPlaces, TheMainWindowReopensWhereItWasLeftUnderAWindowManager)
     reg.CloseKey();
     Start({}, false);
     EXPECT_TRUE(QTest::qWaitFor([&] { return TitleBarOnScreen(); }, testsupport::kPatientWaitMs))
-        << "the frame stands at " << w->frameGeometry().top();
+        << "the frame stands at " << Frame(w.get()).top();
 }
 
 // Ctrl+A and Del in the entry list, clicked into while a window of the
@@ -329,7 +333,7 @@ TEST_F(DialogPlaces, TheMainWindowsKeysRestWhileAWindowOfTheProgramIsOpen)
             // A click on the first entry, where the window does not cover it.
             const QPoint at = list->viewport()->mapToGlobal(list->visualRect(list->model()->index(0, 0)).center());
             const QPoint click(list->viewport()->mapToGlobal(QPoint(12, 0)).x(), at.y());
-            ASSERT_FALSE(D->frameGeometry().contains(click));
+            ASSERT_FALSE(Frame(D).contains(click));
             pointer.Click(click);
             ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w.get() && list->hasFocus(); },
                                         testsupport::kPatientWaitMs));
