@@ -96,6 +96,20 @@ protected:
         Settle();
         return w;
     }
+    // Types Text at the end of the entry editor, as a user who clicked into
+    // it; the window has seen the typing. Null without the editor.
+    static QTextEdit* TypeAtTheEnd(TMainForm& W, const QString& Text)
+    {
+        QApplication::setActiveWindow(&W);
+        auto* edit = W.findChild<QTextEdit*>(QStringLiteral("SubTitleRichEdit"));
+        if (!edit)
+            return nullptr;
+        edit->setFocus();
+        edit->moveCursor(QTextCursor::End);
+        QTest::keyClicks(edit, Text);
+        W.IdlePass();
+        return edit;
+    }
     static FileCommandsUi* Ui(TMainForm& W) { return W.findChild<FileCommandsUi*>(QStringLiteral("FileCommandsUi")); }
 
     QTemporaryDir config;
@@ -266,13 +280,8 @@ TEST_F(FileCommandsUiTest, AFullDiskKeepsTheFileAndTheEditAndSaysSo)
     auto w = Window(file);
     Editor& ed = w->editor();
     ASSERT_EQ(ed.Doc.SourceFileName, file);
-    QApplication::setActiveWindow(w.get());
-    auto* edit = w->findChild<QTextEdit*>(QStringLiteral("SubTitleRichEdit"));
+    QTextEdit* edit = TypeAtTheEnd(*w, QStringLiteral(" typed"));
     ASSERT_NE(edit, nullptr);
-    edit->setFocus();
-    edit->moveCursor(QTextCursor::End);
-    QTest::keyClicks(edit, QStringLiteral(" typed"));
-    w->IdlePass();
     const auto modifiedText = [&] {
         for (QLabel* label : w->statusBar()->findChildren<QLabel*>())
             if (label->text().contains(U("修改")))
@@ -448,13 +457,8 @@ TEST_F(FileCommandsUiTest, AFileWithTheLongestNameOpensAndSaves)
         Editor& ed = w->editor();
         ASSERT_EQ(ed.Doc.SourceFileName, file);
         EXPECT_TRUE(QFileInfo::exists(ed.Doc.ModifyFileName)) << ed.Doc.ModifyFileName.toStdString();
-        QApplication::setActiveWindow(w.get());
-        auto* edit = w->findChild<QTextEdit*>(QStringLiteral("SubTitleRichEdit"));
+        QTextEdit* edit = TypeAtTheEnd(*w, QStringLiteral(" typed"));
         ASSERT_NE(edit, nullptr);
-        edit->setFocus();
-        edit->moveCursor(QTextCursor::End);
-        QTest::keyClicks(edit, QStringLiteral(" typed"));
-        w->IdlePass();
         QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
         Settle();
         EXPECT_TRUE(testsupport::ReadBytes(file).contains(" typed"));
