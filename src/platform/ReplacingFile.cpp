@@ -21,6 +21,9 @@ constexpr int kMaxLinkDepth = 128;
 
 const QString kNewEnding = QStringLiteral(".XXXXXX");
 
+// Random names tried before a folder is taken as full of them.
+constexpr int kNameAttempts = 100;
+
 // In the interface's language where Qt has the words (a full disk, no
 // rights), the system's own words otherwise.
 QString systemReason(int Errno)
@@ -101,27 +104,62 @@ bool ReplacingFile::Open(QString& Error)
     if (exists && ::access(target.constData(), W_OK) != 0)
         return fail(Error, errno);
     const QFileInfo info(target_);
-    const QString stem = info.absolutePath() + QLatin1Char('/') + NameWithin(info.fileName(), kNewEnding) +
-                         QLatin1Char('.');
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        newName_ = QFile::encodeName(stem + randomLetters(kNewEnding.size() - 1));
-        // Private until it has the old file's permissions.
-        fd_ = ::open(newName_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
-        if (fd_ >= 0)
-            break;
-        if (errno != EEXIST) {
-            const int reason = errno;
-            newName_.clear();
-            return fail(Error, reason);
-        }
-    }
+    stem_ = QFile::encodeName(info.absolutePath() + QLatin1Char('/') + NameWithin(info.fileName(), kNewEnding) +
+                              QLatin1Char('.'));
+    // Private until it has the old file's permissions.
+    const mode_t mode = exists ? 0600 : 0666;
+    // A file without a name in the target's folder: a write killed midway
+    // leaves nothing behind. It is named in Commit, through /proc.
+    const bool unnamed = ::access("/proc/self/fd", X_OK) == 0;
+    if (unnamed)
+        fd_ = ::open(QFile::encodeName(info.absolutePath()).constData(), O_WRONLY | O_TMPFILE | O_CLOEXEC, mode);
+    // File systems without unnamed files (and old kernels) say so with one
+    // of these; any other reason is the folder's own.
+    if (unnamed && fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        return fail(Error, errno);
     if (fd_ < 0) {
-        newName_.clear();
-        return fail(Error, EEXIST);
+        const int reason = createNamed(mode);
+        if (reason != 0)
+            return fail(Error, reason);
     }
     if (exists)
         ::fchmod(fd_, old.st_mode & 07777);
     return true;
+}
+
+int ReplacingFile::createNamed(mode_t Mode)
+{
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        newName_ = newName();
+        fd_ = ::open(newName_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, Mode);
+        if (fd_ >= 0)
+            return 0;
+        if (errno != EEXIST)
+            break;
+    }
+    const int reason = errno;
+    newName_.clear();
+    return reason;
+}
+
+int ReplacingFile::nameUnnamed()
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const QByteArray name = newName();
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            newName_ = name;
+            return 0;
+        }
+        if (errno != EEXIST)
+            return errno;
+    }
+    return EEXIST;
+}
+
+QByteArray ReplacingFile::newName() const
+{
+    return stem_ + randomLetters(kNewEnding.size() - 1).toLatin1();
 }
 
 bool ReplacingFile::writeOut(const char* Data, qsizetype Size, QString& Error)
@@ -171,6 +209,12 @@ bool ReplacingFile::Commit(QString& Error)
     // can be.
     if (sync_ == Sync::ToDisk && ::fsync(fd_) != 0 && errno != EINVAL)
         return fail(Error, errno);
+    // The bytes are all there: the file gets its name beside the target.
+    if (newName_.isEmpty()) {
+        const int reason = nameUnnamed();
+        if (reason != 0)
+            return fail(Error, reason);
+    }
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0)

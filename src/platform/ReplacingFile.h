@@ -1,12 +1,16 @@
 // Writes that replace a file only with a complete new one: the bytes go to a
-// file beside it, which takes the file's name once every byte is written.
-// The name of that file beside is made here, within the file system's limit
-// on one name, however long the user's own name is (QSaveFile appends seven
-// characters and fails past the limit without a reason).
+// file without a name in its folder (a named one beside it where the file
+// system has no unnamed files), which is named beside it once every byte is
+// written and then takes the file's name: a write killed midway leaves
+// nothing beside the file. The name beside is made here, within the file
+// system's limit on one name, however long the user's own name is (QSaveFile
+// appends seven characters and fails past the limit without a reason).
 #pragma once
 
 #include <QByteArray>
 #include <QString>
+
+#include <sys/types.h>
 
 // The most bytes a file system here takes for one name in a path.
 constexpr int kMaxFileNameBytes = 255;
@@ -47,9 +51,15 @@ private:
     // Gives up with the system's reason for Errno, kept for later calls.
     bool fail(QString& Error, int Errno);
     bool failedBefore(QString& Error) const;
+    // The new file under a name of its own beside the target; 0 or the
+    // system's reason.
+    int createNamed(mode_t Mode);
+    int nameUnnamed();
+    QByteArray newName() const;
 
     QString target_;
-    QByteArray newName_; // the file beside, as the system spells it
+    QByteArray stem_;    // the names beside, but for their random end
+    QByteArray newName_; // the named file beside, as the system spells it
     QByteArray buffer_;
     QString failure_;
     int fd_ = -1;

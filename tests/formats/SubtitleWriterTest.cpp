@@ -6,6 +6,7 @@
 #include "core/TextFile.h"
 #include "formats/LrcWriter.h"
 #include "formats/SubtitleWriter.h"
+#include "platform/ReplacingFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -278,6 +279,49 @@ TEST(WriteFileReplacingTest, KeepsPermissionsAndLinks)
     EXPECT_EQ(QFile::permissions(file), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                                             QFileDevice::ReadUser | QFileDevice::WriteUser);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
+}
+
+// A process killed while it writes (a crash, a power cut) leaves the folder
+// as it was: the old file whole, nothing beside it.
+TEST(WriteFileReplacingTest, AWriteKilledMidwayLeavesNothingBesideTheFile)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(U("电影《第一集》.srt"));
+    ASSERT_TRUE(testsupport::WriteBytes(file, "old"));
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipe[0]);
+        ReplacingFile writing(file);
+        QString error;
+        if (!writing.Open(error))
+            ::_exit(1);
+        // Writes on until it is killed, saying so after the first piece; a
+        // bound keeps a disk from filling should the kill never come.
+        const QByteArray piece(256 * 1024, 'x');
+        for (int n = 0; n < 1024 && writing.Write(piece, error); ++n) {
+            if (n == 0 && ::write(pipe[1], "w", 1) != 1)
+                break;
+        }
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    char started = 0;
+    pollfd wait{pipe[0], POLLIN, 0};
+    const bool writes = ::poll(&wait, 1, testsupport::kPatientWaitMs) == 1 && ::read(pipe[0], &started, 1) == 1;
+    ::kill(child, SIGKILL);
+    ::close(pipe[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    ASSERT_TRUE(writes);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QFileInfo(file).fileName()});
+    EXPECT_EQ(testsupport::ReadBytes(file), QByteArray("old"));
 }
 
 TEST(NameWithinTest, CutsWholeCharactersToLeaveRoomForTheEnding)
