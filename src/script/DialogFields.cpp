@@ -188,13 +188,9 @@ QString FormatScriptEvent(const QString& Line, const TDialogFormat& DialogFormat
     const TDialogFormat& f = DialogFormat;
     if (f == kSystemDialogFormat || f.Text < 0 || !kinds.contains(EventKey(Line)))
         return Line;
-    // A line short of the Format line's columns cannot say which it lacks:
-    // it stays as it is rather than lose a word.
+    // A line short of the Format line's columns lacks its last ones: they
+    // read as empty, as in a dialogue line.
     const QString body = DialogBody(Line);
-    const int columns =
-        1 + std::max({f.Layer, f.Start, f.Stop, f.Style, f.Name, f.MarginL, f.MarginR, f.MarginV, f.Effect, f.Text});
-    if (StrItemCount(body, kComma) < columns)
-        return Line;
     const QString built = OrderedEventFields(body, f).join(kComma) + kComma + RightStrItems(body, kComma, f.Text);
     return Line.left(Line.indexOf(QLatin1Char(':'))).trimmed() + QStringLiteral(": ") + built.trimmed();
 }
@@ -209,8 +205,10 @@ TDialogFormat GetDialogFormat(const QStringList& HeadList)
     for (const QString& line : HeadList) {
         if (!SplitHeadLine(line, key, value))
             continue;
-        if (key == QLatin1String("[events]")) {
-            inEvents = true;
+        // Only a Format line of the events section describes the events:
+        // a script may put its styles after them.
+        if (key.startsWith(QLatin1Char('['))) {
+            inEvents = key == QLatin1String("[events]");
         } else if (inEvents && key == QLatin1String("format")) {
             columns = FormatLineColumns(line);
             found = true;

@@ -169,6 +169,52 @@ TEST(ScriptFileTest, AScriptWithoutEventsKeepsItsStyleAndFonts)
     EXPECT_TRUE(boxes.shown().empty());
 }
 
+// The events may stand before the styles: only a Format line of the events
+// section says how they read, and without one they read in the standard
+// order, whatever Format line the styles have.
+TEST(ScriptFileTest, EventsBeforeTheStylesReadByTheirOwnFormatLine)
+{
+    const QString styles = U("[V4+ Styles]\r\nFormat: Name, Fontname, Fontsize\r\nStyle: Default,Arial,40\r\n");
+    const struct {
+        const char* name;
+        QString events;
+        QString margins; // as written: the file's own, or "0" where it has none
+    } cases[] = {
+        {"no Format line of their own",
+         U("Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,hello there\r\n"
+           "Dialogue: 0,0:00:03.00,0:00:04.00,Default,,0,0,0,,第二句\r\n"),
+         U("0000,0000,0000")},
+        {"their own order",
+         U("Format: Start, End, Layer, Style, Text\r\n"
+           "Dialogue: 0:00:01.00,0:00:02.00,0,Default,hello there\r\n"
+           "Dialogue: 0:00:03.00,0:00:04.00,0,Default,第二句\r\n"),
+         U("0,0,0")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        testsupport::ScriptedMsgBox boxes;
+        const QString source = dir.filePath(QStringLiteral("events-first.ass"));
+        ASSERT_TRUE(testsupport::WriteBytes(
+            source, (U("[Script Info]\r\nScriptType: v4.00+\r\n\r\n[Events]\r\n") + c.events + U("\r\n") + styles)
+                        .toUtf8()));
+        ComposedEditor ed(dir.filePath(QStringLiteral("t")));
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("t"))));
+        ASSERT_TRUE(OpenSourceFile(ed, source, 0, 0, -1));
+        ASSERT_EQ(ed.Doc.Count(), 2);
+        EXPECT_EQ(ed.Doc.TimeList(), QStringList({U("00:00:01,000 --> 00:00:02,000"), U("00:00:03,000 --> 00:00:04,000")}));
+        EXPECT_EQ(ed.Doc.Items(), QStringList({U("hello there"), U("第二句")}));
+        TFileProperties fp = Props(SubtitleKind::Ass, TextEncoding::Utf8);
+        const QString written = dir.filePath(QStringLiteral("written.ass"));
+        ASSERT_TRUE(SaveObjectFile(ed, written, fp, false).Saved);
+        const QString saved = QString::fromUtf8(testsupport::ReadBytes(written));
+        EXPECT_TRUE(saved.contains(U("Dialogue: 0,0:00:01.00,0:00:02.00,Default,,%1,,hello there\r\n"
+                                     "Dialogue: 0,0:00:03.00,0:00:04.00,Default,,%1,,第二句\r\n")
+                                       .arg(c.margins)))
+            << saved.toStdString();
+    }
+}
+
 TEST(ScriptFileTest, SsaAndAssConvertIntoEachOther)
 {
     QTemporaryDir dir;
@@ -297,13 +343,16 @@ TEST(ScriptFileTest, OtherEventsFollowTheWrittenFormatLine)
         const char* one;
         const char* between;
         const char* two;
+        const char* shortWritten; // "short item", its last columns missing
     } orders[] = {
         {"Layer, Style, Start, End, Name, MarginL, MarginR, MarginV, Effect, Text",
          "2,Alt,0:00:00.50,0:00:01.00,Ann,0,0,0,,first, item", "0,Default,0:00:01.00,0:00:02.00,,0,0,0,,one",
-         "0,Alt,0:00:05.00,0:00:06.00,,0,0,0,,between, two", "0,Default,0:00:03.00,0:00:04.00,,0,0,0,,two"},
+         "0,Alt,0:00:05.00,0:00:06.00,,0,0,0,,between, two", "0,Default,0:00:03.00,0:00:04.00,,0,0,0,,two",
+         "short item,,,,,,,,,"},
         {"Start, End, Style, Name, Layer, MarginL, MarginR, MarginV, Effect, Text",
          "0:00:00.50,0:00:01.00,Alt,Ann,2,0,0,0,,first, item", "0:00:01.00,0:00:02.00,Default,,0,0,0,0,,one",
-         "0:00:05.00,0:00:06.00,Alt,,0,0,0,0,,between, two", "0:00:03.00,0:00:04.00,Default,,0,0,0,0,,two"},
+         "0:00:05.00,0:00:06.00,Alt,,0,0,0,0,,between, two", "0:00:03.00,0:00:04.00,Default,,0,0,0,0,,two",
+         ",short item,,,,,,,,"},
     };
     for (const auto& order : orders) {
         for (const char* kind : {"Comment", "Picture", "Sound", "Movie", "Command"}) {
@@ -332,7 +381,7 @@ TEST(ScriptFileTest, OtherEventsFollowTheWrittenFormatLine)
                       QStringList({kAssEventsFormatLine, of(U("%1: 2,0:00:00.50,0:00:01.00,Alt,Ann,0,0,0,,first, item")),
                                    U("Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0000,0000,0000,,one"),
                                    of(U("%1: 0,0:00:05.00,0:00:06.00,Alt,,0,0,0,,between, two")),
-                                   of(U("%1: short item")),
+                                   of(U("%1: ")) + U(order.shortWritten),
                                    U("Dialogue: 0,0:00:03.00,0:00:04.00,Default,,0000,0000,0000,,two")})
                           .join(u'\n')
                           .toStdString());

@@ -75,9 +75,11 @@ TEST(DialogFields, EventLinesTakeTheProgramsColumnOrder)
         {shuffledAss, "%1: 0,Alt,0:00:05.00,0:00:07.00,,0,0,0,,C:\\clips\\a, b.png",
          "%1: 0,0:00:05.00,0:00:07.00,Alt,,0,0,0,,C:\\clips\\a, b.png"},
         {fewColumns, "%1: 0:00:01.00,0:00:02.00,3,Main,a, b", "%1: 3,0:00:01.00,0:00:02.00,Main,,0,0,0,,a, b"},
-        // Short of the Format line's columns, or no event at all: kept whole.
-        {fewColumns, "%1: 0:00:01.00,0:00:02.00,3,Main", "%1: 0:00:01.00,0:00:02.00,3,Main"},
-        {fewColumns, "%1: just a note, nothing more", "%1: just a note, nothing more"},
+        // Short of the Format line's columns: the last ones are missing.
+        {fewColumns, "%1: 0:00:01.00,0:00:02.00,3,Main", "%1: 3,0:00:01.00,0:00:02.00,Main,,0,0,0,,"},
+        {"Format: Layer, Style, Start, End, Text", "%1: 0,Alt,0:00:05.00,0:00:06.00",
+         "%1: 0,0:00:05.00,0:00:06.00,Alt,,0,0,0,,"},
+        // No event at all: kept whole.
         {fewColumns, "%1 without colon, a, b, c, d", "%1 without colon, a, b, c, d"},
         {"Format: Start, End, Layer", "%1: 1,2,3", "%1: 1,2,3"},
         // Already in the program's order: untouched.
