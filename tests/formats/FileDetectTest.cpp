@@ -9,6 +9,7 @@
 #include "core/TextFile.h"
 #include "platform/BinaryType.h"
 #include "platform/CharsetDetect.h"
+#include "platform/MediaInfoFile.h"
 #include "script/Attachments.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <functional>
 #include <thread>
 
@@ -168,6 +170,28 @@ TEST_F(FileDetectTest, VideoFileIsMedia)
     if (clip.isEmpty())
         GTEST_SKIP() << why.toStdString();
     ExpectDetected({"clip.mp4", nullptr, 936, 254, 0, 0, 0, ""}, clip);
+}
+
+// A film with a Chinese name is media, with its length, whatever character
+// set the program's locale has (a session started from a service or a remote
+// shell runs under "C").
+TEST_F(FileDetectTest, AFilmWithAChineseNameIsMediaWhateverTheLocale)
+{
+    QString why;
+    const QString clip = testsupport::MakeMediaFile(dir_.path(), U("电影《第一集》.mp4"), testsupport::kClipInputs, &why);
+    if (clip.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    const QByteArray saved = std::setlocale(LC_ALL, nullptr);
+    for (const char* locale : {"C", "POSIX", "en_US.ISO-8859-1", "C.UTF-8"}) {
+        if (!std::setlocale(LC_ALL, locale))
+            continue;
+        SCOPED_TRACE(locale);
+        EXPECT_TRUE(IsMediaFile(clip));
+        MediaInfoFile film;
+        EXPECT_TRUE(film.Open(clip));
+        EXPECT_EQ(film.Get(MediaInfoFile::General, 0, QStringLiteral("Duration")).toInt() / 100, 10);
+    }
+    std::setlocale(LC_ALL, saved.constData());
 }
 
 // Media is still media now that text is looked at before the media library:
