@@ -1,6 +1,7 @@
 #include "core/FileRoutines.h"
 
 #include "BuildConfig.h"
+#include "platform/SystemError.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -10,8 +11,8 @@
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -187,6 +188,24 @@ bool IsReadOnlyFile(const QString& FileName)
     return info.exists() && !(info.permissions() & QFileDevice::WriteOwner);
 }
 
+bool MakeFolder(const QString& Folder, QString& Error)
+{
+    const QFileInfo info(QDir::cleanPath(QDir(Folder).absolutePath()));
+    if (info.isDir())
+        return true;
+    const QString above = info.absolutePath();
+    // The root, its own folder, ends the climb.
+    if (above != info.absoluteFilePath() && !MakeFolder(above, Error))
+        return false;
+    const int made = ::mkdir(QFile::encodeName(info.absoluteFilePath()).constData(), 0777);
+    const int reason = made == 0 ? 0 : errno;
+    if (QFileInfo(info.absoluteFilePath()).isDir())
+        return true;
+    // Something other than a folder may have its name.
+    Error = SystemErrorText(reason == 0 || reason == EEXIST ? ENOTDIR : reason);
+    return false;
+}
+
 bool IsFileLocked(QString& FileName)
 {
     if (!QFileInfo::exists(FileName))
@@ -194,12 +213,12 @@ bool IsFileLocked(QString& FileName)
     const QByteArray path = QFile::encodeName(FileName);
     const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
-        FileName = QString::fromLocal8Bit(std::strerror(errno));
+        FileName = SystemErrorText(errno);
         return true;
     }
     bool locked = false;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        FileName = QString::fromLocal8Bit(std::strerror(errno));
+        FileName = SystemErrorText(errno);
         locked = true;
     } else {
         ::flock(fd, LOCK_UN);

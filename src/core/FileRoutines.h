@@ -96,6 +96,10 @@ QString GetUniqueFileName(const QString& FileName);
 void DeleteFiles(const QString& Dir, const QString& Mask);
 // True when the file exists and its owner may not write it.
 bool IsReadOnlyFile(const QString& FileName);
+// Makes Folder and the folders above it that are missing; true when it
+// stands. False with the system's reason for the folder that could not be
+// made in Error.
+bool MakeFolder(const QString& Folder, QString& Error);
 // True when the file exists and cannot be opened for writing, or another
 // process holds a lock on it; FileName then becomes the reason.
 bool IsFileLocked(QString& FileName);

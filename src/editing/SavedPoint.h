@@ -52,6 +52,26 @@ public:
     // stands, now at UndoDepth.
     void StepsDropped(int UndoDepth);
 
+    // Held over work that changes the document's lists and puts them back
+    // as they were (a working copy writes the head in its own form): a
+    // document at the saved state before is there after, when its lists
+    // say so, whatever the work's reports of change said.
+    class RoundTrip {
+    public:
+        explicit RoundTrip(SavedPoint& Point) : point_(Point), was_(Point.AtSavedPoint()) {}
+        ~RoundTrip()
+        {
+            if (was_ && !point_.AtSavedPoint())
+                point_.LookAgain();
+        }
+        RoundTrip(const RoundTrip&) = delete;
+        RoundTrip& operator=(const RoundTrip&) = delete;
+
+    private:
+        SavedPoint& point_;
+        const bool was_;
+    };
+
 private:
     // What the file is written from: the lists, and the written form.
     size_t fingerprint() const;

@@ -91,6 +91,9 @@ public:
 
     QString TempDir() const { return Undo.TempDir; }
     void SetTempDir(const QString& Dir) { Undo.TempDir = Dir; }
+    // Why the temporary folder could not be made at start ('' when it
+    // was): the reason a file written into it then fails for.
+    QString TempDirFailure;
 
     // Records one step titled ExecText before a change: SubTitleText is the
     // old value of one item of the list Kind, or kUndoSnapshot (Kind

@@ -75,6 +75,10 @@ bool TakeWorkingCopy(Editor& Ed, WorkingCopyJob& Job, bool OtherThread = true);
 // Writes Job's file (on any thread; the file is replaced only by a complete
 // one). False with Error when it could not be written.
 bool WriteTakenWorkingCopy(const WorkingCopyJob& Job, QString& Error);
+// The reason to give for a write of FileName that failed with Error: a file
+// of the temporary folder that could not be made at start fails for the
+// folder's reason (a read-only disk, say), not for the missing folder.
+QString WriteFailureReason(const Editor& Ed, const QString& FileName, const QString& Error);
 
 // One entry text with the document's line-break output mode applied.
 QString SetSoftCr(const Editor& Ed, const QString& SubTitleStr, bool MergeDialog);

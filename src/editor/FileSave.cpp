@@ -19,6 +19,7 @@
 #include "script/OverrideTags.h"
 #include "script/ScriptHead.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <optional>
@@ -345,7 +346,7 @@ bool WriteLines(Editor& Ed, const QString& SrtFileName, const FileLines& Lines, 
     if (written == WriteResult::NotEncoded)
         error = QStringLiteral("代码页 %1 无法使用。").arg(CodePage);
     MsgBox(Ed.Host().MessageOwner(), kSaveErrorCaption, MB_ICONERROR,
-           ShortenPath(SrtFileName) + QLatin1Char(':') + error, IDYES);
+           ShortenPath(SrtFileName) + QLatin1Char(':') + WriteFailureReason(Ed, SrtFileName, error), IDYES);
     return false;
 }
 
@@ -421,6 +422,8 @@ bool TakeWorkingCopy(Editor& Ed, WorkingCopyJob& Job, bool OtherThread)
         return false;
     // Undone back to the saved state, the file holds what the copy gets.
     const bool atSaved = Ed.Undo.Saved().AtSavedPoint();
+    // The head goes into the copy's form and back: no change of the file's.
+    const SavedPoint::RoundTrip headBack(Ed.Undo.Saved());
     const TFileProperties kept = Doc.SubTitleFileProperties;
     // As SaveModifyFile writes it: a script as it is, other kinds as ASS.
     const bool converted = !IsScriptKind(kept.Subtitles);
@@ -473,6 +476,15 @@ bool WriteTakenWorkingCopy(const WorkingCopyJob& Job, QString& Error)
     if (Error.isEmpty())
         Error = QStringLiteral("不能写入文件");
     return false;
+}
+
+QString WriteFailureReason(const Editor& Ed, const QString& FileName, const QString& Error)
+{
+    const QString folder = Ed.TempDir();
+    if (Ed.TempDirFailure.isEmpty() || folder.isEmpty() || QFileInfo(folder).isDir())
+        return Error;
+    const bool inFolder = QDir::cleanPath(QFileInfo(FileName).absolutePath()) == QDir::cleanPath(folder);
+    return inFolder ? Ed.TempDirFailure : Error;
 }
 
 int CodePageSubClick(const Editor& Ed, const QStringList& CodePageList)

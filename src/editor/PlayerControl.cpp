@@ -440,10 +440,14 @@ void PlayerControl::collectHandOver()
     }
     // Pending again: the idle pass tries once more after the next change.
     ed_.Doc.ModifySaved = false;
+    // A failure told already, with nothing changed since, is the same one
+    // (a start writes the copy before the film opens and again after).
+    if (copyFailed_)
+        return;
     WorkingCopyFailed();
     const CopyWriting telling(*this);
     MsgBox(ed_.Host().MessageOwner(), InterfaceText(QStringLiteral("文件保存错误")), MB_ICONERROR,
-           ShortenPath(file) + QLatin1Char(':') + error, IDYES);
+           ShortenPath(file) + QLatin1Char(':') + WriteFailureReason(ed_, file, error), IDYES);
 }
 
 void PlayerControl::WriteWorkingCopyForStart()

@@ -147,14 +147,19 @@ bool SaveModifyFile(Editor& Ed, bool SaveSourceFile, const WriteMode& Mode)
         copyMode.LrcToSrt = kept.Subtitles == SubtitleKind::Lrc;
     }
     {
-        // Its message opens inside the write: no other write starts meanwhile.
-        const PlayerControl::CopyWriting writing(PlayerControlOf(Ed));
-        doc.ModifySaved = SaveObjectFile(Ed, doc.ModifyFileName, props, false, copyMode).Saved;
+        // The copy's head and form go back to the document's own: a copy
+        // that fails leaves the document as unchanged as it was.
+        const SavedPoint::RoundTrip headBack(Ed.Undo.Saved());
+        {
+            // Its message opens inside the write: no other write starts meanwhile.
+            const PlayerControl::CopyWriting writing(PlayerControlOf(Ed));
+            doc.ModifySaved = SaveObjectFile(Ed, doc.ModifyFileName, props, false, copyMode).Saved;
+        }
+        doc.SubTitleFileProperties = kept;
+        // Writing the copy put the head in ASS form; the document keeps its own.
+        if (converted && doc.ScriptHeadList() != head)
+            doc.SetScriptHeadList(head);
     }
-    doc.SubTitleFileProperties = kept;
-    // Writing the copy put the head in ASS form; the document keeps its own.
-    if (converted && doc.ScriptHeadList() != head)
-        doc.SetScriptHeadList(head);
     const bool copySaved = doc.ModifySaved;
     // Its message was shown; the idle pass tries again after the next change.
     if (!copySaved)

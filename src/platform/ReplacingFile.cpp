@@ -1,5 +1,7 @@
 #include "platform/ReplacingFile.h"
 
+#include "platform/SystemError.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -23,13 +25,6 @@ const QString kNewEnding = QStringLiteral(".XXXXXX");
 
 // Random names tried before a folder is taken as full of them.
 constexpr int kNameAttempts = 100;
-
-// In the interface's language where Qt has the words (a full disk, no
-// rights), the system's own words otherwise.
-QString systemReason(int Errno)
-{
-    return qt_error_string(Errno);
-}
 
 // The file a write to FileName replaces: a link's target, not the link.
 QString replacedFile(const QString& FileName)
@@ -80,14 +75,14 @@ ReplacingFile::~ReplacingFile()
 bool ReplacingFile::fail(QString& Error, int Errno)
 {
     Cancel();
-    failure_ = systemReason(Errno);
+    failure_ = SystemErrorText(Errno);
     Error = failure_;
     return false;
 }
 
 bool ReplacingFile::failedBefore(QString& Error) const
 {
-    Error = failure_.isEmpty() ? systemReason(EBADF) : failure_;
+    Error = failure_.isEmpty() ? SystemErrorText(EBADF) : failure_;
     return false;
 }
 

@@ -70,8 +70,10 @@ ProgramSession::ProgramSession()
     QDir().mkpath(UserAppDataDir);
     // Naming the new folder also sweeps the folders of copies that ended.
     TempDir = GetTempDirName(UserAppDataDir);
-    QDir().mkpath(TempDir);
+    QString tempDirFailure;
+    MakeFolder(TempDir, tempDirFailure);
     editor_ = std::make_unique<ComposedEditor>(TempDir);
+    editor_->TempDirFailure = tempDirFailure;
     SetPaths();
 
     Installed = InstalledByInstaller();

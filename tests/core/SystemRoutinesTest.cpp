@@ -231,6 +231,28 @@ TEST(FileRoutinesTest, UniqueNamesAndFileTests)
     EXPECT_TRUE(QFileInfo::exists(tmp.path() + "/c.txt"));
 }
 
+// A folder is made with those above it; what cannot be made or opened says
+// why in the interface's words.
+TEST(FileRoutinesTest, FoldersAreMadeAndFailuresSayWhyInChinese)
+{
+    QTemporaryDir tmp;
+    QString error;
+    const QString nested = tmp.path() + "/a/b/c/";
+    EXPECT_TRUE(MakeFolder(nested, error));
+    EXPECT_TRUE(QFileInfo(nested).isDir());
+    EXPECT_TRUE(MakeFolder(nested, error));
+    const QString plain = tmp.path() + "/plain";
+    ASSERT_TRUE(testsupport::WriteBytes(plain, "1"));
+    for (const QString& folder : {plain, plain + "/sub/"}) {
+        error.clear();
+        EXPECT_FALSE(MakeFolder(folder, error)) << folder.toStdString();
+        EXPECT_EQ(error, QStringLiteral("不是目录"));
+    }
+    QString folder = tmp.path() + "/a";
+    EXPECT_TRUE(IsFileLocked(folder));
+    EXPECT_EQ(folder, QStringLiteral("是一个目录"));
+}
+
 TEST(FileRoutinesTest, FormatFileSize)
 {
     struct Case { qint64 bytes; const char* text; };

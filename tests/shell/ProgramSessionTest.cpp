@@ -2,13 +2,16 @@
 // language, the file from the command line, and what is left behind.
 #include "shell/ProgramSession.h"
 
+#include "common/FullDisk.h"
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 #include "core/EditLock.h"
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
 #include "core/ProcessRoutines.h"
 #include "platform/Registry.h"
 #include "editor/Editor.h"
+#include "editor/PlayerControl.h"
 #include "editor/RecentFiles.h"
 #include "shell/Settings.h"
 
@@ -63,6 +66,43 @@ TEST(ProgramSession, FoldersTablesAndTheFileOfTheCommandLine)
     // Gone with the session: the temporary folder and the claim on the file.
     EXPECT_FALSE(QFileInfo::exists(temp));
     EXPECT_EQ(OpenedFileHolder(srt), WindowHandle(0));
+}
+
+// A data folder on a read-only disk: the temporary folder cannot be made,
+// and the working copy's message gives that reason, not the missing folder
+// it leads to. The file itself opens.
+TEST(ProgramSession, AReadOnlyDataDiskIsTheReasonTheWorkingCopyGives)
+{
+    QTemporaryDir config;
+    RegistryFolderScope store(config.path());
+    QTemporaryDir files;
+    const QString srt = files.filePath(QStringLiteral("film.srt"));
+    ASSERT_TRUE(testsupport::WriteBytes(srt, "1\r\n00:00:01,000 --> 00:00:02,000\r\nOne\r\n"));
+    const QString data = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"));
+    ASSERT_FALSE(data.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(data));
+    const QByteArray answer = testsupport::OnAReadOnlyFileSystem(
+        data, [] {},
+        [&] {
+            testsupport::ScriptedMsgBox boxes;
+            ProgramSession session;
+            QStringList said;
+            said << (QFileInfo(session.TempDir).isDir() ? U("folder made") : U("no folder"));
+            said << (session.OpenCommandLineFile({QStringLiteral("lumetra"), srt}) ? U("opened") : U("not opened"));
+            // The working copy of an SRT document is written meanwhile.
+            session.editor().Player().WaitForWorkingCopy();
+            for (const auto& box : boxes.shown())
+                said << box.caption + U(" ") + box.text.simplified();
+            return said.join(u'\n').toUtf8();
+        });
+    if (answer == "no file system")
+        GTEST_SKIP() << "this system lets the test mount no file system";
+    const QStringList said = QString::fromUtf8(answer).split(u'\n');
+    ASSERT_EQ(said.size(), 3) << answer.toStdString();
+    EXPECT_EQ(said[0], U("no folder"));
+    EXPECT_EQ(said[1], U("opened"));
+    EXPECT_TRUE(said[2].startsWith(U("文件保存错误 ")) && said[2].endsWith(U("film.srt.ass:只读文件系统")))
+        << said[2].toStdString();
 }
 
 // Two starts of the program on one file, one by a name relative to the folder

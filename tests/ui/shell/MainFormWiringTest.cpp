@@ -394,10 +394,10 @@ TEST_F(MainFormWiringTest, SaveWithTypedTextTellsAWorkingCopyThatCannotBeWritten
         const char* Says;
     };
     const Case cases[] = {
-        {"a file in the folder's place, Ctrl+S", true, true, "Not a directory"},
-        {"a file in the folder's place, the menu", true, false, "Not a directory"},
-        {"a folder in the copy's place, Ctrl+S", false, true, "Is a directory"},
-        {"a folder in the copy's place, the menu", false, false, "Is a directory"},
+        {"a file in the folder's place, Ctrl+S", true, true, "不是目录"},
+        {"a file in the folder's place, the menu", true, false, "不是目录"},
+        {"a folder in the copy's place, Ctrl+S", false, true, "是一个目录"},
+        {"a folder in the copy's place, the menu", false, false, "是一个目录"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -438,7 +438,7 @@ TEST_F(MainFormWiringTest, SaveWithTypedTextTellsAWorkingCopyThatCannotBeWritten
         Settle();
         EXPECT_EQ(boxes.shown.size(), 1) << boxes.List();
         EXPECT_EQ(boxes.deepest, 1) << "no message opened over another";
-        EXPECT_TRUE(boxes.shown.value(0).endsWith(QLatin1String(c.Says))) << boxes.shown.value(0).toStdString();
+        EXPECT_TRUE(boxes.shown.value(0).endsWith(QString::fromUtf8(c.Says))) << boxes.shown.value(0).toStdString();
         EXPECT_TRUE(testsupport::ReadBytes(fixture).contains("\r\nfirst typed\r\n"));
         EXPECT_TRUE(ed.Doc.SourceSaved);
         EXPECT_FALSE(ed.Doc.ModifySaved) << "the copy is still to be written";
