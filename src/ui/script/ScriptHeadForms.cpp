@@ -350,8 +350,10 @@ TAnnexForm::TAnnexForm(QWidget* Parent, Editor& Ed, AnnexSession& Session)
     AnnexStringGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     AnnexStringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     AnnexStringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // The columns follow the grid's width (a resize, the row numbers or the
-    // vertical scroll bar coming or going; the width the grid is shown at).
+    // A header row only: no row numbers take width from the columns.
+    AnnexStringGrid->verticalHeader()->hide();
+    // The columns follow the grid's width (a resize, the vertical scroll bar
+    // coming or going; the width the grid is shown at).
     gridViewport_ = AnnexStringGrid->viewport();
     gridViewport_->installEventFilter(this);
     FontsButton = new QPushButton(QStringLiteral("附加字体(&F)"), this);
@@ -371,10 +373,7 @@ TAnnexForm::TAnnexForm(QWidget* Parent, Editor& Ed, AnnexSession& Session)
     main->addWidget(AnnexStringGrid, 1);
     main->addLayout(panel);
 
-    connect(AnnexStringGrid, &QTableWidget::itemSelectionChanged, this, [this] {
-        ExtractButton->setEnabled(selectedRow() >= 0);
-        DeleteButton->setEnabled(selectedRow() >= 0);
-    });
+    connect(AnnexStringGrid, &QTableWidget::itemSelectionChanged, this, &TAnnexForm::selectionChanged);
     connect(FontsButton, &QPushButton::clicked, this, [this] {
         const QString filter = InterfaceText(QStringLiteral("字体文件|*.ttf"));
         const QString f = QFileDialog::getOpenFileName(this, InterfaceText(QStringLiteral("打开字体文件")),
@@ -407,6 +406,7 @@ TAnnexForm::TAnnexForm(QWidget* Parent, Editor& Ed, AnnexSession& Session)
             session_.Extract(row, target);
     });
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
+    selectionChanged(); // nothing selected yet
     AnnexChanged();
 }
 
@@ -439,6 +439,9 @@ int TAnnexForm::selectedRow() const
 void TAnnexForm::AnnexChanged()
 {
     const QStringList annex = ed_.Doc.AnnexList();
+    // Cleared first and then selected, so that the buttons hear of both: a
+    // refill resets the grid's selection without a word.
+    AnnexStringGrid->clearSelection();
     AnnexStringGrid->clearContents();
     AnnexStringGrid->setRowCount(int(annex.size()));
     for (int i = 0; i < annex.size(); ++i) {
@@ -447,8 +450,15 @@ void TAnnexForm::AnnexChanged()
         for (int c = 0; c < 4; ++c)
             AnnexStringGrid->setItem(i, c, new QTableWidgetItem(cells[c]));
     }
-    ExtractButton->setEnabled(selectedRow() >= 0);
-    DeleteButton->setEnabled(selectedRow() >= 0);
+    if (!annex.isEmpty())
+        AnnexStringGrid->selectRow(0);
+}
+
+void TAnnexForm::selectionChanged()
+{
+    const bool selected = selectedRow() >= 0;
+    ExtractButton->setEnabled(selected);
+    DeleteButton->setEnabled(selected);
 }
 
 bool ScriptToolWindows::ScriptEditDialog(ScriptEditParams& Params, const QString& Caption, bool SetDefaults)

@@ -100,12 +100,15 @@ public:
     QTableWidget* AnnexStringGrid;
     QCheckBox* BatchCheckBox;
 
+    // Refills the grid from the document's list and selects its first row.
     void AnnexChanged();
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    // 提取 and 删除 act on the selected attachment: usable while one is.
+    void selectionChanged();
     int selectedRow() const;
     void layoutColumns();
     Editor& ed_;

@@ -76,14 +76,62 @@ TEST(ScriptHeadFormsTest, AnnexGridShowsTheList)
     ASSERT_EQ(form.AnnexStringGrid->rowCount(), 2);
     EXPECT_EQ(form.AnnexStringGrid->item(0, 3)->text(), QStringLiteral("A"));
     EXPECT_EQ(form.AnnexStringGrid->item(1, 2)->text(), QStringLiteral("[Graphics]"));
-    EXPECT_FALSE(form.DeleteButton->isEnabled());
     form.AnnexStringGrid->selectRow(1);
     EXPECT_TRUE(form.DeleteButton->isEnabled());
 }
 
-// The attachments dialog from its menu item: the size and type columns are
-// 150 pixels wide, the name and font-name columns share what they leave,
-// again when the dialog is resized; nothing scrolls sideways.
+// Every refill of the grid selects its first attachment, and 提取 and 删除
+// are usable exactly while an attachment is selected: on opening, after a
+// delete, after any refill, and never on an empty list.
+TEST(ScriptHeadFormsTest, AnnexRefillSelectsTheFirstAttachment)
+{
+    const QStringList two{QStringLiteral("a_0.ttf\t1.0KiB\t[Fonts]\tA"), QStringLiteral("b.gif\t0.1KiB\t[Graphics]")};
+    enum class Then { Nothing, Delete, Refill };
+    struct Case {
+        const char* Name;
+        QStringList Annex;
+        int Select; // the row the user selects first, -1 none
+        Then Step;
+        int Rows;
+    };
+    const Case cases[] = {
+        {"opened on two", two, -1, Then::Nothing, 2},
+        {"opened on none", {}, -1, Then::Nothing, 0},
+        {"the second deleted", two, 1, Then::Delete, 1},
+        {"the first deleted", two, 0, Then::Delete, 1},
+        {"the only one deleted", {two[0]}, 0, Then::Delete, 0},
+        {"refilled on the second", two, 1, Then::Refill, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QTemporaryDir tmp;
+        ComposedEditor ed(tmp.path());
+        ed.Doc.SetAnnexList(c.Annex);
+        AnnexSession session(ed);
+        TAnnexForm form(nullptr, ed, session);
+        QTableWidget* grid = form.AnnexStringGrid;
+        if (c.Select >= 0)
+            grid->selectRow(c.Select);
+        if (c.Step == Then::Delete)
+            form.DeleteButton->click();
+        else if (c.Step == Then::Refill)
+            form.AnnexChanged();
+        ASSERT_EQ(grid->rowCount(), c.Rows);
+        ASSERT_EQ(int(ed.Doc.AnnexList().size()), c.Rows);
+        const bool any = c.Rows > 0;
+        const QList<QTableWidgetSelectionRange> sel = grid->selectedRanges();
+        EXPECT_EQ(sel.isEmpty() ? -1 : sel.first().topRow(), any ? 0 : -1) << "the selected row";
+        EXPECT_EQ(grid->currentRow(), any ? 0 : -1) << "the current row";
+        EXPECT_EQ(form.ExtractButton->isEnabled(), any);
+        EXPECT_EQ(form.DeleteButton->isEnabled(), any);
+    }
+}
+
+// The attachments dialog from its menu item: it opens on its first
+// attachment, 提取 and 删除 usable at once; the grid has no row numbers, the
+// size and type columns are 150 pixels wide, the name and font-name columns
+// share what they leave, again when the dialog is resized; nothing scrolls
+// sideways.
 TEST(ScriptHeadFormsTest, AnnexColumnsShareTheGridAsLaidOut)
 {
     QTemporaryDir config, files;
@@ -102,8 +150,17 @@ TEST(ScriptHeadFormsTest, AnnexColumnsShareTheGridAsLaidOut)
     testsupport::WhenShown<TAnnexForm>([&](TAnnexForm* f) {
         shown = true;
         QTableWidget* grid = f->AnnexStringGrid;
+        testsupport::Settle();
+        const QList<QTableWidgetSelectionRange> sel = grid->selectedRanges();
+        EXPECT_EQ(sel.isEmpty() ? -1 : sel.first().topRow(), 0) << "the selected row";
+        EXPECT_TRUE(f->ExtractButton->isEnabled());
+        EXPECT_TRUE(f->DeleteButton->isEnabled());
         const auto expectLaidOut = [&](const char* When) {
             testsupport::Settle();
+            const QScrollBar* bar = grid->verticalScrollBar();
+            EXPECT_EQ(grid->viewport()->width(),
+                      grid->width() - 2 * grid->frameWidth() - (bar->isVisible() ? bar->width() : 0))
+                << When << ": the columns take the grid's whole width";
             const int shared = (grid->viewport()->width() - 300) / 2 - 2;
             EXPECT_EQ(grid->columnWidth(0), shared) << When;
             EXPECT_EQ(grid->columnWidth(1), 150) << When;
