@@ -4,7 +4,8 @@
 // one frame (measured against mpv's own position, asked over its channel),
 // Enter writes the three syllables with those durations in one undo step,
 // and closing the window closes the film it opened. On an entry past the
-// film's end the window comes whole before the film's range message.
+// film's end the window comes whole before the film's range message. The
+// calibration window's undo and redo buttons follow the main window's.
 #include "PlayWindowSupport.h"
 
 #include "commands/effects/KaraokeRecorder.h"
@@ -24,6 +25,7 @@
 #include "ui/shell/MainForm.h"
 #include "ui/shell/Program.h"
 
+#include <QAction>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -298,6 +300,65 @@ TEST(KaraokeRecorder, ItsWorkTakesWhatWasTypedInTheEntryEditorFirst)
         ed.Doc.ModifySaved = true;
         UnregisterOpenedFile(srt);
     }
+}
+
+// The calibration window's undo and redo buttons are the main window's
+// 撤销 and 重复: enabled as they are and named as they are, the step to take
+// back or do again, as steps are made and taken back in the window.
+TEST(KaraokeRecorder, TheCalibrationWindowsUndoAndRedoButtonsNameTheirStepsAsTheMainWindowDoes)
+{
+    NEED_PLAYER()
+
+    QTemporaryDir dir;
+    const QString clip = dir.filePath(QStringLiteral("song.mp4"));
+    ASSERT_TRUE(MakeClip(ffmpeg, clip, 8));
+    const QString srt = dir.filePath(QStringLiteral("song.srt"));
+    ASSERT_TRUE(testsupport::WriteBytes(srt, "1\r\n00:00:00,500 --> 00:00:03,000\r\none\r\n\r\n"
+                                             "2\r\n00:00:04,000 --> 00:00:07,000\r\ntwo\r\n"));
+    const std::unique_ptr<TMainForm> formOwner = ShowProgramOn(srt, mpv);
+    TMainForm& form = *formOwner;
+    Editor& ed = form.editor();
+    TKalaOkForm* window = OpenRecorder(form, QStringLiteral("Action_PlayLine"));
+    ASSERT_NE(window, nullptr);
+    QAction* undo = form.action(QStringLiteral("Action_Undo"));
+    QAction* redo = form.action(QStringLiteral("Action_Redo"));
+    ASSERT_TRUE(undo && redo);
+
+    // Once the buttons stand as expected: each as its action in the main
+    // window, and named as given.
+    const auto expect = [&](const char* Moment, bool CanUndo, const QString& UndoHint, bool CanRedo,
+                            const QString& RedoHint) {
+        SCOPED_TRACE(Moment);
+        (void)QTest::qWaitFor(
+            [&] { return window->UndoButton->isEnabled() == CanUndo && window->RedoButton->isEnabled() == CanRedo; },
+            testsupport::kPatientWaitMs);
+        EXPECT_EQ(window->UndoButton->isEnabled(), CanUndo);
+        EXPECT_EQ(window->RedoButton->isEnabled(), CanRedo);
+        EXPECT_EQ(undo->isEnabled(), CanUndo);
+        EXPECT_EQ(redo->isEnabled(), CanRedo);
+        EXPECT_EQ(window->UndoButton->toolTip(), UndoHint);
+        EXPECT_EQ(window->RedoButton->toolTip(), RedoHint);
+        EXPECT_EQ(undo->toolTip(), UndoHint);
+        EXPECT_EQ(redo->toolTip(), RedoHint);
+    };
+    const QString step = QStringLiteral("编辑本条字幕时间轴");
+    expect("as the window opens", false, QStringLiteral("无法撤销"), false, QStringLiteral("无法重复"));
+    window->FromAdvTrackBarDropDown->setValue(500);
+    ASSERT_TRUE(window->ExecButton->isEnabled());
+    QTest::mouseClick(window->ExecButton, Qt::LeftButton);
+    EXPECT_EQ(ed.Doc.TimeList()[0], QStringLiteral("00:00:01,000 --> 00:00:03,000"));
+    expect("after a calibration", true, QStringLiteral("撤销 ") + step, false, QStringLiteral("无法重复"));
+    QTest::mouseClick(window->UndoButton, Qt::LeftButton);
+    EXPECT_EQ(ed.Doc.TimeList()[0], QStringLiteral("00:00:00,500 --> 00:00:03,000"));
+    expect("after its undo", false, QStringLiteral("无法撤销"), true, QStringLiteral("重复 ") + step);
+    QTest::mouseClick(window->RedoButton, Qt::LeftButton);
+    EXPECT_EQ(ed.Doc.TimeList()[0], QStringLiteral("00:00:01,000 --> 00:00:03,000"));
+    expect("after its redo", true, QStringLiteral("撤销 ") + step, false, QStringLiteral("无法重复"));
+
+    window->close();
+    EXPECT_TRUE(WaitForPlayerGone(*form.playTab()));
+    ed.Doc.ModifySaved = true;
+    UnregisterOpenedFile(srt);
 }
 
 // An entry that starts past the film's end, chosen for the calibration

@@ -15,6 +15,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -159,6 +160,11 @@ class Calibration {
 public:
     Calibration(Editor& Ed, const QString& Caption) : ed_(Ed), doc_(Ed.Doc) { prompt_.Caption = Caption; }
 
+    // The list stays locked while the passes run, released only while a
+    // prompt is open: the views load and show the entry asked about when
+    // the lock lets its announcement through.
+    void LockList() { lock_.emplace(doc_.Selection); }
+
     // Asks about entry Id of Work (Prev its live predecessor, -1 for none)
     // when it overlaps a neighbour. False: the user left. Sel() then tells
     // the choice (0: none). Before a prompt the document takes the changes
@@ -191,7 +197,9 @@ public:
             if (place > 3)
                 list.SetTopIndex(place - 3);
             prompt_.Res = 2;
+            lock_.reset();
             ed_.BilingualTools().ManMage(prompt_);
+            LockList();
         }
         found_ = true;
         return prompt_.Res != 2;
@@ -215,6 +223,7 @@ private:
     CalibrationPrompt prompt_;
     bool found_ = false;
     int shift_ = 0;
+    std::optional<EntryListLock> lock_;
 };
 
 // Entry Id unmatched: skip it, stop the run, or merge it with the neighbour
@@ -337,7 +346,7 @@ int CheckDoubleLanguage(Editor& Ed, bool UndoCmd)
     if (UndoCmd)
         Ed.UndoCommand(Ed.Actions.CaptionOf(ActionId::Action_CheckDoubleLanguage), kUndoSnapshot,
                        UndoItemKind::Snapshot);
-    EntryListLock lock(sel);
+    calibration.LockList();
     SortEntriesByTime(doc);
     sel.SetItemIndex(0);
     const TScriptHead head =

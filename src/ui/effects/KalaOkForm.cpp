@@ -236,8 +236,6 @@ QGroupBox* TKalaOkForm::buildWorkGroup()
     RedoButton->setObjectName(QStringLiteral("RedoButton"));
     UndoButton->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
     RedoButton->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
-    UndoButton->setToolTip(ed_.Actions.HintOf(ActionId::Action_Undo));
-    RedoButton->setToolTip(ed_.Actions.HintOf(ActionId::Action_Redo));
     connect(UndoButton, &QToolButton::clicked, this, [this] { ed_.Actions.Execute(ActionId::Action_Undo); });
     connect(RedoButton, &QToolButton::clicked, this, [this] { ed_.Actions.Execute(ActionId::Action_Redo); });
     grid->addWidget(MaskButton, 0, 2);
@@ -412,6 +410,9 @@ void TKalaOkForm::followUndo()
     const Action* redo = ed_.Actions.Find(ActionId::Action_Redo);
     UndoButton->setEnabled(undo && undo->Available());
     RedoButton->setEnabled(redo && redo->Available());
+    // Named as the main window's, by the step they take back or do again.
+    UndoButton->setToolTip(undo ? undo->Hint : QString());
+    RedoButton->setToolTip(redo ? redo->Hint : QString());
 }
 
 bool TKalaOkForm::eventFilter(QObject* Watched, QEvent* Event)

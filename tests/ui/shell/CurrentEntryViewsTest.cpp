@@ -1,7 +1,8 @@
 // The views of the current entry in the program as main() starts it: the
 // entry text editor, the time fields and the list's caption show the entry
-// that is current after whatever moved it, and text typed into the editor
-// and not yet applied goes into the entry it was typed for.
+// that is current after whatever moved it (also while a command's prompt
+// asks about an entry), and text typed into the editor and not yet applied
+// goes into the entry it was typed for.
 #include "ui/shell/EntryTextEdit.h"
 
 #include "batch/BatchRun.h"
@@ -19,13 +20,16 @@
 #include "platform/Registry.h"
 #include "player/PlayerBackend.h"
 #include "script/TagFolding.h"
+#include "ui/bilingual/BilingualForms.h"
 #include "ui/shell/EntryEditorPane.h"
+#include "ui/shell/EntryListView.h"
 #include "ui/shell/MainForm.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -245,6 +249,75 @@ TEST_F(CurrentEntryViewsTest, CommandsThatMoveTheCurrentEntryLeaveTheViewsOnIt)
         Type(kTyped);
         w->action(QStringLiteral("Action_EditApplly"))->trigger();
         EXPECT_EQ(ed().Doc.Items().value(c.current), before + kTyped);
+    }
+}
+
+// While the calibration asks about an unmatched entry, the window shows it:
+// the list has it current and alone selected (the fourth row from the top
+// once it is past the fourth), the editor and the time fields hold it, so
+// the user sees the neighbours to merge with.
+TEST_F(CurrentEntryViewsTest, TheCalibrationPromptShowsTheEntryItAsksAbout)
+{
+    // Bilingual entries of two seconds, three seconds apart, but for an
+    // unmatched Chinese line (entry Asked) overlapping the English line
+    // after it.
+    const auto bilingual = [](int Count, int Asked) {
+        QByteArray srt;
+        for (int i = 0; i < Count; ++i) {
+            const int start = i == Asked + 1 ? 3000 * Asked + 1000 : 3000 * i;
+            const QString text = i == Asked       ? U("中文一句")
+                                 : i == Asked + 1 ? QStringLiteral("English line")
+                                                  : U("你好%1\r\nHello %1").arg(i + 1);
+            srt += QStringLiteral("%1\r\n%2 --> %3\r\n%4\r\n\r\n")
+                       .arg(i + 1)
+                       .arg(MsToTimeStr(start), MsToTimeStr(start + 2000), text)
+                       .toUtf8();
+        }
+        return srt;
+    };
+    const struct {
+        const char* name;
+        int count;
+        int asked;
+        int top; // the first row the list shows
+    } cases[] = {
+        {"near the top", 7, 2, 0},
+        {"far down the list", 60, 30, 27},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.reset();
+        testsupport::ScriptedMsgBox report({IDOK});
+        Start(bilingual(c.count, c.asked));
+        MakeCurrent(0);
+        auto* list = w->findChild<EntryListView*>(QStringLiteral("SubTitleBrowListBox"));
+        auto* from = w->findChild<QLineEdit*>(QStringLiteral("FromMaskEdit"));
+        auto* to = w->findChild<QLineEdit*>(QStringLiteral("ToMaskEdit"));
+        ASSERT_TRUE(list && from && to);
+        bool asked = false;
+        testsupport::WhenShown<TManMageForm>([&](TManMageForm* prompt) {
+            asked = true;
+            EXPECT_EQ(prompt->TexTEdit->text(), U("中文一句"));
+            EXPECT_EQ(ed().Doc.Selection.ItemIndex(), c.asked);
+            EXPECT_EQ(ed().Doc.Selection.SelectedIndexes(), QList<int>{c.asked});
+            EXPECT_TRUE(list->updatesEnabled()) << "the list is held back";
+            EXPECT_EQ(list->currentIndex().row(), c.asked);
+            EXPECT_EQ(list->FirstVisibleRow(), c.top);
+            EXPECT_EQ(edit->toPlainText(), U("中文一句"));
+            EXPECT_EQ(from->text(), MsToTimeStr(3000 * c.asked));
+            EXPECT_EQ(to->text(), MsToTimeStr(3000 * c.asked + 2000));
+            EXPECT_TRUE(ShowsCurrent());
+            prompt->NextButton->click();
+        });
+        w->action(QStringLiteral("Action_CheckDoubleLanguage"))->trigger();
+        Settle();
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(ed().Doc.Count(), c.count - 1);
+        EXPECT_EQ(ed().Doc.Items().value(c.asked), U("中文一句\\NEnglish line"));
+        EXPECT_EQ(report.shown().size(), 1u);
+        // Afterwards the entry current before the run.
+        EXPECT_EQ(ed().Doc.Selection.ItemIndex(), 0);
+        EXPECT_TRUE(ShowsCurrent());
     }
 }
 
