@@ -131,14 +131,13 @@ void TSubTitleText3DForm::buildButtons(QVBoxLayout* Main)
     AppllyButton = button("应用修改(&A)", "AppllyButton", "使本编辑窗口各项设置生效");
     AppllyButton->setEnabled(false);
     DisplayButton = button("效果预览(&D)", "DisplayButton", "播放视频查看编辑效果");
-    // Bound to the window's undo and redo: their captions and hints.
+    // Bound to the window's undo and redo: their captions, and their hints
+    // as they follow the stacks (see Poll).
     UndoButton = button("", "UndoButton");
     RedoButton = button("", "RedoButton");
     for (auto [b, id] : {std::pair{UndoButton, ActionId::Action_Undo}, std::pair{RedoButton, ActionId::Action_Redo}}) {
-        if (const Action* a = ed_.Actions.Find(id)) {
+        if (const Action* a = ed_.Actions.Find(id))
             b->setText(a->Caption);
-            b->setToolTip(a->Hint);
-        }
     }
     auto* edits = new QHBoxLayout;
     edits->addWidget(AppllyButton);
@@ -262,6 +261,9 @@ void TSubTitleText3DForm::Poll()
     const bool canUndo = undo && undo->Enabled;
     UndoButton->setEnabled(canUndo);
     RedoButton->setEnabled(redo && redo->Enabled);
+    // Named as the main window's, by the step they take back or do again.
+    UndoButton->setToolTip(undo ? undo->Hint : QString());
+    RedoButton->setToolTip(redo ? redo->Hint : QString());
     OKButton->setEnabled(changed3D || changedF || canUndo);
     CancelButton->setText(InterfaceText(canUndo ? QStringLiteral("关闭(&C)") : QStringLiteral("取消(&C)")));
 }

@@ -106,11 +106,15 @@ TEST_F(Stereo3dUiTest, MakesThenEditsFromTheMenu)
     EXPECT_EQ(ed.Doc.Items()[2], QStringLiteral("{\\fscy50\\pos(98,204)}One"));
     EXPECT_EQ(ed.Undo.UndoHint(false), QStringLiteral("撤销 改变3D字幕位置"));
     EXPECT_EQ(form->CancelButton->text(), QStringLiteral("关闭(&C)"));
-    // The dialog's undo takes the move back, and no further than its opening.
+    // The dialog's undo takes the move back, and no further than its opening;
+    // its buttons name the step as the window's undo and redo do.
     EXPECT_EQ(form->UndoButton->text(), QStringLiteral("撤销(&U)"));
     ASSERT_TRUE(form->UndoButton->isEnabled());
+    EXPECT_EQ(form->UndoButton->toolTip(), QStringLiteral("撤销 改变3D字幕位置"));
     form->UndoButton->click();
     Settle();
+    EXPECT_EQ(form->RedoButton->toolTip(), QStringLiteral("重复 改变3D字幕位置"));
+    EXPECT_TRUE(form->RedoButton->isEnabled());
     EXPECT_EQ(ed.Doc.Items()[0], QStringLiteral("{\\fscy50\\pos(102,50)}One"));
     EXPECT_EQ(ed.Doc.Items()[2], QStringLiteral("{\\fscy50\\pos(98,194)}One"));
     ed.Actions.Update(ActionId::Action_Undo);
