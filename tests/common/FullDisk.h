@@ -97,83 +97,77 @@ inline QByteArray OnAFullDisk(const std::function<QByteArray()>& Work, rlim_t Ro
         Work);
 }
 
-// In a child process (the Prepare step of InAChild): Folder becomes a file
-// system of its own, of 256 KB, seen by this process only. '' when mounted,
-// "no file system" where the system lets the test make none.
-inline QByteArray MountAFileSystemOfItsOwn(const QString& Folder)
-{
-    const QByteArray folder = QFile::encodeName(Folder);
-    // As root a mount table of its own is enough; otherwise a user
-    // namespace lends the right to mount in it.
-    if (::unshare(CLONE_NEWNS) != 0) {
-        const uid_t uid = ::geteuid();
-        const gid_t gid = ::getegid();
-        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-            return QByteArray("no file system");
-        const auto put = [](const char* File, const QByteArray& Text) {
-            QFile f(QString::fromLatin1(File));
-            return f.open(QIODevice::WriteOnly) && f.write(Text) == Text.size();
-        };
-        put("/proc/self/setgroups", "deny");
-        if (!put("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1") ||
-            !put("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
-            return QByteArray("no file system");
-    }
-    // Nothing mounted here reaches the test's own mount table.
-    if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("lumetra-own", folder.constData(), "tmpfs", 0, "size=256k") != 0)
-        return QByteArray("no file system");
-    return QByteArray();
-}
-
 // Work in a child process that sees Folder as a file system of its own, of
-// 256 KB: Setup lays out what it needs there, then the rest is filled to
-// the last byte before Work runs. A real full disk, also for the files and
-// folders that cannot be made on one; the test's own Folder and the files
-// outside it stay as they are. "no file system" where the system lets the
-// test make none (the caller skips).
-inline QByteArray OnAFullFileSystem(const QString& Folder, const std::function<void()>& Setup,
-                                    const std::function<QByteArray()>& Work)
-{
-    return InAChild(
-        [&] {
-            const QByteArray mounted = MountAFileSystemOfItsOwn(Folder);
-            if (!mounted.isEmpty())
-                return mounted;
-            const QByteArray folder = QFile::encodeName(Folder);
-            Setup();
-            const int filler = ::open((folder + "/filler").constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const QByteArray block(64 * 1024, 'x');
-            qsizetype written = 0;
-            for (ssize_t n = 0; filler >= 0 && (n = ::write(filler, block.constData(), size_t(block.size()))) > 0;)
-                written += n;
-            // Whatever is smaller than a block fills the last pages.
-            for (ssize_t n = 0; filler >= 0 && (n = ::write(filler, block.constData(), 1)) > 0;)
-                written += n;
-            if (filler >= 0)
-                ::close(filler);
-            return written > 0 ? QByteArray() : QByteArray("not filled");
-        },
-        Work);
-}
-
-// The same with Folder a read-only file system once Setup has laid out what
-// it needs there.
-inline QByteArray OnAReadOnlyFileSystem(const QString& Folder, const std::function<void()>& Setup,
+// 256 KB: Setup lays out what it needs there, then Finish makes it the disk
+// the test wants, answering '' or why it could not. The test's own Folder
+// and the files outside it stay as they are. "no file system" where the
+// system lets the test make none (the caller skips).
+inline QByteArray OnAFileSystemOfItsOwn(const QString& Folder, const std::function<void()>& Setup,
+                                        const std::function<QByteArray()>& Finish,
                                         const std::function<QByteArray()>& Work)
 {
     return InAChild(
         [&] {
-            const QByteArray mounted = MountAFileSystemOfItsOwn(Folder);
-            if (!mounted.isEmpty())
-                return mounted;
-            Setup();
             const QByteArray folder = QFile::encodeName(Folder);
-            if (::mount(nullptr, folder.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
-                return QByteArray("not read-only");
-            return QByteArray();
+            // As root a mount table of its own is enough; otherwise a user
+            // namespace lends the right to mount in it.
+            if (::unshare(CLONE_NEWNS) != 0) {
+                const uid_t uid = ::geteuid();
+                const gid_t gid = ::getegid();
+                if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+                    return QByteArray("no file system");
+                const auto put = [](const char* File, const QByteArray& Text) {
+                    QFile f(QString::fromLatin1(File));
+                    return f.open(QIODevice::WriteOnly) && f.write(Text) == Text.size();
+                };
+                put("/proc/self/setgroups", "deny");
+                if (!put("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1") ||
+                    !put("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
+                    return QByteArray("no file system");
+            }
+            // Nothing mounted here reaches the test's own mount table.
+            if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("lumetra-own", folder.constData(), "tmpfs", 0, "size=256k") != 0)
+                return QByteArray("no file system");
+            Setup();
+            return Finish();
         },
         Work);
+}
+
+// A real full disk, also for the files and folders that cannot be made on
+// one: what Setup leaves free is filled to the last byte.
+inline QByteArray OnAFullFileSystem(const QString& Folder, const std::function<void()>& Setup,
+                                    const std::function<QByteArray()>& Work)
+{
+    const auto fill = [&] {
+        const QByteArray folder = QFile::encodeName(Folder);
+        const int filler = ::open((folder + "/filler").constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const QByteArray block(64 * 1024, 'x');
+        qsizetype written = 0;
+        for (ssize_t n = 0; filler >= 0 && (n = ::write(filler, block.constData(), size_t(block.size()))) > 0;)
+            written += n;
+        // Whatever is smaller than a block fills the last pages.
+        for (ssize_t n = 0; filler >= 0 && (n = ::write(filler, block.constData(), 1)) > 0;)
+            written += n;
+        if (filler >= 0)
+            ::close(filler);
+        return written > 0 ? QByteArray() : QByteArray("not filled");
+    };
+    return OnAFileSystemOfItsOwn(Folder, Setup, fill, Work);
+}
+
+// A read-only disk, holding what Setup laid out.
+inline QByteArray OnAReadOnlyFileSystem(const QString& Folder, const std::function<void()>& Setup,
+                                        const std::function<QByteArray()>& Work)
+{
+    const auto readOnly = [&] {
+        const QByteArray folder = QFile::encodeName(Folder);
+        return ::mount(nullptr, folder.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0
+                   ? QByteArray()
+                   : QByteArray("not read-only");
+    };
+    return OnAFileSystemOfItsOwn(Folder, Setup, readOnly, Work);
 }
 
 } // namespace testsupport
