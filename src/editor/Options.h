@@ -123,7 +123,8 @@ inline constexpr OptionDef LockFloatToolBar =
 inline constexpr OptionDef Alignment = Number(Settings, "Alignment", std::monostate{}, 1, Own);
 // The window's placement is read into Top .. Height and written from LastW
 // (where the window put itself): the client area's place and size, inside
-// the window manager's frame (a maximised window writes its whole size).
+// the window manager's frame (a maximised window writes the work area's
+// size, which opens maximised again).
 inline constexpr OptionDef Top = WindowNumber(Settings, "Top", &ProgramSettings::Top, Own);
 inline constexpr OptionDef Left = WindowNumber(Settings, "Left", &ProgramSettings::Left, Own);
 inline constexpr OptionDef Width = WindowNumber(Settings, "Width", &ProgramSettings::Width, Own);

@@ -1,9 +1,9 @@
 // Windows reopen exactly where the user left them, on the bare X server and
 // under a window manager, whose frame goes around a window only once it is
 // mapped: a dialog (the source view too) opened, moved, closed and opened
-// again, several times; the main window moved, the program closed and
-// started again. While a window of the program is open the main window's
-// own keys rest.
+// again, several times; the main window moved (or maximised and restored),
+// the program closed and started again. While a window of the program is
+// open the main window's own keys rest.
 #include "PlayWindowSupport.h"
 #include "XKeys.h"
 #include "XPointer.h"
@@ -161,8 +161,7 @@ protected:
     bool DragByTitleBar(QWidget* Window, QPoint To)
     {
         const QPoint from = Place(Window);
-        const QRect frame = Frame(Window);
-        const QPoint grip(frame.center().x(), (frame.top() + Window->geometry().top()) / 2);
+        const QPoint grip = TitleBar(Window);
         const QPoint by = To - from;
         pointer.MoveTo(grip);
         pointer.Button(true);
@@ -181,6 +180,20 @@ protected:
             QTest::qWait(200);
         }
         return moved;
+    }
+
+    // The middle of Window's title bar.
+    static QPoint TitleBar(QWidget* Window)
+    {
+        const QRect frame = Frame(Window);
+        return QPoint(frame.center().x(), (frame.top() + Window->geometry().top()) / 2);
+    }
+    // A double click on the middle of Window's title bar (the window manager
+    // maximises or restores the window).
+    void DoubleClickTitleBar(QWidget* Window)
+    {
+        pointer.Click(TitleBar(Window));
+        pointer.Click(TitleBar(Window));
     }
 
     // Leaves the main window at Left (dragged there by its title bar under a
@@ -311,6 +324,66 @@ TEST_F(DialogPlaces, TheMainWindowReopensWhereItWasLeftUnderAWindowManager)
     Start({}, false);
     EXPECT_TRUE(QTest::qWaitFor([&] { return TitleBarOnScreen(); }, testsupport::kPatientWaitMs))
         << "the frame stands at " << Frame(w.get()).top();
+}
+
+// Maximised by a double click on its title bar and closed, the main window
+// opens maximised again; restored by a double click, the whole window lies
+// inside the work area, its title bar on screen, and it is dragged by it;
+// made smaller, it is left where the next start shows it. Twice: the second
+// time maximised from where it was left. Then as an earlier version left
+// it maximised, with its frame's size.
+TEST_F(DialogPlaces, TheMainWindowReopensWhereItWasLeftAfterAMaximisedStart)
+{
+    NEED_WINDOW_MANAGER();
+    Start();
+    const QRect work = w->screen()->availableGeometry();
+    const auto restored = [&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->isMaximized(); }, testsupport::kPatientWaitMs))
+            << "opened unmaximised";
+        DoubleClickTitleBar(w.get());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w->isMaximized(); }, testsupport::kPatientWaitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return work.contains(Frame(w.get())); }, testsupport::kPatientWaitMs))
+            << "restored, the frame stands at " << Frame(w.get()).x() << "," << Frame(w.get()).y() << " "
+            << Frame(w.get()).width() << "x" << Frame(w.get()).height() << " on a work area of " << work.width()
+            << "x" << work.height();
+        EXPECT_TRUE(TitleBarOnScreen());
+        EXPECT_TRUE(DragByTitleBar(w.get(), Place(w.get()) + QPoint(0, 100)));
+    };
+    for (int round = 1; round <= 2 && !HasFailure(); ++round) {
+        SCOPED_TRACE(round);
+        DoubleClickTitleBar(w.get());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->isMaximized(); }, testsupport::kPatientWaitMs));
+        Restart();
+        ASSERT_FALSE(HasFailure());
+        // Kept as a client area: one as large as the work area, which opens
+        // maximised (a frame's size taken for the client's would not fit).
+        Registry reg;
+        ASSERT_TRUE(reg.OpenKeyReadOnly(kSettingsKey));
+        const QSize stored(reg.ReadInteger(QStringLiteral("Width")), reg.ReadInteger(QStringLiteral("Height")));
+        EXPECT_EQ(stored, work.size()) << "stored " << stored.width() << "x" << stored.height();
+        reg.CloseKey();
+        restored();
+        if (HasFailure())
+            break;
+        w->resize(1100, 700);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->size() == QSize(1100, 700); }, testsupport::kPatientWaitMs));
+        MainWindowReopensWhereLeft(QPoint(40 + 50 * round, 60));
+    }
+    if (HasFailure())
+        return;
+
+    SCOPED_TRACE("the frame's size as an earlier version kept it");
+    ASSERT_TRUE(w->close());
+    w.reset();
+    Registry reg;
+    ASSERT_TRUE(reg.OpenKey(kSettingsKey, true));
+    reg.WriteInteger(QStringLiteral("Left"), work.left());
+    reg.WriteInteger(QStringLiteral("Top"), work.top());
+    reg.WriteInteger(QStringLiteral("Width"), work.width() + 2);
+    reg.WriteInteger(QStringLiteral("Height"), work.height() + 6);
+    reg.CloseKey();
+    Start({}, false);
+    restored();
 }
 
 // Ctrl+A and Del in the entry list, clicked into while a window of the

@@ -397,8 +397,14 @@ void TMainForm::applySettings()
                                                                : screen())
         rect = FitRectToWorkArea(rect, sc->availableGeometry(), maximise);
     setGeometry(rect);
-    if (maximise)
+    if (maximise) {
         setWindowState(windowState() | Qt::WindowMaximized);
+        // Restored, it goes back to this place, where the frame around a
+        // client as large as the work area has its title bar above the
+        // screen; the frame is not known before the window manager has
+        // framed the window, so it is fitted in then.
+        restoreFit_ = RestoreFit::Due;
+    }
     s.LastW.Top = rect.top();
     s.LastW.Left = rect.left();
     s.LastW.Width = rect.width();
@@ -500,9 +506,11 @@ void TMainForm::MainFormResize()
     statusBar_->LayOutPanels();
     if (tag_ == 0)
         return;
-    // After maximising the stored size is the maximised one.
+    // After maximising the stored size is the maximised one: the work
+    // area's, as a client that large opens maximised (the frame's would be
+    // taken for a client's).
     TWindowSize& w = editor().Settings.LastW;
-    const QSize size = isMaximized() ? frameGeometry().size() : this->size();
+    const QSize size = isMaximized() && screen() ? screen()->availableGeometry().size() : this->size();
     w.Width = size.width();
     w.Height = size.height();
 }
@@ -510,6 +518,7 @@ void TMainForm::MainFormResize()
 void TMainForm::moveEvent(QMoveEvent* Event)
 {
     QMainWindow::moveEvent(Event);
+    fitWhenRestored();
     if (tag_ == 0 || isMaximized() || isMinimized())
         return;
     TWindowSize& w = editor().Settings.LastW;
@@ -536,6 +545,7 @@ bool TMainForm::eventFilter(QObject* Watched, QEvent* Event)
 
 void TMainForm::fitFrameInside()
 {
+    fitQueued_ = false;
     // The frame too lies inside the work area, its title bar on screen (a
     // place kept as the frame's corner by an older version, or a client
     // placed at the screen's top edge, would put it above).
@@ -545,11 +555,21 @@ void TMainForm::fitFrameInside()
         return;
     const QPoint corner(frame.left(), frame.top());
     const QRect client = geometry();
-    const QRect fitted = FitDialogInside(QRect(client.topLeft() - corner, client.size()), minimumSize(), frame,
-                                         screen()->availableGeometry());
-    const QRect rect(fitted.topLeft() + corner, fitted.size());
-    if (rect == client)
+    const QRect work = screen()->availableGeometry();
+    // Just restored, a frame as large as the work area is still the
+    // maximised one: the restored place is yet to come.
+    if (restoreFit_ == RestoreFit::Restoring && client.marginsAdded(frame) == work)
         return;
+    const QRect fitted = FitDialogInside(QRect(client.topLeft() - corner, client.size()), minimumSize(), frame, work);
+    const QRect rect(fitted.topLeft() + corner, fitted.size());
+    if (rect == client) {
+        restoreFit_ = RestoreFit::None;
+        return;
+    }
+    // A restored window is fitted again when the window manager has
+    // answered: the frame first told may still be the maximised one's.
+    const bool restoring = restoreFit_ == RestoreFit::Restoring || restoreFit_ == RestoreFit::Fitting;
+    restoreFit_ = restoring ? RestoreFit::Fitting : RestoreFit::None;
     setGeometry(rect);
     TWindowSize& w = editor().Settings.LastW;
     w.Top = rect.top();
@@ -561,6 +581,7 @@ void TMainForm::fitFrameInside()
 void TMainForm::resizeEvent(QResizeEvent* Event)
 {
     QMainWindow::resizeEvent(Event);
+    fitWhenRestored();
     if (!statusBar_ || isMinimized())
         return;
     MainFormResize();
@@ -569,8 +590,24 @@ void TMainForm::resizeEvent(QResizeEvent* Event)
 void TMainForm::changeEvent(QEvent* Event)
 {
     QMainWindow::changeEvent(Event);
-    if (Event->type() == QEvent::WindowStateChange && statusBar_ && !isMinimized())
+    if (Event->type() != QEvent::WindowStateChange)
+        return;
+    if (statusBar_ && !isMinimized())
         MainFormResize();
+    if (restoreFit_ == RestoreFit::Due &&
+        (static_cast<QWindowStateChangeEvent*>(Event)->oldState() & Qt::WindowMaximized) && !isMaximized())
+        restoreFit_ = RestoreFit::Restoring;
+    fitWhenRestored();
+}
+
+void TMainForm::fitWhenRestored()
+{
+    // One fit at a time: it runs once the events in hand have been seen.
+    if ((restoreFit_ == RestoreFit::Restoring || restoreFit_ == RestoreFit::Fitting) && !fitQueued_ &&
+        !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) {
+        fitQueued_ = true;
+        QMetaObject::invokeMethod(this, &TMainForm::fitFrameInside, Qt::QueuedConnection);
+    }
 }
 
 void TMainForm::closeEvent(QCloseEvent* Event)

@@ -200,6 +200,9 @@ private:
     // Moves the framed window, if need be, so that its frame lies inside the
     // work area (its client shrunk where the whole does not fit).
     void fitFrameInside();
+    // Opened maximised and restored, the window is fitted in once the
+    // window manager has put it back.
+    void fitWhenRestored();
 
     std::unique_ptr<ProgramSession> session_;
     DialogFrame* dialogFrame_ = nullptr;
@@ -215,6 +218,14 @@ private:
     QPointer<HelpWindow> helpWindow_;
     // 0 until the first show, then 1: moves and resizes are recorded from then on.
     int tag_ = 0;
+    // Opened maximised, the window goes back, restored, to a place given
+    // before its frame was known (Due). The window manager tells the
+    // restore's new state, the place and the frame around it in any order:
+    // Restoring until the place has come, Fitting until a fit finds it in
+    // place.
+    enum class RestoreFit { None, Due, Restoring, Fitting };
+    RestoreFit restoreFit_ = RestoreFit::None;
+    bool fitQueued_ = false;
 
     // Panes, by their component names.
     QWidget* UserPanel = nullptr;
