@@ -526,8 +526,9 @@ TEST_F(OptionsFormTest, TheStatusBarFollowsAFileOpenedUnderIt)
         ed.Actions.Run([&] { OpenSourceFile(ed, ass, 0, 0, -1); }, U("打开"));
         Settle();
         EXPECT_TRUE(panel->text().contains(U(c.shownAfter))) << qPrintable(panel->text());
-        if (c.tip)
+        if (c.tip) {
             EXPECT_EQ(panel->text(), before);
+        }
         ed.Doc.ModifySaved = true;
     }
 }
