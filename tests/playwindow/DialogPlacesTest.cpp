@@ -258,6 +258,27 @@ protected:
         }
     }
 
+    // Clicks At and waits until the click has reached Target. The window
+    // manager holds a click into a window that is not active until it has
+    // moved the focus there: the window is told it is active before the
+    // click reaches it, and keys typed in between come ahead of the click.
+    bool ClickInto(QWidget* Target, QPoint At)
+    {
+        struct Arrival : QObject {
+            bool released = false;
+            bool eventFilter(QObject*, QEvent* Event) override
+            {
+                released = released || Event->type() == QEvent::MouseButtonRelease;
+                return false;
+            }
+        } arrival;
+        Target->installEventFilter(&arrival);
+        pointer.Click(At);
+        const bool arrived = QTest::qWaitFor([&] { return arrival.released; }, testsupport::kPatientWaitMs);
+        Target->removeEventFilter(&arrival);
+        return arrived;
+    }
+
     XPointer pointer;
     XKeys keys;
     QProcess wm;
@@ -407,7 +428,14 @@ TEST_F(DialogPlaces, TheMainWindowsKeysRestWhileAWindowOfTheProgramIsOpen)
             const QPoint at = list->viewport()->mapToGlobal(list->visualRect(list->model()->index(0, 0)).center());
             const QPoint click(list->viewport()->mapToGlobal(QPoint(12, 0)).x(), at.y());
             ASSERT_FALSE(Frame(D).contains(click));
-            pointer.Click(click);
+            // The window manager gives the opened window the focus first: a
+            // click before that would find the main window active already,
+            // and the focus handed to the window afterwards would take the
+            // keys meant for the list. (The window's own isActive() holds
+            // while its owner, the main window, has the focus.)
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == D; },
+                                        testsupport::kPatientWaitMs));
+            ASSERT_TRUE(ClickInto(list->viewport(), click));
             ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w.get() && list->hasFocus(); },
                                         testsupport::kPatientWaitMs));
             keys.Chord({QStringLiteral("Control_L"), QStringLiteral("a")});
