@@ -160,21 +160,36 @@ protected:
     // waits until the window manager lets it rest; true once it moved.
     bool DragByTitleBar(QWidget* Window, QPoint To)
     {
+        // The hand goes where the window shows: a move the program asked
+        // for may not have reached the window manager yet.
+        if (!QTest::qWaitFor([&] { return pointer.Corner(Window->winId()) == Place(Window); },
+                             testsupport::kPatientWaitMs))
+            return false;
         const QPoint from = Place(Window);
         const QPoint grip = TitleBar(Window);
         const QPoint by = To - from;
         pointer.MoveTo(grip);
         pointer.Button(true);
-        QTest::qWait(100);
-        pointer.MoveTo(grip + by / 2);
-        QTest::qWait(100);
+        // The first move starts the drag, the next ones move the window.
+        // Halfway the hand holds the button down and keeps moving until the
+        // window follows: a window manager slow to take the press starts no
+        // move once the button is up again.
+        pointer.MoveTo(grip + by / 4);
+        int step = 0;
+        const bool followed = QTest::qWaitFor(
+            [&] {
+                pointer.MoveTo(grip + by / 2 + QPoint(++step % 2, 0));
+                return pointer.Corner(Window->winId()) != from;
+            },
+            testsupport::kPatientWaitMs);
         pointer.MoveTo(grip + by);
         QTest::qWait(100);
         pointer.Button(false);
         // The window manager has the last word on where a dragged window
         // lands (its edges hold at other windows' and the screen's edges):
         // wherever it stops, away from where it was.
-        const bool moved = QTest::qWaitFor([&] { return Place(Window) != from; }, testsupport::kPatientWaitMs);
+        const bool moved =
+            followed && QTest::qWaitFor([&] { return Place(Window) != from; }, testsupport::kPatientWaitMs);
         for (QPoint was; was != Place(Window);) {
             was = Place(Window);
             QTest::qWait(200);

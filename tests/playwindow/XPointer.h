@@ -12,7 +12,10 @@ public:
     {
         motion_ = xtst<int (*)(void*, int, int, int, unsigned long)>("XTestFakeMotionEvent");
         button_ = xtst<int (*)(void*, unsigned, int, unsigned long)>("XTestFakeButtonEvent");
-        Open(motion_ && button_);
+        root_ = x11<unsigned long (*)(void*)>("XDefaultRootWindow");
+        translate_ = x11<int (*)(void*, unsigned long, unsigned long, int, int, int*, int*, unsigned long*)>(
+            "XTranslateCoordinates");
+        Open(motion_ && button_ && root_ && translate_);
     }
     void MoveTo(QPoint Global)
     {
@@ -32,7 +35,21 @@ public:
         Button(false);
     }
 
+    // Where Window's top left corner is on the screen, as the X server has it
+    // now: a window manager that moves a window tells the window so only
+    // once the move ends.
+    QPoint Corner(unsigned long Window)
+    {
+        int x = 0;
+        int y = 0;
+        unsigned long child = 0;
+        translate_(display_, Window, root_(display_), 0, 0, &x, &y, &child);
+        return QPoint(x, y);
+    }
+
 private:
+    unsigned long (*root_)(void*) = nullptr;
+    int (*translate_)(void*, unsigned long, unsigned long, int, int, int*, int*, unsigned long*) = nullptr;
     int (*motion_)(void*, int, int, int, unsigned long) = nullptr;
     int (*button_)(void*, unsigned, int, unsigned long) = nullptr;
 };
