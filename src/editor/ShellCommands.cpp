@@ -49,8 +49,7 @@ int NewFile(Editor& Ed, const QString& MsgBoxCaption, const TFileProperties& New
         if (answer == IDYES && !SaveModifyFile(Ed, true))
             return IDCANCEL;
     }
-    if (!doc.ModifyFileName.isEmpty())
-        QFile::remove(doc.ModifyFileName);
+    DeleteWorkingCopy(Ed);
 
     doc.Selection.BrowBoxBeginUpdate();
     doc.SetAnnexList({});
@@ -119,6 +118,13 @@ int Action_NewDefExecute(Editor& Ed)
         return IDNO;
     // The setting counts the kinds from 0.
     return NewDocumentOfKind(Ed, SubtitleKind(type + 1));
+}
+
+void DeleteWorkingCopy(Editor& Ed)
+{
+    PlayerControlOf(Ed).WaitForWorkingCopy();
+    if (!Ed.Doc.ModifyFileName.isEmpty())
+        QFile::remove(Ed.Doc.ModifyFileName);
 }
 
 bool SaveModifyFile(Editor& Ed, bool SaveSourceFile, const WriteMode& Mode)
@@ -208,9 +214,7 @@ bool SaveAsNew(Editor& Ed, const QString& Title, const TFileProperties& FileProp
     if (doc.SourceFileName != name)
         UnregisterOpenedFile(doc.SourceFileName);
     doc.SourceFileName = name;
-    PlayerControlOf(Ed).WaitForWorkingCopy();
-    if (!doc.ModifyFileName.isEmpty())
-        QFile::remove(doc.ModifyFileName);
+    DeleteWorkingCopy(Ed);
     doc.ModifyFileName = Ed.ModifyName(name);
     doc.SubTitleFileProperties = fp;
     // A script is the player's as it is; other kinds are converted.

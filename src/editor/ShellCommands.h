@@ -39,6 +39,9 @@ int Action_NewDefExecute(Editor& Ed);
 // never-saved document goes through Save As titled "保存"). True when every
 // file asked for was written. Mode: how the working copy is written.
 bool SaveModifyFile(Editor& Ed, bool SaveSourceFile, const WriteMode& Mode = {});
+// Removes the document's working copy, once a write of it still under way
+// on another thread has ended (it would put the copy back).
+void DeleteWorkingCopy(Editor& Ed);
 // Save As: the save dialog, then the file; the document moves to the new
 // file (a plain-text export does not). True when a file was written.
 bool SaveAsNew(Editor& Ed, const QString& Title, const TFileProperties& FileProperties, const WriteMode& Mode = {});

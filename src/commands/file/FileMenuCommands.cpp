@@ -18,16 +18,7 @@
 #include "editor/ShellHost.h"
 #include "commands/file/LrcCommands.h"
 
-#include <QFile>
-
 namespace {
-
-void DeleteWorkingCopy(const Editor& Ed)
-{
-    Ed.Player().WaitForWorkingCopy();
-    if (!Ed.Doc.ModifyFileName.isEmpty())
-        QFile::remove(Ed.Doc.ModifyFileName);
-}
 
 // The state of a document that has just been read from its file.
 void MarkOpened(Editor& Ed)

@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTime>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -174,12 +175,42 @@ TEST_F(FileMenuCommandsTest, TheSaveQuestionFollowsTheDocumentWhateverWindowIsOp
                 const bool asks = state != Unchanged;
                 ScriptedMsgBox boxes({IDCANCEL});
                 EXPECT_EQ(c.Leave(*ed), !asks);
-                EXPECT_EQ(boxes.shown().size(), asks ? 1u : 0u);
+                EXPECT_EQ(boxes.shown().size(), asks ? 1u : 0u)
+                    << (boxes.shown().empty() ? std::string()
+                                                : (boxes.shown()[0].caption + U(": ") + boxes.shown()[0].text).toStdString());
                 ed->DoNotClose = 0;
                 host.TypingWaits = false;
                 UnregisterOpenedFile(srt);
             }
         }
+    }
+}
+
+// The working copy of an SRT just read is written on another thread: a new
+// document asked for right after the read waits for that write before it
+// removes the copy, which leaves no copy behind and no box about it.
+TEST_F(FileMenuCommandsTest, ANewDocumentRightAfterAReadLeavesNoWorkingCopyBehind)
+{
+    const auto time = [](int Ms) { return QTime::fromMSecsSinceStartOfDay(Ms).toString(u"hh:mm:ss,zzz").toLatin1(); };
+    QByteArray bytes;
+    // Long enough for the copy to be still on its way when the new document comes.
+    for (int i = 0; i < 20000; ++i)
+        bytes += QByteArray::number(i + 1) + "\r\n" + time(2000 * i) + " --> " + time(2000 * i + 900) + "\r\nline " +
+                 QByteArray::number(i + 1) + "\r\n\r\n";
+    const QString srt = File("many.srt", bytes);
+    const std::pair<const char*, std::function<int(Editor&)>> news[] = {
+        {"new", [](Editor& Ed) { return NewDocumentOfKind(Ed, SubtitleKind::Srt); }},
+        {"join", [](Editor& Ed) { return NewFile(Ed, U("合并字幕文件操作需要新建一个字幕文件"), Ed.Doc.SubTitleFileProperties); }},
+    };
+    for (const auto& [name, makeNew] : news) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(OpenSourceFile(*ed, srt, 0, omOpen, -1));
+        ASSERT_EQ(ed->Doc.Count(), 20000);
+        ScriptedMsgBox boxes;
+        EXPECT_EQ(makeNew(*ed), IDNO);
+        EXPECT_TRUE(boxes.shown().empty()) << (boxes.shown().empty() ? std::string() : boxes.shown()[0].text.toStdString());
+        EXPECT_EQ(QDir(temp.path()).entryList({QStringLiteral("many*")}, QDir::Files), QStringList());
+        UnregisterOpenedFile(srt);
     }
 }
 
