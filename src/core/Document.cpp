@@ -336,6 +336,16 @@ void Document::SetOtherSectionsList(const QStringList& List, const QList<int>& P
     Q_EMIT DocumentListChanged(DocumentList::OtherSections);
 }
 
+void Document::ClearFileWideLists()
+{
+    SetLrcIDtagsList({});
+    SetAnnexList({});
+    SetFontsList({});
+    SetGraphicsList({});
+    SetOtherEventsList({});
+    SetOtherSectionsList({}, {});
+}
+
 void Document::AssignFrom(const Document& Source)
 {
     SetScriptHeadList(Source.head_);

@@ -133,6 +133,10 @@ public:
     const QStringList& OtherSectionsList() const { return otherSections_; }
     const QList<int>& OtherSectionsPlaces() const { return otherSectionPlaces_; }
     void SetOtherSectionsList(const QStringList& List, const QList<int>& Places);
+    // Empties what a file brings besides its head and entries: ID tags,
+    // attachments, fonts, pictures, other event lines and other sections.
+    // A document that replaces another starts without any of them.
+    void ClearFileWideLists();
 
     // Entry indexes of the last search hits, one decimal number a line, and
     // the words naming them. Deleting an entry drops its hit and shifts the

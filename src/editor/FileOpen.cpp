@@ -233,15 +233,11 @@ void PrepareScratch(const Editor& Ed, Document& Scratch, const QString& FileName
         }
         Scratch.ClearEntries();
     }
-    // Attachments and ID tags belong to the document as a whole: only a file
-    // that becomes the document replaces them.
-    if (OpenMode == omOpen) {
-        Scratch.SetAnnexList({});
-        Scratch.SetFontsList({});
-        Scratch.SetGraphicsList({});
-        Scratch.SetLrcIDtagsList({});
-        Scratch.SetOtherSectionsList({}, {});
-    }
+    // Attachments, ID tags and the other event lines belong to the document
+    // as a whole: only a file that becomes the document replaces them (the
+    // script reader sets a script's own; any other kind has none).
+    if (OpenMode == omOpen)
+        Scratch.ClearFileWideLists();
     Scratch.SubTitleFileProperties.CodePage = CodePage;
     Scratch.SubTitleTextList = Scratch.Items();
 }

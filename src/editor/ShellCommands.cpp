@@ -52,11 +52,7 @@ int NewFile(Editor& Ed, const QString& MsgBoxCaption, const TFileProperties& New
     DeleteWorkingCopy(Ed);
 
     doc.Selection.BrowBoxBeginUpdate();
-    doc.SetAnnexList({});
-    doc.SetFontsList({});
-    doc.SetGraphicsList({});
-    doc.SetLrcIDtagsList({});
-    doc.SetOtherSectionsList({}, {});
+    doc.ClearFileWideLists();
     Ed.Action_LeftAlignChecked = false;
     Ed.Action_MergeDialogChecked = false;
     Q_EMIT Ed.FirstPageRequested();

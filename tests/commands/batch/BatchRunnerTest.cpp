@@ -277,6 +277,28 @@ TEST_F(BatchRunnerTest, TargetNames)
     }
 }
 
+// Each file of a run is a document of its own: a script's comment lines do
+// not follow it into the next file's target.
+TEST_F(BatchRunnerTest, AFileOfTheRunKeepsNoLinesOfTheFileBefore)
+{
+    BatchRunOptions o = AssOptions();
+    o.Files = {Source("ev.ass", "[Script Info]\r\nScriptType: v4.00+\r\n[V4+ Styles]\r\n"
+                                "Format: Name, Fontname, Fontsize\r\nStyle: Remark,Arial,20\r\n[Events]\r\n"
+                                "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n"
+                                "Dialogue: 0,0:00:01.00,0:00:02.00,Remark,,0,0,0,,line\r\n"
+                                "Comment: 0,0:00:02.50,0:00:03.00,Remark,,0,0,0,,a remark from ev.ass\r\n"),
+               Source("ev.srt", Srt("cat", "dog"))};
+    o.TypeIndex = 2; // SSA
+    o.ExecuteScript = false;
+    RecordingLog log;
+    const BatchRunResult r = RunBatchFiles(*ed, o, log);
+    ASSERT_EQ(r.Written, 2) << log.Lines.join(u'\n').toStdString();
+    EXPECT_TRUE(ReadBytes(Out(QStringLiteral("ev.ssa"))).contains("a remark from ev.ass"));
+    const QByteArray fromSrt = ReadBytes(Out(QStringLiteral("ev(1).ssa")));
+    EXPECT_TRUE(fromSrt.contains(",cat\r\n")) << fromSrt.toStdString();
+    EXPECT_FALSE(fromSrt.contains("remark")) << fromSrt.toStdString();
+}
+
 TEST_F(BatchRunnerTest, FailedFilesAndStepsAreReportedAsFailed)
 {
     // A file that does not read, a step that throws and a disabled step.
