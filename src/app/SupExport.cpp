@@ -6,6 +6,7 @@
 // written; 1 for wrong switches, 2 for an unreadable input, 3 when the output
 // cannot be written.
 #include "platform/ReplacingFile.h"
+#include "platform/SystemError.h"
 #include "player/PgsWriter.h"
 
 #include <QByteArray>
@@ -180,6 +181,7 @@ void Quiet(int Level, const char* Format, va_list Args, void*)
 
 int main(int argc, char** argv)
 {
+    FailWritesPastFileSizeLimit();
     QString input, output;
     int format = 0, rate = 0;
     for (int i = 1; i < argc; ++i) {

@@ -1,6 +1,7 @@
 #include "platform/SystemError.h"
 
 #include <cerrno>
+#include <csignal>
 
 QString SystemErrorText(int Errno)
 {
@@ -40,4 +41,9 @@ QString SystemErrorText(int Errno)
     case EDQUOT: return QStringLiteral("超出磁盘配额");
     default: return qt_error_string(Errno);
     }
+}
+
+void FailWritesPastFileSizeLimit()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }

@@ -13,6 +13,7 @@
 #include "player/MediaProperties.h"
 #include "player/OutsideTools.h"
 #include "platform/Registry.h"
+#include "platform/SystemError.h"
 #include "player/PlayerDefaultStyle.h"
 #include "script/FontNameTable.h"
 #include "bilingual/AutoS2T.h"
@@ -66,6 +67,8 @@ public:
 
 ProgramSession::ProgramSession()
 {
+    // Before anything is written: the tables, the working copies, saves.
+    FailWritesPastFileSizeLimit();
     UserAppDataDir = GetUserAppDataDir();
     QDir().mkpath(UserAppDataDir);
     // Naming the new folder also sweeps the folders of copies that ended.

@@ -25,6 +25,8 @@
 
 #include <memory>
 
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -103,6 +105,64 @@ TEST(ProgramSession, AReadOnlyDataDiskIsTheReasonTheWorkingCopyGives)
     EXPECT_EQ(said[1], U("opened"));
     EXPECT_TRUE(said[2].startsWith(U("文件保存错误 ")) && said[2].endsWith(U("film.srt.ass:只读文件系统")))
         << said[2].toStdString();
+}
+
+// Under a file-size limit a write that would pass it fails as on a full disk
+// (the system's default ends the program): the start goes on without the
+// large table, a save that would grow the file past the limit says why, the
+// file keeps its bytes and the document its change, and the settings that do
+// not fit are left as they were.
+TEST(ProgramSession, AWritePastTheFileSizeLimitFailsAsOnAFullDisk)
+{
+    QTemporaryDir config;
+    RegistryFolderScope store(config.path());
+    QTemporaryDir files;
+    const QString srt = files.filePath(QStringLiteral("film.srt"));
+    // UTF-16: the file grows past the limit before the player's UTF-8 copy.
+    const QString text = QStringLiteral("1\r\n00:00:01,000 --> 00:00:02,000\r\nOne\r\n");
+    const QByteArray bytes = "\xFF\xFE" + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    ASSERT_TRUE(testsupport::WriteBytes(srt, bytes));
+    const QString data = files.filePath(QStringLiteral("data"));
+    constexpr rlim_t kLimit = 4900;
+    const QByteArray answer = testsupport::InAChild(
+        [&] {
+            // A first start: no table is there yet.
+            qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+            const rlimit limit{kLimit, kLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            return QByteArray();
+        },
+        [&] {
+            testsupport::ScriptedMsgBox boxes;
+            QStringList said;
+            {
+                ProgramSession session;
+                Editor& ed = session.editor();
+                said << (session.OpenCommandLineFile({QStringLiteral("lumetra"), srt}) ? U("opened") : U("not opened"));
+                ed.Player().WaitForWorkingCopy();
+                ed.UndoCommand(QStringLiteral("edit"), kUndoSnapshot, UndoItemKind::Snapshot);
+                ed.Doc.SetItem(0, QString(kLimit / 2 + 150, QLatin1Char('x')));
+                ed.Doc.SourceSaved = false;
+                ed.Actions.Execute(QStringLiteral("Action_Save"));
+                said << (ed.Doc.SourceSaved ? U("saved") : U("still changed"));
+                session.FormDestroy();
+            }
+            for (const auto& box : boxes.shown())
+                said << box.caption + U(" ") + box.text.simplified();
+            return said.join(u'\n').toUtf8();
+        });
+    const QStringList said = QString::fromUtf8(answer).split(u'\n');
+    ASSERT_EQ(said.size(), 3) << answer.toStdString();
+    EXPECT_EQ(said[0], U("opened"));
+    EXPECT_EQ(said[1], U("still changed"));
+    EXPECT_TRUE(said[2].startsWith(U("文件保存错误 ")) && said[2].endsWith(U("film.srt:文件过大"))) << said[2].toStdString();
+    EXPECT_EQ(testsupport::ReadBytes(srt), bytes);
+    EXPECT_EQ(QDir(files.path()).entryList(QDir::Files), QStringList{QStringLiteral("film.srt")});
+    // The small tables were written, the large one was not (the next start
+    // writes it).
+    const QString tables = data + QStringLiteral("/Lumetra 9.1/");
+    EXPECT_TRUE(QFileInfo::exists(tables + QStringLiteral("S2T.txt")));
+    EXPECT_FALSE(QFileInfo::exists(tables + QStringLiteral("S2TFixA.txt")));
 }
 
 // Two starts of the program on one file, one by a name relative to the folder
