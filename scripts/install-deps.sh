@@ -6,7 +6,8 @@
 # qt6-translations-l10n: Qt's standard dialogs in Chinese; lld: fast links;
 # fonts-wqy-zenhei: a font with family names in several languages, for the
 # font-list tests; openbox: a window manager, under which the play-window
-# tests check that dialogs reopen where they were left.)
+# tests check that dialogs reopen where they were left; acl, attr: the save
+# tests read a file's access list and attributes with getfacl and getfattr.)
 set -euo pipefail
 
 PACKAGES=(
@@ -19,6 +20,7 @@ PACKAGES=(
   opencc libopencc-data
   mpv ffmpeg
   xvfb xauth libxtst6 xdotool x11-utils openbox fonts-noto-cjk fonts-wqy-zenhei imagemagick
+  acl attr
 )
 
 # A stamp holds the package list and the state of dpkg's database when all of

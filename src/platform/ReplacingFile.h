@@ -5,11 +5,19 @@
 // nothing beside the file. The name beside is made here, within the file
 // system's limit on one name, however long the user's own name is (QSaveFile
 // appends seven characters and fails past the limit without a reason).
+// The file stays the user's file: the new one takes the old one's owner,
+// group, extended attributes (its access list among them) and mode. Where a
+// new file cannot be that file (the old one has other names, its owner,
+// group or attributes cannot be given to a new one, or the folder takes no
+// new file or refuses the rename), the bytes go into the file itself; its
+// old bytes are first kept in a copy in the keep folder, put back when the
+// write fails and removed once the new bytes are there.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 // The most bytes a file system here takes for one name in a path.
@@ -22,9 +30,10 @@ constexpr int kMaxFileNameBytes = 255;
 QString NameWithin(const QString& Name, const QString& Ending);
 
 // A new file beside FileName, written piece by piece, that takes FileName's
-// name on Commit. A link is followed: the file it points at is replaced. The
-// new file gets the old one's permissions. Whatever fails, the old file stays
-// as it was and the new one is removed (also when the object goes unused).
+// name on Commit (or, where it cannot be the same file, FileName itself
+// written over). A link is followed: the file it points at is replaced.
+// Whatever fails, the old file stays as it was and the new one is removed
+// (also when the object goes unused).
 class ReplacingFile {
 public:
     // ToDisk: the bytes are forced to the disk before the file takes the
@@ -37,25 +46,49 @@ public:
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
+    // The folder that holds the old bytes of a file written in itself until
+    // the new ones are there: the program's data folder, set at its start
+    // (the system's temporary folder until then).
+    static void SetKeepFolder(const QString& Folder);
+
     // Each false result comes with the system's reason in Error; after one,
     // the other calls do nothing but fail.
     bool Open(QString& Error);
     bool Write(const QByteArray& Bytes, QString& Error);
     bool Commit(QString& Error);
-    // Gives up: the new file goes, the old one stays.
+    // Gives up: the new file goes, the old one stays (written in itself, it
+    // gets its old bytes back).
     void Cancel();
 
 private:
     bool writeOut(const char* Data, qsizetype Size, QString& Error);
     bool flushBuffer(QString& Error);
-    // Gives up with the system's reason for Errno, kept for later calls.
+    // Gives up with the system's reason for Errno (or with Reason), kept for
+    // later calls.
     bool fail(QString& Error, int Errno);
+    bool fail(QString& Error, const QString& Reason);
     bool failedBefore(QString& Error) const;
+
+    // The new file beside the target: 0, the system's reason, or
+    // kNotTheSameFile when it cannot take the old file's identity.
+    int openNew();
     // The new file under a name of its own beside the target; 0 or the
     // system's reason.
     int createNamed(mode_t Mode);
     int nameUnnamed();
     QByteArray newName() const;
+    // The old file's owner, group, attributes and mode on the new file.
+    bool takeIdentity();
+    void dropNew();
+
+    // Writing into the target itself, its old bytes kept first.
+    bool openInPlace(QString& Error);
+    bool keepOldBytes(QString& Error);
+    bool putBackOldBytes();
+    // The bytes written to the new file (open at From) go into the target
+    // itself instead: its folder refused the name.
+    bool moveIntoPlace(int From, QString& Error);
+    bool commitInPlace(QString& Error);
 
     QString target_;
     QByteArray stem_;    // the names beside, but for their random end
@@ -64,6 +97,17 @@ private:
     QString failure_;
     int fd_ = -1;
     Sync sync_;
+    // The target as it was at Open; exists_ false for a new file.
+    struct stat old_ {};
+    bool exists_ = false;
+    // Written in place: the copy of the old bytes, whether the target's
+    // bytes changed yet, how many were written.
+    bool inPlace_ = false;
+    QByteArray keepName_;
+    bool touched_ = false;
+    qint64 written_ = 0;
+    // A copy that could not be put back, named in the failure.
+    QString keptAt_;
 };
 
 // Writes Bytes to FileName that way. False with the reason in Error

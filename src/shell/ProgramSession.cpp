@@ -13,6 +13,7 @@
 #include "player/MediaProperties.h"
 #include "player/OutsideTools.h"
 #include "platform/Registry.h"
+#include "platform/ReplacingFile.h"
 #include "platform/SystemError.h"
 #include "player/PlayerDefaultStyle.h"
 #include "script/FontNameTable.h"
@@ -71,6 +72,8 @@ ProgramSession::ProgramSession()
     FailWritesPastFileSizeLimit();
     UserAppDataDir = GetUserAppDataDir();
     QDir().mkpath(UserAppDataDir);
+    // A file saved into itself keeps its old bytes here until the new ones are in.
+    ReplacingFile::SetKeepFolder(UserAppDataDir);
     // Naming the new folder also sweeps the folders of copies that ended.
     TempDir = GetTempDirName(UserAppDataDir);
     QString tempDirFailure;

@@ -1,0 +1,323 @@
+// A saved file stays the user's file: its owner, group, access list,
+// extended attributes, mode and other names as before, whoever saves it and
+// whatever its folder allows; a write into the file itself that fails puts
+// the old bytes back. Checked on real files with stat, getfacl and getfattr;
+// the cases of an ordinary user run in a child process that became one.
+#include "platform/ReplacingFile.h"
+
+#include "common/FullDisk.h"
+#include "common/TestSupport.h"
+#include "common/TestText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+
+// An ordinary user and a group it shares with the file's owner.
+constexpr uid_t kUser = 65534;
+constexpr gid_t kUserGroup = 65534;
+constexpr gid_t kSharedGroup = 100;
+
+// What a tool prints of File; the file's own name line left out.
+QString ToolSays(const QString& Program, QStringList Arguments, const QString& File)
+{
+    QProcess p;
+    p.start(Program, Arguments << File);
+    if (!p.waitForFinished(testsupport::kPatientWaitMs) || p.exitCode() != 0)
+        return QStringLiteral("failed: ") + QString::fromUtf8(p.readAllStandardError());
+    QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n');
+    lines.removeIf([](const QString& L) { return L.startsWith(QStringLiteral("# file:")); });
+    return lines.join(u'\n');
+}
+
+QString AccessList(const QString& File)
+{
+    return ToolSays(QStringLiteral("getfacl"), {QStringLiteral("-n"), QStringLiteral("--absolute-names")}, File);
+}
+
+QString Attributes(const QString& File)
+{
+    return ToolSays(QStringLiteral("getfattr"), {QStringLiteral("-d"), QStringLiteral("--absolute-names")}, File);
+}
+
+bool RunTool(const QString& Program, const QStringList& Arguments)
+{
+    QProcess p;
+    p.start(Program, Arguments);
+    return p.waitForFinished(testsupport::kPatientWaitMs) && p.exitStatus() == QProcess::NormalExit &&
+           p.exitCode() == 0;
+}
+
+struct Identity {
+    uid_t uid = 0;
+    gid_t gid = 0;
+    mode_t mode = 0;
+    ino_t inode = 0;
+    nlink_t links = 0;
+    QString acl;
+    QString attributes;
+};
+
+Identity IdentityOf(const QString& File)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(File).constData(), &st) != 0)
+        return {};
+    return {st.st_uid, st.st_gid, mode_t(st.st_mode & 07777), st.st_ino, st.st_nlink, AccessList(File), Attributes(File)};
+}
+
+void ExpectSameIdentity(const Identity& After, const Identity& Before)
+{
+    EXPECT_EQ(After.uid, Before.uid);
+    EXPECT_EQ(After.gid, Before.gid);
+    EXPECT_EQ(After.mode, Before.mode) << std::oct << After.mode << " against " << Before.mode;
+    EXPECT_EQ(After.links, Before.links);
+    EXPECT_EQ(After.acl, Before.acl);
+    EXPECT_EQ(After.attributes, Before.attributes);
+}
+
+bool Own(const QString& Path, uid_t Uid, gid_t Gid, mode_t Mode)
+{
+    const QByteArray p = QFile::encodeName(Path);
+    return ::chown(p.constData(), Uid, Gid) == 0 && ::chmod(p.constData(), Mode) == 0;
+}
+
+// Work as the ordinary user (of the shared group too), in a child process;
+// "not root" where this test cannot make one.
+QByteArray AsOrdinaryUser(const std::function<QByteArray()>& Work)
+{
+    if (::geteuid() != 0)
+        return "not root";
+    return testsupport::InAChild(
+        [] {
+            const gid_t groups[] = {kSharedGroup};
+            if (::setgroups(1, groups) != 0 || ::setgid(kUserGroup) != 0 || ::setuid(kUser) != 0)
+                return QByteArray("not root");
+            return QByteArray();
+        },
+        Work);
+}
+
+QByteArray Written(const QString& File, const QByteArray& Bytes)
+{
+    QString error;
+    return WriteFileReplacing(File, Bytes, error) ? QByteArray("written") : error.toUtf8();
+}
+
+class ReplacingFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(keep.isValid());
+        // Others may go through the folders; what they may change is the test's.
+        ASSERT_TRUE(Own(dir.path(), ::geteuid(), ::getegid(), 0755));
+        ASSERT_TRUE(Own(keep.path(), ::geteuid(), ::getegid(), 0777));
+        ReplacingFile::SetKeepFolder(keep.path());
+        if (QStandardPaths::findExecutable(QStringLiteral("getfacl")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("setfattr")).isEmpty())
+            GTEST_SKIP() << "getfacl and setfattr are not installed";
+    }
+    void TearDown() override { ReplacingFile::SetKeepFolder(QString()); }
+
+    QString Folder(const QString& Name, uid_t Uid, gid_t Gid, mode_t Mode)
+    {
+        const QString path = dir.filePath(Name);
+        EXPECT_TRUE(QDir().mkpath(path));
+        EXPECT_TRUE(Own(path, Uid, Gid, Mode));
+        return path;
+    }
+    QStringList Kept() const { return QDir(keep.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir dir;
+    QTemporaryDir keep;
+};
+
+// A file with an access list and an attribute: the new file has both, and
+// its mode as before, so the group may not write it now. Saved by its owner
+// and by root, who may give the new file any owner.
+TEST_F(ReplacingFileTest, TheAccessListAndTheAttributesStay)
+{
+    struct Case {
+        const char* saver;
+        bool ordinary;
+    } cases[] = {{"root", false}, {"the owner", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saver);
+        if (c.ordinary && ::geteuid() != 0)
+            continue;
+        const uid_t owner = c.ordinary ? kUser : ::geteuid();
+        const QString folder = Folder(QString::fromLatin1(c.saver), owner, kUserGroup, 0755);
+        const QString file = folder + QStringLiteral("/f.srt");
+        ASSERT_TRUE(WriteBytes(file, "old"));
+        ASSERT_TRUE(Own(file, owner, kUserGroup, 0640));
+        ASSERT_TRUE(RunTool(QStringLiteral("setfacl"), {QStringLiteral("-m"), QStringLiteral("u:nobody:rw-"), file}));
+        ASSERT_TRUE(RunTool(QStringLiteral("setfattr"),
+                        {QStringLiteral("-n"), QStringLiteral("user.note"), QStringLiteral("-v"), QStringLiteral("keep"),
+                         file}));
+        const Identity before = IdentityOf(file);
+        ASSERT_TRUE(before.acl.contains(QStringLiteral("group::r--"))) << before.acl.toStdString();
+        ASSERT_TRUE(before.acl.contains(QStringLiteral("mask::rw-"))) << before.acl.toStdString();
+        ASSERT_TRUE(before.attributes.contains(QStringLiteral("user.note=\"keep\""))) << before.attributes.toStdString();
+
+        const QByteArray answer = c.ordinary ? AsOrdinaryUser([&] { return Written(file, "new"); }) : Written(file, "new");
+        EXPECT_EQ(QString::fromUtf8(answer), QStringLiteral("written"));
+        EXPECT_EQ(QString::fromUtf8(ReadBytes(file)), QStringLiteral("new"));
+        ExpectSameIdentity(IdentityOf(file), before);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("f.srt")});
+        EXPECT_EQ(Kept(), QStringList());
+    }
+}
+
+// Where a new file cannot be the same file, the bytes go into the file
+// itself: another name of it, another owner that an ordinary user cannot
+// give, a folder that takes no new file, a sticky folder that lets nobody
+// but the owner rename over the file. Each file reads the new bytes under
+// every name and keeps everything else; no copy is left behind.
+TEST_F(ReplacingFileTest, WhereANewFileCannotBeTheSameFileTheFileItselfIsWritten)
+{
+    const uid_t self = ::geteuid();
+    const gid_t selfGroup = ::getegid();
+    struct Case {
+        const char* name;
+        bool ordinary;   // saved by the ordinary user
+        uid_t folderOwner;
+        mode_t folderMode;
+        uid_t fileOwner;
+        gid_t fileGroup;
+        mode_t fileMode;
+        bool secondLink;
+    } cases[] = {
+        {"a second link", false, self, 0755, self, selfGroup, 0644, true},
+        {"a second link, the ordinary user's", true, kUser, 0755, kUser, kUserGroup, 0644, true},
+        {"another owner, group-writable", true, kUser, 0775, 0, kSharedGroup, 0664, false},
+        {"a folder that takes no new file", true, kUser, 0555, kUser, kUserGroup, 0644, false},
+        {"another user's file in a sticky folder", true, 0, 01777, 0, 0, 0666, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.ordinary && self != 0)
+            continue;
+        const QString folder = dir.filePath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/f.srt");
+        const QString other = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".link"));
+        ASSERT_TRUE(WriteBytes(file, "the old bytes, longer than the new"));
+        ASSERT_TRUE(Own(file, c.fileOwner, c.fileGroup, c.fileMode));
+        if (c.secondLink) {
+            ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(other).constData()), 0);
+        }
+        ASSERT_TRUE(Own(folder, c.folderOwner, kUserGroup, c.folderMode));
+        const Identity before = IdentityOf(file);
+
+        const auto write = [&] { return Written(file, "new"); };
+        const QByteArray answer = c.ordinary ? AsOrdinaryUser(write) : write();
+        EXPECT_EQ(QString::fromUtf8(answer), QStringLiteral("written"));
+        EXPECT_EQ(QString::fromUtf8(ReadBytes(file)), QStringLiteral("new"));
+        if (c.secondLink) {
+            EXPECT_EQ(QString::fromUtf8(ReadBytes(other)), QStringLiteral("new"));
+        }
+        const Identity after = IdentityOf(file);
+        ExpectSameIdentity(after, before);
+        EXPECT_EQ(after.inode, before.inode);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("f.srt")});
+        EXPECT_EQ(Kept(), QStringList());
+    }
+}
+
+// A folder that stops taking names while the new file is written: the new
+// bytes go into the file itself at the end.
+TEST_F(ReplacingFileTest, AFolderThatRefusesTheNameAtTheEndGetsTheBytesInTheFileItself)
+{
+    const QString folder = Folder(QStringLiteral("closing"), kUser, kUserGroup, 0755);
+    const QString file = folder + QStringLiteral("/f.srt");
+    ASSERT_TRUE(WriteBytes(file, "the old bytes, longer than the new"));
+    ASSERT_TRUE(Own(file, kUser, kUserGroup, 0644));
+    const Identity before = IdentityOf(file);
+    const QByteArray answer = AsOrdinaryUser([&] {
+        ReplacingFile writing(file);
+        QString error;
+        const bool open = writing.Open(error) && writing.Write("new", error);
+        ::chmod(QFile::encodeName(folder).constData(), 0555);
+        return open && writing.Commit(error) ? QByteArray("written") : error.toUtf8();
+    });
+    if (answer == "not root")
+        GTEST_SKIP() << "the test cannot become an ordinary user";
+    EXPECT_EQ(QString::fromUtf8(answer), QStringLiteral("written"));
+    EXPECT_EQ(QString::fromUtf8(ReadBytes(file)), QStringLiteral("new"));
+    const Identity after = IdentityOf(file);
+    ExpectSameIdentity(after, before);
+    EXPECT_EQ(after.inode, before.inode);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("f.srt")});
+    EXPECT_EQ(Kept(), QStringList());
+}
+
+// A write into the file itself that fails (a full disk, the file-size limit)
+// leaves the old bytes under every name and removes their copy; a copy that
+// cannot be made is named as what failed, and the file is not touched.
+TEST_F(ReplacingFileTest, AFailedWriteIntoTheFileItselfLosesNothing)
+{
+    const QByteArray old = "1\r\n00:00:01,000 --> 00:00:02,000\r\nold\r\n";
+    const QByteArray large(128 * 1024, 'x');
+    const auto lay = [&](const QString& Folder) {
+        const QString file = Folder + QStringLiteral("/f.srt");
+        EXPECT_TRUE(WriteBytes(file, old));
+        EXPECT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(Folder + QStringLiteral("/g.srt")).constData()), 0);
+        return file;
+    };
+    const auto outcome = [&](const QString& Folder) {
+        const QString file = Folder + QStringLiteral("/f.srt");
+        QString error;
+        const bool written = WriteFileReplacing(file, large, error);
+        return (written ? QByteArray("written") : error.toUtf8()) + '|' + ReadBytes(file) + '|' +
+               ReadBytes(Folder + QStringLiteral("/g.srt")) + '|' +
+               QDir(Folder).entryList(QDir::Files | QDir::Hidden).join(u',').toUtf8() + '|' +
+               Kept().join(u',').toUtf8();
+    };
+
+    // A full disk: the file system of the file has no room; the copy's has.
+    const QString full = dir.filePath(QStringLiteral("full"));
+    ASSERT_TRUE(QDir().mkpath(full));
+    const QByteArray onFullDisk = testsupport::OnAFullFileSystem(full, [&] { lay(full); }, [&] {
+        // The filler is the disk's, not the user's.
+        QByteArray answer = outcome(full);
+        return answer.replace(",filler", "");
+    });
+    if (onFullDisk != "no file system") {
+        EXPECT_EQ(QString::fromUtf8(onFullDisk),
+                  QString::fromUtf8(U("设备中已没有剩余空间").toUtf8() + '|' + old + '|' + old + "|f.srt,g.srt|"));
+    }
+
+    // The file-size limit: the copy fits, the new bytes do not.
+    const QString limited = dir.filePath(QStringLiteral("limited"));
+    ASSERT_TRUE(QDir().mkpath(limited));
+    lay(limited);
+    EXPECT_EQ(QString::fromUtf8(testsupport::OnAFullDisk([&] { return outcome(limited); }, 4096)),
+              QString::fromUtf8(U("文件过大").toUtf8() + '|' + old + '|' + old + "|f.srt,g.srt|"));
+
+    // No copy can be made: its folder is gone.
+    ReplacingFile::SetKeepFolder(dir.filePath(QStringLiteral("gone")));
+    const QByteArray noCopy = outcome(limited);
+    EXPECT_TRUE(noCopy.startsWith(U("原文件的副本未能写入 ").toUtf8() + QFile::encodeName(dir.filePath(QStringLiteral("gone"))) +
+                                  U(":此文件或目录不存在").toUtf8() + '|' + old + '|' + old))
+        << noCopy.toStdString();
+}
+
+} // namespace
