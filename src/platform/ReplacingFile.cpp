@@ -259,8 +259,11 @@ bool ReplacingFile::takeIdentity()
     if (!copyAttributes(QFile::encodeName(target_), fd_))
         return false;
     // Last: a new owner clears the set-id bits, and where there is an access
-    // list the group's bits are its mask, as they were.
-    return ::fchmod(fd_, old_.st_mode & 07777) == 0;
+    // list the group's bits are its mask, as they were. A file system with
+    // one mode for all its files refuses any other, and gave that one.
+    if (::fchmod(fd_, old_.st_mode & 07777) == 0)
+        return true;
+    return ::fstat(fd_, &now) == 0 && (now.st_mode & 07777) == (old_.st_mode & 07777);
 }
 
 void ReplacingFile::dropNew()
