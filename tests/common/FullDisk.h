@@ -12,7 +12,9 @@
 
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QStringList>
 
 #include <cerrno>
 #include <csignal>
@@ -28,10 +30,37 @@
 
 namespace testsupport {
 
+// The threads of this process other than the calling one, by name; empty
+// once only the caller runs.
+inline QStringList OtherThreads()
+{
+    QStringList names;
+    const QString self = QString::number(::gettid());
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (task == self)
+            continue;
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        names << (comm.open(QIODevice::ReadOnly) ? QString::fromUtf8(comm.readAll().trimmed()) : task);
+    }
+    return names;
+}
+
 // Runs Work in a child process once Prepare, run there first, has answered
 // nothing; what Prepare answers otherwise comes back instead.
+// A fork copies only the calling thread: a lock another thread held at that
+// moment (the allocator's, say) stays locked in the child for good. So the
+// fork waits until the test's thread runs alone (a writer started on another
+// thread has finished), and a test that keeps others running fails here,
+// naming them, instead of hanging now and then.
 inline QByteArray InAChild(const std::function<QByteArray()>& Prepare, const std::function<QByteArray()>& Work)
 {
+    const QDeadlineTimer alone(kPatientWaitMs);
+    QStringList others;
+    while (!(others = OtherThreads()).isEmpty() && !alone.hasExpired())
+        ::usleep(1000);
+    if (!others.isEmpty())
+        return "other threads run: " + others.join(u',').toUtf8();
     int pipe[2];
     if (::pipe(pipe) != 0)
         return "no pipe";
