@@ -9,13 +9,16 @@
 #include "core/TimeCode.h"
 #include "editor/BilingualToolHost.h"
 #include "editor/Editor.h"
+#include "editor/PlayerControl.h"
 #include "effects/Stereo3dLine.h"
 #include "script/ScriptHead.h"
 
 #include <QHash>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -198,7 +201,14 @@ public:
                 list.SetTopIndex(place - 3);
             prompt_.Res = 2;
             lock_.reset();
-            ed_.BilingualTools().ManMage(prompt_);
+            {
+                // A playing film must not move the list off the entry asked
+                // about; a hold some tool window has stays as it was.
+                PlayerControl& player = ed_.Player();
+                const bool held = std::exchange(player.ModifyShow, true);
+                const auto release = qScopeGuard([&] { player.ModifyShow = held; });
+                ed_.BilingualTools().ManMage(prompt_);
+            }
             LockList();
         }
         found_ = true;

@@ -217,14 +217,31 @@ bool Apply3DPos(Editor& Ed, const Stereo3dDialogState& S, int FormatItem, const 
     const int i = doc.Selection.ItemIndex();
     if (i < 0 || i >= doc.Count())
         return false;
-    const QString t = SetTag(doc.Items()[i], QStringLiteral("\\pos"), u'(' + X + u',' + Y + u')');
+    const QString pos = QStringLiteral("\\pos");
+    const QString old = ExtractTags(doc.Items()[i], pos);
+    const QString point = u'(' + X + u',' + Y + u')';
+    const QString moved = pos + point;
+    const QString t = SetTag(doc.Items()[i], pos, point);
     int p = i;
     if (!Is3dLine(doc, p, Ed.Batch()).Is3D)
         return false;
     Ed.UndoCommand(QStringLiteral("改变3D字幕位置"), kUndoSnapshot, UndoItemKind::Snapshot);
-    // Only this pair moves: other entries that happen to stand at the same
-    // place are lines of their own.
+    const QString oldP = ExtractTags(doc.Items()[p], pos);
     Sync3DLine(doc, t, i, nullptr, Ed.Batch());
+    const QString movedP = ExtractTags(doc.Items()[p], pos);
+    // Every line that stood where the pair stood moves with it (a film's
+    // lines mostly share one place); only codes change, never shown text.
+    QStringList texts = doc.Items();
+    for (QString& text : texts) {
+        text = MapTagBlocks(text, [&](QString Block) {
+            if (!old.isEmpty())
+                Block.replace(old, moved, Qt::CaseInsensitive);
+            if (!oldP.isEmpty())
+                Block.replace(oldP, movedP, Qt::CaseInsensitive);
+            return Block;
+        });
+    }
+    doc.ChangeLines(EntryList::Text, texts);
     doc.ModifySaved = false;
     return true;
 }

@@ -13,6 +13,7 @@
 #include "ui/shell/MainForm.h"
 #include "ui/shell/MainToolBars.h"
 #include "ui/shell/WindowLook.h"
+#include "ui/shell/WindowPel.h"
 #include "ui/shell/OptionsForm.h"
 #include "ui/common/SettingLook.h"
 
@@ -58,7 +59,13 @@ void ShowAppliedOptions(TMainForm& Form, bool WindowStyleChanged)
         edit->viewport()->update();
     }
     Form.look().ApplyListAndEditorColors();
-    Form.setWindowOpacity(LimitPel(s.MainFormPel) / 255.0);
+    // The window's opacity goes through the fade's own routine, which also
+    // decides whether the window fades with the mouse.
+    WindowPel& pel = Form.pel();
+    const int mainPel = LimitPel(s.MainFormPel);
+    pel.SetWindowPel(&Form, mainPel);
+    pel.SetFloatAdvToolbarsPel(mainPel);
+    pel.FormMouseEnter();
     Form.dialogFrame().SubFormPel = LimitPel(s.SubFormPel);
     SetStampKeys(Form);
 }

@@ -291,20 +291,27 @@ TEST_F(Stereo3dCommandsTest, AnEditedCopyGivesItsPartnerTheVisibleTextAsTyped)
     EXPECT_EQ(ed->Doc.Items()[1], U(R"({\pos(1435,1060)\fscx50}C:\pos(1,2)\move(1,2,3,4){\clip(951,2,953,4)}x)"));
 }
 
-// Only the current pair moves, not other lines that stand where it stood.
-TEST_F(Stereo3dCommandsTest, APositionApplyMovesOnlyTheCurrentPair)
+// A new position moves every line that stood where the pair stood, in any
+// case of the code, and its partner's fellows with the partner; lines
+// elsewhere and a position written in the shown text stay.
+TEST_F(Stereo3dCommandsTest, APositionApplyMovesEveryLineThatStoodWhereThePairStood)
 {
-    Load({"{\\fscx50\\pos(485,1060)}a", "{\\fscx50\\pos(485,1060)}b", "{\\fscx50\\pos(1435,1060)}a",
-          "{\\fscx50\\pos(1435,1060)}b"},
-         {Stereo3dLine(1), Stereo3dLine(2), Stereo3dLine(1), Stereo3dLine(2)});
+    const QString shown = QStringLiteral("{\\fscx50\\pos(300,1060)}d \\pos(485,1060)");
+    const QString shownRight = QStringLiteral("{\\fscx50\\pos(1250,1060)}d \\pos(485,1060)");
+    Load({"{\\fscx50\\pos(485,1060)}a", "{\\fscx50\\pos(485,1060)}b", "{\\fscx50\\POS(485,1060)}c", shown,
+          "{\\fscx50\\pos(1435,1060)}a", "{\\fscx50\\pos(1435,1060)}b", "{\\fscx50\\Pos(1435,1060)}c", shownRight},
+         {Stereo3dLine(1), Stereo3dLine(2), Stereo3dLine(3), Stereo3dLine(4), Stereo3dLine(1), Stereo3dLine(2),
+          Stereo3dLine(3), Stereo3dLine(4)});
     const Stereo3dDialogState s = Open3DSub(*ed);
     ASSERT_TRUE(s.Editing);
     EXPECT_EQ(GetScreenPos(*ed), QStringList({"485", "1060"}));
     const auto after = ExpectReversible(
-        *ed, [&] { EXPECT_TRUE(Apply3DPos(*ed, s, 0, QStringLiteral("10"), QStringLiteral("400"), QStringLiteral("900"))); });
-    EXPECT_EQ(after.Items, QStringList({"{\\fscx50\\pos(400,900)}a", "{\\fscx50\\pos(485,1060)}b",
-                                        "{\\fscx50\\pos(1350,900)}a", "{\\fscx50\\pos(1435,1060)}b"}));
+        *ed, [&] { EXPECT_TRUE(Apply3DPos(*ed, s, 0, QStringLiteral("10"), QStringLiteral("500"), QStringLiteral("1060"))); });
+    EXPECT_EQ(after.Items, QStringList({"{\\fscx50\\pos(500,1060)}a", "{\\fscx50\\pos(500,1060)}b",
+                                        "{\\fscx50\\pos(500,1060)}c", shown, "{\\fscx50\\pos(1450,1060)}a",
+                                        "{\\fscx50\\pos(1450,1060)}b", "{\\fscx50\\pos(1450,1060)}c", shownRight}));
     EXPECT_EQ(undoTitle(), QStringLiteral("撤销 改变3D字幕位置"));
+    EXPECT_EQ(ed->Doc.Selection.ItemIndex(), 0);
     // A depth or format about to change takes no position.
     EXPECT_FALSE(Apply3DPos(*ed, s, 1, QStringLiteral("10"), QStringLiteral("1"), QStringLiteral("2")));
     EXPECT_FALSE(Apply3DPos(*ed, s, 0, QStringLiteral("15"), QStringLiteral("1"), QStringLiteral("2")));

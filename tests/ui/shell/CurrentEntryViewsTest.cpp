@@ -74,6 +74,29 @@ public:
         w.reset();
     }
     Editor& ed() { return w->editor(); }
+    // Player plays a film of 200 s beside the document, traced.
+    void AttachFilm(testsupport::FakePlayer& Player)
+    {
+        Player.Film.LengthMs = 200000;
+        const QString film = files.filePath(QStringLiteral("film.mkv"));
+        ASSERT_TRUE(testsupport::WriteBytes(film, "film"));
+        ASSERT_TRUE(Player.OpenPaused(film));
+        ed().PlayMedia.StopTimeStr = MsToTimeStr(Player.Film.LengthMs);
+        PlayerControlOf(ed()).SetPlayer(&Player);
+        ed().Actions.SetChecked(QStringLiteral("Action_TraceTime"), true);
+        ed().Actions.Find(QStringLiteral("Action_TraceTime"))->Enabled = true;
+    }
+    // The film plays from Ms on, and the window's position tick comes.
+    void PlayTo(testsupport::FakePlayer& Player, qint64 Ms)
+    {
+        PlayerControl& pc = PlayerControlOf(ed());
+        Player.SendCommand(SeekToID, Ms);
+        Player.SendCommand(PlayID);
+        pc.TimeString();
+        QTest::qWait(5);
+        pc.GetVideoStateTimerTimer(100, 1000);
+        Settle();
+    }
     void MakeCurrent(int Index)
     {
         EntrySelection& sel = ed().Doc.Selection;
@@ -134,23 +157,8 @@ TEST_F(CurrentEntryViewsTest, TracingKeepsWhatWasTypedAndHoldsWhileTheEditorHasT
 {
     Start(kFour);
     testsupport::FakePlayer player;
-    player.Film.LengthMs = 60000;
-    const QString film = files.filePath(QStringLiteral("film.mkv"));
-    ASSERT_TRUE(testsupport::WriteBytes(film, "film"));
-    ASSERT_TRUE(player.OpenPaused(film));
-    ed().PlayMedia.StopTimeStr = MsToTimeStr(60000);
-    PlayerControl& pc = PlayerControlOf(ed());
-    pc.SetPlayer(&player);
-    ed().Actions.SetChecked(QStringLiteral("Action_TraceTime"), true);
-    ed().Actions.Find(QStringLiteral("Action_TraceTime"))->Enabled = true;
-    const auto playTo = [&](qint64 Ms) {
-        player.SendCommand(SeekToID, Ms);
-        player.SendCommand(PlayID);
-        pc.TimeString();
-        QTest::qWait(5);
-        pc.GetVideoStateTimerTimer(100, 1000);
-        Settle();
-    };
+    AttachFilm(player);
+    const auto playTo = [&](qint64 Ms) { PlayTo(player, Ms); };
     MakeCurrent(0);
 
     // Typed, then the film reaches the next entry: the text goes into the
@@ -255,7 +263,8 @@ TEST_F(CurrentEntryViewsTest, CommandsThatMoveTheCurrentEntryLeaveTheViewsOnIt)
 // While the calibration asks about an unmatched entry, the window shows it:
 // the list has it current and alone selected (the fourth row from the top
 // once it is past the fourth), the editor and the time fields hold it, so
-// the user sees the neighbours to merge with.
+// the user sees the neighbours to merge with. A playing film does not
+// move them meanwhile; it is traced again once the run is over.
 TEST_F(CurrentEntryViewsTest, TheCalibrationPromptShowsTheEntryItAsksAbout)
 {
     // Bilingual entries of two seconds, three seconds apart, but for an
@@ -280,9 +289,11 @@ TEST_F(CurrentEntryViewsTest, TheCalibrationPromptShowsTheEntryItAsksAbout)
         int count;
         int asked;
         int top; // the first row the list shows
+        bool film;
     } cases[] = {
-        {"near the top", 7, 2, 0},
-        {"far down the list", 60, 30, 27},
+        {"near the top", 7, 2, 0, false},
+        {"far down the list", 60, 30, 27, false},
+        {"while the film plays", 60, 30, 27, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -294,9 +305,15 @@ TEST_F(CurrentEntryViewsTest, TheCalibrationPromptShowsTheEntryItAsksAbout)
         auto* from = w->findChild<QLineEdit*>(QStringLiteral("FromMaskEdit"));
         auto* to = w->findChild<QLineEdit*>(QStringLiteral("ToMaskEdit"));
         ASSERT_TRUE(list && from && to);
+        testsupport::FakePlayer player;
+        if (c.film)
+            AttachFilm(player);
         bool asked = false;
         testsupport::WhenShown<TManMageForm>([&](TManMageForm* prompt) {
             asked = true;
+            // The film reaches another entry while the user reads.
+            if (c.film)
+                PlayTo(player, 3000 * 20 + 100);
             EXPECT_EQ(prompt->TexTEdit->text(), U("中文一句"));
             EXPECT_EQ(ed().Doc.Selection.ItemIndex(), c.asked);
             EXPECT_EQ(ed().Doc.Selection.SelectedIndexes(), QList<int>{c.asked});
@@ -318,6 +335,12 @@ TEST_F(CurrentEntryViewsTest, TheCalibrationPromptShowsTheEntryItAsksAbout)
         // Afterwards the entry current before the run.
         EXPECT_EQ(ed().Doc.Selection.ItemIndex(), 0);
         EXPECT_TRUE(ShowsCurrent());
+        if (c.film) {
+            PlayTo(player, 3000 * 10 + 100);
+            EXPECT_EQ(ed().Doc.Selection.ItemIndex(), 10);
+            EXPECT_TRUE(ShowsCurrent());
+            PlayerControlOf(ed()).SetPlayer(nullptr);
+        }
     }
 }
 

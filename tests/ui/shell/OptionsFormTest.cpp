@@ -25,6 +25,7 @@
 #include "ui/shell/EntryEditorPane.h"
 #include "ui/shell/EntryListView.h"
 #include "ui/shell/WindowLook.h"
+#include "ui/shell/WindowPel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -443,6 +444,54 @@ TEST_F(OptionsFormTest, ALaterApplyKeepsTheMenuAndToolbarStylesTheWindowStyleSet
     EXPECT_EQ(RegReadInt(key, QStringLiteral("ToolBarStyleIndex"), -1), row->ToolBarStyle);
     auto next = Start();
     expectPair(*next, "the next start");
+}
+
+// An opacity chosen in the dialog, applied or confirmed, works as one from
+// the window's own pop-up: the window turns opaque while the mouse is over
+// it and goes back to the chosen opacity when it leaves; 100 % ends that.
+TEST_F(OptionsFormTest, AnOpacityChosenInTheDialogFadesWithTheMouse)
+{
+    const struct {
+        const char* name;
+        const char* before; // the pop-up's item chosen first, if any
+        int button;         // of the dialog's main opacity group
+        bool ok;            // "确定" instead of "应用(&A)"
+        int pel;
+    } cases[] = {
+        {"60 % applied", nullptr, 2, false, 153},
+        {"80 % confirmed", nullptr, 3, true, 204},
+        {"100 % after 60 % from the pop-up", "P60", 4, false, 255},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = Start();
+        WindowPel& pel = w->pel();
+        bool inside = false;
+        pel.PointerInside = [&inside] { return inside; };
+        pel.ActiveWindow = [&w] { return w.get(); };
+        if (c.before)
+            w->findChild<QAction*>(QLatin1String(c.before))->trigger();
+        WithDialog(*w, [&](TOptionsForm& f) {
+            f.SelectPage(1);
+            f.MainRadioGroup->findChildren<QRadioButton*>().at(c.button)->click();
+            (c.ok ? f.OkButton : f.ApplyButton)->click();
+        });
+        Settle();
+        EXPECT_EQ(w->editor().Settings.MainFormPel, c.pel);
+        EXPECT_EQ(pel.Blending(), c.pel != 255);
+        EXPECT_NEAR(w->windowOpacity(), c.pel / 255.0, 0.01);
+        const auto settlesAt = [&](int Alpha) {
+            return QTest::qWaitFor([&] { return !pel.FadeRunning() && pel.Alpha() == Alpha; }, 5000) &&
+                   qAbs(w->windowOpacity() - Alpha / 255.0) < 0.01;
+        };
+        // The mouse comes in, then leaves.
+        inside = true;
+        pel.FormMouseEnter();
+        EXPECT_TRUE(settlesAt(255));
+        inside = false;
+        pel.PelTimer()->start();
+        EXPECT_TRUE(settlesAt(c.pel));
+    }
 }
 
 // The labels name the player the program starts and the discs it opens.
