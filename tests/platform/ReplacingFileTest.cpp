@@ -145,6 +145,22 @@ protected:
         return path;
     }
     QStringList Kept() const { return QDir(keep.path()).entryList(QDir::Files | QDir::Hidden); }
+    // The write's Answer said it wrote; Folder's f.srt reads "new", is the
+    // file it was (Before), the only file there, and no copy is left.
+    void ExpectWrittenAsTheSameFile(const QByteArray& Answer, const QString& Folder, const Identity& Before,
+                                    bool SameInode)
+    {
+        const QString file = Folder + QStringLiteral("/f.srt");
+        EXPECT_EQ(QString::fromUtf8(Answer), QStringLiteral("written"));
+        EXPECT_EQ(QString::fromUtf8(ReadBytes(file)), QStringLiteral("new"));
+        const Identity after = IdentityOf(file);
+        ExpectSameIdentity(after, Before);
+        if (SameInode) {
+            EXPECT_EQ(after.inode, Before.inode);
+        }
+        EXPECT_EQ(QDir(Folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("f.srt")});
+        EXPECT_EQ(Kept(), QStringList());
+    }
 
     QTemporaryDir dir;
     QTemporaryDir keep;
@@ -178,11 +194,7 @@ TEST_F(ReplacingFileTest, TheAccessListAndTheAttributesStay)
         ASSERT_TRUE(before.attributes.contains(QStringLiteral("user.note=\"keep\""))) << before.attributes.toStdString();
 
         const QByteArray answer = c.ordinary ? AsOrdinaryUser([&] { return Written(file, "new"); }) : Written(file, "new");
-        EXPECT_EQ(QString::fromUtf8(answer), QStringLiteral("written"));
-        EXPECT_EQ(QString::fromUtf8(ReadBytes(file)), QStringLiteral("new"));
-        ExpectSameIdentity(IdentityOf(file), before);
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("f.srt")});
-        EXPECT_EQ(Kept(), QStringList());
+        ExpectWrittenAsTheSameFile(answer, folder, before, false);
     }
 }
 
@@ -229,16 +241,10 @@ TEST_F(ReplacingFileTest, WhereANewFileCannotBeTheSameFileTheFileItselfIsWritten
 
         const auto write = [&] { return Written(file, "new"); };
         const QByteArray answer = c.ordinary ? AsOrdinaryUser(write) : write();
-        EXPECT_EQ(QString::fromUtf8(answer), QStringLiteral("written"));
-        EXPECT_EQ(QString::fromUtf8(ReadBytes(file)), QStringLiteral("new"));
+        ExpectWrittenAsTheSameFile(answer, folder, before, true);
         if (c.secondLink) {
             EXPECT_EQ(QString::fromUtf8(ReadBytes(other)), QStringLiteral("new"));
         }
-        const Identity after = IdentityOf(file);
-        ExpectSameIdentity(after, before);
-        EXPECT_EQ(after.inode, before.inode);
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("f.srt")});
-        EXPECT_EQ(Kept(), QStringList());
     }
 }
 
@@ -260,13 +266,7 @@ TEST_F(ReplacingFileTest, AFolderThatRefusesTheNameAtTheEndGetsTheBytesInTheFile
     });
     if (answer == "not root")
         GTEST_SKIP() << "the test cannot become an ordinary user";
-    EXPECT_EQ(QString::fromUtf8(answer), QStringLiteral("written"));
-    EXPECT_EQ(QString::fromUtf8(ReadBytes(file)), QStringLiteral("new"));
-    const Identity after = IdentityOf(file);
-    ExpectSameIdentity(after, before);
-    EXPECT_EQ(after.inode, before.inode);
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("f.srt")});
-    EXPECT_EQ(Kept(), QStringList());
+    ExpectWrittenAsTheSameFile(answer, folder, before, true);
 }
 
 // A write into the file itself that fails (a full disk, the file-size limit)
