@@ -60,6 +60,7 @@ MpvPlayer::MpvPlayer(const QString& Program, QObject* Parent)
     , openTimer_(new QTimer(this))
     , settleTimer_(new QTimer(this))
     , answerTimer_(new QTimer(this))
+    , pingTimer_(new QTimer(this))
 {
     connectTimer_->setInterval(kConnectRetryMs);
     connect(connectTimer_, &QTimer::timeout, this, &MpvPlayer::tryConnect);
@@ -75,6 +76,8 @@ MpvPlayer::MpvPlayer(const QString& Program, QObject* Parent)
     });
     answerTimer_->setSingleShot(true);
     connect(answerTimer_, &QTimer::timeout, this, &MpvPlayer::answerOverdue);
+    pingTimer_->setInterval(kPingMs);
+    connect(pingTimer_, &QTimer::timeout, this, &MpvPlayer::ping);
 }
 
 MpvPlayer::~MpvPlayer()
@@ -497,6 +500,7 @@ void MpvPlayer::handleMessage(const QJsonObject& Message)
             // What was asked while the film opened is awaited from now on.
             if (!awaited_.isEmpty())
                 answerTimer_->start(qMax(AnswerWaitMs, 1));
+            pingTimer_->start();
             report([this] { Q_EMIT Opened(); });
         }
     }
@@ -613,6 +617,17 @@ void MpvPlayer::failOpen(const QString& Reason)
     report([this, Reason] { Q_EMIT OpenFailed(Reason); });
 }
 
+void MpvPlayer::ping()
+{
+    if (state_ != State::Open || ending_ || failed_) {
+        pingTimer_->stop();
+        return;
+    }
+    // Whatever is awaited already has the answer wait running.
+    if (awaited_.isEmpty())
+        request(cmd({QStringLiteral("client_name")}));
+}
+
 void MpvPlayer::answerOverdue()
 {
     if (state_ != State::Open || ending_ || (awaited_.isEmpty() && !channelLost_))
@@ -646,6 +661,7 @@ void MpvPlayer::processEnded(bool Normal)
     openTimer_->stop();
     settleTimer_->stop();
     answerTimer_->stop();
+    pingTimer_->stop();
     awaited_.clear();
     channelLost_ = false;
     if (socket_) {

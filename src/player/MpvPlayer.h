@@ -8,7 +8,8 @@
 // observed right after a seek is reported once that seek has been carried
 // out; a play sent while mpv holds the film's last frame takes effect with
 // the seek that follows it; replies are matched to their requests by id,
-// with mpv's events arriving in between. mpv is never probed for life: a
+// with mpv's events arriving in between. While the film is open mpv is
+// asked every second whether it answers, also at rest: that question or a
 // command left unanswered past the answer wait, a channel that closes while
 // the process runs on, or a crash is its failure.
 #pragma once
@@ -82,6 +83,9 @@ private:
     void reportState();
     void askMediaInfo();
     void failOpen(const QString& Reason);
+    // Asks the open film's player for a small answer, unless one is awaited
+    // already: a hung player is noticed at rest too.
+    void ping();
     // An answer is overdue, or the channel closed and the process ran on.
     void answerOverdue();
     void fail();
@@ -102,6 +106,7 @@ private:
     QTimer* openTimer_ = nullptr;
     QTimer* settleTimer_ = nullptr;
     QTimer* answerTimer_ = nullptr; // runs only while an answer is awaited
+    QTimer* pingTimer_ = nullptr;   // runs while the film is open
     std::unique_ptr<QTemporaryDir> fallbackDir_;
     QString socketPath_;
     QString subtitleFile_;

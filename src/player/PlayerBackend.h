@@ -9,8 +9,9 @@
 // that asked for it nor inside a handler of the player's own channel,
 // process or timers (a receiver may open a box, or let the player go); the
 // play state also comes unasked, so nobody polls it.
-// Nor is the player probed for life: a hung player is one that leaves
-// something it was asked unanswered, and a player at rest is never woken.
+// While the film is open the player is asked every kPingMs whether it still
+// answers, at rest too: a hung player is one that leaves that question, or
+// anything else it was asked, unanswered for AnswerWaitMs.
 #pragma once
 
 #include <QObject>
@@ -118,6 +119,9 @@ public:
     // How long a command may wait for the player's answer before the player
     // counts as hung (Failed).
     int AnswerWaitMs = 3000;
+    // How often the player of an open film is asked whether it answers (one
+    // small request, skipped while an answer is awaited anyway).
+    static constexpr int kPingMs = 1000;
 
 Q_SIGNALS:
     void Opened();
@@ -135,9 +139,10 @@ Q_SIGNALS:
     // The answer to MediaInfoID: length in ms, frame rate times 1000, the
     // film's path, picture width and height, joined by "," (MediaInfoReply).
     void MediaInfoReported(const QString& Data);
-    // The player of the open film failed, once per start: a command went
-    // unanswered for AnswerWaitMs, its command channel closed while the
-    // process ran on, or the process ended abnormally (Finished follows).
+    // The player of the open film failed, once per start: the ping or a
+    // command went unanswered for AnswerWaitMs, its command channel closed
+    // while the process ran on, or the process ended abnormally (Finished
+    // follows).
     // Whoever started it ends it; an ending asked for (Terminate, ExitID) or
     // a normal exit of the player by itself is no failure.
     void Failed();

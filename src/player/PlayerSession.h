@@ -1,11 +1,11 @@
 // One playback from start to close, as a state machine driven by the
 // player's signals and its own timers (the window's event loop never waits
 // inside it): start the player, wait for the film to open, the film that
-// fails to open, the player that fails while it plays (it left a command
-// unanswered, lost its channel or crashed: ended, and the question whether
-// to play again), and closing it (asked to exit, ended when it does not
-// within the exit wait). Nothing runs while the film is open and nobody
-// asks the player anything.
+// fails to open, the player that fails while it plays (it left its ping or
+// a command unanswered, lost its channel or crashed: ended, and the question
+// whether to play again), and closing it (asked to exit, ended when it does
+// not within the exit wait). Nothing of the session's own runs while the
+// film is open: the player watches itself (PlayerBackend::kPingMs).
 //
 // The window embeds the video and shows the state; it makes the player for
 // each start and answers the restart question (PlayerSessionHost).

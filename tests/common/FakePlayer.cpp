@@ -12,7 +12,10 @@ namespace testsupport {
 
 FakePlayer::FakePlayer(QObject* Parent)
     : PlayerBackend(Parent)
+    , ping_(new QTimer(this))
 {
+    ping_->setInterval(kPingMs);
+    connect(ping_, &QTimer::timeout, this, &FakePlayer::asked);
 }
 
 bool FakePlayer::Start(const PlayerStartInfo& Params)
@@ -45,6 +48,7 @@ bool FakePlayer::Start(const PlayerStartInfo& Params)
         if (!started_ || NeverOpens)
             return;
         open_ = true;
+        ping_->start();
         Q_EMIT Opened();
         report();
     });
@@ -227,6 +231,7 @@ void FakePlayer::end(bool Crashed)
     const bool wasOpen = open_;
     started_ = false;
     open_ = false;
+    ping_->stop();
     if (Crashed && wasOpen && !failed_) {
         failed_ = true;
         Q_EMIT Failed();

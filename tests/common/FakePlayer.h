@@ -14,6 +14,8 @@
 #include <QPair>
 #include <QSize>
 
+class QTimer;
+
 namespace testsupport {
 
 struct TFakeFilm {
@@ -45,9 +47,9 @@ public:
     TFakeFilm Film;
     // The player program "is missing": Start fails.
     bool ProgramMissing = false;
-    // The player no longer answers: no reports, and a command sent while it
-    // hangs is overdue after AnswerWaitMs (Failed, unless it answers again
-    // by then).
+    // The player no longer answers: no reports, and the ping or a command
+    // sent while it hangs is overdue after AnswerWaitMs (Failed, unless it
+    // answers again by then).
     bool Hung = false;
     // The process crashes (Failed, then Finished), later, as a report does.
     void Die();
@@ -73,6 +75,7 @@ private:
     // A command reached the player: a hung one leaves it unanswered.
     void asked();
 
+    QTimer* ping_;        // runs while the film is open
     bool started_ = false;
     bool open_ = false;
     bool paused_ = false;

@@ -23,6 +23,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -261,29 +262,37 @@ TEST_P(PlayerContract, CommandsAreTakenOnlyWhileAFilmIsOpen)
     EXPECT_NE(PlayState().first, 0u);
 }
 
-// Nobody asks a player at rest whether it lives: a hung player is found by
-// a command it leaves unanswered for the answer wait.
-TEST_P(PlayerContract, ACommandLeftUnansweredIsAFailure)
+// A hung player is a failure, once: found by the question the player is
+// asked every second, also while nothing else is asked of it, or by a
+// command it leaves unanswered.
+TEST_P(PlayerContract, AHungPlayerIsAFailureAtRestToo)
 {
-    ASSERT_TRUE(Open()) << player_->Error.toStdString();
-    QSignalSpy failed(player_.get(), &PlayerBackend::Failed);
-    QSignalSpy finished(player_.get(), &PlayerBackend::Finished);
-    EXPECT_EQ(PlayState().first, kPlayStatePaused);
+    struct Case {
+        const char* Name;
+        quint32 Command; // sent once it hangs; DoNothing: nothing is sent
+    };
+    for (const Case& c : {Case{"paused, nothing asked", DoNothing}, Case{"a command left unanswered", VolumeUpID}}) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(Open()) << player_->Error.toStdString();
+        QSignalSpy failed(player_.get(), &PlayerBackend::Failed);
+        QSignalSpy finished(player_.get(), &PlayerBackend::Finished);
+        EXPECT_EQ(PlayState().first, kPlayStatePaused);
 
-    // A short answer wait from here on, when all that was asked is answered.
-    player_->AnswerWaitMs = 300;
-    Freeze(true);
-    // Nothing asked: nothing noticed.
-    const bool noticedAtRest = failed.wait(700);
-    ASSERT_TRUE(player_->SendCommand(VolumeUpID));
-    const bool noticed = Arrived(failed);
-    Freeze(false);
-    EXPECT_FALSE(noticedAtRest);
-    ASSERT_TRUE(noticed);
-    EXPECT_TRUE(finished.isEmpty()) << "a hung player is left to whoever started it";
-    player_->Terminate();
-    ASSERT_TRUE(Arrived(finished));
-    EXPECT_EQ(failed.size(), 1);
+        // A short answer wait from here on, when all that was asked is answered.
+        player_->AnswerWaitMs = 300;
+        Freeze(true);
+        if (c.Command != DoNothing) {
+            ASSERT_TRUE(player_->SendCommand(c.Command));
+        }
+        const bool noticed = Arrived(failed);
+        Freeze(false);
+        ASSERT_TRUE(noticed);
+        EXPECT_TRUE(finished.isEmpty()) << "a hung player is left to whoever started it";
+        player_->Terminate();
+        ASSERT_TRUE(Arrived(finished));
+        EXPECT_EQ(failed.size(), 1);
+        player_->AnswerWaitMs = 3000;
+    }
 }
 
 // The player's end tells whether it failed: a crash did, an end asked for
@@ -329,6 +338,9 @@ TEST_P(PlayerContract, ExitEndsThePlayer)
     EXPECT_FALSE(player_->Running());
     EXPECT_EQ(player_->ProcessId(), 0);
     EXPECT_FALSE(player_->SendCommand(PlayID));
+    // Nothing of it runs on: nobody asks whether it answers.
+    for (const QTimer* t : player_->findChildren<QTimer*>())
+        EXPECT_FALSE(t->isActive()) << t->interval();
     if (mpv) {
         EXPECT_FALSE(ProcessExists(quint32(pid)));
         EXPECT_FALSE(QFileInfo::exists(channel));
@@ -425,7 +437,24 @@ TEST_P(MpvChannel, AChannelLostWhileThePlayerRunsOnIsAFailure)
 // paused, and pauses again as soon as it is told to play there. A play sent
 // there still plays the film from the seek that follows it, as the go-to-time
 // with "play after seeking" sends them (the film's own reports show it).
-class MpvAtTheEnd : public PlayerContract {};
+class MpvAtTheEnd : public PlayerContract {
+protected:
+    // Plays the film from 600 ms to its end, where mpv itself pauses; the
+    // state there.
+    QPair<quint32, qint64> PlayToTheEnd()
+    {
+        QSignalSpy observed(player_.get(), &PlayerBackend::PlayStateObserved);
+        if (!player_->SendCommand(SeekToID, 600) || !player_->SendCommand(PlayID))
+            return {0, -1};
+        QPair<quint32, qint64> state = PlayState();
+        for (QDeadlineTimer until(testsupport::kPatientWaitMs);
+             !(state.first == kPlayStatePaused && state.second >= 900) && !until.hasExpired();) {
+            observed.wait(100);
+            state = PlayState();
+        }
+        return state;
+    }
+};
 
 TEST_P(MpvAtTheEnd, APlayThereTakesEffectWithTheSeekThatFollows)
 {
@@ -437,15 +466,7 @@ TEST_P(MpvAtTheEnd, APlayThereTakesEffectWithTheSeekThatFollows)
     };
     for (const Case& c : {Case{"play answered, then the seek", true}, Case{"play and seek at once", false}}) {
         SCOPED_TRACE(c.Name);
-        // Played to its end: mpv itself pauses there.
-        ASSERT_TRUE(player_->SendCommand(SeekToID, 600));
-        ASSERT_TRUE(player_->SendCommand(PlayID));
-        QPair<quint32, qint64> state = PlayState();
-        for (QDeadlineTimer until(testsupport::kPatientWaitMs);
-             !(state.first == kPlayStatePaused && state.second >= 900) && !until.hasExpired();) {
-            observed.wait(100);
-            state = PlayState();
-        }
+        const QPair<quint32, qint64> state = PlayToTheEnd();
         ASSERT_EQ(state.first, kPlayStatePaused);
         ASSERT_GE(state.second, 900);
 
@@ -474,14 +495,8 @@ TEST_P(MpvAtTheEnd, APlayThereTakesEffectWithTheSeekThatFollows)
 TEST_P(MpvAtTheEnd, APlayOrAToggleThereIsReportedPaused)
 {
     ASSERT_TRUE(Open()) << player_->Error.toStdString();
+    const QPair<quint32, qint64> state = PlayToTheEnd();
     QSignalSpy observed(player_.get(), &PlayerBackend::PlayStateObserved);
-    ASSERT_TRUE(player_->SendCommand(SeekToID, 600));
-    ASSERT_TRUE(player_->SendCommand(PlayID));
-    QPair<quint32, qint64> state = PlayState();
-    for (int waits = 0; waits < 100 && !(state.first == kPlayStatePaused && state.second >= 900); ++waits) {
-        observed.wait(100);
-        state = PlayState();
-    }
     ASSERT_EQ(state.first, kPlayStatePaused);
     ASSERT_GE(state.second, 900);
     // What reaching the end brought has come.
@@ -499,6 +514,24 @@ TEST_P(MpvAtTheEnd, APlayOrAToggleThereIsReportedPaused)
             EXPECT_NEAR(r.at(1).toLongLong(), state.second, 20);
         }
     }
+}
+
+// Held there, nothing asked, the player that hangs is found all the same.
+TEST_P(MpvAtTheEnd, AHangThereIsAFailure)
+{
+    ASSERT_TRUE(Open()) << player_->Error.toStdString();
+    const QPair<quint32, qint64> state = PlayToTheEnd();
+    ASSERT_EQ(state.first, kPlayStatePaused);
+    ASSERT_GE(state.second, 900);
+    QSignalSpy failed(player_.get(), &PlayerBackend::Failed);
+    QSignalSpy finished(player_.get(), &PlayerBackend::Finished);
+    player_->AnswerWaitMs = 300;
+    Freeze(true);
+    const bool noticed = Arrived(failed);
+    Freeze(false);
+    ASSERT_TRUE(noticed);
+    player_->Terminate();
+    ASSERT_TRUE(Arrived(finished));
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, PlayerContract, ::testing::Values(Kind::Fake, Kind::Mpv), KindName);

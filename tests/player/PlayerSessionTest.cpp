@@ -1,11 +1,12 @@
 // The playback's lifecycle against the stand-in player: a start that opens
 // the film, starts that fail (with their messages, after the window was told),
-// a player that fails (leaves a command unanswered, or crashes) ended with
-// the restart question either way, and the ways a playback closes. Each case reads back one log of
-// what happened in order: the session's signals, what the player was sent,
-// the boxes shown and the questions asked. Start and Close return before
-// anything they start has happened, and nothing happens inside an event
-// loop of the session's own: it never waits inside a call.
+// a player that fails (leaves its ping or a command unanswered, or crashes)
+// ended with the restart question either way, and the ways a playback
+// closes. Each case reads back one log of what happened in order: the
+// session's signals, what the player was sent, the boxes shown and the
+// questions asked. Start and Close return before anything they start has
+// happened, and nothing happens inside an event loop of the session's own:
+// it never waits inside a call.
 #include "player/PlayerSession.h"
 
 #include "common/FakePlayer.h"
@@ -237,25 +238,29 @@ TEST_F(PlayerSessionTest, AFailedStartTellsTheWindowThenShowsItsMessage)
     Open();
 }
 
-// Nothing asks a player at rest whether it lives: a hung one is found when
-// it leaves a command unanswered, a crashed one by its end.
+// A hung player is found by the player's own question whether it answers,
+// at rest too, or by a command it leaves unanswered; a crashed one by its
+// end.
 TEST_F(PlayerSessionTest, AFailingPlayerIsEndedAndTheUserAskedWhetherToPlayAgain)
 {
+    enum How { HangsAtRest, HangsOnACommand, Crashes };
     struct Case {
         const char* Name;
-        bool Hangs; // else it crashes
+        How Fails;
         bool Yes;
         QStringList Log;
     };
-    const QStringList hung = {QStringLiteral("sent 887"), QStringLiteral("Closing"), QStringLiteral("terminated"),
-                              QStringLiteral("Closed"), QStringLiteral("asked")};
+    const QStringList hung = {QStringLiteral("Closing"), QStringLiteral("terminated"), QStringLiteral("Closed"),
+                              QStringLiteral("asked")};
     const QStringList crashed = {QStringLiteral("Closing"), QStringLiteral("Closed"), QStringLiteral("asked")};
     const QStringList again = {QStringLiteral("play again"), QStringLiteral("sent 948"), QStringLiteral("Opened")};
     const QList<Case> cases = {
-        {"hangs, no", true, false, hung},
-        {"hangs, yes", true, true, hung + again},
-        {"crashes, no", false, false, crashed},
-        {"crashes, yes", false, true, crashed + again},
+        {"hangs at rest, no", HangsAtRest, false, hung},
+        {"hangs at rest, yes", HangsAtRest, true, hung + again},
+        {"hangs on a command, no", HangsOnACommand, false, QStringList{QStringLiteral("sent 887")} + hung},
+        {"hangs on a command, yes", HangsOnACommand, true, QStringList{QStringLiteral("sent 887")} + hung + again},
+        {"crashes, no", Crashes, false, crashed},
+        {"crashes, yes", Crashes, true, crashed + again},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -265,16 +270,13 @@ TEST_F(PlayerSessionTest, AFailingPlayerIsEndedAndTheUserAskedWhetherToPlayAgain
         Open();
         QPointer<FakePlayer> failing = host_.last;
         host_.answers = {c.Yes};
-        if (c.Hangs) {
-            failing->Hung = true;
-            // At rest nobody notices: nothing is asked.
-            QTest::qWait(30);
-            EXPECT_TRUE(host_.log->Lines.isEmpty()) << host_.log->Lines.join(u',').toStdString();
-            EXPECT_EQ(session_->state(), State::Running);
-            // The user plays on: the command goes unanswered.
-            session_->Player()->SendCommand(PlayID);
-        } else {
+        if (c.Fails == Crashes) {
             failing->Die();
+        } else {
+            failing->Hung = true;
+            // The user plays on: the command goes unanswered.
+            if (c.Fails == HangsOnACommand)
+                session_->Player()->SendCommand(PlayID);
         }
         ASSERT_TRUE(WaitUntil([&] { return host_.log->contains(QLatin1String("asked")); }));
         ASSERT_TRUE(WaitFor(c.Yes ? State::Running : State::Idle));

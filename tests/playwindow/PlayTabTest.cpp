@@ -197,9 +197,9 @@ TEST(PlayTab, AChosenFilmRenamesTheWorkingCopyAndAHungPlayerIsEnded)
     EXPECT_TRUE(QFileInfo::exists(ed.Doc.ModifyFileName));
     EXPECT_FALSE(QFileInfo::exists(before));
 
-    // A player that stops answering is found out by the next command it
-    // leaves unanswered (the user turns the volume up), ended, and the user
-    // is asked whether to play again.
+    // A player that stops answering is found out by what it leaves
+    // unanswered (here the user turns the volume up; its ping would find it
+    // as well), ended, and the user is asked whether to play again.
     const qint64 pid = tab->Player()->ProcessId();
     testsupport::ScriptedMsgBox boxes({IDNO});
     testsupport::StopProcess(pid, true);

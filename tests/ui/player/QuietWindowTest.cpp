@@ -2,8 +2,8 @@
 // ticks faster than twice a second while nothing happens, with no film and
 // with a film open and paused in the play tab (the stand-in player); the play
 // tab shows the player's reports at once and moves on by itself only while
-// the film plays; a player is not probed for life, and one that fails (a
-// command left unanswered, a crash) is ended with the question whether to
+// the film plays; a player that fails (its question whether it answers or
+// a command left unanswered, a crash) is ended with the question whether to
 // play again.
 #include "core/MsgBox.h"
 #include "core/TimeCode.h"
@@ -19,6 +19,7 @@
 #include "common/TestSupport.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QPair>
 #include <QSignalSpy>
@@ -251,24 +252,24 @@ TEST_F(QuietWindowTest, AFailingPlayerIsEndedAndTheUserAskedToPlayAgain)
     tab->Session().Times.AnswerMs = 100;
     const QString question = QStringLiteral("mpv 意外终止！要重新播放吗?");
     const auto asked = [](const testsupport::ScriptedMsgBox& Boxes) {
-        for (int i = 0; i < 300 && Boxes.shown().empty(); ++i)
+        for (QDeadlineTimer until(testsupport::kPatientWaitMs); Boxes.shown().empty() && !until.hasExpired();)
             QTest::qWait(10);
         return Boxes.shown().size() == 1;
     };
 
-    // Hung while nobody asks it anything: left alone.
-    {
+    // Hung while nobody asks it anything, or when the user turns the volume
+    // up: unanswered, the player is ended.
+    for (const bool command : {false, true}) {
+        SCOPED_TRACE(command ? "a command" : "at rest");
         testsupport::FakePlayer* hung = OpenFilm(*w);
         ASSERT_NE(hung, nullptr);
         testsupport::ScriptedMsgBox boxes({IDNO});
         // What the opening sends the player runs out first.
         QTest::qWait(500);
         hung->Hung = true;
-        QTest::qWait(400);
-        EXPECT_TRUE(boxes.shown().empty());
-        EXPECT_TRUE(w->PlayerWindowOpen());
-        // The user turns the volume up: unanswered, the player is ended.
-        ASSERT_TRUE(ed.Actions.Execute(ActionId::Action_VolUp));
+        if (command) {
+            ASSERT_TRUE(ed.Actions.Execute(ActionId::Action_VolUp));
+        }
         ASSERT_TRUE(asked(boxes));
         EXPECT_EQ(boxes.shown().front().text, question);
         testsupport::Settle();
