@@ -23,12 +23,19 @@ SavedPoint::SavedPoint(Document& Doc)
 QByteArray SavedPoint::formOf() const
 {
     const TFileProperties& fp = doc_.SubTitleFileProperties;
-    // Only a script's style lines carry font names.
-    const int fontLcid = fontLcid_ && IsScriptKind(fp.Subtitles) ? *fontLcid_ : 0;
     return QByteArray::number(int(fp.Subtitles)) + ',' + QByteArray::number(int(fp.Encoding)) + ',' +
-           QByteArray::number(fp.CodePage) + ',' + QByteArray::number(doc_.CRType) + ',' +
-           QByteArray::number(doc_.MusicBeat) + ',' + doc_.ManualBilingual.toUtf8() + ',' +
-           QByteArray::number(fontLcid);
+           QByteArray::number(fp.CodePage) + ',' + QByteArray::number(doc_.MusicBeat) + ',' +
+           doc_.ManualBilingual.toUtf8();
+}
+
+WriterChoices SavedPoint::choices() const
+{
+    WriterChoices c;
+    c.CRType = doc_.CRType;
+    c.FontLcid = fontLcid_ ? *fontLcid_ : 0;
+    c.MergeDialog = mergeDialog_ && *mergeDialog_ ? 1 : 0;
+    c.LeftAlign = leftAlign_ && *leftAlign_ ? 1 : 0;
+    return c;
 }
 
 size_t SavedPoint::fingerprint() const
@@ -54,13 +61,20 @@ size_t SavedPoint::fingerprint() const
         add(*list);
     addPlaces(doc_.OtherEventsPlaces());
     addPlaces(doc_.OtherSectionsPlaces());
-    return qHash(formOf(), hash);
+    return hash;
 }
 
 void SavedPoint::MarkSaved(int UndoDepth)
 {
+    MarkRead(UndoDepth, choices());
+}
+
+void SavedPoint::MarkRead(int UndoDepth, const WriterChoices& FileHolds)
+{
     saved_ = fingerprint();
     savedForm_ = formOf();
+    savedChoices_ = FileHolds;
+    counted_.reset();
     savedDepth_ = UndoDepth;
     reachable_ = true;
     atSaved_ = true;
@@ -75,16 +89,27 @@ void SavedPoint::Forget()
 bool SavedPoint::AtSavedPoint() const
 {
     // The written form changes without a report: it is compared each time.
-    return atSaved_ && reachable_ && formOf() == savedForm_;
+    if (!listsSaved() || formOf() != savedForm_)
+        return false;
+    const WriterChoices now = choices();
+    if (SameWrittenForm(savedChoices_, now))
+        return true;
+    // A choice differs from the file's: whether it changes a byte of these
+    // lists is looked at once, the first time (they stay the saved ones
+    // while this is asked).
+    if (!counted_)
+        counted_ = ChoicesThatCount(doc_, savedChoices_);
+    return SameWrittenForm(*counted_, now);
 }
 
 void SavedPoint::StepTaken(int UndoDepth)
 {
     // The step drops the redo records, among them the way to the saved
-    // state when it lay ahead.
+    // state when it lay ahead. What it changes in the lists is reported as
+    // it changes: a step that changes only a choice (the font names'
+    // language) leaves them at the saved state.
     if (UndoDepth < savedDepth_)
         reachable_ = false;
-    atSaved_ = false;
 }
 
 void SavedPoint::LookAgain()
@@ -101,10 +126,11 @@ void SavedPoint::Restored()
 
 void SavedPoint::StacksCleared()
 {
-    // A document unchanged since it was marked needs no second look.
+    // A document unchanged since it was marked needs no second look. A form
+    // chosen since is compared when asked: the file holds these lists still.
     if (!atSaved_)
         LookAgain();
-    if (AtSavedPoint())
+    if (listsSaved())
         savedDepth_ = 0;
     else
         Forget();
@@ -117,7 +143,7 @@ void SavedPoint::StepsDropped(int UndoDepth)
         return;
     if (!atSaved_)
         LookAgain();
-    if (AtSavedPoint())
+    if (listsSaved())
         savedDepth_ = UndoDepth;
     else
         Forget();

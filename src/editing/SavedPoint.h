@@ -5,8 +5,12 @@
 // holds the document.
 #pragma once
 
+#include "formats/WriterChoices.h"
+
 #include <QByteArray>
 #include <QObject>
+
+#include <optional>
 
 class Document;
 
@@ -17,25 +21,36 @@ public:
     // (nothing has changed it yet).
     explicit SavedPoint(Document& Doc);
 
-    // The language a script's style lines write their font names in (the
-    // editor's option, which changes without a report of the document):
-    // part of the written form from now on.
-    void FollowFontNames(const int& FontLcid) { fontLcid_ = &FontLcid; }
+    // The editor's options a save is written under besides the line-break
+    // mode (they change without a report of the document): the language of
+    // a script's style-line font names and the two dash-line options.
+    void FollowWriterOptions(const int& FontLcid, const bool& MergeDialog, const bool& LeftAlign)
+    {
+        fontLcid_ = &FontLcid;
+        mergeDialog_ = &MergeDialog;
+        leftAlign_ = &LeftAlign;
+    }
 
-    // The document as it stands is what its file holds (just opened or
-    // written); UndoDepth: the undo records there are now.
+    // The document as it stands is what its file holds, written just now
+    // under the choices of the moment (saved, or a new document); UndoDepth:
+    // the undo records there are now.
     void MarkSaved(int UndoDepth);
+    // The same for a file just read, which holds its breaks, font names and
+    // dash lines as FileHolds says, whatever the options are now.
+    void MarkRead(int UndoDepth, const WriterChoices& FileHolds);
     // No state is the file's (the stacks began at a changed document).
     void Forget();
     // The document is as it was when last saved, reached again by undo or
-    // redo; any other change leaves it.
+    // redo, and a save would write it in the form its file holds; any other
+    // change leaves it, choosing back to that form comes back to it.
     bool AtSavedPoint() const;
 
     // The engine's reports: a new step is recorded with UndoDepth records
     // on the undo stack before it (a step taken after undoing past the
-    // saved state makes that state unreachable until the next save); an
-    // undo or redo has restored a record (back at the saved state the file
-    // holds the document again: SourceSaved).
+    // saved state makes that state unreachable until the next save; what
+    // the step changes the document reports); an undo or redo has restored
+    // a record (back at the saved state the file holds the document again:
+    // SourceSaved).
     void StepTaken(int UndoDepth);
     void Restored();
     // The document was put back as it was kept before a command that read
@@ -73,16 +88,26 @@ public:
     };
 
 private:
-    // What the file is written from: the lists, and the written form.
+    // What the file is written from: the lists (their fingerprint), the
+    // document's file properties (its form) and the choices of the moment.
     size_t fingerprint() const;
     QByteArray formOf() const;
+    WriterChoices choices() const;
+    // The lists are the saved ones, whatever the form.
+    bool listsSaved() const { return atSaved_ && reachable_; }
 
     Document& doc_;
     size_t saved_ = 0;
     QByteArray savedForm_;
+    WriterChoices savedChoices_;
+    // savedChoices_ with those that change nothing in the saved lists left
+    // open (looked at when first needed).
+    mutable std::optional<WriterChoices> counted_;
     int savedDepth_ = 0;
     bool reachable_ = false;
     // The document is the saved state (cleared by every change it reports).
     bool atSaved_ = false;
     const int* fontLcid_ = nullptr;
+    const bool* mergeDialog_ = nullptr;
+    const bool* leftAlign_ = nullptr;
 };

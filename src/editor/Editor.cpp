@@ -61,8 +61,9 @@ Editor::Editor(const QString& TempDir, QObject* parent)
     , Find(*find_)
 {
     ResetOptions(*this);
-    // A save writes the style lines' font names in the option's language.
-    Undo.Saved().FollowFontNames(UseEnFontName);
+    // A save writes the style lines' font names in the option's language,
+    // and dash lines as the two options say.
+    Undo.Saved().FollowWriterOptions(UseEnFontName, Action_MergeDialogChecked, Action_LeftAlignChecked);
     Undo.TempDir = TempDir;
     Undo.InitUndoState();
     // Bilingual partners come with the commands that own them.

@@ -15,6 +15,7 @@
 class Action;
 class Document;
 class Editor;
+struct WriterChoices;
 
 // Reads FileName into the document in OpenMode (0 open, 1 bilingual merge,
 // 2 append with its times moved by mill ms, 3 time lines only, 4 texts only),
@@ -24,10 +25,14 @@ class Editor;
 // taken over, so a refused or failed read leaves the document as it was.
 // False after a refusal, which has been reported; a failure while the file is
 // decoded or parsed is thrown (a ProgramError) for the command to report.
-bool OpenSourceFile(Editor& Ed, const QString& FileName, int mill, int OpenMode, int OpenCodePage);
+// FileHolds, when given, receives after an open how the file writes its
+// line breaks, font names and dash lines (for MarkDocumentRead).
+bool OpenSourceFile(Editor& Ed, const QString& FileName, int mill, int OpenMode, int OpenCodePage,
+                    WriterChoices* FileHolds = nullptr);
 // The command entry of a read: OpenSourceFile with a thrown failure reported
 // through MsgBox (caption: the mode's title); false then.
-bool OpenFileCommand(Editor& Ed, const QString& FileName, int mill, int OpenMode, int OpenCodePage);
+bool OpenFileCommand(Editor& Ed, const QString& FileName, int mill, int OpenMode, int OpenCodePage,
+                     WriterChoices* FileHolds = nullptr);
 // The append command: asks the host for the start time of the appended file,
 // then reads FileName in mode 2.
 void AddObjectFile(Editor& Ed, const QString& FileName, int CodePage);

@@ -16,6 +16,7 @@
 #include "formats/FileDetect.h"
 #include "formats/ScriptReader.h"
 #include "formats/SubtitleReader.h"
+#include "formats/WriterChoices.h"
 #include "script/DashDialog.h"
 #include "script/DialogFields.h"
 #include "script/OverrideTags.h"
@@ -263,7 +264,7 @@ bool RefuseAppendPastDayEnd(const Editor& Ed, const Document& Scratch, const QLi
 // OpenMode. False when a script could not be read (reported) or an append
 // is refused.
 bool ReadInto(const Editor& Ed, Document& Scratch, const QString& FileName, const ReadText& File,
-              SubtitleKind Kind, int OpenMode, int mill, int OldCount)
+              SubtitleKind Kind, int OpenMode, int mill, int OldCount, int& FileFontLcid)
 {
     if (OpenMode == omOpen && !IsScriptKind(Kind)) {
         QStringList head = Scratch.ScriptHeadList();
@@ -308,7 +309,7 @@ bool ReadInto(const Editor& Ed, Document& Scratch, const QString& FileName, cons
         context.Kind = Kind;
         context.TempDir = Ed.TempDir();
         context.Services = Ed.ScriptServices;
-        if (!ReadScriptFile(Scratch, Lines, context)) {
+        if (!ReadScriptFile(Scratch, Lines, context, &FileFontLcid)) {
             MsgBox(Ed.Host().MessageOwner(), OpenModeTitle(Ed, OpenMode), MB_ICONERROR,
                    QStringLiteral("不能打开 ") + QuotedPath(FileName) + QStringLiteral(" 文件!"));
             return false;
@@ -344,8 +345,9 @@ QString WithoutLeftAlign(const QString& S)
 }
 
 // Step 7: the entry texts are tidied; dash lines set the two toggle commands,
-// left-aligned 3D pairs get their positions back.
-void FinishEntries(Editor& Ed, const QString& Text, int OldCount)
+// left-aligned 3D pairs get their positions back. True when another text
+// had a soft break (the line-break mode became soft).
+bool FinishEntries(Editor& Ed, const QString& Text, int OldCount)
 {
     Document& Doc = Ed.Doc;
     Ed.Action_LeftAlignChecked = false;
@@ -360,6 +362,7 @@ void FinishEntries(Editor& Ed, const QString& Text, int OldCount)
     QStringList texts = Doc.Items();
     QList<int> pending;
     bool tidied = false;
+    bool softBreaks = false;
     const auto flush = [&] {
         for (const int k : std::as_const(pending))
             Doc.SetItem(k, texts.at(k));
@@ -414,6 +417,7 @@ void FinishEntries(Editor& Ed, const QString& Text, int OldCount)
             }
         } else if (s.contains(QLatin1String("\\n"))) {
             Action_SoftCrExecute(Ed);
+            softBreaks = true;
         }
         put(i, DeleteNullLine(s, false));
     }
@@ -436,6 +440,7 @@ void FinishEntries(Editor& Ed, const QString& Text, int OldCount)
     Ed.Caption = WindowCaption(QFileInfo(Doc.SourceFileName).fileName());
     Action_SubsequentSubtextExecute(Ed);
     Doc.SearchList.clear();
+    return softBreaks;
 }
 
 } // namespace
@@ -524,7 +529,8 @@ void AddObjectFile(Editor& Ed, const QString& FileName, int CodePage)
         Ed.Doc.ModifySaved = false;
 }
 
-bool OpenSourceFile(Editor& Ed, const QString& FileName, int mill, int OpenMode, int OpenCodePage)
+bool OpenSourceFile(Editor& Ed, const QString& FileName, int mill, int OpenMode, int OpenCodePage,
+                    WriterChoices* FileHolds)
 {
     if (OpenMode < omOpen || OpenMode > omText)
         return false;
@@ -562,10 +568,12 @@ bool OpenSourceFile(Editor& Ed, const QString& FileName, int mill, int OpenMode,
     // The byte-order mark is all that is needed of the bytes from here on.
     const QByteArray head = file.Bytes.left(4);
     file = FileText();
+    // The language of the file's font names, when it is a script.
+    int fileFontLcid = kAnyFontLcid;
     {
         Document scratch;
         PrepareScratch(Ed, scratch, FileName, OpenMode, props, OpenCodePage);
-        if (!ReadInto(Ed, scratch, FileName, text, kind, OpenMode, mill, oldCount))
+        if (!ReadInto(Ed, scratch, FileName, text, kind, OpenMode, mill, oldCount, fileFontLcid))
             return false;
         scope.Position(100);
 
@@ -590,7 +598,15 @@ bool OpenSourceFile(Editor& Ed, const QString& FileName, int mill, int OpenMode,
     if (Ed.Host().PlayerWindowOpen())
         Ed.Host().PlayExecute();
 
-    FinishEntries(Ed, text.Text, oldCount);
+    const bool softBreaks = FinishEntries(Ed, text.Text, oldCount);
+    if (FileHolds && OpenMode == omOpen) {
+        // The file as read: soft breaks or hard ones whatever the mode
+        // left from before, the dash options as its dash lines set them.
+        FileHolds->CRType = softBreaks ? 1 : 0;
+        FileHolds->FontLcid = fileFontLcid;
+        FileHolds->MergeDialog = Ed.Action_MergeDialogChecked ? 1 : 0;
+        FileHolds->LeftAlign = Ed.Action_LeftAlignChecked ? 1 : 0;
+    }
     if (text.Undecodable) {
         const bool utf8 = text.CodePage == EncodingCodePage(TextEncoding::Utf8);
         const QString page = utf8 ? QStringLiteral(" UTF-8")
@@ -610,10 +626,11 @@ bool OpenSourceFile(Editor& Ed, const QString& FileName, int mill, int OpenMode,
     return true;
 }
 
-bool OpenFileCommand(Editor& Ed, const QString& FileName, int mill, int OpenMode, int OpenCodePage)
+bool OpenFileCommand(Editor& Ed, const QString& FileName, int mill, int OpenMode, int OpenCodePage,
+                     WriterChoices* FileHolds)
 {
     try {
-        return OpenSourceFile(Ed, FileName, mill, OpenMode, OpenCodePage);
+        return OpenSourceFile(Ed, FileName, mill, OpenMode, OpenCodePage, FileHolds);
     } catch (...) {
         MsgBox(Ed.Host().MessageOwner(), OpenModeTitle(Ed, OpenMode), MB_ICONERROR,
                QStringLiteral("读取 ") + QuotedPath(FileName) + QStringLiteral(" 时出错: ") +

@@ -231,6 +231,13 @@ void MarkDocumentSaved(Editor& Ed)
     Ed.Undo.Saved().MarkSaved(int(Ed.Undo.UndoStackList.size()));
 }
 
+void MarkDocumentRead(Editor& Ed, const WriterChoices& FileHolds)
+{
+    Ed.Doc.ModifySaved = true;
+    Ed.Doc.SourceSaved = true;
+    Ed.Undo.Saved().MarkRead(int(Ed.Undo.UndoStackList.size()), FileHolds);
+}
+
 void PutBackDocument(Editor& Ed, const Document& Kept)
 {
     Ed.Doc.AssignFrom(Kept);

@@ -11,6 +11,7 @@
 class Action;
 class Document;
 class Editor;
+struct WriterChoices;
 
 // The name of a document that was never saved: "新字幕文件" in the interface
 // language.
@@ -50,6 +51,10 @@ bool SaveAsNew(Editor& Ed, const QString& Title, const TFileProperties& FileProp
 // blank): nothing to save, and undo or redo back to this state leaves
 // nothing to save either.
 void MarkDocumentSaved(Editor& Ed);
+// The same for a document just read from its file, which holds its line
+// breaks, font names and dash lines as FileHolds says (OpenSourceFile):
+// options that would write them otherwise are a change to save.
+void MarkDocumentRead(Editor& Ed, const WriterChoices& FileHolds);
 // Puts back Kept, the document as it was before a command read other files
 // into it: a change to save again only if it was one.
 void PutBackDocument(Editor& Ed, const Document& Kept);

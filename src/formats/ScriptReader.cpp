@@ -410,13 +410,16 @@ void AddScriptStyles(Document& Doc, const QStringList& fileStyles, const ScriptR
 
 } // namespace
 
-bool ReadScriptFile(Document& Doc, const QStringList& Lines, const ScriptReadContext& Context)
+bool ReadScriptFile(Document& Doc, const QStringList& Lines, const ScriptReadContext& Context,
+                    int* FileFontLcid)
 {
     const SubtitleKind kind = IsScriptKind(Context.Kind) ? Context.Kind : ScriptKindOfLines(Lines);
     const int mode = Context.OpenMode;
     const bool takeAnnex = Context.OpenCheckAnnex && !Context.Batch;
 
     const ScriptSections S = SplitScriptSections(Lines, kind);
+    if (FileFontLcid)
+        *FileFontLcid = mode == omOpen ? StyleFontNamesLcid(S.Head) : kAnyFontLcid;
     Doc.MusicBeat = S.MusicBeat;
     if (S.HasManualBilingual)
         Doc.ManualBilingual = S.ManualBilingual;

@@ -42,8 +42,12 @@ enum ScriptSectionPlace : int {
 // reader's bulk change: texts go to Doc.SubTitleTextList, time lines and
 // dialogue prefixes to the document's lists, kept index-parallel. False when
 // the script could not be read (the reader then reports it). Throws
-// SubtitleReadError for a style line whose values do not read.
-bool ReadScriptFile(Document& Doc, const QStringList& Lines, const ScriptReadContext& Context);
+// SubtitleReadError for a style line whose values do not read. FileFontLcid,
+// when given, receives the language the file's style lines name their fonts
+// in (StyleFontNamesLcid of its head; the document's head takes the
+// system's names).
+bool ReadScriptFile(Document& Doc, const QStringList& Lines, const ScriptReadContext& Context,
+                    int* FileFontLcid = nullptr);
 
 // The kind of a script's lines: ASS when its script type is "v4.00+" or it
 // has a "[V4+ Styles]" section, else SSA.

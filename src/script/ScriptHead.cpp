@@ -376,6 +376,26 @@ void FormatScriptHead(QStringList& HeadList, const TScriptHead& ScriptHead, int 
     HeadList = result;
 }
 
+int StyleFontNamesLcid(const QStringList& HeadList)
+{
+    bool system = true;
+    bool english = true;
+    QString key, value;
+    for (const QString& line : HeadList) {
+        if (!SplitHeadLine(line, key, value) || key != QLatin1String("style"))
+            continue;
+        // The font is the second column of both kinds' style lines; a line
+        // of another length is read as the default style (GetScriptStyle).
+        const int count = StrItemCount(value, QStringLiteral(","));
+        if (count != 18 && count != 23)
+            continue;
+        const QString font = GetStrItem(value, QStringLiteral(","), 1).trimmed();
+        system = system && GetFontName(font, 0) == font;
+        english = english && GetFontName(font, kEnglishLcid) == font;
+    }
+    return system == english ? kAnyFontLcid : system ? 0 : kEnglishLcid;
+}
+
 TScriptHead GetDefaultScriptHead(const QString& SType, SubtitleKind DocumentKind, int DefaultPlayResX,
                                  int DefaultPlayResY, int ScreenCharset, const TScriptHead& Base)
 {

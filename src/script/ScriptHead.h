@@ -87,6 +87,13 @@ void CreateScriptHead(QStringList& HeadList, const TScriptHead& ScriptHead,
 void FormatScriptHead(QStringList& HeadList, const TScriptHead& ScriptHead, int FontLcid,
                       const HeadComments& Comments);
 
+// The language the style lines of HeadList name their fonts in, as
+// FormatScriptHead writes them: 0 (the system's) or 1033 (English).
+// kAnyFontLcid when both write them so (no font has another name in the
+// other), or neither does (names of both languages, or of a third).
+constexpr int kAnyFontLcid = -1;
+int StyleFontNamesLcid(const QStringList& HeadList);
+
 // The smallest script resolution: a head is never read or made below it, and
 // the resolution boxes accept nothing smaller.
 constexpr int kMinPlayResX = 320;

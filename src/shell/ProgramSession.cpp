@@ -10,6 +10,7 @@
 #include "core/TempFolder.h"
 #include "core/TimeCode.h"
 #include "editing/FindEngine.h"
+#include "formats/WriterChoices.h"
 #include "player/MediaProperties.h"
 #include "player/OutsideTools.h"
 #include "platform/Registry.h"
@@ -218,9 +219,10 @@ bool ProgramSession::OpenCommandLineFile(const QStringList& Arguments)
         return false;
     // A name relative to the folder the program was started from would
     // escape the edit lock and mean another file from any other folder.
-    const bool opened = OpenFileCommand(*editor_, FullFilePath(argument), 0, 0, -1);
+    WriterChoices held;
+    const bool opened = OpenFileCommand(*editor_, FullFilePath(argument), 0, 0, -1, &held);
     if (opened)
-        MarkDocumentSaved(*editor_);
+        MarkDocumentRead(*editor_, held);
     editor_->Undo.InitUndoState();
     return opened;
 }

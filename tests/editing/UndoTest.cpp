@@ -679,6 +679,43 @@ TEST_F(UndoTest, ASaveWhileParkedStaysWhereTheDocumentStands)
     EXPECT_TRUE(ed->Undo.Saved().AtSavedPoint());
 }
 
+// The line-break mode changes what a save writes without a report of the
+// document: while it differs from the file's the document is not at the
+// saved state, and chosen back it is again, whatever the stacks went
+// through meanwhile (a step undone, a step that changed no list, the stacks
+// emptied).
+TEST_F(UndoTest, TheSavedStateComesBackWithTheLineBreakModeOfTheFile)
+{
+    const struct {
+        const char* What;
+        std::function<void(Editor&)> Meanwhile;
+    } cases[] = {
+        {"a step undone",
+         [](Editor& Ed) {
+             Ed.UndoCommand("改", kUndoSnapshot, UndoItemKind::Snapshot);
+             Ed.Doc.SetItem(0, "x");
+             Action_UndoExecute(Ed);
+         }},
+        {"a step that changed no list",
+         [](Editor& Ed) { Ed.UndoCommand("样式", kUndoSnapshot, UndoItemKind::Snapshot); }},
+        {"the stacks emptied", [](Editor& Ed) { Ed.Undo.InitUndoState(); }},
+    };
+    // Lines of one language: the soft mode joins them otherwise.
+    doc().SetItem(1, "一行\\N二行");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        doc().CRType = 0;
+        ed->Undo.InitUndoState();
+        ed->Undo.Saved().MarkSaved(int(ed->Undo.UndoStackList.size()));
+        doc().CRType = 1;
+        EXPECT_FALSE(ed->Undo.Saved().AtSavedPoint());
+        c.Meanwhile(*ed);
+        EXPECT_FALSE(ed->Undo.Saved().AtSavedPoint());
+        doc().CRType = 0;
+        EXPECT_TRUE(ed->Undo.Saved().AtSavedPoint()) << "the mode chosen back";
+    }
+}
+
 TEST_F(UndoTest, SingleItemValuesKeepEveryCharacter)
 {
     // Control bytes of a damaged file stay inside entry texts (only CR and LF

@@ -7,6 +7,7 @@
 #include "core/TimeCode.h"
 #include "formats/FileDetect.h"
 #include "formats/SubtitleReader.h"
+#include "formats/WriterChoices.h"
 #include "editing/TimeShift.h"
 #include "editor/DialogFieldPanel.h"
 #include "editor/Editor.h"
@@ -20,11 +21,12 @@
 
 namespace {
 
-// The state of a document that has just been read from its file.
-void MarkOpened(Editor& Ed)
+// The state of a document that has just been read from its file, which
+// holds it as FileHolds says.
+void MarkOpened(Editor& Ed, const WriterChoices& FileHolds)
 {
     // The stacks start at the file's state.
-    MarkDocumentSaved(Ed);
+    MarkDocumentRead(Ed, FileHolds);
     Ed.Undo.InitUndoState();
 }
 
@@ -81,10 +83,11 @@ bool Action_OpenExecute(Editor& Ed)
     if (!RunOpenDialog(Ed, QStringLiteral("打开字幕文件"), SubtitleOpenFilter(), OpenDialogMode::Encoding, query))
         return false;
     DeleteWorkingCopy(Ed);
-    if (!OpenFileCommand(Ed, FullFilePath(query.FileName), 0, 0, RowCodePage(query)))
+    WriterChoices held;
+    if (!OpenFileCommand(Ed, FullFilePath(query.FileName), 0, 0, RowCodePage(query), &held))
         return false;
     InsertOpenFileItem(Ed);
-    MarkOpened(Ed);
+    MarkOpened(Ed, held);
     return true;
 }
 
@@ -203,8 +206,9 @@ void OpenDroppedFile(Editor& Ed, const QString& FileName)
         // A blank document may still hold a change (its styles, its head).
         if (!AskSaveBeforeOpen(Ed))
             return;
-        if (OpenFileCommand(Ed, name, 0, omOpen, props.CodePage))
-            MarkOpened(Ed);
+        WriterChoices held;
+        if (OpenFileCommand(Ed, name, 0, omOpen, props.CodePage, &held))
+            MarkOpened(Ed, held);
         else
             Ed.Undo.InitUndoState();
     } else {
@@ -220,9 +224,10 @@ bool OpenRecentFile(Editor& Ed, int Index)
     // The list may change while the file is read.
     const QString path = RecentFilePath(Ed.OpenFileList.at(Index));
     Ed.Files().SetOpenDialogFile(path);
-    const bool opened = OpenFileCommand(Ed, path, 0, omOpen, -1);
+    WriterChoices held;
+    const bool opened = OpenFileCommand(Ed, path, 0, omOpen, -1, &held);
     if (opened) {
-        MarkOpened(Ed);
+        MarkOpened(Ed, held);
     } else {
         // Asks who holds the file without claiming it for this copy.
         const WindowHandle holder = OpenedFileHolder(path);

@@ -756,4 +756,113 @@ TEST_F(FileMenuCommandsTest, DashLineOptionsExcludeEachOther)
     EXPECT_FALSE(Enabled("Action_MergeDialog"));
 }
 
+
+// A small ASS file whose entries are Texts.
+QByteArray Ass(const QStringList& Texts)
+{
+    QByteArray b = "[Script Info]\r\nScriptType: v4.00+\r\n\r\n[V4+ Styles]\r\n"
+                   "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, "
+                   "Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, "
+                   "Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\r\n"
+                   "Style: Default,Arial,20,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,2,"
+                   "2,2,10,10,10,1\r\n\r\n[Events]\r\n"
+                   "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n";
+    for (int i = 0; i < Texts.size(); ++i)
+        b += "Dialogue: 0,0:00:0" + QByteArray::number(i + 1) + ".00,0:00:0" + QByteArray::number(i + 1) +
+             ".90,Default,,0,0,0,," + Texts[i].toUtf8() + "\r\n";
+    return b;
+}
+
+// A dash-line option changes what a save writes where the document has a
+// dash line: choosing it is a change to save (Save enabled, the question
+// at exit), choosing back to what the file holds is none, and a save
+// writes the new form. Without a dash line the option writes the same file.
+TEST_F(FileMenuCommandsTest, DashLineOptionsAreAChangeWhereTheyChangeTheFile)
+{
+    const struct {
+        const char* Option;
+        QString Text;
+        bool Changes;
+        QString Written;  // the entry's text in the file saved under the option
+    } cases[] = {
+        {"Action_MergeDialog", QStringLiteral("-你好\\N-再见"), true, QStringLiteral("-你好\\n-再见")},
+        {"Action_LeftAlign", QStringLiteral("-你好\\N-再见"), true, QString()},
+        {"Action_MergeDialog", QStringLiteral("你好\\N再见"), false, QStringLiteral("你好\\N再见")},
+        {"Action_LeftAlign", QStringLiteral("你好"), false, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Option) + " " + c.Text.toStdString());
+        const QString file = File("dash.ass", Ass({c.Text, QStringLiteral("另一条")}));
+        host.OpenAnswers = {{file}};
+        ASSERT_TRUE(Action_OpenExecute(*ed));
+        ASSERT_FALSE(DocumentChanged(*ed));
+        ASSERT_TRUE(ed->Actions.Execute(QLatin1String(c.Option)));
+        EXPECT_EQ(DocumentChanged(*ed), c.Changes);
+        EXPECT_EQ(Enabled("Action_Save"), c.Changes);
+        ASSERT_TRUE(ed->Actions.Execute(QLatin1String(c.Option)));
+        EXPECT_FALSE(DocumentChanged(*ed)) << "chosen back";
+        EXPECT_FALSE(Enabled("Action_Save"));
+
+        ASSERT_TRUE(ed->Actions.Execute(QLatin1String(c.Option)));
+        ASSERT_TRUE(SaveModifyFile(*ed, true));
+        EXPECT_FALSE(DocumentChanged(*ed));
+        if (!c.Written.isEmpty()) {
+            const QString written = QString::fromUtf8(ReadBytes(file));
+            EXPECT_TRUE(written.contains(QStringLiteral(",,") + c.Written + "\r\n")) << qPrintable(written);
+        }
+        // The file holds the option's form now: clearing it is the change.
+        ASSERT_TRUE(ed->Actions.Execute(QLatin1String(c.Option)));
+        EXPECT_EQ(DocumentChanged(*ed), c.Changes);
+        ed->Action_LeftAlignChecked = false;
+        ed->Action_MergeDialogChecked = false;
+        ed->Doc.ModifySaved = true;
+        ed->Doc.SourceSaved = true;
+    }
+}
+
+// The line-break mode a document was opened under need not be the file's:
+// an open keeps the mode unless the file has soft breaks. The file holds
+// hard breaks or soft ones; a mode that writes them otherwise is a change,
+// the mode that writes them as they are is none.
+TEST_F(FileMenuCommandsTest, TheLineBreakModeIsAChangeWhereItWritesTheBreaksOtherwise)
+{
+    const struct {
+        QString Text;
+        int ModeBefore;  // the mode left from the document before
+        int Chosen;
+        bool Changed;
+    } cases[] = {
+        // Hard breaks: the hard mode writes them so, whatever was left.
+        {QStringLiteral("一行\\N二行"), 1, 0, false},
+        {QStringLiteral("一行\\N二行"), 1, 1, true},
+        {QStringLiteral("一行\\N二行"), 1, 2, true},
+        {QStringLiteral("一行\\N二行"), 2, 1, true},
+        {QStringLiteral("一行\\N二行"), 0, 1, true},
+        // Soft breaks: the open chooses the soft mode.
+        {QStringLiteral("一行\\n二行"), 0, 0, true},
+        {QStringLiteral("一行\\n二行"), 2, 2, true},
+        {QStringLiteral("一行\\n二行"), 2, 1, false},
+        // No break to write: no mode changes the file.
+        {QStringLiteral("一行"), 1, 0, false},
+        {QStringLiteral("一行"), 0, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text.toStdString() + " " + std::to_string(c.ModeBefore) + "->" + std::to_string(c.Chosen));
+        const QString file = File("breaks.ass", Ass({c.Text}));
+        CrSubClick(*ed, c.ModeBefore);
+        ed->Doc.ModifySaved = true;
+        host.OpenAnswers = {{file}};
+        ASSERT_TRUE(Action_OpenExecute(*ed));
+        ASSERT_FALSE(DocumentChanged(*ed));
+        CrSubClick(*ed, c.Chosen);
+        // The mode alone decides, whatever else cleared the flag (an edit
+        // undone): the mode the open left writes the file too.
+        ed->Doc.ModifySaved = false;
+        EXPECT_EQ(DocumentChanged(*ed), c.Changed);
+        ASSERT_TRUE(SaveModifyFile(*ed, true));
+        EXPECT_FALSE(DocumentChanged(*ed));
+        ed->Doc.SourceSaved = true;
+    }
+}
+
 } // namespace

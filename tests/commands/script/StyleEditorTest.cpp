@@ -20,8 +20,10 @@
 #include "editor/UndoCommands.h"
 #include "commands/script/StyleEditor.h"
 #include "commands/script/UserStyles.h"
+#include "commands/file/FileMenuCommands.h"
 
 #include "common/ReversibleCommand.h"
+#include "common/ScriptedFileHost.h"
 #include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
 #include "common/TestText.h"
@@ -421,6 +423,77 @@ TEST_F(StyleEditorTest, ClearingEnglishFontNamesIsAStepThatTheSaveWrites)
         EXPECT_TRUE(written.contains(QStringLiteral("\r\nStyle: Cn,阿尔法,20,"))) << qPrintable(written);
         EXPECT_FALSE(written.contains(QStringLiteral("Alpha")));
         EXPECT_FALSE(DocumentChanged(*ed));
+    }
+    TtfNameTable() = savedTable;
+    SetFontNameDefaultLcid(0);
+}
+
+// The file holds its font names in one language, whatever the box said
+// when it was opened: the box is a change where a save would write the
+// names in the other language, and none where it writes what the file
+// holds or where no font is named otherwise in English.
+TEST_F(StyleEditorTest, TheEnglishFontNamesBoxIsAChangeWhereTheFileHoldsOtherNames)
+{
+    const QStringList savedTable = TtfNameTable();
+    TtfNameTable() = {QStringLiteral("1033,Alpha;2052,阿尔法;")};
+    SetFontNameDefaultLcid(2052);
+    // Not in the editor's temporary folder, where its working copy goes.
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("names.ass"));
+    const auto script = [](const QString& Font) {
+        return QStringLiteral(
+                   "[Script Info]\r\nScriptType: v4.00+\r\n\r\n[V4+ Styles]\r\n"
+                   "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, "
+                   "Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, "
+                   "Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\r\n"
+                   "Style: Cn,%1,20,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,2,2,2,10,"
+                   "10,10,1\r\n\r\n[Events]\r\n"
+                   "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n"
+                   "Dialogue: 0,0:00:01.00,0:00:02.00,Cn,,0,0,0,,一行字幕\r\n")
+            .arg(Font);
+    };
+    const struct {
+        QString Font;       // as the file names it
+        int OpenedUnder;    // the box's language when the file was opened
+        bool ClearedFirst;  // the first click clears the box, the second ticks it
+        bool AfterFirst;    // changed after each click
+        bool AfterSecond;
+        QString SavedFont;  // the name in the file saved at the end
+    } cases[] = {
+        {QStringLiteral("阿尔法"), 1033, true, false, true, QStringLiteral("Alpha")},
+        {QStringLiteral("Alpha"), 0, false, false, true, QStringLiteral("阿尔法")},
+        {QStringLiteral("Alpha"), 1033, true, true, false, QStringLiteral("Alpha")},
+        {QStringLiteral("Arial"), 1033, true, false, false, QStringLiteral("Arial")},
+    };
+    testsupport::ScriptedFileHost files;
+    ed->SetHosts(testsupport::HostsOf(files));
+    ed->Doc.ModifySaved = true;
+    ed->Doc.SourceSaved = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Font.toStdString() + " " + std::to_string(c.OpenedUnder));
+        // An ANSI script in the Chinese code page.
+        ASSERT_TRUE(testsupport::WriteBytes(file, UnicodeToAnsi(script(c.Font), 936)));
+        ed->UseEnFontName = c.OpenedUnder;
+        files.OpenAnswers = {{file, file, 936}};
+        ASSERT_TRUE(Action_OpenExecute(*ed));
+        ASSERT_EQ(ed->Doc.SubTitleFileProperties.Encoding, TextEncoding::Ansi);
+        ASSERT_FALSE(DocumentChanged(*ed));
+        const bool ticks[] = {!c.ClearedFirst, c.ClearedFirst};
+        const bool changed[] = {c.AfterFirst, c.AfterSecond};
+        for (int k = 0; k < 2; ++k) {
+            SCOPED_TRACE(ticks[k] ? "ticked" : "cleared");
+            testsupport::ScriptedMsgBox yes({IDYES});
+            StyleEditController s(*ed);
+            EXPECT_EQ(s.UseEnFontNameClick(ticks[k]), ticks[k]);
+            s.Ok();
+            EXPECT_EQ(ed->UseEnFontName, ticks[k] ? 1033 : 0);
+            EXPECT_EQ(DocumentChanged(*ed), changed[k]);
+        }
+        EXPECT_TRUE(SaveModifyFile(*ed, true));
+        EXPECT_FALSE(DocumentChanged(*ed));
+        const QString written = AnsiToUnicode(testsupport::ReadBytes(file), 936);
+        EXPECT_TRUE(written.contains(QStringLiteral("\r\nStyle: Cn,") + c.SavedFont + QLatin1Char(',')))
+            << qPrintable(written);
     }
     TtfNameTable() = savedTable;
     SetFontNameDefaultLcid(0);
