@@ -1,5 +1,6 @@
 // The system's reason for a failed call (an errno value) in the interface's
-// words, as every box gives it.
+// words, as every box gives it; and the setting that makes a write past the
+// file-size limit such a failure.
 #pragma once
 
 #include <QString>
