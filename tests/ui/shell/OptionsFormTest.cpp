@@ -481,7 +481,8 @@ TEST_F(OptionsFormTest, AnOpacityChosenInTheDialogFadesWithTheMouse)
         EXPECT_EQ(pel.Blending(), c.pel != 255);
         EXPECT_NEAR(w->windowOpacity(), c.pel / 255.0, 0.01);
         const auto settlesAt = [&](int Alpha) {
-            return QTest::qWaitFor([&] { return !pel.FadeRunning() && pel.Alpha() == Alpha; }, 5000) &&
+            return QTest::qWaitFor([&] { return !pel.FadeRunning() && pel.Alpha() == Alpha; },
+                                   testsupport::kPatientWaitMs) &&
                    qAbs(w->windowOpacity() - Alpha / 255.0) < 0.01;
         };
         // The mouse comes in, then leaves.
