@@ -7,7 +7,8 @@
 # fonts-wqy-zenhei: a font with family names in several languages, for the
 # font-list tests; openbox: a window manager, under which the play-window
 # tests check that dialogs reopen where they were left; acl, attr: the save
-# tests read a file's access list and attributes with getfacl and getfattr.)
+# tests read a file's access list and attributes with getfacl and getfattr;
+# strace: the save tests kill a writing child at a chosen system call.)
 set -euo pipefail
 
 PACKAGES=(
@@ -20,7 +21,7 @@ PACKAGES=(
   opencc libopencc-data
   mpv ffmpeg
   xvfb xauth libxtst6 xdotool x11-utils openbox fonts-noto-cjk fonts-wqy-zenhei imagemagick
-  acl attr
+  acl attr strace
 )
 
 # A stamp holds the package list and the state of dpkg's database when all of

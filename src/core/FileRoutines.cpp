@@ -53,6 +53,11 @@ QString GetUserAppDataDir()
     return GetSpecialFolder(sfAppData) + QStringLiteral(LUMETRA_PRODUCT_VERSION "/");
 }
 
+QString GetKeptCopiesDir()
+{
+    return GetUserAppDataDir() + QStringLiteral("原文件副本");
+}
+
 QString GetSpecialFolder(SpecialFolder Folder)
 {
     QStandardPaths::StandardLocation location;
@@ -188,7 +193,7 @@ bool IsReadOnlyFile(const QString& FileName)
     return info.exists() && !(info.permissions() & QFileDevice::WriteOwner);
 }
 
-bool MakeFolder(const QString& Folder, QString& Error)
+bool MakeFolder(const QString& Folder, QString& Error, bool Private)
 {
     const QFileInfo info(QDir::cleanPath(QDir(Folder).absolutePath()));
     if (info.isDir())
@@ -197,7 +202,7 @@ bool MakeFolder(const QString& Folder, QString& Error)
     // The root, its own folder, ends the climb.
     if (above != info.absoluteFilePath() && !MakeFolder(above, Error))
         return false;
-    const int made = ::mkdir(QFile::encodeName(info.absoluteFilePath()).constData(), 0777);
+    const int made = ::mkdir(QFile::encodeName(info.absoluteFilePath()).constData(), Private ? 0700 : 0777);
     const int reason = made == 0 ? 0 : errno;
     if (QFileInfo(info.absoluteFilePath()).isDir())
         return true;

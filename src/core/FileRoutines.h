@@ -74,6 +74,9 @@ QString GetSpecialFolder(SpecialFolder Folder);
 // product word and the major and minor version ("Lumetra 9.1/"), with "/"
 // appended. Not created here.
 QString GetUserAppDataDir();
+// The folder below it that keeps the old bytes of a file being saved into
+// itself (see platform/KeptCopy.h), without a trailing "/".
+QString GetKeptCopiesDir();
 
 // Shortens long middle folder names ("Progr...") for messages; drops a
 // trailing separator and trailing blanks/control characters.
@@ -98,8 +101,9 @@ void DeleteFiles(const QString& Dir, const QString& Mask);
 bool IsReadOnlyFile(const QString& FileName);
 // Makes Folder and the folders above it that are missing; true when it
 // stands. False with the system's reason for the folder that could not be
-// made in Error.
-bool MakeFolder(const QString& Folder, QString& Error);
+// made in Error. Private: Folder itself, made now, is the user's alone (the
+// folders above as the file-mode mask gives).
+bool MakeFolder(const QString& Folder, QString& Error, bool Private = false);
 // True when the file exists and cannot be opened for writing, or another
 // process holds a lock on it; FileName then becomes the reason.
 bool IsFileLocked(QString& FileName);

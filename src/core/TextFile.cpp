@@ -168,9 +168,10 @@ WriteResult WriteLinesTo(const QString& FileName, ForEachLine ForEach, TextEncod
     if (Encoding == TextEncoding::Ansi && !EncodeAll(ForEach, Encoding, CodePage, whole))
         return WriteResult::NotEncoded;
     // A working copy in the temporary folder need not outlive a crash, and
-    // forcing it to the disk costs more than the write.
-    ReplacingFile file(FileName, Flush == FileFlush::ToDisk ? ReplacingFile::Sync::ToDisk
-                                                            : ReplacingFile::Sync::Skip);
+    // forcing it to the disk costs more than the write; it holds the user's
+    // text, for the user alone.
+    ReplacingFile file(FileName, Flush == FileFlush::ToDisk ? ReplacingFile::Kind::UserFile
+                                                            : ReplacingFile::Kind::Scratch);
     if (!file.Open(Error))
         return WriteResult::NotWritten;
     bool written = true;

@@ -34,7 +34,8 @@ bool EncodeSubtitleLines(const LineSource& Lines, TextEncoding Encoding, int Cod
 // Unicode encodings. NotEncoded (nothing written) where EncodeSubtitleLines
 // fails; NotWritten with the reason in Error where the write fails.
 // Flush Scratch replaces the file just as completely but does not wait for
-// the disk: for files in the temporary folder.
+// the disk, and makes a new file readable by the user alone: for files in the
+// temporary folder (working copies, undo records), which hold the user's text.
 enum class WriteResult { Written, NotEncoded, NotWritten };
 enum class FileFlush { ToDisk, Scratch };
 WriteResult WriteSubtitleLines(const QString& FileName, const QStringList& Lines, TextEncoding Encoding, int CodePage,

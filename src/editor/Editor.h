@@ -12,6 +12,7 @@
 #include "core/UndoRecorder.h"
 #include "editing/UndoEngine.h"
 #include "formats/ScriptServices.h"
+#include "platform/KeptCopy.h"
 #include "player/MediaProperties.h"
 #include "editor/ActionTable.h"
 #include "editor/AssociationQueue.h"
@@ -25,6 +26,7 @@
 #include <QtGlobal>
 
 #include <memory>
+#include <vector>
 
 class FindEngine;
 class PlayerControl;
@@ -94,6 +96,10 @@ public:
     // Why the temporary folder could not be made at start ('' when it
     // was): the reason a file written into it then fails for.
     QString TempDirFailure;
+    // Copies of old bytes from saves that did not end, which the user put
+    // off deciding on: held (locked) until the program ends, so that no
+    // later look asks about them again meanwhile (editor/UnfinishedSaves).
+    std::vector<KeptCopy> PutOffSaves;
 
     // Records one step titled ExecText before a change: SubTitleText is the
     // old value of one item of the list Kind, or kUndoSnapshot (Kind

@@ -27,6 +27,7 @@
 #include "editor/RecentFiles.h"
 #include "editor/ShellCommands.h"
 #include "editor/TimeCommands.h"
+#include "editor/UnfinishedSaves.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -539,6 +540,8 @@ bool OpenSourceFile(Editor& Ed, const QString& FileName, int mill, int OpenMode,
     ReadScope scope(Ed);
     if (!ClaimFile(Ed, scope, FileName, OpenMode))
         return false;
+    // A save into this file that did not end is told before it is read.
+    OfferUnfinishedSaves(Ed, FileName);
 
     scope.Position(30);
     FileText file;

@@ -13,6 +13,10 @@
 #include <functional>
 
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/resource.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -47,39 +51,13 @@ QString replacedFile(const QString& FileName)
     return info.isSymLink() ? FileName : info.filePath();
 }
 
-QString randomLetters(int Count)
+// File systems that write every changed block anew (copy on write): bytes
+// written over old ones need room of their own until the old ones go.
+bool writesAnew(const struct statfs& Fs)
 {
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString s;
-    for (int i = 0; i < Count; ++i)
-        s += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
-    return s;
-}
-
-// Copies the bytes from From's position on to To's; 0 or the system's
-// reason. Copied counts them.
-int copyBytes(int From, int To, qint64& Copied)
-{
-    Copied = 0;
-    QByteArray block(int(kBufferBytes), Qt::Uninitialized);
-    for (;;) {
-        const ssize_t n = ::read(From, block.data(), size_t(block.size()));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            return 0;
-        for (ssize_t at = 0; at < n;) {
-            const ssize_t w = ::write(To, block.constData() + at, size_t(n - at));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w < 0)
-                return errno;
-            at += w;
-        }
-        Copied += n;
-    }
+    constexpr __fsword_t kZfs = 0x2fc12fc1;
+    constexpr __fsword_t kBcachefs = 0xca451a4e;
+    return Fs.f_type == __fsword_t(BTRFS_SUPER_MAGIC) || Fs.f_type == kZfs || Fs.f_type == kBcachefs;
 }
 
 // What a call of the attribute family answers, however long (it is asked
@@ -140,6 +118,15 @@ bool copyAttributes(const QByteArray& Path, int Fd)
 
 } // namespace
 
+QString RandomLetters(int Count)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString s;
+    for (int i = 0; i < Count; ++i)
+        s += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
+    return s;
+}
+
 QString NameWithin(const QString& Name, const QString& Ending)
 {
     const qsizetype room = kMaxFileNameBytes - QFile::encodeName(Ending).size();
@@ -155,9 +142,9 @@ QString NameWithin(const QString& Name, const QString& Ending)
     return cut;
 }
 
-ReplacingFile::ReplacingFile(const QString& FileName, Sync Sync)
+ReplacingFile::ReplacingFile(const QString& FileName, Kind Kind)
     : target_(replacedFile(FileName))
-    , sync_(Sync)
+    , kind_(Kind)
 {
 }
 
@@ -171,6 +158,11 @@ void ReplacingFile::SetKeepFolder(const QString& Folder)
     keepFolder() = Folder;
 }
 
+QString ReplacingFile::KeepFolder()
+{
+    return keepFolder().isEmpty() ? QDir::tempPath() : keepFolder();
+}
+
 bool ReplacingFile::fail(QString& Error, int Errno)
 {
     return fail(Error, SystemErrorText(Errno));
@@ -180,9 +172,9 @@ bool ReplacingFile::fail(QString& Error, const QString& Reason)
 {
     Cancel();
     failure_ = Reason;
-    // Nothing is lost: the user is told where the old bytes are.
+    // The user is told that the file is damaged and where its old bytes are.
     if (!keptAt_.isEmpty())
-        failure_ += QStringLiteral("（原内容保存在 ") + keptAt_ + QStringLiteral("）");
+        failure_ += QStringLiteral("（文件已损坏，原内容保存在 ") + keptAt_ + QStringLiteral("）");
     Error = failure_;
     return false;
 }
@@ -224,8 +216,9 @@ bool ReplacingFile::Open(QString& Error)
 int ReplacingFile::openNew()
 {
     const QFileInfo info(target_);
-    // Private until it has the old file's identity.
-    const mode_t mode = exists_ ? 0600 : 0666;
+    // Private until it has the old file's identity; the program's own
+    // scratch files stay so.
+    const mode_t mode = exists_ || kind_ == Kind::Scratch ? 0600 : 0666;
     // A file without a name in the target's folder: a write killed midway
     // leaves nothing behind. It is named in Commit, through /proc. Open for
     // reading too: its bytes go into the target itself should the folder
@@ -308,102 +301,96 @@ int ReplacingFile::nameUnnamed()
 
 QByteArray ReplacingFile::newName() const
 {
-    return stem_ + randomLetters(kNewEnding.size() - 1).toLatin1();
+    return stem_ + RandomLetters(kNewEnding.size() - 1).toLatin1();
 }
 
 bool ReplacingFile::openInPlace(QString& Error)
 {
     inPlace_ = true;
-    // Not emptied: the old bytes stay until the new ones are written over them.
+    // Not emptied: the old bytes stay until the new ones are all known.
     fd_ = ::open(QFile::encodeName(target_).constData(), O_WRONLY | O_CLOEXEC);
     if (fd_ < 0)
         return fail(Error, errno);
-    return keepOldBytes(Error);
-}
-
-bool ReplacingFile::keepOldBytes(QString& Error)
-{
-    const int from = ::open(QFile::encodeName(target_).constData(), O_RDONLY | O_CLOEXEC);
-    if (from < 0)
-        return fail(Error, errno);
-    const QString folder = keepFolder().isEmpty() ? QDir::tempPath() : keepFolder();
-    const QByteArray stem =
-        QFile::encodeName(folder + QLatin1Char('/') + NameWithin(QFileInfo(target_).fileName(), kNewEnding) +
-                          QLatin1Char('.'));
-    int to = -1;
-    for (int attempt = 0; attempt < kNameAttempts && to < 0; ++attempt) {
-        keepName_ = stem + randomLetters(kNewEnding.size() - 1).toLatin1();
-        to = ::open(keepName_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (to < 0 && errno != EEXIST)
-            break;
-    }
-    int reason = to < 0 ? errno : 0;
-    if (to < 0)
-        keepName_.clear();
-    qint64 copied = 0;
-    if (reason == 0)
-        reason = copyBytes(from, to, copied);
-    if (reason == 0 && sync_ == Sync::ToDisk && ::fsync(to) != 0 && errno != EINVAL)
-        reason = errno;
-    if (to >= 0 && ::close(to) != 0 && reason == 0)
-        reason = errno;
-    ::close(from);
-    if (reason == 0)
-        return true;
-    // The copy is what refused, not the user's file.
-    const QString copy = keepName_.isEmpty() ? folder : QFile::decodeName(keepName_);
-    return fail(Error, QStringLiteral("原文件的副本未能写入 ") + copy + QLatin1Char(':') + SystemErrorText(reason));
-}
-
-bool ReplacingFile::putBackOldBytes()
-{
-    const int from = ::open(keepName_.constData(), O_RDONLY | O_CLOEXEC);
-    if (from < 0)
-        return false;
-    const int to = ::open(QFile::encodeName(target_).constData(), O_WRONLY | O_CLOEXEC);
-    qint64 copied = 0;
-    int reason = to < 0 ? errno : copyBytes(from, to, copied);
-    if (reason == 0 && ::ftruncate(to, copied) != 0)
-        reason = errno;
-    if (reason == 0 && sync_ == Sync::ToDisk && ::fsync(to) != 0 && errno != EINVAL)
-        reason = errno;
-    if (to >= 0 && ::close(to) != 0 && reason == 0)
-        reason = errno;
-    ::close(from);
-    return reason == 0;
+    return true;
 }
 
 bool ReplacingFile::moveIntoPlace(int From, QString& Error)
 {
-    if (!openInPlace(Error)) {
-        ::close(From);
-        return false;
-    }
-    touched_ = true;
-    int reason = ::lseek(From, 0, SEEK_SET) < 0 ? errno : copyBytes(From, fd_, written_);
+    QFile written;
+    const bool read = written.open(From, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) && written.seek(0);
+    buffer_ = read ? written.readAll() : QByteArray();
+    const int reason = !read || written.error() != QFileDevice::NoError ? EIO : 0;
+    written.close();
     ::close(From);
-    if (reason != 0)
-        return fail(Error, reason);
     if (!newName_.isEmpty())
         ::unlink(newName_.constData());
     newName_.clear();
-    return commitInPlace(Error);
+    if (reason != 0)
+        return fail(Error, reason);
+    return openInPlace(Error) && commitInPlace(Error);
+}
+
+int ReplacingFile::makeRoom(qint64 Size)
+{
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && quint64(Size) > limit.rlim_cur)
+        return EFBIG;
+    struct statfs fs {};
+    const bool anew = ::fstatfs(fd_, &fs) == 0 && writesAnew(fs);
+    // Elsewhere the old blocks take the new bytes: only growth needs room,
+    // which is taken here, beyond the end, the file's size kept.
+    if (!anew) {
+        if (Size <= old_.st_size || ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, Size) == 0)
+            return 0;
+        if (errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
+            return errno;
+    }
+    // Where the room cannot be taken, it is counted.
+    struct statvfs disk {};
+    if (::fstatvfs(fd_, &disk) != 0)
+        return 0;
+    const quint64 blocks = ::geteuid() == 0 ? disk.f_bfree : disk.f_bavail;
+    const quint64 free = blocks * disk.f_frsize;
+    const quint64 needed = anew ? quint64(Size) : quint64(qMax<qint64>(0, Size - old_.st_size));
+    return free >= needed ? 0 : ENOSPC;
 }
 
 bool ReplacingFile::commitInPlace(QString& Error)
 {
+    const bool sync = kind_ == Kind::UserFile;
+    // The old bytes first, where they can be found again.
+    const int kept = kept_.Make(KeepFolder(), target_, buffer_, sync);
+    if (kept != 0) {
+        const QString copy = kept_.Name().isEmpty() ? KeepFolder() : kept_.Name();
+        return fail(Error, QStringLiteral("原文件的副本未能写入 ") + copy + QLatin1Char(':') + SystemErrorText(kept));
+    }
+    // Then the room for every new byte: a disk that lacks it fails the
+    // write before the file is touched.
+    if (const int room = makeRoom(buffer_.size()); room != 0)
+        return fail(Error, room);
+    for (qsizetype at = 0; at < buffer_.size();) {
+        const qsizetype piece = qMin(kBufferBytes, buffer_.size() - at);
+        const ssize_t n = ::pwrite(fd_, buffer_.constData() + at, size_t(piece), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return fail(Error, errno);
+        touched_ = touched_ || n > 0;
+        at += n;
+    }
     // The new bytes may be fewer than the old.
-    if (::ftruncate(fd_, written_) != 0)
+    if (::ftruncate(fd_, buffer_.size()) != 0)
         return fail(Error, errno);
-    if (sync_ == Sync::ToDisk && ::fsync(fd_) != 0 && errno != EINVAL)
+    touched_ = true;
+    if (sync && ::fsync(fd_) != 0 && errno != EINVAL)
         return fail(Error, errno);
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0)
         return fail(Error, errno);
-    ::unlink(keepName_.constData());
-    keepName_.clear();
+    kept_.Remove();
     touched_ = false;
+    buffer_.clear();
     return true;
 }
 
@@ -411,8 +398,6 @@ bool ReplacingFile::writeOut(const char* Data, qsizetype Size, QString& Error)
 {
     const char* data = Data;
     qsizetype left = Size;
-    if (inPlace_ && left > 0)
-        touched_ = true;
     while (left > 0) {
         const ssize_t n = ::write(fd_, data, size_t(left));
         if (n < 0) {
@@ -422,7 +407,6 @@ bool ReplacingFile::writeOut(const char* Data, qsizetype Size, QString& Error)
         }
         data += n;
         left -= n;
-        written_ += n;
     }
     return true;
 }
@@ -439,6 +423,11 @@ bool ReplacingFile::Write(const QByteArray& Bytes, QString& Error)
 {
     if (fd_ < 0)
         return failedBefore(Error);
+    // Into the file itself, the bytes wait until they are all known.
+    if (inPlace_) {
+        buffer_ += Bytes;
+        return true;
+    }
     // A whole file in one piece goes out as it is, small pieces gathered.
     if (buffer_.isEmpty() && Bytes.size() >= kBufferBytes)
         return writeOut(Bytes.constData(), Bytes.size(), Error);
@@ -450,19 +439,22 @@ bool ReplacingFile::Commit(QString& Error)
 {
     if (fd_ < 0)
         return failedBefore(Error);
-    if (!flushBuffer(Error))
-        return false;
     if (inPlace_)
         return commitInPlace(Error);
+    if (!flushBuffer(Error))
+        return false;
     // Some file systems (network, quota) learn that the disk is full only
     // here. A file that cannot be synced at all (EINVAL) is as written as it
     // can be.
-    if (sync_ == Sync::ToDisk && ::fsync(fd_) != 0 && errno != EINVAL)
+    if (kind_ == Kind::UserFile && ::fsync(fd_) != 0 && errno != EINVAL)
         return fail(Error, errno);
-    // The folder refuses a name beside the file or the rename over it: the
-    // file itself takes the bytes.
+    // The folder refuses a name beside the file or the rename over it (or
+    // the file is a mount point of its own, busy): the file itself takes
+    // the bytes.
     const bool mayGoInPlace = exists_ && S_ISREG(old_.st_mode);
-    const auto refused = [mayGoInPlace](int Reason) { return mayGoInPlace && (Reason == EACCES || Reason == EPERM); };
+    const auto refused = [mayGoInPlace](int Reason) {
+        return mayGoInPlace && (Reason == EACCES || Reason == EPERM || Reason == EBUSY);
+    };
     // The bytes are all there: the file gets its name beside the target.
     if (newName_.isEmpty()) {
         const int reason = nameUnnamed();
@@ -495,13 +487,14 @@ void ReplacingFile::Cancel()
     dropNew();
     buffer_.clear();
     // Written in place: the old bytes go back, and their copy goes once
-    // they are there again (kept, and named, where they cannot be).
-    if (!keepName_.isEmpty()) {
-        if (!touched_ || putBackOldBytes())
-            ::unlink(keepName_.constData());
+    // they are there again (it stays, named, where they cannot be: the next
+    // start offers it).
+    if (kept_.IsValid()) {
+        if (!touched_ || kept_.PutBack(kind_ == Kind::UserFile) == 0)
+            kept_.Remove();
         else
-            keptAt_ = QFile::decodeName(keepName_);
-        keepName_.clear();
+            keptAt_ = kept_.Name();
+        kept_ = KeptCopy();
     }
     touched_ = false;
 }

@@ -9,10 +9,14 @@
 // group, extended attributes (its access list among them) and mode. Where a
 // new file cannot be that file (the old one has other names, its owner,
 // group or attributes cannot be given to a new one, or the folder takes no
-// new file or refuses the rename), the bytes go into the file itself; its
-// old bytes are first kept in a copy in the keep folder, put back when the
-// write fails and removed once the new bytes are there.
+// new file or refuses the rename), the bytes go into the file itself, once
+// they are all known: first its old bytes are kept in a copy in the keep
+// folder (KeptCopy) and room is made sure of for the new ones, then the new
+// bytes are written over; the old ones go back when the write fails, and
+// their copy goes once the new bytes are on the disk.
 #pragma once
+
+#include "platform/KeptCopy.h"
 
 #include <QByteArray>
 #include <QString>
@@ -28,6 +32,8 @@ constexpr int kMaxFileNameBytes = 255;
 // is when it fits. For the names the program makes from a user's file name
 // (working copies, files beside it).
 QString NameWithin(const QString& Name, const QString& Ending);
+// Count random letters and digits, for the end of a name made beside a file.
+QString RandomLetters(int Count);
 
 // A new file beside FileName, written piece by piece, that takes FileName's
 // name on Commit (or, where it cannot be the same file, FileName itself
@@ -36,12 +42,14 @@ QString NameWithin(const QString& Name, const QString& Ending);
 // (also when the object goes unused).
 class ReplacingFile {
 public:
-    // ToDisk: the bytes are forced to the disk before the file takes the
-    // name. Skip: a working copy that need not outlive a crash (the flush
-    // costs more than the write).
-    enum class Sync { ToDisk, Skip };
+    // UserFile: the bytes are forced to the disk before the file takes the
+    // name; a new file gets the rights the user's file-mode mask gives.
+    // Scratch: a file of the program's own (a working copy, an undo record)
+    // that need not outlive a crash (the flush costs more than the write)
+    // and that holds the user's text: a new one is the user's alone.
+    enum class Kind { UserFile, Scratch };
 
-    explicit ReplacingFile(const QString& FileName, Sync Sync = Sync::ToDisk);
+    explicit ReplacingFile(const QString& FileName, Kind Kind = Kind::UserFile);
     ~ReplacingFile();
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
@@ -50,6 +58,7 @@ public:
     // the new ones are there: the program's data folder, set at its start
     // (the system's temporary folder until then).
     static void SetKeepFolder(const QString& Folder);
+    static QString KeepFolder();
 
     // Each false result comes with the system's reason in Error; after one,
     // the other calls do nothing but fail.
@@ -81,14 +90,16 @@ private:
     bool takeIdentity();
     void dropNew();
 
-    // Writing into the target itself, its old bytes kept first.
+    // Writing into the target itself: its bytes are gathered until Commit,
+    // which keeps the old ones, makes sure of the room and writes them over.
     bool openInPlace(QString& Error);
-    bool keepOldBytes(QString& Error);
-    bool putBackOldBytes();
     // The bytes written to the new file (open at From) go into the target
     // itself instead: its folder refused the name.
     bool moveIntoPlace(int From, QString& Error);
     bool commitInPlace(QString& Error);
+    // 0 where the target's disk takes Size bytes over the old ones, or the
+    // full disk's reason (or the file-size limit's).
+    int makeRoom(qint64 Size);
 
     QString target_;
     QByteArray stem_;    // the names beside, but for their random end
@@ -96,16 +107,15 @@ private:
     QByteArray buffer_;
     QString failure_;
     int fd_ = -1;
-    Sync sync_;
+    Kind kind_;
     // The target as it was at Open; exists_ false for a new file.
     struct stat old_ {};
     bool exists_ = false;
     // Written in place: the copy of the old bytes, whether the target's
-    // bytes changed yet, how many were written.
+    // bytes changed yet.
     bool inPlace_ = false;
-    QByteArray keepName_;
+    KeptCopy kept_;
     bool touched_ = false;
-    qint64 written_ = 0;
     // A copy that could not be put back, named in the failure.
     QString keptAt_;
 };

@@ -30,6 +30,7 @@
 #include "shell/SessionCommands.h"
 #include "shell/StalePlayer.h"
 #include "shell/Uninstall.h"
+#include "editor/UnfinishedSaves.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -73,12 +74,14 @@ ProgramSession::ProgramSession()
     FailWritesPastFileSizeLimit();
     UserAppDataDir = GetUserAppDataDir();
     QDir().mkpath(UserAppDataDir);
-    // A file saved into itself keeps its old bytes here until the new ones are in.
-    ReplacingFile::SetKeepFolder(UserAppDataDir);
+    // A file saved into itself keeps its old bytes here until the new ones
+    // are in; what a save that did not end left is found here at the start.
+    ReplacingFile::SetKeepFolder(GetKeptCopiesDir());
     // Naming the new folder also sweeps the folders of copies that ended.
     TempDir = GetTempDirName(UserAppDataDir);
+    // The working copies and undo records in it are the user's text.
     QString tempDirFailure;
-    MakeFolder(TempDir, tempDirFailure);
+    MakeFolder(TempDir, tempDirFailure, true);
     editor_ = std::make_unique<ComposedEditor>(TempDir);
     editor_->TempDirFailure = tempDirFailure;
     SetPaths();
@@ -201,6 +204,8 @@ bool ProgramSession::FormShow(const QStringList& Arguments)
     if (shown_)
         return false;
     shown_ = true;
+    // Saves that did not end, before any file is read.
+    OfferUnfinishedSaves(*editor_);
     const bool opened = OpenCommandLineFile(Arguments);
     // A file that could not be read (the reason has been shown) leaves no
     // document at all: the user gets a new one, as without a file.

@@ -45,6 +45,8 @@ void RemoveUserData(const Editor& Ed)
     // The settings store's own files (the store of every root lives there).
     RemoveFolderFiles(Registry::StoreFolder());
     // The per-user data folder as this program names it, never as a setting
-    // or the document says.
+    // or the document says. The old bytes of a save that did not end stay
+    // with their folder until the user decides on them (the next start asks).
+    QDir().rmdir(GetKeptCopiesDir());
     RemoveFolderFiles(GetUserAppDataDir());
 }

@@ -126,6 +126,30 @@ inline QByteArray OnAFullDisk(const std::function<QByteArray()>& Work, rlim_t Ro
         Work);
 }
 
+// Gives the calling process (a child) a mount table of its own, in which
+// it may mount: nothing mounted there reaches the test's own. False where
+// the system lets it have none.
+inline bool MountTableOfItsOwn()
+{
+    // As root a mount table of its own is enough; otherwise a user
+    // namespace lends the right to mount in it.
+    if (::unshare(CLONE_NEWNS) != 0) {
+        const uid_t uid = ::geteuid();
+        const gid_t gid = ::getegid();
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return false;
+        const auto put = [](const char* File, const QByteArray& Text) {
+            QFile f(QString::fromLatin1(File));
+            return f.open(QIODevice::WriteOnly) && f.write(Text) == Text.size();
+        };
+        put("/proc/self/setgroups", "deny");
+        if (!put("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1") ||
+            !put("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
+            return false;
+    }
+    return ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
 // Work in a child process that sees Folder as a file system of its own, of
 // 256 KB: Setup lays out what it needs there, then Finish makes it the disk
 // the test wants, answering '' or why it could not. The test's own Folder
@@ -138,25 +162,7 @@ inline QByteArray OnAFileSystemOfItsOwn(const QString& Folder, const std::functi
     return InAChild(
         [&] {
             const QByteArray folder = QFile::encodeName(Folder);
-            // As root a mount table of its own is enough; otherwise a user
-            // namespace lends the right to mount in it.
-            if (::unshare(CLONE_NEWNS) != 0) {
-                const uid_t uid = ::geteuid();
-                const gid_t gid = ::getegid();
-                if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-                    return QByteArray("no file system");
-                const auto put = [](const char* File, const QByteArray& Text) {
-                    QFile f(QString::fromLatin1(File));
-                    return f.open(QIODevice::WriteOnly) && f.write(Text) == Text.size();
-                };
-                put("/proc/self/setgroups", "deny");
-                if (!put("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1") ||
-                    !put("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
-                    return QByteArray("no file system");
-            }
-            // Nothing mounted here reaches the test's own mount table.
-            if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                ::mount("lumetra-own", folder.constData(), "tmpfs", 0, "size=256k") != 0)
+            if (!MountTableOfItsOwn() || ::mount("lumetra-own", folder.constData(), "tmpfs", 0, "size=256k") != 0)
                 return QByteArray("no file system");
             Setup();
             return Finish();

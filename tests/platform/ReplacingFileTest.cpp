@@ -1,11 +1,14 @@
 // A saved file stays the user's file: its owner, group, access list,
 // extended attributes, mode and other names as before, whoever saves it and
 // whatever its folder allows; a write into the file itself that fails puts
-// the old bytes back. Checked on real files with stat, getfacl and getfattr;
-// the cases of an ordinary user run in a child process that became one.
+// the old bytes back, one that cannot have the room fails before it touches
+// the file, and one killed midway leaves its old bytes to be found. Checked
+// on real files with stat, getfacl and getfattr; the cases of an ordinary
+// user run in a child process that became one.
 #include "platform/ReplacingFile.h"
 
 #include "common/FullDisk.h"
+#include "common/KilledAtACall.h"
 #include "common/TestSupport.h"
 #include "common/TestText.h"
 
@@ -18,7 +21,9 @@
 
 #include <functional>
 
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -269,9 +274,10 @@ TEST_F(ReplacingFileTest, AFolderThatRefusesTheNameAtTheEndGetsTheBytesInTheFile
     ExpectWrittenAsTheSameFile(answer, folder, before, true);
 }
 
-// A write into the file itself that fails (a full disk, the file-size limit)
-// leaves the old bytes under every name and removes their copy; a copy that
-// cannot be made is named as what failed, and the file is not touched.
+// A write into the file itself that cannot have its room (a full disk, the
+// file-size limit) fails with that reason before the file is touched, and
+// leaves the old bytes under every name and no copy; a copy that cannot be
+// made is named as what failed, and the file is not touched either.
 TEST_F(ReplacingFileTest, AFailedWriteIntoTheFileItselfLosesNothing)
 {
     const QByteArray old = "1\r\n00:00:01,000 --> 00:00:02,000\r\nold\r\n";
@@ -280,16 +286,21 @@ TEST_F(ReplacingFileTest, AFailedWriteIntoTheFileItselfLosesNothing)
         const QString file = Folder + QStringLiteral("/f.srt");
         EXPECT_TRUE(WriteBytes(file, old));
         EXPECT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(Folder + QStringLiteral("/g.srt")).constData()), 0);
+        // Long ago: any write now is seen in the time of the last change.
+        const timespec past[2] = {{946684800, 0}, {946684800, 0}};
+        EXPECT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), past, 0), 0);
         return file;
     };
     const auto outcome = [&](const QString& Folder) {
         const QString file = Folder + QStringLiteral("/f.srt");
         QString error;
         const bool written = WriteFileReplacing(file, large, error);
+        struct stat st {};
+        ::stat(QFile::encodeName(file).constData(), &st);
         return (written ? QByteArray("written") : error.toUtf8()) + '|' + ReadBytes(file) + '|' +
                ReadBytes(Folder + QStringLiteral("/g.srt")) + '|' +
                QDir(Folder).entryList(QDir::Files | QDir::Hidden).join(u',').toUtf8() + '|' +
-               Kept().join(u',').toUtf8();
+               Kept().join(u',').toUtf8() + '|' + (st.st_mtim.tv_sec == 946684800 ? "untouched" : "touched");
     };
 
     // A full disk: the file system of the file has no room; the copy's has.
@@ -302,7 +313,7 @@ TEST_F(ReplacingFileTest, AFailedWriteIntoTheFileItselfLosesNothing)
     });
     if (onFullDisk != "no file system") {
         EXPECT_EQ(QString::fromUtf8(onFullDisk),
-                  QString::fromUtf8(U("设备中已没有剩余空间").toUtf8() + '|' + old + '|' + old + "|f.srt,g.srt|"));
+                  QString::fromUtf8(U("设备中已没有剩余空间").toUtf8() + '|' + old + '|' + old + "|f.srt,g.srt||untouched"));
     }
 
     // The file-size limit: the copy fits, the new bytes do not.
@@ -310,14 +321,137 @@ TEST_F(ReplacingFileTest, AFailedWriteIntoTheFileItselfLosesNothing)
     ASSERT_TRUE(QDir().mkpath(limited));
     lay(limited);
     EXPECT_EQ(QString::fromUtf8(testsupport::OnAFullDisk([&] { return outcome(limited); }, 4096)),
-              QString::fromUtf8(U("文件过大").toUtf8() + '|' + old + '|' + old + "|f.srt,g.srt|"));
+              QString::fromUtf8(U("文件过大").toUtf8() + '|' + old + '|' + old + "|f.srt,g.srt||untouched"));
 
-    // No copy can be made: its folder is gone.
-    ReplacingFile::SetKeepFolder(dir.filePath(QStringLiteral("gone")));
+    // No copy can be made: the folder its folder would be made in is gone.
+    const QString gone = dir.filePath(QStringLiteral("gone/kept"));
+    ReplacingFile::SetKeepFolder(gone);
     const QByteArray noCopy = outcome(limited);
-    EXPECT_TRUE(noCopy.startsWith(U("原文件的副本未能写入 ").toUtf8() + QFile::encodeName(dir.filePath(QStringLiteral("gone"))) +
+    EXPECT_TRUE(noCopy.startsWith(U("原文件的副本未能写入 ").toUtf8() + QFile::encodeName(gone) +
                                   U(":此文件或目录不存在").toUtf8() + '|' + old + '|' + old))
         << noCopy.toStdString();
+    EXPECT_TRUE(noCopy.endsWith("|untouched")) << noCopy.toStdString();
+}
+
+// A write into the file itself killed at each of its moments. Where the file
+// may be damaged (the new bytes half written, the old tail not yet cut),
+// its copy is found, names it under either of its names, and puts the old
+// bytes back byte for byte into the same file. Where it is not (the copy not
+// yet whole, nothing written yet, everything written), the copy goes without
+// a word and the file holds the old or the new bytes whole.
+TEST_F(ReplacingFileTest, AWriteIntoTheFileItselfKilledMidwayLeavesItsOldBytesToBeFound)
+{
+    QByteArray old;
+    for (int i = 1; i <= 3000; ++i)
+        old += QByteArray::number(i) + "\r\n00:00:01,000 --> 00:00:02,000\r\nthe old line " + QByteArray::number(i) +
+               "\r\n\r\n";
+    QByteArray longer = old;
+    longer.replace("the old line", "the new and longer line");
+    QByteArray shorter = old;
+    shorter.replace("the old line", "a new line");
+    struct Case {
+        const char* moment;
+        const char* calls;
+        int when;
+        const QByteArray* written;
+        const char* file; // what it holds after the kill
+        bool found;
+    } cases[] = {
+        {"the copy not yet whole", "write", 2, &longer, "old", false},
+        {"nothing written yet", "pwrite64", 1, &longer, "old", false},
+        {"the new bytes half written", "pwrite64", 2, &longer, "damaged", true},
+        {"the old tail not yet cut", "ftruncate", 1, &shorter, "damaged", true},
+        {"everything written, the copy not yet gone", "unlink,unlinkat", 1, &longer, "new", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moment);
+        const QString folder = dir.filePath(QString::fromLatin1(c.moment));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/f.srt");
+        const QString other = folder + QStringLiteral("/g.srt");
+        ASSERT_TRUE(WriteBytes(file, old));
+        ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(other).constData()), 0);
+        const Identity before = IdentityOf(file);
+
+        const QByteArray killed = testsupport::KilledAtACall(QString::fromLatin1(c.calls), c.when, [&] {
+            QString error;
+            WriteFileReplacing(file, *c.written, error);
+        });
+        if (killed == "no strace")
+            GTEST_SKIP() << "strace cannot trace a child here";
+        ASSERT_EQ(killed, "killed");
+        const QByteArray now = ReadBytes(file);
+        const QByteArray holds = now == old ? "old" : now == *c.written ? "new" : "damaged";
+        EXPECT_EQ(holds, QByteArray(c.file));
+
+        std::vector<KeptCopy> copies = UnfinishedSaves(keep.path());
+        ASSERT_EQ(copies.size(), c.found ? 1u : 0u) << Kept().join(u' ').toStdString();
+        if (c.found) {
+            KeptCopy& copy = copies.front();
+            EXPECT_EQ(copy.FileName(), file);
+            EXPECT_TRUE(copy.BelongsTo(other));
+            EXPECT_TRUE(copy.Name().startsWith(keep.path() + QStringLiteral("/f.srt.")));
+            // Read once more meanwhile, the copy is held: no second question.
+            EXPECT_TRUE(UnfinishedSaves(keep.path()).empty());
+            EXPECT_EQ(copy.PutBack(true), 0);
+            copy.Remove();
+            EXPECT_EQ(ReadBytes(file), old);
+            EXPECT_EQ(ReadBytes(other), old);
+            EXPECT_EQ(IdentityOf(file).inode, before.inode);
+        }
+        EXPECT_EQ(Kept(), QStringList());
+    }
+}
+
+// The copy is the user's alone, in a folder of the user's alone made for it.
+TEST_F(ReplacingFileTest, TheCopyOfTheOldBytesIsTheUsersAlone)
+{
+    const QString kept = dir.filePath(QStringLiteral("data/kept"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("data"))));
+    ReplacingFile::SetKeepFolder(kept);
+    const QString file = dir.filePath(QStringLiteral("f.srt"));
+    ASSERT_TRUE(WriteBytes(file, "old"));
+    ASSERT_TRUE(Own(file, ::geteuid(), ::getegid(), 0644));
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(dir.filePath(QStringLiteral("g.srt"))).constData()), 0);
+    const QByteArray killed = testsupport::KilledAtACall(QStringLiteral("pwrite64"), 1, [&] {
+        QString error;
+        WriteFileReplacing(file, "new", error);
+    });
+    if (killed == "no strace")
+        GTEST_SKIP() << "strace cannot trace a child here";
+    ASSERT_EQ(killed, "killed");
+    const QStringList copies = QDir(kept).entryList(QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(IdentityOf(kept).mode, mode_t(0700));
+    EXPECT_EQ(IdentityOf(kept + u'/' + copies.front()).mode, mode_t(0600));
+}
+
+// A file that another file is mounted over (a bind mount) cannot be renamed
+// over: its bytes go into the file itself, which is the other file.
+TEST_F(ReplacingFileTest, AFileMountedOverIsWrittenInItself)
+{
+    const QString source = dir.filePath(QStringLiteral("src.srt"));
+    const QString file = dir.filePath(QStringLiteral("f.srt"));
+    ASSERT_TRUE(WriteBytes(source, "the source's old bytes"));
+    ASSERT_TRUE(WriteBytes(file, "the file under it"));
+    const QByteArray answer = testsupport::InAChild(
+        [&] {
+            return testsupport::MountTableOfItsOwn() &&
+                           ::mount(QFile::encodeName(source).constData(), QFile::encodeName(file).constData(), nullptr,
+                                   MS_BIND, nullptr) == 0
+                       ? QByteArray()
+                       : QByteArray("no mount");
+        },
+        [&] {
+            const QByteArray written = Written(file, "new");
+            return written + '|' + ReadBytes(file) + '|' + ReadBytes(source);
+        });
+    if (answer == "no mount")
+        GTEST_SKIP() << "this system lets the test mount nothing";
+    EXPECT_EQ(QString::fromUtf8(answer), QStringLiteral("written|new|new"));
+    EXPECT_EQ(ReadBytes(source), "new");
+    EXPECT_EQ(ReadBytes(file), "the file under it");
+    EXPECT_EQ(Kept(), QStringList());
 }
 
 } // namespace

@@ -1,0 +1,91 @@
+// A piece of work in a child process (a fork of the test) that the system
+// kills as it makes a given call: what a program killed at that moment, or a
+// machine stopped there, leaves on the disk. strace, attached to the child
+// before the work starts, sends the kill; no routine of ours is replaced.
+#pragma once
+
+#include "common/FullDisk.h"
+#include "common/TestSupport.h"
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <cerrno>
+#include <csignal>
+#include <functional>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+// Runs Work in a child that is killed at the When-th of the system calls
+// Calls (names as strace knows them, comma-separated) before that call is
+// carried out. "killed" where it was; "ran to its end" where the work never
+// made that call; "no strace" where strace cannot trace the child (the
+// caller skips); "other threads run: …" as for InAChild.
+inline QByteArray KilledAtACall(const QString& Calls, int When, const std::function<void()>& Work)
+{
+    const QDeadlineTimer alone(kPatientWaitMs);
+    QStringList others;
+    while (!(others = OtherThreads()).isEmpty() && !alone.hasExpired())
+        ::usleep(1000);
+    if (!others.isEmpty())
+        return "other threads run: " + others.join(u',').toUtf8();
+    int go[2];
+    if (::pipe(go) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child < 0)
+        return "no child";
+    if (child == 0) {
+        ::close(go[1]);
+        char start = 0;
+        while (::read(go[0], &start, 1) < 0 && errno == EINTR) {
+        }
+        if (start == 'g')
+            Work();
+        ::_exit(0);
+    }
+    ::close(go[0]);
+    const auto end = [&](const QByteArray& Answer) {
+        ::close(go[1]);
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (!Answer.isEmpty())
+            return Answer;
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL ? QByteArray("killed")
+                                                                    : QByteArray("ran to its end");
+    };
+
+    QProcess tracer;
+    tracer.start(QStringLiteral("strace"),
+                 {QStringLiteral("-p"), QString::number(child), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                  QStringLiteral("-e"), QStringLiteral("trace=") + Calls, QStringLiteral("-e"),
+                  QStringLiteral("inject=") + Calls + QStringLiteral(":signal=SIGKILL:when=") + QString::number(When)});
+    QByteArray said;
+    const QDeadlineTimer attached(kPatientWaitMs);
+    while (!said.contains("attached") && tracer.state() != QProcess::NotRunning && !attached.hasExpired()) {
+        tracer.waitForReadyRead(100);
+        said += tracer.readAllStandardError();
+    }
+    if (!said.contains("attached")) {
+        ::kill(child, SIGKILL);
+        tracer.kill();
+        tracer.waitForFinished();
+        return end("no strace");
+    }
+    // The child starts its work only now, traced from its first call.
+    if (::write(go[1], "g", 1) != 1) {
+        ::kill(child, SIGKILL);
+        return end("no start");
+    }
+    const QByteArray answer = end(QByteArray());
+    tracer.waitForFinished(kPatientWaitMs);
+    return answer;
+}
+
+} // namespace testsupport
