@@ -349,8 +349,9 @@ int ReplacingFile::makeRoom(qint64 Size)
     struct statvfs disk {};
     if (::fstatvfs(fd_, &disk) != 0)
         return 0;
-    const quint64 blocks = ::geteuid() == 0 ? disk.f_bfree : disk.f_bavail;
-    const quint64 free = blocks * disk.f_frsize;
+    // What ordinary files may still take (a copy-on-write disk counts its
+    // free blocks otherwise, room for its own records among them).
+    const quint64 free = quint64(disk.f_bavail) * disk.f_frsize;
     const quint64 needed = anew ? quint64(Size) : quint64(qMax<qint64>(0, Size - old_.st_size));
     return free >= needed ? 0 : ENOSPC;
 }
