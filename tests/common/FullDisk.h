@@ -46,27 +46,44 @@ inline QStringList OtherThreads()
     return names;
 }
 
-// Runs Work in a child process once Prepare, run there first, has answered
-// nothing; what Prepare answers otherwise comes back instead.
-// A fork copies only the calling thread: a lock another thread held at that
-// moment (the allocator's, say) stays locked in the child for good. So the
-// fork waits until the test's thread runs alone (a writer started on another
-// thread has finished), and a test that keeps others running fails here,
-// naming them, instead of hanging now and then.
-inline QByteArray InAChild(const std::function<QByteArray()>& Prepare, const std::function<QByteArray()>& Work)
+// Forks a child once the test's thread runs alone: a fork copies only the
+// calling thread, and a lock another thread held at that moment (the
+// allocator's, say) stays locked in the child for good. So it waits until
+// the others have ended (a writer started on another thread has finished);
+// a test that keeps some running gets "other threads run: …" in Failure,
+// naming them, instead of hanging now and then. The child's id (0 in the
+// child), or -1 with Failure set.
+inline pid_t ForkAlone(QByteArray& Failure)
 {
     const QDeadlineTimer alone(kPatientWaitMs);
     QStringList others;
     while (!(others = OtherThreads()).isEmpty() && !alone.hasExpired())
         ::usleep(1000);
-    if (!others.isEmpty())
-        return "other threads run: " + others.join(u',').toUtf8();
+    if (!others.isEmpty()) {
+        Failure = "other threads run: " + others.join(u',').toUtf8();
+        return -1;
+    }
+    const pid_t child = ::fork();
+    if (child < 0)
+        Failure = "no child";
+    return child;
+}
+
+// Runs Work in a child process once Prepare, run there first, has answered
+// nothing; what Prepare answers otherwise comes back instead (forked as
+// ForkAlone forks).
+inline QByteArray InAChild(const std::function<QByteArray()>& Prepare, const std::function<QByteArray()>& Work)
+{
     int pipe[2];
     if (::pipe(pipe) != 0)
         return "no pipe";
-    const pid_t child = ::fork();
-    if (child < 0)
-        return "no child";
+    QByteArray failure;
+    const pid_t child = ForkAlone(failure);
+    if (child < 0) {
+        ::close(pipe[0]);
+        ::close(pipe[1]);
+        return failure;
+    }
     if (child == 0) {
         ::close(pipe[0]);
         QByteArray answer = Prepare();

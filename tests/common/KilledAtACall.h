@@ -28,18 +28,16 @@ namespace testsupport {
 // caller skips); "other threads run: …" as for InAChild.
 inline QByteArray KilledAtACall(const QString& Calls, int When, const std::function<void()>& Work)
 {
-    const QDeadlineTimer alone(kPatientWaitMs);
-    QStringList others;
-    while (!(others = OtherThreads()).isEmpty() && !alone.hasExpired())
-        ::usleep(1000);
-    if (!others.isEmpty())
-        return "other threads run: " + others.join(u',').toUtf8();
     int go[2];
     if (::pipe(go) != 0)
         return "no pipe";
-    const pid_t child = ::fork();
-    if (child < 0)
-        return "no child";
+    QByteArray failure;
+    const pid_t child = ForkAlone(failure);
+    if (child < 0) {
+        ::close(go[0]);
+        ::close(go[1]);
+        return failure;
+    }
     if (child == 0) {
         ::close(go[1]);
         char start = 0;
