@@ -1,5 +1,6 @@
 #include "core/EditLock.h"
 
+#include "core/FileRoutines.h"
 #include "core/TextFile.h"
 #include "core/ProcessRoutines.h"
 #include "core/TextItems.h"
@@ -119,12 +120,26 @@ WindowHandle holderHandle(const Entry& e)
     return e.pid != ownPid() && e.window == OwnMainWindowHandle() ? 0 : e.window;
 }
 
-const Entry* findFile(const std::vector<Entry>& entries, const QString& fileName)
+// The line that holds fileName: the one with its exact name, else one that
+// names the same file on the disk (a hard link, a symbolic link, another
+// spelling), another instance's before this one's. Exact tells which.
+const Entry* findFile(const std::vector<Entry>& entries, const QString& fileName, bool& exact)
 {
+    exact = true;
     for (const Entry& e : entries)
         if (e.file == fileName)
             return &e;
-    return nullptr;
+    exact = false;
+    const Entry* own = nullptr;
+    for (const Entry& e : entries) {
+        if (!SameFileOnDisk(e.file, fileName))
+            continue;
+        if (!isOwn(e))
+            return &e;
+        if (!own)
+            own = &e;
+    }
+    return own;
 }
 
 } // namespace
@@ -144,7 +159,11 @@ WindowHandle RegisterOpenedFile(const QString& FileName)
 {
     LockedList list;
     WindowHandle result = 0;
-    if (const Entry* holder = findFile(list.entries, FileName)) {
+    bool exact = false;
+    const Entry* holder = findFile(list.entries, FileName, exact);
+    // This instance holding the file under another name claims this name
+    // too, so that giving up the other name keeps the file held.
+    if (holder && (exact || !isOwn(*holder))) {
         result = holderHandle(*holder);
     } else {
         list.entries.push_back({FileName, OwnMainWindowHandle(), ownPid()});
@@ -173,7 +192,8 @@ void UnregisterOpenedFile(const QString& FileName)
 WindowHandle OpenedFileHolder(const QString& FileName)
 {
     LockedList list;
-    const Entry* holder = findFile(list.entries, FileName);
+    bool exact = false;
+    const Entry* holder = findFile(list.entries, FileName, exact);
     const WindowHandle result = holder ? holderHandle(*holder) : 0;
     list.save(); // the pruning
     return result;

@@ -20,8 +20,9 @@ using WindowHandle = quint64;
 void SetOwnMainWindowHandle(WindowHandle Handle);
 WindowHandle OwnMainWindowHandle();
 
-// Claims FileName (exact spelling, letter case included) for this instance
-// unless a live instance holds it. Returns the holder's main-window handle:
+// Claims FileName for this instance unless a live instance holds it, under
+// this name (letter case included) or another name of the same file on the
+// disk; the line stores FileName as given. Returns the holder's main-window handle:
 // the own handle when no other instance holds it (this one now does, or
 // would, where the claim cannot be stored), another handle when another
 // instance does, 0 when another process holds it under this instance's own
@@ -31,7 +32,8 @@ WindowHandle RegisterOpenedFile(const QString& FileName);
 // Gives up this instance's claim on FileName; other instances' lines stay.
 void UnregisterOpenedFile(const QString& FileName);
 
-// The main-window handle of the live instance holding FileName (the own
+// The main-window handle of the live instance holding FileName under any of
+// its names (the own
 // handle when it is this one), 0 when none holds it (or when its handle
 // cannot be told from this instance's). Claims nothing.
 WindowHandle OpenedFileHolder(const QString& FileName);

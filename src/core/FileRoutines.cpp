@@ -137,6 +137,15 @@ QString FullFilePath(const QString& FileName)
     return folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : QDir(folder).filePath(info.fileName());
 }
 
+bool SameFileOnDisk(const QString& A, const QString& B)
+{
+    struct stat a {};
+    struct stat b {};
+    return ::stat(QFile::encodeName(A).constData(), &a) == 0 &&
+           ::stat(QFile::encodeName(B).constData(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
 QString ExpandProgramPath(const QString& FileName)
 {
     const int slash = FileName.lastIndexOf(QLatin1Char('/'));

@@ -87,9 +87,12 @@ QString QuotedPath(const QString& Path);
 QString AddBackslash(const QString& S);
 // FileName as one spelling however it was named: absolute, without "." or
 // ".." parts, links resolved (those of its folder when the file does not
-// exist yet). The edit lock compares names exactly, so every name that
-// comes from outside goes through here first.
+// exist yet). Names that come from outside go through here first, so the
+// document, the recent files and the edit lock see one spelling.
 QString FullFilePath(const QString& FileName);
+// True when A and B both exist and are one file on the disk, whatever
+// their names: another hard link, a symbolic link or another spelling.
+bool SameFileOnDisk(const QString& A, const QString& B);
 // Replaces "./" in the folder part of FileName by the program's folder.
 QString ExpandProgramPath(const QString& FileName);
 // FileName when free, else "name(1).ext", "name(2).ext" ... in its folder.

@@ -275,6 +275,16 @@ void SetKind(TFileProperties& r, SubtitleKind Kind)
     r = GetFileProperties(TFilePropertieName::Subtitles, r);
 }
 
+// The encoding of UTF-16's code pages 1200 and 1201; ANSI for any other.
+TextEncoding Utf16Encoding(int CodePage)
+{
+    if (CodePage == 1200)
+        return TextEncoding::Utf16Le;
+    if (CodePage == 1201)
+        return TextEncoding::Utf16Be;
+    return TextEncoding::Ansi;
+}
+
 // Decodes the bytes in r's encoding into Text; a file without a mark that
 // is nearly all UTF-8, or that detection finds to be UTF-16, is read again
 // in that encoding. False when the bytes do not decode. WholeGuess: the
@@ -297,10 +307,7 @@ bool DecodeText(TFileProperties& r, const QByteArray& bytes, FileText& Text, TLa
     } else {
         const TLangCodePage cp = DetectCP(bytes);
         WholeGuess = cp;
-        if (cp.CodePage == 1200)
-            SetEncoding(r, TextEncoding::Utf16Le);
-        else if (cp.CodePage == 1201)
-            SetEncoding(r, TextEncoding::Utf16Be);
+        SetEncoding(r, Utf16Encoding(cp.CodePage));
     }
     // The lines were read as ANSI: read them again in the encoding
     // found, or a file without byte-order mark counts no entries.
@@ -580,6 +587,10 @@ TFileProperties CheckOpenFile(const QString& FileName, int CheckCount,
     // A byte-order mark decides; else text that reads as UTF-8 is UTF-8
     // (the whole file is looked at only without a mark).
     TextEncoding marked = EncodingOfMark(bytes, TextEncoding::Ansi);
+    // UTF-16 without a mark is asked about before the UTF-8 scan, which
+    // passes its ASCII characters with their zero high bytes.
+    if (marked == TextEncoding::Ansi && hasNul)
+        marked = Utf16Encoding(CharsetDetect::Utf16CodePage(bytes));
     if (marked == TextEncoding::Ansi && (streamed || IsUTF8(bytes)))
         marked = TextEncoding::Utf8;
     if (marked != TextEncoding::Ansi)
@@ -601,6 +612,9 @@ TFileProperties CheckOpenFile(const QString& FileName, int CheckCount,
 
 TLangCodePage DetectCP(const QByteArray& p)
 {
+    // UTF-16 without a mark is told by its units, zero bytes and all.
+    if (const int wide = CharsetDetect::Utf16CodePage(p))
+        return {wide, 1200};
     const qsizetype zero = p.indexOf('\0');
     const QByteArray bytes = zero < 0 ? p : p.left(zero);
     const CharsetDetect::Guess g = CharsetDetect::Detect(bytes);

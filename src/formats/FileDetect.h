@@ -69,7 +69,8 @@ struct FileText {
 TFileProperties CheckOpenFile(const QString& FileName, int CheckCount = kDefaultCheckCount,
                               const QStringList& OpenFileList = {}, FileText* Text = nullptr);
 
-// The code page of 8-bit text (up to its first zero byte). When the
+// The code page of 8-bit text (up to its first zero byte): 1200 or 1201
+// (family 1200) for UTF-16 text without a mark, read whole. When the
 // detectors are not sure, both fields are the ANSI code page setting.
 TLangCodePage DetectCP(const QByteArray& p);
 

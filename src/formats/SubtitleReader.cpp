@@ -120,10 +120,14 @@ QString SafeTimeLine(const QString& Raw)
 
 namespace {
 
-// The encoding LoadSubtitleText reads Bytes in when no code page is given.
+// The encoding LoadSubtitleText reads Bytes in when no code page is given:
+// UTF-16 found without a mark is read in the byte order found.
 TextEncoding SubtitleEncoding(const QByteArray& Bytes, TextEncoding Encoding)
 {
-    return Encoding == TextEncoding::Utf8 ? Encoding : EncodingOfMark(Bytes, TextEncoding::Ansi);
+    if (Encoding == TextEncoding::Utf8)
+        return Encoding;
+    const bool utf16 = Encoding == TextEncoding::Utf16Le || Encoding == TextEncoding::Utf16Be;
+    return EncodingOfMark(Bytes, utf16 ? Encoding : TextEncoding::Ansi);
 }
 
 // SRT entries from the lines ForEach hands out (QStringView each), each

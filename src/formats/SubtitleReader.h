@@ -46,8 +46,9 @@ struct SubEntry {
 QString SafeTimeLine(const QString& Raw);
 
 // The text lines of a file's bytes: with CodePage when it is not 0; else as
-// UTF-8 when Encoding is UTF-8 (no mark); else by the byte-order mark, or the ANSI code
-// page without one. Throws SubtitleReadError when the code page has no
+// UTF-8 when Encoding is UTF-8 (no mark); else by the byte-order mark, or
+// without one as UTF-16 when Encoding is UTF-16 (detected so), else in the
+// ANSI code page. Throws SubtitleReadError when the code page has no
 // converter.
 QStringList LoadSubtitleLines(const QByteArray& Bytes, int CodePage, TextEncoding Encoding);
 // The text that LoadSubtitleLines splits into lines (byte-order marks inside

@@ -6,6 +6,7 @@
 #include <unicode/ucsdet.h>
 
 #include <array>
+#include <cstring>
 #include <memory>
 
 namespace CharsetDetect {
@@ -143,6 +144,43 @@ Guess Detect(const QByteArray& Bytes)
     if (g.CodePage == 0)
         g = FromIcu(Bytes);
     return g;
+}
+
+int Utf16CodePage(const QByteArray& Bytes)
+{
+    const qsizetype n = Bytes.size();
+    // 8-bit text holds no zero byte: the usual file is left at once.
+    if (n < 2 || n % 2 != 0 || std::memchr(Bytes.constData(), 0, size_t(n)) == nullptr)
+        return 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(Bytes.constData());
+    // The number of zero high bytes when read in that order, -1 when a
+    // unit is no text or no line ends.
+    auto zeroHighBytes = [&](bool LittleEndian) -> qsizetype {
+        qsizetype zeros = 0;
+        bool lineEnd = false;
+        bool highSurrogate = false;
+        for (qsizetype i = 0; i < n; i += 2) {
+            const unsigned hi = LittleEndian ? p[i + 1] : p[i];
+            const unsigned lo = LittleEndian ? p[i] : p[i + 1];
+            const char16_t unit = char16_t(hi << 8 | lo);
+            const bool lowSurrogate = unit >= 0xDC00 && unit <= 0xDFFF;
+            if (highSurrogate != lowSurrogate)
+                return -1;
+            highSurrogate = unit >= 0xD800 && unit <= 0xDBFF;
+            if (unit == u'\r' || unit == u'\n')
+                lineEnd = true;
+            else if ((unit < 0x20 && unit != u'\t') || unit == 0xFFFE || unit == 0xFFFF)
+                return -1;
+            if (hi == 0)
+                ++zeros;
+        }
+        return lineEnd && !highSurrogate ? zeros : -1;
+    };
+    const qsizetype le = zeroHighBytes(true);
+    const qsizetype be = zeroHighBytes(false);
+    if (le < 0 && be < 0)
+        return 0;
+    return le >= be ? 1200 : 1201;
 }
 
 bool ReadsAsCommonCjk(const QByteArray& Bytes, int CodePage)

@@ -27,6 +27,14 @@ inline constexpr int kMinIcuConfidence = 30;
 // (empty or pure ASCII text, an unmapped name, a weak ICU match).
 Guess Detect(const QByteArray& Bytes);
 
+// The byte order of UTF-16 text without a byte-order mark: 1200 (little
+// endian) or 1201 (big endian), 0 when Bytes is no such text. The detectors
+// stop at its zero bytes, the high bytes of its ASCII characters; read in
+// its order, every unit is text (no NUL, no control character but tab, CR
+// and LF, surrogates in pairs) and some unit ends a line. Where both orders
+// read so, the one with more zero high bytes wins.
+int Utf16CodePage(const QByteArray& Bytes);
+
 // Whether Bytes read as text of the double-byte page CodePage (936, 950,
 // 932 or 949) made mostly of its common characters: every byte sequence
 // valid, and at least three in five of the two-byte characters among the

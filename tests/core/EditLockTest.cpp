@@ -6,12 +6,16 @@
 #include "platform/Registry.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -129,6 +133,72 @@ TEST_F(EditLockTest, LiveHolderIsReportedAndEndedHolderPruned)
     // Switching to the file already held keeps it.
     EXPECT_TRUE(ReplaceOpenedFile(file, file, got));
     EXPECT_EQ(OpenedFileHolder(file), ownWindow);
+}
+
+// One file under several names: another instance holding it under any name
+// is told to one asking under another, and the list keeps each name as given.
+TEST_F(EditLockTest, AFileHeldUnderOneNameIsHeldUnderAllItsNames)
+{
+    const QString two = dir.path() + "/two";
+    ASSERT_TRUE(QDir().mkpath(two));
+    const QString f = two + "/f.srt";
+    {
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("1\r\n00:00:01,000 --> 00:00:02,000\r\nA\r\n");
+    }
+    const QString g = two + "/g.srt";
+    ASSERT_EQ(::link(QFile::encodeName(f).constData(), QFile::encodeName(g).constData()), 0);
+    ASSERT_TRUE(QFile::link(f, two + "/s.srt"));
+    ASSERT_TRUE(QFile::link(two, dir.path() + "/folder"));
+    ASSERT_TRUE(QFile::copy(f, two + "/copy.srt"));
+
+    struct Case {
+        const char* held;
+        const char* asked;
+        bool same;
+    };
+    const Case cases[] = {
+        {"/two/f.srt", "/two/g.srt", true},    // a hard link
+        {"/two/g.srt", "/two/f.srt", true},
+        {"/two/f.srt", "/two/s.srt", true},    // a symbolic link
+        {"/two/s.srt", "/two/g.srt", true},
+        {"/two/f.srt", "/./two//f.srt", true}, // other spellings
+        {"/two/../two/g.srt", "/folder/f.srt", true},
+        {"/two/f.srt", "/two/copy.srt", false}, // the same bytes, another file
+        {"/two/none.srt", "/two/../two/other.srt", false}, // names of no file
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.held) + " / " + c.asked);
+        const QString held = dir.path() + c.held;
+        const QString asked = dir.path() + c.asked;
+        QProcess* holder = startHolder(2002, held);
+        ASSERT_EQ(answer(holder), WindowHandle(2002));
+        const WindowHandle expected = c.same ? WindowHandle(2002) : ownWindow;
+        EXPECT_EQ(OpenedFileHolder(asked), c.same ? expected : WindowHandle(0));
+        EXPECT_EQ(RegisterOpenedFile(asked), expected);
+        const QString heldLine = held + "*2002,";
+        EXPECT_TRUE(list().startsWith(heldLine)) << list().toStdString();
+        EXPECT_EQ(list().contains(asked + "*1001,"), !c.same);
+        UnregisterOpenedFile(asked);
+        end(holder);
+        EXPECT_EQ(RegisterOpenedFile(held), ownWindow); // pruned: free again
+        UnregisterOpenedFile(held);
+        EXPECT_EQ(list(), "");
+    }
+
+    // This instance moving from one name of the file to another keeps the
+    // file held: the second instance is told of this one under either name.
+    ASSERT_EQ(RegisterOpenedFile(f), ownWindow);
+    WindowHandle got = 0;
+    EXPECT_TRUE(ReplaceOpenedFile(f, g, got));
+    EXPECT_EQ(got, ownWindow);
+    EXPECT_EQ(list(), g + "*1001," + ownPid() + "\r\n");
+    for (const QString& name : {f, g}) {
+        QProcess* second = startHolder(2002, name);
+        EXPECT_EQ(answer(second), ownWindow) << name.toStdString();
+        end(second);
+    }
 }
 
 TEST_F(EditLockTest, DamagedAndForeignLinesAreDropped)

@@ -153,12 +153,52 @@ TEST_F(FileDetectTest, KindEncodingCodePageAndEntriesOfFixtureFiles)
         {"script.sh", [] { return QByteArray("#!/bin/sh\necho 00:00:01,000 --> 00:00:02,000\n"); },
          936, 253, 0, 0, 0, ""},
         {"missing.srt", nullptr, 936, 255, 0, 0, 0, ""},
+        // A stray NUL leaves UTF-8 text UTF-8.
+        {"nul.srt", [&] { return asciiSrt.toLatin1() + QByteArray("x\0", 2); }, 936, 1, 4, 0, 2,
+         "SubRip(SRT)"},
     };
     for (const DetectCase& c : cases) {
         if (c.bytes) {
             ASSERT_TRUE(WriteBytes(Path(c.name), c.bytes())) << c.name;
         }
         ExpectDetected(c, Path(c.name));
+    }
+}
+
+// UTF-16 without a byte-order mark, in either byte order, is told by its
+// units whatever its script and length, and decoded in that order.
+TEST_F(FileDetectTest, Utf16WithoutAMarkIsReadInItsByteOrder)
+{
+    QStringList many;
+    for (int i = 1; i <= 59; ++i)
+        many << QStringLiteral("Line %1 of the film").arg(i);
+    const struct {
+        const char* name;
+        QString text;
+        int kind;
+        int entries;
+    } texts[] = {
+        {"Chinese", Srt(kChinese2), 1, 2},
+        {"Japanese", Srt({U("こんにちは、元気ですか。"), U("今日はいい天気ですね。"), U("また明日。")}), 1, 3},
+        {"Latin", Srt({U("Hello there."), U("Ça va? Très bien."), U("Where were you?")}), 1, 3},
+        {"short", Srt({U("Hi")}), 1, 1},
+        {"59 entries", Srt(many), 1, 59},
+        {"Chinese lyrics", U("[00:01.00]今天天气很好\r\n[00:03.00]我们去散步\r\n"), 4, 2},
+    };
+    for (const auto& t : texts) {
+        for (const bool bigEndian : {false, true}) {
+            SCOPED_TRACE(std::string(t.name) + (bigEndian ? " BE" : " LE"));
+            const QByteArray bytes = Utf16(t.text, bigEndian).mid(2);
+            ASSERT_TRUE(WriteBytes(Path("nomark.srt"), bytes));
+            FileText text;
+            const TFileProperties p = CheckOpenFile(Path("nomark.srt"), kDefaultCheckCount, {}, &text);
+            EXPECT_EQ(int(p.Subtitles), t.kind);
+            EXPECT_EQ(p.Encoding, bigEndian ? TextEncoding::Utf16Be : TextEncoding::Utf16Le);
+            EXPECT_EQ(p.EncodingName, bigEndian ? QStringLiteral("UTF-16 BE") : QStringLiteral("UTF-16 LE"));
+            EXPECT_EQ(p.CodePage, 0);
+            EXPECT_EQ(p.SubTitleLines, t.entries);
+            EXPECT_EQ(text.Text, t.text);
+        }
     }
 }
 
@@ -502,6 +542,14 @@ TEST(FileDetectScan, DetectCPGuessesAndFamilies)
          936, 936},
         // Only the text before a zero byte counts.
         {QByteArray("abc\0", 4) + UnicodeToAnsi(tw, 950), 936, 936},
+        // ... unless the text is UTF-16 without a mark, read whole.
+        {Utf16(zh + U("\r\n"), false).mid(2), 1200, 1200},
+        {Utf16(zh + U("\r\n"), true).mid(2), 1201, 1200},
+        {Utf16(U("Hello world.\r\n"), false).mid(2), 1200, 1200},
+        {Utf16(U("Hello world.\r\n"), true).mid(2), 1201, 1200},
+        // Bytes with zeros that read as no text in either order.
+        {QByteArray("a\0\1\0\r\0", 6), 936, 936},
+        {QByteArray("\0a\0\1\0\r", 6), 936, 936},
     };
     for (const auto& c : cases) {
         const TLangCodePage g = DetectCP(c.text);

@@ -19,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -26,6 +27,7 @@
 #include <memory>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -165,9 +167,10 @@ TEST(ProgramSession, AWritePastTheFileSizeLimitFailsAsOnAFullDisk)
     EXPECT_FALSE(QFileInfo::exists(tables + QStringLiteral("S2TFixA.txt")));
 }
 
-// Two starts of the program on one file, one by a name relative to the folder
-// it was started from, one by the full name: the second is refused, whichever
-// comes first, and the document is known by its full name.
+// Two starts of the program on one file, by a name relative to the folder it
+// was started from, by the full name or by a second link of the file: the
+// second is refused, whichever comes first, and the document is known by
+// its full name.
 TEST(ProgramSession, RelativeAndFullNamesOfOneFileShareTheEditLock)
 {
     struct ClosingHost : testsupport::ScriptedHost {
@@ -182,6 +185,9 @@ TEST(ProgramSession, RelativeAndFullNamesOfOneFileShareTheEditLock)
     ASSERT_TRUE(testsupport::WriteBytes(full, "1\r\n00:00:01,000 --> 00:00:02,000\r\nOne\r\n"));
     const QString canonical = QFileInfo(full).canonicalFilePath();
     const QString relative = QStringLiteral("fx/a.srt");
+    const QString link = files.filePath(QStringLiteral("fx/b.srt"));
+    ASSERT_EQ(::link(QFile::encodeName(full).constData(), QFile::encodeName(link).constData()), 0);
+    const QString linkFull = QFileInfo(link).canonicalFilePath();
     const QStringList savedNames = InstanceProgramNames();
     const QString helperName = QFileInfo(QStringLiteral(LUMETRA_SESSION_START)).fileName();
     SetInstanceProgramNames({QFileInfo(QCoreApplication::applicationFilePath()).fileName(), helperName});
@@ -196,7 +202,12 @@ TEST(ProgramSession, RelativeAndFullNamesOfOneFileShareTheEditLock)
     const struct {
         QString first;
         QString second;
-    } cases[] = {{relative, full}, {full, relative}};
+        QString firstFull;  // the document's name in each start
+        QString secondFull;
+    } cases[] = {{relative, full, canonical, canonical},
+                 {full, relative, canonical, canonical},
+                 {full, link, canonical, linkFull},
+                 {QStringLiteral("fx/b.srt"), relative, linkFull, canonical}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first.toStdString());
         // The first start: another running copy, started in the files' folder.
@@ -209,7 +220,7 @@ TEST(ProgramSession, RelativeAndFullNamesOfOneFileShareTheEditLock)
         while (answer.size() < 2 && (first.canReadLine() || first.waitForReadyRead(30000)))
             answer.append(QString::fromLocal8Bit(first.readLine()).trimmed());
         ASSERT_EQ(answer.value(0), QStringLiteral("1"));
-        EXPECT_EQ(answer.value(1), canonical);
+        EXPECT_EQ(answer.value(1), c.firstFull);
 
         // The second start, from the same folder.
         ASSERT_TRUE(QDir::setCurrent(files.path()));
@@ -221,13 +232,14 @@ TEST(ProgramSession, RelativeAndFullNamesOfOneFileShareTheEditLock)
             EXPECT_FALSE(session.OpenCommandLineFile({QStringLiteral("lumetra"), c.second}));
             ASSERT_EQ(box.shown().size(), 1u);
             EXPECT_EQ(box.shown()[0].caption, QStringLiteral("错误"));
-            EXPECT_EQ(box.shown()[0].text, QStringLiteral("不能打开字幕文件: \n") + canonical +
+            EXPECT_EQ(box.shown()[0].text, QStringLiteral("不能打开字幕文件: \n") + c.secondFull +
                                                QStringLiteral("\n该文件正在被其它的 Lumetra 例程打开编辑。"));
             EXPECT_TRUE(host.closed);
             EXPECT_TRUE(session.editor().Doc.SourceFileName.isEmpty());
         }
         QDir::setCurrent(*savedCurrent);
-        EXPECT_EQ(OpenedFileHolder(canonical), WindowHandle(2002));
+        EXPECT_EQ(OpenedFileHolder(c.firstFull), WindowHandle(2002));
+        EXPECT_EQ(OpenedFileHolder(c.secondFull), WindowHandle(2002));
         first.closeWriteChannel();
         EXPECT_TRUE(first.waitForFinished(30000));
     }
