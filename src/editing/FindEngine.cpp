@@ -242,6 +242,10 @@ bool FindEngine::ReplaceDialogFind()
     EntryListLock lock(sel);
     const int n = doc_.Count();
     if (n > 0) {
+        // However the option was ticked (before the dialog opened or in it),
+        // a pass in the selection covers every selected entry.
+        if (View.InSelected && FindCount == 0)
+            GoToFirstSelected();
         const int cur = qBound(0, sel.ItemIndex(), n - 1);
         // The offset belongs to the entry (and the text) it was found in.
         if (cur != offsetIndex_ || doc_.Items().at(cur) != offsetText_)
@@ -550,12 +554,19 @@ void FindEngine::OpenForReplace(const QString& EditorSelection)
     ReplOffset = 1;
     offsetIndex_ = -1;
     hit_ = Hit();
-    if (View.InSelected) {
-        const QList<int> selected = doc_.Selection.SelectedIndexes();
-        if (!selected.isEmpty())
-            doc_.Selection.SetItemIndex(selected.first());
-    }
+    if (View.InSelected)
+        GoToFirstSelected();
     FindTextChanged();
+}
+
+void FindEngine::GoToFirstSelected()
+{
+    const QList<int> selected = doc_.Selection.SelectedIndexes();
+    if (selected.isEmpty())
+        return;
+    doc_.Selection.SetItemIndex(selected.first());
+    // The search starts at the beginning of that entry.
+    offsetIndex_ = -1;
 }
 
 void FindEngine::FindTextChanged()

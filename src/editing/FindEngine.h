@@ -181,6 +181,8 @@ private:
     // Tidies entry Index as the views will, reloads the views and marks Ranges.
     void ShowHit(int Index, const std::function<QList<TextSelection>(const QString&)>& Ranges);
     ReplaceAllResult ReplaceAllEntries();
+    // A replace pass in the selection starts at its first selected entry.
+    void GoToFirstSelected();
     void EndFindPass();
     void EndReplacePass();
 

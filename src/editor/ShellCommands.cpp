@@ -9,6 +9,7 @@
 #include "script/DialogFields.h"
 #include "script/ScriptHead.h"
 #include "editor/Editor.h"
+#include "editor/EntryEditorHost.h"
 #include "editor/FileCommands.h"
 #include "editor/PlayerControl.h"
 #include "editor/RecentFiles.h"
@@ -70,6 +71,8 @@ int NewFile(Editor& Ed, const QString& MsgBoxCaption, const TFileProperties& New
     doc.ModifyFileName = Ed.ModifyName(doc.SourceFileName);
     Ed.Caption = WindowCaption(NewDocumentBaseName());
     Ed.Actions.Execute(ActionId::Action_ThisSubtext);
+    // The new document is typed into.
+    Ed.EntryEditor().FocusEditor();
 
     const SubtitleKind kind = NewFileProperties.Subtitles;
     TScriptHead scriptHead = GetDefaultScriptHead(kind == SubtitleKind::Ssa ? kSsaScriptType : kAssScriptType, kind,

@@ -196,21 +196,26 @@ TEST(ConsoleRunner, TypedKeysEndAProgramThatReadsThem)
 
 TEST(ConsoleRunner, TheEventLoopRunsWhileACallerWaits)
 {
+    // The wait ends only by a cancel pressed from a timer of the caller's
+    // once it has ticked a few times during the wait; the program itself
+    // would run for minutes. The time-out is a limit a busy machine meets.
     ConsoleRunner runner;
-    runner.SetTimeout(10000);
+    runner.SetTimeout(60000);
     int ticks = 0;
+    bool refused = false;
     QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-    timer.start(10);
-    // A second start while one runs is refused; a cancel button pressed
-    // during the wait ends it.
-    QTimer::singleShot(150, [&] {
-        EXPECT_FALSE(runner.Start(Sh(), {QStringLiteral("-c"), QStringLiteral("exit 0")}));
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++ticks != 5)
+            return;
+        // A second start while one runs is refused.
+        refused = !runner.Start(Sh(), {QStringLiteral("-c"), QStringLiteral("exit 0")});
         runner.Cancel();
     });
-    ASSERT_TRUE(runner.Start(Sh(), {QStringLiteral("-c"), QStringLiteral("sleep 30")}));
+    ASSERT_TRUE(runner.Start(Sh(), {QStringLiteral("-c"), QStringLiteral("sleep 300")}));
+    timer.start(10);
     EXPECT_EQ(runner.WaitForEnd().Status, RunStatus::Cancelled);
     EXPECT_GE(ticks, 5);
+    EXPECT_TRUE(refused);
 }
 
 } // namespace

@@ -432,6 +432,46 @@ TEST_F(FindEngineTest, ReplaceAllInTheSelection)
     EXPECT_EQ(LastBox(), QStringLiteral("所选共有3处“x”被替换为“xx”"));
 }
 
+// The first and the last entry selected, the last current: a replace in
+// the selection covers both, however the option was ticked, by Replace All
+// or step by step.
+TEST_F(FindEngineTest, AReplaceInTheSelectionCoversEverySelectedEntry)
+{
+    const struct {
+        const char* name;
+        bool tickedBeforeOpening; // else ticked in the open dialog
+        bool replaceAll;          // else Replace clicked until the pass ends
+    } cases[] = {
+        {"ticked before opening, Replace All", true, true},
+        {"ticked in the dialog, Replace All", false, true},
+        {"ticked in the dialog, step by step", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load({"cat dog cat", "x", "cat", "y", "cat"}, 4);
+        sel().ClearListBoxSelect();
+        sel().SetSelected(0, true);
+        sel().SetSelected(4, true);
+        f().FindText = QStringLiteral("cat");
+        f().ReplaceText = QStringLiteral("CAT");
+        f().View.DialogVisible = true;
+        f().View.InSelected = c.tickedBeforeOpening;
+        f().OpenForReplace(QString());
+        f().View.InSelected = true;
+        f().UpdateRangeWording();
+        if (c.replaceAll) {
+            f().ReplaceAllButtonClick();
+        } else {
+            const std::size_t before = boxes.shown().size();
+            for (int k = 0; k < 10 && boxes.shown().size() == before; ++k)
+                f().ReplaceButtonClick();
+        }
+        EXPECT_EQ(doc().Items(), QStringList({"CAT dog CAT", "x", "cat", "y", "CAT"}));
+        EXPECT_EQ(LastBox(), QStringLiteral("所选区域共有3处“cat”被替换为“CAT”"));
+        EXPECT_EQ(Selected(), QList<int>({0, 4}));
+    }
+}
+
 TEST_F(FindEngineTest, ReplaceAllInTheSelectionEndsOnABadPattern)
 {
     Load({"a", "b"}, 0);

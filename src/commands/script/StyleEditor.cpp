@@ -155,16 +155,7 @@ void StyleEditController::StyleChangedRadioGroupClick(int Index)
 
 bool StyleEditController::UseEnFontNameClick(bool Checked)
 {
-    if (!Checked && ed_.Doc.SubTitleFileProperties.Encoding == TextEncoding::Ansi &&
-        MsgBox(ed_.Host().MessageOwner(), InterfaceText(QStringLiteral("提示")),
-               MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION,
-               InterfaceText(QStringLiteral("　　在以 ANSI 编码保存的字幕文件中使用字体的中文名称，在一些播放器中可能无效，"
-                                            "建议强制使用字体的英文名称或保存为 Unicode、UTF-8 等编码的字幕文件。") +
-                             QStringLiteral("\r\n\n") +
-                             QStringLiteral("　　你确定要取消强制使用字体的英文名称吗？")),
-               IDNO) != IDYES)
-        Checked = true;
-    ed_.UseEnFontName = Checked ? 1033 : 0;
+    Checked = ::UseEnFontNameClick(ed_, Checked, ed_.Host().MessageOwner());
     changeId_ = 1;
     notify();
     return Checked;
@@ -545,6 +536,23 @@ bool StyleEditController::UseFromLibrary(const QString& Name)
     styleNoUse_ = false;
     startPass();
     return true;
+}
+
+bool UseEnFontNameClick(Editor& Ed, bool Checked, QObject* Owner)
+{
+    if (!Checked && Ed.Doc.SubTitleFileProperties.Encoding == TextEncoding::Ansi &&
+        MsgBox(Owner, QStringLiteral("提示"), MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION,
+               QStringLiteral("　　在以 ANSI 编码保存的字幕文件中使用字体的中文名称，在一些播放器中可能无效，"
+                              "建议强制使用字体的英文名称或保存为 Unicode、UTF-8 等编码的字幕文件。\r\n\n"
+                              "　　你确定要取消强制使用字体的英文名称吗？"),
+               IDYES) != IDYES)
+        Checked = true;
+    const int lcid = Checked ? 1033 : 0;
+    // The option is no list of the document: the saved state compares the
+    // language with the one the file holds its names in.
+    Ed.Doc.ModifySaved = Ed.Doc.ModifySaved && lcid == Ed.UseEnFontName;
+    Ed.UseEnFontName = lcid;
+    return Checked;
 }
 
 void Action_ScriptCmdUpdate(const Editor& Ed, Action& A)

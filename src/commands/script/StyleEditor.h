@@ -13,6 +13,7 @@
 #include <functional>
 
 class Editor;
+class QObject;
 struct Action;
 
 // Character-set identifiers the charset list offers for a font: those of
@@ -164,6 +165,14 @@ private:
     int savedUndoEOF_ = -1;
     int passEnFontName_ = 0;  // UseEnFontName at the start of the pass
 };
+
+// The "English font names" box of the style editor or the override-code
+// editor was clicked to Checked: clearing it for an ANSI document asks
+// first, over Owner (No keeps it ticked). UseEnFontName follows the box; a
+// save writes the style lines' font names in that language, so the
+// document is a change to save wherever that differs from what its file
+// holds. The state the box must show.
+bool UseEnFontNameClick(Editor& Ed, bool Checked, QObject* Owner);
 
 // The style editor's command: for SSA and ASS documents while no tool
 // window is open, its caption naming the kind.

@@ -1,6 +1,7 @@
 #include "ui/script/ModifyForm.h"
 
 #include "commands/script/EffectiveStyleServices.h"
+#include "commands/script/StyleEditor.h"
 #include "core/EntrySelection.h"
 #include "core/MsgBox.h"
 #include "core/TextItems.h"
@@ -249,14 +250,7 @@ void TModifyForm::positionEdited()
 
 void TModifyForm::askEnglishFontName(bool Checked)
 {
-    QCheckBox* box = b_ParPanel->UseEnFontNameCheckBox;
-    if (!Checked && ed_.Doc.SubTitleFileProperties.Encoding == TextEncoding::Ansi &&
-        MsgBox(this, QStringLiteral("提示"), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
-               QStringLiteral("　　在以 ANSI 编码保存的字幕文件中使用字体的中文名称，在一些播放器中可能无效，建议强制使用字体的"
-                 "英文名称或保存为 Unicode、UTF-8 等编码的字幕文件。\r\n\n　　你确定要取消强制使用字体的英文名称吗？"),
-               IDYES) == IDNO)
-        box->setChecked(true);
-    ed_.UseEnFontName = box->isChecked() ? 1033 : 0;
+    b_ParPanel->UseEnFontNameCheckBox->setChecked(UseEnFontNameClick(ed_, Checked, this));
     SetCmdStr();
 }
 

@@ -1,15 +1,19 @@
 // The override-code editor's panels in the running program: the number
 // controls take only their characters and bind the slider, a font of
-// several names is one entry, every layout fits a small screen, and a point
-// picked on the film becomes the position.
+// several names is one entry, the English font names box is a change where
+// a save writes other names (as the style editor's is), every layout fits a
+// small screen, and a point picked on the film becomes the position.
 #include "ui/script/ModifyFormFixture.h"
 
 #include "common/FakePlayer.h"
 #include "common/ScriptedHost.h"
 #include "editor/FileCommands.h"
 #include "editor/PlayerControl.h"
+#include "editor/ShellCommands.h"
 #include "editor/VideoOverlay.h"
 #include "platform/FontEnumerator.h"
+#include "script/FontNameTable.h"
+#include "ui/script/StyleEditForm.h"
 #include "shell/Composition.h"
 #include "shell/ProgramLocale.h"
 
@@ -18,6 +22,8 @@
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
+#include <QStatusBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -73,6 +79,87 @@ TEST_F(ModifyFormTest, InputControlsFilterKeysAndBindTheSliderWhenEntered)
     ASSERT_NE(fontGroup, nullptr);
     QTest::mouseDClick(fontGroup, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(asked, 1);
+}
+
+// A file naming its style's font in English: clearing the English font
+// names box means a save writes the Chinese name, so the document is a
+// change to save, whichever window cleared it and however the window was
+// left; ticked again it is none. The save writes the Chinese name.
+TEST_F(ModifyFormTest, TheEnglishFontNamesBoxIsAChangeWhereASaveWritesOtherNames)
+{
+    if (!FontInstalled(QStringLiteral("WenQuanYi Zen Hei")))
+        GTEST_SKIP() << "fonts-wqy-zenhei is not installed";
+    struct LcidBack {
+        ~LcidBack() { SetFontNameDefaultLcid(0); }
+    } back;
+    SetFontNameDefaultLcid(2052);
+    const QString named = files.filePath(QStringLiteral("stylefont.ass"));
+    const auto status = [this] {
+        for (QLabel* l : w->statusBar()->findChildren<QLabel*>())
+            if (l->text().contains(QStringLiteral("修改")))
+                return l->text().trimmed();
+        return QString();
+    };
+    const struct {
+        const char* window;
+        const char* action;
+        std::function<QWidget*()> find;
+        std::function<QCheckBox*(QWidget*)> box;
+        std::function<QPushButton*(QWidget*)> cancel;
+    } windows[] = {
+        {"override-code editor", "Action_ModifyCmd", [this] { return static_cast<QWidget*>(form()); },
+         [](QWidget* F) { return static_cast<TModifyForm*>(F)->b_ParPanel->UseEnFontNameCheckBox; },
+         [](QWidget* F) { return static_cast<TModifyForm*>(F)->g_ButtonsPanel->CancelButton; }},
+        {"style editor", "Action_ScriptCmd", [this] { return static_cast<QWidget*>(w->findChild<TStyleEditForm*>()); },
+         [](QWidget* F) { return static_cast<TStyleEditForm*>(F)->UseEnFontNameCheckBox; },
+         [](QWidget* F) { return static_cast<TStyleEditForm*>(F)->CancelButton; }},
+    };
+    for (const auto& k : windows) {
+        SCOPED_TRACE(k.window);
+        w.reset();
+        QFile::remove(named);
+        ASSERT_TRUE(testsupport::WriteBytes(
+            named, "\xEF\xBB\xBF[Script Info]\r\nScriptType: v4.00+\r\n\r\n[V4+ Styles]\r\n"
+                   "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, "
+                   "Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, "
+                   "Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\r\n"
+                   "Style: Cn,WenQuanYi Zen Hei,20,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,"
+                   "0,0,1,2,2,2,10,10,10,1\r\n\r\n[Events]\r\n"
+                   "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n"
+                   "Dialogue: 0,0:00:01.00,0:00:02.00,Cn,,0,0,0,,一行字幕\r\n"));
+        w = testsupport::StartMainForm({QStringLiteral("lumetra"), named});
+        ASSERT_EQ(ed().Doc.Count(), 1);
+        // As a first start has it (the case before stored its last choice).
+        ed().UseEnFontName = 1033;
+        ASSERT_FALSE(DocumentChanged(ed()));
+        Current(0);
+        // Cleared, ticked again and cleared once more, each time left with 取消.
+        for (const bool ticked : {false, true, false}) {
+            SCOPED_TRACE(ticked ? "ticked" : "cleared");
+            ed().Actions.UpdateAll();
+            w->action(QLatin1String(k.action))->trigger();
+            testsupport::Settle();
+            QPointer<QWidget> f = k.find();
+            ASSERT_TRUE(f);
+            ASSERT_NE(k.box(f)->isChecked(), ticked);
+            k.box(f)->click();
+            testsupport::Settle();
+            EXPECT_EQ(ed().UseEnFontName, ticked ? 1033 : 0);
+            k.cancel(f)->click();
+            testsupport::Settle();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_FALSE(f && f->isVisible());
+            w->IdlePass();
+            EXPECT_EQ(status(), ticked ? QStringLiteral("未修改") : QStringLiteral("已修改"));
+            EXPECT_EQ(w->action(QStringLiteral("Action_Save"))->isEnabled(), !ticked);
+        }
+        w->action(QStringLiteral("Action_Save"))->trigger();
+        testsupport::Settle();
+        const QString written = QString::fromUtf8(testsupport::ReadBytes(named));
+        EXPECT_TRUE(written.contains(QStringLiteral("\r\nStyle: Cn,文泉驿正黑,"))) << written.toStdString();
+        w->IdlePass();
+        EXPECT_EQ(status(), QStringLiteral("未修改"));
+    }
 }
 
 // A font with names in several languages is one entry of the font list, in

@@ -2,7 +2,8 @@
 // the program as main() starts it: the insert/overwrite panel, entries drawn
 // plain after a find mark or a colored code, the text field's own Ctrl
 // keys, the list holding the focus at start with window-wide keys working
-// from the editor, and a hidden menu bar brought back.
+// from the editor, a new document typed into at once, and a hidden menu bar
+// brought back.
 #include "ui/shell/EntryTextEdit.h"
 
 #include "script/TagFolding.h"
@@ -216,6 +217,31 @@ TEST_F(EntryEditorUiTest, TheListHasTheFocusAtStartAndWindowWideKeysWorkFromTheE
     QTest::keyClick(edit, Qt::Key_Delete);
     EXPECT_EQ(ed().Doc.Count(), count);
     EXPECT_EQ(edit->EditorText(), QStringLiteral("ello world"));
+}
+
+// A new document of any kind is typed into at once: the entry editor takes
+// the focus from the list, and what is typed becomes the new entry's text.
+TEST_F(EntryEditorUiTest, ANewDocumentTakesWhatIsTypedIntoItsEntry)
+{
+    auto* list = w->findChild<QAbstractItemView*>(QStringLiteral("SubTitleBrowListBox"));
+    ASSERT_NE(list, nullptr);
+    // Each document after the first holds typing: not saved.
+    testsupport::ScriptedMsgBox notSaved({IDNO, IDNO});
+    for (const char* name : {"Action_NewSrt", "Action_NewLrc", "Action_NewDef"}) {
+        SCOPED_TRACE(name);
+        list->setFocus();
+        Settle();
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        w->action(QLatin1String(name))->trigger();
+        Settle();
+        ASSERT_EQ(ed().Doc.Count(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), edit);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("a new line"));
+        w->IdlePass();
+        w->action(QStringLiteral("Action_EditApplly"))->trigger();
+        Settle();
+        EXPECT_EQ(ed().Doc.Items().value(0), QStringLiteral("a new line"));
+    }
 }
 
 TEST_F(EntryEditorUiTest, AHiddenMenuBarComesBackByKeyOrFromTheToolbarPopup)
