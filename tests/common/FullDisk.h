@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <cerrno>
 #include <csignal>
@@ -55,6 +56,8 @@ inline QStringList OtherThreads()
 // child), or -1 with Failure set.
 inline pid_t ForkAlone(QByteArray& Failure)
 {
+    // The shared pool's idle threads end now, not when they expire.
+    QThreadPool::globalInstance()->waitForDone(kPatientWaitMs);
     const QDeadlineTimer alone(kPatientWaitMs);
     QStringList others;
     while (!(others = OtherThreads()).isEmpty() && !alone.hasExpired())
