@@ -365,10 +365,11 @@ void Document::AssignFrom(const Document& Source)
     CRType = Source.CRType;
     MusicBeat = Source.MusicBeat;
     ManualBilingual = Source.ManualBilingual;
-    ModifySaved = Source.ModifySaved;
-    SourceSaved = Source.SourceSaved;
     LoadSubTitleTime = Source.LoadSubTitleTime;
     SetEntries(Source.items_, Source.times_, Source.dialogs_);
+    // Source's state, whatever the reports of the lists just taken over set.
+    ModifySaved = Source.ModifySaved;
+    SourceSaved = Source.SourceSaved;
 }
 
 bool Document::AssignSubTitleTextList()

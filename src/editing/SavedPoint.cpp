@@ -9,9 +9,16 @@ SavedPoint::SavedPoint(Document& Doc)
     : doc_(Doc)
 {
     MarkSaved(0);
-    // Every change the document reports leaves the saved state; an undo or
-    // redo looks again once it is done.
-    const auto changed = [this] { atSaved_ = false; };
+    // Every change the document reports leaves the saved state, and the
+    // working copy no longer holds the document, whatever road made it: a
+    // command may change the lists after a prompt whose event loop wrote the
+    // copy for a playing film. An undo or redo looks again once it is done;
+    // work that puts the lists back sets the flags itself (RoundTrip).
+    const auto changed = [this] {
+        atSaved_ = false;
+        if (roundTrips_ == 0)
+            doc_.ModifySaved = false;
+    };
     connect(&doc_, &Document::EntriesInserted, this, changed);
     connect(&doc_, &Document::EntriesRemoved, this, changed);
     connect(&doc_, &Document::EntriesRemovedAt, this, changed);

@@ -2,7 +2,9 @@
 // redo back to what the file holds leaves nothing to save. The undo engine
 // holds the tracker and tells it of every step, undo and redo and of its
 // stacks cleared; the save, open and new commands tell it when the file
-// holds the document.
+// holds the document. Each change the document reports also leaves the
+// working copy out of date (ModifySaved), so the change reaches the film and
+// the file's state whether or not the command says so itself.
 #pragma once
 
 #include "formats/WriterChoices.h"
@@ -70,12 +72,14 @@ public:
     // Held over work that changes the document's lists and puts them back
     // as they were (a working copy writes the head in its own form): a
     // document at the saved state before is there after, when its lists
-    // say so, whatever the work's reports of change said.
+    // say so, whatever the work's reports of change said. The work sets
+    // the document's saved flags itself: its reports leave them alone.
     class RoundTrip {
     public:
-        explicit RoundTrip(SavedPoint& Point) : point_(Point), was_(Point.AtSavedPoint()) {}
+        explicit RoundTrip(SavedPoint& Point) : point_(Point), was_(Point.AtSavedPoint()) { ++point_.roundTrips_; }
         ~RoundTrip()
         {
+            --point_.roundTrips_;
             if (was_ && !point_.AtSavedPoint())
                 point_.LookAgain();
         }
@@ -107,6 +111,8 @@ private:
     bool reachable_ = false;
     // The document is the saved state (cleared by every change it reports).
     bool atSaved_ = false;
+    // Round trips held now (see RoundTrip).
+    int roundTrips_ = 0;
     const int* fontLcid_ = nullptr;
     const bool* mergeDialog_ = nullptr;
     const bool* leftAlign_ = nullptr;

@@ -383,6 +383,9 @@ TSaveFileState SaveObjectFile(Editor& Ed, const QString& SrtFileName, TFilePrope
     if (Doc.Count() == 0 || !TargetWritable(Ed, SrtFileName))
         return state;
 
+    // The lists go into the written form and back (the head, previewed
+    // entries): the caller sets the saved flags from what was written.
+    const SavedPoint::RoundTrip lists(Ed.Undo.Saved());
     // A file gets the real values of entries a tool previews something on;
     // the player's working copy shows the preview.
     const TemporaryValuesHidden real(Ed, SrtFileName != Doc.ModifyFileName);

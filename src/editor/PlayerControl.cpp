@@ -538,7 +538,11 @@ void PlayerControl::DefaultStyleChanged()
                 // As the head of a document of this kind is made when it is opened.
                 record.Style = GetDefaultScriptHead(record.ScriptType, kind, 384, 288).Style;
                 SetScriptStyleRecord(head, record, index, HeadComments{doc.MusicBeat, doc.ManualBilingual});
+                // The player's style is no change of the user's file, which
+                // holds no head: the copy is written again below.
+                const bool copyCurrent = doc.ModifySaved;
                 doc.SetScriptHeadList(head);
+                doc.ModifySaved = copyCurrent;
             } catch (const StyleConvertError&) {
                 // A style line that does not read stays as it is.
             }

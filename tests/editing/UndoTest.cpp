@@ -534,8 +534,8 @@ TEST_F(UndoTest, NothingIsRecordedWhenRecordingIsOff)
     ed->Undo.CanUndo = false;
     ed->UndoCommand("二", doc().Items()[0], UndoItemKind::EntryText);
     ed->Undo.CanUndo = true;
-    doc().ModifySaved = true;
     doc().ClearEntries();
+    doc().ModifySaved = true;
     ed->UndoCommand("三", kUndoSnapshot, UndoItemKind::Snapshot);
     EXPECT_TRUE(ed->Undo.UndoStackList.isEmpty());
     EXPECT_TRUE(snapshotFiles().isEmpty());

@@ -8,6 +8,7 @@
 #include "platform/Registry.h"
 #include "script/ScriptHead.h"
 #include "editor/Editor.h"
+#include "editor/ShellCommands.h"
 #include "shell/Composition.h"
 #include "commands/script/ScriptEditCommand.h"
 
@@ -54,6 +55,8 @@ protected:
         ASSERT_TRUE(ed->Doc.SetEntries({"{\\pos(100,100)}甲", "乙"}, {Line(0), Line(1000)},
                                        QStringList(2, kDialoguePrefix)));
         ed->Doc.Selection.SetItemIndex(1);
+        // As read from its file.
+        MarkDocumentSaved(*ed);
     }
     void TearDown() override
     {
