@@ -529,24 +529,15 @@ void PlayerControl::DefaultStyleChanged()
     Document& doc = ed_.Doc;
     const SubtitleKind kind = doc.SubTitleFileProperties.Subtitles;
     // A script's styles are its own.
-    if (!IsScriptKind(kind)) {
-        QStringList head = doc.ScriptHeadList();
-        const int index = GetScriptStyleRecordIndex(head, QStringLiteral("Default"));
-        if (index >= 0) {
-            try {
-                TScriptHead record = GetScriptStyleRecord(head, index, kind, ed_.Batch());
-                // As the head of a document of this kind is made when it is opened.
-                record.Style = GetDefaultScriptHead(record.ScriptType, kind, 384, 288).Style;
-                SetScriptStyleRecord(head, record, index, HeadComments{doc.MusicBeat, doc.ManualBilingual});
-                // The player's style is no change of the user's file, which
-                // holds no head: the copy is written again below.
-                const bool copyCurrent = doc.ModifySaved;
-                doc.SetScriptHeadList(head);
-                doc.ModifySaved = copyCurrent;
-            } catch (const StyleConvertError&) {
-                // A style line that does not read stays as it is.
-            }
-        }
+    const QStringList head = IsScriptKind(kind) ? doc.ScriptHeadList()
+                                                : HeadWithDefaultStyle(doc.ScriptHeadList(), kind, ed_.Batch(),
+                                                                       HeadComments{doc.MusicBeat, doc.ManualBilingual});
+    if (head != doc.ScriptHeadList()) {
+        // The player's style is no change of the user's file, which holds no
+        // head: the copy is written again below.
+        const bool copyCurrent = doc.ModifySaved;
+        doc.SetScriptHeadList(head);
+        doc.ModifySaved = copyCurrent;
     }
     if (!Runs())
         return;

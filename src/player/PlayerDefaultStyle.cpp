@@ -275,3 +275,22 @@ QStringList MpvSubtitleOptions(const TStyle& Style)
         r << QStringLiteral("--sub-back-color=") + MpvColorCode(Style.BackColour, Style.ShadowAlpha);
     return r;
 }
+
+QStringList HeadWithDefaultStyle(const QStringList& Head, SubtitleKind Kind, bool Batch,
+                                 const HeadComments& Comments)
+{
+    const int index = GetScriptStyleRecordIndex(Head, QStringLiteral("Default"));
+    if (index < 0)
+        return Head;
+    QStringList head = Head;
+    try {
+        TScriptHead record = GetScriptStyleRecord(head, index, Kind, Batch);
+        // As the head of a document of this kind is made when it is opened.
+        record.Style = GetDefaultScriptHead(record.ScriptType, Kind, 384, 288).Style;
+        SetScriptStyleRecord(head, record, index, Comments);
+    } catch (const StyleConvertError&) {
+        // A style line that does not read stays as it is.
+        return Head;
+    }
+    return head;
+}

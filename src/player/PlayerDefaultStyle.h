@@ -2,13 +2,11 @@
 // store ("Software\Lumetra\MPC-HC\Settings", value "SPDefaultStyle"). The
 // editor takes it as its own default style (the start of every parsed style
 // and the look of unstyled entries); every player start translates it to
-// Makes the stored style the editor's default style (DefaultStyle()): read
-// now and again after each WriteDefaultStyle.
-void InstallSPDefaultStyleSource();
-
 // mpv's subtitle options.
 #pragma once
 
+#include "core/FileProperties.h"
+#include "script/ScriptHead.h"
 #include "script/Style.h"
 
 #include <QString>
@@ -47,6 +45,13 @@ bool WriteDefaultStyle(const QString& StyleStr);
 // Makes the stored style the editor's default style (DefaultStyle()): read
 // now and again after each WriteDefaultStyle.
 void InstallSPDefaultStyleSource();
+
+// Head, the head of a document of Kind that is no script, with its
+// "Default" style made again as a new document of that kind gets it (from
+// the default style, which changed); Head as it is where it has no such
+// style or the style does not read.
+QStringList HeadWithDefaultStyle(const QStringList& Head, SubtitleKind Kind, bool Batch,
+                                 const HeadComments& Comments);
 
 // mpv's subtitle options for Style: font (the one the desktop shows a font
 // it lacks in, DisplayFontFamily), size, colours and alphas, outline,
