@@ -585,13 +585,14 @@ TFileProperties CheckOpenFile(const QString& FileName, int CheckCount,
         return media;
 
     // A byte-order mark decides; else text that reads as UTF-8 is UTF-8
-    // (the whole file is looked at only without a mark).
+    // (the whole file is looked at only without a mark), but for UTF-16
+    // without a mark: the UTF-8 scan passes its ASCII characters with their
+    // zero high bytes, which are many where a stray zero byte is one.
     TextEncoding marked = EncodingOfMark(bytes, TextEncoding::Ansi);
-    // UTF-16 without a mark is asked about before the UTF-8 scan, which
-    // passes its ASCII characters with their zero high bytes.
+    const bool utf8 = marked == TextEncoding::Ansi && (streamed || IsUTF8(bytes));
     if (marked == TextEncoding::Ansi && hasNul)
-        marked = Utf16Encoding(CharsetDetect::Utf16CodePage(bytes));
-    if (marked == TextEncoding::Ansi && (streamed || IsUTF8(bytes)))
+        marked = Utf16Encoding(CharsetDetect::Utf16CodePage(bytes, utf8));
+    if (marked == TextEncoding::Ansi && utf8)
         marked = TextEncoding::Utf8;
     if (marked != TextEncoding::Ansi)
         SetEncoding(r, marked);

@@ -146,7 +146,7 @@ Guess Detect(const QByteArray& Bytes)
     return g;
 }
 
-int Utf16CodePage(const QByteArray& Bytes)
+int Utf16CodePage(const QByteArray& Bytes, bool ReadsAsUtf8)
 {
     const qsizetype n = Bytes.size();
     // 8-bit text holds no zero byte: the usual file is left at once.
@@ -179,6 +179,8 @@ int Utf16CodePage(const QByteArray& Bytes)
     const qsizetype le = zeroHighBytes(true);
     const qsizetype be = zeroHighBytes(false);
     if (le < 0 && be < 0)
+        return 0;
+    if (ReadsAsUtf8 && qMax(le, be) * 4 < n / 2)
         return 0;
     return le >= be ? 1200 : 1201;
 }

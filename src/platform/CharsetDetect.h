@@ -32,8 +32,11 @@ Guess Detect(const QByteArray& Bytes);
 // stop at its zero bytes, the high bytes of its ASCII characters; read in
 // its order, every unit is text (no NUL, no control character but tab, CR
 // and LF, surrogates in pairs) and some unit ends a line. Where both orders
-// read so, the one with more zero high bytes wins.
-int Utf16CodePage(const QByteArray& Bytes);
+// read so, the one with more zero high bytes wins. Bytes that are also valid
+// UTF-8 (ReadsAsUtf8) are UTF-16 only where their zero bytes are as many as
+// UTF-16 text has (a high byte of every ASCII character and line end): at
+// least one unit in four holds one; a stray zero byte in UTF-8 text is not.
+int Utf16CodePage(const QByteArray& Bytes, bool ReadsAsUtf8 = false);
 
 // Whether Bytes read as text of the double-byte page CodePage (936, 950,
 // 932 or 949) made mostly of its common characters: every byte sequence

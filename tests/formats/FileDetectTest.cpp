@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <functional>
 #include <thread>
@@ -200,6 +201,49 @@ TEST_F(FileDetectTest, Utf16WithoutAMarkIsReadInItsByteOrder)
             EXPECT_EQ(text.Text, t.text);
         }
     }
+}
+
+// A UTF-8 file holding one stray zero byte is UTF-8, as before UTF-16
+// without a mark was read: wherever the byte stands beside a line end (so
+// that it and the line end make one UTF-16 line end, in either order), and
+// at either parity. UTF-16 text has many zero bytes, not one.
+TEST_F(FileDetectTest, Utf8WithAStrayZeroByteIsReadAsUtf8)
+{
+    const QByteArray base = Srt({U("今天天气很好"), U("我们去散步吧"), U("明天见")}).toUtf8();
+    int readAsUtf16Before = 0;
+    for (const bool shifted : {false, true}) {
+        // A blank more at the end of the first text shifts the parity of
+        // everything after it.
+        QByteArray text = base;
+        if (shifted)
+            text.insert(text.indexOf(U("今天天气很好").toUtf8()) + U("今天天气很好").toUtf8().size(), ' ');
+        for (qsizetype at = 0; at <= text.size(); ++at) {
+            if (!(at > 0 && text.at(at - 1) == '\n') && !(at < text.size() && text.at(at) == '\r'))
+                continue;
+            // Beside an empty line or a line of text: a zero byte in a
+            // number or time line would unmake that line whatever the
+            // encoding.
+            const qsizetype start = at == 0 ? 0 : text.lastIndexOf('\n', at - 1) + 1;
+            const qsizetype end = text.indexOf('\r', at);
+            const QByteArray line = text.mid(start, (end < 0 ? text.size() : end) - start);
+            if (!line.isEmpty() && std::all_of(line.begin(), line.end(), [](char C) { return uchar(C) < 0x80; }))
+                continue;
+            QByteArray bytes = text;
+            bytes.insert(at, '\0');
+            // Text of an odd length is no UTF-16 at all.
+            if (bytes.size() % 2 != 0)
+                bytes += ' ';
+            SCOPED_TRACE(QStringLiteral("zero byte at %1 of %2").arg(at).arg(bytes.size()).toStdString());
+            readAsUtf16Before += CharsetDetect::Utf16CodePage(bytes) != 0;
+            ASSERT_TRUE(WriteBytes(Path("stray.srt"), bytes));
+            const TFileProperties p = CheckOpenFile(Path("stray.srt"), kDefaultCheckCount, {});
+            EXPECT_EQ(p.Subtitles, SubtitleKind::Srt);
+            EXPECT_EQ(p.Encoding, TextEncoding::Utf8);
+            EXPECT_EQ(p.SubTitleLines, 3);
+        }
+    }
+    // The cases are ones that a guess of UTF-16 by its units alone took.
+    EXPECT_GE(readAsUtf16Before, 4);
 }
 
 TEST_F(FileDetectTest, VideoFileIsMedia)
