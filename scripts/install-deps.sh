@@ -8,7 +8,8 @@
 # font-list tests; openbox: a window manager, under which the play-window
 # tests check that dialogs reopen where they were left; acl, attr: the save
 # tests read a file's access list and attributes with getfacl and getfattr;
-# strace: the save tests kill a writing child at a chosen system call.)
+# strace: the save tests kill a writing child at a chosen system call;
+# libxxhash-dev: the digests that tell a whole copy of a file's old bytes.)
 set -euo pipefail
 
 PACKAGES=(
@@ -22,6 +23,7 @@ PACKAGES=(
   mpv ffmpeg
   xvfb xauth libxtst6 xdotool x11-utils openbox fonts-noto-cjk fonts-wqy-zenhei imagemagick
   acl attr strace
+  libxxhash-dev
 )
 
 # A stamp holds the package list and the state of dpkg's database when all of

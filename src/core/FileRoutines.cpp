@@ -1,6 +1,7 @@
 #include "core/FileRoutines.h"
 
 #include "BuildConfig.h"
+#include "platform/ReplacingFile.h"
 #include "platform/SystemError.h"
 
 #include <QCoreApplication>
@@ -55,7 +56,7 @@ QString GetUserAppDataDir()
 
 QString GetKeptCopiesDir()
 {
-    return GetUserAppDataDir() + QStringLiteral("原文件副本");
+    return DefaultKeepFolder();
 }
 
 QString GetSpecialFolder(SpecialFolder Folder)

@@ -75,7 +75,8 @@ QString GetSpecialFolder(SpecialFolder Folder);
 // appended. Not created here.
 QString GetUserAppDataDir();
 // The folder below it that keeps the old bytes of a file being saved into
-// itself (see platform/KeptCopy.h), without a trailing "/".
+// itself (see platform/KeptCopy.h), without a trailing "/": the one every
+// save into a file itself uses (DefaultKeepFolder).
 QString GetKeptCopiesDir();
 
 // Shortens long middle folder names ("Progr...") for messages; drops a

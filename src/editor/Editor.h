@@ -99,7 +99,7 @@ public:
     // Copies of old bytes from saves that did not end, which the user put
     // off deciding on: held (locked) until the program ends, so that no
     // later look asks about them again meanwhile (editor/UnfinishedSaves).
-    std::vector<KeptCopy> PutOffSaves;
+    std::vector<UnfinishedSave> PutOffSaves;
 
     // Records one step titled ExecText before a change: SubTitleText is the
     // old value of one item of the list Kind, or kUndoSnapshot (Kind

@@ -8,9 +8,12 @@
 
 class Editor;
 
-// Asks about each copy that a save which did not end left (of FileName
-// only, when one is given): "是" puts the old bytes back into the file,
-// "否" keeps the file as it is and removes the copy, "取消" leaves both for
-// the next start (this run asks no more about that copy). A batch run asks
-// nothing and keeps them.
+// Asks once about each file that saves which did not end left copies of
+// (of FileName only, when one is given), telling what is true of it: saved
+// since, gone, its name now leading elsewhere, a copy that is not whole.
+// "是" puts the bytes from before the first of those saves back into the
+// file, "否" keeps the file as it is and removes the copies, "取消" leaves
+// both for the next start (this run asks no more about them). Where the
+// bytes cannot go back, "确定" removes the copies and "取消" keeps them. A
+// batch run asks nothing and keeps them.
 void OfferUnfinishedSaves(Editor& Ed, const QString& FileName = QString());

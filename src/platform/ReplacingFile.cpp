@@ -2,11 +2,13 @@
 
 #include "platform/SystemError.h"
 
-#include <QDir>
+#include "BuildConfig.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstdio>
@@ -160,7 +162,13 @@ void ReplacingFile::SetKeepFolder(const QString& Folder)
 
 QString ReplacingFile::KeepFolder()
 {
-    return keepFolder().isEmpty() ? QDir::tempPath() : keepFolder();
+    return keepFolder().isEmpty() ? DefaultKeepFolder() : keepFolder();
+}
+
+QString DefaultKeepFolder()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return data.isEmpty() ? QString() : data + QStringLiteral("/" LUMETRA_PRODUCT_VERSION "/原文件副本");
 }
 
 bool ReplacingFile::fail(QString& Error, int Errno)
@@ -389,7 +397,7 @@ bool ReplacingFile::commitInPlace(QString& Error)
     fd_ = -1;
     if (::close(fd) != 0)
         return fail(Error, errno);
-    kept_.Remove();
+    kept_.Ended(sync);
     touched_ = false;
     buffer_.clear();
     return true;

@@ -55,8 +55,8 @@ public:
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
     // The folder that holds the old bytes of a file written in itself until
-    // the new ones are there: the program's data folder, set at its start
-    // (the system's temporary folder until then).
+    // the new ones are there: DefaultKeepFolder() unless set (tests set
+    // their own).
     static void SetKeepFolder(const QString& Folder);
     static QString KeepFolder();
 
@@ -119,6 +119,11 @@ private:
     // A copy that could not be put back, named in the failure.
     QString keptAt_;
 };
+
+// The folder of the copies of old bytes in the user's own data folder,
+// whatever program writes: the copies hold the user's text, and the look
+// for them at a start reads nothing but that folder.
+QString DefaultKeepFolder();
 
 // Writes Bytes to FileName that way. False with the reason in Error
 // otherwise; the old file is then untouched.

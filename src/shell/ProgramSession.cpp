@@ -14,7 +14,6 @@
 #include "player/MediaProperties.h"
 #include "player/OutsideTools.h"
 #include "platform/Registry.h"
-#include "platform/ReplacingFile.h"
 #include "platform/SystemError.h"
 #include "player/PlayerDefaultStyle.h"
 #include "script/FontNameTable.h"
@@ -74,9 +73,6 @@ ProgramSession::ProgramSession()
     FailWritesPastFileSizeLimit();
     UserAppDataDir = GetUserAppDataDir();
     QDir().mkpath(UserAppDataDir);
-    // A file saved into itself keeps its old bytes here until the new ones
-    // are in; what a save that did not end left is found here at the start.
-    ReplacingFile::SetKeepFolder(GetKeptCopiesDir());
     // Naming the new folder also sweeps the folders of copies that ended.
     TempDir = GetTempDirName(UserAppDataDir);
     // The working copies and undo records in it are the user's text.

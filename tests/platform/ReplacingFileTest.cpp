@@ -323,12 +323,14 @@ TEST_F(ReplacingFileTest, AFailedWriteIntoTheFileItselfLosesNothing)
     EXPECT_EQ(QString::fromUtf8(testsupport::OnAFullDisk([&] { return outcome(limited); }, 4096)),
               QString::fromUtf8(U("文件过大").toUtf8() + '|' + old + '|' + old + "|f.srt,g.srt||untouched"));
 
-    // No copy can be made: the folder its folder would be made in is gone.
-    const QString gone = dir.filePath(QStringLiteral("gone/kept"));
+    // No copy can be made: a file stands where the folder its folder would
+    // be made in should be.
+    ASSERT_TRUE(WriteBytes(dir.filePath(QStringLiteral("no folder")), "a file"));
+    const QString gone = dir.filePath(QStringLiteral("no folder/kept"));
     ReplacingFile::SetKeepFolder(gone);
     const QByteArray noCopy = outcome(limited);
     EXPECT_TRUE(noCopy.startsWith(U("原文件的副本未能写入 ").toUtf8() + QFile::encodeName(gone) +
-                                  U(":此文件或目录不存在").toUtf8() + '|' + old + '|' + old))
+                                  U(":不是目录").toUtf8() + '|' + old + '|' + old))
         << noCopy.toStdString();
     EXPECT_TRUE(noCopy.endsWith("|untouched")) << noCopy.toStdString();
 }
@@ -384,17 +386,21 @@ TEST_F(ReplacingFileTest, AWriteIntoTheFileItselfKilledMidwayLeavesItsOldBytesTo
         const QByteArray holds = now == old ? "old" : now == *c.written ? "new" : "damaged";
         EXPECT_EQ(holds, QByteArray(c.file));
 
-        std::vector<KeptCopy> copies = UnfinishedSaves(keep.path());
-        ASSERT_EQ(copies.size(), c.found ? 1u : 0u) << Kept().join(u' ').toStdString();
+        std::vector<UnfinishedSave> saves = UnfinishedSaves(keep.path());
+        ASSERT_EQ(saves.size(), c.found ? 1u : 0u) << Kept().join(u' ').toStdString();
         if (c.found) {
-            KeptCopy& copy = copies.front();
-            EXPECT_EQ(copy.FileName(), file);
-            EXPECT_TRUE(copy.BelongsTo(other));
-            EXPECT_TRUE(copy.Name().startsWith(keep.path() + QStringLiteral("/f.srt.")));
+            UnfinishedSave& save = saves.front();
+            ASSERT_EQ(save.Copies.size(), 1u);
+            EXPECT_EQ(save.FileName(), file);
+            EXPECT_TRUE(save.BelongsTo(other));
+            EXPECT_TRUE(save.CopyName().startsWith(keep.path() + QStringLiteral("/f.srt.")));
+            EXPECT_TRUE(save.Whole);
+            EXPECT_FALSE(save.SavedSince);
+            EXPECT_EQ(save.Where, UnfinishedSave::Place::File);
             // Read once more meanwhile, the copy is held: no second question.
             EXPECT_TRUE(UnfinishedSaves(keep.path()).empty());
-            EXPECT_EQ(copy.PutBack(true), 0);
-            copy.Remove();
+            EXPECT_EQ(save.PutBack(true), 0);
+            save.Remove();
             EXPECT_EQ(ReadBytes(file), old);
             EXPECT_EQ(ReadBytes(other), old);
             EXPECT_EQ(IdentityOf(file).inode, before.inode);
@@ -424,6 +430,36 @@ TEST_F(ReplacingFileTest, TheCopyOfTheOldBytesIsTheUsersAlone)
     ASSERT_EQ(copies.size(), 1);
     EXPECT_EQ(IdentityOf(kept).mode, mode_t(0700));
     EXPECT_EQ(IdentityOf(kept + u'/' + copies.front()).mode, mode_t(0600));
+}
+
+// Whatever program writes a file in itself (not only the window program,
+// which once set the folder), the copy of its old bytes goes into the
+// user's own data folder, where the next start looks: never into the
+// temporary folder every user shares.
+TEST_F(ReplacingFileTest, TheCopyOfTheOldBytesGoesIntoTheUsersDataFolderOnly)
+{
+    ReplacingFile::SetKeepFolder(QString());
+    QTemporaryDir shared;
+    ASSERT_TRUE(shared.isValid());
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(shared.path()));
+    const QString file = dir.filePath(QStringLiteral("f.srt"));
+    ASSERT_TRUE(WriteBytes(file, "old"));
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(dir.filePath(QStringLiteral("g.srt"))).constData()), 0);
+    const QByteArray killed = testsupport::KilledAtACall(QStringLiteral("pwrite64"), 1, [&] {
+        QString error;
+        WriteFileReplacing(file, "new", error);
+    });
+    qputenv("TMPDIR", tmp);
+    if (killed == "no strace")
+        GTEST_SKIP() << "strace cannot trace a child here";
+    ASSERT_EQ(killed, "killed");
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    EXPECT_EQ(DefaultKeepFolder(), data + QStringLiteral("/Lumetra 9.1/原文件副本"));
+    EXPECT_EQ(ReplacingFile::KeepFolder(), DefaultKeepFolder());
+    EXPECT_EQ(QDir(shared.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    EXPECT_EQ(QDir(DefaultKeepFolder()).entryList(QDir::Files).size(), 1);
+    QDir(DefaultKeepFolder()).removeRecursively();
 }
 
 // A file that another file is mounted over (a bind mount) cannot be renamed

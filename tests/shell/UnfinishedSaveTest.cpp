@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,11 +59,14 @@ protected:
     }
     void TearDown() override { QDir(GetKeptCopiesDir()).removeRecursively(); }
 
-    // The program saves every entry retyped and is killed as it writes the
-    // second piece of the new bytes over the old ones.
-    void SaveKilledMidway()
+    // The program opens the file, answers "取消" to any box, saves every
+    // entry retyped as Text and is killed as it writes the second piece of
+    // the new bytes over the old ones: one copy more is left.
+    void SaveKilledMidway(const char* Text = "the new and longer text of entry")
     {
-        const QByteArray killed = testsupport::KilledAtACall(QStringLiteral("pwrite64"), 2, [this] {
+        const qsizetype before = Copies().size();
+        const QByteArray killed = testsupport::KilledAtACall(QStringLiteral("pwrite64"), 2, [&] {
+            testsupport::ScriptedMsgBox boxes(std::vector<int>(8, IDCANCEL));
             ProgramSession session;
             Editor& ed = session.editor();
             if (!session.OpenCommandLineFile({QStringLiteral("lumetra"), film}))
@@ -69,7 +74,7 @@ protected:
             ed.Player().WaitForWorkingCopy();
             ed.UndoCommand(QStringLiteral("edit"), kUndoSnapshot, UndoItemKind::Snapshot);
             for (int i = 0; i < ed.Doc.Count(); ++i)
-                ed.Doc.SetItem(i, QStringLiteral("the new and longer text of entry ") + QString::number(i + 1));
+                ed.Doc.SetItem(i, QString::fromLatin1(Text) + u' ' + QString::number(i + 1));
             ed.Doc.SourceSaved = false;
             ed.Actions.Execute(QStringLiteral("Action_Save"));
         });
@@ -78,8 +83,17 @@ protected:
         ASSERT_EQ(killed, "killed");
         const QByteArray now = ReadBytes(film);
         ASSERT_NE(now, old);
-        ASSERT_TRUE(now.startsWith("1\r\n00:00:01,000 --> 00:00:02,000\r\nthe new and longer text of entry 1\r\n"));
-        ASSERT_EQ(Copies().size(), 1);
+        ASSERT_TRUE(now.startsWith(QByteArray("1\r\n00:00:01,000 --> 00:00:02,000\r\n") + Text + " 1\r\n"));
+        ASSERT_EQ(Copies().size(), before + 1);
+    }
+    // A start of the program whose boxes take Answers (then the first
+    // button): what they said.
+    std::vector<testsupport::ScriptedMsgBox::Shown> Start(std::vector<int> Answers = {})
+    {
+        testsupport::ScriptedMsgBox boxes(std::move(Answers));
+        ProgramSession session;
+        session.FormShow({QStringLiteral("lumetra")});
+        return boxes.shown();
     }
     QStringList Copies() const { return QDir(GetKeptCopiesDir()).entryList(QDir::Files | QDir::Hidden); }
 
@@ -150,6 +164,206 @@ TEST_F(UnfinishedSaveTest, APutOffCopyIsAskedAboutAgainAtTheNextStartOnly)
         EXPECT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(ReadBytes(film), damaged);
         EXPECT_EQ(Copies(), QStringList());
+    }
+}
+
+// Two saves of one file that did not end, the second after "取消" at the
+// box about the first: one box tells both, and "是" leaves the bytes from
+// before the first, whatever the order the copies' names give.
+TEST_F(UnfinishedSaveTest, TwoUnfinishedSavesOfOneFileGiveBackTheBytesFromBeforeTheFirst)
+{
+    for (const bool firstNamedFirst : {true, false}) {
+        SCOPED_TRACE(firstNamedFirst ? "the first copy's name first" : "the first copy's name last");
+        ASSERT_TRUE(WriteBytes(film, old));
+        SaveKilledMidway("the first text of entry");
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const QString first = Copies().front();
+        SaveKilledMidway("the second text of entry");
+        if (HasFatalFailure())
+            return;
+        QStringList others = Copies();
+        others.removeOne(first);
+        const QString second = others.front();
+        // The names the copies are read in the order of.
+        const QString dir = GetKeptCopiesDir() + u'/';
+        ASSERT_TRUE(QFile::rename(dir + first, dir + (firstNamedFirst ? "film.srt.AAAAAA" : "film.srt.zzzzzz")));
+        ASSERT_TRUE(QFile::rename(dir + second, dir + (firstNamedFirst ? "film.srt.zzzzzz" : "film.srt.AAAAAA")));
+
+        const auto shown = Start({IDYES, IDYES});
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(shown.front().text.contains(U("有 2 次保存没有完成"))) << shown.front().text.toStdString();
+        EXPECT_TRUE(shown.front().text.contains(dir + (firstNamedFirst ? "film.srt.AAAAAA" : "film.srt.zzzzzz")))
+            << shown.front().text.toStdString();
+        EXPECT_EQ(ReadBytes(film), old);
+        EXPECT_EQ(ReadBytes(other), old);
+        EXPECT_EQ(Copies(), QStringList());
+    }
+}
+
+// The old bytes go into the file they came from and nowhere else: not
+// through a link put at its name, not into another file that took its name
+// (the box says so and where the copy is, and the file, still there under
+// its other name, stays as it is); a file that is gone is made again where
+// nothing stands at its name, but never through a link to nowhere.
+TEST_F(UnfinishedSaveTest, TheOldBytesGoOnlyIntoTheFileTheyCameFrom)
+{
+    const QString notes = files.filePath(QStringLiteral("notes.txt"));
+    const QString nowhere = files.filePath(QStringLiteral("nowhere.srt"));
+    struct Case {
+        const char* put; // what stands at the file's name at the next start
+        std::function<void()> place;
+        bool madeAgain;
+    } cases[] = {
+        {"a link to another file",
+         [&] { ASSERT_EQ(::symlink(QFile::encodeName(notes).constData(), QFile::encodeName(film).constData()), 0); },
+         false},
+        {"another file", [&] { ASSERT_TRUE(WriteBytes(film, "another file")); }, false},
+        {"a link to nowhere",
+         [&] { ASSERT_EQ(::symlink(QFile::encodeName(nowhere).constData(), QFile::encodeName(film).constData()), 0); },
+         false},
+        {"nothing", [] {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.put);
+        QFile::remove(film);
+        QFile::remove(other);
+        ASSERT_TRUE(WriteBytes(film, old));
+        ASSERT_EQ(::link(QFile::encodeName(film).constData(), QFile::encodeName(other).constData()), 0);
+        ASSERT_TRUE(WriteBytes(notes, "my notes"));
+        SaveKilledMidway();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const QByteArray damaged = ReadBytes(other);
+        const QString copy = GetKeptCopiesDir() + u'/' + Copies().front();
+        ASSERT_TRUE(QFile::remove(film));
+        c.place();
+        const QByteArray atTheName = ReadBytes(film);
+
+        // The first button of each box: "是", or "确定" where the bytes
+        // cannot go back.
+        const auto shown = Start();
+        ASSERT_FALSE(shown.empty());
+        const QString text = shown.front().text;
+        EXPECT_TRUE(text.contains(copy)) << text.toStdString();
+        EXPECT_EQ(ReadBytes(notes), "my notes");
+        EXPECT_EQ(ReadBytes(other), damaged);
+        EXPECT_FALSE(QFileInfo::exists(nowhere));
+        if (c.madeAgain) {
+            EXPECT_TRUE(text.contains(U("这个文件现在已不存在"))) << text.toStdString();
+            EXPECT_EQ(ReadBytes(film), old);
+            EXPECT_EQ(Copies(), QStringList());
+        } else {
+            EXPECT_TRUE(text.contains(U("这个名字现在指向的已不是那个文件"))) << text.toStdString();
+            EXPECT_EQ(ReadBytes(film), atTheName);
+        }
+        QDir(GetKeptCopiesDir()).removeRecursively();
+        QFile::remove(film);
+    }
+}
+
+// A put-off copy after a save of its file that ended: the box says the file
+// was saved since, and that "是" replaces what that save wrote.
+TEST_F(UnfinishedSaveTest, ASaveThatEndedSinceIsToldAsSuch)
+{
+    SaveKilledMidway();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    QByteArray saved;
+    {
+        testsupport::ScriptedMsgBox boxes({IDCANCEL});
+        ProgramSession session;
+        session.FormShow({QStringLiteral("lumetra")});
+        Editor& ed = session.editor();
+        ASSERT_TRUE(session.OpenCommandLineFile({QStringLiteral("lumetra"), film}));
+        ed.UndoCommand(QStringLiteral("edit"), kUndoSnapshot, UndoItemKind::Snapshot);
+        ed.Doc.SetItem(0, QStringLiteral("the later work"));
+        ed.Doc.SourceSaved = false;
+        ed.Actions.Execute(QStringLiteral("Action_Save"));
+        EXPECT_EQ(boxes.shown().size(), 1u);
+        saved = ReadBytes(film);
+        ASSERT_TRUE(saved.contains("the later work"));
+    }
+    ASSERT_EQ(Copies().size(), 1);
+    for (int start = 0; start < 2; ++start) {
+        const auto shown = Start({IDCANCEL});
+        ASSERT_EQ(shown.size(), 1u);
+        const QString text = shown.front().text;
+        EXPECT_FALSE(text.contains(U("上次的保存没有完成"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(U("此后这个文件又保存过"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(U("替换此后保存的内容"))) << text.toStdString();
+        EXPECT_EQ(ReadBytes(film), saved);
+    }
+    Start({IDYES});
+    EXPECT_EQ(ReadBytes(film), old);
+    EXPECT_EQ(Copies(), QStringList());
+}
+
+// A copy cut short (a damaged disk): the box says it is not whole and where
+// it is, and nothing is written.
+TEST_F(UnfinishedSaveTest, ACopyCutShortIsToldAndNothingIsWritten)
+{
+    SaveKilledMidway();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const QByteArray damaged = ReadBytes(film);
+    const QString copy = GetKeptCopiesDir() + u'/' + Copies().front();
+    ASSERT_EQ(::truncate(QFile::encodeName(copy).constData(), QFileInfo(copy).size() / 2), 0);
+
+    const auto shown = Start({IDYES, IDCANCEL});
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(shown.front().text.contains(U("不完整"))) << shown.front().text.toStdString();
+    EXPECT_TRUE(shown.front().text.contains(copy)) << shown.front().text.toStdString();
+    EXPECT_EQ(ReadBytes(film), damaged);
+    EXPECT_EQ(Copies().size(), 1);
+}
+
+// What the copies folder holds besides copies, or a file a copy's head
+// names, that is no regular file (a named pipe, a device) stops nothing:
+// the start goes on, the real copy is asked about, nothing else is read.
+TEST_F(UnfinishedSaveTest, PipesAndDevicesDoNotStopTheStart)
+{
+    SaveKilledMidway();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const QString copy = GetKeptCopiesDir() + u'/' + Copies().front();
+    const QByteArray bytes = ReadBytes(copy);
+    const QString pipe = files.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // The copy's head made to name Name instead.
+    const auto naming = [&](const QString& Name) {
+        QByteArray head = bytes;
+        head.replace("File: " + QFile::encodeName(film).toPercentEncoding("/"),
+                     "File: " + QFile::encodeName(Name).toPercentEncoding("/"));
+        return head;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> lay;
+    } cases[] = {
+        {"a named pipe in the folder",
+         [&] {
+             ASSERT_EQ(::mkfifo(QFile::encodeName(GetKeptCopiesDir() + QStringLiteral("/film.srt.AAAAAA")).constData(),
+                                0600),
+                       0);
+         }},
+        {"a head naming a named pipe", [&] { ASSERT_TRUE(WriteBytes(copy, naming(pipe))); }},
+        {"a head naming a device", [&] { ASSERT_TRUE(WriteBytes(copy, naming(QStringLiteral("/dev/zero")))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteBytes(copy, bytes));
+        c.lay();
+        const QByteArray answer = testsupport::InAChild([] { return QByteArray(); }, [&] {
+            QByteArray said;
+            for (const auto& box : Start({IDCANCEL}))
+                said += box.text.toUtf8() + '\n';
+            return said.isEmpty() ? QByteArray("no box") : said;
+        });
+        EXPECT_TRUE(answer.contains(copy.toUtf8())) << answer.toStdString();
+        EXPECT_EQ(answer.count(U("要把原内容写回").toUtf8()) + answer.count(U("不能写回").toUtf8()), 1)
+            << answer.toStdString();
+        QFile::remove(GetKeptCopiesDir() + QStringLiteral("/film.srt.AAAAAA"));
     }
 }
 
