@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -89,11 +90,11 @@ QByteArray digestOf(const QByteArray& Bytes)
     return digest.Hex();
 }
 
-// The size and digest (of HexSize digits) of the bytes of the file open at
-// Fd from At on, read a block at a time; false where they cannot be read.
-bool digestFrom(int Fd, qint64 At, qsizetype HexSize, qint64& Size, QByteArray& Hex)
+// Hands the bytes of the file open at Fd from At on to Take a block at a
+// time (in bounded memory); 0, the system's reason or Take's. Size counts
+// the bytes taken.
+int readBlocks(int Fd, qint64 At, qint64& Size, const std::function<int(const char*, qsizetype)>& Take)
 {
-    Digest digest(HexSize);
     QByteArray block(kCopyBlockBytes, Qt::Uninitialized);
     Size = 0;
     for (;;) {
@@ -101,12 +102,25 @@ bool digestFrom(int Fd, qint64 At, qsizetype HexSize, qint64& Size, QByteArray& 
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return false;
+            return errno;
         if (n == 0)
-            break;
-        digest.Add(block.constData(), n);
+            return 0;
+        if (const int reason = Take(block.constData(), n); reason != 0)
+            return reason;
         Size += n;
     }
+}
+
+// The size and digest (of HexSize digits) of the bytes of the file open at
+// Fd from At on; false where they cannot be read.
+bool digestFrom(int Fd, qint64 At, qsizetype HexSize, qint64& Size, QByteArray& Hex)
+{
+    Digest digest(HexSize);
+    if (readBlocks(Fd, At, Size, [&](const char* Data, qsizetype Bytes) {
+            digest.Add(Data, Bytes);
+            return 0;
+        }) != 0)
+        return false;
     Hex = digest.Hex();
     return true;
 }
@@ -132,22 +146,14 @@ int writeAll(int Fd, const char* Data, qsizetype Size, qint64 At)
 // system's reason. Copied counts them, Hash takes them in.
 int copyBytes(int From, qint64 FromAt, int To, qint64 ToAt, qint64& Copied, Digest* Hash = nullptr)
 {
-    Copied = 0;
-    QByteArray block(kCopyBlockBytes, Qt::Uninitialized);
-    for (;;) {
-        const ssize_t n = ::pread(From, block.data(), size_t(block.size()), FromAt + Copied);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            return 0;
+    qint64 at = ToAt;
+    return readBlocks(From, FromAt, Copied, [&](const char* Data, qsizetype Bytes) {
         if (Hash)
-            Hash->Add(block.constData(), n);
-        if (const int reason = writeAll(To, block.constData(), n, ToAt + Copied); reason != 0)
-            return reason;
-        Copied += n;
-    }
+            Hash->Add(Data, Bytes);
+        const int reason = writeAll(To, Data, Bytes, at);
+        at += Bytes;
+        return reason;
+    });
 }
 
 QByteArray padded(qint64 Number, int Width)
