@@ -166,6 +166,34 @@ bool sameFile(const struct stat& A, dev_t Device, ino_t Inode)
     return S_ISREG(A.st_mode) && A.st_dev == Device && A.st_ino == Inode;
 }
 
+// The file of that device and inode, open by its name with Flags (without
+// blocking) where the name leads to it, checked again once open; -1 with
+// Reason: the system's (ENOENT where nothing is found at the name) or
+// KeptCopy::NotThatFile. St tells the file open.
+int openThatFile(const QByteArray& Name, int Flags, dev_t Device, ino_t Inode, int& Reason, struct stat& St)
+{
+    Reason = 0;
+    if (::stat(Name.constData(), &St) != 0) {
+        Reason = errno;
+        return -1;
+    }
+    if (!sameFile(St, Device, Inode)) {
+        Reason = KeptCopy::NotThatFile;
+        return -1;
+    }
+    const int fd = ::open(Name.constData(), Flags | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        Reason = errno;
+        return -1;
+    }
+    if (::fstat(fd, &St) != 0 || !sameFile(St, Device, Inode)) {
+        ::close(fd);
+        Reason = KeptCopy::NotThatFile;
+        return -1;
+    }
+    return fd;
+}
+
 // What a file's name leads to now, as a stat of it tells.
 UnfinishedSave::Place placeOf(const QString& File, dev_t Device, ino_t Inode)
 {
@@ -188,14 +216,8 @@ public:
     FileNow(const QString& File, dev_t Device, ino_t Inode)
     {
         struct stat st {};
-        const QByteArray name = QFile::encodeName(File);
-        if (::stat(name.constData(), &st) != 0 || !sameFile(st, Device, Inode))
-            return;
-        fd_ = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !sameFile(st, Device, Inode))) {
-            ::close(fd_);
-            fd_ = -1;
-        }
+        int reason = 0;
+        fd_ = openThatFile(QFile::encodeName(File), O_RDONLY, Device, Inode, reason, st);
         size_ = st.st_size;
     }
     ~FileNow()
@@ -545,29 +567,19 @@ int KeptCopy::PutBack(bool Sync) const
         return NotWhole;
     const QByteArray file = QFile::encodeName(file_);
     struct stat st {};
-    int to = -1;
-    if (::stat(file.constData(), &st) != 0) {
-        if (errno != ENOENT)
-            return errno;
+    int reason = 0;
+    int to = openThatFile(file, O_WRONLY, device_, inode_, reason, st);
+    if (to < 0 && reason != ENOENT)
+        return reason;
+    if (to < 0) {
         // Gone: made again, but only where nothing stands at its name (a
         // link to elsewhere included).
         to = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (to < 0)
             return errno == EEXIST ? NotThatFile : errno;
-    } else {
-        if (!sameFile(st, device_, inode_))
-            return NotThatFile;
-        to = ::open(file.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (to < 0)
-            return errno;
-        // Still that file once open.
-        if (::fstat(to, &st) != 0 || !sameFile(st, device_, inode_)) {
-            ::close(to);
-            return NotThatFile;
-        }
     }
     qint64 copied = 0;
-    int reason = copyBytes(fd_, headSize_, to, 0, copied);
+    reason = copyBytes(fd_, headSize_, to, 0, copied);
     if (reason == 0 && ::ftruncate(to, copied) != 0)
         reason = errno;
     if (reason == 0 && Sync && ::fsync(to) != 0 && errno != EINVAL)
