@@ -9,6 +9,9 @@
 #include <array>
 #include <cstdint>
 
+class QByteArray;
+class QFile;
+
 // The program's version: Version is "a.b.c.d"; c is the build year and d is
 // month * 100 + day, so BuildDate reads "c-MM-DD".
 struct TBuldInfo {
@@ -101,6 +104,18 @@ QString GetUniqueFileName(const QString& FileName);
 // Deletes the files in Dir (ending in "/") matching Mask; folders and
 // failures are left alone.
 void DeleteFiles(const QString& Dir, const QString& Mask);
+// A file the user picks for reading (a template, a style library, a font, a
+// picture) is read only when it is a regular file: its open never waits (a
+// named pipe with no writer would hold the program for good), and the check
+// is made on what was opened, not on the name.
+enum class UserFileRead { Done, Unreadable, NotRegular, TooLarge };
+// Opens FileName so into File (which it closes first). Error: the system's
+// reason when Unreadable.
+UserFileRead OpenUserFile(const QString& FileName, QFile& File, QString& Error);
+// The whole of FileName, opened as OpenUserFile does, when it holds at most
+// MaxBytes (TooLarge otherwise, also for a file growing past it while read).
+// Bytes is empty unless Done.
+UserFileRead ReadUserFile(const QString& FileName, qint64 MaxBytes, QByteArray& Bytes, QString& Error);
 // True when the file exists and its owner may not write it.
 bool IsReadOnlyFile(const QString& FileName);
 // Makes Folder and the folders above it that are missing; true when it

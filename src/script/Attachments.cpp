@@ -1,10 +1,9 @@
 // The printable encoding of attached files and the lookup of section entries.
 #include "script/Attachments.h"
 
+#include "core/FileRoutines.h"
 #include "core/TextFile.h"
 #include "core/TempFolder.h"
-
-#include <QFile>
 
 namespace {
 
@@ -67,10 +66,10 @@ QString UUEncodeStream(QIODevice& Stream)
 QString UUEncodeFile(const QString& FileName, qint64& Size)
 {
     Size = 0;
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    QString error;
+    if (ReadUserFile(FileName, kMaxAttachedFileBytes, bytes, error) != UserFileRead::Done)
         return QString();
-    const QByteArray bytes = file.readAll();
     Size = bytes.size();
     return UUEncodeBytes(bytes);
 }

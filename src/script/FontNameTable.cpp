@@ -3,6 +3,7 @@
 
 #include "core/ChineseText.h"
 #include "core/CodePages.h"
+#include "core/FileRoutines.h"
 #include "platform/FontEnumerator.h"
 
 #include <QFile>
@@ -160,8 +161,9 @@ QString GetFontKeyNameTable(const QStringList& FontFiles)
 
 QString GetFontNamesFromFile(const QString& FileName)
 {
-    QFile file(FileName);
-    if (FileName.isEmpty() || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    QString error;
+    if (FileName.isEmpty() || OpenUserFile(FileName, file, error) != UserFileRead::Done)
         return QString();
     const QByteArray header = file.read(kHeaderBytes);
     if (header.size() < 4)

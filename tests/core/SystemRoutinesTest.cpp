@@ -4,6 +4,7 @@
 #include "core/ProcessRoutines.h"
 #include "core/RegistryRoutines.h"
 
+#include "common/FullDisk.h"
 #include "common/TestSupport.h"
 
 #include <QCoreApplication>
@@ -229,6 +230,53 @@ TEST(FileRoutinesTest, UniqueNamesAndFileTests)
     EXPECT_FALSE(QFileInfo::exists(tmp.path() + "/b(1).srt"));
     EXPECT_TRUE(QFileInfo(tmp.path() + "/keep.srt").isDir());
     EXPECT_TRUE(QFileInfo::exists(tmp.path() + "/c.txt"));
+}
+
+// A file the user picks is read only when it is a regular file: a pipe with
+// no writer, a link to one and an endless device are refused at once, and a
+// file past the limit is not read. Each read runs in a child, so that one
+// that waits fails as "hung".
+TEST(FileRoutinesTest, UserFilesAreReadOnlyWhenRegularAndWithinTheLimit)
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.path() + "/t.template";
+    ASSERT_TRUE(testsupport::WriteBytes(file, "0123456789"));
+    const QString pipe = tmp.path() + "/pipe.template";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString linked = tmp.path() + "/linked.template";
+    ASSERT_TRUE(QFile::link(file, linked));
+    const QString linkedPipe = tmp.path() + "/linked-pipe.template";
+    ASSERT_TRUE(QFile::link(pipe, linkedPipe));
+    const struct {
+        const char* what;
+        QString name;
+        qint64 limit;
+        UserFileRead read;
+        QByteArray bytes;
+    } cases[] = {
+        {"regular file", file, 10, UserFileRead::Done, "0123456789"},
+        {"link to a regular file", linked, 10, UserFileRead::Done, "0123456789"},
+        {"past the limit", file, 9, UserFileRead::TooLarge, ""},
+        {"named pipe", pipe, 10, UserFileRead::NotRegular, ""},
+        {"link to a named pipe", linkedPipe, 10, UserFileRead::NotRegular, ""},
+        {"endless device", "/dev/zero", 10, UserFileRead::NotRegular, ""},
+        {"folder", tmp.path(), 10, UserFileRead::NotRegular, ""},
+        {"missing", tmp.path() + "/missing", 10, UserFileRead::Unreadable, ""},
+    };
+    for (const auto& c : cases) {
+        const QByteArray answer = testsupport::InAChild([] { return QByteArray(); },
+                                                        [&] {
+                                                            QByteArray bytes("left over");
+                                                            QString error;
+                                                            const UserFileRead read =
+                                                                ReadUserFile(c.name, c.limit, bytes, error);
+                                                            return QByteArray::number(int(read)) + ':' + bytes + ':' +
+                                                                   (error.isEmpty() ? "" : "reason");
+                                                        });
+        EXPECT_EQ(answer, QByteArray::number(int(c.read)) + ':' + c.bytes + ':' +
+                              (c.read == UserFileRead::Unreadable ? "reason" : ""))
+            << c.what;
+    }
 }
 
 // A folder is made with those above it; what cannot be made or opened says

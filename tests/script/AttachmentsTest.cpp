@@ -1,6 +1,7 @@
 // The printable encoding of attached files, section lookups and the names
 // decoded copies get.
 #include "script/Attachments.h"
+#include "script/FontNameTable.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -9,7 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include "common/FullDisk.h"
 #include "common/TestSupport.h"
+
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -77,6 +83,30 @@ TEST(UUEncodeTest, StreamAndFileEncodeFromTheStart)
     EXPECT_EQ(size, 100);
     EXPECT_EQ(UUEncodeFile(dir.filePath(QStringLiteral("missing")), size), QString());
     EXPECT_EQ(size, 0);
+}
+
+// The script's two readers of a file the user picks (to attach it, to read
+// its font names) answer at once with nothing on a named pipe, which no
+// writer may ever fill. Each runs in a child, so that a wait fails as "hung".
+TEST(UUEncodeTest, APipeIsNotWaitedOn)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("picked"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const struct {
+        const char* what;
+        std::function<QByteArray()> read;
+    } cases[] = {
+        {"UUEncodeFile",
+         [&] {
+             qint64 size = -1;
+             const QString text = UUEncodeFile(pipe, size);
+             return QByteArray::number(size) + ':' + text.toUtf8();
+         }},
+        {"GetFontNamesFromFile", [&] { return "0:" + GetFontNamesFromFile(pipe).toUtf8(); }},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(testsupport::InAChild([] { return QByteArray(); }, c.read), QByteArray("0:")) << c.what;
 }
 
 TEST(UUDecodeTest, KnownLinesGiveKnownBytes)

@@ -136,8 +136,8 @@ bool AnnexSession::AttachFont(const QString& FileName)
     doc.SetFontsList(lines);
     doc.SetAnnexList(annex);
     doc.ModifySaved = false;
-    QFile::remove(tempPath(name));
-    QFile::copy(FileName, tempPath(name));
+    // The copy comes from the bytes read, not from the file opened again.
+    UUDecodeToFile(encoded, tempPath(name));
     return true;
 }
 
@@ -163,6 +163,10 @@ bool AnnexSession::AttachPicture(const QString& FileName)
     }
     qint64 size = 0;
     const QString encoded = UUEncodeFile(FileName, size);
+    if (size == 0) {
+        MsgBox(owner, caption, MB_OK | MB_ICONERROR, ShortenPath(FileName) + QStringLiteral(" 无法读取！"), IDOK);
+        return false;
+    }
     recordUndo();
     QStringList lines = SplitTextLines(old + QStringLiteral("filename: ") + name + kCrLf + encoded + kCrLf);
     if (doc.GraphicsList().isEmpty())
@@ -172,8 +176,7 @@ bool AnnexSession::AttachPicture(const QString& FileName)
     doc.SetGraphicsList(lines);
     doc.SetAnnexList(annex);
     doc.ModifySaved = false;
-    QFile::remove(tempPath(name));
-    QFile::copy(FileName, tempPath(name));
+    UUDecodeToFile(encoded, tempPath(name));
     return true;
 }
 

@@ -96,14 +96,27 @@ QStringList WithChoices(QStringList Lines, const TemplateChoices& C)
     return Lines;
 }
 
+namespace {
+
+// A template holds a script head: a few dozen lines, far below this.
+constexpr qint64 kMaxTemplateBytes = 16 * 1024 * 1024;
+
+} // namespace
+
 bool ReadTemplateFile(const QString& FileName, QStringList& Lines, QString& Error)
 {
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly)) {
-        Error = f.errorString();
+    Lines.clear();
+    QByteArray bytes;
+    switch (ReadUserFile(FileName, kMaxTemplateBytes, bytes, Error)) {
+    case UserFileRead::Done:
+        break;
+    case UserFileRead::Unreadable:
         return false;
+    case UserFileRead::NotRegular:
+    case UserFileRead::TooLarge:
+        // Read as nothing: the header check then says it is no template.
+        return true;
     }
-    const QByteArray bytes = f.readAll();
     bool ok = true;
     Lines = LoadTextLines(bytes, EncodingOfMark(bytes, TextEncoding::Ansi), &ok);
     if (!ok) {

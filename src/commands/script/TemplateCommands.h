@@ -42,6 +42,8 @@ QStringList WithChoices(QStringList Lines, const TemplateChoices& C);
 
 // Reads a template or any text file: the encoding a byte-order mark names,
 // else the ANSI code page. False with the reason in Error when unreadable.
+// A file that is no regular file (a pipe, a device) or far larger than any
+// template gives no lines, so it fails the header check.
 bool ReadTemplateFile(const QString& FileName, QStringList& Lines, QString& Error);
 // Writes Lines as UTF-8 with byte-order mark and CR LF, replacing the file
 // only once the new one is complete.

@@ -15,11 +15,14 @@
 #include "editor/ScriptToolHost.h"
 
 #include <QCollator>
-#include <QFile>
 
 #include <algorithm>
 
 namespace {
+
+// A style line takes a few hundred bytes: a library of tens of thousands
+// stays far below this.
+constexpr qint64 kMaxStyleFileBytes = 16 * 1024 * 1024;
 
 QString valueName(int I)
 {
@@ -176,10 +179,11 @@ void LoadStylesFromFile(Editor& Ed, const QString& FileName)
 {
     const QString caption = InterfaceText(QStringLiteral("导入自定义样式"));
     QObject* owner = Ed.Host().MessageOwner();
-    QFile f(FileName);
+    // What is not read (no regular file, far too large for a style library)
+    // gives no bytes: no style file.
     QByteArray bytes;
-    if (f.open(QIODevice::ReadOnly))
-        bytes = f.readAll();
+    QString unread;
+    ReadUserFile(FileName, kMaxStyleFileBytes, bytes, unread);
     QStringList library = LoadUserStyles();
     StyleImport result = ImportStyleFile(bytes, library);
     if (!result.HeaderOk) {
