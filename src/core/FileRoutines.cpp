@@ -168,7 +168,12 @@ QString ExpandProgramPath(const QString& FileName)
 
 QString GetUniqueFileName(const QString& FileName)
 {
-    if (!QFileInfo::exists(FileName))
+    return GetUniqueFileName(FileName, [](const QString& Name) { return QFileInfo::exists(Name); });
+}
+
+QString GetUniqueFileName(const QString& FileName, const std::function<bool(const QString&)>& Taken)
+{
+    if (!Taken(FileName))
         return FileName;
     const int slash = FileName.lastIndexOf(QLatin1Char('/'));
     // A bare name stays in the current folder: no separator in front of it.
@@ -179,7 +184,7 @@ QString GetUniqueFileName(const QString& FileName)
     const QString ext = dot < 0 ? QString() : name.mid(dot);
     for (int n = 1;; ++n) {
         const QString candidate = QStringLiteral("%1%2(%3)%4").arg(folder, base).arg(n).arg(ext);
-        if (!QFileInfo::exists(candidate))
+        if (!Taken(candidate))
             return candidate;
     }
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class QByteArray;
 class QFile;
@@ -101,6 +102,9 @@ bool SameFileOnDisk(const QString& A, const QString& B);
 QString ExpandProgramPath(const QString& FileName);
 // FileName when free, else "name(1).ext", "name(2).ext" ... in its folder.
 QString GetUniqueFileName(const QString& FileName);
+// The same, with the names Taken answers true for counted as in use instead
+// of those on the disk.
+QString GetUniqueFileName(const QString& FileName, const std::function<bool(const QString&)>& Taken);
 // Deletes the files in Dir (ending in "/") matching Mask; folders and
 // failures are left alone.
 void DeleteFiles(const QString& Dir, const QString& Mask);

@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 
@@ -86,13 +87,15 @@ QString SecondColonItem(const QString& S)
 }
 
 // Decodes the entries of one attachment section into Dir and adds their
-// AnnexList lines.
+// AnnexList lines. Copies: the names the decoded copies of this reading
+// took, so that each entry gets its own.
 void DecodeAttachments(Document& Doc, const QStringList& Section, const QString& KeyWord,
-                       const QString& Header, bool IsFont, const QString& Dir)
+                       const QString& Header, bool IsFont, const QString& Dir, QSet<QString>& Copies)
 {
     if (Section.isEmpty())
         return;
     const QString text = Section.join(kCrLf) + kCrLf;
+    const QString workingCopy = QFileInfo(Doc.ModifyFileName).fileName();
     QStringList annex = Doc.AnnexList();
     for (int n = 1;; ++n) {
         QString key = KeyWord;
@@ -105,11 +108,19 @@ void DecodeAttachments(Document& Doc, const QStringList& Section, const QString&
             continue;
         // Nor replace the working copy or the undo files kept beside it; the
         // section keeps the entry, so a save still writes it back.
-        if (IsProgramTempFileName(name, QFileInfo(Doc.ModifyFileName).fileName()))
+        if (IsProgramTempFileName(name, workingCopy))
             continue;
-        const QString path = QDir(Dir).filePath(name);
+        // Names alike but for their folders ("one/p.bmp", "two/p.bmp") are
+        // two entries: the second copy is numbered.
+        const QString copy = GetUniqueFileName(name, [&](const QString& Candidate) {
+            return Copies.contains(Candidate) || IsProgramTempFileName(Candidate, workingCopy);
+        });
+        Copies.insert(copy);
+        const QString path = QDir(Dir).filePath(copy);
         const int size = UUDecodeToFile(data, path);
-        QString line = name + u'\t' + FormatFileSize(size, 1) + u'\t' + Header;
+        // The row keeps the entry's own name, by which it is deleted and
+        // extracted.
+        QString line = key + u'\t' + FormatFileSize(size, 1) + u'\t' + Header;
         if (IsFont)
             line += u'\t' + LCID_FontName(GetFontNamesFromFile(path), kEnglishLcid);
         annex.append(line);
@@ -461,8 +472,10 @@ bool ReadScriptFile(Document& Doc, const QStringList& Lines, const ScriptReadCon
     // Step 3: attached fonts and pictures into the temporary folder.
     // Only the file's own: those the document had are decoded and listed.
     if (fileAnnex && !Context.TempDir.trimmed().isEmpty()) {
-        DecodeAttachments(Doc, S.Fonts, kFontKey, QStringLiteral("[Fonts]"), true, Context.TempDir);
-        DecodeAttachments(Doc, S.Graphics, kGraphicKey, QStringLiteral("[Graphics]"), false, Context.TempDir);
+        QSet<QString> copies;
+        DecodeAttachments(Doc, S.Fonts, kFontKey, QStringLiteral("[Fonts]"), true, Context.TempDir, copies);
+        DecodeAttachments(Doc, S.Graphics, kGraphicKey, QStringLiteral("[Graphics]"), false, Context.TempDir,
+                          copies);
     }
 
     if (!PutScriptEvents(Doc, S.Dialogs, dialogFormat, mode))

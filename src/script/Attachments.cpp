@@ -139,6 +139,20 @@ QString GetAttachment(const QString& Text, QString& Key, int N)
     return Text.mid(dataStart, dataEnd - dataStart).trimmed();
 }
 
+QString GetNamedAttachment(const QString& Text, const QString& KeyWord, const QString& Name, int N)
+{
+    int seen = 0;
+    for (int n = 1;; ++n) {
+        QString key = KeyWord;
+        const QString data = GetAttachment(Text, key, n);
+        // A name stops at a ":", so only a missing entry leaves the key word.
+        if (key == KeyWord)
+            return QString();
+        if (key == Name && ++seen == N)
+            return data;
+    }
+}
+
 QString SafeAttachmentName(const QString& Name)
 {
     QString name = Name.trimmed();

@@ -43,6 +43,9 @@ int UUDecodeToFile(const QString& Text, const QString& FileName);
 // returns its data lines, trimmed. Empty, Key unchanged, when there is no
 // N-th entry.
 QString GetAttachment(const QString& Text, QString& Key, int N);
+// The data lines of the N-th (from 1) of those entries of KeyWord, found as
+// GetAttachment finds them, whose name is Name; empty when there is none.
+QString GetNamedAttachment(const QString& Text, const QString& KeyWord, const QString& Name, int N);
 
 // A name taken from a file, reduced to its last path component (either
 // slash counts as a separator), so that a decoded copy always lands inside

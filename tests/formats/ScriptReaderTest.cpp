@@ -219,9 +219,10 @@ TEST(ScriptReaderTest, CraftedAttachmentNamesStayInTheTemporaryFolder)
 
     EXPECT_TRUE(QFileInfo::exists(QDir(temp).filePath(QStringLiteral("escaped.ttf"))));
     EXPECT_FALSE(QFileInfo::exists(base.filePath(QStringLiteral("a/escaped.ttf"))));
-    // A name with nothing left is skipped: no file, no line.
+    // A name with nothing left is skipped: no file, no line. The row names
+    // the entry as the file does, so that it is found to delete it.
     ASSERT_EQ(r.Doc.AnnexList().size(), 1);
-    EXPECT_TRUE(r.Doc.AnnexList()[0].startsWith(QStringLiteral("escaped.ttf\t")));
+    EXPECT_TRUE(r.Doc.AnnexList()[0].startsWith(QStringLiteral("../../escaped.ttf\t")));
     QStringList everything;
     for (const QString& dir : {base.path(), base.filePath(QStringLiteral("a")), base.filePath(QStringLiteral("a/b"))})
         everything << QDir(dir).entryList(QDir::Files);

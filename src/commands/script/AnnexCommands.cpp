@@ -12,7 +12,6 @@
 #include "editor/ScriptToolHost.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -45,6 +44,21 @@ QStringList SectionLines(const QString& Text, const QString& KeyWord)
     return {};
 }
 
+// Which of the entries of its name in its section row Row stands for (from
+// 1): the rows follow the entries in order, so it is the row's place among
+// the rows of that name and section.
+int EntryNumber(const QStringList& Annex, int Row)
+{
+    const AnnexRow row = AnnexRowOf(Annex.value(Row));
+    int n = 1;
+    for (int i = 0; i < Row; ++i) {
+        const AnnexRow before = AnnexRowOf(Annex[i]);
+        if (before.Name == row.Name && before.Section == row.Section)
+            ++n;
+    }
+    return n;
+}
+
 // A family name as a file name: separators and characters no file name
 // holds become "_".
 QString FileNameOfFamily(QString Name)
@@ -57,15 +71,16 @@ QString FileNameOfFamily(QString Name)
 
 } // namespace
 
-QString RemoveAttachment(const QString& Text, const QString& Entry)
+QString RemoveAttachment(const QString& Text, const QString& Entry, int N)
 {
     const QString keyWord = Entry.section(QLatin1Char(':'), 0, 0).trimmed() + QLatin1Char(':');
     const QString value = EntryValue(Entry);
     QString out;
     bool dropping = false;
+    int seen = 0;
     for (const QString& line : SplitTextLines(Text)) {
         if (line.trimmed().startsWith(keyWord))
-            dropping = EntryValue(line) == value;
+            dropping = EntryValue(line) == value && (N < 1 || ++seen == N);
         if (!dropping)
             out += line + kCrLf;
     }
@@ -192,8 +207,8 @@ bool AnnexSession::Delete(int Row)
     recordUndo();
     const QString keyWord = font ? kFontKey : kGraphicKey;
     const QString entry = keyWord + QLatin1Char(' ') + row.Name;
-    const QStringList lines =
-        SectionLines(RemoveAttachment(SectionText(font ? doc.FontsList() : doc.GraphicsList()), entry), keyWord);
+    const QString text = SectionText(font ? doc.FontsList() : doc.GraphicsList());
+    const QStringList lines = SectionLines(RemoveAttachment(text, entry, EntryNumber(doc.AnnexList(), Row)), keyWord);
     if (font)
         doc.SetFontsList(lines);
     else
@@ -216,13 +231,23 @@ QString AnnexSession::ExtractFilter(int Row) const
 
 bool AnnexSession::Extract(int Row, const QString& Target) const
 {
-    if (Row < 0 || Row >= ed_.Doc.AnnexList().size() || Target.isEmpty())
+    const Document& doc = ed_.Doc;
+    if (Row < 0 || Row >= doc.AnnexList().size() || Target.isEmpty())
         return false;
-    QFile f(tempPath(AnnexRowOf(ed_.Doc.AnnexList()[Row]).Name));
-    if (!f.open(QIODevice::ReadOnly))
+    const AnnexRow row = AnnexRowOf(doc.AnnexList()[Row]);
+    const bool font = row.Section == kFontsHeader;
+    if (!font && row.Section != kGraphicsHeader)
+        return false;
+    // Decoded from the row's own entry as the document holds it: the copies
+    // in the temporary folder are named after the last part of a name, which
+    // other entries may share.
+    const QByteArray bytes =
+        UUDecodeText(GetNamedAttachment(SectionText(font ? doc.FontsList() : doc.GraphicsList()),
+                                        font ? kFontKey : kGraphicKey, row.Name, EntryNumber(doc.AnnexList(), Row)));
+    if (bytes.isEmpty())
         return false;
     QString error;
-    return WriteFileReplacing(Target, f.readAll(), error);
+    return WriteFileReplacing(Target, bytes, error);
 }
 
 void AnnexSession::Close(bool BatchChecked)

@@ -11,10 +11,12 @@ class Editor;
 
 // Text without the entry that Entry ("fontname: name" or "filename: name")
 // names: its key line and every line up to the next key line. Lines are
-// ended by CR LF; comparisons are case-sensitive.
-QString RemoveAttachment(const QString& Text, const QString& Entry);
+// ended by CR LF; comparisons are case-sensitive. N (from 1): only the N-th
+// entry of that name goes; below 1, every entry of it.
+QString RemoveAttachment(const QString& Text, const QString& Entry, int N = 0);
 
-// One AnnexList line cut at its TABs: name, size, section header, font name.
+// One AnnexList line cut at its TABs: name (the entry's own, as its key line
+// gives it, folders and all), size, section header, font name.
 struct AnnexRow {
     QString Name;
     QString Size;
@@ -33,9 +35,11 @@ public:
     bool AttachFont(const QString& FileName);
     // Attaches the picture FileName under its own file name.
     bool AttachPicture(const QString& FileName);
-    // Deletes the attachment of AnnexList line Row (0-based).
+    // Deletes the attachment of AnnexList line Row (0-based): the entry the
+    // row stands for, also where other entries have its name.
     bool Delete(int Row);
-    // Copies the decoded attachment of line Row to Target (replacing it).
+    // Writes the bytes of line Row's own entry to Target (replacing it);
+    // false when the entry holds none.
     bool Extract(int Row, const QString& Target) const;
     // The save dialog's filter for line Row.
     QString ExtractFilter(int Row) const;

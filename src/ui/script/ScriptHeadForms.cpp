@@ -11,6 +11,7 @@
 #include "ui/common/DialogHost.h"
 
 #include "core/MsgBox.h"
+#include "script/Attachments.h"
 #include "player/MediaFileSearch.h"
 #include "player/MediaProperties.h"
 #include "editor/Editor.h"
@@ -398,7 +399,8 @@ TAnnexForm::TAnnexForm(QWidget* Parent, Editor& Ed, AnnexSession& Session)
         const int row = selectedRow();
         if (row < 0)
             return;
-        const QString name = AnnexRowOf(ed_.Doc.AnnexList().value(row)).Name;
+        // Offered without the folders the entry's name may hold.
+        const QString name = SafeAttachmentName(AnnexRowOf(ed_.Doc.AnnexList().value(row)).Name);
         const QString target = QFileDialog::getSaveFileName(
             this, QString(), QFileInfo(ed_.Doc.SourceFileName).absoluteDir().filePath(name),
             QtFilter(session_.ExtractFilter(row)));

@@ -123,6 +123,86 @@ TEST_F(AnnexCommandsTest, DeleteEmptiesALastSectionAndKeepsTheOther)
     EXPECT_TRUE(ed->BatchAnnexList.isEmpty());
 }
 
+// Pictures named with folders: two of one name in different folders, one
+// that climbs out of its folder, and one name twice. Each row stands for its
+// own entry: it is extracted with its own bytes and deleted from the file
+// that is saved; the folders of a name never reach the disk.
+TEST_F(AnnexCommandsTest, EachRowStandsForItsOwnEntryWhateverFoldersItsNameHolds)
+{
+    const QString temp = tmp.filePath(QStringLiteral("a/b/temp"));
+    const QString backTemp = tmp.filePath(QStringLiteral("a/b/back"));
+    ASSERT_TRUE(QDir().mkpath(temp));
+    ASSERT_TRUE(QDir().mkpath(backTemp));
+    const QString source = tmp.filePath(QStringLiteral("in folders.ass"));
+    ASSERT_TRUE(QFile::copy(testsupport::FixturePath(QStringLiteral("attachments_in_folders.ass")), source));
+    // The entries in the file's order, with their bytes.
+    const QStringList names{"one/p.bmp", "two/p.bmp", "../up/x.txt", "one/p.bmp"};
+    const QStringList bytes{"first p.bmp", "second p.bmp", "up x.txt", "third p.bmp"};
+    const auto rowNames = [](const Editor& Ed) {
+        QStringList r;
+        for (const QString& line : Ed.Doc.AnnexList())
+            r << AnnexRowOf(line).Name;
+        return r;
+    };
+    const auto extracted = [&](Editor& Ed) {
+        QStringList r;
+        AnnexSession s(Ed);
+        const QString out = tmp.filePath(QStringLiteral("extracted"));
+        for (int row = 0; row < Ed.Doc.AnnexList().size(); ++row) {
+            QFile::remove(out);
+            r << (s.Extract(row, out) ? QString::fromLatin1(testsupport::ReadBytes(out)) : QStringLiteral("none"));
+        }
+        return r;
+    };
+    const auto savedNames = [](const QString& File) {
+        QStringList r;
+        for (const QString& line : QString::fromUtf8(testsupport::ReadBytes(File)).split(QStringLiteral("\r\n")))
+            if (line.startsWith(QStringLiteral("filename: ")))
+                r << line.mid(10);
+        return r;
+    };
+
+    {
+        ComposedEditor ed(temp);
+        ASSERT_TRUE(OpenSourceFile(ed, source, 0, 0, -1));
+        EXPECT_EQ(extracted(ed), bytes);
+        EXPECT_EQ(rowNames(ed), names);
+    }
+    // Each entry has a decoded copy of its own inside the temporary folder,
+    // and nothing was written beside or above it.
+    QStringList copies;
+    for (const QString& f : QDir(temp).entryList(QDir::Files))
+        copies << QString::fromLatin1(testsupport::ReadBytes(QDir(temp).filePath(f)));
+    for (const QString& b : bytes)
+        EXPECT_TRUE(copies.contains(b)) << b.toStdString();
+    for (const char* above : {"a", "a/b"})
+        EXPECT_TRUE(QDir(tmp.filePath(QString::fromLatin1(above))).entryList(QDir::Files).isEmpty()) << above;
+    EXPECT_FALSE(QFileInfo::exists(tmp.filePath(QStringLiteral("a/b/up"))));
+    EXPECT_FALSE(QFileInfo::exists(tmp.filePath(QStringLiteral("a/up"))));
+
+    for (int row = 0; row < names.size(); ++row) {
+        SCOPED_TRACE(row);
+        const QString saved = tmp.filePath(QStringLiteral("saved.ass"));
+        {
+            ComposedEditor ed(temp);
+            ASSERT_TRUE(OpenSourceFile(ed, source, 0, 0, -1));
+            AnnexSession s(ed);
+            ASSERT_TRUE(s.Delete(row));
+            ed.Doc.SourceFileName = saved;
+            ASSERT_TRUE(SaveObjectFile(ed, saved, ed.Doc.SubTitleFileProperties, false).Saved);
+        }
+        QStringList leftNames = names;
+        QStringList leftBytes = bytes;
+        leftNames.removeAt(row);
+        leftBytes.removeAt(row);
+        EXPECT_EQ(savedNames(saved), leftNames);
+        ComposedEditor back(backTemp);
+        ASSERT_TRUE(OpenSourceFile(back, saved, 0, 0, -1));
+        EXPECT_EQ(rowNames(back), leftNames);
+        EXPECT_EQ(extracted(back), leftBytes);
+    }
+}
+
 TEST_F(AnnexCommandsTest, RemoveAttachmentDropsOnlyTheNamedEntry)
 {
     const QString text = QStringLiteral("[Fonts]\r\nfontname: a_0.ttf\r\n!!!!\r\n\r\nfontname: b_0.ttf\r\n\"\"\r\n");
