@@ -147,6 +147,11 @@ QString PartExtension(const TFileProperties& Props)
     return QString(Props.ExtName).remove(QLatin1Char('*'));
 }
 
+QString PartOutputName(const QString& Name, const QString& Extension)
+{
+    return Name.endsWith(Extension, Qt::CaseInsensitive) ? Name : Name + Extension;
+}
+
 int CheckFileNames(const QStringList& Names, const QString& Extension, QString& ErrorMessage, QList<int>* Rows)
 {
     auto mark = [Rows](QList<int> R) {
@@ -164,9 +169,12 @@ int CheckFileNames(const QStringList& Names, const QString& Extension, QString& 
             return 5;
         }
     }
+    QStringList files;
+    for (const QString& name : Names)
+        files << PartOutputName(name, Extension);
     for (int i = 0; i < Names.size(); ++i)
         for (int j = i + 1; j < Names.size(); ++j)
-            if (Names[i] == Names[j]) {
+            if (files[i] == files[j]) {
                 ErrorMessage = InterfaceText(QStringLiteral("第") + QString::number(i + 1) +
                                              QStringLiteral("部分与第") + QString::number(j + 1) +
                                              QStringLiteral("部分字幕文件名相同，请予更正"));
@@ -174,13 +182,13 @@ int CheckFileNames(const QStringList& Names, const QString& Extension, QString& 
                 return 1;
             }
     for (int i = 0; i < Names.size(); ++i)
-        if (IsReadOnlyFile(Names[i] + Extension)) {
+        if (IsReadOnlyFile(files[i])) {
             ErrorMessage = InterfaceText(QStringLiteral("标记为红色的字幕文件已存在，而且具有只读属性。请使用其它文件名。"));
             mark({i});
             return 2;
         }
     for (int i = 0; i < Names.size(); ++i) {
-        QString reason = Names[i] + Extension;
+        QString reason = files[i];
         if (QFileInfo::exists(reason) && IsFileLocked(reason)) {
             ErrorMessage = InterfaceText(QStringLiteral("标记为红色的字幕文件已存在，而且不能访问：")) + reason;
             mark({i});
@@ -189,7 +197,7 @@ int CheckFileNames(const QStringList& Names, const QString& Extension, QString& 
     }
     QList<int> existing;
     for (int i = 0; i < Names.size(); ++i)
-        if (QFileInfo::exists(Names[i] + Extension))
+        if (QFileInfo::exists(files[i]))
             existing.append(i);
     if (existing.isEmpty())
         return 0;
@@ -227,7 +235,7 @@ SplitResult SplitByParts(Editor& Ed, const QList<FilmPart>& Parts, TFileProperti
     QString partStart = kBlankTime;
     const int N = int(Parts.size());
     for (int n = 0; n < N; ++n) {
-        const QString out = Parts[n].SubFile + ext;
+        const QString out = PartOutputName(Parts[n].SubFile, ext);
         doc.SecTimeList.clear();
         sel.ClearListBoxSelect();
         int k = 0;

@@ -20,7 +20,7 @@ inline const QString kLastPartLength = QStringLiteral("--:--:--,---");
 struct FilmPart {
     QString Length = QStringLiteral("00:00:00,000"); // "hh:mm:ss,zzz"; kLastPartLength in the last row
     QString Video;   // the part's video file, or a prompt
-    QString SubFile; // splitting: output name without extension; joining: the part's subtitle file
+    QString SubFile; // splitting: output name (see PartOutputName); joining: the part's subtitle file
 };
 
 // What the dialog returns. Splitting: the output kind and encoding and the
@@ -91,11 +91,16 @@ QString DefaultPartName(const QString& FileName, int N);
 QStringList RenamePartsFromFirst(const QStringList& Names, const QString& Chosen);
 // The extension of the kind of Props (".srt" ...).
 QString PartExtension(const TFileProperties& Props);
+// The file a row's output name stands for, named as the cell shows it: Name
+// with Extension added, unless Name ends with it already (a name chosen in
+// the save dialog keeps the extension typed; case is not compared).
+QString PartOutputName(const QString& Name, const QString& Extension);
 
-// The output-name check of the split. 0 every name usable; 1 two rows share
-// a name (Rows: both); 2 an output file is read-only; 4 one cannot be opened
-// for writing (Rows: that one); 3 some output files exist (Rows: those);
-// 5 a row has no name or a name without a folder (Rows: that one).
+// The output-name check of the split, on the files PartOutputName names.
+// 0 every name usable; 1 two rows share a file (Rows: both); 2 an output
+// file is read-only; 4 one cannot be opened for writing (Rows: that one);
+// 3 some output files exist (Rows: those); 5 a row has no name or a name
+// without a folder (Rows: that one).
 // ErrorMessage receives the text to show.
 int CheckFileNames(const QStringList& Names, const QString& Extension, QString& ErrorMessage, QList<int>* Rows = nullptr);
 

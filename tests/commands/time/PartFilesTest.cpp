@@ -129,6 +129,40 @@ TEST_F(PartFilesTest, SplitIntoThreePartsAndJoinBack)
     }
 }
 
+// The files of a split are named as the cells show them: a name chosen with
+// its extension (w.srt gives w-001.srt, w-002.srt, also for one row chosen
+// by itself) does not get the kind's extension again, a cell without one
+// gets it; the checks of the names look at those same files.
+TEST_F(PartFilesTest, FilesAreNamedAsTheCellsShowThem)
+{
+    Open(WriteSrt(QStringLiteral("film.srt"), kFilm));
+    const QStringList defaults{DefaultPartName(ed->Doc.SourceFileName, 1), DefaultPartName(ed->Doc.SourceFileName, 2)};
+    const struct {
+        const char* what;
+        QStringList cells;
+        QStringList files;
+    } cases[] = {
+        {"row 1 chosen as w.srt", RenamePartsFromFirst(defaults, Path("w.srt")), {Path("w-001.srt"), Path("w-002.srt")}},
+        {"row 2 chosen as x.SRT", {defaults[0], Path("x.SRT")}, {Path("film-001.srt"), Path("x.SRT")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SplitResult r = SplitByParts(*ed, Parts(c.cells, {60000}), ed->Doc.SubTitleFileProperties, false);
+        EXPECT_EQ(r.Written, 2);
+        for (const QString& f : c.files) {
+            EXPECT_TRUE(QFileInfo::exists(f)) << qPrintable(f);
+            EXPECT_FALSE(QFileInfo::exists(f + QStringLiteral(".srt"))) << qPrintable(f);
+        }
+        QString message;
+        QList<int> rows;
+        EXPECT_EQ(CheckFileNames(c.cells, QStringLiteral(".srt"), message, &rows), 3);
+        EXPECT_EQ(rows, (QList<int>{0, 1}));
+    }
+    // A cell with the extension and one without name one file.
+    QString message;
+    EXPECT_EQ(CheckFileNames({Path("a"), Path("a.srt")}, QStringLiteral(".srt"), message), 1);
+}
+
 TEST_F(PartFilesTest, JoinDropsEntriesPastThePartAndMergesTheSeam)
 {
     const QString a = WriteSrt(QStringLiteral("a.srt"), {{1000, 2000, "x"}, {58000, 60500, "same"}, {61000, 62000, "late"}});
