@@ -1,5 +1,6 @@
 #include "editor/UnfinishedSaves.h"
 
+#include "core/EditLock.h"
 #include "core/MsgBox.h"
 #include "editor/Editor.h"
 #include "platform/KeptCopy.h"
@@ -8,13 +9,28 @@
 
 namespace {
 
+using Kind = UnfinishedSave::Kind;
+using Place = UnfinishedSave::Place;
+
+// Copies named in the box about those that cannot be read; the rest counted.
+constexpr int kCopiesNamed = 10;
+
+// The file by the name the first save knew, and the one it has now.
+QString TheFile(const UnfinishedSave& Save)
+{
+    // Whole names: the user finds the file and the copy by them.
+    QString text = QStringLiteral("文件 \"") + Save.RecordedName() + QStringLiteral("\" ");
+    if (Save.Where == Place::File && Save.FileName() != Save.RecordedName())
+        text += QStringLiteral("（现在名为 \"") + Save.FileName() + QStringLiteral("\"）");
+    return text;
+}
+
 // What is true of the file: how many of its saves did not end, whether it
-// was saved since, whether it is gone.
+// was saved since, where it is.
 QString WhatHappened(const UnfinishedSave& Save)
 {
     const int count = int(Save.Copies.size());
-    // Whole names: the user finds the file and the copy by them.
-    QString text = QStringLiteral("文件 \"") + Save.FileName() + QStringLiteral("\" ");
+    QString text = TheFile(Save);
     if (count == 1 && !Save.SavedSince)
         text += QStringLiteral("上次的保存没有完成，文件的内容可能已损坏。");
     else if (count == 1)
@@ -23,13 +39,20 @@ QString WhatHappened(const UnfinishedSave& Save)
         text += QStringLiteral("有 %1 次保存没有完成，文件的内容可能已损坏。").arg(count);
     else
         text += QStringLiteral("有 %1 次保存没有完成，其间这个文件也保存过。").arg(count);
-    if (Save.Where == UnfinishedSave::Place::Gone)
+    if (Save.Where == Place::Gone)
         text += QStringLiteral("这个文件现在已不存在。");
+    else if (Save.Where == Place::OtherNames)
+        text += QStringLiteral("这个名字下已没有这个文件；保存时它还有别的名字，可能仍以别的名字存在。");
+    else if (Save.Where == Place::NoFolder)
+        text += QStringLiteral("它原来所在的文件夹 \"") + Save.FolderName() +
+                QStringLiteral("\" 现在不在那里（可能所在的磁盘没有挂载，或文件夹已移走）。");
     return text;
 }
 
 QString WhereTheOldBytesAre(const UnfinishedSave& Save)
 {
+    if (Save.What == Kind::Later)
+        return QStringLiteral("\n副本在 ") + Save.CopyName() + QStringLiteral("。");
     return (Save.Copies.size() == 1 ? QStringLiteral("\n它保存前的原内容在 ")
                                     : QStringLiteral("\n它在第一次没有完成的保存前的原内容在 ")) +
            Save.CopyName() + QStringLiteral("。");
@@ -38,33 +61,80 @@ QString WhereTheOldBytesAre(const UnfinishedSave& Save)
 // The old bytes can go back: "是", "否" or "取消".
 int AskToPutBack(Editor& Ed, const UnfinishedSave& Save)
 {
-    const bool gone = Save.Where == UnfinishedSave::Place::Gone;
+    const bool gone = Save.Where == Place::Gone;
     const QString copies = Save.Copies.size() == 1 ? QStringLiteral("这份副本") : QStringLiteral("这些副本");
     return MsgBox(Ed.Host().MessageOwner(), QStringLiteral("警告"), MB_YESNOCANCEL | MB_ICONWARNING,
                   WhatHappened(Save) + WhereTheOldBytesAre(Save) +
                       QStringLiteral("\n\n要把原内容写回这个文件吗？\n按“是”写回原内容") +
                       (Save.SavedSince ? QStringLiteral("，替换此后保存的内容") : QString()) +
-                      (gone ? QStringLiteral("，重新建立这个文件") : QString()) + QStringLiteral("；按“否”") +
+                      (gone ? QStringLiteral("，在原来的文件夹中重新建立这个文件") : QString()) +
+                      QStringLiteral("；按“否”") +
                       (gone ? QStringLiteral("不再建立这个文件") : QStringLiteral("保留文件现在的内容")) +
                       QStringLiteral("，删除") + copies +
-                      QStringLiteral("；按“取消”暂不处理，下次启动时再问。"),
+                      QStringLiteral("（原内容将无法找回）；按“取消”暂不处理，下次启动时再问。"),
                   IDCANCEL);
 }
 
-// The old bytes cannot go back (the copy is not whole, or the name leads to
-// another file now): the user is told where the copy is; "确定" removes the
-// copies, "取消" keeps them.
-int TellWhyNot(Editor& Ed, const UnfinishedSave& Save)
+// The copies that cannot be read, by name.
+QString CopiesNamed(const UnfinishedSave& Save)
 {
-    QString why;
-    if (Save.Where == UnfinishedSave::Place::Elsewhere)
+    QString names;
+    for (int i = 0; i < int(Save.Copies.size()) && i < kCopiesNamed; ++i)
+        names += u'\n' + Save.Copies[size_t(i)].Name();
+    if (int(Save.Copies.size()) > kCopiesNamed)
+        names += QStringLiteral("\n……共 %1 份").arg(Save.Copies.size());
+    return names;
+}
+
+// What the box that cannot offer the old bytes says of them.
+QString WhyNot(const UnfinishedSave& Save)
+{
+    switch (Save.What) {
+    case Kind::Unreadable:
+        return QStringLiteral("原文件副本文件夹中有 %1 份副本的开头部分不完整或已损坏，无法知道它们属于哪个文件，"
+                              "其中的内容不能写回：")
+                   .arg(Save.Copies.size()) +
+               CopiesNamed(Save);
+    case Kind::Earlier:
+        return QStringLiteral("文件 \"") + Save.FileName() + QStringLiteral("\" 有一次保存没有完成，它保存前的原内容在 ") +
+               Save.CopyName() +
+               QStringLiteral("。\n这份副本由本程序较早的版本留下，没有记录可供核对的内容，无法确认它是否完整，"
+                              "不能写回。");
+    case Kind::Later:
+        return WhatHappened(Save) + WhereTheOldBytesAre(Save) +
+               QStringLiteral("\n它第一次没有完成的保存留下的副本已不在，这里的不是文件原来的内容，不能写回。");
+    default:
+        break;
+    }
+    QString why = WhatHappened(Save) + WhereTheOldBytesAre(Save);
+    if (Save.Where == Place::Elsewhere)
         why += QStringLiteral("\n这个名字现在指向的已不是那个文件，原内容不能写回。");
+    else if (Save.Where == Place::OtherNames || Save.Where == Place::NoFolder)
+        why += QStringLiteral("\n原内容不能写回。");
     if (!Save.Whole)
         why += QStringLiteral("\n原内容的副本不完整，不能写回。");
+    return why;
+}
+
+// The old bytes cannot go back: the user is told why and where the copies
+// are; "确定" removes them, "取消" keeps them.
+int TellWhyNot(Editor& Ed, const UnfinishedSave& Save)
+{
+    const bool original = Save.What == Kind::Saves || Save.What == Kind::Earlier;
     return MsgBox(Ed.Host().MessageOwner(), QStringLiteral("警告"), MB_OKCANCEL | MB_ICONWARNING | MB_DEFBUTTON2,
-                  WhatHappened(Save) + WhereTheOldBytesAre(Save) + why +
-                      QStringLiteral("\n\n按“确定”删除副本；按“取消”保留副本，下次启动时再提示。"),
+                  WhyNot(Save) + QStringLiteral("\n\n按“确定”删除副本（") +
+                      (original ? QStringLiteral("原内容只在副本中，") : QString()) +
+                      QStringLiteral("删除后无法找回）；按“取消”保留副本，下次启动时再提示。"),
                   IDCANCEL);
+}
+
+// Another running copy of the program holds the copies of the file.
+void TellHeldElsewhere(Editor& Ed, const UnfinishedSave& Save)
+{
+    MsgBox(Ed.Host().MessageOwner(), QStringLiteral("警告"), MB_OK | MB_ICONWARNING,
+           QStringLiteral("文件 \"") + Save.FileName() +
+               QStringLiteral("\" 有一次保存没有完成，另一个正在运行的 Lumetra 正在处理它保存前的原内容（在 ") +
+               Save.CopyName() + QStringLiteral("）。文件现在的内容可能已损坏。"));
 }
 
 QString PutBackFailure(int Reason)
@@ -73,7 +143,80 @@ QString PutBackFailure(int Reason)
         return QStringLiteral("这个名字现在指向的已不是那个文件");
     if (Reason == KeptCopy::NotWhole)
         return QStringLiteral("原内容的副本不完整");
+    if (Reason == KeptCopy::NoFolder)
+        return QStringLiteral("它原来所在的文件夹现在不在那里");
     return SystemErrorText(Reason);
+}
+
+// The old bytes were not written back, for Reason; they stay where they are.
+void TellNotWritten(Editor& Ed, const UnfinishedSave& Save, const QString& Reason)
+{
+    MsgBox(Ed.Host().MessageOwner(), QStringLiteral("错误"), MB_OK | MB_ICONERROR,
+           QStringLiteral("原内容未能写回 \"") + Save.FileName() + QStringLiteral("\":") + Reason +
+               QStringLiteral("\n原内容仍在 ") + Save.CopyName() + QStringLiteral("，下次启动时再问。"));
+}
+
+// Whether another running copy of the program edits the file (under any
+// of its names).
+bool EditedElsewhere(const UnfinishedSave& Save)
+{
+    if (Save.Where != Place::File)
+        return false;
+    const WindowHandle holder = OpenedFileHolder(Save.FileName());
+    return holder != 0 && holder != OwnMainWindowHandle();
+}
+
+// Asks about Save until an answer holds; true where it is settled, false
+// where it is put off (its copies kept).
+bool Settle(Editor& Ed, UnfinishedSave& Save)
+{
+    for (;;) {
+        int answer = IDCANCEL;
+        switch (Save.What) {
+        case Kind::HeldElsewhere:
+            TellHeldElsewhere(Ed, Save);
+            return true;
+        case Kind::Saves:
+            answer = Save.CanPutBack() ? AskToPutBack(Ed, Save) : TellWhyNot(Ed, Save);
+            break;
+        default:
+            answer = TellWhyNot(Ed, Save);
+            break;
+        }
+        if (answer != IDYES && answer != IDNO && answer != IDOK)
+            return false;
+        // Judged again now that the answer is given: another running copy
+        // may have saved the file, or be saving it, while the box was open.
+        switch (Save.Again()) {
+        case UnfinishedSave::Now::Settled:
+            return true;
+        case UnfinishedSave::Now::HeldElsewhere:
+            MsgBox(Ed.Host().MessageOwner(), QStringLiteral("警告"), MB_OK | MB_ICONWARNING,
+                   QStringLiteral("文件 \"") + Save.FileName() +
+                       QStringLiteral("\" 正被另一个正在运行的 Lumetra 保存，这次不作处理。\n原内容仍在 ") +
+                       Save.CopyName() + QStringLiteral("，下次启动时再问。"));
+            return false;
+        case UnfinishedSave::Now::Changed:
+            continue;
+        case UnfinishedSave::Now::AsTold:
+            break;
+        }
+        if (answer != IDYES) {
+            Save.Remove();
+            return true;
+        }
+        if (EditedElsewhere(Save)) {
+            TellNotWritten(Ed, Save, QStringLiteral("该文件正在被其它的 Lumetra 例程打开编辑"));
+            return false;
+        }
+        const int reason = Save.PutBack(true);
+        if (reason == 0) {
+            Save.Remove();
+            return true;
+        }
+        TellNotWritten(Ed, Save, PutBackFailure(reason));
+        return false;
+    }
 }
 
 } // namespace
@@ -81,23 +224,8 @@ QString PutBackFailure(int Reason)
 void OfferUnfinishedSaves(Editor& Ed, const QString& FileName)
 {
     for (UnfinishedSave& save : UnfinishedSaves(ReplacingFile::KeepFolder(), FileName)) {
-        const bool canPutBack = save.Whole && save.Where != UnfinishedSave::Place::Elsewhere;
-        const int answer = canPutBack ? AskToPutBack(Ed, save) : TellWhyNot(Ed, save);
-        if (answer == IDYES) {
-            const int reason = save.PutBack(true);
-            if (reason == 0) {
-                save.Remove();
-                continue;
-            }
-            MsgBox(Ed.Host().MessageOwner(), QStringLiteral("错误"), MB_OK | MB_ICONERROR,
-                   QStringLiteral("原内容未能写回 \"") + save.FileName() + QStringLiteral("\":") +
-                       PutBackFailure(reason) + QStringLiteral("\n原内容仍在 ") + save.CopyName() +
-                       QStringLiteral("。"));
-        } else if (answer == IDNO || answer == IDOK) {
-            save.Remove();
-            continue;
-        }
         // Held until the program ends: asked about once a run.
-        Ed.PutOffSaves.push_back(std::move(save));
+        if (!Settle(Ed, save))
+            Ed.PutOffSaves.push_back(std::move(save));
     }
 }

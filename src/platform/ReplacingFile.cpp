@@ -352,6 +352,8 @@ int ReplacingFile::makeRoom(qint64 Size)
             return 0;
         if (errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
             return errno;
+    } else if (const int room = takeRoomAnew(Size); room != EOPNOTSUPP) {
+        return room;
     }
     // Where the room cannot be taken, it is counted.
     struct statvfs disk {};
@@ -362,6 +364,30 @@ int ReplacingFile::makeRoom(qint64 Size)
     const quint64 free = quint64(disk.f_bavail) * disk.f_frsize;
     const quint64 needed = anew ? quint64(Size) : quint64(qMax<qint64>(0, Size - old_.st_size));
     return free >= needed ? 0 : ENOSPC;
+}
+
+int ReplacingFile::takeRoomAnew(qint64 Size)
+{
+    // Every block rewritten goes to a new place, with the disk's records of
+    // it, which the free blocks counted do not promise: the disk is asked
+    // for the room itself, beyond the end (the file's bytes and size kept),
+    // and it is given back just before the write, which then finds it.
+    struct stat before {};
+    if (::fstat(fd_, &before) != 0)
+        return errno;
+    const qint64 block = before.st_blksize > 0 ? before.st_blksize : 4096;
+    const qint64 end = (before.st_size + block - 1) / block * block;
+    if (Size == 0 || ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, end, Size) == 0) {
+        if (Size > 0 && ::ftruncate(fd_, before.st_size) != 0)
+            return errno;
+        return 0;
+    }
+    const int reason = errno;
+    // Whatever part of it the disk took stays no longer.
+    struct stat now {};
+    if (::fstat(fd_, &now) == 0 && now.st_blocks > before.st_blocks)
+        static_cast<void>(::ftruncate(fd_, before.st_size));
+    return reason == ENOSYS || reason == EINVAL ? EOPNOTSUPP : reason;
 }
 
 bool ReplacingFile::commitInPlace(QString& Error)

@@ -100,6 +100,10 @@ private:
     // 0 where the target's disk takes Size bytes over the old ones, or the
     // full disk's reason (or the file-size limit's).
     int makeRoom(qint64 Size);
+    // The room for Size bytes on a disk that writes every rewritten block
+    // anew, asked of the disk itself: 0, the full disk's reason, or
+    // EOPNOTSUPP where the disk cannot be asked.
+    int takeRoomAnew(qint64 Size);
 
     QString target_;
     QByteArray stem_;    // the names beside, but for their random end

@@ -25,8 +25,10 @@ namespace testsupport {
 // Calls (names as strace knows them, comma-separated) before that call is
 // carried out. "killed" where it was; "ran to its end" where the work never
 // made that call; "no strace" where strace cannot trace the child (the
-// caller skips); "other threads run: …" as for InAChild.
-inline QByteArray KilledAtACall(const QString& Calls, int When, const std::function<void()>& Work)
+// caller skips); "other threads run: …" as for InAChild. Given Paths, only
+// the calls on those files count.
+inline QByteArray KilledAtACall(const QString& Calls, int When, const std::function<void()>& Work,
+                                const QStringList& Paths = {})
 {
     int go[2];
     if (::pipe(go) != 0)
@@ -59,11 +61,14 @@ inline QByteArray KilledAtACall(const QString& Calls, int When, const std::funct
                                                                     : QByteArray("ran to its end");
     };
 
+    QStringList arguments{QStringLiteral("-p"), QString::number(child), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                          QStringLiteral("-e"), QStringLiteral("trace=") + Calls, QStringLiteral("-e"),
+                          QStringLiteral("inject=") + Calls + QStringLiteral(":signal=SIGKILL:when=") +
+                              QString::number(When)};
+    for (const QString& path : Paths)
+        arguments << QStringLiteral("-P") << path;
     QProcess tracer;
-    tracer.start(QStringLiteral("strace"),
-                 {QStringLiteral("-p"), QString::number(child), QStringLiteral("-o"), QStringLiteral("/dev/null"),
-                  QStringLiteral("-e"), QStringLiteral("trace=") + Calls, QStringLiteral("-e"),
-                  QStringLiteral("inject=") + Calls + QStringLiteral(":signal=SIGKILL:when=") + QString::number(When)});
+    tracer.start(QStringLiteral("strace"), arguments);
     QByteArray said;
     const QDeadlineTimer attached(kPatientWaitMs);
     while (!said.contains("attached") && tracer.state() != QProcess::NotRunning && !attached.hasExpired()) {

@@ -2,16 +2,14 @@
 // program never ended: the next start, or the file's open, tells the user
 // before the damaged file is read and puts its old bytes back on their
 // word. And what the program keeps of the user's text is the user's alone.
-#include "shell/ProgramSession.h"
+#include "shell/UnfinishedSaveFixture.h"
 
-#include "common/KilledAtACall.h"
-#include "common/TestSupport.h"
+#include "common/FullDisk.h"
 #include "common/TestText.h"
 #include "core/FileRoutines.h"
 #include "core/MsgBox.h"
 #include "editor/Editor.h"
 #include "editor/PlayerControl.h"
-#include "platform/Registry.h"
 #include "shell/Uninstall.h"
 
 #include <QDir>
@@ -28,82 +26,11 @@
 
 namespace {
 
+using unfinishedsave::Entries;
+using unfinishedsave::ModeOf;
+using unfinishedsave::UnfinishedSaveTest;
 using testsupport::ReadBytes;
 using testsupport::WriteBytes;
-
-QByteArray Entries(const char* Text, int Count)
-{
-    QByteArray bytes;
-    for (int i = 1; i <= Count; ++i)
-        bytes += QByteArray::number(i) + "\r\n00:00:01,000 --> 00:00:02,000\r\n" + Text + ' ' + QByteArray::number(i) +
-                 "\r\n\r\n";
-    return bytes;
-}
-
-mode_t ModeOf(const QString& Path)
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(Path).constData(), &st) == 0 ? mode_t(st.st_mode & 07777) : mode_t(07777);
-}
-
-class UnfinishedSaveTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(config.isValid() && files.isValid());
-        film = files.filePath(QStringLiteral("film.srt"));
-        other = files.filePath(QStringLiteral("other name.srt"));
-        ASSERT_TRUE(WriteBytes(film, old));
-        // A second name: the save goes into the file itself.
-        ASSERT_EQ(::link(QFile::encodeName(film).constData(), QFile::encodeName(other).constData()), 0);
-    }
-    void TearDown() override { QDir(GetKeptCopiesDir()).removeRecursively(); }
-
-    // The program opens the file, answers "取消" to any box, saves every
-    // entry retyped as Text and is killed as it writes the second piece of
-    // the new bytes over the old ones: one copy more is left.
-    void SaveKilledMidway(const char* Text = "the new and longer text of entry")
-    {
-        const qsizetype before = Copies().size();
-        const QByteArray killed = testsupport::KilledAtACall(QStringLiteral("pwrite64"), 2, [&] {
-            testsupport::ScriptedMsgBox boxes(std::vector<int>(8, IDCANCEL));
-            ProgramSession session;
-            Editor& ed = session.editor();
-            if (!session.OpenCommandLineFile({QStringLiteral("lumetra"), film}))
-                return;
-            ed.Player().WaitForWorkingCopy();
-            ed.UndoCommand(QStringLiteral("edit"), kUndoSnapshot, UndoItemKind::Snapshot);
-            for (int i = 0; i < ed.Doc.Count(); ++i)
-                ed.Doc.SetItem(i, QString::fromLatin1(Text) + u' ' + QString::number(i + 1));
-            ed.Doc.SourceSaved = false;
-            ed.Actions.Execute(QStringLiteral("Action_Save"));
-        });
-        if (killed == "no strace")
-            GTEST_SKIP() << "strace cannot trace a child here";
-        ASSERT_EQ(killed, "killed");
-        const QByteArray now = ReadBytes(film);
-        ASSERT_NE(now, old);
-        ASSERT_TRUE(now.startsWith(QByteArray("1\r\n00:00:01,000 --> 00:00:02,000\r\n") + Text + " 1\r\n"));
-        ASSERT_EQ(Copies().size(), before + 1);
-    }
-    // A start of the program whose boxes take Answers (then the first
-    // button): what they said.
-    std::vector<testsupport::ScriptedMsgBox::Shown> Start(std::vector<int> Answers = {})
-    {
-        testsupport::ScriptedMsgBox boxes(std::move(Answers));
-        ProgramSession session;
-        session.FormShow({QStringLiteral("lumetra")});
-        return boxes.shown();
-    }
-    QStringList Copies() const { return QDir(GetKeptCopiesDir()).entryList(QDir::Files | QDir::Hidden); }
-
-    const QByteArray old = Entries("the old line", 4000);
-    QTemporaryDir config;
-    RegistryFolderScope store{config.path()};
-    QTemporaryDir files;
-    QString film;
-    QString other;
-};
 
 // One box names the file, says its save did not end and where the old bytes
 // are; "是" puts them back byte for byte, under both names, before the file
@@ -185,15 +112,17 @@ TEST_F(UnfinishedSaveTest, TwoUnfinishedSavesOfOneFileGiveBackTheBytesFromBefore
         QStringList others = Copies();
         others.removeOne(first);
         const QString second = others.front();
-        // The names the copies are read in the order of.
+        // The names the copies are read in the order of (their random ends).
         const QString dir = GetKeptCopiesDir() + u'/';
-        ASSERT_TRUE(QFile::rename(dir + first, dir + (firstNamedFirst ? "film.srt.AAAAAA" : "film.srt.zzzzzz")));
-        ASSERT_TRUE(QFile::rename(dir + second, dir + (firstNamedFirst ? "film.srt.zzzzzz" : "film.srt.AAAAAA")));
+        const QString stem = first.chopped(6);
+        ASSERT_EQ(second.chopped(6), stem);
+        ASSERT_TRUE(QFile::rename(dir + first, dir + stem + (firstNamedFirst ? "AAAAAA" : "zzzzzz")));
+        ASSERT_TRUE(QFile::rename(dir + second, dir + stem + (firstNamedFirst ? "zzzzzz" : "AAAAAA")));
 
         const auto shown = Start({IDYES, IDYES});
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_TRUE(shown.front().text.contains(U("有 2 次保存没有完成"))) << shown.front().text.toStdString();
-        EXPECT_TRUE(shown.front().text.contains(dir + (firstNamedFirst ? "film.srt.AAAAAA" : "film.srt.zzzzzz")))
+        EXPECT_TRUE(shown.front().text.contains(dir + stem + (firstNamedFirst ? "AAAAAA" : "zzzzzz")))
             << shown.front().text.toStdString();
         EXPECT_EQ(ReadBytes(film), old);
         EXPECT_EQ(ReadBytes(other), old);
@@ -202,63 +131,69 @@ TEST_F(UnfinishedSaveTest, TwoUnfinishedSavesOfOneFileGiveBackTheBytesFromBefore
 }
 
 // The old bytes go into the file they came from and nowhere else: not
-// through a link put at its name, not into another file that took its name
-// (the box says so and where the copy is, and the file, still there under
-// its other name, stays as it is); a file that is gone is made again where
-// nothing stands at its name, but never through a link to nowhere.
+// through a link put at its name, not into another file that took its name.
+// Where the file is still there under another name in its folder, they go
+// into it there; where it is not found (its other name in another folder),
+// the box says that the name leads elsewhere and where the copy is, and
+// the file stays as it is.
 TEST_F(UnfinishedSaveTest, TheOldBytesGoOnlyIntoTheFileTheyCameFrom)
 {
     const QString notes = files.filePath(QStringLiteral("notes.txt"));
     const QString nowhere = files.filePath(QStringLiteral("nowhere.srt"));
+    ASSERT_TRUE(QDir(files.path()).mkpath(QStringLiteral("keep")));
     struct Case {
         const char* put; // what stands at the file's name at the next start
         std::function<void()> place;
-        bool madeAgain;
     } cases[] = {
         {"a link to another file",
-         [&] { ASSERT_EQ(::symlink(QFile::encodeName(notes).constData(), QFile::encodeName(film).constData()), 0); },
-         false},
-        {"another file", [&] { ASSERT_TRUE(WriteBytes(film, "another file")); }, false},
+         [&] { ASSERT_EQ(::symlink(QFile::encodeName(notes).constData(), QFile::encodeName(film).constData()), 0); }},
+        {"another file", [&] { ASSERT_TRUE(WriteBytes(film, "another file")); }},
         {"a link to nowhere",
-         [&] { ASSERT_EQ(::symlink(QFile::encodeName(nowhere).constData(), QFile::encodeName(film).constData()), 0); },
-         false},
-        {"nothing", [] {}, true},
+         [&] { ASSERT_EQ(::symlink(QFile::encodeName(nowhere).constData(), QFile::encodeName(film).constData()), 0); }},
+        {"nothing", [] {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.put);
-        QFile::remove(film);
-        QFile::remove(other);
-        ASSERT_TRUE(WriteBytes(film, old));
-        ASSERT_EQ(::link(QFile::encodeName(film).constData(), QFile::encodeName(other).constData()), 0);
-        ASSERT_TRUE(WriteBytes(notes, "my notes"));
-        SaveKilledMidway();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        const QByteArray damaged = ReadBytes(other);
-        const QString copy = GetKeptCopiesDir() + u'/' + Copies().front();
-        ASSERT_TRUE(QFile::remove(film));
-        c.place();
-        const QByteArray atTheName = ReadBytes(film);
+        for (const bool besideIt : {true, false}) {
+            // Nothing at the name and no name beside it: told elsewhere.
+            if (!besideIt && QByteArray(c.put) == "nothing")
+                continue;
+            SCOPED_TRACE(std::string(c.put) + (besideIt ? ", its other name beside it" : ", in another folder"));
+            const QString second = besideIt ? other : files.filePath(QStringLiteral("keep/other name.srt"));
+            QFile::remove(film);
+            QFile::remove(other);
+            QFile::remove(second);
+            ASSERT_TRUE(WriteBytes(film, old));
+            ASSERT_EQ(::link(QFile::encodeName(film).constData(), QFile::encodeName(second).constData()), 0);
+            ASSERT_TRUE(WriteBytes(notes, "my notes"));
+            SaveKilledMidway();
+            if (IsSkipped() || HasFatalFailure())
+                return;
+            const QByteArray damaged = ReadBytes(second);
+            const QString copy = GetKeptCopiesDir() + u'/' + Copies().front();
+            ASSERT_TRUE(QFile::remove(film));
+            c.place();
+            const QByteArray atTheName = ReadBytes(film);
 
-        // The first button of each box: "是", or "确定" where the bytes
-        // cannot go back.
-        const auto shown = Start();
-        ASSERT_FALSE(shown.empty());
-        const QString text = shown.front().text;
-        EXPECT_TRUE(text.contains(copy)) << text.toStdString();
-        EXPECT_EQ(ReadBytes(notes), "my notes");
-        EXPECT_EQ(ReadBytes(other), damaged);
-        EXPECT_FALSE(QFileInfo::exists(nowhere));
-        if (c.madeAgain) {
-            EXPECT_TRUE(text.contains(U("这个文件现在已不存在"))) << text.toStdString();
-            EXPECT_EQ(ReadBytes(film), old);
-            EXPECT_EQ(Copies(), QStringList());
-        } else {
-            EXPECT_TRUE(text.contains(U("这个名字现在指向的已不是那个文件"))) << text.toStdString();
+            // The first button of each box: "是", or "确定" where the bytes
+            // cannot go back.
+            const auto shown = Start();
+            ASSERT_FALSE(shown.empty());
+            const QString text = shown.front().text;
+            EXPECT_TRUE(text.contains(copy)) << text.toStdString();
+            EXPECT_EQ(ReadBytes(notes), "my notes");
             EXPECT_EQ(ReadBytes(film), atTheName);
+            EXPECT_FALSE(QFileInfo::exists(nowhere));
+            if (besideIt) {
+                EXPECT_TRUE(text.contains(U("（现在名为 \"") + second + u'"')) << text.toStdString();
+                EXPECT_EQ(ReadBytes(second), old);
+                EXPECT_EQ(Copies(), QStringList());
+            } else {
+                EXPECT_TRUE(text.contains(U("这个名字现在指向的已不是那个文件"))) << text.toStdString();
+                EXPECT_EQ(ReadBytes(second), damaged);
+            }
+            QDir(GetKeptCopiesDir()).removeRecursively();
+            QFile::remove(film);
         }
-        QDir(GetKeptCopiesDir()).removeRecursively();
-        QFile::remove(film);
     }
 }
 
