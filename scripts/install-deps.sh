@@ -9,7 +9,8 @@
 # tests check that dialogs reopen where they were left; acl, attr: the save
 # tests read a file's access list and attributes with getfacl and getfattr;
 # strace: the save tests kill a writing child at a chosen system call;
-# libxxhash-dev: the digests that tell a whole copy of a file's old bytes.)
+# libxxhash-dev: the digests that tell a whole copy of a file's old bytes;
+# btrfs-progs: the save tests make a nearly full copy-on-write disk.)
 set -euo pipefail
 
 PACKAGES=(
@@ -23,7 +24,7 @@ PACKAGES=(
   mpv ffmpeg
   xvfb xauth libxtst6 xdotool x11-utils openbox fonts-noto-cjk fonts-wqy-zenhei imagemagick
   acl attr strace
-  libxxhash-dev
+  libxxhash-dev btrfs-progs
 )
 
 # A stamp holds the package list and the state of dpkg's database when all of

@@ -8,9 +8,11 @@
 #include "common/TestSupport.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cerrno>
 #include <csignal>
@@ -21,14 +23,12 @@
 
 namespace testsupport {
 
-// Runs Work in a child that is killed at the When-th of the system calls
-// Calls (names as strace knows them, comma-separated) before that call is
-// carried out. "killed" where it was; "ran to its end" where the work never
-// made that call; "no strace" where strace cannot trace the child (the
-// caller skips); "other threads run: …" as for InAChild. Given Paths, only
-// the calls on those files count.
-inline QByteArray KilledAtACall(const QString& Calls, int When, const std::function<void()>& Work,
-                                const QStringList& Paths = {})
+// Runs Work in a child that strace, given Options (its own besides the
+// child's id), traces from the work's first call: "killed" where strace
+// killed it, "ran to its end" where it ended; "no strace" where strace
+// cannot trace the child (the caller skips); "other threads run: …" as for
+// InAChild.
+inline QByteArray Traced(const QStringList& Options, const std::function<void()>& Work)
 {
     int go[2];
     if (::pipe(go) != 0)
@@ -61,14 +61,8 @@ inline QByteArray KilledAtACall(const QString& Calls, int When, const std::funct
                                                                     : QByteArray("ran to its end");
     };
 
-    QStringList arguments{QStringLiteral("-p"), QString::number(child), QStringLiteral("-o"), QStringLiteral("/dev/null"),
-                          QStringLiteral("-e"), QStringLiteral("trace=") + Calls, QStringLiteral("-e"),
-                          QStringLiteral("inject=") + Calls + QStringLiteral(":signal=SIGKILL:when=") +
-                              QString::number(When)};
-    for (const QString& path : Paths)
-        arguments << QStringLiteral("-P") << path;
     QProcess tracer;
-    tracer.start(QStringLiteral("strace"), arguments);
+    tracer.start(QStringLiteral("strace"), QStringList{QStringLiteral("-p"), QString::number(child)} + Options);
     QByteArray said;
     const QDeadlineTimer attached(kPatientWaitMs);
     while (!said.contains("attached") && tracer.state() != QProcess::NotRunning && !attached.hasExpired()) {
@@ -89,6 +83,37 @@ inline QByteArray KilledAtACall(const QString& Calls, int When, const std::funct
     const QByteArray answer = end(QByteArray());
     tracer.waitForFinished(kPatientWaitMs);
     return answer;
+}
+
+// Runs Work in a child that is killed at the When-th of the system calls
+// Calls (names as strace knows them, comma-separated) before that call is
+// carried out: "killed" where it was; "ran to its end" where the work never
+// made that call; else as Traced answers. Given Paths, only the calls on
+// those files count.
+inline QByteArray KilledAtACall(const QString& Calls, int When, const std::function<void()>& Work,
+                                const QStringList& Paths = {})
+{
+    QStringList options{QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                        QStringLiteral("trace=") + Calls, QStringLiteral("-e"),
+                        QStringLiteral("inject=") + Calls + QStringLiteral(":signal=SIGKILL:when=") +
+                            QString::number(When)};
+    for (const QString& path : Paths)
+        options << QStringLiteral("-P") << path;
+    return Traced(options, Work);
+}
+
+// The system calls Calls that Work makes in a child, as strace writes them
+// (one a line); "no strace: …" and the like where they cannot be traced.
+inline QByteArray CallsMade(const QString& Calls, const std::function<void()>& Work)
+{
+    QTemporaryDir log;
+    const QString file = log.filePath(QStringLiteral("calls"));
+    const QByteArray traced = Traced({QStringLiteral("-o"), file, QStringLiteral("-e"), QStringLiteral("trace=") + Calls},
+                                     Work);
+    if (traced != "ran to its end")
+        return "no strace: " + traced;
+    QFile calls(file);
+    return calls.open(QIODevice::ReadOnly) ? calls.readAll() : QByteArray("no strace: no log");
 }
 
 } // namespace testsupport

@@ -23,9 +23,12 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/loop.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -491,3 +494,163 @@ TEST_F(ReplacingFileTest, AFileMountedOverIsWrittenInItself)
 }
 
 } // namespace
+
+namespace {
+
+// Image, a disk in a file, mounted at At in the calling process's own
+// mount table (a child's) as a file system of Type; '' or why it is not.
+QByteArray MountLoopDisk(const QString& Image, const QString& At, const char* Type)
+{
+    if (!testsupport::MountTableOfItsOwn())
+        return "no loop disk";
+    const int backing = ::open(QFile::encodeName(Image).constData(), O_RDWR | O_CLOEXEC);
+    const int control = ::open("/dev/loop-control", O_RDWR | O_CLOEXEC);
+    QByteArray device;
+    int loop = -1;
+    // Another process may take the free loop device first: the next one.
+    for (int attempt = 0; attempt < 5 && backing >= 0 && control >= 0 && loop < 0; ++attempt) {
+        const int number = ::ioctl(control, LOOP_CTL_GET_FREE);
+        device = "/dev/loop" + QByteArray::number(number);
+        loop = number >= 0 ? ::open(device.constData(), O_RDWR | O_CLOEXEC) : -1;
+        loop_config config {};
+        config.fd = unsigned(backing);
+        // Let go of once unmounted and closed (the child's mount table ends
+        // with it).
+        config.info.lo_flags = LO_FLAGS_AUTOCLEAR;
+        if (loop >= 0 && ::ioctl(loop, LOOP_CONFIGURE, &config) != 0) {
+            ::close(loop);
+            loop = -1;
+        }
+    }
+    const bool mounted =
+        loop >= 0 && ::mount(device.constData(), QFile::encodeName(At).constData(), Type, 0, nullptr) == 0;
+    for (const int fd : {loop, backing, control}) {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    return mounted ? QByteArray() : QByteArray("no loop disk");
+}
+
+} // namespace
+
+// A nearly full copy-on-write disk (btrfs, in a file of its own, mounted in a
+// child), a subtitle file with a second name on it: a save into the file
+// itself that the disk cannot take, though it counts more free bytes than
+// the new ones, is refused before the file is touched; with room it goes
+// through. Needs root (a loop disk) and mkfs.btrfs; skipped without them.
+TEST_F(ReplacingFileTest, ANearlyFullCopyOnWriteDiskRefusesASaveIntoTheFileItselfBeforeTouchingIt)
+{
+    if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("mkfs.btrfs")).isEmpty() ||
+        !QFileInfo::exists(QStringLiteral("/dev/loop-control")))
+        GTEST_SKIP() << "a loop disk needs root, mkfs.btrfs and /dev/loop-control";
+    QByteArray old;
+    for (int i = 1; old.size() < 6699468; ++i)
+        old += QByteArray::number(i) + "\r\n00:00:01,000 --> 00:00:02,000\r\nthe old line " + QByteArray::number(i) +
+               "\r\n\r\n";
+    QByteArray fresh = old;
+    fresh.replace("the old line", "the new line");
+    const QString image = dir.filePath(QStringLiteral("btrfs.img"));
+    const QString disk = dir.filePath(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const QString file = disk + QStringLiteral("/f.srt");
+    const QString link = disk + QStringLiteral("/g.srt");
+    const auto holds = [&](const QString& File) {
+        const QByteArray bytes = ReadBytes(File);
+        return bytes == old ? QByteArray("old") : bytes == fresh ? QByteArray("new") : QByteArray("damaged");
+    };
+    const struct {
+        const char* room;
+        qint64 spare; // free bytes beyond the new ones
+        const char* answer;
+    } cases[] = {
+        {"a little more than the new bytes", 100 * 1024, "设备中已没有剩余空间|old|old"},
+        {"enough", 16 * 1024 * 1024, "written|new|new"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.room);
+        QFile::remove(image);
+        QFile blank(image);
+        ASSERT_TRUE(blank.open(QIODevice::WriteOnly) && blank.resize(128 * 1024 * 1024));
+        blank.close();
+        ASSERT_TRUE(RunTool(QStringLiteral("mkfs.btrfs"), {QStringLiteral("-q"), QStringLiteral("--mixed"), image}));
+        const QByteArray answer = testsupport::InAChild(
+            [&] {
+                if (const QByteArray mounted = MountLoopDisk(image, disk, "btrfs"); !mounted.isEmpty())
+                    return mounted;
+                if (!WriteBytes(file, old) ||
+                    ::link(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()) != 0)
+                    return QByteArray("not laid out");
+                // The rest of the disk filled but for the room asked.
+                const int folder = ::open(QFile::encodeName(disk).constData(), O_RDONLY | O_DIRECTORY);
+                ::syncfs(folder);
+                struct statvfs free {};
+                ::fstatvfs(folder, &free);
+                const qint64 fill = qint64(free.f_bavail) * qint64(free.f_frsize) - old.size() - c.spare;
+                const int filler = ::open(QFile::encodeName(disk + QStringLiteral("/filler")).constData(),
+                                          O_WRONLY | O_CREAT, 0600);
+                const bool filled = fill <= 0 || ::fallocate(filler, 0, 0, fill) == 0;
+                ::close(filler);
+                ::syncfs(folder);
+                ::close(folder);
+                return filled ? QByteArray() : QByteArray("not filled");
+            },
+            [&] {
+                const QByteArray written = Written(file, fresh);
+                return written + '|' + holds(file) + '|' + holds(link);
+            });
+        if (answer == "no loop disk")
+            GTEST_SKIP() << "this system lets the test mount no loop disk";
+        EXPECT_EQ(QString::fromUtf8(answer), QString::fromUtf8(c.answer));
+        EXPECT_EQ(Kept(), QStringList());
+    }
+}
+
+// The folder of the copies cannot be made (the user may not make the data
+// folder around it): the save says so with that folder's own reason, and
+// the file is untouched.
+TEST_F(ReplacingFileTest, ACopiesFolderThatCannotBeMadeGivesItsOwnReason)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the test makes an ordinary user of a child, as root";
+    const QString closed = Folder(QStringLiteral("closed"), 0, 0, 0755);
+    const QString kept = closed + QStringLiteral("/data/原文件副本");
+    ReplacingFile::SetKeepFolder(kept);
+    const QString folder = Folder(QStringLiteral("files"), kUser, kUserGroup, 0755);
+    const QString file = folder + QStringLiteral("/f.srt");
+    ASSERT_TRUE(WriteBytes(file, "old"));
+    ASSERT_TRUE(Own(file, kUser, kUserGroup, 0644));
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(folder + QStringLiteral("/g.srt")).constData()), 0);
+
+    const QByteArray answer = AsOrdinaryUser([&] { return Written(file, "new"); });
+    EXPECT_EQ(QString::fromUtf8(answer), U("原文件的副本未能写入 ") + kept + U(":权限被拒绝"));
+    EXPECT_EQ(ReadBytes(file), "old");
+    EXPECT_FALSE(QFileInfo::exists(closed + QStringLiteral("/data")));
+}
+
+// A save into the file itself looks only at the copies of its own file,
+// however many others the folder of the copies holds.
+TEST_F(ReplacingFileTest, ASaveIntoTheFileItselfOpensOnlyTheCopiesOfItsOwnFile)
+{
+    QStringList strays;
+    for (int i = 0; i < 300; ++i) {
+        // Named as copies of other files are, and anyhow.
+        const QString name = i % 2 ? QStringLiteral("stray%1.srt.fd00-%2.AbCdEf").arg(i).arg(i, 0, 16)
+                                   : QStringLiteral("stray%1").arg(i);
+        ASSERT_TRUE(WriteBytes(keep.filePath(name), "Lumetra 9.1 Kept Bytes\r\nFile: /elsewhere\r\n\r\n"));
+        strays << name;
+    }
+    const QString file = dir.filePath(QStringLiteral("f.srt"));
+    ASSERT_TRUE(WriteBytes(file, "old"));
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(dir.filePath(QStringLiteral("g.srt"))).constData()), 0);
+
+    const QByteArray calls = testsupport::CallsMade(QStringLiteral("open,openat,stat,newfstatat,statx"), [&] {
+        QString error;
+        WriteFileReplacing(file, "new", error);
+    });
+    if (calls.startsWith("no strace"))
+        GTEST_SKIP() << calls.toStdString();
+    EXPECT_EQ(calls.count("stray"), 0) << calls.left(2000).toStdString();
+    EXPECT_EQ(ReadBytes(file), "new");
+    strays.sort();
+    EXPECT_EQ(Kept(), strays);
+}
