@@ -412,6 +412,10 @@ public:
                 continue;
             }
             copy.head_ = copy.readHead();
+            // Known by its name only: a folder full of what is no copy
+            // holds no file open.
+            if (copy.head_ == KeptCopy::Head::Unreadable)
+                copy.close();
             copies.push_back(std::move(copy));
         }
         ::closedir(entries);
@@ -470,8 +474,9 @@ public:
         std::sort(found.begin(), found.end(), [](const UnfinishedSave& A, const UnfinishedSave& B) {
             return A.FileName() != B.FileName() ? A.FileName() < B.FileName() : A.CopyName() < B.CopyName();
         });
-        // What no file can be told of, told last, together.
-        if (!unreadable.empty()) {
+        // What no file can be told of, told last, together, and only by the
+        // look at a start (it is no file's that is opened).
+        if (!unreadable.empty() && File.isEmpty()) {
             UnfinishedSave save;
             save.What = UnfinishedSave::Kind::Unreadable;
             save.Copies = std::move(unreadable);
@@ -939,7 +944,7 @@ void KeptCopy::Remove()
     FileIdentity there;
     struct statx st {};
     // Only the copy itself, should another file have taken its name.
-    if (fd_ >= 0 && !name_.isEmpty() && identityAt(AT_FDCWD, name_.constData(), AT_SYMLINK_NOFOLLOW, there, st) &&
+    if (!name_.isEmpty() && identityAt(AT_FDCWD, name_.constData(), AT_SYMLINK_NOFOLLOW, there, st) &&
         there.Matches(self_))
         ::unlink(name_.constData());
     close();

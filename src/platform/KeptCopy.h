@@ -75,7 +75,7 @@ public:
     // The save ended: the earlier copies of its file learn that it was saved
     // since, and this one goes.
     void Ended(bool Sync);
-    // Removes the copy and lets go of it.
+    // Removes the copy (where its name still leads to it) and lets go of it.
     void Remove();
 
     bool IsValid() const { return fd_ >= 0; }
@@ -202,5 +202,6 @@ private:
 // files are opened, without blocking, and a file a copy names is read only
 // where it is a regular file of a size the copy's bytes can match. Copies
 // another running save or question holds are left out; where they are
-// File's, that is told (Kind::HeldElsewhere).
+// File's, that is told (Kind::HeldElsewhere). Copies whose heads cannot be
+// read are found by a look at a start only (no File), and held by name.
 std::vector<UnfinishedSave> UnfinishedSaves(const QString& Folder, const QString& File = QString());
