@@ -91,9 +91,12 @@ QString WhyNot(const UnfinishedSave& Save)
 {
     switch (Save.What) {
     case Kind::Unreadable:
-        return QStringLiteral("原文件副本文件夹中有 %1 份副本的开头部分不完整或已损坏，无法知道它们属于哪个文件，"
-                              "其中的内容不能写回：")
-                   .arg(Save.Copies.size()) +
+        return (Save.Copies.size() == 1
+                    ? QStringLiteral("原文件副本文件夹中有 1 份副本的开头部分不完整或已损坏，无法知道它属于哪个文件，"
+                                     "其中的内容不能写回：")
+                    : QStringLiteral("原文件副本文件夹中有 %1 份副本的开头部分不完整或已损坏，无法知道它们属于哪个文件，"
+                                     "其中的内容不能写回：")
+                          .arg(Save.Copies.size())) +
                CopiesNamed(Save);
     case Kind::Earlier:
         return QStringLiteral("文件 \"") + Save.FileName() + QStringLiteral("\" 有一次保存没有完成，它保存前的原内容在 ") +
@@ -221,9 +224,9 @@ bool Settle(Editor& Ed, UnfinishedSave& Save)
 
 } // namespace
 
-void OfferUnfinishedSaves(Editor& Ed, const QString& FileName)
+void OfferUnfinishedSaves(Editor& Ed, const QString& FileName, const QString& Opening)
 {
-    for (UnfinishedSave& save : UnfinishedSaves(ReplacingFile::KeepFolder(), FileName)) {
+    for (UnfinishedSave& save : UnfinishedSaves(ReplacingFile::KeepFolder(), FileName, Opening)) {
         // Held until the program ends: asked about once a run.
         if (!Settle(Ed, save))
             Ed.PutOffSaves.push_back(std::move(save));

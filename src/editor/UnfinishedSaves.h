@@ -19,5 +19,6 @@ class Editor;
 // is given: where the file or its copies changed meanwhile the user is asked
 // again, and a file another running copy saves or edits is not written.
 // A file whose copies another running copy holds is told of. A batch run
-// asks nothing and keeps them.
-void OfferUnfinishedSaves(Editor& Ed, const QString& FileName = QString());
+// asks nothing and keeps them. Opening: a file about to be opened, a name
+// such a file may have now.
+void OfferUnfinishedSaves(Editor& Ed, const QString& FileName = QString(), const QString& Opening = QString());

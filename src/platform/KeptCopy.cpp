@@ -422,8 +422,9 @@ public:
         return copies;
     }
 
-    // The saves in Folder that did not end (of File only, when given).
-    static std::vector<UnfinishedSave> Saves(const QByteArray& Folder, const QString& File)
+    // The saves in Folder that did not end (of File only, when given);
+    // Named: a name their files may have now.
+    static std::vector<UnfinishedSave> Saves(const QByteArray& Folder, const QString& File, const QString& Named)
     {
         std::vector<UnfinishedSave> found;
         const int dir = ::open(Folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -468,7 +469,7 @@ public:
             std::stable_sort(chain.begin(), chain.end(),
                              [](const KeptCopy& A, const KeptCopy& B) { return A.order_ < B.order_; });
             UnfinishedSave save;
-            if (Judge(chain, save, File))
+            if (Judge(chain, save, Named))
                 found.push_back(std::move(save));
         }
         std::sort(found.begin(), found.end(), [](const UnfinishedSave& A, const UnfinishedSave& B) {
@@ -1165,7 +1166,7 @@ void UnfinishedSave::Remove()
     KeptCopies::RemoveAll(Copies);
 }
 
-std::vector<UnfinishedSave> UnfinishedSaves(const QString& Folder, const QString& File)
+std::vector<UnfinishedSave> UnfinishedSaves(const QString& Folder, const QString& File, const QString& Named)
 {
-    return KeptCopies::Saves(QFile::encodeName(Folder), File);
+    return KeptCopies::Saves(QFile::encodeName(Folder), File, File.isEmpty() ? Named : File);
 }

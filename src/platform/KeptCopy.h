@@ -204,4 +204,7 @@ private:
 // another running save or question holds are left out; where they are
 // File's, that is told (Kind::HeldElsewhere). Copies whose heads cannot be
 // read are found by a look at a start only (no File), and held by name.
-std::vector<UnfinishedSave> UnfinishedSaves(const QString& Folder, const QString& File = QString());
+// Named: a name a file may have now besides those its copies know (the one
+// about to be opened), File where that is given.
+std::vector<UnfinishedSave> UnfinishedSaves(const QString& Folder, const QString& File = QString(),
+                                            const QString& Named = QString());

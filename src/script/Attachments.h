@@ -20,11 +20,13 @@ bool IsUUTextLine(const QString& S);
 QString UUEncodeBytes(const QByteArray& Bytes);
 // The whole of Stream from position 0, encoded.
 QString UUEncodeStream(QIODevice& Stream);
+// The most bytes a file attached to a script may hold: above the largest
+// fonts, CJK collections of some 30 MB, whose text in a script takes about
+// three times their size.
+inline constexpr qint64 kMaxAttachedFileBytes = 64 * 1024 * 1024;
 // The whole file encoded; Size is its length in bytes (0 and empty text when
 // it cannot be read, is no regular file or holds more than
-// kMaxAttachedFileBytes: above the largest fonts, CJK collections of some
-// 30 MB, whose text in a script takes about three times their size).
-inline constexpr qint64 kMaxAttachedFileBytes = 64 * 1024 * 1024;
+// kMaxAttachedFileBytes).
 QString UUEncodeFile(const QString& FileName, qint64& Size);
 
 // The bytes of one data line: characters outside "!".."`" are skipped, four

@@ -200,8 +200,10 @@ bool ProgramSession::FormShow(const QStringList& Arguments)
     if (shown_)
         return false;
     shown_ = true;
-    // Saves that did not end, before any file is read.
-    OfferUnfinishedSaves(*editor_);
+    // Saves that did not end, before any file is read; the file about to be
+    // opened may be one of them under the name it has now.
+    const QString argument = Arguments.value(1).trimmed();
+    OfferUnfinishedSaves(*editor_, QString(), argument.isEmpty() ? QString() : FullFilePath(argument));
     const bool opened = OpenCommandLineFile(Arguments);
     // A file that could not be read (the reason has been shown) leaves no
     // document at all: the user gets a new one, as without a file.

@@ -119,7 +119,7 @@ TEST_F(UnfinishedSaveTest, ACopyWhoseHeadIsNotWholeIsToldAndNothingIsWrittenOrMa
             session.FormShow({QStringLiteral("lumetra")});
         }
         SetMsgBoxHandler(previous);
-        EXPECT_TRUE(said.contains(U("无法知道它们属于哪个文件"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(U("无法知道它属于哪个文件"))) << said.toStdString();
         EXPECT_TRUE(said.contains(made[c.damaged])) << said.toStdString();
         EXPECT_EQ(said.count(U("要把原内容写回")), c.offered ? 1 : 0) << said.toStdString();
         EXPECT_EQ(ReadBytes(film), c.offered ? old : damaged);
@@ -179,6 +179,8 @@ TEST_F(UnfinishedSaveTest, ACopyOfAnEarlierVersionIsToldAsUnchecked)
 // The file gone from its name while it lives on under a name in another
 // folder: the box says it may live on, offers nothing, makes nothing, and
 // keeps the only copy of the original unless told that it is the only one.
+// A start on that other name finds it there, and "是" puts the original
+// back into it.
 TEST_F(UnfinishedSaveTest, AFileThatMayLiveOnUnderAnotherNameIsNotMadeAgain)
 {
     ASSERT_TRUE(QDir(files.path()).mkpath(QStringLiteral("keep")));
@@ -201,6 +203,18 @@ TEST_F(UnfinishedSaveTest, AFileThatMayLiveOnUnderAnotherNameIsNotMadeAgain)
     EXPECT_FALSE(QFileInfo::exists(film));
     EXPECT_EQ(ReadBytes(kept), damaged);
     EXPECT_EQ(Copies().size(), 1);
+
+    testsupport::ScriptedMsgBox boxes({IDYES});
+    ProgramSession session;
+    session.FormShow({QStringLiteral("lumetra"), kept});
+    ASSERT_EQ(boxes.shown().size(), 1u) << Said(boxes.shown()).toStdString();
+    EXPECT_TRUE(boxes.shown().front().text.contains(U("（现在名为 \"") + kept + u'"'))
+        << boxes.shown().front().text.toStdString();
+    EXPECT_EQ(ReadBytes(kept), old);
+    EXPECT_EQ(ModeOf(kept), mode_t(0600));
+    EXPECT_FALSE(QFileInfo::exists(film));
+    EXPECT_EQ(Copies(), QStringList());
+    EXPECT_EQ(session.editor().Doc.Items().value(3999), U("the old line 4000"));
 }
 
 // The file's folder not the folder it was in: an empty mount point where
