@@ -94,6 +94,8 @@ private:
     Head readHead();
     // Whether the old bytes that follow the head are all there, as recorded.
     bool whole() const;
+    // Whether the copy's bytes, as far as they go, begin as a copy's head.
+    bool beginsAsACopy() const;
     // Writes the old bytes into the file open at To; 0 or the reason.
     int writeInto(int To, bool Sync) const;
     // Records in the copy that its file was saved since.
