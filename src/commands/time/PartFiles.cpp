@@ -128,9 +128,11 @@ QStringList RenamePartsFromFirst(const QStringList& Names, const QString& Chosen
     if (r.isEmpty())
         return r;
     const QFileInfo chosen(Chosen);
+    // The cell may show its name with the kind's extension or without it:
+    // either way, the same name chosen in another folder moves the rows.
     const QString oldName = QFileInfo(r[0]).fileName();
-    const QString newName = QFileInfo(WithoutExtension(Chosen)).fileName();
-    if (oldName != newName || r[0].isEmpty()) {
+    const bool sameName = oldName == chosen.fileName() || oldName == QFileInfo(WithoutExtension(Chosen)).fileName();
+    if (!sameName || r[0].isEmpty()) {
         const QString ext = chosen.suffix().isEmpty() ? QString() : QLatin1Char('.') + chosen.suffix();
         for (int n = 0; n < r.size(); ++n)
             r[n] = WithoutExtension(Chosen) + QLatin1Char('-') + Three(n + 1) + ext;
