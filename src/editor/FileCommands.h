@@ -46,7 +46,10 @@ bool CopyToUTF8BOM(const Editor& Ed, const QString& SourceFile, const QString& O
 // SrtFileName in the kind and encoding of FileProperties; the only writer of
 // subtitle files. May change FileProperties (CodePage 0 becomes the ANSI code
 // page; Encoding UTF-8 when the user takes UTF-8 for characters the code page
-// lacks). The old file is replaced only by a complete new one.
+// lacks). The old file is replaced only by a complete new one. Only a save
+// into the document's own file (or Mode.BecomesDocument) changes the
+// document: its kind and encoding become FileProperties, its texts and head
+// what was written.
 TSaveFileState SaveObjectFile(Editor& Ed, const QString& SrtFileName, TFileProperties& FileProperties,
                               bool SelectOnly, const WriteMode& Mode = {});
 // The two steps of an SSA or ASS save (kind Subtitles) around the writer.

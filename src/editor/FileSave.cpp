@@ -261,13 +261,14 @@ bool BuildFileLines(Editor& Ed, const QString& SrtFileName, TFileProperties& Fil
 }
 
 // Step 3: the encoding the file is written in. A character the ANSI code
-// page lacks is shown and the user asked: OK writes UTF-8 instead, Cancel
-// nothing (false).
-bool ChooseEncoding(Editor& Ed, FileLines& Lines, bool WorkingCopy, TFileProperties& FileProperties,
+// page lacks is shown and the user asked, naming the file being written (a
+// part of a split is not the document's file): OK writes UTF-8 instead,
+// Cancel nothing (false).
+bool ChooseEncoding(Editor& Ed, const QString& SrtFileName, FileLines& Lines, TFileProperties& FileProperties,
                     TextEncoding& Encoding, TSaveFileState& State)
 {
     Document& Doc = Ed.Doc;
-    Encoding = WorkingCopy ? TextEncoding::Utf8Bom : FileProperties.Encoding;
+    Encoding = SrtFileName == Doc.ModifyFileName ? TextEncoding::Utf8Bom : FileProperties.Encoding;
     if (Encoding != TextEncoding::Ansi)
         return true;
     if (FileProperties.CodePage == 0)
@@ -296,12 +297,11 @@ bool ChooseEncoding(Editor& Ed, FileLines& Lines, bool WorkingCopy, TFilePropert
     QString run = Lines.Listed().join(QStringLiteral("\r\n"));
     if (StrCodePage(run, codePage) <= 0)
         return true;
-    QString msg = CodePageMessage(Doc.SourceFileName, QStringLiteral("” 的字体、样式名等项中含有代码页 “"),
-                                  codePage, run);
+    QString msg = CodePageMessage(SrtFileName, QStringLiteral("” 的字体、样式名等项中含有代码页 “"), codePage, run);
     if (!Ed.Batch()) {
         QString run2 = Doc.Items().join(QStringLiteral("\r\n"));
         if (StrCodePage(run2, codePage) > 0) {
-            msg = CodePageMessage(Doc.SourceFileName, QStringLiteral("” 的文本中含有代码页 “"), codePage, run2);
+            msg = CodePageMessage(SrtFileName, QStringLiteral("” 的文本中含有代码页 “"), codePage, run2);
             for (int i = 0; i < Doc.Count(); ++i) {
                 if (Doc.Items().at(i).contains(run2)) {
                     Doc.Selection.ClearListBoxSelect();
@@ -350,13 +350,13 @@ bool WriteLines(Editor& Ed, const QString& SrtFileName, const FileLines& Lines, 
     return false;
 }
 
-// Step 5: after a written file, the rewritten texts, the recent-file list
-// and the document's properties.
-void RecordSaved(Editor& Ed, const QString& SrtFileName, const TFileProperties& FileProperties, bool SelectOnly,
+// Step 5: after a written file, the recent-file list and, where the file
+// is the document's (OwnFile), the rewritten texts and its properties.
+void RecordSaved(Editor& Ed, const QString& SrtFileName, const TFileProperties& FileProperties, bool OwnFile,
                  const Rewritten& Changed)
 {
     Document& Doc = Ed.Doc;
-    if (!SelectOnly) {
+    if (OwnFile) {
         for (const auto& [i, text] : Changed)
             Doc.SetItem(i, text);
     }
@@ -370,8 +370,37 @@ void RecordSaved(Editor& Ed, const QString& SrtFileName, const TFileProperties& 
     Registry reg;
     if (reg.OpenKey(kOpenFilesKey, true))
         reg.WriteString(QStringLiteral("SubTitleFile0"), Ed.OpenFileList.first());
-    Doc.SubTitleFileProperties = FileProperties;
+    if (OwnFile)
+        Doc.SubTitleFileProperties = FileProperties;
 }
+
+// The lists a writer puts in the file's form (the script head, the LRC ID
+// tags), put back as they were when the file is a copy of the entries,
+// whichever way the save ends.
+class ListsKept {
+public:
+    ListsKept(Document& Doc, bool PutBack)
+        : doc_(Doc), putBack_(PutBack), head_(Doc.ScriptHeadList()), tags_(Doc.LrcIDtagsList())
+    {
+    }
+    ~ListsKept()
+    {
+        if (!putBack_)
+            return;
+        if (doc_.ScriptHeadList() != head_)
+            doc_.SetScriptHeadList(head_);
+        if (doc_.LrcIDtagsList() != tags_)
+            doc_.SetLrcIDtagsList(tags_);
+    }
+    ListsKept(const ListsKept&) = delete;
+    ListsKept& operator=(const ListsKept&) = delete;
+
+private:
+    Document& doc_;
+    bool putBack_;
+    QStringList head_;
+    QStringList tags_;
+};
 
 } // namespace
 
@@ -390,6 +419,12 @@ TSaveFileState SaveObjectFile(Editor& Ed, const QString& SrtFileName, TFilePrope
     // the player's working copy shows the preview.
     const TemporaryValuesHidden real(Ed, SrtFileName != Doc.ModifyFileName);
     const SubtitleKind kind = Doc.SubTitleFileProperties.Subtitles;
+    // Only the document's own file, or the one a save under a new name makes
+    // its own, changes what the document is; a copy of its entries in any
+    // other file leaves its kind, encoding, texts, head and tags as they are.
+    const bool ownFile = !SelectOnly && SrtFileName != Doc.ModifyFileName &&
+                         (SrtFileName == Doc.SourceFileName || Mode.BecomesDocument);
+    const ListsKept kept(Doc, !ownFile);
     if (!SelectOnly)
         Doc.SecTimeList = Doc.TimeList();
     FileLines lines;
@@ -397,11 +432,13 @@ TSaveFileState SaveObjectFile(Editor& Ed, const QString& SrtFileName, TFilePrope
     if (!BuildFileLines(Ed, SrtFileName, FileProperties, SelectOnly, Mode, lines, changed))
         return state;
     TextEncoding encoding = TextEncoding::Ansi;
-    if (!ChooseEncoding(Ed, lines, SrtFileName == Doc.ModifyFileName, FileProperties, encoding, state))
+    if (!ChooseEncoding(Ed, SrtFileName, lines, FileProperties, encoding, state))
         return state;
     state.Saved = WriteLines(Ed, SrtFileName, lines, encoding, FileProperties.CodePage);
     if (state.Saved)
-        RecordSaved(Ed, SrtFileName, FileProperties, SelectOnly, changed);
+        RecordSaved(Ed, SrtFileName, FileProperties, ownFile, changed);
+    if (!ownFile)
+        return state;
 
     // Whatever became of the file, the head is normalised again: it keeps
     // the script type a script save gave it, its font names go back to the

@@ -144,7 +144,6 @@ bool SaveModifyFile(Editor& Ed, bool SaveSourceFile, const WriteMode& Mode)
     // The player reads override codes only from scripts: SRT, LRC and text
     // documents get an ASS working copy with the document's head and styles.
     const bool converted = !IsScriptKind(props.Subtitles) && !Mode.ViewEditingFile;
-    const QStringList head = doc.ScriptHeadList();
     WriteMode copyMode = Mode;
     if (converted) {
         props.Subtitles = SubtitleKind::Ass;
@@ -152,18 +151,9 @@ bool SaveModifyFile(Editor& Ed, bool SaveSourceFile, const WriteMode& Mode)
         copyMode.LrcToSrt = kept.Subtitles == SubtitleKind::Lrc;
     }
     {
-        // The copy's head and form go back to the document's own: a copy
-        // that fails leaves the document as unchanged as it was.
-        const SavedPoint::RoundTrip headBack(Ed.Undo.Saved());
-        {
-            // Its message opens inside the write: no other write starts meanwhile.
-            const PlayerControl::CopyWriting writing(PlayerControlOf(Ed));
-            doc.ModifySaved = SaveObjectFile(Ed, doc.ModifyFileName, props, false, copyMode).Saved;
-        }
-        doc.SubTitleFileProperties = kept;
-        // Writing the copy put the head in ASS form; the document keeps its own.
-        if (converted && doc.ScriptHeadList() != head)
-            doc.SetScriptHeadList(head);
+        // Its message opens inside the write: no other write starts meanwhile.
+        const PlayerControl::CopyWriting writing(PlayerControlOf(Ed));
+        doc.ModifySaved = SaveObjectFile(Ed, doc.ModifyFileName, props, false, copyMode).Saved;
     }
     const bool copySaved = doc.ModifySaved;
     // Its message was shown; the idle pass tries again after the next change.
@@ -199,7 +189,10 @@ bool SaveAsNew(Editor& Ed, const QString& Title, const TFileProperties& FileProp
                IDYES);
         return false;
     }
-    const TSaveFileState state = SaveObjectFile(Ed, name, fp, false, Mode);
+    // A text export is a copy of the texts; any other kind becomes the document's file.
+    WriteMode mode = Mode;
+    mode.BecomesDocument = FileProperties.Subtitles != SubtitleKind::Text;
+    const TSaveFileState state = SaveObjectFile(Ed, name, fp, false, mode);
     if (!state.Saved) {
         doc.SubTitleFileProperties = FileProperties;
         if (name != doc.SourceFileName)

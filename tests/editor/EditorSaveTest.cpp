@@ -435,8 +435,13 @@ TEST_F(EditorSaveTest, SrtToAnotherFileStripsTagsOnlyAfterAWholeSave)
     // The document's own file and its working copy keep the tags.
     ASSERT_TRUE(SaveObjectFile(ed, ed.Doc.SourceFileName, fp, false).Saved);
     EXPECT_TRUE(QString::fromUtf8(ReadBytes(ed.Doc.SourceFileName)).contains(U("{\\an8}top")));
-    // A whole save to another file: the document now matches what was written.
-    ASSERT_TRUE(SaveObjectFile(ed, path(QStringLiteral("other.srt")), fp, false).Saved);
+    // A whole copy in another file (one for another program) leaves them too.
+    ASSERT_TRUE(SaveObjectFile(ed, path(QStringLiteral("copy2.srt")), fp, false).Saved);
+    EXPECT_EQ(QString::fromUtf8(ReadBytes(path(QStringLiteral("copy2.srt")))), expected);
+    EXPECT_EQ(ed.Doc.Items(), texts);
+    // A save that makes another file the document's: the document now
+    // matches what was written.
+    ASSERT_TRUE(SaveObjectFile(ed, path(QStringLiteral("other.srt")), fp, false, {.BecomesDocument = true}).Saved);
     EXPECT_EQ(QString::fromUtf8(ReadBytes(path(QStringLiteral("other.srt")))), expected);
     EXPECT_EQ(ed.Doc.Items(), (QStringList{U("top"), U("b")}));
 }
@@ -463,7 +468,7 @@ TEST_F(EditorSaveTest, LrcSetsReTagAndSelectsEntriesLeftOut)
     ed.Doc.Selection.SetSelected(0, true);
     const QString name = path(QStringLiteral("song.lrc"));
     TFileProperties fp = Props(SubtitleKind::Lrc, TextEncoding::Utf8Bom);
-    ASSERT_TRUE(SaveObjectFile(ed, name, fp, false).Saved);
+    ASSERT_TRUE(SaveObjectFile(ed, name, fp, false, {.BecomesDocument = true}).Saved);
     EXPECT_EQ(ReadBytes(name),
               QByteArray("\xEF\xBB\xBF[ti: Song]\r\n[re: Lumetra 9.1]\r\n[00:01.00]a\r\n[00:04.00]zero\r\n"
                          "[00:05.00]b\r\n"));
@@ -478,10 +483,15 @@ TEST_F(EditorSaveTest, RecentFileEntryAndDocumentPropertiesFollowTheSave)
     ed.OpenFileList = QStringList{name + QStringLiteral("*936*ANSI*SubRip(SRT)"), U("/x/old.srt*0*UTF-8*SubRip(SRT)")};
     int menu = 0;
     QObject::connect(&ed, &Editor::OpenFileListChanged, [&menu] { ++menu; });
+    // A copy in that file updates its entry but leaves the document's kind.
+    const TFileProperties own = ed.Doc.SubTitleFileProperties;
     TFileProperties fp = Props(SubtitleKind::Srt, TextEncoding::Utf16Le);
     ASSERT_TRUE(SaveObjectFile(ed, name, fp, false).Saved);
     EXPECT_EQ(ed.OpenFileList.first(), name + QStringLiteral("*0*UTF-16 LE*SubRip(SRT)"));
     EXPECT_EQ(menu, 1);
+    EXPECT_EQ(ed.Doc.SubTitleFileProperties, own);
+    // Saved as the document's file, it is the document's kind.
+    ASSERT_TRUE(SaveObjectFile(ed, name, fp, false, {.BecomesDocument = true}).Saved);
     EXPECT_EQ(ed.Doc.SubTitleFileProperties, fp);
     Registry reg;
     ASSERT_TRUE(reg.OpenKeyReadOnly(QStringLiteral("Software\\Lumetra\\OpenFiles")));

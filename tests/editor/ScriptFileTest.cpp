@@ -391,7 +391,8 @@ TEST(ScriptFileTest, OtherEventsFollowTheWrittenFormatLine)
 }
 
 // The document change a script save makes: the head is put in normal form
-// for the file's kind (made when empty) and stays in that kind afterwards.
+// for the file's kind (made when empty) and stays in that kind afterwards,
+// where the file becomes the document's (a copy leaves the head as it is).
 TEST(ScriptFileTest, SavingPutsTheDocumentsHeadInTheFilesKind)
 {
     const struct {
@@ -410,7 +411,10 @@ TEST(ScriptFileTest, SavingPutsTheDocumentsHeadInTheFilesKind)
             l.ed.Doc.SetScriptHeadList({});
         const QString file = l.dir.filePath(QStringLiteral("saved"));
         TFileProperties fp = Props(c.kind, TextEncoding::Utf8Bom);
-        ASSERT_TRUE(SaveObjectFile(l.ed, file, fp, false).Saved) << c.name;
+        const QStringList own = l.ed.Doc.ScriptHeadList();
+        ASSERT_TRUE(SaveObjectFile(l.ed, file + QStringLiteral(".copy"), fp, false).Saved) << c.name;
+        EXPECT_EQ(l.ed.Doc.ScriptHeadList(), own) << c.name;
+        ASSERT_TRUE(SaveObjectFile(l.ed, file, fp, false, {.BecomesDocument = true}).Saved) << c.name;
         const QStringList head = l.ed.Doc.ScriptHeadList();
         EXPECT_EQ(GetScriptStyleRecord(head, 0).ScriptType.toStdString(), c.type) << c.name;
         EXPECT_TRUE(head.contains(U("ScriptType: ") + U(c.type))) << c.name;

@@ -154,12 +154,7 @@ bool Action_SaveToExecute(Editor& Ed)
         times << (doc.Selection.Selected(i) ? IncTimeLine(t, offset) : t);
     }
     doc.SecTimeList = times;
-    // A save records the kind and encoding written as the document's; the
-    // copy is another file, so the document keeps its own.
-    const TFileProperties own = doc.SubTitleFileProperties;
-    const TSaveFileState state = SaveObjectFile(Ed, name, copy, true);
-    doc.SubTitleFileProperties = own;
-    return state.Saved;
+    return SaveObjectFile(Ed, name, copy, true).Saved;
 }
 
 bool Action_SaveTextExecute(Editor& Ed)
@@ -170,13 +165,10 @@ bool Action_SaveTextExecute(Editor& Ed)
         mode.OutTextCmd = MsgBox(Ed.Host().MessageOwner(), QStringLiteral("导出字幕文本"), MB_YESNO | MB_ICONQUESTION,
                                QStringLiteral("是否保留字幕文本中的风格覆盖代码?"), IDYES) == IDYES;
     }
-    const TFileProperties own = doc.SubTitleFileProperties;
-    TFileProperties text = own;
+    TFileProperties text = doc.SubTitleFileProperties;
     text.SubtitleName = QStringLiteral("Text");
     text = GetFileProperties(TFilePropertieName::SubtitleName, text);
-    const bool saved = SaveAsNew(Ed, QStringLiteral("导出字幕文本到"), text, mode);
-    doc.SubTitleFileProperties = own;
-    return saved;
+    return SaveAsNew(Ed, QStringLiteral("导出字幕文本到"), text, mode);
 }
 
 void Action_NotBlankUpdate(const Editor& Ed, Action& A)

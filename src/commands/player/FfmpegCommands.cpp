@@ -33,7 +33,6 @@ QString SaveSubTitleToTempDir(Editor& Ed, const QString& Name)
     utf8.Encoding = TextEncoding::Utf8Bom;
     TFileProperties props = GetFileProperties(TFilePropertieName::Encoding, utf8);
     const bool saved = SaveObjectFile(Ed, path, props, false).Saved;
-    doc.SubTitleFileProperties = kept;
     doc.SecTimeList = keptTimes;
     Ed.OpenFileList = keptRecent;
     if (!saved)

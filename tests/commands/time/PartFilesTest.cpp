@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -161,6 +162,68 @@ TEST_F(PartFilesTest, FilesAreNamedAsTheCellsShowThem)
     // A cell with the extension and one without name one file.
     QString message;
     EXPECT_EQ(CheckFileNames({Path("a"), Path("a.srt")}, QStringLiteral(".srt"), message), 1);
+}
+
+// Writing the parts in another kind and encoding leaves the document what
+// it is: the next save writes its file byte for byte as it would have
+// without the split (a GBK SRT with times to the millisecond, split into
+// UTF-16 ASS and into UTF-8 LRC).
+TEST_F(PartFilesTest, AFileSplitIntoAnotherKindIsSavedInItsOwn)
+{
+    // "十秒" and "一分" in GBK.
+    const QByteArray gbk = "1\r\n00:00:10,000 --> 00:00:12,345\r\n\xCA\xAE\xC3\xEB\r\n\r\n"
+                           "2\r\n00:01:12,345 --> 00:01:15,678\r\n\xD2\xBB\xB7\xD6\r\n";
+    const QString file = Path("split.srt");
+    // Opened, one letter typed into entry 1, saved.
+    const auto editAndSave = [&](const std::function<void()>& Between) {
+        EXPECT_TRUE(testsupport::WriteBytes(file, gbk));
+        Open(file);
+        const TFileProperties own = ed->Doc.SubTitleFileProperties;
+        const QStringList head = ed->Doc.ScriptHeadList();
+        EXPECT_EQ(own.Encoding, TextEncoding::Ansi);
+        Between();
+        EXPECT_EQ(ed->Doc.SubTitleFileProperties, own);
+        EXPECT_EQ(ed->Doc.ScriptHeadList(), head);
+        ed->Doc.SetItem(0, ed->Doc.Items().at(0) + QStringLiteral("X"));
+        ScriptedMsgBox box({IDOK});
+        EXPECT_TRUE(SaveModifyFile(*ed, true));
+        EXPECT_TRUE(box.shown().empty()) << qPrintable(box.shown().front().text);
+        return testsupport::ReadBytes(file);
+    };
+    const QByteArray expected = editAndSave([] {});
+    ASSERT_TRUE(expected.contains("1\r\n00:00:10,000 --> 00:00:12,345\r\n\xCA\xAE\xC3\xEB" "X\r\n"));
+    const struct {
+        SubtitleKind kind;
+        TextEncoding encoding;
+    } cases[] = {{SubtitleKind::Ass, TextEncoding::Utf16Le}, {SubtitleKind::Lrc, TextEncoding::Utf8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        const QByteArray saved = editAndSave([&] {
+            TFileProperties parts = GetFileProperties(TFilePropertieName::Subtitles,
+                                                      TFileProperties{c.kind, c.encoding, 936});
+            parts = GetFileProperties(TFilePropertieName::Encoding, parts);
+            const SplitResult r = SplitByParts(*ed, Parts({Path("w-001"), Path("w-002")}, {60000}), parts, false);
+            EXPECT_EQ(r.Written, 2);
+        });
+        EXPECT_EQ(saved, expected);
+    }
+}
+
+// A part's characters that its code page lacks are asked about by the
+// part's file, not the document's.
+TEST_F(PartFilesTest, AQuestionAboutAPartsCodePageNamesThePart)
+{
+    Open(WriteSrt(QStringLiteral("korean.srt"), {{1000, 2000, QStringLiteral("한국어")}}));
+    TFileProperties ansi = ed->Doc.SubTitleFileProperties;
+    ansi.Encoding = TextEncoding::Ansi;
+    ansi.CodePage = 936;
+    ansi = GetFileProperties(TFilePropertieName::Encoding, ansi);
+    ScriptedMsgBox box({IDCANCEL});
+    const SplitResult r = SplitByParts(*ed, Parts({Path("k-001")}, {}), ansi, false);
+    EXPECT_EQ(r.Written, 0);
+    ASSERT_EQ(box.shown().size(), 1u);
+    EXPECT_TRUE(box.shown().front().text.contains(QStringLiteral("k-001.srt"))) << qPrintable(box.shown().front().text);
+    EXPECT_FALSE(box.shown().front().text.contains(QStringLiteral("korean.srt"))) << qPrintable(box.shown().front().text);
 }
 
 TEST_F(PartFilesTest, JoinDropsEntriesPastThePartAndMergesTheSeam)
@@ -423,6 +486,10 @@ TEST_F(PartFilesTest, OutputNames)
               (QStringList{"/y/new-001.srt", "/y/new-002.srt"}));
     EXPECT_EQ(RenamePartsFromFirst({"/x/film-001", "/x/other"}, "/y/film-001.srt"),
               (QStringList{"/y/film-001", "/y/other"}));
+    // Cells that show the kind's extension (a name chosen with it) move
+    // with their names when only the folder changes.
+    EXPECT_EQ(RenamePartsFromFirst({"/x/w-001.srt", "/x/w-002.srt"}, "/y/w-001.srt"),
+              (QStringList{"/y/w-001.srt", "/y/w-002.srt"}));
 
     ASSERT_TRUE(testsupport::WriteBytes(Path("exists.srt"), {}));
     struct Case {
