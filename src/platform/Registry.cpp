@@ -1,5 +1,6 @@
 #include "platform/Registry.h"
 #include "platform/RegistryNotices.h"
+#include "platform/ReplacingFile.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -17,7 +18,6 @@
 #include <QVector>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <map>
 #include <memory>
@@ -47,8 +47,9 @@ struct Key {
 
 using KeyMap = QMap<QString, Key>; // lower-case path -> key
 
-// What identifies one version of the file on disk: every write renames a new
-// file into place, so inode, size and change time move on each write.
+// What identifies one version of the file on disk: a write renames a new
+// file into place (or, where the file has other names, writes into it), so
+// inode, size or modification time move on each write.
 struct FileSig {
     bool exists = false;
     dev_t dev = 0;
@@ -274,19 +275,14 @@ Store& refresh(const QString& fileName)
     return store;
 }
 
+// Saved as every file of the user's: whole or not at all, its rights,
+// owner and other names kept, and a link at its name followed (the settings
+// may be kept elsewhere).
 bool saveFile(const QString& fileName, Store& store)
 {
-    const QString temp = fileName + QStringLiteral(".new-") + QString::number(::getpid());
-    QFile f(temp);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QByteArray bytes = serialise(store.keys);
-    // On disk before the rename, so the name never points at a lost file.
-    const bool written = f.write(bytes) == bytes.size() && f.flush() && ::fsync(f.handle()) == 0;
-    f.close();
-    if (!written || ::rename(QFile::encodeName(temp).constData(),
-                             QFile::encodeName(fileName).constData()) != 0) {
-        QFile::remove(temp);
+    QString error;
+    if (!WriteFileReplacing(fileName, serialise(store.keys), error)) {
+        qWarning("The settings file %s could not be written: %s", qPrintable(fileName), qPrintable(error));
         return false;
     }
     store.sig = statFile(fileName);

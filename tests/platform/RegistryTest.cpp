@@ -1,6 +1,7 @@
 // The file-backed settings store: defaults, value types, deletion, and two
 // stores working on one file.
 #include "platform/Registry.h"
+#include "platform/ReplacingFile.h"
 
 #include "common/FullDisk.h"
 #include "common/TestSupport.h"
@@ -10,6 +11,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -185,6 +191,65 @@ TEST_F(RegistryTest, AFullDiskKeepsTheFileAndFailsWithoutWaiting)
     ASSERT_TRUE(fresh.OpenKey(key, false));
     EXPECT_EQ(fresh.ReadInteger(QStringLiteral("Old")), 1);
     EXPECT_FALSE(fresh.ValueExists(QStringLiteral("Value0")));
+}
+
+// The settings file is the user's file like any other: a change of a
+// setting keeps its rights (it holds the recent files' paths), a link at
+// its name (settings kept elsewhere) and its other names.
+TEST_F(RegistryTest, AChangeKeepsTheFilesRightsAndLinks)
+{
+    QTemporaryDir keep;
+    ReplacingFile::SetKeepFolder(keep.path());
+    const QString file = Registry::StoreFileName(HKEY_CURRENT_USER);
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.json"));
+    const QString second = dir.filePath(QStringLiteral("second.json"));
+    const struct {
+        const char* what;
+        QString real; // the file that holds the settings
+        std::function<bool()> make;
+    } cases[] = {
+        {"a file for the user alone", file, [&] { return QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner); }},
+        {"a link at its name", elsewhere,
+         [&] {
+             return QFile::rename(file, elsewhere) &&
+                    QFile::setPermissions(elsewhere, QFile::ReadOwner | QFile::WriteOwner) &&
+                    QFile::link(elsewhere, file);
+         }},
+        {"a second name", file,
+         [&] { return ::link(QFile::encodeName(file).constData(), QFile::encodeName(second).constData()) == 0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(file);
+        QFile::remove(elsewhere);
+        QFile::remove(second);
+        {
+            Registry reg;
+            ASSERT_TRUE(reg.OpenKey(key, true));
+            ASSERT_TRUE(reg.WriteString(QStringLiteral("Recent"), QStringLiteral("/home/a.srt")));
+        }
+        ASSERT_TRUE(c.make());
+        struct stat before {};
+        ASSERT_EQ(::stat(QFile::encodeName(c.real).constData(), &before), 0);
+        {
+            Registry reg;
+            ASSERT_TRUE(reg.OpenKey(key, false));
+            ASSERT_TRUE(reg.WriteString(QStringLiteral("Recent"), QStringLiteral("/home/b.srt")));
+        }
+        struct stat after {};
+        ASSERT_EQ(::stat(QFile::encodeName(c.real).constData(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_nlink, before.st_nlink);
+        EXPECT_EQ(QFileInfo(file).isSymLink(), c.real != file);
+        EXPECT_TRUE(FileBytes(c.real).contains("/home/b.srt"));
+        if (before.st_nlink > 1) {
+            EXPECT_TRUE(FileBytes(second).contains("/home/b.srt"));
+        }
+        Registry fresh;
+        ASSERT_TRUE(fresh.OpenKey(key, false));
+        EXPECT_EQ(fresh.ReadString(QStringLiteral("Recent")), QStringLiteral("/home/b.srt"));
+    }
+    ReplacingFile::SetKeepFolder(QString());
 }
 
 TEST_F(RegistryTest, EveryDamagedFileIsKeptAsideAndStartsEmpty)
