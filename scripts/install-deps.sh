@@ -10,7 +10,8 @@
 # tests read a file's access list and attributes with getfacl and getfattr;
 # strace: the save tests kill a writing child at a chosen system call;
 # libxxhash-dev: the digests that tell a whole copy of a file's old bytes;
-# btrfs-progs: the save tests make a nearly full copy-on-write disk.)
+# btrfs-progs: the save tests make a nearly full copy-on-write disk;
+# xfsprogs: and a nearly full XFS whose files share their blocks.)
 set -euo pipefail
 
 PACKAGES=(
@@ -24,7 +25,7 @@ PACKAGES=(
   mpv ffmpeg
   xvfb xauth libxtst6 xdotool x11-utils openbox fonts-noto-cjk fonts-wqy-zenhei imagemagick
   acl attr strace
-  libxxhash-dev btrfs-progs
+  libxxhash-dev btrfs-progs xfsprogs
 )
 
 # A stamp holds the package list and the state of dpkg's database when all of

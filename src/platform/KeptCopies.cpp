@@ -336,7 +336,7 @@ int UnfinishedSave::PutBack(bool Sync) const
     int to = -1;
     if (Where == Place::File) {
         qint64 size = 0;
-        to = OpenThatFile(AT_FDCWD, QFile::encodeName(file_), O_WRONLY, first.identity_, reason, size);
+        to = OpenThatFile(AT_FDCWD, QFile::encodeName(file_), O_RDWR, first.identity_, reason, size);
         if (to < 0)
             return reason == ENOENT ? KeptCopy::NotThatFile : reason;
         return first.writeInto(to, Sync);
@@ -348,7 +348,7 @@ int UnfinishedSave::PutBack(bool Sync) const
     if (folder < 0)
         return KeptCopy::NoFolder;
     to = ::openat(folder, QFile::encodeName(QFileInfo(last.file_).fileName()).constData(),
-                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+                  O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     reason = errno;
     ::close(folder);
     if (to < 0)

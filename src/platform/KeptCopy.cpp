@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include <fcntl.h>
@@ -267,8 +268,21 @@ bool KeptCopy::beginsAsACopy() const
 
 int KeptCopy::writeInto(int To, bool Sync) const
 {
+    // Only the blocks that differ are written: where the disk writes a block
+    // anew (copy on write, blocks shared with another file), rewriting one
+    // that holds its old bytes takes room the disk may not have, and a
+    // put-back failed so with every byte back.
+    QByteArray now;
+    qint64 at = 0;
     qint64 copied = 0;
-    int reason = CopyBytes(fd_, headSize_, To, 0, copied);
+    int reason = ReadBlocks(fd_, headSize_, copied, [&](const char* Data, qsizetype Bytes) {
+        now.resize(Bytes);
+        const bool same = ::pread(To, now.data(), size_t(Bytes), at) == Bytes &&
+                          std::memcmp(now.constData(), Data, size_t(Bytes)) == 0;
+        const int written = same ? 0 : WriteAll(To, Data, Bytes, at);
+        at += Bytes;
+        return written;
+    });
     if (reason == 0 && ::ftruncate(To, copied) != 0)
         reason = errno;
     if (reason == 0 && Sync && ::fsync(To) != 0 && errno != EINVAL)
@@ -286,7 +300,7 @@ int KeptCopy::PutBack(bool Sync) const
         return NotWhole;
     int reason = 0;
     qint64 size = 0;
-    const int to = OpenThatFile(AT_FDCWD, QFile::encodeName(file_), O_WRONLY, identity_, reason, size);
+    const int to = OpenThatFile(AT_FDCWD, QFile::encodeName(file_), O_RDWR, identity_, reason, size);
     if (to < 0)
         return reason == ENOENT ? NotThatFile : reason;
     return writeInto(to, Sync);

@@ -96,7 +96,8 @@ private:
     bool whole() const;
     // Whether the copy's bytes, as far as they go, begin as a copy's head.
     bool beginsAsACopy() const;
-    // Writes the old bytes into the file open at To; 0 or the reason.
+    // Writes the old bytes into the file open at To (for reading too), in
+    // the blocks that do not hold them already; 0 or the reason.
     int writeInto(int To, bool Sync) const;
     // Records in the copy that its file was saved since.
     void markSavedSince(bool Sync);

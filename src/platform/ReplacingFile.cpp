@@ -12,10 +12,14 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 #include <fcntl.h>
+#include <linux/fiemap.h>
+#include <linux/fs.h>
 #include <linux/magic.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
@@ -60,6 +64,51 @@ bool writesAnew(const struct statfs& Fs)
     constexpr __fsword_t kZfs = 0x2fc12fc1;
     constexpr __fsword_t kBcachefs = 0xca451a4e;
     return Fs.f_type == __fsword_t(BTRFS_SUPER_MAGIC) || Fs.f_type == kZfs || Fs.f_type == kBcachefs;
+}
+
+// Whether any of the first Size bytes of the file open at Fd lie in blocks
+// it shares with another file (a copy made by reflink): a write puts those
+// in new blocks, even where the disk writes others in place.
+bool sharesBlocks(int Fd, qint64 Size)
+{
+    constexpr unsigned kExtents = 32;
+    alignas(fiemap) unsigned char space[sizeof(fiemap) + kExtents * sizeof(fiemap_extent)];
+    auto* map = reinterpret_cast<fiemap*>(space);
+    for (quint64 at = 0; at < quint64(Size);) {
+        std::memset(space, 0, sizeof space);
+        map->fm_start = at;
+        map->fm_length = quint64(Size) - at;
+        map->fm_extent_count = kExtents;
+        if (::ioctl(Fd, FS_IOC_FIEMAP, map) != 0 || map->fm_mapped_extents == 0)
+            return false;
+        for (unsigned i = 0; i < map->fm_mapped_extents; ++i) {
+            const fiemap_extent& extent = map->fm_extents[i];
+            if (extent.fe_flags & FIEMAP_EXTENT_SHARED)
+                return true;
+            if (extent.fe_flags & FIEMAP_EXTENT_LAST)
+                return false;
+            at = extent.fe_logical + extent.fe_length;
+        }
+    }
+    return false;
+}
+
+// Makes the first Size bytes of the file open at Fd its own where they share
+// blocks with another file, their bytes kept: afterwards they are written in
+// place. 0, or the full disk's reason. A disk that cannot do so is left as
+// it is.
+int ownBlocks(int Fd, qint64 Size)
+{
+    if (!sharesBlocks(Fd, Size))
+        return 0;
+    // A piece at a time: XFS asks for room for the whole range once more
+    // after making it the file's own, which would refuse a file that fits.
+    constexpr qint64 kPiece = 64 * 1024;
+    for (qint64 at = 0; at < Size; at += kPiece) {
+        if (::fallocate(Fd, FALLOC_FL_UNSHARE_RANGE, at, qMin(kPiece, Size - at)) != 0)
+            return errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL ? 0 : errno;
+    }
+    return 0;
 }
 
 // What a call of the attribute family answers, however long (it is asked
@@ -345,9 +394,12 @@ int ReplacingFile::makeRoom(qint64 Size)
         return EFBIG;
     struct statfs fs {};
     const bool anew = ::fstatfs(fd_, &fs) == 0 && writesAnew(fs);
-    // Elsewhere the old blocks take the new bytes: only growth needs room,
-    // which is taken here, beyond the end, the file's size kept.
+    // Elsewhere the old blocks take the new bytes, once they are the file's
+    // own: only growth needs room, which is taken here, beyond the end, the
+    // file's size kept.
     if (!anew) {
+        if (const int own = ownBlocks(fd_, qMin<qint64>(Size, old_.st_size)); own != 0)
+            return own;
         if (Size <= old_.st_size || ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, Size) == 0)
             return 0;
         if (errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)

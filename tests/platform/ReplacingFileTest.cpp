@@ -23,6 +23,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/fs.h>
 #include <linux/loop.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
@@ -531,6 +532,58 @@ QByteArray MountLoopDisk(const QString& Image, const QString& At, const char* Ty
     return mounted ? QByteArray() : QByteArray("no loop disk");
 }
 
+// Image mounted at Disk as MountLoopDisk mounts it, File written there with
+// Bytes and given a second name, Link: '' or why not.
+QByteArray TwoNamesOnLoopDisk(const QString& Image, const QString& Disk, const char* Type, const QString& File,
+                              const QString& Link, const QByteArray& Bytes)
+{
+    if (const QByteArray mounted = MountLoopDisk(Image, Disk, Type); !mounted.isEmpty())
+        return mounted;
+    if (!WriteBytes(File, Bytes) ||
+        ::link(QFile::encodeName(File).constData(), QFile::encodeName(Link).constData()) != 0)
+        return "not laid out";
+    return {};
+}
+
+// Subtitle entries "the old line 1", 2, … of at least Bytes bytes.
+QByteArray OldEntries(qsizetype Bytes)
+{
+    QByteArray entries;
+    for (int i = 1; entries.size() < Bytes; ++i)
+        entries += QByteArray::number(i) + "\r\n00:00:01,000 --> 00:00:02,000\r\nthe old line " +
+                   QByteArray::number(i) + "\r\n\r\n";
+    return entries;
+}
+
+// A blank disk image of Bytes at Image (sparse: only what the file system
+// writes takes room) made into a file system by Mkfs with Options.
+bool MakeDiskImage(const QString& Image, qint64 Bytes, const QString& Mkfs, const QStringList& Options)
+{
+    QFile::remove(Image);
+    QFile blank(Image);
+    if (!blank.open(QIODevice::WriteOnly) || !blank.resize(Bytes))
+        return false;
+    blank.close();
+    return RunTool(Mkfs, Options + QStringList{Image});
+}
+
+// Fills the disk of Folder but for Left free bytes: '' or "not filled".
+QByteArray FillAllBut(const QString& Folder, qint64 Left)
+{
+    const int folder = ::open(QFile::encodeName(Folder).constData(), O_RDONLY | O_DIRECTORY);
+    ::syncfs(folder);
+    struct statvfs free {};
+    ::fstatvfs(folder, &free);
+    const qint64 fill = qint64(free.f_bavail) * qint64(free.f_frsize) - Left;
+    const int filler =
+        ::open(QFile::encodeName(Folder + QStringLiteral("/filler")).constData(), O_WRONLY | O_CREAT, 0600);
+    const bool filled = fill <= 0 || ::fallocate(filler, 0, 0, fill) == 0;
+    ::close(filler);
+    ::syncfs(folder);
+    ::close(folder);
+    return filled ? QByteArray() : QByteArray("not filled");
+}
+
 } // namespace
 
 // A nearly full copy-on-write disk (btrfs, in a file of its own, mounted in a
@@ -543,10 +596,7 @@ TEST_F(ReplacingFileTest, ANearlyFullCopyOnWriteDiskRefusesASaveIntoTheFileItsel
     if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("mkfs.btrfs")).isEmpty() ||
         !QFileInfo::exists(QStringLiteral("/dev/loop-control")))
         GTEST_SKIP() << "a loop disk needs root, mkfs.btrfs and /dev/loop-control";
-    QByteArray old;
-    for (int i = 1; old.size() < 6699468; ++i)
-        old += QByteArray::number(i) + "\r\n00:00:01,000 --> 00:00:02,000\r\nthe old line " + QByteArray::number(i) +
-               "\r\n\r\n";
+    const QByteArray old = OldEntries(6699468);
     QByteArray fresh = old;
     fresh.replace("the old line", "the new line");
     const QString image = dir.filePath(QStringLiteral("btrfs.img"));
@@ -568,31 +618,14 @@ TEST_F(ReplacingFileTest, ANearlyFullCopyOnWriteDiskRefusesASaveIntoTheFileItsel
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.room);
-        QFile::remove(image);
-        QFile blank(image);
-        ASSERT_TRUE(blank.open(QIODevice::WriteOnly) && blank.resize(128 * 1024 * 1024));
-        blank.close();
-        ASSERT_TRUE(RunTool(QStringLiteral("mkfs.btrfs"), {QStringLiteral("-q"), QStringLiteral("--mixed"), image}));
+        ASSERT_TRUE(MakeDiskImage(image, 128 * 1024 * 1024, QStringLiteral("mkfs.btrfs"),
+                                  {QStringLiteral("-q"), QStringLiteral("--mixed")}));
         const QByteArray answer = testsupport::InAChild(
             [&] {
-                if (const QByteArray mounted = MountLoopDisk(image, disk, "btrfs"); !mounted.isEmpty())
-                    return mounted;
-                if (!WriteBytes(file, old) ||
-                    ::link(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()) != 0)
-                    return QByteArray("not laid out");
+                if (const QByteArray laid = TwoNamesOnLoopDisk(image, disk, "btrfs", file, link, old); !laid.isEmpty())
+                    return laid;
                 // The rest of the disk filled but for the room asked.
-                const int folder = ::open(QFile::encodeName(disk).constData(), O_RDONLY | O_DIRECTORY);
-                ::syncfs(folder);
-                struct statvfs free {};
-                ::fstatvfs(folder, &free);
-                const qint64 fill = qint64(free.f_bavail) * qint64(free.f_frsize) - old.size() - c.spare;
-                const int filler = ::open(QFile::encodeName(disk + QStringLiteral("/filler")).constData(),
-                                          O_WRONLY | O_CREAT, 0600);
-                const bool filled = fill <= 0 || ::fallocate(filler, 0, 0, fill) == 0;
-                ::close(filler);
-                ::syncfs(folder);
-                ::close(folder);
-                return filled ? QByteArray() : QByteArray("not filled");
+                return FillAllBut(disk, old.size() + c.spare);
             },
             [&] {
                 const QByteArray written = Written(file, fresh);
@@ -600,6 +633,87 @@ TEST_F(ReplacingFileTest, ANearlyFullCopyOnWriteDiskRefusesASaveIntoTheFileItsel
             });
         if (answer == "no loop disk")
             GTEST_SKIP() << "this system lets the test mount no loop disk";
+        EXPECT_EQ(QString::fromUtf8(answer), QString::fromUtf8(c.answer));
+        EXPECT_EQ(Kept(), QStringList());
+    }
+}
+
+// A nearly full XFS (in a file of its own, mounted in a child), a subtitle
+// file with a second name whose blocks it shares with a copy made by reflink
+// (as cp makes one): a save into the file itself has the room made before
+// it writes, or is refused before its first write into the file (strace
+// kills it there); one whose write fails midway (strace fails it) gets its
+// old bytes back though the disk has no room to write the unchanged ones
+// anew, and says only what failed. The copy keeps its bytes. Needs root (a
+// loop disk), mkfs.xfs and strace; skipped without them.
+TEST_F(ReplacingFileTest, ANearlyFullXfsWithSharedBlocksRefusesASaveBeforeTouchingTheFileAndTellsWhatIsTrue)
+{
+    if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("mkfs.xfs")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty() ||
+        !QFileInfo::exists(QStringLiteral("/dev/loop-control")))
+        GTEST_SKIP() << "a loop disk needs root, mkfs.xfs, strace and /dev/loop-control";
+    const QByteArray old = OldEntries(1400000);
+    // Entry 1 retyped shorter: every byte after it moves.
+    QByteArray retyped = old;
+    retyped.replace("the old line 1\r\n", "line 1\r\n");
+    // A quarter of the entries: room for them is there.
+    const QByteArray quarter = old.left(old.indexOf("\r\n\r\n", old.size() / 4) + 4);
+    const QString image = dir.filePath(QStringLiteral("xfs.img"));
+    const QString disk = dir.filePath(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const QString file = disk + QStringLiteral("/u.srt");
+    const QString link = disk + QStringLiteral("/v.srt");
+    const QString copy = disk + QStringLiteral("/copy.srt");
+    const QString said = dir.filePath(QStringLiteral("said"));
+    const struct {
+        const char* save;
+        const QByteArray* bytes;
+        qint64 left; // free bytes once the file and its copy are there
+        const char* inject; // what strace does at the save's writes into the file, if anything
+        const char* answer; // strace's end, the save's answer, what the file, its link and the copy hold
+    } cases[] = {
+        {"entry 1 retyped shorter, free space half the file's size", &retyped, old.size() / 2,
+         "signal=SIGKILL:when=1", "ran to its end|设备中已没有剩余空间|old|old|old"},
+        {"a quarter of the entries, the second write failing", &quarter, old.size() / 2, "error=ENOSPC:when=2",
+         "ran to its end|设备中已没有剩余空间|old|old|old"},
+        {"entry 1 retyped shorter, room enough", &retyped, 16 * 1024 * 1024, "", "ran to its end|written|new|new|old"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.save);
+        const auto holds = [&](const QString& File) {
+            const QByteArray bytes = ReadBytes(File);
+            return bytes == old ? QByteArray("old") : bytes == *c.bytes ? QByteArray("new") : QByteArray("damaged");
+        };
+        // Debian 12's mkfs.xfs takes no smaller file system.
+        ASSERT_TRUE(MakeDiskImage(image, 300 * 1024 * 1024, QStringLiteral("mkfs.xfs"),
+                                  {QStringLiteral("-q"), QStringLiteral("-m"), QStringLiteral("reflink=1")}));
+        QFile::remove(said);
+        const QByteArray answer = testsupport::InAChild(
+            [&] {
+                if (const QByteArray laid = TwoNamesOnLoopDisk(image, disk, "xfs", file, link, old); !laid.isEmpty())
+                    return laid;
+                // The copy shares the file's blocks, as cp makes it.
+                const int from = ::open(QFile::encodeName(file).constData(), O_RDONLY);
+                const int to = ::open(QFile::encodeName(copy).constData(), O_WRONLY | O_CREAT, 0644);
+                const bool shared = from >= 0 && to >= 0 && ::ioctl(to, FICLONE, from) == 0;
+                ::close(from);
+                ::close(to);
+                return shared ? FillAllBut(disk, c.left) : QByteArray("no shared blocks");
+            },
+            [&] {
+                QStringList options{QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                                    QStringLiteral("trace=pwrite64"), QStringLiteral("-P"), file};
+                if (*c.inject)
+                    options << QStringLiteral("-e")
+                            << QStringLiteral("inject=pwrite64:") + QString::fromLatin1(c.inject);
+                const QByteArray traced =
+                    testsupport::Traced(options, [&] { WriteBytes(said, Written(file, *c.bytes)); });
+                return traced + '|' + ReadBytes(said) + '|' + holds(file) + '|' + holds(link) + '|' + holds(copy);
+            });
+        if (answer == "no loop disk")
+            GTEST_SKIP() << "this system lets the test mount no loop disk";
+        if (answer.startsWith("no strace"))
+            GTEST_SKIP() << "strace cannot trace a child here";
         EXPECT_EQ(QString::fromUtf8(answer), QString::fromUtf8(c.answer));
         EXPECT_EQ(Kept(), QStringList());
     }
