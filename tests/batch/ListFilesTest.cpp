@@ -48,8 +48,8 @@ TEST(ListFilesTest, WhatIsNoListFileIsRefusedAtOnceUnread)
          },
          [&](const testsupport::PickedFile&) { return notAList; }},
         {"replace list text", kMaxReplaceListBytes,
-         [](const QString& Name) { return "text:" + ReplaceListFileText(Name).toUtf8(); },
-         [](const testsupport::PickedFile&) { return QByteArray("text:"); }},
+         [](const QString& Name) { return "characters:" + QByteArray::number(ReplaceListFileText(Name).size()); },
+         [](const testsupport::PickedFile&) { return QByteArray("characters:0"); }},
     };
     for (const auto& r : readers) {
         QTemporaryDir dir;

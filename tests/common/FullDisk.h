@@ -89,9 +89,16 @@ inline QByteArray InAChild(const std::function<QByteArray()>& Prepare, const std
     }
     if (child == 0) {
         ::close(pipe[0]);
-        QByteArray answer = Prepare();
-        if (answer.isEmpty())
-            answer = Work();
+        QByteArray answer;
+        // What the work throws ends the child here ("died"): it never goes
+        // back into the test, which would run on in two processes.
+        try {
+            answer = Prepare();
+            if (answer.isEmpty())
+                answer = Work();
+        } catch (...) {
+            ::_exit(1);
+        }
         for (qsizetype at = 0; at < answer.size();) {
             const ssize_t n = ::write(pipe[1], answer.constData() + at, size_t(answer.size() - at));
             if (n <= 0)

@@ -243,13 +243,13 @@ TEST_F(BatchReplaceCommandTest, ARuleListFileThatIsNoListIsNotRead)
             for (const auto& box : boxes.shown())
                 said << box.caption + QStringLiteral(": ") + box.text;
             const bool oneEmptyRule = offered == QList<ReplaceRule>{ReplaceRule{}};
-            const QString recorded = RecordBatchStep(*ed, QStringLiteral("Action_BatchReplace"), QString());
-            return (said.join(u'\n') + QStringLiteral("|") + (oneEmptyRule ? QStringLiteral("one empty rule") : QString()) +
-                    QStringLiteral("|") + recorded)
+            const bool recorded = !RecordBatchStep(*ed, QStringLiteral("Action_BatchReplace"), QString()).isEmpty();
+            return (said.join(u'\n') + (oneEmptyRule ? QStringLiteral("|one empty rule") : QString()) +
+                    (recorded ? QStringLiteral("|recorded") : QString()))
                 .toUtf8();
         });
         EXPECT_EQ(QString::fromUtf8(answer),
-                  QStringLiteral("警告: ") + NotAReplaceListMessage(f.name) + QStringLiteral("|one empty rule|"));
+                  QStringLiteral("警告: ") + NotAReplaceListMessage(f.name) + QStringLiteral("|one empty rule"));
         EXPECT_EQ(Items(), kTexts);
     }
 }
