@@ -2,10 +2,10 @@
 
 #include "batch/BatchParams.h"
 #include "batch/ReplaceList.h"
+#include "core/FileRoutines.h"
 #include "core/TextFile.h"
 #include "core/TextItems.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 QString AddedStepLine(const ListedCommands& Commands, const QString& Hint, const QStringList& Lines)
@@ -153,14 +153,30 @@ QByteArray CommandListFileBytes(const QStringList& NameLines)
     return bytes;
 }
 
-QStringList ReadCommandListFile(const QString& FileName, bool* Ok)
+bool ReadCommandListFile(const QString& FileName, QStringList& Lines, QString& Error)
 {
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (Ok)
-            *Ok = false;
-        return {};
+    Lines.clear();
+    const QString refused = QStringLiteral("无法导入 ") + ShortenPath(FileName) + QStringLiteral(": ");
+    QByteArray bytes;
+    QString reason;
+    switch (ReadUserFile(FileName, kMaxCommandListBytes, bytes, reason)) {
+    case UserFileRead::Done:
+        break;
+    case UserFileRead::Unreadable:
+        Error = refused + reason;
+        return false;
+    case UserFileRead::NotRegular:
+        Error = refused + QStringLiteral("不是普通文件!");
+        return false;
+    case UserFileRead::TooLarge:
+        Error = refused + QStringLiteral("文件大于 %1 MB，不是命令列表文件!").arg(kMaxCommandListBytes >> 20);
+        return false;
     }
-    const QByteArray bytes = f.readAll();
-    return LoadTextLines(bytes, EncodingOfMark(bytes, TextEncoding::Ansi), Ok);
+    bool ok = false;
+    Lines = LoadTextLines(bytes, EncodingOfMark(bytes, TextEncoding::Ansi), &ok);
+    if (!ok) {
+        Error = refused + QStringLiteral("无法识别文件编码。");
+        return false;
+    }
+    return true;
 }

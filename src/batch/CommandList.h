@@ -11,6 +11,7 @@
 // file, whose line breaks are written "\N".
 #pragma once
 
+#include "batch/ReplaceList.h"
 #include "core/WindowRoutines.h"
 
 #include <QByteArray>
@@ -77,9 +78,14 @@ QString ReplaceFieldToTable(const QString& Field);
 
 // The bytes of a "*.CmdList" file: UTF-16 LE with mark, CR LF.
 QByteArray CommandListFileBytes(const QStringList& NameLines);
+// A command list holds a few dozen steps and, in its batch replace step, a
+// whole rule list: room for the largest rule list read, and as much again.
+inline constexpr qint64 kMaxCommandListBytes = 2 * kMaxReplaceListBytes;
 // The lines of a "*.CmdList" file, by its byte-order mark (none: the ANSI
-// code page). *Ok false when the file cannot be read.
-QStringList ReadCommandListFile(const QString& FileName, bool* Ok = nullptr);
+// code page). False, with the message that says why in Error, when the file
+// cannot be read, is no regular file (a pipe, a device) or is larger than
+// kMaxCommandListBytes; such a file is not read.
+bool ReadCommandListFile(const QString& FileName, QStringList& Lines, QString& Error);
 
 // ---- template definition ----
 

@@ -3,7 +3,6 @@
 #include "core/FileRoutines.h"
 #include "core/TextFile.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 #include <map>
@@ -196,10 +195,19 @@ namespace {
 
 bool ReadLines(const QString& FileName, QStringList& Lines)
 {
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly))
+    Lines.clear();
+    QByteArray bytes;
+    QString unread;
+    switch (ReadUserFile(FileName, kMaxReplaceListBytes, bytes, unread)) {
+    case UserFileRead::Done:
+        break;
+    case UserFileRead::Unreadable:
         return false;
-    const QByteArray bytes = f.readAll();
+    case UserFileRead::NotRegular:
+    case UserFileRead::TooLarge:
+        // Read as nothing: the header check then says it is no rule list.
+        return true;
+    }
     bool ok = false;
     Lines = LoadTextLines(bytes, EncodingOfMark(bytes, TextEncoding::Ansi), &ok);
     return ok;

@@ -48,11 +48,17 @@ QByteArray ReplaceListFileBytes(const ReplaceList& List);
 // Writes List to FileName (replacing it only once complete); false with the
 // reason in Error.
 bool SaveReplaceListFile(const QString& FileName, const ReplaceList& List, QString& Error);
+// A rule list takes some tens of bytes a rule: a list of a hundred thousand
+// rules stays far below this.
+inline constexpr qint64 kMaxReplaceListBytes = 16 * 1024 * 1024;
 // Reads FileName: Missing when it does not exist (or cannot be read),
-// NotAList when it is not a rule list (List untouched).
+// NotAList when it is not a rule list (List untouched), as a file that is
+// no regular file (a pipe, a device) or larger than kMaxReplaceListBytes
+// is, which is not read.
 enum class ReplaceFileRead { Loaded, Missing, NotAList };
 ReplaceFileRead LoadReplaceListFile(const QString& FileName, ReplaceList& List);
 // The warning for a file that is not a rule list.
 QString NotAReplaceListMessage(const QString& FileName);
-// The text of FileName as it is (CR LF line ends); '' when it does not exist.
+// The text of FileName as it is (CR LF line ends); '' when it does not exist
+// or is not read, as LoadReplaceListFile does not read it.
 QString ReplaceListFileText(const QString& FileName);

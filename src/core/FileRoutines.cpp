@@ -205,12 +205,19 @@ void DeleteFiles(const QString& Dir, const QString& Mask)
 UserFileRead OpenUserFile(const QString& FileName, QFile& File, QString& Error)
 {
     File.close();
-    const int fd = ::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const QByteArray name = QFile::encodeName(FileName);
+    struct stat st{};
+    // What is no regular file is not even opened: opening a device may set
+    // it going, and a socket cannot be opened, which would read as a reason
+    // of its own.
+    if (::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return UserFileRead::NotRegular;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         Error = SystemErrorText(errno);
         return UserFileRead::Unreadable;
     }
-    struct stat st{};
+    // Checked again on what was opened: the name may be another file now.
     if (::fstat(fd, &st) != 0) {
         Error = SystemErrorText(errno);
         ::close(fd);

@@ -108,10 +108,11 @@ QString GetUniqueFileName(const QString& FileName, const std::function<bool(cons
 // Deletes the files in Dir (ending in "/") matching Mask; folders and
 // failures are left alone.
 void DeleteFiles(const QString& Dir, const QString& Mask);
-// A file the user picks for reading (a template, a style library, a font, a
-// picture) is read only when it is a regular file: its open never waits (a
-// named pipe with no writer would hold the program for good), and the check
-// is made on what was opened, not on the name.
+// Every file the user picks for reading (a template, a style library, a
+// font, a picture, a command or replace list, a playlist) is read only when
+// it is a regular file: its open never waits (a named pipe with no writer
+// would hold the program for good), what is no regular file by its name is
+// not opened, and the check is made again on what was opened.
 enum class UserFileRead { Done, Unreadable, NotRegular, TooLarge };
 // Opens FileName so into File (which it closes first). Error: the system's
 // reason when Unreadable.

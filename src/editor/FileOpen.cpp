@@ -142,7 +142,9 @@ bool AcceptKind(Editor& Ed, const QString& FileName, int OpenMode, const TFilePr
                QStringLiteral("文件 ") + QuotedPath(FileName) + QStringLiteral(" 不存在!"));
         return false;
     case SubtitleKind::NotSubtitleFile:
-        if (OpenMode == omText) {
+        // Any other regular file gives texts; a pipe, a socket or a device
+        // is refused as the time-line import refuses it.
+        if (OpenMode == omText && QFileInfo(FileName).isFile()) {
             Kind = SubtitleKind::Text;
             return true;
         }

@@ -1,6 +1,7 @@
 #include "effects/TagEditorModel.h"
 
 #include "core/TextItems.h"
+#include "script/Attachments.h"
 #include "script/EffectiveStyle.h"
 #include "script/FontNameTable.h"
 #include "script/ScriptHead.h"
@@ -154,7 +155,7 @@ QStringList TagEditorFontList(QStringList ScreenFonts, const QStringList& AnnexL
 {
     ScreenFonts.sort(Qt::CaseInsensitive);
     for (const QString& line : AnnexList) {
-        const QString family = line.split(u'\t').value(3).trimmed();
+        const QString family = AnnexRowOf(line).FontName.trimmed();
         if (!family.isEmpty())
             ScreenFonts << family;
     }

@@ -132,8 +132,8 @@ TSinglePoint GetDefaultPos(const TStyle& DefaultStyle, int W, int H);
 TSinglePoint EntryAnchor(const QString& Text, const TStyle& PrefixStyle, int W, int H);
 
 // The font names offered: ScreenFonts sorted, then the family names of the
-// attached fonts (fourth tab-separated field of each AnnexList line,
-// trimmed, empty ones skipped) in list order.
+// attached fonts (the font name of each AnnexList line, AnnexRowOf, trimmed,
+// empty ones skipped) in list order.
 QStringList TagEditorFontList(QStringList ScreenFonts, const QStringList& AnnexList);
 // The font sizes offered, scaled from a 384-wide script to PlayResX.
 QStringList TagEditorSizeList(int PlayResX);

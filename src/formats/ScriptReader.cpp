@@ -473,8 +473,8 @@ bool ReadScriptFile(Document& Doc, const QStringList& Lines, const ScriptReadCon
     // Only the file's own: those the document had are decoded and listed.
     if (fileAnnex && !Context.TempDir.trimmed().isEmpty()) {
         QSet<QString> copies;
-        DecodeAttachments(Doc, S.Fonts, kFontKey, QStringLiteral("[Fonts]"), true, Context.TempDir, copies);
-        DecodeAttachments(Doc, S.Graphics, kGraphicKey, QStringLiteral("[Graphics]"), false, Context.TempDir,
+        DecodeAttachments(Doc, S.Fonts, kFontKey, kFontsHeader, true, Context.TempDir, copies);
+        DecodeAttachments(Doc, S.Graphics, kGraphicKey, kGraphicsHeader, false, Context.TempDir,
                           copies);
     }
 

@@ -1,11 +1,16 @@
 #include "player/MplsPlaylist.h"
 
+#include "core/FileRoutines.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
 namespace {
+
+// A playlist holds at most 999 play items of some hundred bytes each, with
+// its marks and extensions: a few hundred kilobytes at the very most.
+constexpr qint64 kMaxPlaylistBytes = 4 * 1024 * 1024;
 
 quint32 Be(const QByteArray& B, qsizetype At, int Bytes)
 {
@@ -19,10 +24,12 @@ quint32 Be(const QByteArray& B, qsizetype At, int Bytes)
 
 QString GetMplsStreamFiles(const QString& FileName)
 {
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly))
+    // Every film the player opens is asked about: one larger than any
+    // playlist is not read, nor is what is no regular file.
+    QByteArray b;
+    QString unread;
+    if (ReadUserFile(FileName, kMaxPlaylistBytes, b, unread) != UserFileRead::Done)
         return FileName;
-    const QByteArray b = f.readAll();
     if (b.size() < 20 || !b.startsWith("MPLS"))
         return FileName;
     qsizetype at = Be(b, 8, 4);

@@ -153,6 +153,21 @@ QString GetNamedAttachment(const QString& Text, const QString& KeyWord, const QS
     }
 }
 
+AnnexRow AnnexRowOf(const QString& Line)
+{
+    QStringList f = Line.split(u'\t');
+    AnnexRow r;
+    // A font's row ends with its font name after the section.
+    if (f.size() >= 4 && f[f.size() - 2] == kFontsHeader)
+        r.FontName = f.takeLast();
+    if (f.size() >= 3) {
+        r.Section = f.takeLast();
+        r.Size = f.takeLast();
+    }
+    r.Name = f.join(u'\t');
+    return r;
+}
+
 QString SafeAttachmentName(const QString& Name)
 {
     QString name = Name.trimmed();

@@ -1,15 +1,31 @@
 // Fonts and pictures carried inside SSA/ASS scripts: the printable text
 // encoding of their bytes ("[Fonts]" and "[Graphics]" sections), finding an
-// entry in a section text, and the safe place of a decoded copy.
+// entry in a section text, the rows of a document's list of them, and the
+// safe place of a decoded copy.
 #pragma once
 
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
 
-// Key words of the two sections' entries.
+// Key words of the two sections' entries, and the sections' headers.
 inline const QString kFontKey = QStringLiteral("fontname:");
 inline const QString kGraphicKey = QStringLiteral("filename:");
+inline const QString kFontsHeader = QStringLiteral("[Fonts]");
+inline const QString kGraphicsHeader = QStringLiteral("[Graphics]");
+
+// One line of a document's list of attachments (its AnnexList): the entry's
+// name (its own, as its key line gives it, folders and all), its size, its
+// section header and, for a font, its font name, joined by TABs.
+struct AnnexRow {
+    QString Name;
+    QString Size;
+    QString Section;
+    QString FontName;
+};
+// The fields of Line. A name may hold TABs of its own, the fields after it
+// none: they are taken from the end of the line.
+AnnexRow AnnexRowOf(const QString& Line);
 
 // S trimmed is not empty and its first character has a code from 33 to 96.
 bool IsUUTextLine(const QString& S);

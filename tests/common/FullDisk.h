@@ -1,7 +1,7 @@
-// A disk without room, or a read-only one, for one piece of work, which runs
-// in a child process (a fork of the test), so the test itself keeps its files
-// and folders. The kernel refuses the bytes themselves: no file routine of
-// ours is replaced.
+// A disk without room, a read-only one, or little memory, for one piece of
+// work, which runs in a child process (a fork of the test), so the test
+// itself keeps its files and folders. The kernel refuses the bytes
+// themselves: no file routine of ours is replaced.
 // What the work returns comes back to the test as text; "died" where the
 // child did not end normally, "hung" where it did not end within the patient
 // wait. The child has only the test's own thread: work that waits for one of
@@ -89,9 +89,16 @@ inline QByteArray InAChild(const std::function<QByteArray()>& Prepare, const std
     }
     if (child == 0) {
         ::close(pipe[0]);
-        QByteArray answer = Prepare();
-        if (answer.isEmpty())
-            answer = Work();
+        QByteArray answer;
+        // What the work throws ends the child here ("died"): it never goes
+        // back into the test, which would run on in two processes.
+        try {
+            answer = Prepare();
+            if (answer.isEmpty())
+                answer = Work();
+        } catch (...) {
+            ::_exit(1);
+        }
         for (qsizetype at = 0; at < answer.size();) {
             const ssize_t n = ::write(pipe[1], answer.constData() + at, size_t(answer.size() - at));
             if (n <= 0)
@@ -142,6 +149,25 @@ inline QByteArray OnAFullDisk(const std::function<QByteArray()>& Work, rlim_t Ro
             ::setrlimit(RLIMIT_FSIZE, &room);
             std::signal(SIGXFSZ, SIG_IGN);
             return QByteArray();
+        },
+        Work);
+}
+
+// Work in a child process whose data may grow by Room bytes at most past
+// what it holds at the fork: a read without a bound dies there at once
+// ("died") instead of taking the machine's memory.
+inline QByteArray WithBoundedMemory(const std::function<QByteArray()>& Work, rlim_t Room = rlim_t(256) << 20)
+{
+    return InAChild(
+        [Room] {
+            QFile status(QStringLiteral("/proc/self/status"));
+            rlim_t held = 0;
+            if (status.open(QIODevice::ReadOnly))
+                for (const QByteArray& line : status.readAll().split('\n'))
+                    if (line.startsWith("VmData:"))
+                        held = rlim_t(line.mid(7).trimmed().split(' ').value(0).toULongLong()) << 10;
+            const rlimit room{held + Room, held + Room};
+            return held > 0 && ::setrlimit(RLIMIT_DATA, &room) == 0 ? QByteArray() : QByteArray("no memory limit");
         },
         Work);
 }

@@ -6,7 +6,43 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 namespace testsupport {
+
+std::vector<PickedFile> FilesNotToRead(const QString& Folder, qint64 TooLarge)
+{
+    const QDir dir(Folder);
+    QString pipe = dir.filePath(QStringLiteral("pipe"));
+    if (::mkfifo(QFile::encodeName(pipe).constData(), 0600) != 0)
+        pipe.clear();
+    QString socket = dir.filePath(QStringLiteral("socket"));
+    const QByteArray socketName = QFile::encodeName(socket);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    bool bound = false;
+    if (fd >= 0 && socketName.size() < qsizetype(sizeof address.sun_path)) {
+        std::memcpy(address.sun_path, socketName.constData(), size_t(socketName.size()));
+        bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    // The socket file stays once its socket is closed.
+    if (fd >= 0)
+        ::close(fd);
+    if (!bound)
+        socket.clear();
+    QString large = dir.filePath(QStringLiteral("large"));
+    QFile sparse(large);
+    if (!sparse.open(QIODevice::WriteOnly) || !sparse.resize(TooLarge))
+        large.clear();
+    return {{"named pipe", pipe}, {"socket", socket}, {"endless device", QStringLiteral("/dev/zero")},
+            {"too large", large}};
+}
 
 QString FixturePath(const QString& name)
 {

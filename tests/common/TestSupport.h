@@ -41,6 +41,16 @@ QString FixturePath(const QString& name);
 bool WriteBytes(const QString& path, const QByteArray& bytes);
 QByteArray ReadBytes(const QString& path);
 
+// What a user may pick that no reader of a picked file reads, made in
+// Folder: a named pipe nobody writes into, a socket, an endless device and
+// a regular file of TooLarge bytes (sparse: it takes no room). A name is
+// empty where it could not be made.
+struct PickedFile {
+    const char* what;
+    QString name;
+};
+std::vector<PickedFile> FilesNotToRead(const QString& Folder, qint64 TooLarge);
+
 // Installs a MsgBox handler that answers from a script and records every box.
 // Restores the previous handler on destruction.
 class ScriptedMsgBox {

@@ -233,7 +233,8 @@ TEST(FileRoutinesTest, UniqueNamesAndFileTests)
 }
 
 // A file the user picks is read only when it is a regular file: a pipe with
-// no writer, a link to one and an endless device are refused at once, and a
+// no writer, a link to one, a socket and an endless device are refused at
+// once (what is no regular file by its name is not even opened), and a
 // file past the limit is not read. Each read runs in a child, so that one
 // that waits fails as "hung".
 TEST(FileRoutinesTest, UserFilesAreReadOnlyWhenRegularAndWithinTheLimit)
@@ -247,6 +248,11 @@ TEST(FileRoutinesTest, UserFilesAreReadOnlyWhenRegularAndWithinTheLimit)
     ASSERT_TRUE(QFile::link(file, linked));
     const QString linkedPipe = tmp.path() + "/linked-pipe.template";
     ASSERT_TRUE(QFile::link(pipe, linkedPipe));
+    QString socket;
+    for (const testsupport::PickedFile& f : testsupport::FilesNotToRead(tmp.path(), 0))
+        if (qstrcmp(f.what, "socket") == 0)
+            socket = f.name;
+    ASSERT_FALSE(socket.isEmpty());
     const struct {
         const char* what;
         QString name;
@@ -260,6 +266,7 @@ TEST(FileRoutinesTest, UserFilesAreReadOnlyWhenRegularAndWithinTheLimit)
         {"named pipe", pipe, 10, UserFileRead::NotRegular, ""},
         {"link to a named pipe", linkedPipe, 10, UserFileRead::NotRegular, ""},
         {"endless device", "/dev/zero", 10, UserFileRead::NotRegular, ""},
+        {"socket", socket, 10, UserFileRead::NotRegular, ""},
         {"folder", tmp.path(), 10, UserFileRead::NotRegular, ""},
         {"missing", tmp.path() + "/missing", 10, UserFileRead::Unreadable, ""},
     };

@@ -5,6 +5,7 @@
 #include "player/MplsPlaylist.h"
 #include "player/PlayPosition.h"
 
+#include "common/FullDisk.h"
 #include "common/TestSupport.h"
 
 #include <QDir>
@@ -182,6 +183,27 @@ TEST(PlayPositionTest, BluRayPlaylistReader)
     write(QByteArray("RIFF and more than twenty bytes"));
     EXPECT_EQ(GetMplsStreamFiles(name), name);
     EXPECT_EQ(GetMplsStreamFiles(bdmv + QStringLiteral("/none.mpls")), bdmv + QStringLiteral("/none.mpls"));
+}
+
+// Every film the player opens is asked whether it is a playlist: one that
+// is no regular file, or a film far larger than any playlist (here one whose
+// first bytes read as one), is not read and plays as itself. Each read runs
+// in a child with little memory, so that a read that waits fails as "hung"
+// and one without a bound as "died".
+TEST(PlayPositionTest, APlaylistIsReadOnlyWhenItCanBeOne)
+{
+    QTemporaryDir dir;
+    for (const testsupport::PickedFile& f : testsupport::FilesNotToRead(dir.path(), qint64(1) << 30)) {
+        SCOPED_TRACE(f.what);
+        ASSERT_FALSE(f.name.isEmpty());
+        if (qstrcmp(f.what, "too large") == 0) {
+            QFile film(f.name);
+            ASSERT_TRUE(film.open(QIODevice::ReadWrite));
+            film.write(Playlist({{"00001", "M2TS"}}, 3));
+        }
+        EXPECT_EQ(QString::fromUtf8(testsupport::WithBoundedMemory([&] { return GetMplsStreamFiles(f.name).toUtf8(); })),
+                  f.name);
+    }
 }
 
 } // namespace

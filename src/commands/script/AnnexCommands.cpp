@@ -17,8 +17,6 @@
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-const QString kFontsHeader = QStringLiteral("[Fonts]");
-const QString kGraphicsHeader = QStringLiteral("[Graphics]");
 
 // The trimmed text after the first ":" up to a second one.
 QString EntryValue(const QString& S)
@@ -85,12 +83,6 @@ QString RemoveAttachment(const QString& Text, const QString& Entry, int N)
             out += line + kCrLf;
     }
     return out;
-}
-
-AnnexRow AnnexRowOf(const QString& Line)
-{
-    const QStringList f = Line.split(QLatin1Char('\t'));
-    return {f.value(0), f.value(1), f.value(2), f.value(3)};
 }
 
 AnnexSession::AnnexSession(Editor& Ed)

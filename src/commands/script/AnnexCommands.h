@@ -15,16 +15,6 @@ class Editor;
 // entry of that name goes; below 1, every entry of it.
 QString RemoveAttachment(const QString& Text, const QString& Entry, int N = 0);
 
-// One AnnexList line cut at its TABs: name (the entry's own, as its key line
-// gives it, folders and all), size, section header, font name.
-struct AnnexRow {
-    QString Name;
-    QString Size;
-    QString Section;
-    QString FontName;
-};
-AnnexRow AnnexRowOf(const QString& Line);
-
 // One opening of the attachments dialog on Ed's document. Every action
 // reports failures through MsgBox and answers whether it changed anything.
 class AnnexSession {

@@ -339,10 +339,12 @@ void TProgramForm::ExportCommandListFile(const QString& FileName)
 
 void TProgramForm::ImportCommandListFile(const QString& FileName)
 {
-    bool ok = false;
-    const QStringList fileLines = ReadCommandListFile(FileName, &ok);
-    if (!ok)
+    QStringList fileLines;
+    QString error;
+    if (!ReadCommandListFile(FileName, fileLines, error)) {
+        MsgBox(this, InterfaceText(QStringLiteral("导入命令执行列表")), MB_OK | MB_ICONWARNING, error, IDOK);
         return;
+    }
     CmdListBox->clear();
     CmdListBox->addItems(ImportCommandList(ed_, fileLines));
     // The imported list is taken however the editor is then closed, as

@@ -4,7 +4,7 @@
 
 #include "core/MsgBox.h"
 #include "platform/FontEnumerator.h"
-#include "commands/script/AnnexCommands.h"
+#include "script/Attachments.h"
 #include "editor/Editor.h"
 
 #include <QButtonGroup>

@@ -14,6 +14,7 @@
 #include "platform/Registry.h"
 #include "shell/Composition.h"
 
+#include "common/FullDisk.h"
 #include "common/ReversibleCommand.h"
 #include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
@@ -217,6 +218,40 @@ TEST_F(BatchReplaceCommandTest, ABadPatternStopsTheRules)
     EXPECT_FALSE(RegReadBool(kKey, QStringLiteral("OnlySel"), true)) << "the options are stored";
     EXPECT_TRUE(ed->Undo.UndoExecute());
     EXPECT_EQ(Items(), kTexts);
+}
+
+// A rule-list file that is no regular file, or is larger than any rule
+// list, is not read: the step warns that it is no rule list and offers one
+// empty rule, and records no list. Each run is in a child with little
+// memory, so that a read that waits fails as "hung" and one without a bound
+// as "died".
+TEST_F(BatchReplaceCommandTest, ARuleListFileThatIsNoListIsNotRead)
+{
+    QList<ReplaceRule> offered;
+    host.OnBatchReplaceDialog = [&offered](BatchReplaceDialogState& S) {
+        offered = S.List.Rules;
+        return false;
+    };
+    for (const testsupport::PickedFile& f : testsupport::FilesNotToRead(tmp.path(), kMaxReplaceListBytes + 1)) {
+        SCOPED_TRACE(f.what);
+        ASSERT_FALSE(f.name.isEmpty());
+        ed->Paths.ReplaceFileName = f.name;
+        const QByteArray answer = testsupport::WithBoundedMemory([&] {
+            ScriptedMsgBox boxes({IDYES});
+            ed->Actions.Execute(QStringLiteral("Action_BatchReplace"));
+            QStringList said;
+            for (const auto& box : boxes.shown())
+                said << box.caption + QStringLiteral(": ") + box.text;
+            const bool oneEmptyRule = offered == QList<ReplaceRule>{ReplaceRule{}};
+            const bool recorded = !RecordBatchStep(*ed, QStringLiteral("Action_BatchReplace"), QString()).isEmpty();
+            return (said.join(u'\n') + (oneEmptyRule ? QStringLiteral("|one empty rule") : QString()) +
+                    (recorded ? QStringLiteral("|recorded") : QString()))
+                .toUtf8();
+        });
+        EXPECT_EQ(QString::fromUtf8(answer),
+                  QStringLiteral("警告: ") + NotAReplaceListMessage(f.name) + QStringLiteral("|one empty rule"));
+        EXPECT_EQ(Items(), kTexts);
+    }
 }
 
 TEST_F(BatchReplaceCommandTest, SilentBatchStepAndSetDefaults)

@@ -90,9 +90,9 @@ TEST_F(CommandListStepsTest, ExportReadExportGivesTheSameBytes)
     // Another machine: nothing stored, no rule list.
     ASSERT_TRUE(QFile::remove(ed->Paths.ReplaceFileName));
     ASSERT_TRUE(QFile::remove(Registry::StoreFileName(HKEY_CURRENT_USER)));
-    bool ok = false;
-    const ImportedCommandList read = Parse(ReadCommandListFile(file, &ok));
-    ASSERT_TRUE(ok);
+    QStringList fileLines;
+    ASSERT_TRUE(ReadCommandListFile(file, fileLines, error)) << error.toStdString();
+    const ImportedCommandList read = Parse(fileLines);
     EXPECT_EQ(read.Lines, list);
     Apply(read);
     ReplaceList back;

@@ -439,6 +439,32 @@ TEST_F(FileMenuCommandsTest, LoadedTimesOrTextsAreAChangeTheUserIsAskedToSave)
     }
 }
 
+// A pipe, a socket or a device gives neither times nor texts: both imports
+// refuse it at once with the same message, asking nothing, and the document
+// stays as it was, unchanged and without an undo step.
+TEST_F(FileMenuCommandsTest, APipeSocketOrDeviceIsRefusedByBothImports)
+{
+    host.OpenAnswers = {{Two("base.srt")}};
+    ASSERT_TRUE(Action_OpenExecute(*ed));
+    for (const testsupport::PickedFile& f : testsupport::FilesNotToRead(files.path(), 0)) {
+        if (qstrcmp(f.what, "too large") == 0)
+            continue; // an empty regular file, which gives no texts
+        ASSERT_FALSE(f.name.isEmpty()) << f.what;
+        for (const char* action : {"Action_LoadTimeList", "Action_LoadText"}) {
+            SCOPED_TRACE(std::string(f.what) + ", " + action);
+            host.OpenAnswers = {{f.name}};
+            ScriptedMsgBox boxes({IDYES, IDYES});
+            ed->Actions.Execute(QLatin1String(action));
+            ASSERT_EQ(boxes.shown().size(), 1u);
+            EXPECT_EQ(boxes.shown()[0].caption, ed->Actions.HintOf(QLatin1String(action)));
+            EXPECT_EQ(boxes.shown()[0].text, QuotedPath(f.name) + U(" 不是Lumetra能处理的字幕或视频文件!"));
+            EXPECT_EQ(ed->Doc.Items(), (QStringList{QStringLiteral("One"), QStringLiteral("Two")}));
+            EXPECT_FALSE(DocumentChanged(*ed));
+            EXPECT_TRUE(ed->Undo.UndoStackList.isEmpty());
+        }
+    }
+}
+
 TEST_F(FileMenuCommandsTest, TextsFromATypedFileNameAreReadInTheDetectedCodePage)
 {
     // A name typed into the dialog is not the row the code page was chosen

@@ -2,9 +2,12 @@
 // and read back, both extracted byte for byte; refusals of doubles; delete;
 // and one undo step per opening of the dialog.
 #include "core/FileProperties.h"
+#include "core/FileRoutines.h"
 #include "core/MsgBox.h"
 #include "core/TimeCode.h"
+#include "script/Attachments.h"
 #include "script/ScriptHead.h"
+#include "effects/TagEditorModel.h"
 #include "commands/script/AnnexCommands.h"
 #include "editor/Editor.h"
 #include "shell/Composition.h"
@@ -53,6 +56,27 @@ protected:
         ASSERT_TRUE(testsupport::WriteBytes(picture, kGif));
     }
     bool HaveFont() const { return QFile::exists(kFont); }
+    // Source read (Temp its temporary folder), row Row deleted and the
+    // document saved: the file saved, "" where a step failed.
+    QString SavedWithout(const QString& Source, const QString& Temp, int Row)
+    {
+        const QString saved = tmp.filePath(QStringLiteral("saved.ass"));
+        ComposedEditor ed(Temp);
+        AnnexSession s(ed);
+        if (!OpenSourceFile(ed, Source, 0, 0, -1) || !s.Delete(Row))
+            return QString();
+        ed.Doc.SourceFileName = saved;
+        return SaveObjectFile(ed, saved, ed.Doc.SubTitleFileProperties, false).Saved ? saved : QString();
+    }
+    // The names of the entries File holds, in its order.
+    static QStringList SavedNames(const QString& File)
+    {
+        QStringList r;
+        for (const QString& line : QString::fromUtf8(testsupport::ReadBytes(File)).split(QStringLiteral("\r\n")))
+            if (line.startsWith(kFontKey) || line.startsWith(kGraphicKey))
+                r << line.mid(10);
+        return r;
+    }
 
     QTemporaryDir tmp;
     testsupport::ScriptedHost host;
@@ -154,13 +178,6 @@ TEST_F(AnnexCommandsTest, EachRowStandsForItsOwnEntryWhateverFoldersItsNameHolds
         }
         return r;
     };
-    const auto savedNames = [](const QString& File) {
-        QStringList r;
-        for (const QString& line : QString::fromUtf8(testsupport::ReadBytes(File)).split(QStringLiteral("\r\n")))
-            if (line.startsWith(QStringLiteral("filename: ")))
-                r << line.mid(10);
-        return r;
-    };
 
     {
         ComposedEditor ed(temp);
@@ -182,24 +199,72 @@ TEST_F(AnnexCommandsTest, EachRowStandsForItsOwnEntryWhateverFoldersItsNameHolds
 
     for (int row = 0; row < names.size(); ++row) {
         SCOPED_TRACE(row);
-        const QString saved = tmp.filePath(QStringLiteral("saved.ass"));
-        {
-            ComposedEditor ed(temp);
-            ASSERT_TRUE(OpenSourceFile(ed, source, 0, 0, -1));
-            AnnexSession s(ed);
-            ASSERT_TRUE(s.Delete(row));
-            ed.Doc.SourceFileName = saved;
-            ASSERT_TRUE(SaveObjectFile(ed, saved, ed.Doc.SubTitleFileProperties, false).Saved);
-        }
+        const QString saved = SavedWithout(source, temp, row);
+        ASSERT_FALSE(saved.isEmpty());
         QStringList leftNames = names;
         QStringList leftBytes = bytes;
         leftNames.removeAt(row);
         leftBytes.removeAt(row);
-        EXPECT_EQ(savedNames(saved), leftNames);
+        EXPECT_EQ(SavedNames(saved), leftNames);
         ComposedEditor back(backTemp);
         ASSERT_TRUE(OpenSourceFile(back, saved, 0, 0, -1));
         EXPECT_EQ(rowNames(back), leftNames);
         EXPECT_EQ(extracted(back), leftBytes);
+    }
+}
+
+// Names holding TABs, which also part the fields of a row, beside entries
+// named as the parts of one: each row shows its own name, size and section
+// (a font's row its font name), extracts its own bytes, deletes its own
+// entry from the file that is saved, and offers the tag editor only its
+// font name.
+TEST_F(AnnexCommandsTest, EachRowStandsForItsOwnEntryWhateverTabsItsNameHolds)
+{
+    if (!HaveFont())
+        GTEST_SKIP() << "no DejaVu font on this system";
+    const QStringList names{"a\tb_0.ttf", "p\tq.bmp", "p", "q.bmp"};
+    const QList<QByteArray> bytes{testsupport::ReadBytes(kFont), "tabbed p q", "plain p", "plain q"};
+    const auto entry = [&](int I) {
+        return (I == 0 ? kFontKey : kGraphicKey).toUtf8() + ' ' + names[I].toUtf8() + "\r\n" +
+               UUEncodeBytes(bytes[I]).toUtf8() + "\r\n";
+    };
+    const QString source = tmp.filePath(QStringLiteral("tabs.ass"));
+    ASSERT_TRUE(testsupport::WriteBytes(
+        source, "[Script Info]\r\nScriptType: v4.00+\r\n\r\n[V4+ Styles]\r\n"
+                "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, "
+                "Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, "
+                "Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\r\n"
+                "Style: Default,Arial,20,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,2,2,2,"
+                "10,10,10,1\r\n\r\n[Fonts]\r\n" +
+                    entry(0) + "[Graphics]\r\n" + entry(1) + entry(2) + entry(3) +
+                    "[Events]\r\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n"
+                    "Dialogue: 0,0:00:01.00,0:00:03.00,Default,,0000,0000,0000,,One\r\n"));
+    {
+        ComposedEditor read(tmp.filePath(QStringLiteral("r")));
+        ASSERT_TRUE(OpenSourceFile(read, source, 0, 0, -1));
+        const QStringList annex = read.Doc.AnnexList();
+        ASSERT_EQ(annex.size(), names.size());
+        AnnexSession s(read);
+        for (int row = 0; row < names.size(); ++row) {
+            SCOPED_TRACE(row);
+            const AnnexRow r = AnnexRowOf(annex[row]);
+            EXPECT_EQ(r.Name, names[row]);
+            EXPECT_EQ(r.Size, FormatFileSize(bytes[row].size(), 1));
+            EXPECT_EQ(r.Section, row == 0 ? kFontsHeader : kGraphicsHeader);
+            EXPECT_EQ(r.FontName, row == 0 ? QStringLiteral("DejaVu Serif") : QString());
+            const QString out = tmp.filePath(QStringLiteral("extracted%1").arg(row));
+            ASSERT_TRUE(s.Extract(row, out));
+            EXPECT_EQ(testsupport::ReadBytes(out), bytes[row]);
+        }
+        EXPECT_EQ(TagEditorFontList({}, annex), QStringList{QStringLiteral("DejaVu Serif")});
+    }
+    for (int row = 0; row < names.size(); ++row) {
+        SCOPED_TRACE(row);
+        const QString saved = SavedWithout(source, tmp.filePath(QStringLiteral("w")), row);
+        ASSERT_FALSE(saved.isEmpty());
+        QStringList left = names;
+        left.removeAt(row);
+        EXPECT_EQ(SavedNames(saved), left);
     }
 }
 

@@ -7,10 +7,12 @@
 // step.
 #include "ui/shell/MainForm.h"
 
+#include "batch/CommandList.h"
 #include "batch/ReplaceList.h"
 #include "commands/batch/CommandListSteps.h"
 #include "common/MainFormSupport.h"
 #include "common/TestSupport.h"
+#include "core/FileRoutines.h"
 #include "core/MsgBox.h"
 #include "core/RegistryRoutines.h"
 #include "editor/BatchToolHost.h"
@@ -365,6 +367,41 @@ TEST_F(BatchToolsUiTest, AnImportedListIsTakenHoweverTheEditorCloses)
         EXPECT_TRUE(storedAtOnce);
         EXPECT_EQ(taken, imported);
         EXPECT_EQ(RegReadStr(batchKey, QStringLiteral("CmdList"), QString()), imported.join(QStringLiteral("\r\n")));
+    }
+}
+
+// A file that is no command list, one that cannot be read (a socket) or one
+// larger than any list, is refused with a message saying why; the editor
+// keeps its list, and the batch dialog its own.
+TEST_F(BatchToolsUiTest, AnImportThatIsNoCommandListIsRefusedWithItsReason)
+{
+    const QString batchKey = QStringLiteral("Software\\Lumetra\\\\DialogsParameter\\Batch");
+    const QStringList list{QStringLiteral("按时间轴排序")};
+    for (const testsupport::PickedFile& f : testsupport::FilesNotToRead(files.path(), kMaxCommandListBytes + 1)) {
+        const bool socket = qstrcmp(f.what, "socket") == 0;
+        if (!socket && qstrcmp(f.what, "too large") != 0)
+            continue; // a pipe and a device are read in a child, by ListFilesTest
+        SCOPED_TRACE(f.what);
+        ASSERT_FALSE(f.name.isEmpty());
+        Registry reg;
+        ASSERT_TRUE(reg.OpenKey(batchKey, true));
+        reg.WriteString(QStringLiteral("CmdList"), list.join(QStringLiteral("\r\n")));
+        ScriptedMsgBox boxes;
+        QStringList kept, taken;
+        FromBatchDialog(&TBatchForm::CmdButton, [&](QWidget* Editor) {
+            auto* form = qobject_cast<TProgramForm*>(Editor);
+            ASSERT_NE(form, nullptr);
+            form->ImportCommandListFile(f.name);
+            kept = form->Lines();
+            QTest::mouseClick(form->CancelButton, Qt::LeftButton);
+        }, [&](TBatchForm* Batch) { taken = Batch->CmdActionList; });
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("导入命令执行列表"));
+        EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("无法导入 ") + ShortenPath(f.name) +
+                                             (socket ? QStringLiteral(": 不是普通文件!")
+                                                     : QStringLiteral(": 文件大于 32 MB，不是命令列表文件!")));
+        EXPECT_EQ(kept, list);
+        EXPECT_EQ(taken, list);
     }
 }
 
