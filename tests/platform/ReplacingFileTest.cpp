@@ -23,8 +23,6 @@
 
 #include <fcntl.h>
 #include <grp.h>
-#include <linux/loop.h>
-#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -495,44 +493,6 @@ TEST_F(ReplacingFileTest, AFileMountedOverIsWrittenInItself)
 
 } // namespace
 
-namespace {
-
-// Image, a disk in a file, mounted at At in the calling process's own
-// mount table (a child's) as a file system of Type; '' or why it is not.
-QByteArray MountLoopDisk(const QString& Image, const QString& At, const char* Type)
-{
-    if (!testsupport::MountTableOfItsOwn())
-        return "no loop disk";
-    const int backing = ::open(QFile::encodeName(Image).constData(), O_RDWR | O_CLOEXEC);
-    const int control = ::open("/dev/loop-control", O_RDWR | O_CLOEXEC);
-    QByteArray device;
-    int loop = -1;
-    // Another process may take the free loop device first: the next one.
-    for (int attempt = 0; attempt < 5 && backing >= 0 && control >= 0 && loop < 0; ++attempt) {
-        const int number = ::ioctl(control, LOOP_CTL_GET_FREE);
-        device = "/dev/loop" + QByteArray::number(number);
-        loop = number >= 0 ? ::open(device.constData(), O_RDWR | O_CLOEXEC) : -1;
-        loop_config config {};
-        config.fd = unsigned(backing);
-        // Let go of once unmounted and closed (the child's mount table ends
-        // with it).
-        config.info.lo_flags = LO_FLAGS_AUTOCLEAR;
-        if (loop >= 0 && ::ioctl(loop, LOOP_CONFIGURE, &config) != 0) {
-            ::close(loop);
-            loop = -1;
-        }
-    }
-    const bool mounted =
-        loop >= 0 && ::mount(device.constData(), QFile::encodeName(At).constData(), Type, 0, nullptr) == 0;
-    for (const int fd : {loop, backing, control}) {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    return mounted ? QByteArray() : QByteArray("no loop disk");
-}
-
-} // namespace
-
 // A nearly full copy-on-write disk (btrfs, in a file of its own, mounted in a
 // child), a subtitle file with a second name on it: a save into the file
 // itself that the disk cannot take, though it counts more free bytes than
@@ -575,7 +535,7 @@ TEST_F(ReplacingFileTest, ANearlyFullCopyOnWriteDiskRefusesASaveIntoTheFileItsel
         ASSERT_TRUE(RunTool(QStringLiteral("mkfs.btrfs"), {QStringLiteral("-q"), QStringLiteral("--mixed"), image}));
         const QByteArray answer = testsupport::InAChild(
             [&] {
-                if (const QByteArray mounted = MountLoopDisk(image, disk, "btrfs"); !mounted.isEmpty())
+                if (const QByteArray mounted = testsupport::MountLoopDisk(image, disk, "btrfs"); !mounted.isEmpty())
                     return mounted;
                 if (!WriteBytes(file, old) ||
                     ::link(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()) != 0)
