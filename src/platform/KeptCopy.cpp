@@ -375,6 +375,16 @@ void KeptCopy::Remove()
     close();
 }
 
+// What the lines of a head tell besides its fields.
+struct KeptCopy::HeadLines {
+    QList<QByteArray> seen; // the keys of the fields read
+    bool bad = false;       // a line does not read as it should
+    bool named = false;
+    bool identified = false;
+    bool sized = false;
+    QByteArray digest; // the head's own
+};
+
 KeptCopy::Head KeptCopy::readHead()
 {
     QByteArray start(kMaxHeadBytes, Qt::Uninitialized);
@@ -395,90 +405,90 @@ KeptCopy::Head KeptCopy::readHead()
     savedSince_ = false;
     savedSinceAt_ = -1;
     headDigestAt_ = -1;
-    // The fields of this version, each there once; what does not read as
-    // it should.
-    const QList<QByteArray> keys = {kFileKey, kIdentityKey, kFolderKey, kRightsKey,
-                                    kNewKey,  kOldKey,      kSaveKey,   kSavedSinceKey};
-    QList<QByteArray> seen;
-    bool bad = false;
-    bool named = false;
-    bool identified = false;
-    bool sized = false;
-    QByteArray digest;
+    HeadLines found;
     for (qsizetype at = kMagic.size(); at < end + kLineEnd.size();) {
         const qsizetype lineEnd = start.indexOf(kLineEnd, at);
-        const QByteArray line = start.mid(at, lineEnd - at);
-        const QList<QByteArray> parts = line.mid(line.indexOf(':') + 2).split(' ');
-        const auto number = [&](int Index, int Base = 10) {
-            bool ok = false;
-            const qint64 value = parts.value(Index).toLongLong(&ok, Base);
-            bad = bad || !ok;
-            return value;
-        };
-        const QByteArray key = line.left(line.indexOf(':') + 2);
-        // Nothing follows the head's digest but the empty line.
-        bad = bad || headDigestAt_ >= 0 || seen.contains(key);
-        seen << key;
-        if (key == kFileKey) {
-            file_ = QFile::decodeName(QByteArray::fromPercentEncoding(line.mid(kFileKey.size())));
-            named = !file_.isEmpty();
-        } else if (key == kIdentityKey) {
-            identity_.Device = dev_t(parts.value(0).toULongLong(&identified));
-            bool ok = false;
-            identity_.Inode = ino_t(parts.value(1).toULongLong(&ok));
-            identified = identified && ok;
-            identity_.Born = parts.size() > 2 ? number(2) : 0;
-            // Not recorded by an earlier version: unknown.
-            identity_.Generation = parts.size() > 3 ? number(3) : -1;
-        } else if (key == kFolderKey) {
-            folder_ = {dev_t(number(0)), ino_t(number(1)), number(2), parts.size() > 4 ? number(4) : -1};
-            folderPath_ = QByteArray::fromPercentEncoding(parts.value(3));
-        } else if (key == kRightsKey) {
-            mode_ = mode_t(number(0, 8));
-            links_ = number(1);
-            owner_ = uid_t(number(2));
-            group_ = gid_t(number(3));
-        } else if (key == kNewKey) {
-            newSize_ = parts.value(0).toLongLong(&sized);
-            newDigest_ = parts.value(1);
-        } else if (key == kOldKey) {
-            bool ok = false;
-            oldSize_ = parts.value(0).toLongLong(&ok);
-            oldDigest_ = parts.value(1);
-            if (!ok || oldDigest_.size() != kDigestHexSize)
-                oldSize_ = -1;
-        } else if (key == kSaveKey) {
-            // The place is read within its field only, and a later copy's
-            // must still fit there.
-            bool ok = false;
-            const qint64 order = parts.value(1).size() == kOrderWidth ? parts.value(1).toLongLong(&ok) : 0;
-            if (ok && order >= 1 && order < kLastOrder && parts.value(0).size() == kFirstWidth) {
-                first_ = parts.value(0);
-                order_ = order;
-            } else {
-                bad = true;
-            }
-        } else if (key == kSavedSinceKey) {
-            savedSinceAt_ = at + kSavedSinceKey.size();
-            savedSince_ = line.mid(kSavedSinceKey.size()) == "1";
-            bad = bad || (line.mid(kSavedSinceKey.size()) != "0" && !savedSince_);
-        } else if (key == kHeadKey) {
-            headDigestAt_ = at;
-            digest = line.mid(kHeadKey.size());
-            seen.removeLast();
-        } else {
-            bad = true;
-        }
+        readLine(start.mid(at, lineEnd - at), at, found);
         at = lineEnd + kLineEnd.size();
     }
     if (headDigestAt_ < 0)
-        return named && identified && sized && !newDigest_.isEmpty() ? Head::Earlier : Head::Unreadable;
+        return found.named && found.identified && found.sized && !newDigest_.isEmpty() ? Head::Earlier
+                                                                                       : Head::Unreadable;
     // The head vouches for itself: its digest holds, every field of this
     // version is there once and reads, the flag right before the digest.
-    const bool checked = digest == DigestOf(QByteArrayView(start).first(headDigestAt_)) && !bad &&
-                         seen.size() == keys.size() &&
-                         std::all_of(keys.begin(), keys.end(), [&](const QByteArray& Key) { return seen.contains(Key); }) &&
-                         named && identified && sized && oldSize_ >= 0 && first_.size() == kFirstWidth &&
-                         headDigestAt_ == savedSinceAt_ + 1 + kLineEnd.size();
+    const QList<QByteArray> keys = {kFileKey, kIdentityKey, kFolderKey, kRightsKey,
+                                    kNewKey,  kOldKey,      kSaveKey,   kSavedSinceKey};
+    const bool checked =
+        found.digest == DigestOf(QByteArrayView(start).first(headDigestAt_)) && !found.bad &&
+        found.seen.size() == keys.size() &&
+        std::all_of(keys.begin(), keys.end(), [&](const QByteArray& Key) { return found.seen.contains(Key); }) &&
+        found.named && found.identified && found.sized && oldSize_ >= 0 && first_.size() == kFirstWidth &&
+        headDigestAt_ == savedSinceAt_ + 1 + kLineEnd.size();
     return checked ? Head::Checked : Head::Unreadable;
+}
+
+void KeptCopy::readLine(const QByteArray& Line, qsizetype At, HeadLines& Found)
+{
+    const QList<QByteArray> parts = Line.mid(Line.indexOf(':') + 2).split(' ');
+    const auto number = [&](int Index, int Base = 10) {
+        bool ok = false;
+        const qint64 value = parts.value(Index).toLongLong(&ok, Base);
+        Found.bad = Found.bad || !ok;
+        return value;
+    };
+    const QByteArray key = Line.left(Line.indexOf(':') + 2);
+    // Nothing follows the head's digest but the empty line.
+    Found.bad = Found.bad || headDigestAt_ >= 0 || Found.seen.contains(key);
+    if (key == kFileKey) {
+        file_ = QFile::decodeName(QByteArray::fromPercentEncoding(Line.mid(kFileKey.size())));
+        Found.named = !file_.isEmpty();
+    } else if (key == kIdentityKey) {
+        bool device = false;
+        bool inode = false;
+        identity_.Device = dev_t(parts.value(0).toULongLong(&device));
+        identity_.Inode = ino_t(parts.value(1).toULongLong(&inode));
+        Found.identified = device && inode;
+        identity_.Born = parts.size() > 2 ? number(2) : 0;
+        // Not recorded by an earlier version: unknown.
+        identity_.Generation = parts.size() > 3 ? number(3) : -1;
+    } else if (key == kFolderKey) {
+        folder_ = {dev_t(number(0)), ino_t(number(1)), number(2), parts.size() > 4 ? number(4) : -1};
+        folderPath_ = QByteArray::fromPercentEncoding(parts.value(3));
+    } else if (key == kRightsKey) {
+        mode_ = mode_t(number(0, 8));
+        links_ = number(1);
+        owner_ = uid_t(number(2));
+        group_ = gid_t(number(3));
+    } else if (key == kNewKey) {
+        newSize_ = parts.value(0).toLongLong(&Found.sized);
+        newDigest_ = parts.value(1);
+    } else if (key == kOldKey) {
+        bool ok = false;
+        oldSize_ = parts.value(0).toLongLong(&ok);
+        oldDigest_ = parts.value(1);
+        if (!ok || oldDigest_.size() != kDigestHexSize)
+            oldSize_ = -1;
+    } else if (key == kSaveKey) {
+        // The place is read within its field only, and a later copy's must
+        // still fit there.
+        bool ok = false;
+        const qint64 order = parts.value(1).size() == kOrderWidth ? parts.value(1).toLongLong(&ok) : 0;
+        if (ok && order >= 1 && order < kLastOrder && parts.value(0).size() == kFirstWidth) {
+            first_ = parts.value(0);
+            order_ = order;
+        } else {
+            Found.bad = true;
+        }
+    } else if (key == kSavedSinceKey) {
+        savedSinceAt_ = At + kSavedSinceKey.size();
+        savedSince_ = Line.mid(kSavedSinceKey.size()) == "1";
+        Found.bad = Found.bad || (Line.mid(kSavedSinceKey.size()) != "0" && !savedSince_);
+    } else if (key == kHeadKey) {
+        headDigestAt_ = At;
+        Found.digest = Line.mid(kHeadKey.size());
+        return;
+    } else {
+        Found.bad = true;
+    }
+    Found.seen << key;
 }

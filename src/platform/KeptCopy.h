@@ -117,6 +117,10 @@ private:
     int fill(int From, const QByteArray& NewBytes, const QByteArray& Folder, int Dir, const QByteArray& Part);
     // Reads the head of the copy open at fd_.
     Head readHead();
+    // What the lines of a head tell besides its fields.
+    struct HeadLines;
+    // Reads Line of the head (at At) into its field.
+    void readLine(const QByteArray& Line, qsizetype At, HeadLines& Found);
     // Whether the old bytes that follow the head are all there, as recorded.
     bool whole() const;
     // Whether the copy's bytes, as far as they go, begin as a copy's head.
