@@ -7,6 +7,8 @@
 #include "platform/ReplacingFile.h"
 #include "platform/SystemError.h"
 
+#include <QFileInfo>
+
 namespace {
 
 using Kind = UnfinishedSave::Kind;
@@ -46,6 +48,12 @@ QString WhatHappened(const UnfinishedSave& Save)
     else if (Save.Where == Place::NoFolder)
         text += QStringLiteral("它原来所在的文件夹 \"") + Save.FolderName() +
                 QStringLiteral("\" 现在不在那里（可能所在的磁盘没有挂载，或文件夹已移走）。");
+    else if (Save.Where == Place::NameUnreadable)
+        text += QStringLiteral("这个文件还在文件夹 \"") + QFileInfo(Save.FileName()).path() +
+                QStringLiteral("\" 中，但它现在的名字无法读取（名字中有不是系统编码的字节）。");
+    else if (Save.Where == Place::File && !Save.Sure)
+        text += QStringLiteral("这个磁盘不记录能区分文件的信息，无法确定 \"") + Save.FileName() +
+                QStringLiteral("\" 就是当时保存的那个文件：那个文件删除后，它在磁盘上的编号可能已给了另一个文件。");
     return text;
 }
 
@@ -67,6 +75,7 @@ int AskToPutBack(Editor& Ed, const UnfinishedSave& Save)
                   WhatHappened(Save) + WhereTheOldBytesAre(Save) +
                       QStringLiteral("\n\n要把原内容写回这个文件吗？\n按“是”写回原内容") +
                       (Save.SavedSince ? QStringLiteral("，替换此后保存的内容") : QString()) +
+                      (Save.Sure ? QString() : QStringLiteral("（如果它不是那个文件，它现在的内容将被替换）")) +
                       (gone ? QStringLiteral("，在原来的文件夹中重新建立这个文件") : QString()) +
                       QStringLiteral("；按“否”") +
                       (gone ? QStringLiteral("不再建立这个文件") : QStringLiteral("保留文件现在的内容")) +
@@ -75,15 +84,23 @@ int AskToPutBack(Editor& Ed, const UnfinishedSave& Save)
                   IDCANCEL);
 }
 
-// The copies that cannot be read, by name.
-QString CopiesNamed(const UnfinishedSave& Save)
+// Copies that cannot be read, by name.
+QString CopiesNamed(const QStringList& Names)
 {
     QString names;
-    for (int i = 0; i < int(Save.Copies.size()) && i < kCopiesNamed; ++i)
-        names += u'\n' + Save.Copies[size_t(i)].Name();
-    if (int(Save.Copies.size()) > kCopiesNamed)
-        names += QStringLiteral("\n……共 %1 份").arg(Save.Copies.size());
+    for (int i = 0; i < int(Names.size()) && i < kCopiesNamed; ++i)
+        names += u'\n' + Names[i];
+    if (int(Names.size()) > kCopiesNamed)
+        names += QStringLiteral("\n……共 %1 份").arg(Names.size());
     return names;
+}
+
+QString CopiesNamed(const UnfinishedSave& Save)
+{
+    QStringList names;
+    for (const KeptCopy& copy : Save.Copies)
+        names << copy.Name();
+    return CopiesNamed(names);
 }
 
 // What the box that cannot offer the old bytes says of them.
@@ -104,6 +121,12 @@ QString WhyNot(const UnfinishedSave& Save)
                QStringLiteral("。\n这份副本由本程序较早的版本留下，没有记录可供核对的内容，无法确认它是否完整，"
                               "不能写回。");
     case Kind::Later:
+        if (!Save.UnreadableCopies().isEmpty())
+            return WhatHappened(Save) + WhereTheOldBytesAre(Save) +
+                   QStringLiteral("\n它第一次没有完成的保存留下的副本不在能读取的副本中；从名字看属于这个文件的另外 %1 "
+                                  "份副本开头部分不完整或已损坏，无法读取，那一份可能就在其中：")
+                       .arg(Save.UnreadableCopies().size()) +
+                   CopiesNamed(Save.UnreadableCopies()) + QStringLiteral("\n这里的不是文件原来的内容，不能写回。");
         return WhatHappened(Save) + WhereTheOldBytesAre(Save) +
                QStringLiteral("\n它第一次没有完成的保存留下的副本已不在，这里的不是文件原来的内容，不能写回。");
     default:
@@ -114,6 +137,8 @@ QString WhyNot(const UnfinishedSave& Save)
         why += QStringLiteral("\n这个名字现在指向的已不是那个文件，原内容不能写回。");
     else if (Save.Where == Place::OtherNames || Save.Where == Place::NoFolder)
         why += QStringLiteral("\n原内容不能写回。");
+    else if (Save.Where == Place::NameUnreadable)
+        why += QStringLiteral("\n程序无法按这个名字写回原内容；给它改一个能读取的名字后，下次启动时可以写回。");
     if (!Save.Whole)
         why += QStringLiteral("\n原内容的副本不完整，不能写回。");
     return why;

@@ -121,8 +121,17 @@ std::vector<UnfinishedSave> KeptCopies::Saves(const QByteArray& Folder, const QS
         std::stable_sort(chain.begin(), chain.end(),
                          [](const KeptCopy& A, const KeptCopy& B) { return A.order_ < B.order_; });
         UnfinishedSave save;
-        if (Judge(chain, save, Named))
-            found.push_back(std::move(save));
+        if (!Judge(chain, save, Named))
+            continue;
+        // Its first may be one whose head cannot be read: the copies of its
+        // file (their names tell it) that cannot be.
+        if (save.What == UnfinishedSave::Kind::Later) {
+            for (const KeptCopy& copy : unreadable) {
+                if (TagOfName(copy.name_) == TagOf(save.Copies.front().identity_))
+                    save.unreadable_ << copy.Name();
+            }
+        }
+        found.push_back(std::move(save));
     }
     std::sort(found.begin(), found.end(), [](const UnfinishedSave& A, const UnfinishedSave& B) {
         return A.FileName() != B.FileName() ? A.FileName() < B.FileName() : A.CopyName() < B.CopyName();
@@ -198,6 +207,7 @@ bool KeptCopies::JudgeEarlier(KeptCopy& Copy, UnfinishedSave& Save)
 void KeptCopies::Locate(const std::vector<KeptCopy>& Copies, const QString& File, UnfinishedSave& Save)
 {
     const FileIdentity& id = Copies.front().identity_;
+    Save.Sure = true;
     QStringList names;
     if (!File.isEmpty())
         names << QFileInfo(File).absoluteFilePath();
@@ -217,8 +227,8 @@ void KeptCopies::Locate(const std::vector<KeptCopy>& Copies, const QString& File
         looked << copy->folderPath_;
         const QByteArray name = FindIn(copy->folderPath_, copy->folder_, id, Save);
         if (!name.isEmpty()) {
-            Save.Where = UnfinishedSave::Place::File;
             Save.file_ = QFile::decodeName(copy->folderPath_ + '/' + name);
+            Save.Where = NameIsText(name) ? UnfinishedSave::Place::File : UnfinishedSave::Place::NameUnreadable;
             return;
         }
     }
@@ -246,6 +256,7 @@ bool KeptCopies::IsThere(int Dir, const QByteArray& Name, const FileIdentity& Id
     if (!IdentityAt(Dir, Name.constData(), AT_SYMLINK_NOFOLLOW, found, st) || !S_ISREG(st.stx_mode) ||
         !Id.Matches(found))
         return false;
+    Save.Sure = Id.Compare(found) == FileIdentity::Same::Yes;
     Save.stamp_[0] = qint64(st.stx_size);
     Save.stamp_[1] = qint64(st.stx_mtime.tv_sec) * 1000000000 + st.stx_mtime.tv_nsec;
     Save.stamp_[2] = qint64(st.stx_ctime.tv_sec) * 1000000000 + st.stx_ctime.tv_nsec;
@@ -265,11 +276,14 @@ QByteArray KeptCopies::FindIn(const QByteArray& Path, const FileIdentity& Folder
             ::close(listed);
         return {};
     }
+    // A name the program can reach before one it cannot.
+    const auto before = [](const QByteArray& Name, const QByteArray& Found) {
+        return std::make_tuple(!NameIsText(Name), Name) < std::make_tuple(!NameIsText(Found), Found);
+    };
     QByteArray found;
     while (const dirent* entry = ::readdir(entries)) {
         const QByteArray name(entry->d_name);
-        if (entry->d_ino == Id.Inode && (found.isEmpty() || name < found) &&
-            IsThere(listed, name, Id, Save))
+        if (entry->d_ino == Id.Inode && (found.isEmpty() || before(name, found)) && IsThere(listed, name, Id, Save))
             found = name;
     }
     if (!found.isEmpty())
@@ -372,7 +386,7 @@ UnfinishedSave::Now UnfinishedSave::Again()
 {
     if ((What != Kind::Saves && What != Kind::Later) || Copies.empty())
         return Now::AsTold;
-    const auto told = std::make_tuple(What, Where, Whole, SavedSince, Copies.size(), file_);
+    const auto told = std::make_tuple(What, Where, Whole, SavedSince, Sure, Copies.size(), file_);
     const std::tuple<qint64, qint64, qint64> stamp{stamp_[0], stamp_[1], stamp_[2]};
     for (KeptCopy& copy : Copies) {
         if (copy.readHead() != KeptCopy::Head::Checked) {
@@ -407,11 +421,11 @@ UnfinishedSave::Now UnfinishedSave::Again()
     // Written since it was asked about by a road no copy tells of (a save
     // that ended marks the copies, one that did not is one of them).
     if (Where == Place::File && std::get<1>(told) == Place::File && !SavedSince &&
-        Copies.size() == std::get<4>(told) && stamp != std::make_tuple(stamp_[0], stamp_[1], stamp_[2]))
+        Copies.size() == std::get<5>(told) && stamp != std::make_tuple(stamp_[0], stamp_[1], stamp_[2]))
         changedSince_ = true;
     SavedSince = SavedSince || changedSince_;
-    return told == std::make_tuple(What, Where, Whole, SavedSince, Copies.size(), file_) ? Now::AsTold
-                                                                                          : Now::Changed;
+    return told == std::make_tuple(What, Where, Whole, SavedSince, Sure, Copies.size(), file_) ? Now::AsTold
+                                                                                                : Now::Changed;
 }
 
 void UnfinishedSave::Remove()

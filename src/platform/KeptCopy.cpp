@@ -24,14 +24,17 @@ using namespace keptcopy;
 namespace {
 
 // The head: this line, the file's name (percent-encoded bytes), its
-// identity (device, inode, birth), the folder it is in (its identity and
-// its path without links), its rights (mode, number of names, owner,
-// group), the new bytes' size and digest, the old bytes' size and digest,
-// the first copy of the save's file and this one's place after it, whether
-// the file was saved since, the digest of every head byte before that last
-// line, then an empty line. The fields known only once the old bytes are
-// copied have a fixed width and are written into their place then; the
-// flag and the head's digest are written together, in one piece.
+// identity (device, inode, birth, generation), the folder it is in (its
+// device, inode and birth, its path without links, its generation), its
+// rights (mode, number of names, owner, group), the new bytes' size and
+// digest, the old bytes' size and digest, the first copy of the save's file
+// and this one's place after it, whether the file was saved since, the
+// digest of every head byte before that last line, then an empty line. The
+// fields known only once the old bytes are copied have a fixed width and
+// are written into their place then; the flag and the head's digest are
+// written together, in one piece. The generations end their lines: a head
+// of the version before, which recorded none, reads as one whose disk
+// keeps none, and that version reads a head of this one as its own.
 const QByteArray kMagic = "Lumetra 9.1 Kept Bytes\r\n";
 const QByteArray kFileKey = "File: ";
 const QByteArray kIdentityKey = "Identity: ";
@@ -47,6 +50,7 @@ const QByteArray kHeadEnd = "\r\n\r\n";
 constexpr int kSizeWidth = 20;
 constexpr int kFirstWidth = 16;
 constexpr int kOrderWidth = 10;
+constexpr qint64 kLastOrder = 9999999999; // the largest place kOrderWidth holds
 // A head is never longer: two paths take at most 4096 bytes each, thrice
 // that encoded.
 constexpr qsizetype kMaxHeadBytes = 32 * 1024;
@@ -55,6 +59,13 @@ constexpr int kCopyNameAttempts = 100;
 QByteArray padded(qint64 Number, int Width)
 {
     return QByteArray::number(Number).rightJustified(Width, '0');
+}
+
+// Device, inode and birth time.
+QByteArray identityText(const FileIdentity& Id)
+{
+    return QByteArray::number(quint64(Id.Device)) + ' ' + QByteArray::number(quint64(Id.Inode)) + ' ' +
+           QByteArray::number(Id.Born);
 }
 
 } // namespace
@@ -141,99 +152,21 @@ int KeptCopy::Make(const QString& Folder, const QString& File, const QByteArray&
     // The data folder around it may not be there yet (a first run).
     if (const int reason = MakeFolders(folder); reason != 0)
         return reason;
-    const int from = ::open(QFile::encodeName(File).constData(), O_RDONLY | O_CLOEXEC);
-    struct statx st {};
-    if (from < 0 || !IdentityOf(from, identity_, st)) {
-        const int reason = errno;
-        if (from >= 0)
-            ::close(from);
+    int from = -1;
+    if (const int reason = recordFile(File, from); reason != 0)
         return reason;
-    }
-    file_ = QFileInfo(File).absoluteFilePath();
-    mode_ = st.stx_mode & 07777;
-    links_ = qint64(st.stx_nlink);
-    owner_ = st.stx_uid;
-    group_ = st.stx_gid;
-    folderPath_ = QFile::encodeName(QFileInfo(QFileInfo(file_).absolutePath()).canonicalFilePath());
-    if (folderPath_.isEmpty() || !IdentityAt(AT_FDCWD, folderPath_.constData(), 0, folder_, st))
-        folder_ = FileIdentity();
-
     const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) {
         const int reason = errno;
         ::close(from);
         return reason;
     }
-    // A look through the folder meanwhile does not take the copy for one
-    // left unwhole: it is locked before the folder is let go.
-    ::flock(dir, LOCK_SH);
-    const QString tag = QString::fromLatin1(TagOf(identity_));
-    const QString ending = u'.' + tag + u'.' + QString(kRandomLetters, u'X') + kPartEnding;
-    const QByteArray stem =
-        QFile::encodeName(Folder + u'/' + NameWithin(QFileInfo(File).fileName(), ending) + u'.' + tag + u'.');
     QByteArray part;
-    for (int attempt = 0; attempt < kCopyNameAttempts && fd_ < 0; ++attempt) {
-        name_ = stem + RandomLetters(kRandomLetters).toLatin1();
-        part = name_ + QFile::encodeName(kPartEnding);
-        if (::access(name_.constData(), F_OK) == 0)
-            continue;
-        fd_ = ::open(part.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd_ < 0 && errno != EEXIST)
-            break;
-    }
+    int reason = create(Folder, File, dir, part);
     const bool created = fd_ >= 0;
-    int reason = created ? 0 : errno;
-    if (created && (!IdentityOf(fd_, self_, st) || !lock(true)))
-        reason = errno;
-    ::flock(dir, LOCK_UN);
-
-    head_ = Head::Checked;
-    newSize_ = NewBytes.size();
-    newDigest_ = DigestOf(NewBytes);
-    first_ = RandomLetters(kFirstWidth).toLatin1();
-    order_ = 1;
-    savedSince_ = false;
-    const auto identity = [](const FileIdentity& Id) {
-        return QByteArray::number(quint64(Id.Device)) + ' ' + QByteArray::number(quint64(Id.Inode)) + ' ' +
-               QByteArray::number(Id.Born);
-    };
-    QByteArray head = kMagic + kFileKey + QFile::encodeName(file_).toPercentEncoding("/") + kLineEnd +
-                      kIdentityKey + identity(identity_) + kLineEnd + kFolderKey + identity(folder_) + ' ' +
-                      folderPath_.toPercentEncoding("/") + kLineEnd + kRightsKey +
-                      QByteArray::number(uint(mode_), 8) + ' ' + QByteArray::number(links_) + ' ' +
-                      QByteArray::number(owner_) + ' ' + QByteArray::number(group_) + kLineEnd + kNewKey +
-                      QByteArray::number(newSize_) + ' ' + newDigest_ + kLineEnd + kOldKey +
-                      QByteArray(kSizeWidth, '0') + ' ' + QByteArray(kDigestHexSize, '0') + kLineEnd + kSaveKey +
-                      first_ + ' ' + padded(order_, kOrderWidth) + kLineEnd + kSavedSinceKey + '0' + kLineEnd;
-    headDigestAt_ = head.size();
-    head += kHeadKey + QByteArray(kDigestHexSize, '0') + kHeadEnd;
-    headSize_ = head.size();
-    savedSinceAt_ = head.indexOf(kLineEnd + kSavedSinceKey) + kLineEnd.size() + kSavedSinceKey.size();
-    // Writes Field into the head at At, in the copy and in memory.
-    const auto put = [&](qint64 At, const QByteArray& Field) {
-        head.replace(At, Field.size(), Field);
-        return WriteAll(fd_, Field.constData(), Field.size(), At);
-    };
     if (reason == 0)
-        reason = WriteAll(fd_, head.constData(), head.size(), 0);
-    Digest old;
-    if (reason == 0)
-        reason = CopyBytes(from, 0, fd_, headSize_, oldSize_, &old);
+        reason = fill(from, NewBytes, folder, dir, part);
     ::close(from);
-    if (reason == 0) {
-        oldDigest_ = old.Hex();
-        reason = put(head.indexOf(kLineEnd + kOldKey) + kLineEnd.size() + kOldKey.size(),
-                     padded(oldSize_, kSizeWidth) + ' ' + oldDigest_);
-    }
-    // Another save of this file did not end before: this one follows it.
-    if (reason == 0 && KeptCopies::Follows(folder, dir, *this, part, first_, order_)) {
-        ++order_;
-        reason = put(head.indexOf(kLineEnd + kSaveKey) + kLineEnd.size() + kSaveKey.size(),
-                     first_ + ' ' + padded(order_, kOrderWidth));
-    }
-    // Last, the head vouches for itself.
-    if (reason == 0)
-        reason = put(headDigestAt_ + kHeadKey.size(), DigestOf(QByteArrayView(head).first(headDigestAt_)));
     if (reason == 0 && Sync && ::fsync(fd_) != 0 && errno != EINVAL)
         reason = errno;
     // Whole: it takes its name, which a stopped machine keeps too.
@@ -248,6 +181,107 @@ int KeptCopy::Make(const QString& Folder, const QString& File, const QByteArray&
         ::unlink(part.constData());
     name_.clear();
     close();
+    return reason;
+}
+
+int KeptCopy::recordFile(const QString& File, int& From)
+{
+    From = ::open(QFile::encodeName(File).constData(), O_RDONLY | O_CLOEXEC);
+    struct statx st {};
+    if (From < 0 || !IdentityOf(From, identity_, st)) {
+        const int reason = errno;
+        if (From >= 0)
+            ::close(From);
+        From = -1;
+        return reason;
+    }
+    file_ = QFileInfo(File).absoluteFilePath();
+    mode_ = st.stx_mode & 07777;
+    links_ = qint64(st.stx_nlink);
+    owner_ = st.stx_uid;
+    group_ = st.stx_gid;
+    folderPath_ = QFile::encodeName(QFileInfo(QFileInfo(file_).absolutePath()).canonicalFilePath());
+    if (folderPath_.isEmpty() || !IdentityAt(AT_FDCWD, folderPath_.constData(), 0, folder_, st))
+        folder_ = FileIdentity();
+    return 0;
+}
+
+int KeptCopy::create(const QString& Folder, const QString& File, int Dir, QByteArray& Part)
+{
+    // A look through the folder meanwhile does not take the copy for one
+    // left unwhole: it is locked before the folder is let go.
+    ::flock(Dir, LOCK_SH);
+    const QString tag = QString::fromLatin1(TagOf(identity_));
+    const QString ending = u'.' + tag + u'.' + QString(kRandomLetters, u'X') + kPartEnding;
+    const QByteArray stem =
+        QFile::encodeName(Folder + u'/' + NameWithin(QFileInfo(File).fileName(), ending) + u'.' + tag + u'.');
+    for (int attempt = 0; attempt < kCopyNameAttempts && fd_ < 0; ++attempt) {
+        name_ = stem + RandomLetters(kRandomLetters).toLatin1();
+        Part = name_ + QFile::encodeName(kPartEnding);
+        if (::access(name_.constData(), F_OK) == 0)
+            continue;
+        fd_ = ::open(Part.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd_ < 0 && errno != EEXIST)
+            break;
+    }
+    int reason = fd_ >= 0 ? 0 : errno;
+    struct statx st {};
+    if (fd_ >= 0 && (!IdentityOf(fd_, self_, st) || !lock(true)))
+        reason = errno;
+    ::flock(Dir, LOCK_UN);
+    return reason;
+}
+
+QByteArray KeptCopy::composeHead(const QByteArray& NewBytes)
+{
+    head_ = Head::Checked;
+    newSize_ = NewBytes.size();
+    newDigest_ = DigestOf(NewBytes);
+    first_ = RandomLetters(kFirstWidth).toLatin1();
+    order_ = 1;
+    savedSince_ = false;
+    QByteArray head = kMagic + kFileKey + QFile::encodeName(file_).toPercentEncoding("/") + kLineEnd +
+                      kIdentityKey + identityText(identity_) + ' ' + QByteArray::number(identity_.Generation) +
+                      kLineEnd + kFolderKey + identityText(folder_) + ' ' + folderPath_.toPercentEncoding("/") + ' ' +
+                      QByteArray::number(folder_.Generation) + kLineEnd + kRightsKey +
+                      QByteArray::number(uint(mode_), 8) + ' ' + QByteArray::number(links_) + ' ' +
+                      QByteArray::number(owner_) + ' ' + QByteArray::number(group_) + kLineEnd + kNewKey +
+                      QByteArray::number(newSize_) + ' ' + newDigest_ + kLineEnd + kOldKey +
+                      QByteArray(kSizeWidth, '0') + ' ' + QByteArray(kDigestHexSize, '0') + kLineEnd + kSaveKey +
+                      first_ + ' ' + padded(order_, kOrderWidth) + kLineEnd + kSavedSinceKey + '0' + kLineEnd;
+    headDigestAt_ = head.size();
+    head += kHeadKey + QByteArray(kDigestHexSize, '0') + kHeadEnd;
+    headSize_ = head.size();
+    savedSinceAt_ = head.indexOf(kLineEnd + kSavedSinceKey) + kLineEnd.size() + kSavedSinceKey.size();
+    return head;
+}
+
+int KeptCopy::fill(int From, const QByteArray& NewBytes, const QByteArray& Folder, int Dir, const QByteArray& Part)
+{
+    QByteArray head = composeHead(NewBytes);
+    // Writes Field into the head where Key's line holds it, in the copy and
+    // in memory.
+    const auto put = [&](const QByteArray& Key, const QByteArray& Field) {
+        const qsizetype at = head.indexOf(kLineEnd + Key) + kLineEnd.size() + Key.size();
+        head.replace(at, Field.size(), Field);
+        return WriteAll(fd_, Field.constData(), Field.size(), at);
+    };
+    int reason = WriteAll(fd_, head.constData(), head.size(), 0);
+    Digest old;
+    if (reason == 0)
+        reason = CopyBytes(From, 0, fd_, headSize_, oldSize_, &old);
+    if (reason == 0) {
+        oldDigest_ = old.Hex();
+        reason = put(kOldKey, padded(oldSize_, kSizeWidth) + ' ' + oldDigest_);
+    }
+    // Another save of this file did not end before: this one follows it.
+    if (reason == 0 && KeptCopies::Follows(Folder, Dir, *this, Part, first_, order_)) {
+        ++order_;
+        reason = put(kSaveKey, first_ + ' ' + padded(order_, kOrderWidth));
+    }
+    // Last, the head vouches for itself.
+    if (reason == 0)
+        reason = put(kHeadKey, DigestOf(QByteArrayView(head).first(headDigestAt_)));
     return reason;
 }
 
@@ -355,6 +389,16 @@ void KeptCopy::Remove()
     close();
 }
 
+// What the lines of a head tell besides its fields.
+struct KeptCopy::HeadLines {
+    QList<QByteArray> seen; // the keys of the fields read
+    bool bad = false;       // a line does not read as it should
+    bool named = false;
+    bool identified = false;
+    bool sized = false;
+    QByteArray digest; // the head's own
+};
+
 KeptCopy::Head KeptCopy::readHead()
 {
     QByteArray start(kMaxHeadBytes, Qt::Uninitialized);
@@ -375,84 +419,90 @@ KeptCopy::Head KeptCopy::readHead()
     savedSince_ = false;
     savedSinceAt_ = -1;
     headDigestAt_ = -1;
-    // The fields of this version, each there once; what does not read as
-    // it should.
-    const QList<QByteArray> keys = {kFileKey, kIdentityKey, kFolderKey, kRightsKey,
-                                    kNewKey,  kOldKey,      kSaveKey,   kSavedSinceKey};
-    QList<QByteArray> seen;
-    bool bad = false;
-    bool named = false;
-    bool identified = false;
-    bool sized = false;
-    QByteArray digest;
+    HeadLines found;
     for (qsizetype at = kMagic.size(); at < end + kLineEnd.size();) {
         const qsizetype lineEnd = start.indexOf(kLineEnd, at);
-        const QByteArray line = start.mid(at, lineEnd - at);
-        const QList<QByteArray> parts = line.mid(line.indexOf(':') + 2).split(' ');
-        const auto number = [&](int Index, int Base = 10) {
-            bool ok = false;
-            const qint64 value = parts.value(Index).toLongLong(&ok, Base);
-            bad = bad || !ok;
-            return value;
-        };
-        const QByteArray key = line.left(line.indexOf(':') + 2);
-        // Nothing follows the head's digest but the empty line.
-        bad = bad || headDigestAt_ >= 0 || seen.contains(key);
-        seen << key;
-        if (key == kFileKey) {
-            file_ = QFile::decodeName(QByteArray::fromPercentEncoding(line.mid(kFileKey.size())));
-            named = !file_.isEmpty();
-        } else if (key == kIdentityKey) {
-            identity_.Device = dev_t(parts.value(0).toULongLong(&identified));
-            bool ok = false;
-            identity_.Inode = ino_t(parts.value(1).toULongLong(&ok));
-            identified = identified && ok;
-            identity_.Born = parts.size() > 2 ? number(2) : 0;
-        } else if (key == kFolderKey) {
-            folder_ = {dev_t(number(0)), ino_t(number(1)), number(2)};
-            folderPath_ = QByteArray::fromPercentEncoding(parts.value(3));
-        } else if (key == kRightsKey) {
-            mode_ = mode_t(number(0, 8));
-            links_ = number(1);
-            owner_ = uid_t(number(2));
-            group_ = gid_t(number(3));
-        } else if (key == kNewKey) {
-            newSize_ = parts.value(0).toLongLong(&sized);
-            newDigest_ = parts.value(1);
-        } else if (key == kOldKey) {
-            bool ok = false;
-            oldSize_ = parts.value(0).toLongLong(&ok);
-            oldDigest_ = parts.value(1);
-            if (!ok || oldDigest_.size() != kDigestHexSize)
-                oldSize_ = -1;
-        } else if (key == kSaveKey) {
-            bool ok = false;
-            const qint64 order = parts.value(1).toLongLong(&ok);
-            if (ok && order >= 1 && parts.value(0).size() == kFirstWidth) {
-                first_ = parts.value(0);
-                order_ = order;
-            }
-        } else if (key == kSavedSinceKey) {
-            savedSinceAt_ = at + kSavedSinceKey.size();
-            savedSince_ = line.mid(kSavedSinceKey.size()) == "1";
-            bad = bad || (line.mid(kSavedSinceKey.size()) != "0" && !savedSince_);
-        } else if (key == kHeadKey) {
-            headDigestAt_ = at;
-            digest = line.mid(kHeadKey.size());
-            seen.removeLast();
-        } else {
-            bad = true;
-        }
+        readLine(start.mid(at, lineEnd - at), at, found);
         at = lineEnd + kLineEnd.size();
     }
     if (headDigestAt_ < 0)
-        return named && identified && sized && !newDigest_.isEmpty() ? Head::Earlier : Head::Unreadable;
+        return found.named && found.identified && found.sized && !newDigest_.isEmpty() ? Head::Earlier
+                                                                                       : Head::Unreadable;
     // The head vouches for itself: its digest holds, every field of this
     // version is there once and reads, the flag right before the digest.
-    const bool checked = digest == DigestOf(QByteArrayView(start).first(headDigestAt_)) && !bad &&
-                         seen.size() == keys.size() &&
-                         std::all_of(keys.begin(), keys.end(), [&](const QByteArray& Key) { return seen.contains(Key); }) &&
-                         named && identified && sized && oldSize_ >= 0 && first_.size() == kFirstWidth &&
-                         headDigestAt_ == savedSinceAt_ + 1 + kLineEnd.size();
+    const QList<QByteArray> keys = {kFileKey, kIdentityKey, kFolderKey, kRightsKey,
+                                    kNewKey,  kOldKey,      kSaveKey,   kSavedSinceKey};
+    const bool checked =
+        found.digest == DigestOf(QByteArrayView(start).first(headDigestAt_)) && !found.bad &&
+        found.seen.size() == keys.size() &&
+        std::all_of(keys.begin(), keys.end(), [&](const QByteArray& Key) { return found.seen.contains(Key); }) &&
+        found.named && found.identified && found.sized && oldSize_ >= 0 && first_.size() == kFirstWidth &&
+        headDigestAt_ == savedSinceAt_ + 1 + kLineEnd.size();
     return checked ? Head::Checked : Head::Unreadable;
+}
+
+void KeptCopy::readLine(const QByteArray& Line, qsizetype At, HeadLines& Found)
+{
+    const QList<QByteArray> parts = Line.mid(Line.indexOf(':') + 2).split(' ');
+    const auto number = [&](int Index, int Base = 10) {
+        bool ok = false;
+        const qint64 value = parts.value(Index).toLongLong(&ok, Base);
+        Found.bad = Found.bad || !ok;
+        return value;
+    };
+    const QByteArray key = Line.left(Line.indexOf(':') + 2);
+    // Nothing follows the head's digest but the empty line.
+    Found.bad = Found.bad || headDigestAt_ >= 0 || Found.seen.contains(key);
+    if (key == kFileKey) {
+        file_ = QFile::decodeName(QByteArray::fromPercentEncoding(Line.mid(kFileKey.size())));
+        Found.named = !file_.isEmpty();
+    } else if (key == kIdentityKey) {
+        bool device = false;
+        bool inode = false;
+        identity_.Device = dev_t(parts.value(0).toULongLong(&device));
+        identity_.Inode = ino_t(parts.value(1).toULongLong(&inode));
+        Found.identified = device && inode;
+        identity_.Born = parts.size() > 2 ? number(2) : 0;
+        // Not recorded by an earlier version: unknown.
+        identity_.Generation = parts.size() > 3 ? number(3) : -1;
+    } else if (key == kFolderKey) {
+        folder_ = {dev_t(number(0)), ino_t(number(1)), number(2), parts.size() > 4 ? number(4) : -1};
+        folderPath_ = QByteArray::fromPercentEncoding(parts.value(3));
+    } else if (key == kRightsKey) {
+        mode_ = mode_t(number(0, 8));
+        links_ = number(1);
+        owner_ = uid_t(number(2));
+        group_ = gid_t(number(3));
+    } else if (key == kNewKey) {
+        newSize_ = parts.value(0).toLongLong(&Found.sized);
+        newDigest_ = parts.value(1);
+    } else if (key == kOldKey) {
+        bool ok = false;
+        oldSize_ = parts.value(0).toLongLong(&ok);
+        oldDigest_ = parts.value(1);
+        if (!ok || oldDigest_.size() != kDigestHexSize)
+            oldSize_ = -1;
+    } else if (key == kSaveKey) {
+        // The place is read within its field only, and a later copy's must
+        // still fit there.
+        bool ok = false;
+        const qint64 order = parts.value(1).size() == kOrderWidth ? parts.value(1).toLongLong(&ok) : 0;
+        if (ok && order >= 1 && order < kLastOrder && parts.value(0).size() == kFirstWidth) {
+            first_ = parts.value(0);
+            order_ = order;
+        } else {
+            Found.bad = true;
+        }
+    } else if (key == kSavedSinceKey) {
+        savedSinceAt_ = At + kSavedSinceKey.size();
+        savedSince_ = Line.mid(kSavedSinceKey.size()) == "1";
+        Found.bad = Found.bad || (Line.mid(kSavedSinceKey.size()) != "0" && !savedSince_);
+    } else if (key == kHeadKey) {
+        headDigestAt_ = At;
+        Found.digest = Line.mid(kHeadKey.size());
+        return;
+    } else {
+        Found.bad = true;
+    }
+    Found.seen << key;
 }

@@ -21,24 +21,37 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
 #include <sys/types.h>
 
 // What tells one file on the disk from every other, whatever its names:
-// its device and inode, and its birth time where the file system keeps one
-// (an inode number may be given to a new file once the old one is gone).
+// its device and inode, and what tells an inode number given to a new file
+// once the old one is gone: its birth time, or where the disk keeps none,
+// the generation number it gave the inode.
 struct FileIdentity {
     dev_t Device = 0;
     ino_t Inode = 0;
-    qint64 Born = 0; // nanoseconds; 0 where unknown
+    qint64 Born = 0;        // nanoseconds; 0 where unknown
+    qint64 Generation = -1; // -1 where unknown
 
-    bool Matches(const FileIdentity& Other) const
+    // Whether Other is this file: Unknown where its device and inode are
+    // this file's and nothing the disk keeps tells them apart.
+    enum class Same { Yes, No, Unknown };
+    Same Compare(const FileIdentity& Other) const
     {
-        return Device == Other.Device && Inode == Other.Inode &&
-               (Born == 0 || Other.Born == 0 || Born == Other.Born);
+        if (Device != Other.Device || Inode != Other.Inode)
+            return Same::No;
+        if (Born != 0 && Other.Born != 0)
+            return Born == Other.Born ? Same::Yes : Same::No;
+        if (Generation >= 0 && Other.Generation >= 0)
+            return Generation == Other.Generation ? Same::Yes : Same::No;
+        return Same::Unknown;
     }
+    // Not told apart from Other.
+    bool Matches(const FileIdentity& Other) const { return Compare(Other) != Same::No; }
 };
 
 class KeptCopy {
@@ -90,8 +103,24 @@ private:
     friend class KeptCopies;
     friend struct UnfinishedSave;
 
+    // Make's steps. Opens File (at From) and records what it is: its
+    // identity, rights and folder; 0 or the reason.
+    int recordFile(const QString& File, int& From);
+    // Makes the copy, not yet whole, under a free name (its part's Part) in
+    // Folder (open at Dir), and holds it; 0 or the reason.
+    int create(const QString& Folder, const QString& File, int Dir, QByteArray& Part);
+    // The head of a first save, its fields of the old bytes yet empty.
+    QByteArray composeHead(const QByteArray& NewBytes);
+    // Writes the head and the old bytes from From, then the fields known
+    // only then: the old bytes' size and digest, the save this one follows
+    // (among the copies in Folder, open at Dir), the head's own digest.
+    int fill(int From, const QByteArray& NewBytes, const QByteArray& Folder, int Dir, const QByteArray& Part);
     // Reads the head of the copy open at fd_.
     Head readHead();
+    // What the lines of a head tell besides its fields.
+    struct HeadLines;
+    // Reads Line of the head (at At) into its field.
+    void readLine(const QByteArray& Line, qsizetype At, HeadLines& Found);
     // Whether the old bytes that follow the head are all there, as recorded.
     bool whole() const;
     // Whether the copy's bytes, as far as they go, begin as a copy's head.
@@ -146,8 +175,10 @@ struct UnfinishedSave {
     };
     // Where the file is: found (at FileName()), nothing at its name and no
     // other name it had, another file at its name, nothing at its name but
-    // it had other names, or its folder not the folder it was in.
-    enum class Place { File, Gone, Elsewhere, OtherNames, NoFolder };
+    // it had other names, its folder not the folder it was in, or found in
+    // its folder under a name that is no text in the system's encoding (the
+    // program cannot reach it by name).
+    enum class Place { File, Gone, Elsewhere, OtherNames, NoFolder, NameUnreadable };
     // What a second look, as an answer is given, finds.
     enum class Now { AsTold, Changed, Settled, HeldElsewhere };
 
@@ -160,6 +191,10 @@ struct UnfinishedSave {
     // A save of the file ended after the first of these did not (or the
     // file changed since it was asked about).
     bool SavedSince = false;
+    // The file found is known to be the one saved; false where it has the
+    // inode number of that file and its disk keeps nothing that tells a
+    // number given to another file.
+    bool Sure = true;
 
     // The file's name now (where it is found), else the last it had.
     QString FileName() const { return file_; }
@@ -168,6 +203,9 @@ struct UnfinishedSave {
     // The folder it was in, where that is not there.
     QString FolderName() const;
     QString CopyName() const { return Copies.empty() ? heldCopy_ : Copies.front().Name(); }
+    // Later: the copies of its file (by their names) whose heads cannot be
+    // read, among which the first may be.
+    QStringList UnreadableCopies() const { return unreadable_; }
     bool BelongsTo(const QString& File) const;
     // Whether the bytes from before the first save can go back.
     bool CanPutBack() const
@@ -191,6 +229,7 @@ private:
 
     QString file_;
     QString heldCopy_;
+    QStringList unreadable_;
     // The file as it was found: size and times, to see it change; whether
     // it changed since it was first asked about.
     qint64 stamp_[3] = {-1, -1, -1};

@@ -3,11 +3,14 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <set>
 #include <utility>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -29,6 +32,47 @@ std::set<std::pair<dev_t, ino_t>>& heldHere()
 {
     static std::set<std::pair<dev_t, ino_t>> held;
     return held;
+}
+
+// The generation number the disk gave the inode of the file open at Fd;
+// -1 where the disk keeps none. The disks that keep one write it as an int,
+// whatever size the request names: room is made for that size.
+qint64 GenerationOf(int Fd)
+{
+    long version = 0;
+    if (::ioctl(Fd, FS_IOC_GETVERSION, &version) != 0)
+        return -1;
+    int generation = 0;
+    std::memcpy(&generation, &version, sizeof generation);
+    return qint64(quint32(generation));
+}
+
+// The generation number of the inode St tells of (Path from Dir, as statx
+// took them). Only a regular file or a folder is opened to be asked,
+// without blocking, and taken only where it is still that inode.
+qint64 GenerationAt(int Dir, const char* Path, int Flags, const struct statx& St)
+{
+    if (!S_ISREG(St.stx_mode) && !S_ISDIR(St.stx_mode))
+        return -1;
+    const bool open = (Flags & AT_EMPTY_PATH) && *Path == '\0';
+    if (open) {
+        const qint64 generation = GenerationOf(Dir);
+        // A folder open as a path only is opened again to be asked.
+        if (generation >= 0 || errno != EBADF || !S_ISDIR(St.stx_mode))
+            return generation;
+    }
+    const int fd = ::openat(Dir, open ? "." : Path,
+                            O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
+                                ((Flags & AT_SYMLINK_NOFOLLOW) ? O_NOFOLLOW : 0));
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    const qint64 generation = ::fstat(fd, &st) == 0 && st.st_ino == St.stx_ino &&
+                                      st.st_dev == makedev(St.stx_dev_major, St.stx_dev_minor)
+                                  ? GenerationOf(fd)
+                                  : -1;
+    ::close(fd);
+    return generation;
 }
 
 } // namespace
@@ -104,6 +148,7 @@ bool IdentityAt(int Dir, const char* Path, int Flags, FileIdentity& Id, struct s
     Id.Device = makedev(St.stx_dev_major, St.stx_dev_minor);
     Id.Inode = St.stx_ino;
     Id.Born = (St.stx_mask & STATX_BTIME) ? qint64(St.stx_btime.tv_sec) * 1000000000 + St.stx_btime.tv_nsec : 0;
+    Id.Generation = Id.Born == 0 ? GenerationAt(Dir, Path, Flags, St) : -1;
     return true;
 }
 
@@ -128,6 +173,11 @@ void LetGoHere(const FileIdentity& Id)
 {
     const std::lock_guard<std::mutex> guard(heldHereLock());
     heldHere().erase({Id.Device, Id.Inode});
+}
+
+bool NameIsText(const QByteArray& Name)
+{
+    return QFile::encodeName(QFile::decodeName(Name)) == Name;
 }
 
 QByteArray TagOf(const FileIdentity& Id)

@@ -84,6 +84,10 @@ bool IsHeldHere(const FileIdentity& Id);
 void HoldHere(const FileIdentity& Id);
 void LetGoHere(const FileIdentity& Id);
 
+// Whether Name's bytes are text in the system's encoding (decoded and
+// encoded again they are the same): else the program cannot name the file.
+bool NameIsText(const QByteArray& Name);
+
 // The part of a copy's name that tells its file's identity.
 QByteArray TagOf(const FileIdentity& Id);
 // The tag a copy's name (or a part's) carries; empty in a name without one.

@@ -22,8 +22,10 @@
 #include <functional>
 
 #include <fcntl.h>
+#include <linux/loop.h>
 #include <poll.h>
 #include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -194,6 +196,40 @@ inline bool MountTableOfItsOwn()
             return false;
     }
     return ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// Image, a disk in a file, mounted at At in the calling process's own
+// mount table (a child's) as a file system of Type; '' or why it is not.
+inline QByteArray MountLoopDisk(const QString& Image, const QString& At, const char* Type)
+{
+    if (!MountTableOfItsOwn())
+        return "no loop disk";
+    const int backing = ::open(QFile::encodeName(Image).constData(), O_RDWR | O_CLOEXEC);
+    const int control = ::open("/dev/loop-control", O_RDWR | O_CLOEXEC);
+    QByteArray device;
+    int loop = -1;
+    // Another process may take the free loop device first: the next one.
+    for (int attempt = 0; attempt < 5 && backing >= 0 && control >= 0 && loop < 0; ++attempt) {
+        const int number = ::ioctl(control, LOOP_CTL_GET_FREE);
+        device = "/dev/loop" + QByteArray::number(number);
+        loop = number >= 0 ? ::open(device.constData(), O_RDWR | O_CLOEXEC) : -1;
+        loop_config config {};
+        config.fd = unsigned(backing);
+        // Let go of once unmounted and closed (the child's mount table ends
+        // with it).
+        config.info.lo_flags = LO_FLAGS_AUTOCLEAR;
+        if (loop >= 0 && ::ioctl(loop, LOOP_CONFIGURE, &config) != 0) {
+            ::close(loop);
+            loop = -1;
+        }
+    }
+    const bool mounted =
+        loop >= 0 && ::mount(device.constData(), QFile::encodeName(At).constData(), Type, 0, nullptr) == 0;
+    for (const int fd : {loop, backing, control}) {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    return mounted ? QByteArray() : QByteArray("no loop disk");
 }
 
 // Work in a child process that sees Folder as a file system of its own, of

@@ -24,7 +24,6 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/fs.h>
-#include <linux/loop.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -498,46 +497,12 @@ TEST_F(ReplacingFileTest, AFileMountedOverIsWrittenInItself)
 
 namespace {
 
-// Image, a disk in a file, mounted at At in the calling process's own
-// mount table (a child's) as a file system of Type; '' or why it is not.
-QByteArray MountLoopDisk(const QString& Image, const QString& At, const char* Type)
-{
-    if (!testsupport::MountTableOfItsOwn())
-        return "no loop disk";
-    const int backing = ::open(QFile::encodeName(Image).constData(), O_RDWR | O_CLOEXEC);
-    const int control = ::open("/dev/loop-control", O_RDWR | O_CLOEXEC);
-    QByteArray device;
-    int loop = -1;
-    // Another process may take the free loop device first: the next one.
-    for (int attempt = 0; attempt < 5 && backing >= 0 && control >= 0 && loop < 0; ++attempt) {
-        const int number = ::ioctl(control, LOOP_CTL_GET_FREE);
-        device = "/dev/loop" + QByteArray::number(number);
-        loop = number >= 0 ? ::open(device.constData(), O_RDWR | O_CLOEXEC) : -1;
-        loop_config config {};
-        config.fd = unsigned(backing);
-        // Let go of once unmounted and closed (the child's mount table ends
-        // with it).
-        config.info.lo_flags = LO_FLAGS_AUTOCLEAR;
-        if (loop >= 0 && ::ioctl(loop, LOOP_CONFIGURE, &config) != 0) {
-            ::close(loop);
-            loop = -1;
-        }
-    }
-    const bool mounted =
-        loop >= 0 && ::mount(device.constData(), QFile::encodeName(At).constData(), Type, 0, nullptr) == 0;
-    for (const int fd : {loop, backing, control}) {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    return mounted ? QByteArray() : QByteArray("no loop disk");
-}
-
 // Image mounted at Disk as MountLoopDisk mounts it, File written there with
 // Bytes and given a second name, Link: '' or why not.
 QByteArray TwoNamesOnLoopDisk(const QString& Image, const QString& Disk, const char* Type, const QString& File,
                               const QString& Link, const QByteArray& Bytes)
 {
-    if (const QByteArray mounted = MountLoopDisk(Image, Disk, Type); !mounted.isEmpty())
+    if (const QByteArray mounted = testsupport::MountLoopDisk(Image, Disk, Type); !mounted.isEmpty())
         return mounted;
     if (!WriteBytes(File, Bytes) ||
         ::link(QFile::encodeName(File).constData(), QFile::encodeName(Link).constData()) != 0)

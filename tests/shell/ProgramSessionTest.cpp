@@ -26,7 +26,9 @@
 
 #include <memory>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -258,6 +260,59 @@ TEST(ProgramSession, RelativeAndFullNamesOfOneFileShareTheEditLock)
     QDir::setCurrent(*savedCurrent);
     SetOwnMainWindowHandle(0);
     SetInstanceProgramNames(savedNames);
+}
+
+// A name whose bytes are no text in the system's encoding (GBK bytes, as an
+// archive made elsewhere leaves them) reaches the program with U+FFFD in
+// their place: opening the file from the command line says that its name
+// cannot be read, not that it does not exist, whether the bytes are in its
+// own name or in the name of the folder the program starts in.
+TEST(ProgramSession, AFileWhoseNameCannotBeReadIsNotCalledMissing)
+{
+    QTemporaryDir config;
+    RegistryFolderScope store(config.path());
+    QTemporaryDir files;
+    const QByteArray folder = QFile::encodeName(files.path());
+    const QByteArray gbk = "\xc4\xe3\xba\xc3";
+    // Names Qt cannot give back are removed by their bytes.
+    const std::unique_ptr<const QByteArray, void (*)(const QByteArray*)> removed(
+        new QByteArray(folder + '/' + gbk), [](const QByteArray* Path) {
+            ::unlink((*Path + ".srt").constData());
+            ::unlink((*Path + "/a.srt").constData());
+            ::rmdir(Path->constData());
+            delete Path;
+        });
+    ASSERT_EQ(::mkdir((folder + '/' + gbk).constData(), 0700), 0);
+    for (const QByteArray& name : {folder + '/' + gbk + ".srt", folder + '/' + gbk + "/a.srt"}) {
+        const QByteArray bytes = "1\r\n00:00:01,000 --> 00:00:02,000\r\nOne\r\n";
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+        ::close(fd);
+    }
+    const QString current = QDir::currentPath();
+    const struct {
+        const char* what;
+        QByteArray startIn;
+        QString argument; // as Qt gives the program its arguments
+    } cases[] = {
+        {"its own name", folder, QString::fromLocal8Bit(folder + '/' + gbk + ".srt")},
+        {"its folder's name", folder + '/' + gbk, QStringLiteral("a.srt")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(::chdir(c.startIn.constData()), 0);
+        testsupport::ScriptedMsgBox box;
+        {
+            ProgramSession session;
+            EXPECT_FALSE(session.OpenCommandLineFile({QStringLiteral("lumetra"), c.argument}));
+        }
+        QDir::setCurrent(current);
+        ASSERT_EQ(box.shown().size(), 1u);
+        const QString text = box.shown()[0].text;
+        EXPECT_TRUE(text.contains(U("名字无法读取"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(U("不存在"))) << text.toStdString();
+    }
 }
 
 TEST(ProgramSession, TraditionalSettingConvertsInterfaceTexts)

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -90,6 +91,20 @@ protected:
         ASSERT_TRUE(now.startsWith(QByteArray("1\r\n00:00:01,000 --> 00:00:02,000\r\n") + Text + " 1\r\n"));
         ASSERT_EQ(Copies().size(), copies + 1);
     }
+    // File (a second name, g.srt, beside it) written and a save of it
+    // killed midway, in a child that mounted File's disk: '' or why not
+    // ("no strace" where strace cannot trace the child).
+    QByteArray KilledOnItsDisk(const QString& File, const char* Text)
+    {
+        const QString second = QFileInfo(File).path() + QStringLiteral("/g.srt");
+        if (!WriteBytes(File, old) ||
+            ::link(QFile::encodeName(File).constData(), QFile::encodeName(second).constData()) != 0)
+            return "not laid out";
+        SaveKilledMidway(Text, File);
+        if (IsSkipped())
+            return "no strace";
+        return HasFatalFailure() ? "the save was not killed midway" : "";
+    }
     // A start of the program whose boxes take Answers (then the first
     // button): what they said.
     std::vector<testsupport::ScriptedMsgBox::Shown> Start(std::vector<int> Answers = {})
@@ -98,6 +113,22 @@ protected:
         ProgramSession session;
         session.FormShow({QStringLiteral("lumetra")});
         return boxes.shown();
+    }
+    // A start whose boxes answer "是" where the old bytes are offered and
+    // "取消" elsewhere (the copies kept): what they said, one after another.
+    static QString StartSayingYes()
+    {
+        QString said;
+        const MsgBoxHandler previous = SetMsgBoxHandler([&](QObject*, const QString&, int Flags, const QString& Text) {
+            said += Text + QStringLiteral("\n--\n");
+            return (Flags & 15) == MB_YESNOCANCEL ? int(IDYES) : int(IDCANCEL);
+        });
+        {
+            ProgramSession session;
+            session.FormShow({QStringLiteral("lumetra")});
+        }
+        SetMsgBoxHandler(previous);
+        return said;
     }
     // What the boxes of a start said, one after another.
     static QString Said(const std::vector<testsupport::ScriptedMsgBox::Shown>& Shown)

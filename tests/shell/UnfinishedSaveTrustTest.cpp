@@ -11,6 +11,7 @@
 #include "common/TestText.h"
 #include "core/EditLock.h"
 #include "core/ProcessRoutines.h"
+#include "platform/KeptCopyFiles.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -18,7 +19,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -108,17 +111,7 @@ TEST_F(UnfinishedSaveTest, ACopyWhoseHeadIsNotWholeIsToldAndNothingIsWrittenOrMa
         c.damage(bytes);
         ASSERT_TRUE(WriteBytes(made[c.damaged], bytes));
 
-        // "是" where the old bytes are offered; "取消" where they are not.
-        QString said;
-        const MsgBoxHandler previous = SetMsgBoxHandler([&](QObject*, const QString&, int Flags, const QString& Text) {
-            said += Text + QStringLiteral("\n--\n");
-            return (Flags & 15) == MB_YESNOCANCEL ? int(IDYES) : int(IDCANCEL);
-        });
-        {
-            ProgramSession session;
-            session.FormShow({QStringLiteral("lumetra")});
-        }
-        SetMsgBoxHandler(previous);
+        const QString said = StartSayingYes();
         EXPECT_TRUE(said.contains(U("无法知道它属于哪个文件"))) << said.toStdString();
         EXPECT_TRUE(said.contains(made[c.damaged])) << said.toStdString();
         EXPECT_EQ(said.count(U("要把原内容写回")), c.offered ? 1 : 0) << said.toStdString();
@@ -325,6 +318,227 @@ TEST_F(UnfinishedSaveTest, ADeathWhileAFilesCopiesAreRemovedLeavesNoFalseOffer)
         EXPECT_EQ(ReadBytes(other), old);
         EXPECT_EQ(Copies(), QStringList());
     }
+}
+
+// The later of two saves of the film, its first copy's head damaged (a
+// flipped byte): the later copy's box says that its first cannot be read
+// and names it, at the start and at the file's open; nothing is written.
+TEST_F(UnfinishedSaveTest, TheBoxOfALaterCopySaysItsFirstCannotBeRead)
+{
+    QStringList made;
+    for (const char* text : {"the first text of entry", "the second text of entry"}) {
+        const QStringList before = Copies();
+        SaveKilledMidway(text);
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        made << MadeSince(before);
+    }
+    const QByteArray damaged = ReadBytes(film);
+    QByteArray bytes = ReadBytes(made[0]);
+    const qsizetype at = bytes.indexOf("Save: ") + 6;
+    bytes[at] = char(bytes.at(at) == 'q' ? 'r' : 'q');
+    ASSERT_TRUE(WriteBytes(made[0], bytes));
+
+    for (const bool atTheStart : {true, false}) {
+        SCOPED_TRACE(atTheStart ? "at the start" : "when the file is opened");
+        testsupport::ScriptedMsgBox boxes(std::vector<int>(4, IDCANCEL));
+        ProgramSession session;
+        if (atTheStart)
+            session.FormShow({QStringLiteral("lumetra")});
+        else
+            session.OpenCommandLineFile({QStringLiteral("lumetra"), other});
+        QString later;
+        for (const auto& box : boxes.shown()) {
+            if (box.text.contains(made[1]))
+                later = box.text;
+        }
+        EXPECT_TRUE(later.contains(made[0])) << Said(boxes.shown()).toStdString();
+        EXPECT_TRUE(later.contains(U("无法读取"))) << later.toStdString();
+        EXPECT_FALSE(later.contains(U("已不在"))) << later.toStdString();
+        EXPECT_TRUE(later.contains(U("不能写回"))) << later.toStdString();
+        EXPECT_EQ(ReadBytes(film), damaged);
+        EXPECT_EQ(Copies().size(), 2);
+    }
+}
+
+// A copy whose place among its file's saves does not fit its field (a
+// forged head, its own digest made to hold): it is told as a copy that
+// cannot be read and followed by no later save, whose copy stays whole
+// (none is written beyond its field, over the flag after it): "是" puts the
+// original back.
+TEST_F(UnfinishedSaveTest, APlaceThatDoesNotFitItsFieldIsNotFollowed)
+{
+    const struct {
+        const char* what;
+        QByteArray place;
+    } cases[] = {
+        {"11 digits", "12345678901"},
+        {"19 digits, the largest number", "9223372036854775807"},
+        {"the last place its field holds", "9999999999"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(GetKeptCopiesDir()).removeRecursively();
+        ASSERT_TRUE(WriteBytes(film, old));
+        SaveKilledMidway("the first text of entry");
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const QString first = GetKeptCopiesDir() + u'/' + Copies().front();
+        // The first copy again, placed far after it in its file's saves.
+        QByteArray bytes = ReadBytes(first);
+        const qsizetype place = bytes.indexOf("\r\nSave: ") + 8 + 16 + 1;
+        bytes.replace(place, 10, c.place);
+        const qsizetype head = bytes.indexOf("\r\nHead: ") + 2;
+        bytes.replace(head + 6, 32, keptcopy::DigestOf(QByteArrayView(bytes).first(head)));
+        const QString forged = first.chopped(6) + QStringLiteral("Forged");
+        ASSERT_TRUE(WriteBytes(forged, bytes));
+        const QStringList before = Copies();
+        SaveKilledMidway("the second text of entry");
+        if (HasFatalFailure())
+            return;
+        const QString second = MadeSince(before);
+
+        const QString said = StartSayingYes();
+        EXPECT_TRUE(said.contains(U("有 2 次保存没有完成"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(forged)) << said.toStdString();
+        EXPECT_FALSE(said.contains(second)) << said.toStdString();
+        EXPECT_EQ(ReadBytes(film), old);
+        EXPECT_EQ(ReadBytes(other), old);
+        EXPECT_EQ(Copies(), QStringList{QFileInfo(forged).fileName()});
+    }
+}
+
+// The film renamed, after its save did not end, to a name that is no text
+// in the system's encoding (GBK bytes, as an archive made elsewhere leaves
+// them), its other name gone: the box says it is in its folder under a name
+// that cannot be read, not that it is gone or another file, and nothing is
+// written; renamed to a name that can be read, the next start puts the
+// original back into it.
+TEST_F(UnfinishedSaveTest, AFileUnderANameThatCannotBeReadIsToldSo)
+{
+    SaveKilledMidway();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const QByteArray damaged = ReadBytes(film);
+    const QByteArray unreadable = QFile::encodeName(files.path()) + "/\xc4\xe3\xba\xc3.srt";
+    ASSERT_EQ(::rename(QFile::encodeName(film).constData(), unreadable.constData()), 0);
+    ASSERT_TRUE(QFile::remove(other));
+
+    const QString said = StartSayingYes();
+    EXPECT_TRUE(said.contains(U("名字无法读取"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(files.path())) << said.toStdString();
+    EXPECT_FALSE(said.contains(U("要把原内容写回"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(U("不存在"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(U("不是那个文件"))) << said.toStdString();
+    QFile unreadableFile;
+    ASSERT_TRUE(unreadableFile.open(::open(unreadable.constData(), O_RDONLY | O_CLOEXEC), QIODevice::ReadOnly,
+                                    QFileDevice::AutoCloseHandle));
+    EXPECT_EQ(unreadableFile.readAll(), damaged);
+    EXPECT_EQ(Copies().size(), 1);
+
+    ASSERT_EQ(::rename(unreadable.constData(), QFile::encodeName(film).constData()), 0);
+    const QString again = StartSayingYes();
+    EXPECT_TRUE(again.contains(U("要把原内容写回"))) << again.toStdString();
+    EXPECT_EQ(ReadBytes(film), old);
+    EXPECT_EQ(Copies(), QStringList());
+}
+
+// The film's names removed after its save did not end, and an unrelated
+// file written, at its name or at another name in its folder, on the inode
+// number the disk gives again: on a disk that keeps no birth time (ext4
+// with 128-byte inodes, as older disks are) the inode's generation tells
+// it from the film. It is not taken for the film, and the first button of
+// the box writes nothing into it. Runs as root only, where mkfs.ext4 and
+// strace are there: the disk, an image file on a loop device, is mounted
+// in a child's own mount table, where the saves and starts run too.
+TEST_F(UnfinishedSaveTest, AnInodeNumberGivenToAnotherFileIsNeverTakenForTheFile)
+{
+    if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("mkfs.ext4")).isEmpty() ||
+        !QFileInfo::exists(QStringLiteral("/dev/loop-control")))
+        GTEST_SKIP() << "a loop disk needs root, mkfs.ext4 and /dev/loop-control";
+    const QString image = files.filePath(QStringLiteral("ext4.img"));
+    const QString disk = files.filePath(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const QString file = disk + QStringLiteral("/f.srt");
+    const QByteArray unrelated = "my own notes, no subtitles\r\n";
+    for (const char* at : {"f.srt", "mine.srt"}) {
+        SCOPED_TRACE(at);
+        QDir(GetKeptCopiesDir()).removeRecursively();
+        QFile::remove(image);
+        QFile blank(image);
+        ASSERT_TRUE(blank.open(QIODevice::WriteOnly) && blank.resize(64 * 1024 * 1024));
+        blank.close();
+        ASSERT_EQ(QProcess::execute(QStringLiteral("mkfs.ext4"),
+                                    {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-I"),
+                                     QStringLiteral("128"), image}),
+                  0);
+        const QString mine = disk + u'/' + QString::fromLatin1(at);
+        const QByteArray answer = testsupport::InAChild(
+            [&] { return testsupport::MountLoopDisk(image, disk, "ext4"); },
+            [&]() -> QByteArray {
+                if (const QByteArray killed = KilledOnItsDisk(file, "the new and longer text of entry");
+                    !killed.isEmpty())
+                    return killed;
+                struct statx st {};
+                if (::statx(AT_FDCWD, QFile::encodeName(file).constData(), 0, STATX_INO | STATX_BTIME, &st) != 0)
+                    return "not laid out";
+                if (st.stx_mask & STATX_BTIME)
+                    return "the disk keeps birth times";
+                const ino_t inode = st.stx_ino;
+                if (!QFile::remove(file) || !QFile::remove(disk + "/g.srt") || !WriteBytes(mine, unrelated) ||
+                    ::statx(AT_FDCWD, QFile::encodeName(mine).constData(), 0, STATX_INO, &st) != 0)
+                    return "not laid out";
+                if (st.stx_ino != inode)
+                    return "the inode number was not given again";
+                const QString said = Said(Start());
+                return (said + (ReadBytes(mine) == unrelated ? QStringLiteral("|untouched") : QStringLiteral("|written")))
+                    .toUtf8();
+            });
+        if (answer == "no loop disk")
+            GTEST_SKIP() << "this system lets the test mount no loop disk";
+        if (answer == "no strace")
+            GTEST_SKIP() << "strace cannot trace a child here";
+        const QString text = QString::fromUtf8(answer);
+        EXPECT_TRUE(text.endsWith(U("|untouched"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(U("要把原内容写回"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(U("现在名为"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(U("原内容不能写回"))) << text.toStdString();
+    }
+}
+
+// On a disk that keeps nothing that tells an inode number given to another
+// file (neither birth times nor generations: ramfs here, as many network
+// and FUSE disks), the box says that it cannot be known whether the file
+// found is the one saved; the old bytes go into it only on the user's
+// word. Needs a mount table of the child's own; skipped without one.
+TEST_F(UnfinishedSaveTest, WhereNothingTellsAReusedInodeNumberTheBoxSaysItCannotBeKnown)
+{
+    const QString disk = files.filePath(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const QString file = disk + QStringLiteral("/f.srt");
+    const QByteArray answer = testsupport::InAChild(
+        [&] {
+            return testsupport::MountTableOfItsOwn() &&
+                           ::mount("lumetra-own", QFile::encodeName(disk).constData(), "ramfs", 0, nullptr) == 0
+                       ? QByteArray()
+                       : QByteArray("no mount");
+        },
+        [&]() -> QByteArray {
+            // Shorter: a disk that counts no free blocks takes only that.
+            if (const QByteArray killed = KilledOnItsDisk(file, "new text"); !killed.isEmpty())
+                return killed;
+            const QString said = Said(Start({IDYES}));
+            return (said + (ReadBytes(file) == old ? QStringLiteral("|the original") : QStringLiteral("|not the original")))
+                .toUtf8();
+        });
+    if (answer == "no mount")
+        GTEST_SKIP() << "this system lets the test mount nothing";
+    if (answer == "no strace")
+        GTEST_SKIP() << "strace cannot trace a child here";
+    const QString text = QString::fromUtf8(answer);
+    EXPECT_TRUE(text.contains(U("无法确定 \"") + file + U("\" 就是当时保存的那个文件"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(U("如果它不是那个文件"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(U("|the original"))) << text.toStdString();
 }
 
 // Another running copy of the program (the session helper), started on a
