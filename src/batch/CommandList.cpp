@@ -155,28 +155,20 @@ QByteArray CommandListFileBytes(const QStringList& NameLines)
 
 bool ReadCommandListFile(const QString& FileName, QStringList& Lines, QString& Error)
 {
-    Lines.clear();
     const QString refused = QStringLiteral("无法导入 ") + ShortenPath(FileName) + QStringLiteral(": ");
-    QByteArray bytes;
     QString reason;
-    switch (ReadUserFile(FileName, kMaxCommandListBytes, bytes, reason)) {
+    switch (ReadUserTextLines(FileName, kMaxCommandListBytes, Lines, reason)) {
     case UserFileRead::Done:
-        break;
+        return true;
     case UserFileRead::Unreadable:
         Error = refused + reason;
-        return false;
+        break;
     case UserFileRead::NotRegular:
         Error = refused + QStringLiteral("不是普通文件!");
-        return false;
+        break;
     case UserFileRead::TooLarge:
         Error = refused + QStringLiteral("文件大于 %1 MB，不是命令列表文件!").arg(kMaxCommandListBytes >> 20);
-        return false;
+        break;
     }
-    bool ok = false;
-    Lines = LoadTextLines(bytes, EncodingOfMark(bytes, TextEncoding::Ansi), &ok);
-    if (!ok) {
-        Error = refused + QStringLiteral("无法识别文件编码。");
-        return false;
-    }
-    return true;
+    return false;
 }

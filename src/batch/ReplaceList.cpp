@@ -195,22 +195,10 @@ namespace {
 
 bool ReadLines(const QString& FileName, QStringList& Lines)
 {
-    Lines.clear();
-    QByteArray bytes;
+    // What is not read (no regular file, too large) is read as nothing: the
+    // header check then says it is no rule list.
     QString unread;
-    switch (ReadUserFile(FileName, kMaxReplaceListBytes, bytes, unread)) {
-    case UserFileRead::Done:
-        break;
-    case UserFileRead::Unreadable:
-        return false;
-    case UserFileRead::NotRegular:
-    case UserFileRead::TooLarge:
-        // Read as nothing: the header check then says it is no rule list.
-        return true;
-    }
-    bool ok = false;
-    Lines = LoadTextLines(bytes, EncodingOfMark(bytes, TextEncoding::Ansi), &ok);
-    return ok;
+    return ReadUserTextLines(FileName, kMaxReplaceListBytes, Lines, unread) != UserFileRead::Unreadable;
 }
 
 } // namespace

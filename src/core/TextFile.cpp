@@ -290,6 +290,22 @@ QStringList LoadTextLines(const QByteArray& Bytes, TextEncoding Encoding, bool* 
     return ok ? SplitTextLines(text) : QStringList();
 }
 
+UserFileRead ReadUserTextLines(const QString& FileName, qint64 MaxBytes, QStringList& Lines, QString& Error)
+{
+    Lines.clear();
+    QByteArray bytes;
+    const UserFileRead read = ReadUserFile(FileName, MaxBytes, bytes, Error);
+    if (read != UserFileRead::Done)
+        return read;
+    bool ok = false;
+    Lines = LoadTextLines(bytes, EncodingOfMark(bytes, TextEncoding::Ansi), &ok);
+    if (ok)
+        return UserFileRead::Done;
+    Lines.clear();
+    Error = QStringLiteral("无法识别文件编码。");
+    return UserFileRead::Unreadable;
+}
+
 QStringList SplitTextLines(const QString& Text)
 {
     return SplitLines(Text);

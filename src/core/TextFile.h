@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/FileProperties.h"
+#include "core/FileRoutines.h"
 // WriteFileReplacing, the write of bytes these writes share.
 #include "platform/ReplacingFile.h"
 
@@ -85,6 +86,11 @@ TextEncoding EncodingOfMark(const QByteArray& Bytes, TextEncoding Default);
 // no empty line. *Ok is false (and the list empty) when the ANSI code page
 // has no converter.
 QStringList LoadTextLines(const QByteArray& Bytes, TextEncoding Encoding, bool* Ok = nullptr);
+// The lines of a text file the user picks, read as ReadUserFile reads it
+// (at most MaxBytes) and decoded by its byte-order mark (none: the ANSI code
+// page). Lines is empty unless Done; Unreadable with "无法识别文件编码。"
+// in Error where its bytes cannot be decoded.
+UserFileRead ReadUserTextLines(const QString& FileName, qint64 MaxBytes, QStringList& Lines, QString& Error);
 // Text split into lines by the same rule.
 QStringList SplitTextLines(const QString& Text);
 QList<QByteArray> SplitTextLines(const QByteArray& Bytes);

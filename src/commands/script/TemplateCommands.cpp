@@ -105,25 +105,9 @@ constexpr qint64 kMaxTemplateBytes = 16 * 1024 * 1024;
 
 bool ReadTemplateFile(const QString& FileName, QStringList& Lines, QString& Error)
 {
-    Lines.clear();
-    QByteArray bytes;
-    switch (ReadUserFile(FileName, kMaxTemplateBytes, bytes, Error)) {
-    case UserFileRead::Done:
-        break;
-    case UserFileRead::Unreadable:
-        return false;
-    case UserFileRead::NotRegular:
-    case UserFileRead::TooLarge:
-        // Read as nothing: the header check then says it is no template.
-        return true;
-    }
-    bool ok = true;
-    Lines = LoadTextLines(bytes, EncodingOfMark(bytes, TextEncoding::Ansi), &ok);
-    if (!ok) {
-        Error = QStringLiteral("无法识别文件编码。");
-        return false;
-    }
-    return true;
+    // What is not read (no regular file, too large) is read as nothing: the
+    // header check then says it is no template.
+    return ReadUserTextLines(FileName, kMaxTemplateBytes, Lines, Error) != UserFileRead::Unreadable;
 }
 
 bool WriteTemplateFile(const QString& FileName, const QStringList& Lines, QString& Error)
