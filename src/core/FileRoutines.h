@@ -3,6 +3,8 @@
 // means a trailing "/".
 #pragma once
 
+#include "platform/UserFile.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -108,19 +110,6 @@ QString GetUniqueFileName(const QString& FileName, const std::function<bool(cons
 // Deletes the files in Dir (ending in "/") matching Mask; folders and
 // failures are left alone.
 void DeleteFiles(const QString& Dir, const QString& Mask);
-// Every file the user picks for reading (a template, a style library, a
-// font, a picture, a command or replace list, a playlist) is read only when
-// it is a regular file: its open never waits (a named pipe with no writer
-// would hold the program for good), what is no regular file by its name is
-// not opened, and the check is made again on what was opened.
-enum class UserFileRead { Done, Unreadable, NotRegular, TooLarge };
-// Opens FileName so into File (which it closes first). Error: the system's
-// reason when Unreadable.
-UserFileRead OpenUserFile(const QString& FileName, QFile& File, QString& Error);
-// The whole of FileName, opened as OpenUserFile does, when it holds at most
-// MaxBytes (TooLarge otherwise, also for a file growing past it while read).
-// Bytes is empty unless Done.
-UserFileRead ReadUserFile(const QString& FileName, qint64 MaxBytes, QByteArray& Bytes, QString& Error);
 // True when the file exists and its owner may not write it.
 bool IsReadOnlyFile(const QString& FileName);
 // Makes Folder and the folders above it that are missing; true when it
