@@ -44,36 +44,39 @@ bool CopyToUTF8BOM(const Editor& Ed, const QString& SourceFile, const QString& O
 
 // Writes the document (only the selected entries when SelectOnly) to
 // SrtFileName in the kind and encoding of FileProperties; the only writer of
-// subtitle files. May change FileProperties (CodePage 0 becomes the ANSI code
-// page; Encoding UTF-8 when the user takes UTF-8 for characters the code page
-// lacks). The old file is replaced only by a complete new one. Only a save
-// into the document's own file (or Mode.BecomesDocument) changes the
-// document: its kind and encoding become FileProperties, its texts and head
-// what was written.
+// subtitle files. The file's lines are built from the document without
+// changing it. The old file is replaced only by a complete new one. Once the
+// file was written whole, FileProperties becomes what it was written in
+// (CodePage 0 becomes the ANSI code page; Encoding UTF-8 when the user took
+// UTF-8 for characters the code page lacks), and, only for a save into the
+// document's own file (or Mode.BecomesDocument), the document takes that
+// form: its kind and encoding, its head, ID tags and texts as written. A
+// write that fails, is refused or is cancelled changes neither.
 TSaveFileState SaveObjectFile(Editor& Ed, const QString& SrtFileName, TFileProperties& FileProperties,
                               bool SelectOnly, const WriteMode& Mode = {});
-// The two steps of an SSA or ASS save (kind Subtitles) around the writer.
-// PrepareScriptHead is the document change such a save makes: the document's
-// head is put in normal form for the file's kind (made when it is empty,
-// font names as UseEnFontName says) and Head is its record; SaveObjectFile
-// formats the head back to the document's own kind after writing. False when
-// a style line does not read: the user has been told, nothing changed.
-bool PrepareScriptHead(Editor& Ed, const QString& FileName, SubtitleKind Subtitles, TScriptHead& Head);
+// The head of a script file of kind Subtitles (SSA or ASS), built from the
+// document's head without changing it: HeadLines in normal form for that
+// kind (made when the document has none, font names as UseEnFontName says)
+// and Head their record. False when a style line does not read: the user
+// has been told.
+bool PrepareScriptHead(Editor& Ed, const QString& FileName, SubtitleKind Subtitles, TScriptHead& Head,
+                       QStringList& HeadLines);
 // The writer's options for a save to FileName, from the editor's settings:
-// the attachment sections (a batch run's own; the fonts only in the player's
-// working copy; none when attachments are left out, unless the file is to
-// be shown as text), unused styles, the dash and left-aligned layouts.
+// the head, the attachment sections (a batch run's own; the fonts only in
+// the player's working copy; none when attachments are left out, unless the
+// file is to be shown as text), unused styles, the dash and left-aligned
+// layouts.
 ScriptWriterOptions ScriptWriterOptionsOf(const Editor& Ed, const QString& FileName, SubtitleKind Subtitles,
-                                          const TScriptHead& Head, bool SelectOnly, const WriteMode& Mode = {});
+                                          const TScriptHead& Head, const QStringList& HeadLines, bool SelectOnly,
+                                          const WriteMode& Mode = {});
 // The player's working copy (a script as it is, other kinds as ASS) taken
 // from the document, to be written later or on another thread: a copy of the
-// document (its lists are shared, not copied) and the writer's options, with
-// the document's head brought back as a working-copy save leaves it. The
-// document counts as handed over (ModifySaved; the file on disk is out of
-// date when it was not). OtherThread refuses (false) what has to be
-// written on the window's thread (SaveModifyFile): the left-aligned layout
-// measures texts on the screen. False too when there is nothing or nowhere
-// to write.
+// document (its lists are shared, not copied) and the writer's options; the
+// document's lists are left as they are. It counts as handed over
+// (ModifySaved; the file on disk is out of date when it was not).
+// OtherThread refuses (false) what has to be written on the window's thread
+// (SaveModifyFile): the left-aligned layout measures texts on the screen.
+// False too when there is nothing or nowhere to write.
 struct WorkingCopyJob {
     std::shared_ptr<Document> Doc;
     ScriptWriterOptions Options;

@@ -71,18 +71,18 @@ void CrSubClick(Editor& Ed, int CrID)
     Doc.CRType = CrID;
 }
 
-bool PrepareScriptHead(Editor& Ed, const QString& FileName, SubtitleKind Subtitles, TScriptHead& Head)
+bool PrepareScriptHead(Editor& Ed, const QString& FileName, SubtitleKind Subtitles, TScriptHead& Head,
+                       QStringList& HeadLines)
 {
-    Document& Doc = Ed.Doc;
+    const Document& Doc = Ed.Doc;
     const HeadComments comments{Doc.MusicBeat, Doc.ManualBilingual};
     try {
         Head = GetScriptStyleRecord(Doc.ScriptHeadList(), 0, Doc.SubTitleFileProperties.Subtitles, Ed.Batch());
         Head.ScriptType = Subtitles == SubtitleKind::Ssa ? kSsaScriptType : kAssScriptType;
-        QStringList headList = Doc.ScriptHeadList();
-        if (headList.isEmpty())
-            CreateScriptHead(headList, Head, comments);
-        FormatScriptHead(headList, Head, Ed.UseEnFontName, comments);
-        Doc.SetScriptHeadList(headList);
+        HeadLines = Doc.ScriptHeadList();
+        if (HeadLines.isEmpty())
+            CreateScriptHead(HeadLines, Head, comments);
+        FormatScriptHead(HeadLines, Head, Ed.UseEnFontName, comments);
     } catch (const StyleConvertError& e) {
         MsgBox(Ed.Host().MessageOwner(), kSaveErrorCaption, MB_ICONERROR,
                ShortenPath(FileName) + QLatin1Char(':') + e.Message(), IDYES);
@@ -92,12 +92,14 @@ bool PrepareScriptHead(Editor& Ed, const QString& FileName, SubtitleKind Subtitl
 }
 
 ScriptWriterOptions ScriptWriterOptionsOf(const Editor& Ed, const QString& FileName, SubtitleKind Subtitles,
-                                          const TScriptHead& Head, bool SelectOnly, const WriteMode& Mode)
+                                          const TScriptHead& Head, const QStringList& HeadLines, bool SelectOnly,
+                                          const WriteMode& Mode)
 {
     ScriptWriterOptions o;
     o.Subtitles = Subtitles;
     o.SelectOnly = SelectOnly;
     o.Head = Head;
+    o.HeadLines = HeadLines;
     o.SaveCheckStyle = Ed.SaveCheckStyle;
     if (Ed.Batch() && Ed.BatchAnnex) {
         o.Attachments = Ed.BatchAnnexList;
@@ -143,9 +145,16 @@ bool TargetWritable(Editor& Ed, const QString& SrtFileName)
     return true;
 }
 
-// Entry texts the SRT writer rewrites; they go into the document only once
-// the whole document has been written.
-using Rewritten = QList<QPair<int, QString>>;
+// What a file is made of besides its entries, as the writer puts it in the
+// file's form: its properties, the entry texts the SRT writer rewrites, the
+// LRC ID tags and the script head as written. Held apart from the document,
+// which takes them only once its own file was written whole.
+struct FileForm {
+    TFileProperties Properties;
+    QList<QPair<int, QString>> Texts;
+    std::optional<QStringList> IdTags;
+    std::optional<QStringList> Head;
+};
 
 // The lines of a file to write: a list, or, for a script, a routine that
 // builds them one at a time as they are written, so that a large file's
@@ -169,7 +178,7 @@ struct FileLines {
 // plain, for another file than the source), scaled to SubRip's resolution;
 // the texts that changed noted in Changed.
 QStringList SrtFileLines(Editor& Ed, const QString& SrtFileName, const QList<int>& Entries, bool LrcToSrt,
-                         Rewritten& Changed)
+                         QList<QPair<int, QString>>& Changed)
 {
     Document& Doc = Ed.Doc;
     const bool workingCopy = SrtFileName == Doc.ModifyFileName;
@@ -203,22 +212,23 @@ QStringList SrtFileLines(Editor& Ed, const QString& SrtFileName, const QList<int
     return BuildSrtLines(srt);
 }
 
-// Step 2: the lines of the file in the kind FileProperties names. False when
-// nothing is to be written (a script head that does not read, an unknown
-// kind).
-bool BuildFileLines(Editor& Ed, const QString& SrtFileName, TFileProperties& FileProperties, bool SelectOnly,
-                    const WriteMode& Mode, FileLines& Out, Rewritten& Changed)
+// Step 2: the lines of the file in the kind Form.Properties names, and
+// the rest of its form. False when nothing is to be written (a script head
+// that does not read, an unknown kind).
+bool BuildFileLines(Editor& Ed, const QString& SrtFileName, bool SelectOnly, const WriteMode& Mode, FileLines& Out,
+                    FileForm& Form)
 {
     QStringList& Lines = Out.List;
     Document& Doc = Ed.Doc;
     const QList<int> entries = EntriesToWrite(Doc, SelectOnly);
-    switch (FileProperties.Subtitles) {
+    const SubtitleKind kind = Form.Properties.Subtitles;
+    switch (kind) {
     case SubtitleKind::Text:
         for (int i : entries)
             Lines << TextFileLine(Doc.Items().at(i), Doc.CRType, Mode.OutTextCmd);
         return true;
     case SubtitleKind::Srt:
-        Lines = SrtFileLines(Ed, SrtFileName, entries, Mode.LrcToSrt, Changed);
+        Lines = SrtFileLines(Ed, SrtFileName, entries, Mode.LrcToSrt, Form.Texts);
         return true;
     case SubtitleKind::Lrc: {
         QList<LrcEntry> lrc;
@@ -233,7 +243,7 @@ bool BuildFileLines(Editor& Ed, const QString& SrtFileName, TFileProperties& Fil
         Doc.Selection.BrowBoxBeginUpdate();
         QStringList tags = Doc.LrcIDtagsList();
         Lines = BuildLrcLines(lrc, options, tags, &skipped);
-        Doc.SetLrcIDtagsList(tags);
+        Form.IdTags = std::move(tags);
         if (!skipped.isEmpty()) {
             Doc.Selection.ClearListBoxSelect();
             for (int i : std::as_const(skipped))
@@ -244,15 +254,15 @@ bool BuildFileLines(Editor& Ed, const QString& SrtFileName, TFileProperties& Fil
     }
     case SubtitleKind::Ssa:
     case SubtitleKind::Ass: {
-        // The writer takes the head as the document holds it: it is put in
-        // the file's kind first, in the document itself.
         TScriptHead head;
-        if (!PrepareScriptHead(Ed, SrtFileName, FileProperties.Subtitles, head))
+        QStringList headLines;
+        if (!PrepareScriptHead(Ed, SrtFileName, kind, head, headLines))
             return false;
-        Out.Stream = [&Doc, options = ScriptWriterOptionsOf(Ed, SrtFileName, FileProperties.Subtitles, head,
-                                                            SelectOnly, Mode)](const std::function<void(QStringView)>& Put) {
+        Out.Stream = [&Doc, options = ScriptWriterOptionsOf(Ed, SrtFileName, kind, head, headLines, SelectOnly,
+                                                            Mode)](const std::function<void(QStringView)>& Put) {
             ForEachScriptLine(Doc, options, Put);
         };
+        Form.Head = std::move(headLines);
         return true;
     }
     default:
@@ -350,57 +360,46 @@ bool WriteLines(Editor& Ed, const QString& SrtFileName, const FileLines& Lines, 
     return false;
 }
 
-// Step 5: after a written file, the recent-file list and, where the file
-// is the document's (OwnFile), the rewritten texts and its properties.
-void RecordSaved(Editor& Ed, const QString& SrtFileName, const TFileProperties& FileProperties, bool OwnFile,
-                 const Rewritten& Changed)
+// Step 5: the document takes the form its own file was written in: the
+// rewritten texts, the ID tags, the properties, and the head, its font
+// names back in the system's language. Kind: the document's kind before.
+void TakeFileForm(Editor& Ed, const FileForm& Form, SubtitleKind Kind)
 {
     Document& Doc = Ed.Doc;
-    if (OwnFile) {
-        for (const auto& [i, text] : Changed)
-            Doc.SetItem(i, text);
+    for (const auto& [i, text] : Form.Texts)
+        Doc.SetItem(i, text);
+    if (Form.IdTags && *Form.IdTags != Doc.LrcIDtagsList())
+        Doc.SetLrcIDtagsList(*Form.IdTags);
+    Doc.SubTitleFileProperties = Form.Properties;
+    try {
+        QStringList headList = Form.Head ? *Form.Head : Doc.ScriptHeadList();
+        FormatScriptHead(headList, GetScriptStyleRecord(headList, 0, Kind, Ed.Batch()), 0,
+                         HeadComments{Doc.MusicBeat, Doc.ManualBilingual});
+        if (headList != Doc.ScriptHeadList())
+            Doc.SetScriptHeadList(headList);
+    } catch (const StyleConvertError&) {
+        // A style line that does not read keeps the head as it was.
     }
-    if (Ed.Batch() || Ed.OpenFileList.isEmpty())
+}
+
+// Step 6: the first recent file, when it is the file written, names the
+// properties it was written in.
+void RecordSaved(Editor& Ed, const QString& SrtFileName, const TFileProperties& FileProperties)
+{
+    if (Ed.Batch() || Ed.OpenFileList.isEmpty() ||
+        Ed.OpenFileList.first().section(QLatin1Char('*'), 0, 0) != SrtFileName)
         return;
-    if (Ed.OpenFileList.first().section(QLatin1Char('*'), 0, 0) == SrtFileName)
-        Ed.OpenFileList.first() = SrtFileName + QLatin1Char('*') + QString::number(FileProperties.CodePage) +
-                                  QLatin1Char('*') + FileProperties.EncodingName + QLatin1Char('*') +
-                                  FileProperties.SubtitleName;
+    const QString entry = SrtFileName + QLatin1Char('*') + QString::number(FileProperties.CodePage) +
+                          QLatin1Char('*') + FileProperties.EncodingName + QLatin1Char('*') +
+                          FileProperties.SubtitleName;
+    if (Ed.OpenFileList.first() == entry)
+        return;
+    Ed.OpenFileList.first() = entry;
     Q_EMIT Ed.OpenFileListChanged();
     Registry reg;
     if (reg.OpenKey(kOpenFilesKey, true))
-        reg.WriteString(QStringLiteral("SubTitleFile0"), Ed.OpenFileList.first());
-    if (OwnFile)
-        Doc.SubTitleFileProperties = FileProperties;
+        reg.WriteString(QStringLiteral("SubTitleFile0"), entry);
 }
-
-// The lists a writer puts in the file's form (the script head, the LRC ID
-// tags), put back as they were when the file is a copy of the entries,
-// whichever way the save ends.
-class ListsKept {
-public:
-    ListsKept(Document& Doc, bool PutBack)
-        : doc_(Doc), putBack_(PutBack), head_(Doc.ScriptHeadList()), tags_(Doc.LrcIDtagsList())
-    {
-    }
-    ~ListsKept()
-    {
-        if (!putBack_)
-            return;
-        if (doc_.ScriptHeadList() != head_)
-            doc_.SetScriptHeadList(head_);
-        if (doc_.LrcIDtagsList() != tags_)
-            doc_.SetLrcIDtagsList(tags_);
-    }
-    ListsKept(const ListsKept&) = delete;
-    ListsKept& operator=(const ListsKept&) = delete;
-
-private:
-    Document& doc_;
-    bool putBack_;
-    QStringList head_;
-    QStringList tags_;
-};
 
 } // namespace
 
@@ -412,45 +411,35 @@ TSaveFileState SaveObjectFile(Editor& Ed, const QString& SrtFileName, TFilePrope
     if (Doc.Count() == 0 || !TargetWritable(Ed, SrtFileName))
         return state;
 
-    // The lists go into the written form and back (the head, previewed
-    // entries): the caller sets the saved flags from what was written.
+    // Previewed entries are hidden and shown again: the caller sets the
+    // saved flags from what was written.
     const SavedPoint::RoundTrip lists(Ed.Undo.Saved());
     // A file gets the real values of entries a tool previews something on;
     // the player's working copy shows the preview.
     const TemporaryValuesHidden real(Ed, SrtFileName != Doc.ModifyFileName);
     const SubtitleKind kind = Doc.SubTitleFileProperties.Subtitles;
     // Only the document's own file, or the one a save under a new name makes
-    // its own, changes what the document is; a copy of its entries in any
-    // other file leaves its kind, encoding, texts, head and tags as they are.
+    // its own, changes what the document is, and only once it was written
+    // whole; a copy of its entries in any other file leaves it as it is.
     const bool ownFile = !SelectOnly && SrtFileName != Doc.ModifyFileName &&
                          (SrtFileName == Doc.SourceFileName || Mode.BecomesDocument);
-    const ListsKept kept(Doc, !ownFile);
     if (!SelectOnly)
         Doc.SecTimeList = Doc.TimeList();
     FileLines lines;
-    Rewritten changed;
-    if (!BuildFileLines(Ed, SrtFileName, FileProperties, SelectOnly, Mode, lines, changed))
+    FileForm form;
+    form.Properties = FileProperties;
+    if (!BuildFileLines(Ed, SrtFileName, SelectOnly, Mode, lines, form))
         return state;
     TextEncoding encoding = TextEncoding::Ansi;
-    if (!ChooseEncoding(Ed, SrtFileName, lines, FileProperties, encoding, state))
+    if (!ChooseEncoding(Ed, SrtFileName, lines, form.Properties, encoding, state))
         return state;
-    state.Saved = WriteLines(Ed, SrtFileName, lines, encoding, FileProperties.CodePage);
-    if (state.Saved)
-        RecordSaved(Ed, SrtFileName, FileProperties, ownFile, changed);
-    if (!ownFile)
+    state.Saved = WriteLines(Ed, SrtFileName, lines, encoding, form.Properties.CodePage);
+    if (!state.Saved)
         return state;
-
-    // Whatever became of the file, the head is normalised again: it keeps
-    // the script type a script save gave it, its font names go back to the
-    // system's language.
-    try {
-        QStringList headList = Doc.ScriptHeadList();
-        FormatScriptHead(headList, GetScriptStyleRecord(headList, 0, kind, Ed.Batch()), 0,
-                         HeadComments{Doc.MusicBeat, Doc.ManualBilingual});
-        Doc.SetScriptHeadList(headList);
-    } catch (const StyleConvertError&) {
-        // A style line that does not read keeps the head as it was.
-    }
+    FileProperties = form.Properties;
+    if (ownFile)
+        TakeFileForm(Ed, form, kind);
+    RecordSaved(Ed, SrtFileName, form.Properties);
     return state;
 }
 
@@ -460,20 +449,15 @@ bool TakeWorkingCopy(Editor& Ed, WorkingCopyJob& Job, bool OtherThread)
     const QString& file = Doc.ModifyFileName;
     if (Doc.Count() == 0 || file.isEmpty() || (OtherThread && Ed.Action_LeftAlignChecked) || IsReadOnlyFile(file))
         return false;
-    // Undone back to the saved state, the file holds what the copy gets.
-    const bool atSaved = Ed.Undo.Saved().AtSavedPoint();
-    // The head goes into the copy's form and back: no change of the file's.
-    const SavedPoint::RoundTrip headBack(Ed.Undo.Saved());
-    const TFileProperties kept = Doc.SubTitleFileProperties;
     // As SaveModifyFile writes it: a script as it is, other kinds as ASS.
-    const bool converted = !IsScriptKind(kept.Subtitles);
-    const SubtitleKind kind = converted ? SubtitleKind::Ass : kept.Subtitles;
-    const QStringList ownHead = Doc.ScriptHeadList();
+    const SubtitleKind own = Doc.SubTitleFileProperties.Subtitles;
+    const SubtitleKind kind = IsScriptKind(own) ? own : SubtitleKind::Ass;
     TScriptHead head;
-    if (!PrepareScriptHead(Ed, file, kind, head))
+    QStringList headLines;
+    if (!PrepareScriptHead(Ed, file, kind, head, headLines))
         return false;
-    Job.Options = ScriptWriterOptionsOf(Ed, file, kind, head, false,
-                                        {.LrcToSrt = kept.Subtitles == SubtitleKind::Lrc});
+    Job.Options = ScriptWriterOptionsOf(Ed, file, kind, head, headLines, false,
+                                        {.LrcToSrt = own == SubtitleKind::Lrc});
     // Without the left-aligned layout neither service changes a line; with
     // it they measure on the screen, on the window's thread.
     if (OtherThread) {
@@ -484,17 +468,8 @@ bool TakeWorkingCopy(Editor& Ed, WorkingCopyJob& Job, bool OtherThread)
     Job.Doc->AssignFrom(Doc);
     Job.Doc->SecTimeList = Doc.TimeList();
     Job.FileName = file;
-    // The head goes back to the document's own kind, as after a save.
-    try {
-        QStringList headList = Doc.ScriptHeadList();
-        FormatScriptHead(headList, GetScriptStyleRecord(headList, 0, kept.Subtitles, Ed.Batch()), 0,
-                         HeadComments{Doc.MusicBeat, Doc.ManualBilingual});
-        Doc.SetScriptHeadList(headList);
-    } catch (const StyleConvertError&) {
-    }
-    if (converted && Doc.ScriptHeadList() != ownHead)
-        Doc.SetScriptHeadList(ownHead);
-    if (!Doc.ModifySaved && !atSaved)
+    // Undone back to the saved state, the file holds what the copy gets.
+    if (!Doc.ModifySaved && !Ed.Undo.Saved().AtSavedPoint())
         Doc.SourceSaved = false;
     Doc.ModifySaved = true;
     return true;

@@ -194,7 +194,6 @@ bool SaveAsNew(Editor& Ed, const QString& Title, const TFileProperties& FileProp
     mode.BecomesDocument = FileProperties.Subtitles != SubtitleKind::Text;
     const TSaveFileState state = SaveObjectFile(Ed, name, fp, false, mode);
     if (!state.Saved) {
-        doc.SubTitleFileProperties = FileProperties;
         if (name != doc.SourceFileName)
             UnregisterOpenedFile(name);
         return false;
@@ -208,7 +207,6 @@ bool SaveAsNew(Editor& Ed, const QString& Title, const TFileProperties& FileProp
     doc.SourceFileName = name;
     DeleteWorkingCopy(Ed);
     doc.ModifyFileName = Ed.ModifyName(name);
-    doc.SubTitleFileProperties = fp;
     // A script is the player's as it is; other kinds are converted.
     if (IsScriptKind(fp.Subtitles))
         CopyToUTF8BOM(Ed, doc.SourceFileName, doc.ModifyFileName);

@@ -187,7 +187,7 @@ void PutOtherSections(const Document& Doc, int Place, PutLine& Put)
 template <class PutLine>
 void EmitHeadSections(const Document& Doc, const ScriptWriterOptions& Options, PutLine& Put)
 {
-    QStringList copy = Doc.ScriptHeadList();
+    QStringList copy = Options.HeadLines;
     if (Options.SaveCheckStyle)
         CheckScriptHead(Doc, copy);
     const QString eventsFormat = copy.takeLast();
@@ -311,7 +311,7 @@ QStringList BuildScriptLines(const Document& Doc, const ScriptWriterOptions& Opt
     QStringList lines;
     QList<int> written;
     QList<qsizetype> lineOf(Doc.Count(), -1);
-    lines.reserve(Doc.ScriptHeadList().size() + Doc.Count());
+    lines.reserve(Options.HeadLines.size() + Doc.Count());
     const bool pairs = EmitScriptLines(Doc, Options, [&](QStringView Line, int Entry) {
         if (Entry >= 0) {
             written << Entry;

@@ -20,7 +20,10 @@ struct ScriptWriterOptions {
     SubtitleKind Subtitles = SubtitleKind::Ass;
     // Only the selected entries are written.
     bool SelectOnly = false;
-    // The head the entries are laid out against (the left-aligned layout).
+    // The head lines of the file, in its kind, the last two the events
+    // header and format (see PrepareScriptHead), and their record, which the
+    // entries are laid out against (the left-aligned layout).
+    QStringList HeadLines;
     TScriptHead Head;
     // Style lines no entry uses are left out.
     bool SaveCheckStyle = false;
@@ -41,10 +44,9 @@ struct ScriptWriterOptions {
     DocumentServices Services;
 };
 
-// The lines of the file of Doc. The head lines are Doc's ScriptHeadList as
-// they stand (the caller puts them in normal form for the kind first), its
-// last two lines the events header and format; the entries' times are
-// Doc.WrittenTimeLine, their texts in Doc's line-break output mode.
+// The lines of the file of Doc: Options.HeadLines, then Doc's sections and
+// entries; the entries' times are Doc.WrittenTimeLine, their texts in Doc's
+// line-break output mode.
 QStringList BuildScriptLines(const Document& Doc, const ScriptWriterOptions& Options);
 // The same lines handed to Put one at a time as they are built, so that a
 // file's worth of them is never held at once. A view lasts only for its call.

@@ -272,8 +272,10 @@ struct Layout {
     QStringList Lines(const QString& Name, const WriteMode& Mode = {})
     {
         TScriptHead head;
-        EXPECT_TRUE(PrepareScriptHead(ed, Name, SubtitleKind::Ass, head));
-        return BuildScriptLines(ed.Doc, ScriptWriterOptionsOf(ed, Name, SubtitleKind::Ass, head, false, Mode));
+        QStringList headLines;
+        EXPECT_TRUE(PrepareScriptHead(ed, Name, SubtitleKind::Ass, head, headLines));
+        return BuildScriptLines(ed.Doc,
+                                ScriptWriterOptionsOf(ed, Name, SubtitleKind::Ass, head, headLines, false, Mode));
     }
 };
 

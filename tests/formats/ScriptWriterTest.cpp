@@ -137,6 +137,7 @@ TEST(ScriptWriterTest, SectionsAndEntriesFollowTheOptions)
     };
     for (const auto& c : cases) {
         ScriptWriterOptions o;
+        o.HeadLines = doc.ScriptHeadList();
         o.Fonts = c.fonts;
         o.Graphics = c.graphics;
         if (c.given)
@@ -180,6 +181,7 @@ TEST(ScriptWriterTest, LinesHandedOutOneByOneAreTheFilesLines)
                            {1, 3});
     for (int variant = 0; variant < 4; ++variant) {
         ScriptWriterOptions o;
+        o.HeadLines = doc.ScriptHeadList();
         o.Subtitles = variant % 2 ? SubtitleKind::Ssa : SubtitleKind::Ass;
         o.SaveCheckStyle = variant >= 2;
         o.MergeDialog = variant == 3;

@@ -28,13 +28,11 @@ QString SaveSubTitleToTempDir(Editor& Ed, const QString& Name)
     const QString path = FfmpegWorkFolder(Ed) + Name;
     const TFileProperties kept = doc.SubTitleFileProperties;
     const QStringList keptTimes = doc.SecTimeList;
-    const QStringList keptRecent = Ed.OpenFileList;
     TFileProperties utf8 = kept;
     utf8.Encoding = TextEncoding::Utf8Bom;
     TFileProperties props = GetFileProperties(TFilePropertieName::Encoding, utf8);
     const bool saved = SaveObjectFile(Ed, path, props, false).Saved;
     doc.SecTimeList = keptTimes;
-    Ed.OpenFileList = keptRecent;
     if (!saved)
         return {};
     QFile file(path);

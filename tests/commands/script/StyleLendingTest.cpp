@@ -20,6 +20,7 @@
 #include "common/ScriptedFileHost.h"
 #include "common/TestSupport.h"
 #include "common/TestText.h"
+#include "common/EntryStyles.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -31,11 +32,6 @@
 namespace {
 
 using testsupport::ExpectReversible;
-
-QString StyleOf(const Document& Doc, int I)
-{
-    return GetScriptDialogFiled(Doc.ScriptDialogList().at(I), dfStyle);
-}
 
 // The fixture: 0 "One" (Default), 1 a Chinese-English entry, 2 and 3 a
 // side-by-side 3D pair, 4 "Four" (Sign); styles Default, Sign and Preview

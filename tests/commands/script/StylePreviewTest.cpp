@@ -18,6 +18,7 @@
 #include "common/FakePlayer.h"
 #include "common/ReversibleCommand.h"
 #include "common/ScriptedHost.h"
+#include "common/EntryStyles.h"
 #include "common/TestSupport.h"
 
 #include <QDir>
@@ -29,11 +30,6 @@
 #include <memory>
 
 namespace {
-
-QString StyleOf(const Document& Doc, int I)
-{
-    return GetScriptDialogFiled(Doc.ScriptDialogList().at(I), dfStyle);
-}
 
 // The fixture document: 0 "One", 1 a bilingual entry, 2 and 3 a 3D pair (all
 // Default), 4 "Four" (Sign); the style Preview is used by no entry; 1280 x 720.
