@@ -3,9 +3,13 @@
 #include "core/FileRoutines.h"
 #include "core/TextFile.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <map>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -193,28 +197,40 @@ bool SaveReplaceListFile(const QString& FileName, const ReplaceList& List, QStri
 
 namespace {
 
-bool ReadLines(const QString& FileName, QStringList& Lines)
+// Nothing is at FileName: a file that is there but cannot be read is told.
+bool NothingAt(const QString& FileName)
 {
-    // What is not read (no regular file, too large) is read as nothing: the
-    // header check then says it is no rule list.
-    QString unread;
-    return ReadUserTextLines(FileName, kMaxReplaceListBytes, Lines, unread) != UserFileRead::Unreadable;
+    struct stat st {};
+    return ::stat(QFile::encodeName(FileName).constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
 } // namespace
 
-ReplaceFileRead LoadReplaceListFile(const QString& FileName, ReplaceList& List)
+ReplaceFileRead LoadReplaceListFile(const QString& FileName, ReplaceList& List, QString* Error)
 {
+    // What is not read (no regular file, too large) is read as nothing: the
+    // header check then says it is no rule list.
     QStringList lines;
-    if (!ReadLines(FileName, lines))
-        return ReplaceFileRead::Missing;
-    return ParseReplaceListLines(lines, List) ? ReplaceFileRead::Loaded : ReplaceFileRead::NotAList;
+    QString reason;
+    if (ReadUserTextLines(FileName, kMaxReplaceListBytes, lines, reason) == UserFileRead::Unreadable) {
+        if (NothingAt(FileName))
+            return ReplaceFileRead::Missing;
+        if (Error)
+            *Error = QStringLiteral("无法导入 ") + ShortenPath(FileName) + QStringLiteral(": ") + reason;
+        return ReplaceFileRead::Unreadable;
+    }
+    if (ParseReplaceListLines(lines, List))
+        return ReplaceFileRead::Loaded;
+    if (Error)
+        *Error = NotAReplaceListMessage(FileName);
+    return ReplaceFileRead::NotAList;
 }
 
 QString ReplaceListFileText(const QString& FileName)
 {
     QStringList lines;
-    if (!ReadLines(FileName, lines) || lines.isEmpty())
+    QString unread;
+    if (ReadUserTextLines(FileName, kMaxReplaceListBytes, lines, unread) != UserFileRead::Done || lines.isEmpty())
         return QString();
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }

@@ -51,12 +51,13 @@ bool SaveReplaceListFile(const QString& FileName, const ReplaceList& List, QStri
 // A rule list takes some tens of bytes a rule: a list of a hundred thousand
 // rules stays far below this.
 inline constexpr qint64 kMaxReplaceListBytes = 16 * 1024 * 1024;
-// Reads FileName: Missing when it does not exist (or cannot be read),
-// NotAList when it is not a rule list (List untouched), as a file that is
-// no regular file (a pipe, a device) or larger than kMaxReplaceListBytes
-// is, which is not read.
-enum class ReplaceFileRead { Loaded, Missing, NotAList };
-ReplaceFileRead LoadReplaceListFile(const QString& FileName, ReplaceList& List);
+// Reads FileName: Missing when nothing is at that name; Unreadable when it
+// is there but cannot be read; NotAList when it is not a rule list (List
+// untouched), as a file that is no regular file (a pipe, a device) or
+// larger than kMaxReplaceListBytes is, which is not read. Error, when given,
+// receives the message for the last two, saying why.
+enum class ReplaceFileRead { Loaded, Missing, NotAList, Unreadable };
+ReplaceFileRead LoadReplaceListFile(const QString& FileName, ReplaceList& List, QString* Error = nullptr);
 // The warning for a file that is not a rule list.
 QString NotAReplaceListMessage(const QString& FileName);
 // The text of FileName as it is (CR LF line ends); '' when it does not exist

@@ -131,6 +131,8 @@ QString PlayerControl::TimeString()
 void PlayerControl::mediaInfo(const QString& Data)
 {
     TMediaProperties& m = ed_.PlayMedia;
+    const QString stopBefore = m.StopTimeStr;
+    const QString lineBefore = GetOSD();
     m.StopTimeStr = MsToTimeStr(StrToIntRoundDef(GetStrItem(Data, QStringLiteral(","), 0), 0));
     bool ok = false;
     const double fps = GetStrItem(Data, QStringLiteral(","), 1).trimmed().toDouble(&ok);
@@ -140,6 +142,14 @@ void PlayerControl::mediaInfo(const QString& Data)
     m.PlayResX = StrToIntRoundDef(GetStrItem(Data, QStringLiteral(","), 3), 0);
     m.PlayResY = StrToIntRoundDef(GetStrItem(Data, QStringLiteral(","), 4), 0);
     Position.LengthMs = TimeStrToMs(m.StopTimeStr);
+    // The information line was written with what was known then (nothing
+    // yet for a disc, whose film only the player knows): written again
+    // once the player tells otherwise.
+    if (Runs() && ed_.Actions.IsChecked(ActionId::Action_ShowOSD) &&
+        (m.StopTimeStr != stopBefore || GetOSD() != lineBefore)) {
+        rewriteAgain_ = true;
+        Q_EMIT HandOverDue();
+    }
 }
 
 void PlayerControl::MPCGoToTime(const QString& TimeStr, int SkipTime)

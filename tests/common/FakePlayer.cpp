@@ -36,7 +36,8 @@ bool FakePlayer::Start(const PlayerStartInfo& Params)
     speed_ = 1;
     base_ = 0;
     clock_.start();
-    if (!QFileInfo(Params.MediaFile).isFile()) {
+    // A folder (a disc's) opens too: the player plays the films in it.
+    if (!QFileInfo(Params.MediaFile).isFile() && !QFileInfo(Params.MediaFile).isDir()) {
         QTimer::singleShot(0, this, [this] {
             Error = QStringLiteral("播放器不能打开影片");
             Q_EMIT OpenFailed(Error);

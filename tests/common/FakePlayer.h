@@ -30,8 +30,8 @@ public:
     explicit FakePlayer(QObject* Parent = nullptr);
 
     bool Start(const PlayerStartInfo& Params) override;
-    // Starts paused on MediaFile (which must exist) and waits until the film
-    // is open; false when it does not open.
+    // Starts paused on MediaFile (a file, or a disc's folder; it must exist)
+    // and waits until the film is open; false when it does not open.
     bool OpenPaused(const QString& MediaFile);
     bool Running() const override { return open_; }
     qint64 ProcessId() const override;

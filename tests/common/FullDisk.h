@@ -22,6 +22,7 @@
 #include <functional>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/loop.h>
 #include <poll.h>
 #include <sched.h>
@@ -151,6 +152,24 @@ inline QByteArray OnAFullDisk(const std::function<QByteArray()>& Work, rlim_t Ro
             ::setrlimit(RLIMIT_FSIZE, &room);
             std::signal(SIGXFSZ, SIG_IGN);
             return QByteArray();
+        },
+        Work);
+}
+
+// Work in a child process that may read only what an ordinary user may:
+// where the test runs as root, who reads a file whatever its rights, the
+// child becomes the user "nobody" first. "no ordinary user" where it cannot.
+inline QByteArray AsAnOrdinaryUser(const std::function<QByteArray()>& Work)
+{
+    return InAChild(
+        [] {
+            constexpr uid_t nobody = 65534;
+            if (::geteuid() != 0)
+                return QByteArray();
+            const gid_t groups[] = {nobody};
+            return ::setgroups(1, groups) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0
+                       ? QByteArray()
+                       : QByteArray("no ordinary user");
         },
         Work);
 }

@@ -4,6 +4,7 @@
 // with its information line and its hand-over, and the player actions'
 // enabled states.
 #include "core/FileProperties.h"
+#include "core/FileRoutines.h"
 #include "core/MsgBox.h"
 #include "core/TimeCode.h"
 #include "bilingual/AutoS2T.h"
@@ -361,6 +362,36 @@ TEST_F(PlayerControlTest, WorkingCopyWithTheInformationLine)
     EXPECT_FALSE(ed->Doc.ModifySaved);
     EXPECT_TRUE(ed->Doc.SourceSaved);
     EXPECT_TRUE(pc().ReLoadSubTitles);
+}
+
+// A disc's film is known only from the player: the information line written
+// when the film opens has nothing of it, and is written again once the
+// player reports the film's length, name, picture size and frame rate.
+TEST_F(PlayerControlTest, TheInformationLineOfADiscTakesWhatThePlayerReports)
+{
+    const QString disc = dir.filePath(QStringLiteral("disc"));
+    ASSERT_TRUE(QDir().mkpath(disc));
+    player.Film = {5400000, 25, 720, 576};
+    ASSERT_TRUE(player.OpenPaused(disc + u'/'));
+    host.PlayerOpen = true;
+    pc().SetPlayer(&player);
+    setAction("Action_ShowOSD", true);
+    // The window's idle pass, as it follows the hand-over's news.
+    QObject::connect(&pc(), &PlayerControl::HandOverDue, &pc(), [this] { pc().IdleHandOver(); },
+                     Qt::QueuedConnection);
+    pc().LoadOSD(true);
+    const auto infoLine = [this] {
+        const QStringList lines = QString::fromUtf8(testsupport::ReadBytes(ed->Doc.ModifyFileName)).split(u'\n');
+        return lines.filter(QStringLiteral("视频文件名称：")).value(0);
+    };
+    const QString pixels = QStringLiteral("视频文件像素：720x576　帧率：25.000");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return infoLine().contains(pixels); }, testsupport::kPatientWaitMs))
+        << infoLine().toStdString();
+    const QString line = infoLine();
+    EXPECT_TRUE(line.startsWith(QStringLiteral("Dialogue: 0,0:00:00.00,1:30:00.00,"))) << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral("视频文件名称：") + ShortenPath(disc)))
+        << line.toStdString();
+    EXPECT_EQ(ed->Doc.Count(), 3);
 }
 
 // The player reads override codes only from scripts: an SRT, LRC or text

@@ -301,6 +301,16 @@ TEST(ProgramSessionShow, CommandLineFileOrANewDocument)
         EXPECT_EQ(session.editor().Doc.SourceFileName, U("新字幕文件.srt"));
         EXPECT_EQ(session.editor().Doc.Count(), 1);
     }
+    {
+        // A folder is there: it is told as what it is, then a new document.
+        ScriptedMsgBox boxes;
+        ProgramSession session;
+        EXPECT_FALSE(session.FormShow({QStringLiteral("lumetra"), files.path()}));
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].caption, U("打开字幕文件"));
+        EXPECT_EQ(boxes.shown()[0].text, QuotedPath(files.path()) + U(" 是文件夹，不是普通文件!"));
+        EXPECT_EQ(session.editor().Doc.SourceFileName, U("新字幕文件.srt"));
+    }
 }
 
 TEST(ProgramSessionExit, WritesTheSettingsOrAfterAResetDeletesThemAll)

@@ -221,13 +221,15 @@ void Action_BatchReplaceExecute(Editor& Ed)
     state.ScriptCmd = Ed.Actions.IsChecked(kViewScriptCmd);
     state.SetDefaults = mode == BatchCommandMode::SetDefaults;
     state.ReplaceFileName = replaceFile;
-    switch (LoadReplaceListFile(replaceFile, state.List)) {
+    QString refused;
+    switch (LoadReplaceListFile(replaceFile, state.List, &refused)) {
     case ReplaceFileRead::Loaded:
         if (state.List.Rules.isEmpty())
             state.List.Rules.append(ReplaceRule{});
         break;
     case ReplaceFileRead::NotAList:
-        MsgBox(owner, InterfaceText(QStringLiteral("警告")), MB_ICONWARNING, NotAReplaceListMessage(replaceFile), IDYES);
+    case ReplaceFileRead::Unreadable:
+        MsgBox(owner, InterfaceText(QStringLiteral("警告")), MB_ICONWARNING, refused, IDYES);
         [[fallthrough]];
     case ReplaceFileRead::Missing:
         state.List.Rules = {ReplaceRule{}};

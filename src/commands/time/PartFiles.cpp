@@ -122,16 +122,16 @@ QString DefaultPartName(const QString& FileName, int N)
     return WithoutExtension(FileName) + QLatin1Char('-') + Three(N);
 }
 
-QStringList RenamePartsFromFirst(const QStringList& Names, const QString& Chosen)
+QStringList RenamePartsFromFirst(const QStringList& Names, const QString& Chosen, const QString& Extension)
 {
     QStringList r = Names;
     if (r.isEmpty())
         return r;
     const QFileInfo chosen(Chosen);
-    // The cell may show its name with the kind's extension or without it:
-    // either way, the same name chosen in another folder moves the rows.
-    const QString oldName = QFileInfo(r[0]).fileName();
-    const bool sameName = oldName == chosen.fileName() || oldName == QFileInfo(WithoutExtension(Chosen)).fileName();
+    // The cell and the chosen name may each show the kind's extension or
+    // not: the same file chosen in another folder moves the rows.
+    const bool sameName = PartOutputName(QFileInfo(r[0]).fileName(), Extension) ==
+                          PartOutputName(chosen.fileName(), Extension);
     if (!sameName || r[0].isEmpty()) {
         const QString ext = chosen.suffix().isEmpty() ? QString() : QLatin1Char('.') + chosen.suffix();
         for (int n = 0; n < r.size(); ++n)

@@ -85,10 +85,12 @@ PartTableState PartTableReadiness(const QList<FilmPart>& Parts, bool IsExclude, 
 // file's path without its extension + "-" + N in three digits. Empty for a
 // document never saved: its names are chosen in the dialog.
 QString DefaultPartName(const QString& FileName, int N);
-// Output names after row 1's name was chosen as Chosen (with extension): a
-// new name renames every row to it + "-" + n in three digits (the chosen
-// extension kept); only a new folder moves every row's own name there.
-QStringList RenamePartsFromFirst(const QStringList& Names, const QString& Chosen);
+// Output names after row 1's name was chosen as Chosen (with extension or
+// without): a new name renames every row to it + "-" + n in three digits
+// (the chosen extension kept); only a new folder moves every row's own name
+// there. Names are compared as the files they stand for with the kind's
+// Extension (PartOutputName).
+QStringList RenamePartsFromFirst(const QStringList& Names, const QString& Chosen, const QString& Extension);
 // The extension of the kind of Props (".srt" ...).
 QString PartExtension(const TFileProperties& Props);
 // The file a row's output name stands for, named as the cell shows it: Name

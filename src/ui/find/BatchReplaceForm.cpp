@@ -274,11 +274,13 @@ bool TBatchReplaceForm::LoadReplaceFile(const QString& FileName)
     // A file without a width for a column leaves it as it is.
     ReplaceList list;
     list.ColumnWidths = GridList().ColumnWidths;
-    switch (LoadReplaceListFile(FileName, list)) {
+    QString refused;
+    switch (LoadReplaceListFile(FileName, list, &refused)) {
     case ReplaceFileRead::Missing:
         return false;
     case ReplaceFileRead::NotAList:
-        MsgBox(this, InterfaceText(QStringLiteral("警告")), MB_ICONWARNING, NotAReplaceListMessage(FileName), IDYES);
+    case ReplaceFileRead::Unreadable:
+        MsgBox(this, InterfaceText(QStringLiteral("警告")), MB_ICONWARNING, refused, IDYES);
         return false;
     case ReplaceFileRead::Loaded:
         break;

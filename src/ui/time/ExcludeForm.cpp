@@ -306,7 +306,7 @@ void TExcludeForm::ChooseOutput(int Row)
         QStringList names;
         for (const FilmPart& p : Parts())
             names << p.SubFile;
-        names = RenamePartsFromFirst(names, chosen);
+        names = RenamePartsFromFirst(names, chosen, PartExtension(FileProperties));
         for (int r = 0; r < names.size(); ++r)
             SetCell(r, 3, names[r]);
     } else {

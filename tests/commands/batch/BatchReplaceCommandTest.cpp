@@ -7,6 +7,7 @@
 #include "batch/CommandList.h"
 #include "batch/ReplaceList.h"
 #include "commands/batch/BatchSteps.h"
+#include "core/FileRoutines.h"
 #include "core/MsgBox.h"
 #include "core/RegistryRoutines.h"
 #include "core/TimeCode.h"
@@ -19,10 +20,13 @@
 #include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -252,6 +256,37 @@ TEST_F(BatchReplaceCommandTest, ARuleListFileThatIsNoListIsNotRead)
                   QStringLiteral("警告: ") + NotAReplaceListMessage(f.name) + QStringLiteral("|one empty rule"));
         EXPECT_EQ(Items(), kTexts);
     }
+}
+
+// A rule-list file the user may not read is told with the system's reason
+// (only a missing one is passed over in silence), and one empty rule is
+// offered.
+TEST_F(BatchReplaceCommandTest, ARuleListFileThatCannotBeReadSaysWhy)
+{
+    QList<ReplaceRule> offered;
+    host.OnBatchReplaceDialog = [&offered](BatchReplaceDialogState& S) {
+        offered = S.List.Rules;
+        return false;
+    };
+    SaveRules({{QStringLiteral("dog"), QStringLiteral("cow"), true}});
+    const QString file = ed->Paths.ReplaceFileName;
+    // Anyone may go through the folder; only the file is closed.
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0), 0);
+    const QByteArray answer = testsupport::AsAnOrdinaryUser([&] {
+        ScriptedMsgBox boxes({IDYES});
+        ed->Actions.Execute(QStringLiteral("Action_BatchReplace"));
+        QStringList said;
+        for (const auto& box : boxes.shown())
+            said << box.caption + QStringLiteral(": ") + box.text;
+        const bool oneEmptyRule = offered == QList<ReplaceRule>{ReplaceRule{}};
+        return (said.join(u'\n') + (oneEmptyRule ? QStringLiteral("|one empty rule") : QString())).toUtf8();
+    });
+    if (answer == "no ordinary user")
+        GTEST_SKIP() << "no ordinary user to read the file as";
+    EXPECT_EQ(QString::fromUtf8(answer), QStringLiteral("警告: 无法导入 ") + ShortenPath(file) +
+                                             QStringLiteral(": 权限被拒绝|one empty rule"));
+    EXPECT_EQ(Items(), kTexts);
 }
 
 TEST_F(BatchReplaceCommandTest, SilentBatchStepAndSetDefaults)

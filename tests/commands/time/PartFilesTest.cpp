@@ -143,7 +143,7 @@ TEST_F(PartFilesTest, FilesAreNamedAsTheCellsShowThem)
         QStringList cells;
         QStringList files;
     } cases[] = {
-        {"row 1 chosen as w.srt", RenamePartsFromFirst(defaults, Path("w.srt")), {Path("w-001.srt"), Path("w-002.srt")}},
+        {"row 1 chosen as w.srt", RenamePartsFromFirst(defaults, Path("w.srt"), QStringLiteral(".srt")), {Path("w-001.srt"), Path("w-002.srt")}},
         {"row 2 chosen as x.SRT", {defaults[0], Path("x.SRT")}, {Path("film-001.srt"), Path("x.SRT")}},
     };
     for (const auto& c : cases) {
@@ -482,14 +482,23 @@ TEST_F(PartFilesTest, OutputNames)
 {
     EXPECT_EQ(DefaultPartName(QStringLiteral("/x/film.srt"), 2), QStringLiteral("/x/film-002"));
     EXPECT_EQ(DefaultPartName(QString(), 1), QString());
-    EXPECT_EQ(RenamePartsFromFirst({"/x/film-001", "/x/film-002"}, "/y/new.srt"),
-              (QStringList{"/y/new-001.srt", "/y/new-002.srt"}));
-    EXPECT_EQ(RenamePartsFromFirst({"/x/film-001", "/x/other"}, "/y/film-001.srt"),
-              (QStringList{"/y/film-001", "/y/other"}));
-    // Cells that show the kind's extension (a name chosen with it) move
-    // with their names when only the folder changes.
-    EXPECT_EQ(RenamePartsFromFirst({"/x/w-001.srt", "/x/w-002.srt"}, "/y/w-001.srt"),
-              (QStringList{"/y/w-001.srt", "/y/w-002.srt"}));
+    // Row 1 chosen anew: only another folder for the same file moves the
+    // rows with their names, whether the cells or the chosen name show the
+    // kind's extension or not; another name renames them all.
+    const struct {
+        QStringList cells;
+        QString chosen;
+        QStringList names;
+    } renames[] = {
+        {{"/x/film-001", "/x/film-002"}, "/y/new.srt", {"/y/new-001.srt", "/y/new-002.srt"}},
+        {{"/x/film-001", "/x/other"}, "/y/film-001.srt", {"/y/film-001", "/y/other"}},
+        {{"/x/w-001.srt", "/x/w-002.srt"}, "/y/w-001.srt", {"/y/w-001.srt", "/y/w-002.srt"}},
+        {{"/x/w-001.srt", "/x/w-002.srt"}, "/y/third/w-001", {"/y/third/w-001.srt", "/y/third/w-002.srt"}},
+        // A dot in the name is no extension.
+        {{"/x/film.2019-001", "/x/film.2019-002"}, "/y/film", {"/y/film-001", "/y/film-002"}},
+    };
+    for (const auto& c : renames)
+        EXPECT_EQ(RenamePartsFromFirst(c.cells, c.chosen, QStringLiteral(".srt")), c.names) << qPrintable(c.chosen);
 
     ASSERT_TRUE(testsupport::WriteBytes(Path("exists.srt"), {}));
     struct Case {

@@ -5,6 +5,7 @@
 
 #include "batch/ReplaceList.h"
 #include "commands/batch/BatchReplaceCommand.h"
+#include "common/FullDisk.h"
 #include "common/TestSupport.h"
 #include "common/WidgetSupport.h"
 #include "core/FileRoutines.h"
@@ -26,6 +27,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using testsupport::ScriptedMsgBox;
 
@@ -169,6 +172,36 @@ TEST_F(BatchReplaceFormTest, SavingAndImporting)
     EXPECT_TRUE(f.LoadReplaceFile(file));
     EXPECT_EQ(Rules(f), list.Rules);
     EXPECT_TRUE(f.RePlaceListChanged);
+}
+
+// A list the user may not read is no missing one: the import says why, and
+// the grid keeps its rules.
+TEST_F(BatchReplaceFormTest, ImportingAListThatCannotBeReadSaysWhy)
+{
+    const QString file = dir.filePath(QStringLiteral("closed.rep"));
+    ReplaceList list;
+    list.Rules = {Rule("新", "旧")};
+    QString error;
+    ASSERT_TRUE(SaveReplaceListFile(file, list, error));
+    // Anyone may go through the folder; only the file is closed.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0), 0);
+    TBatchReplaceForm f(state);
+    const QByteArray answer = testsupport::AsAnOrdinaryUser([&] {
+        ScriptedMsgBox boxes({IDOK});
+        const bool loaded = f.LoadReplaceFile(file);
+        QStringList said;
+        for (const auto& box : boxes.shown())
+            said << box.caption + QStringLiteral(": ") + box.text;
+        const bool kept = Rules(f) == state.List.Rules && !f.RePlaceListChanged;
+        return (said.join(u'\n') + (loaded ? QStringLiteral("|loaded") : QString()) +
+                (kept ? QStringLiteral("|kept") : QString()))
+            .toUtf8();
+    });
+    if (answer == "no ordinary user")
+        GTEST_SKIP() << "no ordinary user to read the file as";
+    EXPECT_EQ(QString::fromUtf8(answer),
+              QStringLiteral("警告: 无法导入 ") + ShortenPath(file) + QStringLiteral(": 权限被拒绝|kept"));
 }
 
 TEST_F(BatchReplaceFormTest, ClosingAndReplacing)
