@@ -250,22 +250,24 @@ bool ReplacingFile::Open(QString& Error)
     exists_ = ::stat(target.constData(), &old_) == 0;
     if (exists_ && S_ISDIR(old_.st_mode))
         return fail(Error, EISDIR);
+    // A device, a pipe or a socket is no file to replace (nor to write in).
+    if (exists_ && !S_ISREG(old_.st_mode))
+        return fail(Error, QStringLiteral("不是普通文件"));
     // A file the user may not change is not replaced behind its back.
     if (exists_ && ::access(target.constData(), W_OK) != 0)
         return fail(Error, errno);
     const QFileInfo info(target_);
     stem_ = QFile::encodeName(info.absolutePath() + QLatin1Char('/') + NameWithin(info.fileName(), kNewEnding) +
                               QLatin1Char('.'));
-    const bool regular = exists_ && S_ISREG(old_.st_mode);
     // A new file would carry this one name only: the others would keep the
     // old bytes.
-    if (regular && old_.st_nlink > 1)
+    if (exists_ && old_.st_nlink > 1)
         return openInPlace(Error);
     const int reason = openNew();
     if (reason == 0)
         return true;
     // The folder takes no new file, or a new one cannot be this file.
-    if (regular && (reason == kNotTheSameFile || reason == EACCES || reason == EPERM))
+    if (exists_ && (reason == kNotTheSameFile || reason == EACCES || reason == EPERM))
         return openInPlace(Error);
     return fail(Error, reason == kNotTheSameFile ? EPERM : reason);
 }
@@ -538,9 +540,8 @@ bool ReplacingFile::Commit(QString& Error)
     // The folder refuses a name beside the file or the rename over it (or
     // the file is a mount point of its own, busy): the file itself takes
     // the bytes.
-    const bool mayGoInPlace = exists_ && S_ISREG(old_.st_mode);
-    const auto refused = [mayGoInPlace](int Reason) {
-        return mayGoInPlace && (Reason == EACCES || Reason == EPERM || Reason == EBUSY);
+    const auto refused = [this](int Reason) {
+        return exists_ && (Reason == EACCES || Reason == EPERM || Reason == EBUSY);
     };
     // The bytes are all there: the file gets its name beside the target.
     if (newName_.isEmpty()) {

@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <functional>
 
 #include <fcntl.h>
@@ -28,7 +29,10 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/socket.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -204,6 +208,70 @@ TEST_F(ReplacingFileTest, TheAccessListAndTheAttributesStay)
         const QByteArray answer = c.ordinary ? AsOrdinaryUser([&] { return Written(file, "new"); }) : Written(file, "new");
         ExpectWrittenAsTheSameFile(answer, folder, before, false);
     }
+}
+
+// A device, a named pipe or a socket at the name written, or at the end of
+// a link at it, is no file to replace: it stays what it was (the same node,
+// the same device numbers), the write is refused with that reason, and
+// nothing is left beside it. The device is one of the test's own, with the
+// numbers of the null device: the real one is never written at.
+TEST_F(ReplacingFileTest, ADeviceAPipeOrASocketAtTheNameIsLeftAsItIs)
+{
+    const struct {
+        const char* what;
+        mode_t type;
+        bool link;
+    } cases[] = {
+        {"a device", S_IFCHR, false},
+        {"a link to a device", S_IFCHR, true},
+        {"a named pipe", S_IFIFO, false},
+        {"a link to a named pipe", S_IFIFO, true},
+        {"a socket", S_IFSOCK, false},
+    };
+    bool skipped = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.type == S_IFCHR && ::geteuid() != 0) {
+            skipped = true;
+            continue;
+        }
+        const QString folder = Folder(QString::fromLatin1(c.what), ::geteuid(), ::getegid(), 0755);
+        const QString node = folder + QStringLiteral("/node");
+        const QByteArray nodePath = QFile::encodeName(node);
+        int listening = -1;
+        if (c.type == S_IFSOCK) {
+            listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un address {};
+            address.sun_family = AF_UNIX;
+            ASSERT_LT(size_t(nodePath.size()), sizeof address.sun_path);
+            std::memcpy(address.sun_path, nodePath.constData(), size_t(nodePath.size()));
+            ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        } else {
+            ASSERT_EQ(::mknod(nodePath.constData(), c.type | 0666, c.type == S_IFCHR ? ::makedev(1, 3) : 0), 0);
+        }
+        const QString name = c.link ? folder + QStringLiteral("/f.srt") : node;
+        if (c.link) {
+            ASSERT_EQ(::symlink(nodePath.constData(), QFile::encodeName(name).constData()), 0);
+        }
+        struct stat before {};
+        ASSERT_EQ(::lstat(nodePath.constData(), &before), 0);
+
+        EXPECT_EQ(QString::fromUtf8(Written(name, "new")), QStringLiteral("不是普通文件"));
+        struct stat after {};
+        ASSERT_EQ(::lstat(nodePath.constData(), &after), 0);
+        EXPECT_EQ(after.st_mode & S_IFMT, c.type);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_rdev, before.st_rdev);
+        EXPECT_EQ(QFileInfo(name).symLinkTarget(), c.link ? node : QString());
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                  c.link ? QStringList({QStringLiteral("f.srt"), QStringLiteral("node")})
+                         : QStringList{QStringLiteral("node")});
+        EXPECT_EQ(Kept(), QStringList());
+        if (listening >= 0)
+            ::close(listening);
+    }
+    if (skipped)
+        GTEST_SKIP() << "the rows of a device need root, who alone makes one";
 }
 
 // Where a new file cannot be the same file, the bytes go into the file
