@@ -111,6 +111,29 @@ int ownBlocks(int Fd, qint64 Size)
     return 0;
 }
 
+// Takes the blocks that the first Size bytes of the file open at Fd (OldSize
+// bytes long) lack, its size kept: its holes among them and whatever lies
+// past its end. Only those are asked for: XFS asks for room for the whole
+// of a range once more, blocks the file has or not. 0, or the reason.
+int takeMissingBlocks(int Fd, qint64 OldSize, qint64 Size)
+{
+    for (qint64 at = 0; at < Size;) {
+        // Past the end all is one hole. A disk that cannot tell its holes
+        // is taken as having none.
+        qint64 hole = at < OldSize ? qint64(::lseek(Fd, at, SEEK_HOLE)) : at;
+        if (hole < 0)
+            hole = OldSize;
+        if (hole >= Size)
+            return 0;
+        const qint64 data = hole < OldSize ? qint64(::lseek(Fd, hole, SEEK_DATA)) : -1;
+        const qint64 end = data > hole ? qMin(data, Size) : Size;
+        if (::fallocate(Fd, FALLOC_FL_KEEP_SIZE, hole, end - hole) != 0)
+            return errno;
+        at = end;
+    }
+    return 0;
+}
+
 // What a call of the attribute family answers, however long (it is asked
 // for the size first, and again when the answer grew meanwhile). False with
 // errno set where it fails.
@@ -397,15 +420,14 @@ int ReplacingFile::makeRoom(qint64 Size)
     struct statfs fs {};
     const bool anew = ::fstatfs(fd_, &fs) == 0 && writesAnew(fs);
     // Elsewhere the old blocks take the new bytes, once they are the file's
-    // own: only growth needs room, which is taken here, beyond the end, the
-    // file's size kept.
+    // own: only growth and the holes filled need room, which is taken here,
+    // the file's size kept.
     if (!anew) {
         if (const int own = ownBlocks(fd_, qMin<qint64>(Size, old_.st_size)); own != 0)
             return own;
-        if (Size <= old_.st_size || ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, Size) == 0)
-            return 0;
-        if (errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
-            return errno;
+        const int taken = takeMissingBlocks(fd_, old_.st_size, Size);
+        if (taken != EOPNOTSUPP && taken != ENOSYS && taken != EINVAL)
+            return taken;
     } else if (const int room = takeRoomAnew(Size); room != EOPNOTSUPP) {
         return room;
     }

@@ -752,6 +752,89 @@ TEST_F(ReplacingFileTest, ANearlyFullXfsWithSharedBlocksRefusesASaveBeforeTouchi
     }
 }
 
+// A nearly full XFS (in a file of its own, mounted in a child), a subtitle
+// file with a second name and blocks of its own: a save into the file itself
+// asks the disk only for the room it takes, the growth past the old end and
+// the holes it fills, and goes through where that room is there, however
+// much less than the file's size; where it is not, the save is refused
+// before its first write into the file (strace kills it there). Needs root
+// (a loop disk), mkfs.xfs and strace; skipped without them.
+TEST_F(ReplacingFileTest, ANearlyFullXfsAsksOnlyTheRoomASaveIntoTheFileItselfTakes)
+{
+    if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("mkfs.xfs")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty() ||
+        !QFileInfo::exists(QStringLiteral("/dev/loop-control")))
+        GTEST_SKIP() << "a loop disk needs root, mkfs.xfs, strace and /dev/loop-control";
+    QByteArray old = OldEntries(1500000);
+    // Whole blocks: the growth takes a block of its own.
+    old += QByteArray((4096 - old.size() % 4096) % 4096, ' ');
+    // Entry 1 retyped 24 bytes longer: every byte after it moves.
+    QByteArray grown = old;
+    grown.replace("the old line 1\r\n", "the old line 1, twenty-four bytes more\r\n");
+    ASSERT_EQ(grown.size(), old.size() + 24);
+    const QByteArray appended = old + OldEntries(300 * 1024);
+    const qint64 holeAt = 256 * 1024;
+    const qint64 hole = 512 * 1024;
+    const QString image = dir.filePath(QStringLiteral("xfs.img"));
+    const QString disk = dir.filePath(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const QString file = disk + QStringLiteral("/u.srt");
+    const QString link = disk + QStringLiteral("/v.srt");
+    const QString said = dir.filePath(QStringLiteral("said"));
+    const struct {
+        const char* save;
+        const QByteArray* bytes;
+        bool holed; // the old file has a hole there
+        qint64 left; // free bytes once the file is there
+        bool refused; // strace kills the save at its first write into the file
+        const char* answer; // strace's end, the save's answer, what the file and its link hold
+    } cases[] = {
+        {"24 bytes more, 0.2 MB free", &grown, false, 200 * 1024, false, "ran to its end|written|new|new"},
+        {"0.3 MB more, 0.2 MB free", &appended, false, 200 * 1024, true,
+         "ran to its end|设备中已没有剩余空间|old|old"},
+        {"a 0.5 MB hole filled, 1 MB free", &grown, true, 1024 * 1024, false, "ran to its end|written|new|new"},
+        {"a 0.5 MB hole filled, 0.2 MB free", &grown, true, 200 * 1024, true,
+         "ran to its end|设备中已没有剩余空间|old|old"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.save);
+        QByteArray before = old;
+        if (c.holed)
+            before.replace(holeAt, hole, QByteArray(hole, '\0'));
+        const auto holds = [&](const QString& File) {
+            const QByteArray bytes = ReadBytes(File);
+            return bytes == before ? QByteArray("old") : bytes == *c.bytes ? QByteArray("new") : QByteArray("damaged");
+        };
+        ASSERT_TRUE(MakeDiskImage(image, 300 * 1024 * 1024, QStringLiteral("mkfs.xfs"), {QStringLiteral("-q")}));
+        QFile::remove(said);
+        const QByteArray answer = testsupport::InAChild(
+            [&] {
+                if (const QByteArray laid = TwoNamesOnLoopDisk(image, disk, "xfs", file, link, old); !laid.isEmpty())
+                    return laid;
+                const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY);
+                const bool holed =
+                    !c.holed || ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, holeAt, hole) == 0;
+                ::close(fd);
+                return holed ? FillAllBut(disk, c.left) : QByteArray("no hole");
+            },
+            [&] {
+                QStringList options{QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                                    QStringLiteral("trace=pwrite64"), QStringLiteral("-P"), file};
+                if (c.refused)
+                    options << QStringLiteral("-e") << QStringLiteral("inject=pwrite64:signal=SIGKILL:when=1");
+                const QByteArray traced =
+                    testsupport::Traced(options, [&] { WriteBytes(said, Written(file, *c.bytes)); });
+                return traced + '|' + ReadBytes(said) + '|' + holds(file) + '|' + holds(link);
+            });
+        if (answer == "no loop disk")
+            GTEST_SKIP() << "this system lets the test mount no loop disk";
+        if (answer.startsWith("no strace"))
+            GTEST_SKIP() << "strace cannot trace a child here";
+        EXPECT_EQ(QString::fromUtf8(answer), QString::fromUtf8(c.answer));
+        EXPECT_EQ(Kept(), QStringList());
+    }
+}
+
 // The folder of the copies cannot be made (the user may not make the data
 // folder around it): the save says so with that folder's own reason, and
 // the file is untouched.
