@@ -473,7 +473,9 @@ bool ReplacingFile::commitInPlace(QString& Error)
     const int kept = kept_.Make(KeepFolder(), target_, buffer_, sync);
     if (kept != 0) {
         const QString copy = kept_.Name().isEmpty() ? KeepFolder() : kept_.Name();
-        return fail(Error, QStringLiteral("原文件的副本未能写入 ") + copy + QLatin1Char(':') + SystemErrorText(kept));
+        const QString reason =
+            kept == KeptCopy::NoPlaceLeft ? QStringLiteral("此文件没有完成的保存已达上限") : SystemErrorText(kept);
+        return fail(Error, QStringLiteral("原文件的副本未能写入 ") + copy + QLatin1Char(':') + reason);
     }
     // Then the room for every new byte: a disk that lacks it fails the
     // write before the file is touched.

@@ -11,6 +11,7 @@
 #include "common/KilledAtACall.h"
 #include "common/TestSupport.h"
 #include "common/TestText.h"
+#include "platform/KeptCopyFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -883,4 +884,72 @@ TEST_F(ReplacingFileTest, ASaveIntoTheFileItselfOpensOnlyTheCopiesOfItsOwnFile)
     EXPECT_EQ(ReadBytes(file), "new");
     strays.sort();
     EXPECT_EQ(Kept(), strays);
+}
+
+// Saves into one file that did not end, one after another: each copy takes
+// the next place after its file's last, up to the last place the look reads
+// (a copy forged there, its head's digest made to hold). A save that would
+// follow that last place is refused before it touches the file, and leaves
+// no copy the look could not read: the saves are told together and the
+// bytes from before the first go back.
+TEST_F(ReplacingFileTest, ASaveIsNeverGivenAPlaceAfterTheLastOneTheLookReads)
+{
+    const QByteArray old = OldEntries(300000);
+    QByteArray first = old;
+    first.replace("the old line", "the first line");
+    QByteArray second = old;
+    second.replace("the old line", "the second line");
+    const QString said = dir.filePath(QStringLiteral("said"));
+    const struct {
+        const char* place;
+        QByteArray forged; // the place of a copy of the first save's copy
+        // strace's end (killed at the second save's second write into the
+        // file), the save's answer, whether the file changed since the first
+        const char* answer;
+        size_t copies; // the copies of the saves told
+    } cases[] = {
+        {"the one before the last", "9999999997", "killed||changed", 3},
+        {"the last", "9999999998", "ran to its end|原文件的副本未能写入 %1:此文件没有完成的保存已达上限|as it was", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        const QString folder = Folder(QString::fromLatin1(c.place), ::geteuid(), ::getegid(), 0755);
+        const QString file = folder + QStringLiteral("/f.srt");
+        const QString link = folder + QStringLiteral("/g.srt");
+        ASSERT_TRUE(WriteBytes(file, old));
+        ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()), 0);
+        const auto killedSaving = [&](const QByteArray& Bytes) {
+            QFile::remove(said);
+            return testsupport::KilledAtACall(
+                QStringLiteral("pwrite64"), 2, [&] { WriteBytes(said, Written(file, Bytes)); }, {file});
+        };
+        const QByteArray killed = killedSaving(first);
+        if (killed == "no strace")
+            GTEST_SKIP() << "strace cannot trace a child here";
+        ASSERT_EQ(killed, "killed");
+        ASSERT_EQ(Kept().size(), 1);
+        const QString copy = keep.filePath(Kept().front());
+        QByteArray bytes = ReadBytes(copy);
+        const qsizetype place = bytes.indexOf("\r\nSave: ") + 8 + 16 + 1;
+        bytes.replace(place, 10, c.forged);
+        const qsizetype head = bytes.indexOf("\r\nHead: ") + 2;
+        bytes.replace(head + 6, 32, keptcopy::DigestOf(QByteArrayView(bytes).first(head)));
+        ASSERT_TRUE(WriteBytes(copy.chopped(6) + QStringLiteral("Forged"), bytes));
+        const QByteArray damaged = ReadBytes(file);
+
+        const QByteArray saved = killedSaving(second);
+        const QByteArray answer =
+            saved + '|' + ReadBytes(said) + '|' + (ReadBytes(file) == damaged ? "as it was" : "changed");
+        EXPECT_EQ(QString::fromUtf8(answer), QString::fromUtf8(c.answer).replace(QStringLiteral("%1"), keep.path()));
+        std::vector<UnfinishedSave> saves = UnfinishedSaves(keep.path());
+        ASSERT_EQ(saves.size(), 1u) << Kept().join(u' ').toStdString();
+        UnfinishedSave& save = saves.front();
+        EXPECT_EQ(save.What, UnfinishedSave::Kind::Saves);
+        EXPECT_EQ(save.Copies.size(), c.copies);
+        EXPECT_EQ(save.PutBack(true), 0);
+        save.Remove();
+        EXPECT_EQ(ReadBytes(file), old);
+        EXPECT_EQ(ReadBytes(link), old);
+        EXPECT_EQ(Kept(), QStringList());
+    }
 }
