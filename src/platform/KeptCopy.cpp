@@ -50,7 +50,9 @@ const QByteArray kHeadEnd = "\r\n\r\n";
 constexpr int kSizeWidth = 20;
 constexpr int kFirstWidth = 16;
 constexpr int kOrderWidth = 10;
-constexpr qint64 kLastOrder = 9999999999; // the largest place kOrderWidth holds
+// The last place a copy takes and the look reads. The largest its field
+// holds is none: a copy there was never read, and stays so.
+constexpr qint64 kLastOrder = 9999999998;
 // A head is never longer: two paths take at most 4096 bytes each, thrice
 // that encoded.
 constexpr qsizetype kMaxHeadBytes = 32 * 1024;
@@ -275,7 +277,10 @@ int KeptCopy::fill(int From, const QByteArray& NewBytes, const QByteArray& Folde
         reason = put(kOldKey, padded(oldSize_, kSizeWidth) + ' ' + oldDigest_);
     }
     // Another save of this file did not end before: this one follows it.
+    // After the last place none is made, which the look could not read.
     if (reason == 0 && KeptCopies::Follows(Folder, Dir, *this, Part, first_, order_)) {
+        if (order_ >= kLastOrder)
+            return NoPlaceLeft;
         ++order_;
         reason = put(kSaveKey, first_ + ' ' + padded(order_, kOrderWidth));
     }
@@ -483,11 +488,10 @@ void KeptCopy::readLine(const QByteArray& Line, qsizetype At, HeadLines& Found)
         if (!ok || oldDigest_.size() != kDigestHexSize)
             oldSize_ = -1;
     } else if (key == kSaveKey) {
-        // The place is read within its field only, and a later copy's must
-        // still fit there.
+        // The place is read within its field only.
         bool ok = false;
         const qint64 order = parts.value(1).size() == kOrderWidth ? parts.value(1).toLongLong(&ok) : 0;
-        if (ok && order >= 1 && order < kLastOrder && parts.value(0).size() == kFirstWidth) {
+        if (ok && order >= 1 && order <= kLastOrder && parts.value(0).size() == kFirstWidth) {
             first_ = parts.value(0);
             order_ = order;
         } else {

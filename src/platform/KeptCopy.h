@@ -62,6 +62,9 @@ public:
     static constexpr int NotThatFile = -2;
     static constexpr int NotWhole = -3;
     static constexpr int NoFolder = -4;
+    // Make's, besides the system's: the saves of the file that did not end
+    // have taken the last place there is after the first.
+    static constexpr int NoPlaceLeft = -5;
 
     // How far its head can be trusted: its own digest holds; it was made
     // by an earlier version, which recorded none; it cannot be read.
@@ -78,7 +81,8 @@ public:
     // Copies the bytes of File into a new copy in Folder (made, for the user
     // alone, where it is missing), its head naming File, NewBytes and the
     // old bytes, and names it once every byte is there (forced to the disk
-    // with Sync). 0 or the system's reason; on failure nothing is left.
+    // with Sync). 0, NoPlaceLeft or the system's reason; on failure nothing
+    // is left.
     int Make(const QString& Folder, const QString& File, const QByteArray& NewBytes, bool Sync);
     // Puts the old bytes back into the file they came from, at the name the
     // copy recorded (only where it leads to that very file), forced to the

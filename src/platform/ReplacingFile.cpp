@@ -111,6 +111,29 @@ int ownBlocks(int Fd, qint64 Size)
     return 0;
 }
 
+// Takes the blocks that the first Size bytes of the file open at Fd (OldSize
+// bytes long) lack, its size kept: its holes among them and whatever lies
+// past its end. Only those are asked for: XFS asks for room for the whole
+// of a range once more, blocks the file has or not. 0, or the reason.
+int takeMissingBlocks(int Fd, qint64 OldSize, qint64 Size)
+{
+    for (qint64 at = 0; at < Size;) {
+        // Past the end all is one hole. A disk that cannot tell its holes
+        // is taken as having none.
+        qint64 hole = at < OldSize ? qint64(::lseek(Fd, at, SEEK_HOLE)) : at;
+        if (hole < 0)
+            hole = OldSize;
+        if (hole >= Size)
+            return 0;
+        const qint64 data = hole < OldSize ? qint64(::lseek(Fd, hole, SEEK_DATA)) : -1;
+        const qint64 end = data > hole ? qMin(data, Size) : Size;
+        if (::fallocate(Fd, FALLOC_FL_KEEP_SIZE, hole, end - hole) != 0)
+            return errno;
+        at = end;
+    }
+    return 0;
+}
+
 // What a call of the attribute family answers, however long (it is asked
 // for the size first, and again when the answer grew meanwhile). False with
 // errno set where it fails.
@@ -250,22 +273,24 @@ bool ReplacingFile::Open(QString& Error)
     exists_ = ::stat(target.constData(), &old_) == 0;
     if (exists_ && S_ISDIR(old_.st_mode))
         return fail(Error, EISDIR);
+    // A device, a pipe or a socket is no file to replace (nor to write in).
+    if (exists_ && !S_ISREG(old_.st_mode))
+        return fail(Error, QStringLiteral("不是普通文件"));
     // A file the user may not change is not replaced behind its back.
     if (exists_ && ::access(target.constData(), W_OK) != 0)
         return fail(Error, errno);
     const QFileInfo info(target_);
     stem_ = QFile::encodeName(info.absolutePath() + QLatin1Char('/') + NameWithin(info.fileName(), kNewEnding) +
                               QLatin1Char('.'));
-    const bool regular = exists_ && S_ISREG(old_.st_mode);
     // A new file would carry this one name only: the others would keep the
     // old bytes.
-    if (regular && old_.st_nlink > 1)
+    if (exists_ && old_.st_nlink > 1)
         return openInPlace(Error);
     const int reason = openNew();
     if (reason == 0)
         return true;
     // The folder takes no new file, or a new one cannot be this file.
-    if (regular && (reason == kNotTheSameFile || reason == EACCES || reason == EPERM))
+    if (exists_ && (reason == kNotTheSameFile || reason == EACCES || reason == EPERM))
         return openInPlace(Error);
     return fail(Error, reason == kNotTheSameFile ? EPERM : reason);
 }
@@ -395,15 +420,14 @@ int ReplacingFile::makeRoom(qint64 Size)
     struct statfs fs {};
     const bool anew = ::fstatfs(fd_, &fs) == 0 && writesAnew(fs);
     // Elsewhere the old blocks take the new bytes, once they are the file's
-    // own: only growth needs room, which is taken here, beyond the end, the
-    // file's size kept.
+    // own: only growth and the holes filled need room, which is taken here,
+    // the file's size kept.
     if (!anew) {
         if (const int own = ownBlocks(fd_, qMin<qint64>(Size, old_.st_size)); own != 0)
             return own;
-        if (Size <= old_.st_size || ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, Size) == 0)
-            return 0;
-        if (errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
-            return errno;
+        const int taken = takeMissingBlocks(fd_, old_.st_size, Size);
+        if (taken != EOPNOTSUPP && taken != ENOSYS && taken != EINVAL)
+            return taken;
     } else if (const int room = takeRoomAnew(Size); room != EOPNOTSUPP) {
         return room;
     }
@@ -449,7 +473,9 @@ bool ReplacingFile::commitInPlace(QString& Error)
     const int kept = kept_.Make(KeepFolder(), target_, buffer_, sync);
     if (kept != 0) {
         const QString copy = kept_.Name().isEmpty() ? KeepFolder() : kept_.Name();
-        return fail(Error, QStringLiteral("原文件的副本未能写入 ") + copy + QLatin1Char(':') + SystemErrorText(kept));
+        const QString reason =
+            kept == KeptCopy::NoPlaceLeft ? QStringLiteral("此文件没有完成的保存已达上限") : SystemErrorText(kept);
+        return fail(Error, QStringLiteral("原文件的副本未能写入 ") + copy + QLatin1Char(':') + reason);
     }
     // Then the room for every new byte: a disk that lacks it fails the
     // write before the file is touched.
@@ -538,9 +564,8 @@ bool ReplacingFile::Commit(QString& Error)
     // The folder refuses a name beside the file or the rename over it (or
     // the file is a mount point of its own, busy): the file itself takes
     // the bytes.
-    const bool mayGoInPlace = exists_ && S_ISREG(old_.st_mode);
-    const auto refused = [mayGoInPlace](int Reason) {
-        return mayGoInPlace && (Reason == EACCES || Reason == EPERM || Reason == EBUSY);
+    const auto refused = [this](int Reason) {
+        return exists_ && (Reason == EACCES || Reason == EPERM || Reason == EBUSY);
     };
     // The bytes are all there: the file gets its name beside the target.
     if (newName_.isEmpty()) {

@@ -38,8 +38,10 @@ QString RandomLetters(int Count);
 // A new file beside FileName, written piece by piece, that takes FileName's
 // name on Commit (or, where it cannot be the same file, FileName itself
 // written over). A link is followed: the file it points at is replaced.
-// Whatever fails, the old file stays as it was and the new one is removed
-// (also when the object goes unused).
+// Only a regular file is: a device, a pipe or a socket at the name, or at
+// the end of a link at it, is left as it is and Open fails. Whatever fails,
+// the old file stays as it was and the new one is removed (also when the
+// object goes unused).
 class ReplacingFile {
 public:
     // UserFile: the bytes are forced to the disk before the file takes the

@@ -11,6 +11,7 @@
 #include "common/KilledAtACall.h"
 #include "common/TestSupport.h"
 #include "common/TestText.h"
+#include "platform/KeptCopyFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <functional>
 
 #include <fcntl.h>
@@ -28,7 +30,10 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/socket.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -204,6 +209,70 @@ TEST_F(ReplacingFileTest, TheAccessListAndTheAttributesStay)
         const QByteArray answer = c.ordinary ? AsOrdinaryUser([&] { return Written(file, "new"); }) : Written(file, "new");
         ExpectWrittenAsTheSameFile(answer, folder, before, false);
     }
+}
+
+// A device, a named pipe or a socket at the name written, or at the end of
+// a link at it, is no file to replace: it stays what it was (the same node,
+// the same device numbers), the write is refused with that reason, and
+// nothing is left beside it. The device is one of the test's own, with the
+// numbers of the null device: the real one is never written at.
+TEST_F(ReplacingFileTest, ADeviceAPipeOrASocketAtTheNameIsLeftAsItIs)
+{
+    const struct {
+        const char* what;
+        mode_t type;
+        bool link;
+    } cases[] = {
+        {"a device", S_IFCHR, false},
+        {"a link to a device", S_IFCHR, true},
+        {"a named pipe", S_IFIFO, false},
+        {"a link to a named pipe", S_IFIFO, true},
+        {"a socket", S_IFSOCK, false},
+    };
+    bool skipped = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.type == S_IFCHR && ::geteuid() != 0) {
+            skipped = true;
+            continue;
+        }
+        const QString folder = Folder(QString::fromLatin1(c.what), ::geteuid(), ::getegid(), 0755);
+        const QString node = folder + QStringLiteral("/node");
+        const QByteArray nodePath = QFile::encodeName(node);
+        int listening = -1;
+        if (c.type == S_IFSOCK) {
+            listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un address {};
+            address.sun_family = AF_UNIX;
+            ASSERT_LT(size_t(nodePath.size()), sizeof address.sun_path);
+            std::memcpy(address.sun_path, nodePath.constData(), size_t(nodePath.size()));
+            ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        } else {
+            ASSERT_EQ(::mknod(nodePath.constData(), c.type | 0666, c.type == S_IFCHR ? ::makedev(1, 3) : 0), 0);
+        }
+        const QString name = c.link ? folder + QStringLiteral("/f.srt") : node;
+        if (c.link) {
+            ASSERT_EQ(::symlink(nodePath.constData(), QFile::encodeName(name).constData()), 0);
+        }
+        struct stat before {};
+        ASSERT_EQ(::lstat(nodePath.constData(), &before), 0);
+
+        EXPECT_EQ(QString::fromUtf8(Written(name, "new")), QStringLiteral("不是普通文件"));
+        struct stat after {};
+        ASSERT_EQ(::lstat(nodePath.constData(), &after), 0);
+        EXPECT_EQ(after.st_mode & S_IFMT, c.type);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_rdev, before.st_rdev);
+        EXPECT_EQ(QFileInfo(name).symLinkTarget(), c.link ? node : QString());
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                  c.link ? QStringList({QStringLiteral("f.srt"), QStringLiteral("node")})
+                         : QStringList{QStringLiteral("node")});
+        EXPECT_EQ(Kept(), QStringList());
+        if (listening >= 0)
+            ::close(listening);
+    }
+    if (skipped)
+        GTEST_SKIP() << "the rows of a device need root, who alone makes one";
 }
 
 // Where a new file cannot be the same file, the bytes go into the file
@@ -684,6 +753,89 @@ TEST_F(ReplacingFileTest, ANearlyFullXfsWithSharedBlocksRefusesASaveBeforeTouchi
     }
 }
 
+// A nearly full XFS (in a file of its own, mounted in a child), a subtitle
+// file with a second name and blocks of its own: a save into the file itself
+// asks the disk only for the room it takes, the growth past the old end and
+// the holes it fills, and goes through where that room is there, however
+// much less than the file's size; where it is not, the save is refused
+// before its first write into the file (strace kills it there). Needs root
+// (a loop disk), mkfs.xfs and strace; skipped without them.
+TEST_F(ReplacingFileTest, ANearlyFullXfsAsksOnlyTheRoomASaveIntoTheFileItselfTakes)
+{
+    if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("mkfs.xfs")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty() ||
+        !QFileInfo::exists(QStringLiteral("/dev/loop-control")))
+        GTEST_SKIP() << "a loop disk needs root, mkfs.xfs, strace and /dev/loop-control";
+    QByteArray old = OldEntries(1500000);
+    // Whole blocks: the growth takes a block of its own.
+    old += QByteArray((4096 - old.size() % 4096) % 4096, ' ');
+    // Entry 1 retyped 24 bytes longer: every byte after it moves.
+    QByteArray grown = old;
+    grown.replace("the old line 1\r\n", "the old line 1, twenty-four bytes more\r\n");
+    ASSERT_EQ(grown.size(), old.size() + 24);
+    const QByteArray appended = old + OldEntries(300 * 1024);
+    const qint64 holeAt = 256 * 1024;
+    const qint64 hole = 512 * 1024;
+    const QString image = dir.filePath(QStringLiteral("xfs.img"));
+    const QString disk = dir.filePath(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const QString file = disk + QStringLiteral("/u.srt");
+    const QString link = disk + QStringLiteral("/v.srt");
+    const QString said = dir.filePath(QStringLiteral("said"));
+    const struct {
+        const char* save;
+        const QByteArray* bytes;
+        bool holed; // the old file has a hole there
+        qint64 left; // free bytes once the file is there
+        bool refused; // strace kills the save at its first write into the file
+        const char* answer; // strace's end, the save's answer, what the file and its link hold
+    } cases[] = {
+        {"24 bytes more, 0.2 MB free", &grown, false, 200 * 1024, false, "ran to its end|written|new|new"},
+        {"0.3 MB more, 0.2 MB free", &appended, false, 200 * 1024, true,
+         "ran to its end|设备中已没有剩余空间|old|old"},
+        {"a 0.5 MB hole filled, 1 MB free", &grown, true, 1024 * 1024, false, "ran to its end|written|new|new"},
+        {"a 0.5 MB hole filled, 0.2 MB free", &grown, true, 200 * 1024, true,
+         "ran to its end|设备中已没有剩余空间|old|old"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.save);
+        QByteArray before = old;
+        if (c.holed)
+            before.replace(holeAt, hole, QByteArray(hole, '\0'));
+        const auto holds = [&](const QString& File) {
+            const QByteArray bytes = ReadBytes(File);
+            return bytes == before ? QByteArray("old") : bytes == *c.bytes ? QByteArray("new") : QByteArray("damaged");
+        };
+        ASSERT_TRUE(MakeDiskImage(image, 300 * 1024 * 1024, QStringLiteral("mkfs.xfs"), {QStringLiteral("-q")}));
+        QFile::remove(said);
+        const QByteArray answer = testsupport::InAChild(
+            [&] {
+                if (const QByteArray laid = TwoNamesOnLoopDisk(image, disk, "xfs", file, link, old); !laid.isEmpty())
+                    return laid;
+                const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY);
+                const bool holed =
+                    !c.holed || ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, holeAt, hole) == 0;
+                ::close(fd);
+                return holed ? FillAllBut(disk, c.left) : QByteArray("no hole");
+            },
+            [&] {
+                QStringList options{QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                                    QStringLiteral("trace=pwrite64"), QStringLiteral("-P"), file};
+                if (c.refused)
+                    options << QStringLiteral("-e") << QStringLiteral("inject=pwrite64:signal=SIGKILL:when=1");
+                const QByteArray traced =
+                    testsupport::Traced(options, [&] { WriteBytes(said, Written(file, *c.bytes)); });
+                return traced + '|' + ReadBytes(said) + '|' + holds(file) + '|' + holds(link);
+            });
+        if (answer == "no loop disk")
+            GTEST_SKIP() << "this system lets the test mount no loop disk";
+        if (answer.startsWith("no strace"))
+            GTEST_SKIP() << "strace cannot trace a child here";
+        EXPECT_EQ(QString::fromUtf8(answer), QString::fromUtf8(c.answer));
+        EXPECT_EQ(Kept(), QStringList());
+    }
+}
+
 // The folder of the copies cannot be made (the user may not make the data
 // folder around it): the save says so with that folder's own reason, and
 // the file is untouched.
@@ -732,4 +884,72 @@ TEST_F(ReplacingFileTest, ASaveIntoTheFileItselfOpensOnlyTheCopiesOfItsOwnFile)
     EXPECT_EQ(ReadBytes(file), "new");
     strays.sort();
     EXPECT_EQ(Kept(), strays);
+}
+
+// Saves into one file that did not end, one after another: each copy takes
+// the next place after its file's last, up to the last place the look reads
+// (a copy forged there, its head's digest made to hold). A save that would
+// follow that last place is refused before it touches the file, and leaves
+// no copy the look could not read: the saves are told together and the
+// bytes from before the first go back.
+TEST_F(ReplacingFileTest, ASaveIsNeverGivenAPlaceAfterTheLastOneTheLookReads)
+{
+    const QByteArray old = OldEntries(300000);
+    QByteArray first = old;
+    first.replace("the old line", "the first line");
+    QByteArray second = old;
+    second.replace("the old line", "the second line");
+    const QString said = dir.filePath(QStringLiteral("said"));
+    const struct {
+        const char* place;
+        QByteArray forged; // the place of a copy of the first save's copy
+        // strace's end (killed at the second save's second write into the
+        // file), the save's answer, whether the file changed since the first
+        const char* answer;
+        size_t copies; // the copies of the saves told
+    } cases[] = {
+        {"the one before the last", "9999999997", "killed||changed", 3},
+        {"the last", "9999999998", "ran to its end|原文件的副本未能写入 %1:此文件没有完成的保存已达上限|as it was", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        const QString folder = Folder(QString::fromLatin1(c.place), ::geteuid(), ::getegid(), 0755);
+        const QString file = folder + QStringLiteral("/f.srt");
+        const QString link = folder + QStringLiteral("/g.srt");
+        ASSERT_TRUE(WriteBytes(file, old));
+        ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(link).constData()), 0);
+        const auto killedSaving = [&](const QByteArray& Bytes) {
+            QFile::remove(said);
+            return testsupport::KilledAtACall(
+                QStringLiteral("pwrite64"), 2, [&] { WriteBytes(said, Written(file, Bytes)); }, {file});
+        };
+        const QByteArray killed = killedSaving(first);
+        if (killed == "no strace")
+            GTEST_SKIP() << "strace cannot trace a child here";
+        ASSERT_EQ(killed, "killed");
+        ASSERT_EQ(Kept().size(), 1);
+        const QString copy = keep.filePath(Kept().front());
+        QByteArray bytes = ReadBytes(copy);
+        const qsizetype place = bytes.indexOf("\r\nSave: ") + 8 + 16 + 1;
+        bytes.replace(place, 10, c.forged);
+        const qsizetype head = bytes.indexOf("\r\nHead: ") + 2;
+        bytes.replace(head + 6, 32, keptcopy::DigestOf(QByteArrayView(bytes).first(head)));
+        ASSERT_TRUE(WriteBytes(copy.chopped(6) + QStringLiteral("Forged"), bytes));
+        const QByteArray damaged = ReadBytes(file);
+
+        const QByteArray saved = killedSaving(second);
+        const QByteArray answer =
+            saved + '|' + ReadBytes(said) + '|' + (ReadBytes(file) == damaged ? "as it was" : "changed");
+        EXPECT_EQ(QString::fromUtf8(answer), QString::fromUtf8(c.answer).replace(QStringLiteral("%1"), keep.path()));
+        std::vector<UnfinishedSave> saves = UnfinishedSaves(keep.path());
+        ASSERT_EQ(saves.size(), 1u) << Kept().join(u' ').toStdString();
+        UnfinishedSave& save = saves.front();
+        EXPECT_EQ(save.What, UnfinishedSave::Kind::Saves);
+        EXPECT_EQ(save.Copies.size(), c.copies);
+        EXPECT_EQ(save.PutBack(true), 0);
+        save.Remove();
+        EXPECT_EQ(ReadBytes(file), old);
+        EXPECT_EQ(ReadBytes(link), old);
+        EXPECT_EQ(Kept(), QStringList());
+    }
 }
