@@ -196,8 +196,7 @@ bool HasUndecodableBytes(const QByteArray& Bytes, const QString& Text, int CodeP
     return Text.contains(QChar::ReplacementCharacter);
 }
 
-ReadText DecodeFile(const QString& FileName, FileText& File, SubtitleKind Kind, int CodePage,
-                    TextEncoding Encoding)
+ReadText DecodeFile(FileText& File, SubtitleKind Kind, int CodePage, TextEncoding Encoding)
 {
     ReadText r;
     r.CodePage = SubtitleCodePage(File.Bytes, CodePage, Encoding);
@@ -208,14 +207,16 @@ ReadText DecodeFile(const QString& FileName, FileText& File, SubtitleKind Kind, 
         // As LoadSubtitleText leaves it.
         r.Text.remove(QChar(0xFEFF));
     } else {
-        File.Text.clear();
         if (!File.Whole) {
-            QFile f(FileName);
-            if (!f.open(QIODevice::ReadOnly))
-                throw SubtitleReadError(f.errorString());
-            File.Bytes = f.readAll();
+            // Detection kept the text of this well-formed UTF-8, which gives
+            // back its very bytes; the file is not read again by name, which
+            // may lead to a pipe or a device by now.
+            QByteArray bytes = File.Bytes.startsWith("\xEF\xBB\xBF") ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+            bytes += File.Text.toUtf8();
+            File.Bytes = std::move(bytes);
             File.Whole = true;
         }
+        File.Text.clear();
         r.Text = LoadSubtitleText(File.Bytes, CodePage, Encoding);
         r.Undecodable = HasUndecodableBytes(File.Bytes, r.Text, r.CodePage);
     }
@@ -475,35 +476,43 @@ bool WriteUTF8BOMCopy(const QString& Text, const QString& ObjectFile)
            WriteResult::Written;
 }
 
-} // namespace
-
-bool CopyToUTF8BOM(const Editor& Ed, const QString& SourceFile, const QString& ObjectFile)
+// CopyToUTF8BOM's copy of the file's Bytes.
+bool WriteUTF8BOMCopyOf(const Editor& Ed, const QByteArray& Bytes, const QString& ObjectFile)
 {
-    if (SourceFile.isEmpty() || ObjectFile.isEmpty())
-        return false;
-    QFile in(SourceFile);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = in.readAll();
     const TFileProperties& fp = Ed.Doc.SubTitleFileProperties;
     QString text;
     try {
-        text = LoadSubtitleText(bytes, fp.Encoding == TextEncoding::Utf8 ? 0 : fp.CodePage, fp.Encoding);
+        text = LoadSubtitleText(Bytes, fp.Encoding == TextEncoding::Utf8 ? 0 : fp.CodePage, fp.Encoding);
     } catch (const SubtitleReadError&) {
         return false;
     }
     return WriteUTF8BOMCopy(text, ObjectFile);
 }
 
+} // namespace
+
+bool CopyToUTF8BOM(const Editor& Ed, const QString& SourceFile, const QString& ObjectFile)
+{
+    if (SourceFile.isEmpty() || ObjectFile.isEmpty())
+        return false;
+    // Only a regular file is read: what is at the name by now may be a pipe
+    // or a device.
+    QFile in;
+    QString error;
+    if (OpenUserFile(SourceFile, in, error) != UserFileRead::Done)
+        return false;
+    return WriteUTF8BOMCopyOf(Ed, in.readAll(), ObjectFile);
+}
+
 namespace {
 
-// The working copy of the script just read (Head: its first bytes):
-// CopyToUTF8BOM's file, written from the text the read decoded when the copy
-// decodes the bytes the same way. It does not when the read was given a code
-// page for a UTF-8 file, which the copy reads as UTF-8: then it is made as
-// CopyToUTF8BOM makes it.
-void WriteWorkingCopy(Editor& Ed, const QString& FileName, const QByteArray& Head,
-                      const QString& Text, int TextCodePage)
+// The working copy of the script just read: CopyToUTF8BOM's file, written
+// from the text the read decoded when the copy decodes the file's bytes the
+// same way. It does not when the read was given a code page for a UTF-8
+// file, which the copy reads as UTF-8: then it is decoded from Bytes, which
+// are the file's whole bytes whenever the read decoded them in another code
+// page than detection (at least their first bytes otherwise).
+void WriteWorkingCopy(Editor& Ed, const QByteArray& Bytes, const QString& Text, int TextCodePage)
 {
     const TFileProperties& fp = Ed.Doc.SubTitleFileProperties;
     const QString& copy = Ed.Doc.ModifyFileName;
@@ -514,8 +523,8 @@ void WriteWorkingCopy(Editor& Ed, const QString& FileName, const QByteArray& Hea
     // Other kinds get the ASS working copy once their entries are finished.
     if (!IsScriptKind(fp.Subtitles))
         return;
-    if (SubtitleCodePage(Head, fp.Encoding == TextEncoding::Utf8 ? 0 : fp.CodePage, fp.Encoding) != TextCodePage)
-        CopyToUTF8BOM(Ed, FileName, copy);
+    if (SubtitleCodePage(Bytes, fp.Encoding == TextEncoding::Utf8 ? 0 : fp.CodePage, fp.Encoding) != TextCodePage)
+        WriteUTF8BOMCopyOf(Ed, Bytes, copy);
     else
         WriteUTF8BOMCopy(Text, copy);
 }
@@ -573,10 +582,14 @@ bool OpenSourceFile(Editor& Ed, const QString& FileName, int mill, int OpenMode,
             return false;
     }
 
-    ReadText text = DecodeFile(FileName, file, kind, OpenCodePage, props.Encoding);
+    ReadText text = DecodeFile(file, kind, OpenCodePage, props.Encoding);
     text.Expected = props.SubTitleLines;
-    // The byte-order mark is all that is needed of the bytes from here on.
-    const QByteArray head = file.Bytes.left(4);
+    // The byte-order mark is all that is needed of the bytes from here on,
+    // but for a script decoded in another code page than detection used: its
+    // working copy may be decoded from them.
+    const bool copyFromBytes =
+        OpenMode == omOpen && !Ed.Batch() && IsScriptKind(kind) && file.CodePage != text.CodePage;
+    const QByteArray bytes = copyFromBytes ? std::move(file.Bytes) : file.Bytes.left(4);
     file = FileText();
     // The language of the file's font names, when it is a script.
     int fileFontLcid = kAnyFontLcid;
@@ -600,7 +613,7 @@ bool OpenSourceFile(Editor& Ed, const QString& FileName, int mill, int OpenMode,
         WindowHandle holder = 0;
         ReplaceOpenedFile(oldFile, FileName, holder);
         if (!Ed.Batch()) {
-            WriteWorkingCopy(Ed, FileName, head, text.Text, text.CodePage);
+            WriteWorkingCopy(Ed, bytes, text.Text, text.CodePage);
             InsertOpenFileItem(Ed);
         }
     }

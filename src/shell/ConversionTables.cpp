@@ -13,6 +13,9 @@ static void InitConversionResources() { Q_INIT_RESOURCE(convtables); }
 
 namespace {
 
+// The shipped tables are under 200 KB; a user's additions stay far below this.
+constexpr qint64 kMaxTableBytes = 16 * 1024 * 1024;
+
 // The entry of Dir named Name without regard to case, '' when none.
 QString FindEntry(const QString& Dir, const QString& Name)
 {
@@ -109,10 +112,14 @@ ConversionTableFiles ExtractConversionTables(const QString& UserAppDataDir)
 
 QList<QByteArray> LoadByteLines(const QString& FileName)
 {
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly))
+    // A pipe, a device or a file far too large at the table's name is no
+    // table, as a missing one: the conversion goes on with the character
+    // mapping and the other tables.
+    QByteArray bytes;
+    QString error;
+    if (ReadUserFile(FileName, kMaxTableBytes, bytes, error) != UserFileRead::Done)
         return {};
-    return SplitTextLines(f.readAll());
+    return SplitTextLines(bytes);
 }
 
 void SortS2TFixLines(const QList<QByteArray>& Lines, QList<QByteArray>& L, QList<QByteArray>& R)

@@ -27,11 +27,13 @@ struct ConversionTableFiles {
 // Names the files in UserAppDataDir (a folder, "/" at its end or not) and
 // writes each one that does not exist from its resource.
 ConversionTableFiles ExtractConversionTables(const QString& UserAppDataDir);
-// Reads the three files (a missing one gives empty lists) and orders them.
+// Reads the three files (one that is missing or not read by LoadByteLines
+// gives empty lists) and orders them.
 ConversionTableSet LoadConversionTables(const ConversionTableFiles& Files);
 
 // Lines of a byte-text file split at CR LF, LF or CR (a line break at the
-// end adds no empty line); empty when the file cannot be read.
+// end adds no empty line); empty when the file cannot be read as
+// ReadUserFile reads it: no regular file, unreadable, or over 16 MB.
 QList<QByteArray> LoadByteLines(const QString& FileName);
 
 // The simplified-to-traditional rows ordered: character rows first, then

@@ -1,12 +1,18 @@
 // The conversion tables at start-up: extraction to the data folder, the
-// order the rows are put in, and the shipped files themselves.
+// order the rows are put in, what stands at a table's name instead of a
+// table, and the shipped files themselves.
 #include "shell/ConversionTables.h"
 
+#include "common/FullDisk.h"
 #include "common/TestSupport.h"
 #include "core/CodePages.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +133,56 @@ TEST(ConversionTables, LoadsFilesByLineBreakAndKeepsCharacterTableAsIs)
     EXPECT_TRUE(t.T2SListL.isEmpty());
     EXPECT_EQ(t.S2TL, (QList<QByteArray>{" a ", "c", ""}));
     EXPECT_EQ(t.S2TR, (QList<QByteArray>{"b", "", ""}));
+}
+
+// The rows of each table loaded, and a short text converted with them.
+QByteArray LoadAndConvert(const ConversionTableFiles& Files)
+{
+    ChineseConverter c;
+    c.SetTableSource([Files] { return LoadConversionTables(Files); });
+    const ConversionTableSet& t = c.Tables();
+    return QByteArray::number(t.S2TListL.size()) + ' ' + QByteArray::number(t.T2SListL.size()) + ' ' +
+           QByteArray::number(t.S2TL.size()) + ' ' + c.S2TW(QStringLiteral("国家"), false).WStr.toUtf8();
+}
+
+// What the user's data folder may hold at a table's name instead of the
+// table (a named pipe nobody writes into, a link to an endless device, a
+// file far too large) reads as a missing table, at once and in bounded
+// memory: the conversion goes on with the other tables and the character
+// mapping.
+TEST(ConversionTables, WhatIsNoTableReadsAsAMissingOne)
+{
+    QTemporaryDir whole;
+    const QByteArray all = LoadAndConvert(ExtractConversionTables(whole.path()));
+    const QList<QByteArray> counts = all.split(' ');
+    ASSERT_EQ(counts.size(), 4);
+    ASSERT_EQ(counts[3], QStringLiteral("國家").toUtf8());
+    const struct {
+        const char* what;
+        std::function<bool(const QString&)> make;
+    } kinds[] = {
+        {"named pipe", [](const QString& Name) { return ::mkfifo(QFile::encodeName(Name).constData(), 0600) == 0; }},
+        {"link to /dev/zero", [](const QString& Name) { return QFile::link(QStringLiteral("/dev/zero"), Name); }},
+        {"too large",
+         [](const QString& Name) {
+             QFile f(Name);
+             return f.open(QIODevice::WriteOnly) && f.resize(qint64(1) << 30);  // sparse: takes no room
+         }},
+    };
+    for (const auto& kind : kinds) {
+        for (int table = 0; table < 3; ++table) {
+            SCOPED_TRACE(std::string(kind.what) + " as table " + std::to_string(table));
+            QTemporaryDir dir;
+            const ConversionTableFiles files = ExtractConversionTables(dir.path());
+            const QString name = QList<QString>{files.S2TFileName, files.T2SFileName, files.SCant2TFileName}[table];
+            ASSERT_TRUE(QFile::remove(name));
+            ASSERT_TRUE(kind.make(name));
+            QList<QByteArray> expected = counts;
+            expected[table] = "0";
+            EXPECT_EQ(QString::fromUtf8(testsupport::WithBoundedMemory([&files] { return LoadAndConvert(files); })),
+                      QString::fromUtf8(expected.join(' ')));
+        }
+    }
 }
 
 TEST(ConversionTables, ShippedTablesAreWellFormed)

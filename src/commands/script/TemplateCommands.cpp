@@ -407,11 +407,13 @@ void Action_SaveAsTemplateExecute(Editor& Ed)
         InterfaceText(QStringLiteral("ASS模板(")) + QStringLiteral("*.template)|*.template"));
     if (file.isEmpty())
         return;
-    QFile f(Ed.Paths.TemplateFileName);
-    if (!f.open(QIODevice::ReadOnly))
-        return;
+    // A template that is no regular file or far too large is no template:
+    // as when none exists, nothing is copied.
+    QByteArray bytes;
     QString error;
-    WriteFileReplacing(file, f.readAll(), error);
+    if (ReadUserFile(Ed.Paths.TemplateFileName, kMaxTemplateBytes, bytes, error) != UserFileRead::Done)
+        return;
+    WriteFileReplacing(file, bytes, error);
 }
 
 void Action_ApplyTemplateExecute(Editor& Ed)

@@ -1,6 +1,7 @@
 // ASS templates headless: a template made from one document and applied to
 // a second with a bilingual entry, import with the header check, the view
-// dialog's normalised choices and a template whose choices cannot be read.
+// dialog's normalised choices, a template whose choices cannot be read and
+// the export of what is no template.
 #include "core/FileProperties.h"
 #include "core/MsgBox.h"
 #include "core/TextFile.h"
@@ -11,6 +12,7 @@
 #include "shell/Composition.h"
 #include "commands/script/TemplateCommands.h"
 
+#include "common/FullDisk.h"
 #include "common/ReversibleCommand.h"
 #include "common/ScriptedHost.h"
 #include "common/TestSupport.h"
@@ -252,6 +254,32 @@ TEST_F(TemplateCommandsTest, UnreadableChoicesChangeNothingAndViewNormalisesThem
 
     const TemplateDialogState s = TemplateStateOfLines(bad);
     EXPECT_EQ(s.Lines[1], QStringLiteral("CN,CN,0,0,0"));
+}
+
+// The export copies the current template as it is; what stands at the
+// template's name instead of one is no template, as when none exists:
+// nothing is copied, at once and in bounded memory.
+TEST_F(TemplateCommandsTest, ExportCopiesTheTemplateAndNothingElse)
+{
+    const QString out = tmp.filePath(QStringLiteral("out.template"));
+    host.OnSaveTemplateFile = [&](const QString&, const QString&) { return out; };
+    QString error;
+    ASSERT_TRUE(WriteTemplateFile(ed->Paths.TemplateFileName, NewTemplateLines(Head(384, 288, {"CN"}), {}), error));
+    Run("Action_SaveAsTemplate");
+    EXPECT_EQ(testsupport::ReadBytes(out), testsupport::ReadBytes(ed->Paths.TemplateFileName));
+
+    for (const testsupport::PickedFile& f : testsupport::FilesNotToRead(tmp.path(), qint64(1) << 30)) {
+        SCOPED_TRACE(f.what);
+        ASSERT_FALSE(f.name.isEmpty());
+        ASSERT_TRUE(!QFile::exists(out) || QFile::remove(out));
+        ed->Paths.TemplateFileName = f.name;
+        const QByteArray answer = testsupport::WithBoundedMemory([&] {
+            ScriptedMsgBox boxes;
+            Run("Action_SaveAsTemplate");
+            return QByteArray::number(boxes.shown().size()) + (QFile::exists(out) ? " boxes, copied" : " boxes");
+        });
+        EXPECT_EQ(QString::fromUtf8(answer), QStringLiteral("0 boxes"));
+    }
 }
 
 TEST_F(TemplateCommandsTest, LayersOutsideZeroToNineAreZero)
