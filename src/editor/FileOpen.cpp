@@ -139,12 +139,16 @@ bool AcceptKind(Editor& Ed, const QString& FileName, int OpenMode, const TFilePr
         return false;
     case SubtitleKind::MissingFile:
         // Bytes of a name that are no text in the system's encoding reach
-        // the program as U+FFFD, which leads to no file: it may be there.
-        MsgBox(owner, title, MB_ICONERROR,
-               FileName.contains(QChar::ReplacementCharacter)
-                   ? QStringLiteral("文件 ") + QuotedPath(FileName) +
-                         QStringLiteral(" 的名字无法读取（它的路径中有不是系统编码的字节），不能按这个名字打开!")
-                   : QStringLiteral("文件 ") + QuotedPath(FileName) + QStringLiteral(" 不存在!"));
+        // the program as U+FFFD, which leads to no file: it may be there. A
+        // folder is there too.
+        if (FileName.contains(QChar::ReplacementCharacter))
+            MsgBox(owner, title, MB_ICONERROR,
+                   QStringLiteral("文件 ") + QuotedPath(FileName) +
+                       QStringLiteral(" 的名字无法读取（它的路径中有不是系统编码的字节），不能按这个名字打开!"));
+        else if (QFileInfo(FileName).isDir())
+            MsgBox(owner, title, MB_ICONERROR, QuotedPath(FileName) + QStringLiteral(" 是文件夹，不是普通文件!"));
+        else
+            MsgBox(owner, title, MB_ICONERROR, QStringLiteral("文件 ") + QuotedPath(FileName) + QStringLiteral(" 不存在!"));
         return false;
     case SubtitleKind::NotSubtitleFile:
         // Any other regular file gives texts; a pipe, a socket or a device

@@ -11,6 +11,7 @@
 #include "platform/CharsetDetect.h"
 #include "platform/CodePageConverter.h"
 #include "platform/MediaInfoFile.h"
+#include "platform/UserFile.h"
 #include "script/OverrideTags.h"
 
 #include <QFile>
@@ -47,10 +48,18 @@ QByteArray AfterNthComma(const QByteArray& Line, int N)
 class FileBytes {
 public:
     explicit FileBytes(const QString& FileName)
-        : file_(FileName)
     {
-        if (!file_.open(QIODevice::ReadOnly))
-            fail();
+        // The name was checked to be a regular file, but may be a pipe or a
+        // device by now: what was opened is checked again, never waited on.
+        QString error;
+        switch (OpenUserFile(FileName, file_, error)) {
+        case UserFileRead::Done:
+            break;
+        case UserFileRead::NotRegular:
+            throw FileDetectError(FileName + QStringLiteral(": 不是普通文件"));
+        default:
+            throw FileDetectError(QStringLiteral("%1: %2").arg(FileName, error));
+        }
         readPiece(kHeadBytes);
     }
 

@@ -10,7 +10,6 @@
 #include "core/TempFolder.h"
 #include "core/TimeCode.h"
 #include "editing/FindEngine.h"
-#include "formats/SubtitleReader.h"
 #include "formats/WriterChoices.h"
 #include "player/MediaProperties.h"
 #include "player/OutsideTools.h"
@@ -223,18 +222,10 @@ bool ProgramSession::OpenCommandLineFile(const QStringList& Arguments)
         return false;
     // A name relative to the folder the program was started from would
     // escape the edit lock and mean another file from any other folder.
-    const QString fileName = FullFilePath(argument);
-    bool opened = false;
-    if (QFileInfo(fileName).isDir()) {
-        // The reader would call it missing.
-        MsgBox(editor_->Host().MessageOwner(), OpenModeTitle(*editor_, omOpen), MB_ICONERROR,
-               QuotedPath(fileName) + QStringLiteral(" 是文件夹，不是普通文件!"));
-    } else {
-        WriterChoices held;
-        opened = OpenFileCommand(*editor_, fileName, 0, omOpen, -1, &held);
-        if (opened)
-            MarkDocumentRead(*editor_, held);
-    }
+    WriterChoices held;
+    const bool opened = OpenFileCommand(*editor_, FullFilePath(argument), 0, 0, -1, &held);
+    if (opened)
+        MarkDocumentRead(*editor_, held);
     editor_->Undo.InitUndoState();
     return opened;
 }
