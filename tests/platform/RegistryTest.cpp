@@ -1,6 +1,8 @@
-// The file-backed settings store: defaults, value types, deletion, and two
-// stores working on one file.
+// The file-backed settings store: defaults, value types, deletion, two
+// stores working on one file, what is no settings file at its name and
+// damaged files kept aside.
 #include "platform/Registry.h"
+#include "platform/RegistryNotices.h"
 #include "platform/ReplacingFile.h"
 
 #include "common/FullDisk.h"
@@ -284,6 +286,68 @@ TEST_F(RegistryTest, EveryDamagedFileIsKeptAsideAndStartsEmpty)
     ASSERT_TRUE(testsupport::WriteBytes(file, "{ not json"));
     EXPECT_FALSE(reg.KeyExists(key));
     EXPECT_EQ(copies().size(), 2);
+}
+
+// The warnings the calling process logs from here on, counted (a child's:
+// the handler stays).
+int& WarningsLogged()
+{
+    static int count = 0;
+    return count;
+}
+
+void CountWarnings()
+{
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) { ++WarningsLogged(); });
+}
+
+// What is no settings file at its name is not waited for nor read whole
+// (a pipe held the start for good, /dev/zero took memory until the program
+// died): a pipe, a socket or a device is neither read nor replaced, and a
+// file far larger than any settings file is kept aside as a damaged one.
+// The settings start empty either way.
+TEST_F(RegistryTest, WhatIsNoSettingsFileIsNotWaitedForNorReadWhole)
+{
+    const QString file = Registry::StoreFileName(HKEY_CURRENT_USER);
+    for (const testsupport::PickedFile& f : testsupport::FilesNotToRead(dir.path(), kMaxSettingsFileBytes + 1)) {
+        SCOPED_TRACE(f.what);
+        ASSERT_FALSE(f.name.isEmpty());
+        const bool device = f.name.startsWith(QStringLiteral("/dev/"));
+        const bool large = QFileInfo(f.name).isFile();
+        ASSERT_TRUE(device ? QFile::link(f.name, file) : QFile::rename(f.name, file));
+        struct stat before {};
+        ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &before), 0);
+        TakeRegistryDamageNotices(); // what earlier tests left
+        const QByteArray answer = testsupport::WithBoundedMemory(
+            [&] {
+                CountWarnings();
+                Registry reg;
+                QByteArray said = "found " + QByteArray::number(reg.KeyExists(key));
+                // Nothing is written through a link to a real device.
+                if (!device)
+                    said += ", written " + QByteArray::number(reg.OpenKey(key, true));
+                return said + ", logged " + QByteArray::number(WarningsLogged()) + ", told " +
+                       QByteArray::number(TakeRegistryDamageNotices().size());
+            },
+            kMaxSettingsFileBytes / 2);
+        EXPECT_EQ(answer.toStdString(), device  ? "found 0, logged 1, told 0"
+                                         : large ? "found 0, written 1, logged 1, told 1"
+                                                 : "found 0, written 0, logged 1, told 0");
+        struct stat after {};
+        ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &after), 0);
+        if (large) {
+            // Replaced by the settings written; the damaged bytes kept beside.
+            EXPECT_NE(after.st_ino, before.st_ino);
+            const QStringList kept = QDir(dir.path()).entryList({QFileInfo(file).fileName() + ".damaged*"});
+            ASSERT_EQ(kept.size(), 1);
+            EXPECT_EQ(QFileInfo(dir.filePath(kept.first())).size(), kMaxSettingsFileBytes + 1);
+            ASSERT_TRUE(QFile::remove(dir.filePath(kept.first())));
+        } else {
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mode, before.st_mode);
+        }
+        ASSERT_TRUE(QFile::remove(file));
+    }
 }
 
 } // namespace
