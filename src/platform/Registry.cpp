@@ -257,6 +257,19 @@ bool copyBytes(QFile& source, int fd)
     }
 }
 
+// The copy is no wider than the file it keeps: made the maker's alone, then
+// given the file's owner, group and mode. Where the group cannot be given,
+// the group's bits go (the copy's group is not the file's); where the owner
+// cannot be, the copy stays its maker's, who could read the file.
+void giveRights(int fd, const struct stat& file)
+{
+    mode_t mode = file.st_mode & 0777;
+    if (::fchown(fd, file.st_uid, file.st_gid) != 0 && ::fchown(fd, uid_t(-1), file.st_gid) != 0)
+        mode &= ~mode_t(070);
+    // A file system with one mode for all its files keeps the one it gave.
+    ::fchmod(fd, mode);
+}
+
 // Keeps the bytes of a store file that could not be read (the version Sig
 // names) beside it, for the user, before the store starts empty and the
 // next write replaces the file. Every damage gets a copy of its own
@@ -295,13 +308,15 @@ void keepDamagedCopy(const QString& fileName, const FileSig& sig)
     for (int n = 1; n < 1000; ++n) {
         const QString aside = n == 1 ? stem : stem + QLatin1Char('-') + QString::number(n);
         const QByteArray name = QFile::encodeName(aside);
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue; // another damage kept in the same second
             break;
         }
         const bool copied = copyBytes(source, fd);
+        if (copied)
+            giveRights(fd, st);
         if (::close(fd) != 0 || !copied) {
             ::unlink(name.constData());
             break;

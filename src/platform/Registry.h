@@ -4,8 +4,8 @@
 // <config folder>/Lumetra/. Key paths and value names compare without regard
 // to letter case and keep the spelling they were created with. A file that
 // cannot be read, or one far larger than any settings file, is kept aside
-// (one copy per damage) and the store starts empty; a pipe, device or socket
-// at the name is neither read nor written.
+// (one copy per damage, no wider than the file) and the store starts empty;
+// a pipe, device or socket at the name is neither read nor written.
 //
 // Several stores (in one process or in several) may work on the same file:
 // every call re-reads the file when it changed on disk, and every write is a

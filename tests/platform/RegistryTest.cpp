@@ -19,6 +19,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+
 namespace {
 
 class RegistryTest : public ::testing::Test {
@@ -347,6 +349,47 @@ TEST_F(RegistryTest, WhatIsNoSettingsFileIsNotWaitedForNorReadWhole)
             EXPECT_EQ(after.st_mode, before.st_mode);
         }
         ASSERT_TRUE(QFile::remove(file));
+    }
+}
+
+// A damaged settings file is kept aside no wider than it was: its mode,
+// owner and group (it holds the recent files' paths), also when the program
+// runs as another user than the file's.
+TEST_F(RegistryTest, ADamagedFileIsKeptAsideNoWiderThanItWas)
+{
+    const struct {
+        const char* what;
+        mode_t mode;
+        uid_t owner; // UINT_MAX: the user's own
+    } cases[] = {
+        {"a file for the user alone", 0600, UINT_MAX},
+        {"a file the group reads", 0640, UINT_MAX},
+        {"another user's file", 0600, 4242},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.owner != UINT_MAX && ::geteuid() != 0)
+            GTEST_SKIP() << "giving the settings file to another user needs root";
+        QTemporaryDir folder;
+        RegistryFolderScope store(folder.path());
+        const QString file = Registry::StoreFileName(HKEY_CURRENT_USER);
+        const QByteArray name = QFile::encodeName(file);
+        ASSERT_TRUE(testsupport::WriteBytes(file, "{ cut short"));
+        ASSERT_EQ(::chmod(name.constData(), c.mode), 0);
+        if (c.owner != UINT_MAX) {
+            ASSERT_EQ(::chown(name.constData(), c.owner, c.owner), 0);
+        }
+        struct stat original {};
+        ASSERT_EQ(::stat(name.constData(), &original), 0);
+        EXPECT_FALSE(Registry().KeyExists(key));
+        const QStringList kept = QDir(folder.path()).entryList({QFileInfo(file).fileName() + ".damaged*"});
+        ASSERT_EQ(kept.size(), 1);
+        struct stat copy {};
+        ASSERT_EQ(::stat(QFile::encodeName(QDir(folder.path()).filePath(kept.first())).constData(), &copy), 0);
+        EXPECT_EQ(copy.st_mode & 07777, original.st_mode & 07777);
+        EXPECT_EQ(copy.st_uid, original.st_uid);
+        EXPECT_EQ(copy.st_gid, original.st_gid);
+        EXPECT_EQ(testsupport::ReadBytes(QDir(folder.path()).filePath(kept.first())), "{ cut short");
     }
 }
 
