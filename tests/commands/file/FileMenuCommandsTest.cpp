@@ -6,6 +6,7 @@
 #include "commands/file/FileMenuCommands.h"
 
 #include "common/FakePlayer.h"
+#include "common/FileWrites.h"
 #include "common/ScriptedFileHost.h"
 #include "common/TestSupport.h"
 #include "common/TestText.h"
@@ -306,6 +307,41 @@ TEST_F(FileMenuCommandsTest, RecentListOrderAndLength)
     EXPECT_EQ(StoredRecent(), (QStringList{c, b, d}));
     EXPECT_EQ(RecentFileCaption(0, ed->OpenFileList.first()), u'&' + QStringLiteral("0.") + ShortenPath(c));
     EXPECT_EQ(RecentFileHint(ed->OpenFileList.first()), U("该文件为 UTF-8 编码的 SubRip(SRT) 字幕文件。"));
+}
+
+// A pick from a list of 30 saves the list in one write of the settings file
+// (each value was a save of its own: 60 of them). Opening another file adds
+// its claim and the release of the file open before, which other running
+// copies must see at once.
+TEST_F(FileMenuCommandsTest, APickFromTheRecentListWritesTheSettingsFileOnceForTheList)
+{
+    ed->Settings.ReOpenListCount = 30;
+    QStringList entries;
+    for (int i = 0; i < 30; ++i)
+        entries << Two(qPrintable(QStringLiteral("f%1.srt").arg(i))) + QStringLiteral("*0*UTF-8*SubRip(SRT)");
+    host.OpenAnswers = {{RecentFilePath(entries.first())}};
+    ASSERT_TRUE(Action_OpenExecute(*ed));
+    ed->OpenFileList = entries;
+    WriteRecentFileList(*ed);
+    const struct {
+        const char* what;
+        int index;
+        int writes;
+    } cases[] = {
+        {"the open file's own entry", 0, 1},
+        {"another file's entry", 29, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString picked = RecentFilePath(ed->OpenFileList.at(c.index));
+        testsupport::FileWrites writes(Registry::StoreFileName(HKEY_CURRENT_USER));
+        ASSERT_TRUE(OnOpenFileItemsClick(*ed, c.index));
+        EXPECT_EQ(writes.Count(), c.writes);
+        EXPECT_EQ(ed->Doc.SourceFileName, picked);
+        const QStringList stored = StoredRecent();
+        EXPECT_EQ(stored.size(), 30);
+        EXPECT_EQ(stored.value(0), picked);
+    }
 }
 
 TEST_F(FileMenuCommandsTest, ARecentFileThatFailsToOpenLeavesTheListAndMarksNothingSaved)
