@@ -1,6 +1,7 @@
 #include "platform/Registry.h"
 #include "platform/RegistryNotices.h"
 #include "platform/ReplacingFile.h"
+#include "platform/SystemError.h"
 #include "platform/UserFile.h"
 
 #include <QDateTime>
@@ -202,19 +203,34 @@ QByteArray serialise(const KeyMap& keys)
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-// What the user is to be told about damaged store files; guarded by
-// noticeMutex, taken by TakeRegistryDamageNotices.
+// What the user is to be told about the settings store; guarded by
+// noticeMutex, taken by TakeRegistryNotices.
 QMutex noticeMutex;
-QStringList& damageNotices()
+QStringList& notices()
 {
-    static QStringList notices;
-    return notices;
+    static QStringList list;
+    return list;
 }
 
 void noteDamage(const QString& Text)
 {
     const QMutexLocker lock(&noticeMutex);
-    damageNotices() << Text;
+    notices() << Text;
+}
+
+// A change that could not be saved is told once per run, whatever road
+// wrote it and however many values failed with it (at an exit on a full
+// disk, every setting and the recent list), in the log and to the user.
+void noteUnsaved(const QString& fileName, const QString& reason)
+{
+    static bool told = false;
+    const QMutexLocker lock(&noticeMutex);
+    if (std::exchange(told, true))
+        return;
+    qWarning("The settings file %s cannot be written (%s): changed settings are not saved", qPrintable(fileName),
+             qPrintable(reason));
+    notices() << QStringLiteral("设置文件 ") + QDir::toNativeSeparators(fileName) + QStringLiteral(" 无法写入：") +
+                     reason + QStringLiteral("。\r\n更改的设置（包括最近打开的文件列表）未能保存。");
 }
 
 constexpr qint64 kCopyPiece = 64 * 1024;
@@ -375,17 +391,39 @@ bool saveFile(const QString& fileName, Store& store)
 {
     QString error;
     if (!WriteFileReplacing(fileName, serialise(store.keys), error)) {
-        qWarning("The settings file %s could not be written: %s", qPrintable(fileName), qPrintable(error));
+        noteUnsaved(fileName, error);
         return false;
     }
     store.sig = statFile(fileName);
     return true;
 }
 
+// Makes the store's folder and takes its lock file into Lock. False with
+// the reason in Reason where the folder or the lock file cannot be made, or
+// another holds the lock past the wait.
+bool takeLock(const QString& fileName, QLockFile& lock, QString& reason)
+{
+    errno = 0;
+    if (!QDir().mkpath(QFileInfo(fileName).absolutePath())) {
+        reason = SystemErrorText(errno != 0 ? errno : EIO);
+        return false;
+    }
+    lock.setStaleLockTime(15000);
+    errno = 0;
+    if (TryLockFor(lock, 10000))
+        return true;
+    const int error = errno;
+    if (lock.error() == QLockFile::LockFailedError)
+        reason = QStringLiteral("设置文件一直被另一个 Lumetra 例程锁定");
+    else
+        reason = SystemErrorText(error != 0 ? error : lock.error() == QLockFile::PermissionError ? EACCES : EIO);
+    return false;
+}
+
 // Runs change() on the freshest copy of the file while holding both the
 // in-process mutex and the cross-process lock file; saves when it reports a
-// change. False when the lock or the write fails, or when no regular file
-// is at the name (it is not replaced).
+// change. False when the lock or the write fails (told once per run), or
+// when no regular file is at the name (it is not replaced).
 template <class Change>
 bool mutate(const QString& fileName, Change change)
 {
@@ -398,12 +436,12 @@ bool mutate(const QString& fileName, Change change)
             held.batchChanged = true;
         return true;
     }
-    if (!QDir().mkpath(QFileInfo(fileName).absolutePath()))
-        return false;
     QLockFile lock(fileName + QStringLiteral(".lock"));
-    lock.setStaleLockTime(15000);
-    if (!TryLockFor(lock, 10000))
+    QString reason;
+    if (!takeLock(fileName, lock, reason)) {
+        noteUnsaved(fileName, reason);
         return false;
+    }
     Store& store = refresh(fileName);
     if (store.notRegular)
         return false;
@@ -464,11 +502,10 @@ RegistryBatch::RegistryBatch(RegistryRoot Root)
         holding_ = true;
         return;
     }
-    if (!QDir().mkpath(QFileInfo(fileName_).absolutePath()))
-        return;
+    // Without the lock each change tries on its own (and a failure is told there).
     auto lock = std::make_unique<QLockFile>(fileName_ + QStringLiteral(".lock"));
-    lock->setStaleLockTime(15000);
-    if (!TryLockFor(*lock, 10000))
+    QString reason;
+    if (!takeLock(fileName_, *lock, reason))
         return;
     refresh(fileName_);
     store.batchLock = std::move(lock);
@@ -528,10 +565,16 @@ RegistryFolderScope::~RegistryFolderScope()
     folderOverride() = previous_;
 }
 
-QStringList TakeRegistryDamageNotices()
+bool RegistryNoticesWaiting()
 {
     const QMutexLocker lock(&noticeMutex);
-    return std::exchange(damageNotices(), {});
+    return !notices().isEmpty();
+}
+
+QStringList TakeRegistryNotices()
+{
+    const QMutexLocker lock(&noticeMutex);
+    return std::exchange(notices(), {});
 }
 
 QString Registry::StoreFolder()

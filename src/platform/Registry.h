@@ -5,7 +5,8 @@
 // to letter case and keep the spelling they were created with. A file that
 // cannot be read, or one far larger than any settings file, is kept aside
 // (one copy per damage, no wider than the file) and the store starts empty;
-// a pipe, device or socket at the name is neither read nor written.
+// a pipe, device or socket at the name is neither read nor written. A change
+// that cannot be saved fails (told once per run, see RegistryNotices.h).
 //
 // Several stores (in one process or in several) may work on the same file:
 // every call re-reads the file when it changed on disk, and every write is a

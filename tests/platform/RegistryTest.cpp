@@ -1,6 +1,6 @@
 // The file-backed settings store: defaults, value types, deletion, two
-// stores working on one file, what is no settings file at its name and
-// damaged files kept aside.
+// stores working on one file, what is no settings file at its name, damaged
+// files kept aside and changes that cannot be saved.
 #include "platform/Registry.h"
 #include "platform/RegistryNotices.h"
 #include "platform/ReplacingFile.h"
@@ -319,7 +319,7 @@ TEST_F(RegistryTest, WhatIsNoSettingsFileIsNotWaitedForNorReadWhole)
         ASSERT_TRUE(device ? QFile::link(f.name, file) : QFile::rename(f.name, file));
         struct stat before {};
         ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &before), 0);
-        TakeRegistryDamageNotices(); // what earlier tests left
+        TakeRegistryNotices(); // what earlier tests left
         const QByteArray answer = testsupport::WithBoundedMemory(
             [&] {
                 CountWarnings();
@@ -329,7 +329,7 @@ TEST_F(RegistryTest, WhatIsNoSettingsFileIsNotWaitedForNorReadWhole)
                 if (!device)
                     said += ", written " + QByteArray::number(reg.OpenKey(key, true));
                 return said + ", logged " + QByteArray::number(WarningsLogged()) + ", told " +
-                       QByteArray::number(TakeRegistryDamageNotices().size());
+                       QByteArray::number(TakeRegistryNotices().size());
             },
             kMaxSettingsFileBytes / 2);
         EXPECT_EQ(answer.toStdString(), device  ? "found 0, logged 1, told 0"
@@ -391,6 +391,44 @@ TEST_F(RegistryTest, ADamagedFileIsKeptAsideNoWiderThanItWas)
         EXPECT_EQ(copy.st_gid, original.st_gid);
         EXPECT_EQ(testsupport::ReadBytes(QDir(folder.path()).filePath(kept.first())), "{ cut short");
     }
+}
+
+// On a full disk (the lock file cannot be made) every change fails at once,
+// and that is told once, in the log and to the user, however many values
+// fail (an exit writes some 330); the settings go on being read.
+TEST_F(RegistryTest, ChangesThatCannotBeSavedAreToldOnce)
+{
+    TakeRegistryNotices(); // what earlier tests left
+    const QByteArray answer = testsupport::OnAFullFileSystem(
+        dir.path(),
+        [&] {
+            Registry reg;
+            if (reg.OpenKey(key, true))
+                reg.WriteInteger(QStringLiteral("Old"), 1);
+        },
+        [&] {
+            CountWarnings();
+            Registry reg;
+            int written = 0;
+            {
+                RegistryBatch batch;
+                for (int i = 0; i < 30; ++i)
+                    written += reg.OpenKey(key, true) && reg.WriteInteger(QStringLiteral("A%1").arg(i), i);
+            }
+            for (int i = 0; i < 30; ++i)
+                written += reg.OpenKey(key + QStringLiteral("\\Sub"), true);
+            written += reg.OpenKey(key, false) && reg.DeleteValue(QStringLiteral("Old"));
+            const QStringList told = TakeRegistryNotices();
+            written += reg.OpenKey(key, false) && reg.WriteInteger(QStringLiteral("Later"), 1);
+            return "written " + QByteArray::number(written) + ", logged " + QByteArray::number(WarningsLogged()) +
+                   ", told " + QByteArray::number(told.size()) + " (" +
+                   QByteArray::number(told.value(0).contains(QStringLiteral("设备中已没有剩余空间"))) +
+                   "), then " + QByteArray::number(TakeRegistryNotices().size()) + ", Old " +
+                   QByteArray::number(reg.ReadInteger(QStringLiteral("Old")));
+        });
+    if (answer == "no file system")
+        GTEST_SKIP() << "this system lets the test mount no file system";
+    EXPECT_EQ(answer.toStdString(), "written 0, logged 1, told 1 (1), then 0, Old 1");
 }
 
 } // namespace

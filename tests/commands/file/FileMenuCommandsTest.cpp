@@ -7,6 +7,7 @@
 
 #include "common/FakePlayer.h"
 #include "common/FileWrites.h"
+#include "common/FullDisk.h"
 #include "common/ScriptedFileHost.h"
 #include "common/TestSupport.h"
 #include "common/TestText.h"
@@ -25,6 +26,7 @@
 #include "editor/ShellCommands.h"
 #include "shell/MainWindowEvents.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -342,6 +344,33 @@ TEST_F(FileMenuCommandsTest, APickFromTheRecentListWritesTheSettingsFileOnceForT
         EXPECT_EQ(stored.size(), 30);
         EXPECT_EQ(stored.value(0), picked);
     }
+}
+
+// Settings on a full disk: a pick cannot save its claims nor the list. The
+// user is told once, once the command has returned to the event loop (it
+// may have started where no box may open), not again at the next pick.
+TEST_F(FileMenuCommandsTest, SettingsThatCannotBeSavedAreToldOnceAfterTheCommand)
+{
+    ed->OpenFileList = {Two("a.srt") + QStringLiteral("*0*UTF-8*SubRip(SRT)"),
+                        Two("b.srt") + QStringLiteral("*0*UTF-8*SubRip(SRT)")};
+    const QByteArray answer = testsupport::OnAFullFileSystem(
+        config.path(), [] {},
+        [&] {
+            ScriptedMsgBox boxes;
+            QByteArray said;
+            for (int pick = 0; pick < 2; ++pick) {
+                said += OnOpenFileItemsClick(*ed, 1) ? "opened, " : "not opened, ";
+                said += QByteArray::number(boxes.shown().size()) + " box, ";
+                QCoreApplication::processEvents();
+                said += "then " + QByteArray::number(boxes.shown().size()) + "; ";
+            }
+            for (const auto& box : boxes.shown())
+                said += box.text.contains(QStringLiteral("无法写入")) ? "told" : "other box";
+            return said;
+        });
+    if (answer == "no file system")
+        GTEST_SKIP() << "this system lets the test mount no file system";
+    EXPECT_EQ(answer.toStdString(), "opened, 0 box, then 1; opened, 1 box, then 1; told");
 }
 
 TEST_F(FileMenuCommandsTest, ARecentFileThatFailsToOpenLeavesTheListAndMarksNothingSaved)
