@@ -1,7 +1,9 @@
 #include "core/RegistryRoutines.h"
 
+#include "core/MsgBox.h"
 #include "core/TextFile.h"
 #include "core/TextItems.h"
+#include "platform/RegistryNotices.h"
 
 #include <QDebug>
 
@@ -202,4 +204,10 @@ bool RegKeyHasSubKeyLike(RegistryRoot Root, const QString& Key, const QString& T
         if (name.toUpper().contains(text))
             return true;
     return false;
+}
+
+void TellRegistryNotices(QObject* Owner)
+{
+    for (const QString& notice : TakeRegistryNotices())
+        MsgBox(Owner, QStringLiteral("警告"), MB_OK | MB_ICONWARNING, notice, IDOK);
 }

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+class QObject;
+
 // A missing key or value gives Default, and so does a value of another type
 // (a number read as text or the reverse; logged): a damaged or foreign
 // setting never stops the program.
@@ -63,3 +65,9 @@ QString GetFileAssociation(const QString& Ext, QString& ProgID, QString& Descrip
 
 // True when a direct sub-key name of Root\Key contains Text (case ignored).
 bool RegKeyHasSubKeyLike(RegistryRoot Root, const QString& Key, const QString& Text);
+
+// Shows what the settings store has to tell the user (a damaged file set
+// aside, changes it could not save: RegistryNotices.h), a box each over
+// Owner. Only where a box may open: never inside a timer's, a socket's or a
+// show event's handler.
+void TellRegistryNotices(QObject* Owner);

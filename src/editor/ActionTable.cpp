@@ -1,7 +1,9 @@
 #include "editor/ActionTable.h"
 
 #include "core/MsgBox.h"
+#include "core/RegistryRoutines.h"
 #include "platform/ProgramError.h"
+#include "platform/RegistryNotices.h"
 
 ActionTable::ActionTable(QObject* parent)
     : QObject(parent)
@@ -169,15 +171,21 @@ bool ActionTable::execute(Action* A, bool UpdateFirst)
 
 bool ActionTable::run(const Action* Command, const std::function<void()>& Work, const QString& Caption)
 {
+    bool ran = true;
+    ++running_;
     try {
         Q_EMIT Starting(Command);
         Work();
-        return true;
     } catch (...) {
         MsgBox(owner_, Caption.isEmpty() ? QStringLiteral("错误") : Caption, MB_ICONERROR,
                FailureMessage(std::current_exception()));
-        return false;
+        ran = false;
     }
+    // A command may start from a handler where no box may open (a mouse
+    // press, a timer): the store's notices wait for the event loop.
+    if (--running_ == 0 && RegistryNoticesWaiting())
+        QMetaObject::invokeMethod(this, [this] { TellRegistryNotices(owner_); }, Qt::QueuedConnection);
+    return ran;
 }
 
 void ActionTable::Update(const QString& Name)

@@ -102,7 +102,9 @@ public:
     // The one place a command starts: brings the record up to date, runs it
     // when enabled (after Starting), and reports a failure of the program's
     // own kinds (or any other exception) through a message box instead of
-    // letting it out. A state the command changed in its own record (an
+    // letting it out. What the settings store has to tell (changes it could
+    // not save) is told once the outermost command has returned to the event
+    // loop. A state the command changed in its own record (an
     // option's check mark) is reported by ActionChanged. False when the
     // action is unknown, disabled or failed. UpdateFirst false runs it on
     // its record as it stands (a caller that has just set the record's
@@ -135,4 +137,5 @@ private:
     QHash<QString, Action*> byName_;
     std::array<Action*, ActionIdCount> byId_{};
     QPointer<QObject> owner_;
+    int running_ = 0; // commands running, one inside another
 };

@@ -39,6 +39,8 @@ void RemoveRecentFile(Editor& Ed, const QString& FileName)
 
 void WriteRecentFileList(const Editor& Ed)
 {
+    // One pick from the list writes the settings file once.
+    RegistryBatch batch;
     Registry reg;
     if (!reg.OpenKey(kOpenFilesKey, true))
         return;
@@ -53,37 +55,36 @@ void LoadRecentFiles(Editor& Ed)
 {
     ProgramSettings& S = Ed.Settings;
     const OptionDef& count = opt::ReOpenListCount;
-    const int stored = RegReadInt(kOpenFilesKey, QLatin1String(count.Name), count.Number);
-    S.ReOpenListCount = OptionInRange(count, stored) ? stored : count.Number;
+    const int capacity = RegReadInt(kOpenFilesKey, QLatin1String(count.Name), count.Number);
+    S.ReOpenListCount = OptionInRange(count, capacity) ? capacity : count.Number;
     S.ReOpenIniCount = S.ReOpenListCount;
     QStringList list;
+    int stored = 0; // the values up to the first missing or empty one
     Registry reg;
-    if (reg.OpenKey(kOpenFilesKey, false)) {
-        for (int i = 0;; ++i) {
-            const QString name = ValueName(i);
+    if (reg.OpenKeyReadOnly(kOpenFilesKey)) {
+        for (;; ++stored) {
+            const QString name = ValueName(stored);
             if (!reg.ValueExists(name))
                 break;
             const QString entry = reg.ReadString(name);
             if (entry.isEmpty())
                 break;
-            if (i < S.ReOpenListCount)
+            if (stored < S.ReOpenListCount)
                 list.append(entry);
-            else
-                reg.DeleteValue(name);
         }
     }
+    // Files that are gone leave the list; the rest move up.
+    list.removeIf([](const QString& Entry) { return !QFileInfo::exists(EntryPath(Entry)); });
     Ed.OpenFileList = list;
-    // Files that are gone leave the list and the store; the rest move up.
-    for (int i = 0; i < Ed.OpenFileList.size();) {
-        if (QFileInfo::exists(EntryPath(Ed.OpenFileList.at(i)))) {
-            ++i;
-            continue;
-        }
-        Ed.OpenFileList.removeAt(i);
-        if (reg.OpenKey(kOpenFilesKey, true)) {
-            reg.DeleteValue(ValueName(Ed.OpenFileList.size()));
-            for (int k = 0; k < Ed.OpenFileList.size(); ++k)
-                reg.WriteString(ValueName(k), Ed.OpenFileList.at(k));
+    // The store follows in one save (the disk is not asked about files
+    // meanwhile): the values beyond the capacity and the gone files' go.
+    if (list.size() < stored) {
+        RegistryBatch batch;
+        if (reg.OpenKey(kOpenFilesKey, false)) {
+            for (int i = int(list.size()); i < stored; ++i)
+                reg.DeleteValue(ValueName(i));
+            for (int i = 0; i < list.size(); ++i)
+                reg.WriteString(ValueName(i), list.at(i));
         }
     }
     Q_EMIT Ed.OpenFileListChanged();

@@ -9,8 +9,8 @@
 class Editor;
 
 // Start-up: reads the capacity and the list (up to the first missing or
-// empty value), deletes stored values beyond the capacity, then drops every
-// entry whose file no longer exists from the list and from the store.
+// empty value), then drops every entry whose file no longer exists; the
+// store follows in one save (values beyond the capacity deleted too).
 void LoadRecentFiles(Editor& Ed);
 // Exit: the configured capacity and one value per entry (values beyond the
 // list's end are left as they are).
@@ -23,8 +23,8 @@ void InsertOpenFileItem(Editor& Ed);
 QString RecentFilePath(const QString& Entry);
 // Drops the entries of FileName from the list; the menus follow.
 void RemoveRecentFile(Editor& Ed, const QString& FileName);
-// Writes the list back to the store: the values SubTitleFile0 .. up to the
-// capacity are deleted, then one value per entry is written.
+// Writes the list back to the store in one save: the values SubTitleFile0
+// .. up to the capacity are deleted, then one value per entry is written.
 void WriteRecentFileList(const Editor& Ed);
 
 // Menu caption of entry Index: "&" + Index + "." + the shortened path.

@@ -1,6 +1,8 @@
 #include "platform/Registry.h"
 #include "platform/RegistryNotices.h"
 #include "platform/ReplacingFile.h"
+#include "platform/SystemError.h"
+#include "platform/UserFile.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -17,7 +19,10 @@
 #include <QThread>
 #include <QVector>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <map>
 #include <memory>
@@ -63,6 +68,9 @@ struct Store {
     bool loaded = false;
     FileSig sig;
     KeyMap keys;
+    // A pipe, a device or a socket at the name: nothing is read from it and
+    // nothing written onto it (a link to /dev/null keeps the settings unsaved).
+    bool notRegular = false;
     // An open RegistryBatch: its lock, its depth and whether it holds changes.
     std::unique_ptr<QLockFile> batchLock;
     int batchDepth = 0;
@@ -110,18 +118,23 @@ QString normalPath(const QString& key)
     return splitPath(key).join(QLatin1Char('\\'));
 }
 
-FileSig statFile(const QString& fileName)
+FileSig sigOf(const struct stat& st)
 {
     FileSig sig;
-    struct stat st {};
-    if (::stat(QFile::encodeName(fileName).constData(), &st) != 0)
-        return sig;
     sig.exists = true;
     sig.dev = st.st_dev;
     sig.ino = st.st_ino;
     sig.size = st.st_size;
     sig.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     return sig;
+}
+
+FileSig statFile(const QString& fileName)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(fileName).constData(), &st) != 0)
+        return FileSig();
+    return sigOf(st);
 }
 
 QString typeCode(RegDataType t)
@@ -190,36 +203,119 @@ QByteArray serialise(const KeyMap& keys)
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-// Keeps the bytes of a store file that could not be read beside it, for the
-// user, before the store starts empty and the next write replaces the file.
-// Every damage gets a copy of its own ("<file>.damaged-<date>-<time>", a
-// counter added when that name is taken); bytes already kept (the same damaged
-// file read at another start) are not copied again.
-// What the user is to be told about damaged store files; guarded by
-// noticeMutex, taken by TakeRegistryDamageNotices.
+// What the user is to be told about the settings store; guarded by
+// noticeMutex, taken by TakeRegistryNotices.
 QMutex noticeMutex;
-QStringList& damageNotices()
+QStringList& notices()
 {
-    static QStringList notices;
-    return notices;
+    static QStringList list;
+    return list;
 }
 
 void noteDamage(const QString& Text)
 {
     const QMutexLocker lock(&noticeMutex);
-    damageNotices() << Text;
+    notices() << Text;
 }
 
-void keepDamagedCopy(const QString& fileName, const QByteArray& bytes)
+// A change that could not be saved is told once per run, whatever road
+// wrote it and however many values failed with it (at an exit on a full
+// disk, every setting and the recent list), in the log and to the user.
+void noteUnsaved(const QString& fileName, const QString& reason)
 {
+    static bool told = false;
+    const QMutexLocker lock(&noticeMutex);
+    if (std::exchange(told, true))
+        return;
+    qWarning("The settings file %s cannot be written (%s): changed settings are not saved", qPrintable(fileName),
+             qPrintable(reason));
+    notices() << QStringLiteral("设置文件 ") + QDir::toNativeSeparators(fileName) + QStringLiteral(" 无法写入：") +
+                     reason + QStringLiteral("。\r\n更改的设置（包括最近打开的文件列表）未能保存。");
+}
+
+constexpr qint64 kCopyPiece = 64 * 1024;
+
+// Whether the two open files hold the same bytes, read piece by piece.
+bool sameBytes(QFile& one, QFile& two)
+{
+    if (one.size() != two.size() || !one.seek(0) || !two.seek(0))
+        return false;
+    for (;;) {
+        const QByteArray a = one.read(kCopyPiece);
+        const QByteArray b = two.read(kCopyPiece);
+        if (a != b)
+            return false;
+        if (a.isEmpty())
+            return !one.error() && !two.error();
+    }
+}
+
+// Writes the whole of Source to Fd piece by piece; false where a read or a
+// write fails.
+bool copyBytes(QFile& source, int fd)
+{
+    if (!source.seek(0))
+        return false;
+    for (;;) {
+        const QByteArray piece = source.read(kCopyPiece);
+        if (source.error() != QFileDevice::NoError)
+            return false;
+        if (piece.isEmpty())
+            return true;
+        for (qsizetype at = 0; at < piece.size();) {
+            const ssize_t n = ::write(fd, piece.constData() + at, size_t(piece.size() - at));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            at += n;
+        }
+    }
+}
+
+// The copy is no wider than the file it keeps: made the maker's alone, then
+// given the file's owner, group and mode. Where the group cannot be given,
+// the group's bits go (the copy's group is not the file's); where the owner
+// cannot be, the copy stays its maker's, who could read the file.
+void giveRights(int fd, const struct stat& file)
+{
+    mode_t mode = file.st_mode & 0777;
+    if (::fchown(fd, file.st_uid, file.st_gid) != 0 && ::fchown(fd, uid_t(-1), file.st_gid) != 0)
+        mode &= ~mode_t(070);
+    // A file system with one mode for all its files keeps the one it gave.
+    ::fchmod(fd, mode);
+}
+
+// Keeps the bytes of a store file that could not be read (the version Sig
+// names) beside it, for the user, before the store starts empty and the
+// next write replaces the file. Every damage gets a copy of its own
+// ("<file>.damaged-<date>-<time>", a counter added when that name is taken);
+// bytes already kept (the same damaged file read at another start) are not
+// copied again. The bytes are copied piece by piece: a file of any size.
+void keepDamagedCopy(const QString& fileName, const FileSig& sig)
+{
+    const auto noCopy = [&] {
+        qWarning("The settings file %s could not be read and no copy of it could be kept",
+                 qPrintable(fileName));
+        noteDamage(QStringLiteral("设置文件 ") + QDir::toNativeSeparators(fileName) +
+                   QStringLiteral(" 已损坏，无法读取，也无法另存副本；各项设置恢复为默认值。"));
+    };
+    QFile source;
+    QString error;
+    struct stat st {};
+    if (OpenUserFile(fileName, source, error) != UserFileRead::Done || ::fstat(source.handle(), &st) != 0)
+        return noCopy();
+    // Another file took the name since it was read: the next read looks at it.
+    if (!(sigOf(st) == sig))
+        return;
     const QFileInfo info(fileName);
     const QString prefix = info.fileName() + QStringLiteral(".damaged");
     QDir dir = info.dir();
     for (const QFileInfo& kept : dir.entryInfoList(QDir::Files | QDir::Hidden)) {
-        if (!kept.fileName().startsWith(prefix) || kept.size() != bytes.size())
+        if (!kept.fileName().startsWith(prefix) || kept.size() != st.st_size)
             continue;
-        QFile old(kept.filePath());
-        if (old.open(QIODevice::ReadOnly) && old.readAll() == bytes)
+        QFile old;
+        if (OpenUserFile(kept.filePath(), old, error) == UserFileRead::Done && sameBytes(source, old))
             return;
     }
     const QString stem = dir.filePath(
@@ -227,29 +323,29 @@ void keepDamagedCopy(const QString& fileName, const QByteArray& bytes)
         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
     for (int n = 1; n < 1000; ++n) {
         const QString aside = n == 1 ? stem : stem + QLatin1Char('-') + QString::number(n);
-        QFile copy(aside);
-        if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (copy.exists())
+        const QByteArray name = QFile::encodeName(aside);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
                 continue; // another damage kept in the same second
             break;
         }
-        if (copy.write(bytes) == bytes.size() && copy.flush()) {
-            qWarning("The settings file %s could not be read; it is kept as %s and the "
-                     "settings start empty",
-                     qPrintable(fileName), qPrintable(aside));
-            noteDamage(QStringLiteral("设置文件 ") + QDir::toNativeSeparators(fileName) +
-                       QStringLiteral(" 已损坏，无法读取。\r\n原文件已另存为 ") + QDir::toNativeSeparators(aside) +
-                       QStringLiteral("，各项设置恢复为默认值。"));
-            return;
+        const bool copied = copyBytes(source, fd);
+        if (copied)
+            giveRights(fd, st);
+        if (::close(fd) != 0 || !copied) {
+            ::unlink(name.constData());
+            break;
         }
-        copy.close();
-        copy.remove();
-        break;
+        qWarning("The settings file %s could not be read; it is kept as %s and the "
+                 "settings start empty",
+                 qPrintable(fileName), qPrintable(aside));
+        noteDamage(QStringLiteral("设置文件 ") + QDir::toNativeSeparators(fileName) +
+                   QStringLiteral(" 已损坏，无法读取。\r\n原文件已另存为 ") + QDir::toNativeSeparators(aside) +
+                   QStringLiteral("，各项设置恢复为默认值。"));
+        return;
     }
-    qWarning("The settings file %s could not be read and no copy of it could be kept",
-             qPrintable(fileName));
-    noteDamage(QStringLiteral("设置文件 ") + QDir::toNativeSeparators(fileName) +
-               QStringLiteral(" 已损坏，无法读取，也无法另存副本；各项设置恢复为默认值。"));
+    noCopy();
 }
 
 // Brings the cached copy up to date with the file. Caller holds storeMutex.
@@ -262,16 +358,29 @@ Store& refresh(const QString& fileName)
     store.loaded = true;
     store.sig = sig;
     store.keys.clear();
+    store.notRegular = false;
     if (!sig.exists)
         return store;
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        return store;
+    QByteArray bytes;
+    QString error;
     bool ok = false;
-    const QByteArray bytes = f.readAll();
-    store.keys = parse(bytes, &ok);
-    if (!ok)
-        keepDamagedCopy(fileName, bytes);
+    switch (ReadUserFile(fileName, kMaxSettingsFileBytes, bytes, error)) {
+    case UserFileRead::Done:
+        store.keys = parse(bytes, &ok);
+        if (!ok)
+            keepDamagedCopy(fileName, sig);
+        break;
+    case UserFileRead::TooLarge:
+        keepDamagedCopy(fileName, sig);
+        break;
+    case UserFileRead::NotRegular:
+        store.notRegular = true;
+        qWarning("The settings file %s is no regular file: the settings start empty and are not saved",
+                 qPrintable(fileName));
+        break;
+    case UserFileRead::Unreadable:
+        break;
+    }
     return store;
 }
 
@@ -282,33 +391,60 @@ bool saveFile(const QString& fileName, Store& store)
 {
     QString error;
     if (!WriteFileReplacing(fileName, serialise(store.keys), error)) {
-        qWarning("The settings file %s could not be written: %s", qPrintable(fileName), qPrintable(error));
+        noteUnsaved(fileName, error);
         return false;
     }
     store.sig = statFile(fileName);
     return true;
 }
 
+// Makes the store's folder and takes its lock file into Lock. False with
+// the reason in Reason where the folder or the lock file cannot be made, or
+// another holds the lock past the wait.
+bool takeLock(const QString& fileName, QLockFile& lock, QString& reason)
+{
+    errno = 0;
+    if (!QDir().mkpath(QFileInfo(fileName).absolutePath())) {
+        reason = SystemErrorText(errno != 0 ? errno : EIO);
+        return false;
+    }
+    lock.setStaleLockTime(15000);
+    errno = 0;
+    if (TryLockFor(lock, 10000))
+        return true;
+    const int error = errno;
+    if (lock.error() == QLockFile::LockFailedError)
+        reason = QStringLiteral("设置文件一直被另一个 Lumetra 例程锁定");
+    else
+        reason = SystemErrorText(error != 0 ? error : lock.error() == QLockFile::PermissionError ? EACCES : EIO);
+    return false;
+}
+
 // Runs change() on the freshest copy of the file while holding both the
 // in-process mutex and the cross-process lock file; saves when it reports a
-// change. False when the lock or the write fails.
+// change. False when the lock or the write fails (told once per run), or
+// when no regular file is at the name (it is not replaced).
 template <class Change>
 bool mutate(const QString& fileName, Change change)
 {
     QMutexLocker guard(&storeMutex());
     if (Store& held = stores()[fileName]; held.batchLock) {
         // A batch holds the lock and the freshest copy; it saves at its end.
+        if (held.notRegular)
+            return false;
         if (change(held.keys))
             held.batchChanged = true;
         return true;
     }
-    if (!QDir().mkpath(QFileInfo(fileName).absolutePath()))
-        return false;
     QLockFile lock(fileName + QStringLiteral(".lock"));
-    lock.setStaleLockTime(15000);
-    if (!TryLockFor(lock, 10000))
+    QString reason;
+    if (!takeLock(fileName, lock, reason)) {
+        noteUnsaved(fileName, reason);
         return false;
+    }
     Store& store = refresh(fileName);
+    if (store.notRegular)
+        return false;
     if (!change(store.keys))
         return true;
     if (saveFile(fileName, store))
@@ -366,11 +502,10 @@ RegistryBatch::RegistryBatch(RegistryRoot Root)
         holding_ = true;
         return;
     }
-    if (!QDir().mkpath(QFileInfo(fileName_).absolutePath()))
-        return;
+    // Without the lock each change tries on its own (and a failure is told there).
     auto lock = std::make_unique<QLockFile>(fileName_ + QStringLiteral(".lock"));
-    lock->setStaleLockTime(15000);
-    if (!TryLockFor(*lock, 10000))
+    QString reason;
+    if (!takeLock(fileName_, *lock, reason))
         return;
     refresh(fileName_);
     store.batchLock = std::move(lock);
@@ -430,10 +565,16 @@ RegistryFolderScope::~RegistryFolderScope()
     folderOverride() = previous_;
 }
 
-QStringList TakeRegistryDamageNotices()
+bool RegistryNoticesWaiting()
 {
     const QMutexLocker lock(&noticeMutex);
-    return std::exchange(damageNotices(), {});
+    return !notices().isEmpty();
+}
+
+QStringList TakeRegistryNotices()
+{
+    const QMutexLocker lock(&noticeMutex);
+    return std::exchange(notices(), {});
 }
 
 QString Registry::StoreFolder()

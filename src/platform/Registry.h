@@ -3,8 +3,10 @@
 // types (string, 32-bit integer, Boolean). One JSON file per root lives in
 // <config folder>/Lumetra/. Key paths and value names compare without regard
 // to letter case and keep the spelling they were created with. A file that
-// cannot be read is kept aside (one copy per damage) and the store starts
-// empty.
+// cannot be read, or one far larger than any settings file, is kept aside
+// (one copy per damage, no wider than the file) and the store starts empty;
+// a pipe, device or socket at the name is neither read nor written. A change
+// that cannot be saved fails (told once per run, see RegistryNotices.h).
 //
 // Several stores (in one process or in several) may work on the same file:
 // every call re-reads the file when it changed on disk, and every write is a
@@ -15,6 +17,10 @@
 
 #include <QString>
 #include <QStringList>
+
+// A settings file is some ten kilobytes: a file past this is no settings
+// file (it is kept aside as a damaged one) and is not read into memory.
+constexpr qint64 kMaxSettingsFileBytes = qint64(4) << 20;
 
 enum RegistryRoot {
     HKEY_CLASSES_ROOT,

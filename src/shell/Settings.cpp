@@ -2,10 +2,8 @@
 
 #include "core/EditLock.h"
 #include "core/FileRoutines.h"
-#include "core/MsgBox.h"
 #include "core/RegistryRoutines.h"
 #include "platform/Registry.h"
-#include "platform/RegistryNotices.h"
 #include "script/FontNameTable.h"
 #include "editor/Editor.h"
 #include "editor/Options.h"
@@ -183,8 +181,7 @@ void ReadSettings(Editor& Ed, const SettingsDefaults& D)
 
     // A settings file that could not be read was set aside: the user learns
     // why the settings are back to their defaults.
-    for (const QString& notice : TakeRegistryDamageNotices())
-        MsgBox(nullptr, QStringLiteral("警告"), MB_OK | MB_ICONWARNING, notice, IDOK);
+    TellRegistryNotices(nullptr);
 }
 
 void ReadDefaultPreviewSettings(ProgramSettings& S)

@@ -9,6 +9,7 @@
 #include "editor/ShellCommands.h"
 #include "shell/ShortCutSets.h"
 
+#include "common/FileWrites.h"
 #include "common/TestSupport.h"
 #include "common/TestText.h"
 #include "core/EditLock.h"
@@ -591,7 +592,9 @@ TEST_F(RecentFilesTest, AFileThatIsGoneLeavesListAndStoreAndTheRestMoveUp)
                                  Entry(File(2))};
     Store(entries, 30);
     ComposedEditor ed(temp.path());
+    testsupport::FileWrites writes(Registry::StoreFileName(HKEY_CURRENT_USER));
     LoadRecentFiles(ed);
+    EXPECT_EQ(writes.Count(), 1); // the list's values in one save
     EXPECT_EQ(ed.OpenFileList, (QStringList{entries[0], entries[2]}));
     EXPECT_EQ(RegReadStr(kOpenFilesKey, QStringLiteral("SubTitleFile1"), QString()), entries[2]);
     EXPECT_FALSE(ValueNames(kOpenFilesKey).contains(QStringLiteral("SubTitleFile2")));

@@ -1,6 +1,8 @@
-// The file-backed settings store: defaults, value types, deletion, and two
-// stores working on one file.
+// The file-backed settings store: defaults, value types, deletion, two
+// stores working on one file, what is no settings file at its name, damaged
+// files kept aside and changes that cannot be saved.
 #include "platform/Registry.h"
+#include "platform/RegistryNotices.h"
 #include "platform/ReplacingFile.h"
 
 #include "common/FullDisk.h"
@@ -16,6 +18,8 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <climits>
 
 namespace {
 
@@ -284,6 +288,147 @@ TEST_F(RegistryTest, EveryDamagedFileIsKeptAsideAndStartsEmpty)
     ASSERT_TRUE(testsupport::WriteBytes(file, "{ not json"));
     EXPECT_FALSE(reg.KeyExists(key));
     EXPECT_EQ(copies().size(), 2);
+}
+
+// The warnings the calling process logs from here on, counted (a child's:
+// the handler stays).
+int& WarningsLogged()
+{
+    static int count = 0;
+    return count;
+}
+
+void CountWarnings()
+{
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) { ++WarningsLogged(); });
+}
+
+// What is no settings file at its name is not waited for nor read whole
+// (a pipe held the start for good, /dev/zero took memory until the program
+// died): a pipe, a socket or a device is neither read nor replaced, and a
+// file far larger than any settings file is kept aside as a damaged one.
+// The settings start empty either way.
+TEST_F(RegistryTest, WhatIsNoSettingsFileIsNotWaitedForNorReadWhole)
+{
+    const QString file = Registry::StoreFileName(HKEY_CURRENT_USER);
+    for (const testsupport::PickedFile& f : testsupport::FilesNotToRead(dir.path(), kMaxSettingsFileBytes + 1)) {
+        SCOPED_TRACE(f.what);
+        ASSERT_FALSE(f.name.isEmpty());
+        const bool device = f.name.startsWith(QStringLiteral("/dev/"));
+        const bool large = QFileInfo(f.name).isFile();
+        ASSERT_TRUE(device ? QFile::link(f.name, file) : QFile::rename(f.name, file));
+        struct stat before {};
+        ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &before), 0);
+        TakeRegistryNotices(); // what earlier tests left
+        const QByteArray answer = testsupport::WithBoundedMemory(
+            [&] {
+                CountWarnings();
+                Registry reg;
+                QByteArray said = "found " + QByteArray::number(reg.KeyExists(key));
+                // Nothing is written through a link to a real device.
+                if (!device)
+                    said += ", written " + QByteArray::number(reg.OpenKey(key, true));
+                return said + ", logged " + QByteArray::number(WarningsLogged()) + ", told " +
+                       QByteArray::number(TakeRegistryNotices().size());
+            },
+            kMaxSettingsFileBytes / 2);
+        EXPECT_EQ(answer.toStdString(), device  ? "found 0, logged 1, told 0"
+                                         : large ? "found 0, written 1, logged 1, told 1"
+                                                 : "found 0, written 0, logged 1, told 0");
+        struct stat after {};
+        ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &after), 0);
+        if (large) {
+            // Replaced by the settings written; the damaged bytes kept beside.
+            EXPECT_NE(after.st_ino, before.st_ino);
+            const QStringList kept = QDir(dir.path()).entryList({QFileInfo(file).fileName() + ".damaged*"});
+            ASSERT_EQ(kept.size(), 1);
+            EXPECT_EQ(QFileInfo(dir.filePath(kept.first())).size(), kMaxSettingsFileBytes + 1);
+            ASSERT_TRUE(QFile::remove(dir.filePath(kept.first())));
+        } else {
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mode, before.st_mode);
+        }
+        ASSERT_TRUE(QFile::remove(file));
+    }
+}
+
+// A damaged settings file is kept aside no wider than it was: its mode,
+// owner and group (it holds the recent files' paths), also when the program
+// runs as another user than the file's.
+TEST_F(RegistryTest, ADamagedFileIsKeptAsideNoWiderThanItWas)
+{
+    const struct {
+        const char* what;
+        mode_t mode;
+        uid_t owner; // UINT_MAX: the user's own
+    } cases[] = {
+        {"a file for the user alone", 0600, UINT_MAX},
+        {"a file the group reads", 0640, UINT_MAX},
+        {"another user's file", 0600, 4242},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.owner != UINT_MAX && ::geteuid() != 0)
+            GTEST_SKIP() << "giving the settings file to another user needs root";
+        QTemporaryDir folder;
+        RegistryFolderScope store(folder.path());
+        const QString file = Registry::StoreFileName(HKEY_CURRENT_USER);
+        const QByteArray name = QFile::encodeName(file);
+        ASSERT_TRUE(testsupport::WriteBytes(file, "{ cut short"));
+        ASSERT_EQ(::chmod(name.constData(), c.mode), 0);
+        if (c.owner != UINT_MAX) {
+            ASSERT_EQ(::chown(name.constData(), c.owner, c.owner), 0);
+        }
+        struct stat original {};
+        ASSERT_EQ(::stat(name.constData(), &original), 0);
+        EXPECT_FALSE(Registry().KeyExists(key));
+        const QStringList kept = QDir(folder.path()).entryList({QFileInfo(file).fileName() + ".damaged*"});
+        ASSERT_EQ(kept.size(), 1);
+        struct stat copy {};
+        ASSERT_EQ(::stat(QFile::encodeName(QDir(folder.path()).filePath(kept.first())).constData(), &copy), 0);
+        EXPECT_EQ(copy.st_mode & 07777, original.st_mode & 07777);
+        EXPECT_EQ(copy.st_uid, original.st_uid);
+        EXPECT_EQ(copy.st_gid, original.st_gid);
+        EXPECT_EQ(testsupport::ReadBytes(QDir(folder.path()).filePath(kept.first())), "{ cut short");
+    }
+}
+
+// On a full disk (the lock file cannot be made) every change fails at once,
+// and that is told once, in the log and to the user, however many values
+// fail (an exit writes some 330); the settings go on being read.
+TEST_F(RegistryTest, ChangesThatCannotBeSavedAreToldOnce)
+{
+    TakeRegistryNotices(); // what earlier tests left
+    const QByteArray answer = testsupport::OnAFullFileSystem(
+        dir.path(),
+        [&] {
+            Registry reg;
+            if (reg.OpenKey(key, true))
+                reg.WriteInteger(QStringLiteral("Old"), 1);
+        },
+        [&] {
+            CountWarnings();
+            Registry reg;
+            int written = 0;
+            {
+                RegistryBatch batch;
+                for (int i = 0; i < 30; ++i)
+                    written += reg.OpenKey(key, true) && reg.WriteInteger(QStringLiteral("A%1").arg(i), i);
+            }
+            for (int i = 0; i < 30; ++i)
+                written += reg.OpenKey(key + QStringLiteral("\\Sub"), true);
+            written += reg.OpenKey(key, false) && reg.DeleteValue(QStringLiteral("Old"));
+            const QStringList told = TakeRegistryNotices();
+            written += reg.OpenKey(key, false) && reg.WriteInteger(QStringLiteral("Later"), 1);
+            return "written " + QByteArray::number(written) + ", logged " + QByteArray::number(WarningsLogged()) +
+                   ", told " + QByteArray::number(told.size()) + " (" +
+                   QByteArray::number(told.value(0).contains(QStringLiteral("设备中已没有剩余空间"))) +
+                   "), then " + QByteArray::number(TakeRegistryNotices().size()) + ", Old " +
+                   QByteArray::number(reg.ReadInteger(QStringLiteral("Old")));
+        });
+    if (answer == "no file system")
+        GTEST_SKIP() << "this system lets the test mount no file system";
+    EXPECT_EQ(answer.toStdString(), "written 0, logged 1, told 1 (1), then 0, Old 1");
 }
 
 } // namespace

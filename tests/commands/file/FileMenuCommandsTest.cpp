@@ -6,6 +6,8 @@
 #include "commands/file/FileMenuCommands.h"
 
 #include "common/FakePlayer.h"
+#include "common/FileWrites.h"
+#include "common/FullDisk.h"
 #include "common/ScriptedFileHost.h"
 #include "common/TestSupport.h"
 #include "common/TestText.h"
@@ -24,6 +26,7 @@
 #include "editor/ShellCommands.h"
 #include "shell/MainWindowEvents.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -306,6 +309,68 @@ TEST_F(FileMenuCommandsTest, RecentListOrderAndLength)
     EXPECT_EQ(StoredRecent(), (QStringList{c, b, d}));
     EXPECT_EQ(RecentFileCaption(0, ed->OpenFileList.first()), u'&' + QStringLiteral("0.") + ShortenPath(c));
     EXPECT_EQ(RecentFileHint(ed->OpenFileList.first()), U("该文件为 UTF-8 编码的 SubRip(SRT) 字幕文件。"));
+}
+
+// A pick from a list of 30 saves the list in one write of the settings file
+// (each value was a save of its own: 60 of them). Opening another file adds
+// its claim and the release of the file open before, which other running
+// copies must see at once.
+TEST_F(FileMenuCommandsTest, APickFromTheRecentListWritesTheSettingsFileOnceForTheList)
+{
+    ed->Settings.ReOpenListCount = 30;
+    QStringList entries;
+    for (int i = 0; i < 30; ++i)
+        entries << Two(qPrintable(QStringLiteral("f%1.srt").arg(i))) + QStringLiteral("*0*UTF-8*SubRip(SRT)");
+    host.OpenAnswers = {{RecentFilePath(entries.first())}};
+    ASSERT_TRUE(Action_OpenExecute(*ed));
+    ed->OpenFileList = entries;
+    WriteRecentFileList(*ed);
+    const struct {
+        const char* what;
+        int index;
+        int writes;
+    } cases[] = {
+        {"the open file's own entry", 0, 1},
+        {"another file's entry", 29, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString picked = RecentFilePath(ed->OpenFileList.at(c.index));
+        testsupport::FileWrites writes(Registry::StoreFileName(HKEY_CURRENT_USER));
+        ASSERT_TRUE(OnOpenFileItemsClick(*ed, c.index));
+        EXPECT_EQ(writes.Count(), c.writes);
+        EXPECT_EQ(ed->Doc.SourceFileName, picked);
+        const QStringList stored = StoredRecent();
+        EXPECT_EQ(stored.size(), 30);
+        EXPECT_EQ(stored.value(0), picked);
+    }
+}
+
+// Settings on a full disk: a pick cannot save its claims nor the list. The
+// user is told once, once the command has returned to the event loop (it
+// may have started where no box may open), not again at the next pick.
+TEST_F(FileMenuCommandsTest, SettingsThatCannotBeSavedAreToldOnceAfterTheCommand)
+{
+    ed->OpenFileList = {Two("a.srt") + QStringLiteral("*0*UTF-8*SubRip(SRT)"),
+                        Two("b.srt") + QStringLiteral("*0*UTF-8*SubRip(SRT)")};
+    const QByteArray answer = testsupport::OnAFullFileSystem(
+        config.path(), [] {},
+        [&] {
+            ScriptedMsgBox boxes;
+            QByteArray said;
+            for (int pick = 0; pick < 2; ++pick) {
+                said += OnOpenFileItemsClick(*ed, 1) ? "opened, " : "not opened, ";
+                said += QByteArray::number(boxes.shown().size()) + " box, ";
+                QCoreApplication::processEvents();
+                said += "then " + QByteArray::number(boxes.shown().size()) + "; ";
+            }
+            for (const auto& box : boxes.shown())
+                said += box.text.contains(QStringLiteral("无法写入")) ? "told" : "other box";
+            return said;
+        });
+    if (answer == "no file system")
+        GTEST_SKIP() << "this system lets the test mount no file system";
+    EXPECT_EQ(answer.toStdString(), "opened, 0 box, then 1; opened, 1 box, then 1; told");
 }
 
 TEST_F(FileMenuCommandsTest, ARecentFileThatFailsToOpenLeavesTheListAndMarksNothingSaved)
