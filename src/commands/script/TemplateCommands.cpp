@@ -402,8 +402,9 @@ void Action_LoadTemplateExecute(Editor& Ed)
 
 void Action_SaveAsTemplateExecute(Editor& Ed)
 {
+    const QString title = InterfaceText(QStringLiteral("导出 ASS 模板"));
     const QString file = Ed.ScriptTools().SaveTemplateFile(
-        InterfaceText(QStringLiteral("导出 ASS 模板")),
+        title,
         InterfaceText(QStringLiteral("ASS模板(")) + QStringLiteral("*.template)|*.template"));
     if (file.isEmpty())
         return;
@@ -413,7 +414,9 @@ void Action_SaveAsTemplateExecute(Editor& Ed)
     QString error;
     if (ReadUserFile(Ed.Paths.TemplateFileName, kMaxTemplateBytes, bytes, error) != UserFileRead::Done)
         return;
-    WriteFileReplacing(file, bytes, error);
+    if (!WriteFileReplacing(file, bytes, error))
+        MsgBox(Owner(Ed), title, MB_OK | MB_ICONERROR,
+               InterfaceText(QStringLiteral("无法写入 ")) + ShortenPath(file) + QStringLiteral(": ") + error);
 }
 
 void Action_ApplyTemplateExecute(Editor& Ed)

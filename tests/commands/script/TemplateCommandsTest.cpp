@@ -18,10 +18,13 @@
 #include "common/TestSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -280,6 +283,25 @@ TEST_F(TemplateCommandsTest, ExportCopiesTheTemplateAndNothingElse)
         });
         EXPECT_EQ(QString::fromUtf8(answer), QStringLiteral("0 boxes"));
     }
+}
+
+// An export the writer refuses (a named pipe at the chosen name) says why
+// and leaves the pipe as it is.
+TEST_F(TemplateCommandsTest, AnExportThatCannotBeWrittenSaysWhy)
+{
+    const QString pipe = tmp.filePath(QStringLiteral("pipe.template"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    host.OnSaveTemplateFile = [&](const QString&, const QString&) { return pipe; };
+    QString error;
+    ASSERT_TRUE(WriteTemplateFile(ed->Paths.TemplateFileName, NewTemplateLines(Head(384, 288, {"CN"}), {}), error));
+    ScriptedMsgBox boxes;
+    Run("Action_SaveAsTemplate");
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("导出 ASS 模板"));
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("无法写入 ") + ShortenPath(pipe) + QStringLiteral(": 不是普通文件"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(TemplateCommandsTest, LayersOutsideZeroToNineAreZero)
