@@ -239,7 +239,11 @@ bool AnnexSession::Extract(int Row, const QString& Target) const
     if (bytes.isEmpty())
         return false;
     QString error;
-    return WriteFileReplacing(Target, bytes, error);
+    if (WriteFileReplacing(Target, bytes, error))
+        return true;
+    MsgBox(ed_.Host().MessageOwner(), QStringLiteral("提取附件"), MB_OK | MB_ICONERROR,
+           QStringLiteral("无法写入 ") + ShortenPath(Target) + QStringLiteral(": ") + error, IDOK);
+    return false;
 }
 
 void AnnexSession::Close(bool BatchChecked)

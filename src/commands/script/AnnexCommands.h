@@ -29,7 +29,8 @@ public:
     // row stands for, also where other entries have its name.
     bool Delete(int Row);
     // Writes the bytes of line Row's own entry to Target (replacing it);
-    // false when the entry holds none.
+    // false when the entry holds none, or when Target cannot be written
+    // (the user is told why).
     bool Extract(int Row, const QString& Target) const;
     // The save dialog's filter for line Row.
     QString ExtractFilter(int Row) const;

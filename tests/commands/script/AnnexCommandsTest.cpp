@@ -24,6 +24,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 using testsupport::ScriptedMsgBox;
@@ -120,6 +122,16 @@ TEST_F(AnnexCommandsTest, AttachSaveReadExtractByteIdentical)
     EXPECT_EQ(testsupport::ReadBytes(fontOut), testsupport::ReadBytes(kFont));
     EXPECT_EQ(testsupport::ReadBytes(picOut), kGif);
     EXPECT_EQ(r.ExtractFilter(0), QStringLiteral("字体文件|*.ttf"));
+    // A target the writer refuses (a named pipe) is told, and left as it is.
+    const QString pipe = tmp.filePath(QStringLiteral("pipe.gif"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ScriptedMsgBox refused;
+    EXPECT_FALSE(r.Extract(1, pipe));
+    ASSERT_EQ(refused.shown().size(), 1u);
+    EXPECT_EQ(refused.shown()[0].text, QStringLiteral("无法写入 ") + ShortenPath(pipe) + QStringLiteral(": 不是普通文件"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(AnnexCommandsTest, DeleteEmptiesALastSectionAndKeepsTheOther)
