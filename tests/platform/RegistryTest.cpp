@@ -311,7 +311,11 @@ void CountWarnings()
 TEST_F(RegistryTest, WhatIsNoSettingsFileIsNotWaitedForNorReadWhole)
 {
     const QString file = Registry::StoreFileName(HKEY_CURRENT_USER);
-    for (const testsupport::PickedFile& f : testsupport::FilesNotToRead(dir.path(), kMaxSettingsFileBytes + 1)) {
+    // Far past the limit, and twice the memory the store may take meanwhile
+    // (room enough for the allocator of a sanitized build).
+    const qint64 tooLarge = qint64(64) << 20;
+    ASSERT_GT(tooLarge, kMaxSettingsFileBytes);
+    for (const testsupport::PickedFile& f : testsupport::FilesNotToRead(dir.path(), tooLarge + 1)) {
         SCOPED_TRACE(f.what);
         ASSERT_FALSE(f.name.isEmpty());
         const bool device = f.name.startsWith(QStringLiteral("/dev/"));
@@ -331,7 +335,7 @@ TEST_F(RegistryTest, WhatIsNoSettingsFileIsNotWaitedForNorReadWhole)
                 return said + ", logged " + QByteArray::number(WarningsLogged()) + ", told " +
                        QByteArray::number(TakeRegistryNotices().size());
             },
-            kMaxSettingsFileBytes / 2);
+            tooLarge / 2);
         EXPECT_EQ(answer.toStdString(), device  ? "found 0, logged 1, told 0"
                                          : large ? "found 0, written 1, logged 1, told 1"
                                                  : "found 0, written 0, logged 1, told 0");
@@ -342,7 +346,7 @@ TEST_F(RegistryTest, WhatIsNoSettingsFileIsNotWaitedForNorReadWhole)
             EXPECT_NE(after.st_ino, before.st_ino);
             const QStringList kept = QDir(dir.path()).entryList({QFileInfo(file).fileName() + ".damaged*"});
             ASSERT_EQ(kept.size(), 1);
-            EXPECT_EQ(QFileInfo(dir.filePath(kept.first())).size(), kMaxSettingsFileBytes + 1);
+            EXPECT_EQ(QFileInfo(dir.filePath(kept.first())).size(), tooLarge + 1);
             ASSERT_TRUE(QFile::remove(dir.filePath(kept.first())));
         } else {
             EXPECT_EQ(after.st_ino, before.st_ino);
