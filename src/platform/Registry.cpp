@@ -20,6 +20,7 @@
 #include <QVector>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -235,35 +236,40 @@ void noteUnsaved(const QString& fileName, const QString& reason)
 
 constexpr qint64 kCopyPiece = 64 * 1024;
 
-// Whether the two open files hold the same bytes, read piece by piece.
+// Whether the two open files hold the same bytes, read piece by piece into
+// buffers of their own.
 bool sameBytes(QFile& one, QFile& two)
 {
     if (one.size() != two.size() || !one.seek(0) || !two.seek(0))
         return false;
+    QByteArray a(kCopyPiece, Qt::Uninitialized);
+    QByteArray b(kCopyPiece, Qt::Uninitialized);
     for (;;) {
-        const QByteArray a = one.read(kCopyPiece);
-        const QByteArray b = two.read(kCopyPiece);
-        if (a != b)
+        const qint64 n = one.read(a.data(), kCopyPiece);
+        if (n < 0 || two.read(b.data(), kCopyPiece) != n)
             return false;
-        if (a.isEmpty())
-            return !one.error() && !two.error();
+        if (n == 0)
+            return true;
+        if (std::memcmp(a.constData(), b.constData(), size_t(n)) != 0)
+            return false;
     }
 }
 
-// Writes the whole of Source to Fd piece by piece; false where a read or a
-// write fails.
+// Writes the whole of Source to Fd piece by piece through one buffer;
+// false where a read or a write fails.
 bool copyBytes(QFile& source, int fd)
 {
     if (!source.seek(0))
         return false;
+    QByteArray piece(kCopyPiece, Qt::Uninitialized);
     for (;;) {
-        const QByteArray piece = source.read(kCopyPiece);
-        if (source.error() != QFileDevice::NoError)
+        const qint64 got = source.read(piece.data(), kCopyPiece);
+        if (got < 0)
             return false;
-        if (piece.isEmpty())
+        if (got == 0)
             return true;
-        for (qsizetype at = 0; at < piece.size();) {
-            const ssize_t n = ::write(fd, piece.constData() + at, size_t(piece.size() - at));
+        for (qint64 at = 0; at < got;) {
+            const ssize_t n = ::write(fd, piece.constData() + at, size_t(got - at));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
