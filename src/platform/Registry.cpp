@@ -1,10 +1,10 @@
 #include "platform/Registry.h"
+#include "platform/DamagedCopy.h"
 #include "platform/RegistryNotices.h"
 #include "platform/ReplacingFile.h"
 #include "platform/SystemError.h"
 #include "platform/UserFile.h"
 
-#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -20,10 +20,7 @@
 #include <QVector>
 
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <map>
 #include <memory>
@@ -234,124 +231,31 @@ void noteUnsaved(const QString& fileName, const QString& reason)
                      reason + QStringLiteral("。\r\n更改的设置（包括最近打开的文件列表）未能保存。");
 }
 
-constexpr qint64 kCopyPiece = 64 * 1024;
-
-// Whether the two open files hold the same bytes, read piece by piece into
-// buffers of their own.
-bool sameBytes(QFile& one, QFile& two)
-{
-    if (one.size() != two.size() || !one.seek(0) || !two.seek(0))
-        return false;
-    QByteArray a(kCopyPiece, Qt::Uninitialized);
-    QByteArray b(kCopyPiece, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = one.read(a.data(), kCopyPiece);
-        if (n < 0 || two.read(b.data(), kCopyPiece) != n)
-            return false;
-        if (n == 0)
-            return true;
-        if (std::memcmp(a.constData(), b.constData(), size_t(n)) != 0)
-            return false;
-    }
-}
-
-// Writes the whole of Source to Fd piece by piece through one buffer;
-// false where a read or a write fails.
-bool copyBytes(QFile& source, int fd)
-{
-    if (!source.seek(0))
-        return false;
-    QByteArray piece(kCopyPiece, Qt::Uninitialized);
-    for (;;) {
-        const qint64 got = source.read(piece.data(), kCopyPiece);
-        if (got < 0)
-            return false;
-        if (got == 0)
-            return true;
-        for (qint64 at = 0; at < got;) {
-            const ssize_t n = ::write(fd, piece.constData() + at, size_t(got - at));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            at += n;
-        }
-    }
-}
-
-// The copy is no wider than the file it keeps: made the maker's alone, then
-// given the file's owner, group and mode. Where the group cannot be given,
-// the group's bits go (the copy's group is not the file's); where the owner
-// cannot be, the copy stays its maker's, who could read the file.
-void giveRights(int fd, const struct stat& file)
-{
-    mode_t mode = file.st_mode & 0777;
-    if (::fchown(fd, file.st_uid, file.st_gid) != 0 && ::fchown(fd, uid_t(-1), file.st_gid) != 0)
-        mode &= ~mode_t(070);
-    // A file system with one mode for all its files keeps the one it gave.
-    ::fchmod(fd, mode);
-}
-
 // Keeps the bytes of a store file that could not be read (the version Sig
 // names) beside it, for the user, before the store starts empty and the
-// next write replaces the file. Every damage gets a copy of its own
-// ("<file>.damaged-<date>-<time>", a counter added when that name is taken);
-// bytes already kept (the same damaged file read at another start) are not
-// copied again. The bytes are copied piece by piece: a file of any size.
+// next write replaces the file; every damage gets a copy of its own, bytes
+// already kept are not copied again.
 void keepDamagedCopy(const QString& fileName, const FileSig& sig)
 {
-    const auto noCopy = [&] {
-        qWarning("The settings file %s could not be read and no copy of it could be kept",
-                 qPrintable(fileName));
-        noteDamage(QStringLiteral("设置文件 ") + QDir::toNativeSeparators(fileName) +
-                   QStringLiteral(" 已损坏，无法读取，也无法另存副本；各项设置恢复为默认值。"));
-    };
-    QFile source;
-    QString error;
-    struct stat st {};
-    if (OpenUserFile(fileName, source, error) != UserFileRead::Done || ::fstat(source.handle(), &st) != 0)
-        return noCopy();
-    // Another file took the name since it was read: the next read looks at it.
-    if (!(sigOf(st) == sig))
-        return;
-    const QFileInfo info(fileName);
-    const QString prefix = info.fileName() + QStringLiteral(".damaged");
-    QDir dir = info.dir();
-    for (const QFileInfo& kept : dir.entryInfoList(QDir::Files | QDir::Hidden)) {
-        if (!kept.fileName().startsWith(prefix) || kept.size() != st.st_size)
-            continue;
-        QFile old;
-        if (OpenUserFile(kept.filePath(), old, error) == UserFileRead::Done && sameBytes(source, old))
-            return;
-    }
-    const QString stem = dir.filePath(
-        prefix + QLatin1Char('-') +
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
-    for (int n = 1; n < 1000; ++n) {
-        const QString aside = n == 1 ? stem : stem + QLatin1Char('-') + QString::number(n);
-        const QByteArray name = QFile::encodeName(aside);
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue; // another damage kept in the same second
-            break;
-        }
-        const bool copied = copyBytes(source, fd);
-        if (copied)
-            giveRights(fd, st);
-        if (::close(fd) != 0 || !copied) {
-            ::unlink(name.constData());
-            break;
-        }
-        qWarning("The settings file %s could not be read; it is kept as %s and the "
-                 "settings start empty",
+    QString aside;
+    switch (KeepDamagedCopy(fileName, [&sig](const struct stat& St) { return sigOf(St) == sig; }, aside)) {
+    case DamagedCopyResult::Kept:
+        qWarning("The settings file %s could not be read; it is kept as %s and the settings start empty",
                  qPrintable(fileName), qPrintable(aside));
         noteDamage(QStringLiteral("设置文件 ") + QDir::toNativeSeparators(fileName) +
                    QStringLiteral(" 已损坏，无法读取。\r\n原文件已另存为 ") + QDir::toNativeSeparators(aside) +
                    QStringLiteral("，各项设置恢复为默认值。"));
-        return;
+        break;
+    case DamagedCopyResult::Failed:
+        qWarning("The settings file %s could not be read and no copy of it could be kept", qPrintable(fileName));
+        noteDamage(QStringLiteral("设置文件 ") + QDir::toNativeSeparators(fileName) +
+                   QStringLiteral(" 已损坏，无法读取，也无法另存副本；各项设置恢复为默认值。"));
+        break;
+    case DamagedCopyResult::KeptBefore:
+    case DamagedCopyResult::Replaced:
+        // Told when it was kept; another file at the name is the next read's.
+        break;
     }
-    noCopy();
 }
 
 // Brings the cached copy up to date with the file. Caller holds storeMutex.
