@@ -50,6 +50,9 @@ struct BatchContext {
     // the runner counts the step as failed unless it is set).
     QString SupFileName;
     bool SupExported = false;
+    // The program was asked to close while a run had the document: the
+    // batch command ends after that run, and the window is closed again then.
+    bool CloseHeld = false;
 
 private:
     friend class Editor;

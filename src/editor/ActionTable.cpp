@@ -1,5 +1,6 @@
 #include "editor/ActionTable.h"
 
+#include "core/EventDepth.h"
 #include "core/MsgBox.h"
 #include "core/RegistryRoutines.h"
 #include "platform/ProgramError.h"
@@ -169,8 +170,26 @@ bool ActionTable::execute(Action* A, bool UpdateFirst)
     return ran;
 }
 
+void ActionTable::BeginRunHold()
+{
+    if (holds_++ == 0)
+        holdDepth_ = EventDepth();
+}
+
+void ActionTable::EndRunHold()
+{
+    --holds_;
+}
+
+bool ActionTable::HeldOff() const
+{
+    return holds_ > 0 && EventDepth() > holdDepth_;
+}
+
 bool ActionTable::run(const Action* Command, const std::function<void()>& Work, const QString& Caption)
 {
+    if (HeldOff())
+        return false;
     bool ran = true;
     ++running_;
     try {

@@ -104,17 +104,26 @@ public:
     // own kinds (or any other exception) through a message box instead of
     // letting it out. What the settings store has to tell (changes it could
     // not save) is told once the outermost command has returned to the event
-    // loop. A state the command changed in its own record (an
-    // option's check mark) is reported by ActionChanged. False when the
-    // action is unknown, disabled or failed. UpdateFirst false runs it on
-    // its record as it stands (a caller that has just set the record's
-    // state for the command to act on).
+    // loop. A state the command changed in its own record (an option's
+    // check mark) is reported by ActionChanged. False when the action is
+    // unknown, disabled, held off by a run (HeldOff) or failed. UpdateFirst
+    // false runs it on its record as it stands (a caller that has just set
+    // the record's state for the command to act on).
     bool Execute(const QString& Name, bool UpdateFirst = true);
     bool Execute(ActionId Id, bool UpdateFirst = true);
     // A command that has no record of its own (the close question, a
     // dialog's button) starts here the same way: Starting, then Work, a
-    // failure reported under Caption ("错误" when empty). False when it failed.
+    // failure reported under Caption ("错误" when empty). False when it failed
+    // or was held off.
     bool Run(const std::function<void()>& Work, const QString& Caption = QString());
+    // While a run has the document (a batch run), commands start only from
+    // the run's own code: a start from an event that came in while the run
+    // waited (a drop, a click in another window, a timer) is refused, as
+    // HeldOff tells. Holds nest; RunHold takes one for its lifetime.
+    void BeginRunHold();
+    void EndRunHold();
+    bool RunHolds() const { return holds_ > 0; }
+    bool HeldOff() const;
     // Brings one record / every record up to date; reports changed states.
     void Update(const QString& Name);
     void Update(ActionId Id);
@@ -138,4 +147,22 @@ private:
     std::array<Action*, ActionIdCount> byId_{};
     QPointer<QObject> owner_;
     int running_ = 0; // commands running, one inside another
+    int holds_ = 0;     // runs that have the document
+    int holdDepth_ = 0; // the event depth the outermost of them started at
+};
+
+// One hold of the table (BeginRunHold) for as long as it lives.
+class RunHold {
+public:
+    explicit RunHold(ActionTable& Table)
+        : table_(Table)
+    {
+        table_.BeginRunHold();
+    }
+    ~RunHold() { table_.EndRunHold(); }
+    RunHold(const RunHold&) = delete;
+    RunHold& operator=(const RunHold&) = delete;
+
+private:
+    ActionTable& table_;
 };

@@ -23,6 +23,9 @@ public:
     // true with Options filled after "执行(&O)", false once it is closed
     // (and then freed).
     virtual bool ShowBatchDialog(BatchRunOptions& Options) { return false; }
+    // Ends the batch command's dialog, however the command ends (freed, the
+    // main window given back); nothing when it is not open.
+    virtual void CloseBatchDialog() {}
     // The log window of a run (FileRun: over the dialog's files), shown
     // until the run's Finished returns; null: the run logs nowhere.
     virtual BatchLog* OpenBatchLog(bool FileRun) { return nullptr; }

@@ -163,6 +163,9 @@ Q_SIGNALS:
     // its fonts, colours, opacity and styles again (WindowStyleChanged: the
     // window style was chosen anew and is applied again).
     void OptionsApplied(bool WindowStyleChanged);
+    // A close of the program waited for a batch run, which has ended with
+    // the user's document back: the window is closed again (asking as always).
+    void HeldCloseDue();
 
 private:
     EditorHosts hosts_;

@@ -22,6 +22,14 @@ IdleView MainActionListUpdate(Editor& Ed, bool FirstPageShown, bool InsState)
     return v;
 }
 
+bool HoldCloseForRun(Editor& Ed)
+{
+    if (!Ed.Actions.RunHolds())
+        return false;
+    Ed.BatchCtx.CloseHeld = true;
+    return true;
+}
+
 bool FormCloseQuery(Editor& Ed)
 {
     ShellHost& host = Ed.Shell();

@@ -22,6 +22,11 @@ struct IdleView {
 // InsState: the entry text editor inserts (else it overwrites).
 IdleView MainActionListUpdate(Editor& Ed, bool FirstPageShown, bool InsState);
 
+// A close of the program while a run has the document (a batch run) waits
+// for the run: true when it is held (the batch command then ends after the
+// run, and Editor::HeldCloseDue asks for the close again).
+bool HoldCloseForRun(Editor& Ed);
+
 // The close question: refused (false) while a tool window is open (that
 // window flashes); otherwise the player is closed, the first page shown and
 // a changed document offered for saving (caption "退出"): Cancel, or a save

@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace {
 
 
@@ -402,6 +404,8 @@ BatchRunResult RunBatchFiles(Editor& Ed, const BatchRunOptions& Options, BatchLo
 {
     BatchRunResult result;
     result.Chosen = int(Options.Files.size());
+    // Held until the user's document is back (kept is put back first).
+    RunHold hold(Ed.Actions);
     KeptDocument kept(Ed);
     {
         RunScope run(Ed, false);
@@ -420,6 +424,7 @@ BatchRunResult RunBatchFiles(Editor& Ed, const BatchRunOptions& Options, BatchLo
 
 bool RunBatchDocument(Editor& Ed, const QStringList& Lines, BatchLog& Log)
 {
+    RunHold hold(Ed.Actions);
     const QString title = InterfaceText(QStringLiteral("当前字幕文件批量操作"));
     Log.SetStatus(title);
     Log.AddLine(InterfaceText(QStringLiteral("正在对当前字幕文件批量操作...")));
@@ -444,16 +449,22 @@ void Action_BatchExecute(Editor& Ed)
     BatchToolHost& host = Ed.BatchTools();
     bool modifySaved = Ed.Doc.ModifySaved;
     BatchRunOptions options;
+    Ed.BatchCtx.CloseHeld = false;
     struct End {
         Editor& ed;
+        BatchToolHost& host;
         bool& modifySaved;
         ~End()
         {
+            host.CloseBatchDialog();
             ed.SetBatch(false);
             ed.Doc.ModifySaved = modifySaved;
+            if (std::exchange(ed.BatchCtx.CloseHeld, false))
+                Q_EMIT ed.HeldCloseDue();
         }
-    } end{Ed, modifySaved};
-    while (true) {
+    } end{Ed, host, modifySaved};
+    // A close asked for during a run ends the command after it.
+    while (!Ed.BatchCtx.CloseHeld) {
         Ed.SetBatch(false);
         Ed.BatchCtx.OnlyBatchCmd = false;
         Ed.BatchCtx.SaveBatchCmd = false;

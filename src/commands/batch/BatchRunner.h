@@ -17,7 +17,8 @@ bool BatchExecute(Editor& Ed, const QStringList& Lines, BatchLog& Log);
 // when ExecuteScript, and written as Options say. The open document is kept
 // aside (also in a file outside the temporary folder while the run lasts)
 // and put back whole, with its file names, undo history and caption, once
-// Log.Finished() returns.
+// Log.Finished() returns. Both runs hold the action table (RunHold) until
+// they end: nothing started from an event meanwhile reaches the document.
 BatchRunResult RunBatchFiles(Editor& Ed, const BatchRunOptions& Options, BatchLog& Log);
 
 // The document run: the command list once on the open document, one undo
@@ -25,6 +26,8 @@ BatchRunResult RunBatchFiles(Editor& Ed, const BatchRunOptions& Options, BatchLo
 bool RunBatchDocument(Editor& Ed, const QStringList& Lines, BatchLog& Log);
 
 // The command "批量处理及操作": the dialog shown again after every run
-// until it is closed (the window's batch host shows dialog and log).
+// until it is closed (the window's batch host shows dialog and log), or
+// until a run during which the program was asked to close has ended; the
+// window is then told to close again (HeldCloseDue).
 void Action_BatchExecute(Editor& Ed);
 void RegisterBatchRunCommands(Editor& Ed);

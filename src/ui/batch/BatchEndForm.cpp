@@ -1,5 +1,6 @@
 #include "ui/batch/BatchEndForm.h"
 
+#include "core/EventDepth.h"
 #include "core/MsgBox.h"
 #include "editor/Editor.h"
 #include "ui/common/RichEditRoutines.h"
@@ -209,6 +210,7 @@ void BatchLogWindow::SetStatus(const QString& Text)
 
 void BatchLogWindow::ProcessEvents()
 {
+    const HandlingEvents handling;
     QCoreApplication::processEvents();
 }
 

@@ -1,6 +1,7 @@
 #include "ui/player/DVTimeForm.h"
 
 #include "commands/player/DVTimeCommands.h"
+#include "core/EventDepth.h"
 #include "core/MsgBox.h"
 #include "core/TimeCode.h"
 #include "editor/Editor.h"
@@ -332,6 +333,7 @@ void TDVTimeForm::AddFolder(const QString& Dir)
     const QStringList found = FindVideoFiles(
         Dir, searchExt.toUpper(),
         [this] {
+            const HandlingEvents handling;
             QApplication::processEvents();
             return !stopSearch_;
         },
@@ -416,7 +418,10 @@ int TDVTimeForm::OKButtonClick()
     int written = 0;
     const int count = DVListBox->count();
     for (int i = 0; i < count; ++i) {
-        QApplication::processEvents();
+        {
+            const HandlingEvents handling;
+            QApplication::processEvents();
+        }
         if (cancelState_)
             break;
         if (!WriteDVTimeFile(DVListBox->item(i)->text(), options).isEmpty())

@@ -48,12 +48,19 @@ bool BatchToolWindows::ShowBatchDialog(BatchRunOptions& Options)
     batchForm_->setEnabled(true);
     batchForm_->exec();
     if (batchForm_->Ret != 1) {
-        batchForm_.reset();
-        form_.setEnabled(true);
+        CloseBatchDialog();
         return false;
     }
     Options = batchForm_->Options();
     return true;
+}
+
+void BatchToolWindows::CloseBatchDialog()
+{
+    if (!batchForm_)
+        return;
+    batchForm_.reset();
+    form_.setEnabled(true);
 }
 
 BatchLog* BatchToolWindows::OpenBatchLog(bool FileRun)

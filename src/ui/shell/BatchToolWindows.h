@@ -19,6 +19,7 @@ public:
     bool EditCommandList(QStringList& Lines) override;
     bool BatchReplaceDialog(BatchReplaceDialogState& State) override;
     bool ShowBatchDialog(BatchRunOptions& Options) override;
+    void CloseBatchDialog() override;
     BatchLog* OpenBatchLog(bool FileRun) override;
     void CloseBatchLog() override;
     ~BatchToolWindows() override;

@@ -309,7 +309,8 @@ bool FileCommandsUi::eventFilter(QObject* Watched, QEvent* Event)
     if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
         return false;
     auto* widget = qobject_cast<QWidget*>(Watched);
-    if (!widget || widget->window() != &form_)
+    // A run that has the document takes no file (the window is disabled).
+    if (!widget || widget->window() != &form_ || form_.editor().Actions.HeldOff())
         return false;
     auto* drop = static_cast<QDropEvent*>(Event);
     const QStringList files = DroppedFiles(drop->mimeData());

@@ -56,6 +56,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QScreen>
+#include <QSessionManager>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -118,6 +119,13 @@ TMainForm::TMainForm(std::unique_ptr<ProgramSession> Session, QWidget* parent)
 
     connect(&ed, &Editor::FirstPageRequested, this, [this] { PageControl->setCurrentIndex(0); });
     connect(&ed, &Editor::SubtitleFileRead, this, [this] { refreshCaptions(); });
+    // After the batch command has returned to the event loop.
+    connect(&ed, &Editor::HeldCloseDue, this, &QWidget::close, Qt::QueuedConnection);
+    // Nor does a desktop logout end the program while a run has the document.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& Manager) {
+        if (editor().Actions.RunHolds() && Manager.allowsInteraction())
+            Manager.cancel();
+    });
     connect(qApp, &QApplication::focusChanged, this, &TMainForm::updateShortCuts);
     // The idle pass follows what happens (the play tab gives way to a
     // full-screen film at once); the composition starts it.
@@ -612,7 +620,9 @@ void TMainForm::fitWhenRestored()
 
 void TMainForm::closeEvent(QCloseEvent* Event)
 {
-    if (UpdateCheckWaiting(*this)) {
+    // Nothing ends the program while a run has the document: the close
+    // comes again once the run has put the user's document back.
+    if (HoldCloseForRun(editor()) || UpdateCheckWaiting(*this)) {
         Event->ignore();
         return;
     }

@@ -1,5 +1,7 @@
 #include "ui/shell/MainStatusBar.h"
 
+#include "core/EventDepth.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -81,6 +83,7 @@ void MainStatusBar::SetPosition(int Percent)
     // work); input waits, so no command starts in the middle of another.
     if (lastTurn_.isValid() && !lastTurn_.hasExpired(kProgressTurnMs))
         return;
+    const HandlingEvents handling;
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     lastTurn_.start();
 }

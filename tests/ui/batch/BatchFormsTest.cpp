@@ -1,13 +1,16 @@
 // The batch dialog and its log in the window as the program builds it: the
 // command chosen from the menu, three files added through the open dialog,
 // converted into ASS targets, the log read, exported and closed, the dialog
-// shown again and closed, the open document back as it was.
+// shown again and closed, the open document back as it was; and nothing
+// that comes while a run has the document reaches it.
 #include "ui/shell/MainForm.h"
 
 #include "commands/batch/BatchRunner.h"
 #include "common/MainFormSupport.h"
 #include "common/TestSupport.h"
 #include "core/CodePages.h"
+#include "core/FileRoutines.h"
+#include "core/MsgBox.h"
 #include "core/RegistryRoutines.h"
 #include "editor/Editor.h"
 #include "platform/Registry.h"
@@ -17,18 +20,25 @@
 #include "ui/shell/FileCommandsUi.h"
 
 #include <QAction>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTest>
 #include <QTimer>
+#include <QUrl>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +67,28 @@ void WhenModalIs(std::function<void(W*)> Act)
     });
     timer->start();
 }
+
+// Hands every window that shows to Act, for as long as it lives.
+class ShowWatch : public QObject {
+public:
+    explicit ShowWatch(std::function<void(QWidget*)> Act)
+        : act_(std::move(Act))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ShowWatch() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Show && Watched->isWidgetType() && static_cast<QWidget*>(Watched)->isWindow())
+            act_(static_cast<QWidget*>(Watched));
+        return false;
+    }
+
+private:
+    std::function<void(QWidget*)> act_;
+};
 
 class BatchFormsTest : public ::testing::Test {
 protected:
@@ -228,6 +260,111 @@ TEST_F(BatchFormsTest, LogCancelOnlyAsksTheRunToStop)
         const QTextCursor c = f.RunedRichEdit->textCursor();
         EXPECT_EQ(c.hasSelection() ? c.selectionStart() : -1, selected[i]) << i;
         EXPECT_EQ(f.FindStart, starts[i]) << i;
+    }
+}
+
+// What reaches the program while a file run has the document, each way it
+// comes: the window system's close (the close box, Alt+F4), a close the
+// program asks for itself (文件 → 退出), and a file dropped on the window.
+// None ends the program, takes the document or writes the user's file; a
+// close waits for the run, and then asks about the text the user typed
+// before it, as always.
+TEST_F(BatchFormsTest, NothingEndsTheProgramOrTakesTheDocumentWhileARunHasIt)
+{
+    const QString other = files.filePath(QStringLiteral("other.srt"));
+    ASSERT_TRUE(WriteBytes(other, "1\r\n00:00:01,000 --> 00:00:02,000\r\nother\r\n"));
+    const struct {
+        const char* Road;
+        bool Close; // a close, asked about once the run has ended
+        std::function<void(TMainForm&)> Come;
+    } roads[] = {
+        {"the window system's close", true,
+         [](TMainForm& W) {
+             QCloseEvent close;
+             QCoreApplication::sendEvent(W.windowHandle(), &close);
+         }},
+        {"the program's own close", true, [](TMainForm& W) { W.editor().Host().CloseMainWindow(); }},
+        {"a dropped file", false,
+         [&other](TMainForm& W) {
+             QMimeData data;
+             data.setUrls({QUrl::fromLocalFile(other)});
+             auto* list = W.findChild<QAbstractScrollArea*>(QStringLiteral("SubTitleBrowListBox"));
+             QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(list->viewport(), &drop);
+         }},
+    };
+    // A close let through would end the test program's event loops for good.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    const std::shared_ptr<void> quitAgain(nullptr, [](void*) { QGuiApplication::setQuitOnLastWindowClosed(true); });
+    const QString out = files.filePath(QStringLiteral("out/"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.Road);
+        w.reset();
+        w = testsupport::StartMainForm({QStringLiteral("lumetra"), mine});
+        Editor& ed = w->editor();
+        auto* fileUi = w->findChild<FileCommandsUi*>(QStringLiteral("FileCommandsUi"));
+        ASSERT_NE(fileUi, nullptr);
+        fileUi->RunDialog = [&](QDialog& D) {
+            auto& d = dynamic_cast<OpenFileDialog&>(D);
+            d.setDirectory(files.filePath(QStringLiteral("src")));
+            d.selectFile(QStringLiteral("\"a.srt\" \"b.srt\" \"c.srt\""));
+            return int(QDialog::Accepted);
+        };
+        // Typed into the entry, not yet in it: the command takes it in first.
+        auto* edit = w->findChild<QTextEdit*>(QStringLiteral("SubTitleRichEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("typed"));
+
+        // The batch dialog: three files into out/ the first time, closed
+        // when it shows again. The road comes as the run's log shows, and
+        // so while the run lets events in; the log is closed once the run
+        // has ended.
+        int dialogs = 0;
+        ShowWatch watch([&](QWidget* Shown) {
+            if (auto* d = qobject_cast<TBatchForm*>(Shown)) {
+                QTimer::singleShot(0, d, [&, d, first = ++dialogs == 1] {
+                    if (!first) {
+                        d->CancelButton->click();
+                        return;
+                    }
+                    d->OpenButton->click();
+                    d->SaveAdvDirectoryEdit->setText(out);
+                    d->CoverCheckBox->setChecked(true);
+                    d->OkButton->click();
+                });
+            } else if (auto* log = qobject_cast<TBatchEndForm*>(Shown)) {
+                if (!log->CanClose)
+                    QTimer::singleShot(0, w.get(), [&] { road.Come(*w); });
+                else
+                    QTimer::singleShot(0, log, [log] { log->OKButton->click(); });
+            }
+        });
+        testsupport::ScriptedMsgBox boxes({IDCANCEL});
+        w->action(QStringLiteral("Action_Batch"))->trigger();
+        testsupport::Settle();
+
+        for (const char* name : {"a.srt", "b.srt", "c.srt"})
+            EXPECT_TRUE(ReadBytes(out + QString::fromLatin1(name)).contains("line")) << name;
+        // The program runs on, with the user's document and typed text.
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(w->isEnabled());
+        EXPECT_EQ(ed.Doc.SourceFileName, mine);
+        EXPECT_EQ(ed.Doc.Items(), QStringList{QStringLiteral("typed")});
+        EXPECT_EQ(ReadBytes(mine), QByteArray("1\r\n00:00:01,000 --> 00:00:02,000\r\nmine\r\n"));
+        // A close: the batch dialog is not shown again; the question comes
+        // after the run, about the user's file (cancelled here).
+        QStringList questions;
+        for (const auto& box : boxes.shown())
+            if (box.caption == QStringLiteral("退出"))
+                questions << box.text;
+        EXPECT_EQ(questions, road.Close ? QStringList{QStringLiteral("文件 \"") + ShortenPath(mine) +
+                                                      QStringLiteral("\" 已被改变，要保存吗？")}
+                                        : QStringList());
+        EXPECT_EQ(dialogs, road.Close ? 1 : 2);
+        EXPECT_FALSE(ed.BatchCtx.CloseHeld);
     }
 }
 
