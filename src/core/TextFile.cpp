@@ -160,18 +160,14 @@ bool EncodeAll(ForEachLine ForEach, TextEncoding Encoding, int CodePage, QByteAr
 
 template <class ForEachLine>
 WriteResult WriteLinesTo(const QString& FileName, ForEachLine ForEach, TextEncoding Encoding, int CodePage,
-                         QString& Error, FileFlush Flush)
+                         QString& Error, ReplacingFile::Kind Kind)
 {
     if (int(Encoding) < 0 || int(Encoding) > int(TextEncoding::Utf8))
         return WriteResult::NotEncoded;
     QByteArray whole;
     if (Encoding == TextEncoding::Ansi && !EncodeAll(ForEach, Encoding, CodePage, whole))
         return WriteResult::NotEncoded;
-    // A working copy in the temporary folder need not outlive a crash, and
-    // forcing it to the disk costs more than the write; it holds the user's
-    // text, for the user alone.
-    ReplacingFile file(FileName, Flush == FileFlush::ToDisk ? ReplacingFile::Kind::UserFile
-                                                            : ReplacingFile::Kind::Scratch);
+    ReplacingFile file(FileName, Kind);
     if (!file.Open(Error))
         return WriteResult::NotWritten;
     bool written = true;
@@ -190,9 +186,9 @@ WriteResult WriteLinesTo(const QString& FileName, ForEachLine ForEach, TextEncod
 
 template <class ForEachLine>
 WriteResult WriteLines(const QString& FileName, ForEachLine ForEach, TextEncoding Encoding, int CodePage, QString& Error,
-                       FileFlush Flush)
+                       ReplacingFile::Kind Kind)
 {
-    return WriteLinesTo(FileName, ForEach, Encoding, CodePage, Error, Flush);
+    return WriteLinesTo(FileName, ForEach, Encoding, CodePage, Error, Kind);
 }
 
 } // namespace
@@ -216,21 +212,21 @@ bool EncodeSubtitleLines(const LineSource& Lines, TextEncoding Encoding, int Cod
 }
 
 WriteResult WriteSubtitleLines(const QString& FileName, const QStringList& Lines, TextEncoding Encoding, int CodePage,
-                                QString& Error, FileFlush Flush)
+                                QString& Error, ReplacingFile::Kind Kind)
 {
-    return WriteLines(FileName, LinesOf(Lines), Encoding, CodePage, Error, Flush);
+    return WriteLines(FileName, LinesOf(Lines), Encoding, CodePage, Error, Kind);
 }
 
 WriteResult WriteSubtitleText(const QString& FileName, QStringView Text, TextEncoding Encoding, int CodePage,
-                               QString& Error, FileFlush Flush)
+                               QString& Error, ReplacingFile::Kind Kind)
 {
-    return WriteLines(FileName, LinesOf(Text), Encoding, CodePage, Error, Flush);
+    return WriteLines(FileName, LinesOf(Text), Encoding, CodePage, Error, Kind);
 }
 
 WriteResult WriteSubtitleLines(const QString& FileName, const LineSource& Lines, TextEncoding Encoding, int CodePage,
-                                QString& Error, FileFlush Flush)
+                                QString& Error, ReplacingFile::Kind Kind)
 {
-    return WriteLines(FileName, [&Lines](auto&& Put) { Lines(Put); }, Encoding, CodePage, Error, Flush);
+    return WriteLines(FileName, [&Lines](auto&& Put) { Lines(Put); }, Encoding, CodePage, Error, Kind);
 }
 
 int EncodingCodePage(TextEncoding Encoding)

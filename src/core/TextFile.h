@@ -31,22 +31,20 @@ bool EncodeSubtitleLines(const LineSource& Lines, TextEncoding Encoding, int Cod
                          bool* AllFit = nullptr);
 
 // Writes Lines (or the lines of Text) to FileName as EncodeSubtitleLines
-// encodes them and WriteFileReplacing writes them, a piece at a time for the
-// Unicode encodings. NotEncoded (nothing written) where EncodeSubtitleLines
-// fails; NotWritten with the reason in Error where the write fails.
-// Flush Scratch replaces the file just as completely but does not wait for
-// the disk, and makes a new file readable by the user alone: for files in the
-// temporary folder (working copies, undo records), which hold the user's text.
+// encodes them and WriteFileReplacing writes them, as a file of Kind (the
+// program's own files, which hold the user's text, are the user's alone), a
+// piece at a time for the Unicode encodings. NotEncoded (nothing written)
+// where EncodeSubtitleLines fails; NotWritten with the reason in Error where
+// the write fails.
 enum class WriteResult { Written, NotEncoded, NotWritten };
-enum class FileFlush { ToDisk, Scratch };
 WriteResult WriteSubtitleLines(const QString& FileName, const QStringList& Lines, TextEncoding Encoding, int CodePage,
-                                QString& Error, FileFlush Flush = FileFlush::ToDisk);
+                                QString& Error, ReplacingFile::Kind Kind = ReplacingFile::Kind::UserFile);
 WriteResult WriteSubtitleText(const QString& FileName, QStringView Text, TextEncoding Encoding, int CodePage,
-                               QString& Error, FileFlush Flush = FileFlush::ToDisk);
+                               QString& Error, ReplacingFile::Kind Kind = ReplacingFile::Kind::UserFile);
 // The same for the lines a routine hands out one at a time (a line built
 // just before, not kept): a large file is written without holding its lines.
 WriteResult WriteSubtitleLines(const QString& FileName, const LineSource& Lines, TextEncoding Encoding, int CodePage,
-                                QString& Error, FileFlush Flush = FileFlush::ToDisk);
+                                QString& Error, ReplacingFile::Kind Kind = ReplacingFile::Kind::UserFile);
 
 // The code page of Encoding: 1200, 1201, 65001 or the ANSI code page setting.
 int EncodingCodePage(TextEncoding Encoding);

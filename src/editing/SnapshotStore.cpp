@@ -320,7 +320,7 @@ bool WriteUndoLines(const QString& Path, const QStringList& Lines, QString& Erro
     // it is encoded; but not flushed to the disk: these files are of this
     // session only, and a flush per file made each snapshot wait for the disk.
     const WriteResult written =
-        WriteSubtitleLines(Path, Lines, TextEncoding::Utf8Bom, 0, Error, FileFlush::Scratch);
+        WriteSubtitleLines(Path, Lines, TextEncoding::Utf8Bom, 0, Error, ReplacingFile::Kind::Scratch);
     if (written == WriteResult::NotEncoded && Error.isEmpty())
         Error = Path;
     return written == WriteResult::Written;

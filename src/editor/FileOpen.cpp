@@ -476,7 +476,7 @@ bool WriteUTF8BOMCopy(const QString& Text, const QString& ObjectFile)
 {
     QString error;
     // The copy lives in the temporary folder: it need not wait for the disk.
-    return WriteSubtitleText(ObjectFile, Text, TextEncoding::Utf8Bom, 0, error, FileFlush::Scratch) ==
+    return WriteSubtitleText(ObjectFile, Text, TextEncoding::Utf8Bom, 0, error, ReplacingFile::Kind::Scratch) ==
            WriteResult::Written;
 }
 

@@ -338,19 +338,23 @@ bool ChooseEncoding(Editor& Ed, const QString& SrtFileName, FileLines& Lines, TF
 }
 
 // Step 4: the bytes on disk; a failure is reported.
-bool WriteLines(Editor& Ed, const QString& SrtFileName, const FileLines& Lines, TextEncoding Encoding, int CodePage)
+bool WriteLines(Editor& Ed, const QString& SrtFileName, const FileLines& Lines, TextEncoding Encoding, int CodePage,
+                const WriteMode& Mode)
 {
     QString error;
-    // The working copy lives in the temporary folder: it need not wait for the disk.
-    const FileFlush flush = SrtFileName == Ed.Doc.ModifyFileName ? FileFlush::Scratch : FileFlush::ToDisk;
+    // The working copy lives in the temporary folder: it need not wait for
+    // the disk. It and the program's other copies are the user's alone.
+    const ReplacingFile::Kind kind = SrtFileName == Ed.Doc.ModifyFileName ? ReplacingFile::Kind::Scratch
+                                     : Mode.OwnCopy                       ? ReplacingFile::Kind::OwnCopy
+                                                                          : ReplacingFile::Kind::UserFile;
     WriteResult written = WriteResult::NotWritten;
     if (Encoding == TextEncoding::Ansi && Lines.AnsiBytes)
-        written = WriteFileReplacing(SrtFileName, *Lines.AnsiBytes, error) ? WriteResult::Written
-                                                                            : WriteResult::NotWritten;
+        written = WriteFileReplacing(SrtFileName, *Lines.AnsiBytes, error, kind) ? WriteResult::Written
+                                                                                  : WriteResult::NotWritten;
     else if (Lines.Stream)
-        written = WriteSubtitleLines(SrtFileName, Lines.Stream, Encoding, CodePage, error, flush);
+        written = WriteSubtitleLines(SrtFileName, Lines.Stream, Encoding, CodePage, error, kind);
     else
-        written = WriteSubtitleLines(SrtFileName, Lines.List, Encoding, CodePage, error, flush);
+        written = WriteSubtitleLines(SrtFileName, Lines.List, Encoding, CodePage, error, kind);
     if (written == WriteResult::Written)
         return true;
     if (written == WriteResult::NotEncoded)
@@ -433,7 +437,7 @@ TSaveFileState SaveObjectFile(Editor& Ed, const QString& SrtFileName, TFilePrope
     TextEncoding encoding = TextEncoding::Ansi;
     if (!ChooseEncoding(Ed, SrtFileName, lines, form.Properties, encoding, state))
         return state;
-    state.Saved = WriteLines(Ed, SrtFileName, lines, encoding, form.Properties.CodePage);
+    state.Saved = WriteLines(Ed, SrtFileName, lines, encoding, form.Properties.CodePage, Mode);
     if (!state.Saved)
         return state;
     FileProperties = form.Properties;
@@ -485,7 +489,7 @@ bool WriteTakenWorkingCopy(const WorkingCopyJob& Job, QString& Error)
     const LineSource lines = [&doc, &Job](const std::function<void(QStringView)>& Put) {
         ForEachScriptLine(doc, Job.Options, Put);
     };
-    if (WriteSubtitleLines(Job.FileName, lines, TextEncoding::Utf8Bom, 0, Error, FileFlush::Scratch) ==
+    if (WriteSubtitleLines(Job.FileName, lines, TextEncoding::Utf8Bom, 0, Error, ReplacingFile::Kind::Scratch) ==
         WriteResult::Written)
         return true;
     if (Error.isEmpty())

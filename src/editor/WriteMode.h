@@ -9,10 +9,15 @@
 // a new name makes it (BecomesDocument): the document then takes the form
 // it is written in, as a save into its own file does. Any other file is a
 // copy of its entries (a part, a selection, the player's working copy, a
-// file for another program), which leaves the document as it is.
+// file for another program), which leaves the document as it is. A copy
+// the program keeps or hands on by itself beside the user's files (the copy
+// a batch run keeps of the document, the subtitles made for ffmpeg) is the
+// user's alone, whatever stood at its name (OwnCopy); the working copy is
+// so anyway.
 struct WriteMode {
     bool OutTextCmd = false;
     bool LrcToSrt = false;
     bool ViewEditingFile = false;
     bool BecomesDocument = false;
+    bool OwnCopy = false;
 };

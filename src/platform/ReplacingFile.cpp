@@ -284,13 +284,13 @@ bool ReplacingFile::Open(QString& Error)
                               QLatin1Char('.'));
     // A new file would carry this one name only: the others would keep the
     // old bytes.
-    if (exists_ && old_.st_nlink > 1)
+    if (keepsFile() && old_.st_nlink > 1)
         return openInPlace(Error);
     const int reason = openNew();
     if (reason == 0)
         return true;
     // The folder takes no new file, or a new one cannot be this file.
-    if (exists_ && (reason == kNotTheSameFile || reason == EACCES || reason == EPERM))
+    if (keepsFile() && (reason == kNotTheSameFile || reason == EACCES || reason == EPERM))
         return openInPlace(Error);
     return fail(Error, reason == kNotTheSameFile ? EPERM : reason);
 }
@@ -299,8 +299,8 @@ int ReplacingFile::openNew()
 {
     const QFileInfo info(target_);
     // Private until it has the old file's identity; the program's own
-    // scratch files stay so.
-    const mode_t mode = exists_ || kind_ == Kind::Scratch ? 0600 : 0666;
+    // files stay so.
+    const mode_t mode = exists_ || kind_ != Kind::UserFile ? 0600 : 0666;
     // A file without a name in the target's folder: a write killed midway
     // leaves nothing behind. It is named in Commit, through /proc. Open for
     // reading too: its bytes go into the target itself should the folder
@@ -317,7 +317,7 @@ int ReplacingFile::openNew()
         if (reason != 0)
             return reason;
     }
-    if (exists_ && !takeIdentity()) {
+    if (keepsFile() && !takeIdentity()) {
         dropNew();
         return kNotTheSameFile;
     }
@@ -559,13 +559,13 @@ bool ReplacingFile::Commit(QString& Error)
     // Some file systems (network, quota) learn that the disk is full only
     // here. A file that cannot be synced at all (EINVAL) is as written as it
     // can be.
-    if (kind_ == Kind::UserFile && ::fsync(fd_) != 0 && errno != EINVAL)
+    if (kind_ != Kind::Scratch && ::fsync(fd_) != 0 && errno != EINVAL)
         return fail(Error, errno);
     // The folder refuses a name beside the file or the rename over it (or
     // the file is a mount point of its own, busy): the file itself takes
     // the bytes.
     const auto refused = [this](int Reason) {
-        return exists_ && (Reason == EACCES || Reason == EPERM || Reason == EBUSY);
+        return keepsFile() && (Reason == EACCES || Reason == EPERM || Reason == EBUSY);
     };
     // The bytes are all there: the file gets its name beside the target.
     if (newName_.isEmpty()) {
@@ -611,8 +611,8 @@ void ReplacingFile::Cancel()
     touched_ = false;
 }
 
-bool WriteFileReplacing(const QString& FileName, const QByteArray& Bytes, QString& Error)
+bool WriteFileReplacing(const QString& FileName, const QByteArray& Bytes, QString& Error, ReplacingFile::Kind Kind)
 {
-    ReplacingFile file(FileName);
+    ReplacingFile file(FileName, Kind);
     return file.Open(Error) && file.Write(Bytes, Error) && file.Commit(Error);
 }

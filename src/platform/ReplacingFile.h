@@ -45,11 +45,17 @@ QString RandomLetters(int Count);
 class ReplacingFile {
 public:
     // UserFile: the bytes are forced to the disk before the file takes the
-    // name; a new file gets the rights the user's file-mode mask gives.
-    // Scratch: a file of the program's own (a working copy, an undo record)
-    // that need not outlive a crash (the flush costs more than the write)
-    // and that holds the user's text: a new one is the user's alone.
-    enum class Kind { UserFile, Scratch };
+    // name; a new file gets the rights the user's file-mode mask gives, an
+    // old one keeps its identity.
+    // OwnCopy: a file of the program's own that holds the user's text (the
+    // copy a batch run keeps of the document, the subtitles handed to
+    // ffmpeg): forced to the disk too, and always a new file, the user's
+    // alone, whatever stood at its name (a file left by an earlier run is
+    // neither written in itself nor given its rights).
+    // Scratch: the same, not forced to the disk: a file that need not
+    // outlive a crash (a working copy, an undo record; the flush costs more
+    // than the write).
+    enum class Kind { UserFile, OwnCopy, Scratch };
 
     explicit ReplacingFile(const QString& FileName, Kind Kind = Kind::UserFile);
     ~ReplacingFile();
@@ -80,6 +86,9 @@ private:
     bool fail(QString& Error, const QString& Reason);
     bool failedBefore(QString& Error) const;
 
+    // Whether the target is a user's file whose identity (owner, group,
+    // attributes, rights, other names) the write keeps.
+    bool keepsFile() const { return exists_ && kind_ == Kind::UserFile; }
     // The new file beside the target: 0, the system's reason, or
     // kNotTheSameFile when it cannot take the old file's identity.
     int openNew();
@@ -131,6 +140,7 @@ private:
 // for them at a start reads nothing but that folder.
 QString DefaultKeepFolder();
 
-// Writes Bytes to FileName that way. False with the reason in Error
-// otherwise; the old file is then untouched.
-bool WriteFileReplacing(const QString& FileName, const QByteArray& Bytes, QString& Error);
+// Writes Bytes to FileName that way, as a file of Kind. False with the
+// reason in Error otherwise; the old file is then untouched.
+bool WriteFileReplacing(const QString& FileName, const QByteArray& Bytes, QString& Error,
+                        ReplacingFile::Kind Kind = ReplacingFile::Kind::UserFile);

@@ -241,7 +241,7 @@ TEST(WriteFileReplacingTest, TheLongestNamesAreWrittenInPlace)
              return WriteSubtitleLines(f, {U("新的")}, TextEncoding::Utf8, 0, e) == WriteResult::Written;
          }},
         {"working copy", [](const QString& f, QString& e) {
-             return WriteSubtitleLines(f, {U("新的")}, TextEncoding::Utf8, 0, e, FileFlush::Scratch) ==
+             return WriteSubtitleLines(f, {U("新的")}, TextEncoding::Utf8, 0, e, ReplacingFile::Kind::Scratch) ==
                     WriteResult::Written;
          }},
         {"bytes", [](const QString& f, QString& e) { return WriteFileReplacing(f, U("新的\r\n").toUtf8(), e); }},
@@ -336,12 +336,13 @@ TEST(NameWithinTest, CutsWholeCharactersToLeaveRoomForTheEnding)
     EXPECT_EQ(QFile::encodeName(NameWithin(emoji, U(".XXXXXX"))).size(), 248);
 }
 
-// Both ways of writing replace a file whole, leave nothing beside it, and
-// leave the old file alone when the code page has no converter or the folder
+// Every kind of file is replaced whole, with nothing left beside it, and the
+// old file is left alone when the code page has no converter or the folder
 // is missing.
 TEST(WriteSubtitleLinesTest, ReplacesWholeEitherWay)
 {
-    for (const FileFlush flush : {FileFlush::ToDisk, FileFlush::Scratch}) {
+    for (const ReplacingFile::Kind flush :
+         {ReplacingFile::Kind::UserFile, ReplacingFile::Kind::OwnCopy, ReplacingFile::Kind::Scratch}) {
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("a.ass"));
         ASSERT_TRUE(testsupport::WriteBytes(name, "an older and longer file"));
@@ -400,7 +401,7 @@ TEST(WriteSubtitleLinesTest, AFullDiskLeavesTheOldFile)
              return WriteSubtitleText(f, U("x\ny"), TextEncoding::Utf8, 0, e) == WriteResult::Written;
          }},
         {"working copy", [&](const QString& f, QString& e) {
-             return WriteSubtitleLines(f, lines, TextEncoding::Utf8Bom, 0, e, FileFlush::Scratch) ==
+             return WriteSubtitleLines(f, lines, TextEncoding::Utf8Bom, 0, e, ReplacingFile::Kind::Scratch) ==
                     WriteResult::Written;
          }},
         {"bytes", [&](const QString& f, QString& e) { return WriteFileReplacing(f, "new bytes", e); }},

@@ -136,8 +136,9 @@ public:
         props.Encoding = TextEncoding::Utf8Bom;
         props = GetFileProperties(TFilePropertieName::Encoding, props);
         RunScope quiet(Ed, false);
-        // A file that cannot be written leaves the copy in memory.
-        SaveObjectFile(Ed, file_, props, false);
+        // A file that cannot be written leaves the copy in memory. It holds
+        // the user's text outside the temporary folder: the user's alone.
+        SaveObjectFile(Ed, file_, props, false, {.OwnCopy = true});
     }
     ~KeptDocument() { PutBack(); }
     KeptDocument(const KeptDocument&) = delete;

@@ -31,7 +31,8 @@ QString SaveSubTitleToTempDir(Editor& Ed, const QString& Name)
     TFileProperties utf8 = kept;
     utf8.Encoding = TextEncoding::Utf8Bom;
     TFileProperties props = GetFileProperties(TFilePropertieName::Encoding, utf8);
-    const bool saved = SaveObjectFile(Ed, path, props, false).Saved;
+    // The user's text, whatever an earlier job left at the name: the user's alone.
+    const bool saved = SaveObjectFile(Ed, path, props, false, {.OwnCopy = true}).Saved;
     doc.SecTimeList = keptTimes;
     if (!saved)
         return {};
@@ -41,7 +42,7 @@ QString SaveSubTitleToTempDir(Editor& Ed, const QString& Name)
     QByteArray bytes = file.readAll();
     file.close();
     QString error;
-    if (FfmpegSubtitleBytes(bytes) && !WriteFileReplacing(path, bytes, error))
+    if (FfmpegSubtitleBytes(bytes) && !WriteFileReplacing(path, bytes, error, ReplacingFile::Kind::OwnCopy))
         return {};
     return path;
 }
