@@ -16,7 +16,8 @@ QString FfmpegWorkFolder(const Editor& Ed);
 // Writes the document in its own kind, UTF-8 with byte-order mark, as Name in
 // FfmpegWorkFolder, with every "\kt" as "\K" (ffmpeg's renderer knows no
 // "\kt"). The document, its file properties and its saved state stay as
-// they were. The file's path, or '' when it could not be written.
+// they were. The file's path, or '' when it could not be written, which a
+// box has told with the file's path and the reason.
 QString SaveSubTitleToTempDir(Editor& Ed, const QString& Name);
 
 // The picture size of a subtitle video: the playing film's while the player
