@@ -101,6 +101,11 @@ namespace {
 // A template holds a script head: a few dozen lines, far below this.
 constexpr qint64 kMaxTemplateBytes = 16 * 1024 * 1024;
 
+QString UnreadMessage(const QString& FileName, const QString& Reason)
+{
+    return QStringLiteral("无法读取 ") + ShortenPath(FileName) + QStringLiteral(": ") + Reason;
+}
+
 } // namespace
 
 bool ReadTemplateFile(const QString& FileName, QStringList& Lines, QString& Error)
@@ -110,7 +115,7 @@ bool ReadTemplateFile(const QString& FileName, QStringList& Lines, QString& Erro
     QString reason;
     if (ReadUserTextLines(FileName, kMaxTemplateBytes, Lines, reason) != UserFileRead::Unreadable)
         return true;
-    Error = QStringLiteral("无法读取 ") + ShortenPath(FileName) + QStringLiteral(": ") + reason;
+    Error = UnreadMessage(FileName, reason);
     return false;
 }
 
@@ -129,7 +134,7 @@ bool ReadCurrentTemplate(const QString& FileName, QStringList& Lines, QString& E
     case UserFileRead::Unreadable:
         break;
     }
-    Error = QStringLiteral("无法读取 ") + ShortenPath(FileName) + QStringLiteral(": ") + reason;
+    Error = UnreadMessage(FileName, reason);
     return false;
 }
 

@@ -46,9 +46,9 @@ QStringList WithChoices(QStringList Lines, const TemplateChoices& C);
 // file (a pipe, a device) or far larger than any template gives no lines, so
 // it fails the header check.
 bool ReadTemplateFile(const QString& FileName, QStringList& Lines, QString& Error);
-// The current template as the view dialog shows it, read so, but with no
-// header check to follow: what is no regular file or too large is not read
-// either, false with that message saying so.
+// The current template for the view dialog, read as ReadTemplateFile reads
+// it; as no header check follows, what is no regular file or too large fails
+// too, with that message ("不是普通文件", "文件大于 16 MB" as the reason).
 bool ReadCurrentTemplate(const QString& FileName, QStringList& Lines, QString& Error);
 // Writes Lines as UTF-8 with byte-order mark and CR LF, replacing the file
 // only once the new one is complete. False with WriteFailureMessage in Error.
