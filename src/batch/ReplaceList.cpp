@@ -192,7 +192,11 @@ QByteArray ReplaceListFileBytes(const ReplaceList& List)
 
 bool SaveReplaceListFile(const QString& FileName, const ReplaceList& List, QString& Error)
 {
-    return WriteFileReplacing(FileName, ReplaceListFileBytes(List), Error);
+    QString reason;
+    if (WriteFileReplacing(FileName, ReplaceListFileBytes(List), reason))
+        return true;
+    Error = QStringLiteral("无法写入 ") + ShortenPath(FileName) + QStringLiteral(": ") + reason;
+    return false;
 }
 
 namespace {

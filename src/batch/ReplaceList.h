@@ -46,7 +46,7 @@ bool ParseReplaceListLines(const QStringList& Lines, ReplaceList& List);
 // The bytes of a ".rep" file.
 QByteArray ReplaceListFileBytes(const ReplaceList& List);
 // Writes List to FileName (replacing it only once complete); false with the
-// reason in Error.
+// message in Error: "无法写入 " + the shortened path + ": " + the reason.
 bool SaveReplaceListFile(const QString& FileName, const ReplaceList& List, QString& Error);
 // A rule list takes some tens of bytes a rule: a list of a hundred thousand
 // rules stays far below this.

@@ -231,6 +231,15 @@ bool IsFileLocked(QString& FileName)
     if (!QFileInfo::exists(FileName))
         return false;
     const QByteArray path = QFile::encodeName(FileName);
+    // What is no regular file (at the end of any links) is not opened:
+    // opening a device may set it going, and a socket cannot be opened, which
+    // would read as a reason of its own. The writer refuses it, and so does
+    // this, with the writer's reason.
+    struct stat st {};
+    if (::stat(path.constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        FileName = QStringLiteral("不是普通文件");
+        return true;
+    }
     const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
         FileName = SystemErrorText(errno);

@@ -117,8 +117,10 @@ bool IsReadOnlyFile(const QString& FileName);
 // made in Error. Private: Folder itself, made now, is the user's alone (the
 // folders above as the file-mode mask gives).
 bool MakeFolder(const QString& Folder, QString& Error, bool Private = false);
-// True when the file exists and cannot be opened for writing, or another
-// process holds a lock on it; FileName then becomes the reason.
+// True when the file exists and cannot be opened for writing, is no regular
+// file (a device, a pipe or a socket, which it does not open: "不是普通文件",
+// as the writer refuses it), or another process holds a lock on it;
+// FileName then becomes the reason.
 bool IsFileLocked(QString& FileName);
 // Creation (birth time, else status-change time), access and write times in
 // local time at two-second resolution; false when the file cannot be read or

@@ -16,6 +16,7 @@
 #include "editor/FileCommandHost.h"
 #include "editor/ShellHost.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -179,7 +180,12 @@ bool SaveAsNew(Editor& Ed, const QString& Title, const TFileProperties& FileProp
     QString name;
     if (!Ed.Files().SaveDialogInit(InterfaceText(Title), fp, name) || name.isEmpty())
         return false;
-    name = FullFilePath(name);
+    // The full name: a link becomes the file it leads to, which the document
+    // then names. What is no regular file becomes no document's file (the
+    // save refuses it): it keeps the name it was given, which the refusal
+    // names, not that of a device at the end of a link.
+    const QFileInfo full(FullFilePath(name));
+    name = full.exists() && !full.isFile() ? QDir::cleanPath(QFileInfo(name).absoluteFilePath()) : full.filePath();
     Document& doc = Ed.Doc;
     const WindowHandle holder = RegisterOpenedFile(name);
     if (holder != OwnMainWindowHandle()) {

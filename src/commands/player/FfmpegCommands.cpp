@@ -1,6 +1,7 @@
 #include "commands/player/FfmpegCommands.h"
 
 #include "core/FileRoutines.h"
+#include "core/MsgBox.h"
 #include "core/TextFile.h"
 #include "editor/Editor.h"
 #include "editor/FileCommands.h"
@@ -36,14 +37,22 @@ QString SaveSubTitleToTempDir(Editor& Ed, const QString& Name)
     doc.SecTimeList = keptTimes;
     if (!saved)
         return {};
+    // The save told its own failure; one of what follows is told as it would.
+    const auto failed = [&](const QString& Reason) {
+        MsgBox(Ed.Host().MessageOwner(), QStringLiteral("文件保存错误"), MB_ICONERROR,
+               ShortenPath(path) + QLatin1Char(':') + WriteFailureReason(Ed, path, Reason), IDYES);
+        return QString();
+    };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {};
+        return failed(file.errorString());
     QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return failed(file.errorString());
     file.close();
     QString error;
     if (FfmpegSubtitleBytes(bytes) && !WriteFileReplacing(path, bytes, error, ReplacingFile::Kind::OwnCopy))
-        return {};
+        return failed(error);
     return path;
 }
 

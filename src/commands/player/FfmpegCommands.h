@@ -17,7 +17,7 @@ QString FfmpegWorkFolder(const Editor& Ed);
 // FfmpegWorkFolder, with every "\kt" as "\K" (ffmpeg's renderer knows no
 // "\kt"). The document, its file properties and its saved state stay as
 // they were. The file is the user's alone. Its path, or '' when it could not
-// be written.
+// be written, which a box has told with the file's path and the reason.
 QString SaveSubTitleToTempDir(Editor& Ed, const QString& Name);
 
 // The picture size of a subtitle video: the playing film's while the player

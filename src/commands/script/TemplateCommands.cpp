@@ -101,18 +101,55 @@ namespace {
 // A template holds a script head: a few dozen lines, far below this.
 constexpr qint64 kMaxTemplateBytes = 16 * 1024 * 1024;
 
+QString UnreadMessage(const QString& FileName, const QString& Reason)
+{
+    return QStringLiteral("无法读取 ") + ShortenPath(FileName) + QStringLiteral(": ") + Reason;
+}
+
 } // namespace
 
 bool ReadTemplateFile(const QString& FileName, QStringList& Lines, QString& Error)
 {
     // What is not read (no regular file, too large) is read as nothing: the
     // header check then says it is no template.
-    return ReadUserTextLines(FileName, kMaxTemplateBytes, Lines, Error) != UserFileRead::Unreadable;
+    QString reason;
+    if (ReadUserTextLines(FileName, kMaxTemplateBytes, Lines, reason) != UserFileRead::Unreadable)
+        return true;
+    Error = UnreadMessage(FileName, reason);
+    return false;
+}
+
+bool ReadCurrentTemplate(const QString& FileName, QStringList& Lines, QString& Error)
+{
+    QString reason;
+    switch (ReadUserTextLines(FileName, kMaxTemplateBytes, Lines, reason)) {
+    case UserFileRead::Done:
+        return true;
+    case UserFileRead::NotRegular:
+        reason = QStringLiteral("不是普通文件");
+        break;
+    case UserFileRead::TooLarge:
+        reason = QStringLiteral("文件大于 %1 MB").arg(kMaxTemplateBytes >> 20);
+        break;
+    case UserFileRead::Unreadable:
+        break;
+    }
+    Error = UnreadMessage(FileName, reason);
+    return false;
 }
 
 bool WriteTemplateFile(const QString& FileName, const QStringList& Lines, QString& Error)
 {
-    return WriteSubtitleLines(FileName, Lines, TextEncoding::Utf8Bom, 65001, Error) == WriteResult::Written;
+    QString reason;
+    if (WriteSubtitleLines(FileName, Lines, TextEncoding::Utf8Bom, 65001, reason) == WriteResult::Written)
+        return true;
+    Error = WriteFailureMessage(FileName, reason);
+    return false;
+}
+
+QString WriteFailureMessage(const QString& FileName, const QString& Reason)
+{
+    return InterfaceText(QStringLiteral("无法写入 ")) + ShortenPath(FileName) + QStringLiteral(": ") + Reason;
 }
 
 bool IsTemplateHeader(const QStringList& Lines)
@@ -363,7 +400,7 @@ void Action_ViewTemplateExecute(Editor& Ed)
         return;
     QStringList lines;
     QString error;
-    if (!ReadTemplateFile(Ed.Paths.TemplateFileName, lines, error)) {
+    if (!ReadCurrentTemplate(Ed.Paths.TemplateFileName, lines, error)) {
         MsgBox(Owner(Ed), caption, MB_OK | MB_ICONWARNING, error, IDOK);
         return;
     }
@@ -415,8 +452,7 @@ void Action_SaveAsTemplateExecute(Editor& Ed)
     if (ReadUserFile(Ed.Paths.TemplateFileName, kMaxTemplateBytes, bytes, error) != UserFileRead::Done)
         return;
     if (!WriteFileReplacing(file, bytes, error))
-        MsgBox(Owner(Ed), title, MB_OK | MB_ICONERROR,
-               InterfaceText(QStringLiteral("无法写入 ")) + ShortenPath(file) + QStringLiteral(": ") + error);
+        MsgBox(Owner(Ed), title, MB_OK | MB_ICONERROR, WriteFailureMessage(file, error));
 }
 
 void Action_ApplyTemplateExecute(Editor& Ed)

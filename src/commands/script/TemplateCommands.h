@@ -41,13 +41,20 @@ QStringList NewTemplateLines(const QStringList& HeadList, const TemplateChoices&
 QStringList WithChoices(QStringList Lines, const TemplateChoices& C);
 
 // Reads a template or any text file: the encoding a byte-order mark names,
-// else the ANSI code page. False with the reason in Error when unreadable.
-// A file that is no regular file (a pipe, a device) or far larger than any
-// template gives no lines, so it fails the header check.
+// else the ANSI code page. False when unreadable, with "无法读取 " + the
+// shortened path + ": " + the reason in Error. A file that is no regular
+// file (a pipe, a device) or far larger than any template gives no lines, so
+// it fails the header check.
 bool ReadTemplateFile(const QString& FileName, QStringList& Lines, QString& Error);
+// The current template for the view dialog, read as ReadTemplateFile reads
+// it; as no header check follows, what is no regular file or too large fails
+// too, with that message ("不是普通文件", "文件大于 16 MB" as the reason).
+bool ReadCurrentTemplate(const QString& FileName, QStringList& Lines, QString& Error);
 // Writes Lines as UTF-8 with byte-order mark and CR LF, replacing the file
-// only once the new one is complete.
+// only once the new one is complete. False with WriteFailureMessage in Error.
 bool WriteTemplateFile(const QString& FileName, const QStringList& Lines, QString& Error);
+// "无法写入 <shortened path>: <reason>".
+QString WriteFailureMessage(const QString& FileName, const QString& Reason);
 bool IsTemplateHeader(const QStringList& Lines);
 // "<shortened path> 不是 Lumetra 9.1 ASS模版文件!".
 QString NotTemplateMessage(const QString& FileName);

@@ -480,6 +480,10 @@ void TffmpegForm::OKButtonClick()
         in.MaximumBitRate = media_.MaximumBitRate;
         videoSize_ = TimeStrToMs(media_.StopTimeStr);
     }
+    // The subtitle file goes first: where it could not be written, its box
+    // has said why, ffmpeg does not run, and the dialog stays as it was.
+    if (SaveSubTitleToTempDir(ed_, tempSubTitle_).isEmpty())
+        return;
     title_ = windowTitle();
     output_ = output;
     outputMark_ = MarkFfmpegOutput(output);
@@ -493,12 +497,6 @@ void TffmpegForm::OKButtonClick()
     setWindowTitle(windowTitle() + InterfaceText(QStringLiteral(" - 最小化本窗口可在后台运行")));
     awake_ = std::make_unique<KeepAwake>(title_);
 
-    if (SaveSubTitleToTempDir(ed_, tempSubTitle_).isEmpty()) {
-        RunResult none;
-        none.Status = RunStatus::Failed;
-        jobFinished(none);
-        return;
-    }
     CmdWindowMemo->clear();
     progressLines_.clear();
     progress_ = {};

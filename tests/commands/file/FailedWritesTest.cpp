@@ -3,7 +3,10 @@
 // the bytes it gives without the failed write. Each row runs in a child
 // process: on a full disk (a file-size limit the child lifts again), on a
 // read-only disk mounted in the child's own mount table, or with 取消 at the
-// question about characters the code page lacks.
+// question about characters the code page lacks. A name that holds no
+// regular file is refused on every road that writes at a typed name, the one
+// message naming it as typed.
+#include "batch/ReplaceList.h"
 #include "commands/file/FileMenuCommands.h"
 #include "commands/player/FfmpegCommands.h"
 #include "commands/time/PartFiles.h"
@@ -28,11 +31,17 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <memory>
 
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -329,6 +338,119 @@ TEST_F(FailedWritesTest, NoRoadThatFailsChangesTheDocumentOrTheNextSaveOfItsFile
     }
     if (skipped > 0)
         std::printf("%d read-only rows not run: no mount table of the test's own here\n", skipped);
+}
+
+// What may stand at a name typed for a save and is no regular file: a named
+// pipe, a socket, a link to a device (the test's own, with the null
+// device's numbers, which only root may make). Name is the name typed, Node
+// what stands at its end.
+struct NotAFile {
+    const char* What;
+    QString Name;
+    QString Node;
+};
+
+std::vector<NotAFile> NamesThatHoldNoFile(const QString& Folder, bool& DeviceMade)
+{
+    const QString pipe = Folder + QStringLiteral("/pipe.srt");
+    EXPECT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString socket = Folder + QStringLiteral("/socket.srt");
+    const QByteArray socketName = QFile::encodeName(socket);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    EXPECT_LT(size_t(socketName.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketName.constData(), size_t(socketName.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    // The socket file stays once its socket is closed.
+    ::close(fd);
+    std::vector<NotAFile> names{{"a named pipe", pipe, pipe}, {"a socket", socket, socket}};
+    const QString device = Folder + QStringLiteral("/device");
+    DeviceMade = ::geteuid() == 0 &&
+                 ::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, ::makedev(1, 3)) == 0;
+    if (DeviceMade) {
+        const QString link = Folder + QStringLiteral("/link.srt");
+        EXPECT_EQ(::symlink(QFile::encodeName(device).constData(), QFile::encodeName(link).constData()), 0);
+        names.push_back({"a link to a device", link, device});
+    }
+    return names;
+}
+
+// Every road that writes at a typed name (a save under a new name, a text
+// export, a copy of entries, a part of a split, a replace list's export)
+// refuses a name that holds no regular file with the writer's reason, in one
+// message that names the file as typed, never a link's target; what stands
+// there stays as it was, and so does the document.
+TEST_F(FailedWritesTest, ANameThatHoldsNoRegularFileIsRefusedByTheNameTyped)
+{
+    testsupport::ScriptedFileHost host;
+    auto ed = Opened(SrtFile(), Path(QStringLiteral("own.srt")), host);
+    const QString before = FormOf(ed->Doc);
+    const QString folder = Path(QStringLiteral("names"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    bool deviceMade = false;
+    const std::vector<NotAFile> names = NamesThatHoldNoFile(folder, deviceMade);
+    enum class Way { SaveAs, TextExport, CopyTo, Part, ReplaceListExport };
+    static const char* const ways[] = {"另存为", "导出字幕文本", "复制到", "part", "批量替换导出"};
+    for (const NotAFile& n : names) {
+        struct stat node {};
+        ASSERT_EQ(::lstat(QFile::encodeName(n.Node).constData(), &node), 0);
+        for (const Way way : {Way::SaveAs, Way::TextExport, Way::CopyTo, Way::Part, Way::ReplaceListExport}) {
+            SCOPED_TRACE(std::string(n.What) + ", " + ways[int(way)]);
+            ScriptedMsgBox boxes;
+            host.SaveAsKind = 0;
+            host.SaveAsName = n.Name;
+            QString error;
+            bool written = false;
+            switch (way) {
+            case Way::SaveAs:
+                written = SaveAsNew(*ed, QStringLiteral("另存为"), ed->Doc.SubTitleFileProperties);
+                break;
+            case Way::TextExport:
+                written = Action_SaveTextExecute(*ed);
+                break;
+            case Way::CopyTo:
+                host.AddTimeAnswer = [](AddTimeQuery& Q) {
+                    Q.KeepTimes = true;
+                    return true;
+                };
+                ed->Doc.Selection.SelectOnly(0);
+                written = Action_SaveToExecute(*ed);
+                break;
+            case Way::Part: {
+                FilmPart part;
+                part.SubFile = n.Name;
+                part.Length = kLastPartLength;
+                written = SplitByParts(*ed, {part}, ed->Doc.SubTitleFileProperties, false).Written > 0;
+                break;
+            }
+            case Way::ReplaceListExport: {
+                ReplaceList list;
+                list.Rules = {ReplaceRule{U("甲"), U("乙")}};
+                written = SaveReplaceListFile(n.Name, list, error);
+                break;
+            }
+            }
+            EXPECT_FALSE(written);
+            QStringList said;
+            for (const auto& box : boxes.shown())
+                said << box.text;
+            if (!error.isEmpty())
+                said << error;
+            ASSERT_EQ(said.size(), 1) << said.join(u'\n').toStdString();
+            EXPECT_TRUE(said[0].contains(ShortenPath(n.Name))) << said[0].toStdString();
+            EXPECT_TRUE(said[0].endsWith(U("不是普通文件"))) << said[0].toStdString();
+            struct stat after {};
+            ASSERT_EQ(::lstat(QFile::encodeName(n.Node).constData(), &after), 0);
+            EXPECT_EQ(after.st_mode, node.st_mode);
+            EXPECT_EQ(after.st_ino, node.st_ino);
+            EXPECT_EQ(after.st_rdev, node.st_rdev);
+        }
+    }
+    EXPECT_EQ(FormOf(ed->Doc), before);
+    EXPECT_EQ(ed->Doc.SourceFileName, Path(QStringLiteral("own.srt")));
+    if (!deviceMade)
+        GTEST_SKIP() << "the rows of a link to a device need root, who alone makes a device";
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // ASS templates headless: a template made from one document and applied to
 // a second with a bilingual entry, import with the header check, the view
-// dialog's normalised choices, a template whose choices cannot be read and
-// the export of what is no template.
+// dialog's normalised choices, a template whose choices cannot be read, the
+// export of what is no template and a current template that is no file.
 #include "core/FileProperties.h"
 #include "core/MsgBox.h"
 #include "core/TextFile.h"
@@ -302,6 +302,54 @@ TEST_F(TemplateCommandsTest, AnExportThatCannotBeWrittenSaysWhy)
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// What stands at the current template's name instead of one is told by its
+// name: 修改ASS模板 says why it was not read and shows no empty template; a
+// template made or imported onto a named pipe is refused, naming it. The
+// pipe stays what it was.
+TEST_F(TemplateCommandsTest, ACurrentTemplateThatIsNoFileIsToldByItsName)
+{
+    Load(3, Head(384, 288, {"CN"}), {"中文"});
+    int dialogs = 0;
+    host.OnTemplateDialog = [&](TemplateDialogState&) {
+        ++dialogs;
+        return true;
+    };
+    for (const testsupport::PickedFile& f : testsupport::FilesNotToRead(tmp.path(), qint64(1) << 30)) {
+        SCOPED_TRACE(f.what);
+        ASSERT_FALSE(f.name.isEmpty());
+        ed->Paths.TemplateFileName = f.name;
+        dialogs = 0;
+        ScriptedMsgBox boxes;
+        Run("Action_ViewTemplate");
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text,
+                  QStringLiteral("无法读取 ") + ShortenPath(f.name) +
+                      (qstrcmp(f.what, "too large") == 0 ? QStringLiteral(": 文件大于 16 MB")
+                                                         : QStringLiteral(": 不是普通文件")));
+        EXPECT_EQ(dialogs, 0);
+    }
+
+    const QString pipe = tmp.filePath(QStringLiteral("current.template"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ed->Paths.TemplateFileName = pipe;
+    const QString imported = tmp.filePath(QStringLiteral("in.template"));
+    QString error;
+    ASSERT_TRUE(WriteTemplateFile(imported, NewTemplateLines(Head(384, 288, {"CN"}), {}), error));
+    host.OnOpenTemplateFile = [&](const QString&, const QString&) { return imported; };
+    const QString refused = QStringLiteral("无法写入 ") + ShortenPath(pipe) + QStringLiteral(": 不是普通文件");
+    // Making one first asks whether to export the one there (no).
+    for (const char* action : {"Action_MakeTemplate", "Action_LoadTemplate"}) {
+        SCOPED_TRACE(action);
+        ScriptedMsgBox boxes({IDNO, IDOK});
+        Run(action);
+        ASSERT_FALSE(boxes.shown().empty());
+        EXPECT_EQ(boxes.shown().back().text, refused);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    }
 }
 
 TEST_F(TemplateCommandsTest, LayersOutsideZeroToNineAreZero)

@@ -25,6 +25,8 @@
 #include <functional>
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 using testsupport::ScriptedMsgBox;
@@ -501,23 +503,31 @@ TEST_F(PartFilesTest, OutputNames)
         EXPECT_EQ(RenamePartsFromFirst(c.cells, c.chosen, QStringLiteral(".srt")), c.names) << qPrintable(c.chosen);
 
     ASSERT_TRUE(testsupport::WriteBytes(Path("exists.srt"), {}));
+    // A named pipe is no file the writer writes: marked red with its reason,
+    // not blue as an existing file to replace.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("pipe.srt")).constData(), 0600), 0);
+    const QString overwrite = U("标记为蓝色的字幕文件已存在，要覆盖它们吗？");
     struct Case {
         QStringList names;
         int answer;
         QList<int> rows;
+        QString message = QString();
     };
     const Case cases[] = {
         {{Path("a"), Path("b")}, 0, {}},
         {{Path("a"), Path("a")}, 1, {0, 1}},
-        {{Path("a"), Path("exists")}, 3, {1}},
+        {{Path("a"), Path("exists")}, 3, {1}, overwrite},
         {{Path("a"), QStringLiteral("relative")}, 5, {1}},
         {{Path("a"), QString()}, 5, {1}},
+        {{Path("pipe"), Path("exists")}, 4, {0}, U("标记为红色的字幕文件已存在，而且不能访问：不是普通文件")},
     };
     for (const Case& c : cases) {
         QString msg;
         QList<int> rows;
         EXPECT_EQ(CheckFileNames(c.names, QStringLiteral(".srt"), msg, &rows), c.answer) << qPrintable(c.names.join(','));
         EXPECT_EQ(rows, c.rows);
+        if (!c.message.isEmpty())
+            EXPECT_EQ(msg, c.message);
     }
 }
 

@@ -2,15 +2,18 @@
 // ffmpeg: opened from the output menu, it burns a one-line ASS into a
 // generated two-second clip and the result plays; a long job closed midway
 // is interrupted and reported so; a job whose encoder cannot open leaves no
-// file and says so in Chinese; the picture size takes only a size.
+// file and says so in Chinese; a subtitle file that cannot be written is told
+// once and runs no job; the picture size takes only a size.
 #include "ui/player/FfmpegForm.h"
 
 #include "common/MainFormSupport.h"
 #include "common/MediaClip.h"
 #include "common/TestSupport.h"
+#include "core/FileRoutines.h"
 #include "core/MsgBox.h"
 #include "editor/Editor.h"
 #include "platform/Registry.h"
+#include "platform/SystemError.h"
 #include "ui/common/MsgBoxUi.h"
 
 #include <QCheckBox>
@@ -33,6 +36,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using testsupport::ScriptedMsgBox;
 using testsupport::Settle;
@@ -306,6 +311,41 @@ TEST_F(FfmpegFormTest, AJobWhoseEncoderCannotOpenLeavesNoFileAndSaysWhy)
         << text.toStdString();
     EXPECT_EQ(boxes.shown()[0].flags & 0xF0, int(MB_ICONERROR));
     EXPECT_FALSE(QFileInfo::exists(output)) << "the empty output is left behind";
+}
+
+// A stand-in for an ffmpeg that notes a job it was given beside itself.
+const QByteArray kFfmpegThatNotesAJob = R"(#!/bin/sh
+for a; do case "$a" in file:*) : > "${0%/*}/ran";; esac; done
+exit 1
+)";
+
+// The subtitle file ffmpeg is to read cannot be written (its folder is
+// gone): the save's box says why, and that is all; ffmpeg neither runs nor
+// is reported as having run, and the window stays as it was for another try.
+TEST_F(FfmpegFormTest, ASubtitleFileThatCannotBeWrittenIsToldOnceAndFfmpegDoesNotRun)
+{
+    Start("0:00:01.80");
+    ASSERT_NO_FATAL_FAILURE(UseStandInFfmpeg(kFfmpegThatNotesAJob));
+    QPointer<TffmpegForm> form = Open(QStringLiteral("Action_PngSubTitle"));
+    ASSERT_NE(form, nullptr);
+    const QString gone = files.filePath(QStringLiteral("gone"));
+    w->editor().Paths.TempDir = gone;
+
+    ScriptedMsgBox boxes({IDOK, IDOK});
+    form->OKButton->click();
+    Settle();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].caption, QString::fromUtf8("文件保存错误"));
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(ShortenPath(gone + QStringLiteral("/SubTitle"))))
+        << boxes.shown()[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown()[0].text.endsWith(QLatin1Char(':') + SystemErrorText(ENOENT)))
+        << boxes.shown()[0].text.toStdString();
+    ASSERT_FALSE(form.isNull());
+    EXPECT_FALSE(form->Running());
+    EXPECT_TRUE(form->OKButton->isEnabled());
+    EXPECT_FALSE(QFileInfo::exists(files.filePath(QStringLiteral("ran"))));
+    form->close();
+    EXPECT_TRUE(RunUntil([&] { return form.isNull(); }));
 }
 
 // A stand-in for an ffmpeg that reports its progress with a speed, then
