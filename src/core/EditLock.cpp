@@ -5,6 +5,7 @@
 #include "core/ProcessRoutines.h"
 #include "core/TextItems.h"
 #include "platform/Registry.h"
+#include "platform/RegistryNotices.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -62,17 +63,22 @@ bool isOwn(const Entry& e)
 
 // The list for one read-change-write. The lock file only keeps instances
 // that change the list at the same moment from losing each other's lines: a
-// lock file that cannot be made (a full disk, a folder without rights), or
-// one still held after the wait, leaves the list read, changed and written
-// without it. A missing list is an empty one, also where the store cannot be
-// written and so cannot take the key.
+// lock file that cannot be made (a full disk, a folder without rights, which
+// the settings' own save tells), one still held after the wait, or something
+// else at its name (a pipe, say: told once) leaves the list read, changed
+// and written without it. A missing list is an empty one, also where the
+// store cannot be written and so cannot take the key.
 class LockedList {
 public:
     LockedList() : lock_(Registry::StoreFolder() + QStringLiteral("/EditingFiles.lock"))
     {
         lock_.setStaleLockTime(10000);
         QDir().mkpath(Registry::StoreFolder());
-        TryLockFor(lock_, 10000);
+        QString reason;
+        if (TryLockFor(lock_, 10000, reason) == LockAttempt::NotALockFile)
+            NoteUnusableLock(lock_.fileName(), reason,
+                             QStringLiteral("正在编辑的文件列表改为不加锁更新：同时打开文件的几个 Lumetra 例程"
+                                            "可能漏记彼此正在编辑的文件。"));
         if (!reg_.OpenKey(lockKey, true))
             return;
         QStringList lines;

@@ -67,7 +67,7 @@ QString GetFileAssociation(const QString& Ext, QString& ProgID, QString& Descrip
 bool RegKeyHasSubKeyLike(RegistryRoot Root, const QString& Key, const QString& Text);
 
 // Shows what the settings store has to tell the user (a damaged file set
-// aside, changes it could not save: RegistryNotices.h), a box each over
-// Owner. Only where a box may open: never inside a timer's, a socket's or a
-// show event's handler.
+// aside, a file it cannot read, a lock file it cannot use, changes it could
+// not save: RegistryNotices.h), a box each over Owner. Only where a box may
+// open: never inside a timer's, a socket's or a show event's handler.
 void TellRegistryNotices(QObject* Owner);

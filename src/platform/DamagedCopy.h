@@ -1,5 +1,5 @@
-// Keeping the bytes of a file that could not be read beside it, for the
-// user, before the file is written over (the settings file's damage).
+// Keeping the bytes of a damaged file beside it, for the user, before the
+// file is written over (the settings file's damage).
 #pragma once
 
 #include <QString>

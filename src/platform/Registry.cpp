@@ -66,9 +66,11 @@ struct Store {
     bool loaded = false;
     FileSig sig;
     KeyMap keys;
-    // A pipe, a device or a socket at the name: nothing is read from it and
-    // nothing written onto it (a link to /dev/null keeps the settings unsaved).
-    bool notRegular = false;
+    // What is at the name cannot be used (a pipe, a device, a socket, a file
+    // that cannot be read or is far too large): nothing is read from it nor
+    // written over it, the settings are empty (a link to /dev/null keeps
+    // the settings unsaved).
+    bool unusable = false;
     // An open RegistryBatch: its lock, its depth and whether it holds changes.
     std::unique_ptr<QLockFile> batchLock;
     int batchDepth = 0;
@@ -201,37 +203,26 @@ QByteArray serialise(const KeyMap& keys)
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-// What the user is to be told about the settings store; guarded by
-// noticeMutex, taken by TakeRegistryNotices.
-QMutex noticeMutex;
-QStringList& notices()
-{
-    static QStringList list;
-    return list;
-}
-
-void noteDamage(const QString& Text)
-{
-    const QMutexLocker lock(&noticeMutex);
-    notices() << Text;
-}
-
 // A change that could not be saved is told once per run, whatever road
 // wrote it and however many values failed with it (at an exit on a full
-// disk, every setting and the recent list), in the log and to the user.
-void noteUnsaved(const QString& fileName, const QString& reason)
+// disk, every setting and the recent list). What: the sentence saying what
+// failed, with its path and why.
+void noteUnsaved(const QString& What)
 {
-    static bool told = false;
-    const QMutexLocker lock(&noticeMutex);
-    if (std::exchange(told, true))
-        return;
-    qWarning("The settings file %s cannot be written (%s): changed settings are not saved", qPrintable(fileName),
-             qPrintable(reason));
-    notices() << QStringLiteral("设置文件 ") + QDir::toNativeSeparators(fileName) + QStringLiteral(" 无法写入：") +
-                     reason + QStringLiteral("。\r\n更改的设置（包括最近打开的文件列表）未能保存。");
+    NoteRegistryNoticeOnce(QStringLiteral("unsaved"), QStringLiteral("Changed settings are not saved: ") + What,
+                           What + QStringLiteral("\r\n更改的设置（包括最近打开的文件列表）未能保存。"));
 }
 
-// Keeps the bytes of a store file that could not be read (the version Sig
+QString unusableLock(const QString& lockFile, const QString& reason)
+{
+    return QStringLiteral("锁文件 ") + QDir::toNativeSeparators(lockFile) + QStringLiteral(" 无法使用：") + reason +
+           QStringLiteral("。");
+}
+
+// Lock files hold a few short lines.
+constexpr qint64 kMaxLockFileBytes = 4096;
+
+// Keeps the bytes of a store file that holds no settings (the version Sig
 // names) beside it, for the user, before the store starts empty and the
 // next write replaces the file; every damage gets a copy of its own, bytes
 // already kept are not copied again.
@@ -242,14 +233,14 @@ void keepDamagedCopy(const QString& fileName, const FileSig& sig)
     case DamagedCopyResult::Kept:
         qWarning("The settings file %s could not be read; it is kept as %s and the settings start empty",
                  qPrintable(fileName), qPrintable(aside));
-        noteDamage(QStringLiteral("设置文件 ") + QDir::toNativeSeparators(fileName) +
-                   QStringLiteral(" 已损坏，无法读取。\r\n原文件已另存为 ") + QDir::toNativeSeparators(aside) +
-                   QStringLiteral("，各项设置恢复为默认值。"));
+        NoteRegistryNotice(QStringLiteral("设置文件 ") + QDir::toNativeSeparators(fileName) +
+                           QStringLiteral(" 已损坏，无法读取。\r\n原文件已另存为 ") + QDir::toNativeSeparators(aside) +
+                           QStringLiteral("，各项设置恢复为默认值。"));
         break;
     case DamagedCopyResult::Failed:
         qWarning("The settings file %s could not be read and no copy of it could be kept", qPrintable(fileName));
-        noteDamage(QStringLiteral("设置文件 ") + QDir::toNativeSeparators(fileName) +
-                   QStringLiteral(" 已损坏，无法读取，也无法另存副本；各项设置恢复为默认值。"));
+        NoteRegistryNotice(QStringLiteral("设置文件 ") + QDir::toNativeSeparators(fileName) +
+                           QStringLiteral(" 已损坏，无法读取，也无法另存副本；各项设置恢复为默认值。"));
         break;
     case DamagedCopyResult::KeptBefore:
     case DamagedCopyResult::Replaced:
@@ -268,7 +259,7 @@ Store& refresh(const QString& fileName)
     store.loaded = true;
     store.sig = sig;
     store.keys.clear();
-    store.notRegular = false;
+    store.unusable = false;
     if (!sig.exists)
         return store;
     QByteArray bytes;
@@ -280,15 +271,24 @@ Store& refresh(const QString& fileName)
         if (!ok)
             keepDamagedCopy(fileName, sig);
         break;
-    case UserFileRead::TooLarge:
-        keepDamagedCopy(fileName, sig);
-        break;
     case UserFileRead::NotRegular:
-        store.notRegular = true;
+        store.unusable = true;
         qWarning("The settings file %s is no regular file: the settings start empty and are not saved",
                  qPrintable(fileName));
         break;
+    // Settings that cannot be read may still be the user's: they are not
+    // written over, nor copied (a copy of gigabytes held the start).
+    case UserFileRead::TooLarge:
+        error = QStringLiteral("文件大于 %1 MB").arg(kMaxSettingsFileBytes >> 20);
+        [[fallthrough]];
     case UserFileRead::Unreadable:
+        store.unusable = true;
+        NoteRegistryNoticeOnce(
+            QStringLiteral("unreadable ") + fileName,
+            QStringLiteral("The settings file %1 cannot be read (%2): it is not saved over").arg(fileName, error),
+            QStringLiteral("设置文件 %1 无法读取：%2。\r\n各项设置暂用默认值，该文件保持不变；本次运行中更改的设置"
+                           "（包括最近打开的文件列表）不会保存。")
+                .arg(QDir::toNativeSeparators(fileName), error));
         break;
     }
     return store;
@@ -301,59 +301,68 @@ bool saveFile(const QString& fileName, Store& store)
 {
     QString error;
     if (!WriteFileReplacing(fileName, serialise(store.keys), error)) {
-        noteUnsaved(fileName, error);
+        noteUnsaved(QStringLiteral("设置文件 ") + QDir::toNativeSeparators(fileName) + QStringLiteral(" 无法写入：") +
+                    error + QStringLiteral("。"));
         return false;
     }
     store.sig = statFile(fileName);
     return true;
 }
 
-// Makes the store's folder and takes its lock file into Lock. False with
-// the reason in Reason where the folder or the lock file cannot be made, or
-// another holds the lock past the wait.
-bool takeLock(const QString& fileName, QLockFile& lock, QString& reason)
+// Makes the store's folder and takes its lock file into Lock. False where
+// the folder or the lock file cannot be made, another holds the lock past
+// the wait, or something else is at the lock's name, with What saying which
+// and why.
+bool takeLock(const QString& fileName, QLockFile& lock, QString& what)
 {
+    const QString cannotWrite = QStringLiteral("设置文件 ") + QDir::toNativeSeparators(fileName) +
+                                QStringLiteral(" 无法写入：");
     errno = 0;
     if (!QDir().mkpath(QFileInfo(fileName).absolutePath())) {
-        reason = SystemErrorText(errno != 0 ? errno : EIO);
+        what = cannotWrite + SystemErrorText(errno != 0 ? errno : EIO) + QStringLiteral("。");
         return false;
     }
     lock.setStaleLockTime(15000);
-    errno = 0;
-    if (TryLockFor(lock, 10000))
+    QString reason;
+    switch (TryLockFor(lock, 10000, reason)) {
+    case LockAttempt::Taken:
         return true;
-    const int error = errno;
-    if (lock.error() == QLockFile::LockFailedError)
-        reason = QStringLiteral("设置文件一直被另一个 Lumetra 例程锁定");
-    else
-        reason = SystemErrorText(error != 0 ? error : lock.error() == QLockFile::PermissionError ? EACCES : EIO);
+    case LockAttempt::NotALockFile:
+        // Nothing was written: the lock is what failed.
+        what = QStringLiteral("设置文件 ") + QDir::toNativeSeparators(fileName) + QStringLiteral(" 的") +
+               unusableLock(lock.fileName(), reason);
+        return false;
+    case LockAttempt::Failed:
+        break;
+    }
+    what = cannotWrite + reason + QStringLiteral("。");
     return false;
 }
 
 // Runs change() on the freshest copy of the file while holding both the
 // in-process mutex and the cross-process lock file; saves when it reports a
 // change. False when the lock or the write fails (told once per run), or
-// when no regular file is at the name (it is not replaced).
+// when what is at the name cannot be used (it is not written over).
 template <class Change>
 bool mutate(const QString& fileName, Change change)
 {
     QMutexLocker guard(&storeMutex());
     if (Store& held = stores()[fileName]; held.batchLock) {
         // A batch holds the lock and the freshest copy; it saves at its end.
-        if (held.notRegular)
+        if (held.unusable)
             return false;
         if (change(held.keys))
             held.batchChanged = true;
         return true;
     }
     QLockFile lock(fileName + QStringLiteral(".lock"));
-    QString reason;
-    if (!takeLock(fileName, lock, reason)) {
-        noteUnsaved(fileName, reason);
+    QString what;
+    if (!takeLock(fileName, lock, what)) {
+        noteUnsaved(what);
         return false;
     }
     Store& store = refresh(fileName);
-    if (store.notRegular)
+    if (store.unusable)
         return false;
     if (!change(store.keys))
         return true;
@@ -414,8 +423,8 @@ RegistryBatch::RegistryBatch(RegistryRoot Root)
     }
     // Without the lock each change tries on its own (and a failure is told there).
     auto lock = std::make_unique<QLockFile>(fileName_ + QStringLiteral(".lock"));
-    QString reason;
-    if (!takeLock(fileName_, *lock, reason))
+    QString what;
+    if (!takeLock(fileName_, *lock, what))
         return;
     refresh(fileName_);
     store.batchLock = std::move(lock);
@@ -448,18 +457,50 @@ void Registry::SetStoreFolder(const QString& Folder)
     folderOverride() = Folder;
 }
 
-bool TryLockFor(QLockFile& Lock, int Ms)
+LockAttempt TryLockFor(QLockFile& Lock, int Ms, QString& Reason)
 {
+    const QByteArray name = QFile::encodeName(Lock.fileName());
     QDeadlineTimer deadline(Ms);
     for (int step = 1;; step = qMin(step * 2, 20)) {
+        // QLockFile opens a lock file it finds by its name and reads lines
+        // from it: a pipe there held the open for good, /dev/zero was read
+        // without end. So the name is looked at first, without opening it,
+        // and what is no lock file of ours is left alone. (What another puts
+        // there between this look and QLockFile's open is not guarded.)
+        struct stat st {};
+        if (::lstat(name.constData(), &st) == 0) {
+            if (!S_ISREG(st.st_mode)) {
+                Reason = QStringLiteral("不是普通文件");
+                return LockAttempt::NotALockFile;
+            }
+            if (st.st_size > kMaxLockFileBytes) {
+                Reason = QStringLiteral("文件大于 %1 KB，不是 Lumetra 的锁文件").arg(kMaxLockFileBytes >> 10);
+                return LockAttempt::NotALockFile;
+            }
+        }
+        errno = 0;
         if (Lock.tryLock(0))
-            return true;
+            return LockAttempt::Taken;
+        const int error = errno;
         // Only another holder goes away: a lock file that cannot be made
         // (a full disk, a folder without rights) is not waited for.
-        if (Lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
-            return false;
+        if (Lock.error() != QLockFile::LockFailedError) {
+            const int why = error != 0 ? error : Lock.error() == QLockFile::PermissionError ? EACCES : EIO;
+            Reason = SystemErrorText(why);
+            return LockAttempt::Failed;
+        }
+        if (deadline.hasExpired()) {
+            Reason = QStringLiteral("一直被另一个 Lumetra 例程锁定");
+            return LockAttempt::Failed;
+        }
         QThread::msleep(step);
     }
+}
+
+void NoteUnusableLock(const QString& LockFile, const QString& Reason, const QString& Effect)
+{
+    NoteRegistryNoticeOnce(LockFile, QStringLiteral("The lock file %1 cannot be used: %2").arg(LockFile, Reason),
+                           unusableLock(LockFile, Reason) + QStringLiteral("\r\n") + Effect);
 }
 
 RegistryFolderScope::RegistryFolderScope(const QString& Folder)
@@ -473,18 +514,6 @@ RegistryFolderScope::~RegistryFolderScope()
 {
     QMutexLocker guard(&storeMutex());
     folderOverride() = previous_;
-}
-
-bool RegistryNoticesWaiting()
-{
-    const QMutexLocker lock(&noticeMutex);
-    return !notices().isEmpty();
-}
-
-QStringList TakeRegistryNotices()
-{
-    const QMutexLocker lock(&noticeMutex);
-    return std::exchange(notices(), {});
 }
 
 QString Registry::StoreFolder()

@@ -3,10 +3,12 @@
 // types (string, 32-bit integer, Boolean). One JSON file per root lives in
 // <config folder>/Lumetra/. Key paths and value names compare without regard
 // to letter case and keep the spelling they were created with. A file that
-// cannot be read, or one far larger than any settings file, is kept aside
-// (one copy per damage, no wider than the file) and the store starts empty;
-// a pipe, device or socket at the name is neither read nor written. A change
-// that cannot be saved fails (told once per run, see RegistryNotices.h).
+// is no settings file (damaged) is kept aside (one copy per damage, no wider
+// than the file) and the store starts empty; a file that cannot be read (no
+// right to, an I/O error, far larger than any settings file) and a pipe,
+// device or socket at the name are neither read nor written over: the store
+// starts empty and saves nothing while they stand there. A change that
+// cannot be saved fails (told once per run, see RegistryNotices.h).
 //
 // Several stores (in one process or in several) may work on the same file:
 // every call re-reads the file when it changed on disk, and every write is a
@@ -18,8 +20,8 @@
 #include <QString>
 #include <QStringList>
 
-// A settings file is some ten kilobytes: a file past this is no settings
-// file (it is kept aside as a damaged one) and is not read into memory.
+// A settings file is some ten kilobytes: a file past this is not read into
+// memory (nor copied, nor written over).
 constexpr qint64 kMaxSettingsFileBytes = qint64(4) << 20;
 
 enum RegistryRoot {
@@ -117,11 +119,16 @@ void WarnSettingType(const QString& Key, const QString& Name, const char* Wanted
 
 class QLockFile;
 
+// Taken; Failed: another held the lock past the wait, or the lock file
+// cannot be made at all; NotALockFile: what stands at its name is no lock
+// file of ours (anything but a regular file of a few lines).
+enum class LockAttempt { Taken, Failed, NotALockFile };
 // Takes Lock within Ms milliseconds, retrying in short steps while another
 // holds it (QLockFile's own wait backs off to seconds, which stalls
-// instances that start together). False at once when the lock file cannot
-// be made at all.
-bool TryLockFor(QLockFile& Lock, int Ms);
+// instances that start together). A lock file that cannot be made is not
+// waited for, and what is no lock file of ours is neither waited for nor
+// read. Reason: why it was not taken, in the interface's words.
+LockAttempt TryLockFor(QLockFile& Lock, int Ms, QString& Reason);
 
 // Points every store of this process at Folder while it lives, then back to
 // the folder used before (tests give each case a fresh store this way).

@@ -179,8 +179,8 @@ void ReadSettings(Editor& Ed, const SettingsDefaults& D)
     S.ReOpenListCount = ReadInt(opt::ReOpenListCount);
     S.ReOpenIniCount = S.ReOpenListCount;
 
-    // A settings file that could not be read was set aside: the user learns
-    // why the settings are back to their defaults.
+    // A settings file that was damaged (set aside) or cannot be read: the
+    // user learns why the settings are back to their defaults.
     TellRegistryNotices(nullptr);
 }
 

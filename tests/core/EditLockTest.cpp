@@ -1,9 +1,11 @@
 // The cross-instance edit lock, with real second instances: a live holder is
-// reported, a holder that ended is pruned, simultaneous claims lose nothing.
+// reported, a holder that ended is pruned, simultaneous claims lose nothing;
+// what is no lock file at a lock file's name is not waited for.
 #include "common/FullDisk.h"
 #include "core/EditLock.h"
 #include "core/ProcessRoutines.h"
 #include "platform/Registry.h"
+#include "platform/RegistryNotices.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -290,6 +293,57 @@ TEST_F(EditLockTest, SimultaneousClaimsLoseNothing)
     for (int i = 0; i < n; ++i)
         EXPECT_EQ(OpenedFileHolder(QString("/subs/file%1.srt").arg(i)), WindowHandle(3000 + i));
     EXPECT_EQ(list().count("\r\n"), n + 1);
+}
+
+// What stands at the name of the settings' lock file or of the edit lock's
+// and is no lock file of ours is neither waited for nor read (a pipe held
+// the program for good, a link to /dev/zero took memory until it died): a
+// change of a setting and a claim of a file return at once, the thing at the
+// name stays as it was, and the user is told once, naming the lock file. A
+// change the settings' lock does not cover is not saved; the edit lock's
+// list goes on without its lock.
+TEST_F(EditLockTest, WhatIsNoLockFileIsNeitherWaitedForNorRead)
+{
+    const struct {
+        const char* what;
+        QString lock;
+        const char* answer;
+    } locks[] = {
+        {"the settings' lock", Registry::StoreFileName(HKEY_CURRENT_USER) + ".lock",
+         "written 0, claimed 2, told 1 naming the lock"},
+        {"the edit lock", dir.path() + "/EditingFiles.lock", "written 2, claimed 2, told 1 naming the lock"},
+    };
+    for (const auto& l : locks) {
+        // Far larger than any lock file, and than the memory the child may take.
+        for (const testsupport::PickedFile& f : testsupport::FilesNotToRead(dir.path(), qint64(1) << 30)) {
+            SCOPED_TRACE(std::string(l.what) + ", " + f.what);
+            ASSERT_FALSE(f.name.isEmpty());
+            const bool device = f.name.startsWith("/dev/");
+            ASSERT_TRUE(device ? QFile::link(f.name, l.lock) : QFile::rename(f.name, l.lock));
+            const QByteArray name = QFile::encodeName(l.lock);
+            struct stat before {};
+            ASSERT_EQ(::lstat(name.constData(), &before), 0);
+            const QByteArray answer = testsupport::WithBoundedMemory([&] {
+                Registry reg;
+                int written = 0, claimed = 0;
+                for (int i = 0; i < 2; ++i) {
+                    written += reg.OpenKey("Software\\Lumetra\\Settings", true) && reg.WriteInteger("A", i);
+                    claimed += RegisterOpenedFile("/subs/a.srt") == ownWindow;
+                }
+                const QStringList told = TakeRegistryNotices();
+                return "written " + QByteArray::number(written) + ", claimed " + QByteArray::number(claimed) +
+                       ", told " + QByteArray::number(told.size()) +
+                       (told.value(0).contains(QDir::toNativeSeparators(l.lock)) ? " naming the lock" : "");
+            });
+            EXPECT_EQ(answer.toStdString(), l.answer);
+            struct stat after {};
+            ASSERT_EQ(::lstat(name.constData(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mode, before.st_mode);
+            EXPECT_EQ(after.st_size, before.st_size);
+            ASSERT_TRUE(QFile::remove(l.lock));
+        }
+    }
 }
 
 } // namespace

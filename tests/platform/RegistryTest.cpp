@@ -1,6 +1,7 @@
 // The file-backed settings store: defaults, value types, deletion, two
 // stores working on one file, what is no settings file at its name, damaged
-// files kept aside and changes that cannot be saved.
+// files kept aside, files that cannot be read left as they are and changes
+// that cannot be saved.
 #include "platform/Registry.h"
 #include "platform/RegistryNotices.h"
 #include "platform/ReplacingFile.h"
@@ -305,9 +306,10 @@ void CountWarnings()
 
 // What is no settings file at its name is not waited for nor read whole
 // (a pipe held the start for good, /dev/zero took memory until the program
-// died): a pipe, a socket or a device is neither read nor replaced, and a
-// file far larger than any settings file is kept aside as a damaged one.
-// The settings start empty either way.
+// died): a pipe, a socket, a device or a file far larger than any settings
+// file is neither read nor replaced, and no copy of it is made. The settings
+// start empty either way; only the large file is told (it may be the user's
+// settings, grown).
 TEST_F(RegistryTest, WhatIsNoSettingsFileIsNotWaitedForNorReadWhole)
 {
     const QString file = Registry::StoreFileName(HKEY_CURRENT_USER);
@@ -337,22 +339,92 @@ TEST_F(RegistryTest, WhatIsNoSettingsFileIsNotWaitedForNorReadWhole)
             },
             tooLarge / 2);
         EXPECT_EQ(answer.toStdString(), device  ? "found 0, logged 1, told 0"
-                                         : large ? "found 0, written 1, logged 1, told 1"
+                                         : large ? "found 0, written 0, logged 1, told 1"
                                                  : "found 0, written 0, logged 1, told 0");
         struct stat after {};
         ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &after), 0);
-        if (large) {
-            // Replaced by the settings written; the damaged bytes kept beside.
-            EXPECT_NE(after.st_ino, before.st_ino);
-            const QStringList kept = QDir(dir.path()).entryList({QFileInfo(file).fileName() + ".damaged*"});
-            ASSERT_EQ(kept.size(), 1);
-            EXPECT_EQ(QFileInfo(dir.filePath(kept.first())).size(), tooLarge + 1);
-            ASSERT_TRUE(QFile::remove(dir.filePath(kept.first())));
-        } else {
-            EXPECT_EQ(after.st_ino, before.st_ino);
-            EXPECT_EQ(after.st_mode, before.st_mode);
-        }
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(QDir(dir.path()).entryList({QFileInfo(file).fileName() + ".damaged*"}), QStringList());
         ASSERT_TRUE(QFile::remove(file));
+    }
+}
+
+// A settings file that cannot be read (the user may not read it, an I/O
+// error, a size no settings file has) is not written over, and nothing is
+// made beside it: its settings were lost to the next change, and a file of
+// gigabytes was copied whole before the window showed. The settings start
+// empty, changes are not saved this run, and that is told once with why.
+TEST_F(RegistryTest, ASettingsFileThatCannotBeReadIsNotWrittenOver)
+{
+    using Runner = std::function<QByteArray(const std::function<QByteArray()>&)>;
+    const struct {
+        const char* what;
+        std::function<bool(const QString&)> make;
+        Runner run;
+        QString reason;
+    } cases[] = {
+        {"a file of 2 GB", [](const QString& File) { return QFile::resize(File, qint64(2) << 30); },
+         [](const std::function<QByteArray()>& Work) {
+             return testsupport::InAChild([] { return QByteArray(); }, Work);
+         },
+         QStringLiteral("4 MB")},
+        // The last case: the test skips where it cannot become such a user.
+        {"a file the user may not read",
+         [](const QString& File) {
+             constexpr uid_t nobody = 65534; // who the child becomes under root
+             const QByteArray name = QFile::encodeName(File);
+             const QByteArray folder = QFile::encodeName(QFileInfo(File).path());
+             return testsupport::WriteBytes(File, R"({"Software\\Lumetra\\Settings": [["A", "i", 7]]})") &&
+                    ::chmod(name.constData(), 0200) == 0 &&
+                    (::geteuid() != 0 || (::chown(folder.constData(), nobody, nobody) == 0 &&
+                                          ::chown(name.constData(), nobody, nobody) == 0));
+         },
+         testsupport::AsAnOrdinaryUser, QStringLiteral("权限被拒绝")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        RegistryFolderScope store(folder.path());
+        const QString file = Registry::StoreFileName(HKEY_CURRENT_USER);
+        const QByteArray name = QFile::encodeName(file);
+        ASSERT_TRUE(testsupport::WriteBytes(file, ""));
+        ASSERT_TRUE(c.make(file));
+        struct stat before {};
+        ASSERT_EQ(::stat(name.constData(), &before), 0);
+        // Read by the test's own user, who may (root), or after the run.
+        const auto bytes = [&] {
+            if (before.st_size > kMaxSettingsFileBytes)
+                return QByteArray();
+            ::chmod(name.constData(), 0600);
+            const QByteArray held = testsupport::ReadBytes(file);
+            ::chmod(name.constData(), before.st_mode & 07777);
+            return held;
+        };
+        const QByteArray held = bytes();
+        const QByteArray answer = c.run([&] {
+            Registry reg;
+            QByteArray said = "found " + QByteArray::number(reg.KeyExists(key));
+            int written = 0;
+            for (int i = 0; i < 2; ++i)
+                written += reg.OpenKey(key, true) && reg.WriteInteger(QStringLiteral("B"), i);
+            const QStringList told = TakeRegistryNotices();
+            return said + ", written " + QByteArray::number(written) + ", told " + QByteArray::number(told.size()) +
+                   (told.value(0).contains(c.reason) ? " why" : "");
+        });
+        if (answer == "no ordinary user")
+            GTEST_SKIP() << "the test cannot become an ordinary user";
+        EXPECT_EQ(answer.toStdString(), "found 0, written 0, told 1 why");
+        struct stat after {};
+        ASSERT_EQ(::stat(name.constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        EXPECT_EQ(bytes(), held);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QFileInfo(file).fileName()});
     }
 }
 
