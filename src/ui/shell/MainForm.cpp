@@ -43,6 +43,7 @@
 #include "editor/PlayerControl.h"
 #include "editor/VideoWindows.h"
 #include "platform/Registry.h"
+#include "platform/RegistryNotices.h"
 #include "shell/DialogPlacement.h"
 #include "shell/MainWindowEvents.h"
 #include "shell/ProgramSession.h"
@@ -502,6 +503,10 @@ void TMainForm::FormShow(const QStringList& Arguments)
     FocusEntryList();
     refreshCaptions();
     IdlePass();
+    // What the settings store found while the file was read (a lock file it
+    // could not use) is told now, as after a command, not at the next one.
+    if (RegistryNoticesWaiting())
+        QMetaObject::invokeMethod(this, [this] { TellRegistryNotices(this); }, Qt::QueuedConnection);
 }
 
 void TMainForm::splitterVLayout()

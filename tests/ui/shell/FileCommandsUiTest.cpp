@@ -355,7 +355,8 @@ TEST_F(FileCommandsUiTest, AFullDiskKeepsTheFileAndTheEditAndSaysSo)
 // With the settings and data folders on a full disk, a file given at start
 // on a healthy disk opens: no other instance holds it, whatever the settings
 // could not store. Only the working copy, which the full disk cannot take,
-// is reported; the document is the file's, and closing asks nothing.
+// is reported, and the settings that cannot be saved, once, after the
+// window's first show; the document is the file's, and closing asks nothing.
 TEST_F(FileCommandsUiTest, AFullSettingsDiskStillOpensTheFileGivenAtStart)
 {
     const QString home = qEnvironmentVariable("LUMETRA_TEST_HOME");
@@ -395,8 +396,15 @@ TEST_F(FileCommandsUiTest, AFullSettingsDiskStillOpensTheFileGivenAtStart)
     ASSERT_GE(said.size(), 2) << answer.toStdString();
     EXPECT_EQ(said[0], U("file ") + utf8);
     EXPECT_EQ(said[1], U("closes without asking"));
-    for (const QString& box : said.mid(2))
+    int settingsBoxes = 0;
+    for (const QString& box : said.mid(2)) {
+        if (box.startsWith(U("警告 设置文件 ")) && box.contains(U("无法写入"))) {
+            ++settingsBoxes;
+            continue;
+        }
         EXPECT_TRUE(box.startsWith(U("文件保存错误 ")) && box.contains(U(".ass:"))) << box.toStdString();
+    }
+    EXPECT_EQ(settingsBoxes, 1);
 }
 
 // A new document whose working copy a full disk refuses is unchanged while
