@@ -50,6 +50,10 @@ struct BatchContext {
     // the runner counts the step as failed unless it is set).
     QString SupFileName;
     bool SupExported = false;
+    // The file of the document a file run keeps aside: this instance's
+    // claim on it stays while the run opens other files, so that another
+    // start is refused it meanwhile.
+    QString KeptFile;
     // The program was asked to close while a run had the document: the
     // batch command ends after that run, and the window is closed again then.
     bool CloseHeld = false;

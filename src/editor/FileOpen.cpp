@@ -88,6 +88,13 @@ QString Num(double V)
     return FloatToStrTrim(V, 3);
 }
 
+// Whether File is the document a file run keeps aside, whose claim the
+// run's reads leave alone.
+bool KeptForRun(const Editor& Ed, const QString& File)
+{
+    return !Ed.BatchCtx.KeptFile.isEmpty() && File == Ed.BatchCtx.KeptFile;
+}
+
 // Step 1: the file another instance edits is refused; the file open here
 // keeps its claim until the new one has been read.
 bool ClaimFile(Editor& Ed, ReadScope& Scope, const QString& FileName, int OpenMode)
@@ -107,7 +114,7 @@ bool ClaimFile(Editor& Ed, ReadScope& Scope, const QString& FileName, int OpenMo
             Ed.Host().CloseMainWindow();
         return false;
     }
-    if (FileName != oldFile)
+    if (FileName != oldFile && !KeptForRun(Ed, FileName))
         Scope.Claimed = FileName;
     return true;
 }
@@ -613,9 +620,10 @@ bool OpenSourceFile(Editor& Ed, const QString& FileName, int mill, int OpenMode,
     }
     text.Lines.clear();
     if (OpenMode == omOpen) {
-        // The new file is ours now; the file open before is given up.
+        // The new file is ours now; the file open before is given up
+        // (unless a file run keeps it).
         WindowHandle holder = 0;
-        ReplaceOpenedFile(oldFile, FileName, holder);
+        ReplaceOpenedFile(KeptForRun(Ed, oldFile) ? QString() : oldFile, FileName, holder);
         if (!Ed.Batch()) {
             WriteWorkingCopy(Ed, bytes, text.Text, text.CodePage);
             InsertOpenFileItem(Ed);

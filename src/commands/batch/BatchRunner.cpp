@@ -128,6 +128,7 @@ public:
         , file_(KeepFileName(Ed))
     {
         doc_.AssignFrom(Ed.Doc);
+        Ed.BatchCtx.KeptFile = doc_.SourceFileName;
         if (file_.isEmpty() || Ed.Doc.Count() == 0)
             return;
         TFileProperties props = Ed.Doc.SubTitleFileProperties;
@@ -162,6 +163,7 @@ void KeptDocument::PutBack()
     if (back_)
         return;
     back_ = true;
+    ed_.BatchCtx.KeptFile.clear();
     const QString current = ed_.Doc.SourceFileName;
     if (current != doc_.SourceFileName) {
         WindowHandle holder = 0;

@@ -246,6 +246,26 @@ TEST_F(BatchRunnerTest, StoppingMidRun)
     }
 }
 
+// While a file run has the document, its file stays this instance's at
+// every moment the run lets events in (another start given the file, a file
+// association, is refused it); the run's own files are given up behind it,
+// also when one of them is the document's file itself.
+TEST_F(BatchRunnerTest, TheKeptDocumentsFileStaysHeldWhileTheRunLasts)
+{
+    BatchRunOptions options = AssOptions();
+    options.Files.insert(1, userFile);
+    RecordingLog log;
+    QList<WindowHandle> holders;
+    log.OnEvents = [&](int) { holders << OpenedFileHolder(userFile); };
+    EXPECT_EQ(RunBatchFiles(*ed, options, log).Written, 4);
+    ASSERT_FALSE(holders.isEmpty());
+    EXPECT_EQ(holders, QList<WindowHandle>(holders.size(), OwnMainWindowHandle()));
+    EXPECT_EQ(OpenedFileHolder(userFile), OwnMainWindowHandle());
+    for (const QString& file : sources)
+        EXPECT_EQ(OpenedFileHolder(file), WindowHandle(0)) << file.toStdString();
+    EXPECT_EQ(ed->Doc.SourceFileName, userFile);
+}
+
 TEST_F(BatchRunnerTest, TargetNames)
 {
     const QString out = tmp.filePath(QStringLiteral("out/"));
