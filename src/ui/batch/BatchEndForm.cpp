@@ -224,6 +224,8 @@ void BatchLogWindow::Finished()
 {
     form_->CanClose = true;
     form_->OKButton->setText(InterfaceText(QStringLiteral("确定(&O)")));
+    // Enter closes the log once it is only read (never while the button cancels).
+    form_->OKButton->setDefault(true);
     form_->ReportButton->setText(InterfaceText(QStringLiteral("导出记录(&E)...")));
     JumpToLastLine(form_->RunedRichEdit);
     // The user reads the log and closes it.

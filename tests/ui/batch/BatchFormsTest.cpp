@@ -131,6 +131,7 @@ TEST_F(BatchFormsTest, ThreeFilesFromTheMenuIntoAssTargets)
     int dialogsShown = 0;
     QStringList logLines;
     QString logCaption, okCaption;
+    bool closedByEnter = false;
     QByteArray report;
     std::function<void(TBatchForm*)> second = [&](TBatchForm* d) {
         ++dialogsShown;
@@ -178,7 +179,12 @@ TEST_F(BatchFormsTest, ThreeFilesFromTheMenuIntoAssTargets)
             EXPECT_TRUE(log->ExportReport(files.filePath(QStringLiteral("report.txt"))));
             report = ReadBytes(files.filePath(QStringLiteral("report.txt")));
             WhenModalIs<TBatchForm>(second);
-            log->OKButton->click();
+            // Read, it closes with Enter wherever the focus is in it.
+            log->RunedRichEdit->setFocus();
+            QTest::keyClick(log->RunedRichEdit, Qt::Key_Return);
+            closedByEnter = !log->isVisible();
+            if (!closedByEnter)
+                log->OKButton->click();
         });
         // The missing target folder is made after the question (answered yes).
         d->OkButton->click();
@@ -192,6 +198,7 @@ TEST_F(BatchFormsTest, ThreeFilesFromTheMenuIntoAssTargets)
         EXPECT_TRUE(ReadBytes(out + QString::fromLatin1(name)).contains("[Script Info]")) << name;
     EXPECT_EQ(logCaption, QStringLiteral("执行批量处理文件"));
     EXPECT_EQ(okCaption, QStringLiteral("确定(&O)"));
+    EXPECT_TRUE(closedByEnter);
     ASSERT_FALSE(logLines.isEmpty());
     EXPECT_TRUE(logLines.contains(QStringLiteral("目标文件：b.ass")));
     EXPECT_EQ(logLines.last(), QStringLiteral("您选择了3个字幕文件进行处理。有3个处理成功。"));
