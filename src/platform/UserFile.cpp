@@ -58,9 +58,11 @@ UserFileRead ReadUserFile(const QString& FileName, qint64 MaxBytes, QByteArray& 
     bytes.reserve(qsizetype(file.size()));
     char piece[64 * 1024];
     for (;;) {
+        errno = 0;
         const qint64 got = file.read(piece, sizeof piece);
         if (got < 0) {
-            Error = file.errorString();
+            // The system's reason in the interface's words (an I/O error).
+            Error = SystemErrorText(errno != 0 ? errno : EIO);
             return UserFileRead::Unreadable;
         }
         if (got == 0)
