@@ -178,10 +178,9 @@ void ReadSettings(Editor& Ed, const SettingsDefaults& D)
 
     S.ReOpenListCount = ReadInt(opt::ReOpenListCount);
     S.ReOpenIniCount = S.ReOpenListCount;
-
-    // A settings file that was damaged (set aside) or cannot be read: the
-    // user learns why the settings are back to their defaults.
-    TellRegistryNotices(nullptr);
+    // Why the settings are back to their defaults (a settings file damaged
+    // or that cannot be read) waits among the store's notices: the window
+    // tells it once it has shown.
 }
 
 void ReadDefaultPreviewSettings(ProgramSettings& S)

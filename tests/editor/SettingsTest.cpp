@@ -17,6 +17,7 @@
 #include "core/MsgBox.h"
 #include "core/RegistryRoutines.h"
 #include "platform/Registry.h"
+#include "platform/RegistryNotices.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -229,6 +230,7 @@ TEST_F(SettingsTest, ResetDeletesEverySettingAndTheNextStartUsesTheDefaults)
     EXPECT_EQ(next.Settings.TimeStep, 500);
 }
 
+// Told in Chinese, by the window once it has shown (no box opens here).
 TEST_F(SettingsTest, ADamagedSettingsFileIsToldInChinese)
 {
     ASSERT_TRUE(testsupport::WriteBytes(Registry::StoreFileName(HKEY_CURRENT_USER), "{ not json"));
@@ -236,12 +238,14 @@ TEST_F(SettingsTest, ADamagedSettingsFileIsToldInChinese)
     ComposedEditor ed(temp.path());
     ReadSettings(ed, WindowDefaults());
     EXPECT_EQ(ed.Settings.TimeStep, 500);
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QString::fromUtf8("设置文件 "))) << boxes.shown()[0].text.toStdString();
-    EXPECT_TRUE(boxes.shown()[0].text.contains(QString::fromUtf8("已损坏"))) << boxes.shown()[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown().empty());
+    const QStringList told = TakeRegistryNotices();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(QString::fromUtf8("设置文件 "))) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(QString::fromUtf8("已损坏"))) << told[0].toStdString();
     // Told once: the next reading finds the store as the program left it.
     ReadSettings(ed, WindowDefaults());
-    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(TakeRegistryNotices().isEmpty());
 }
 
 // Another running copy's claims on its files outlive a reset; once no live

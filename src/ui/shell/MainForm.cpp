@@ -503,8 +503,9 @@ void TMainForm::FormShow(const QStringList& Arguments)
     FocusEntryList();
     refreshCaptions();
     IdlePass();
-    // What the settings store found while the file was read (a lock file it
-    // could not use) is told now, as after a command, not at the next one.
+    // What the settings store found at the start (a settings file it could
+    // not read, a lock file it could not use while the file was read) is
+    // told now, over the window, as after a command.
     if (RegistryNoticesWaiting())
         QMetaObject::invokeMethod(this, [this] { TellRegistryNotices(this); }, Qt::QueuedConnection);
 }

@@ -7,6 +7,7 @@
 #include "common/TestSupport.h"
 #include "common/TestText.h"
 #include "common/WidgetSupport.h"
+#include "core/MsgBox.h"
 #include "platform/Registry.h"
 #include "editor/Editor.h"
 #include "ui/shell/EntryEditorPane.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QFile>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSplitter>
@@ -217,5 +219,47 @@ INSTANTIATE_TEST_SUITE_P(EachStoredSetting, StoredSettingsTest, ::testing::Range
                              name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
                              return QStringLiteral("%1_%2").arg(Info.param).arg(name).toStdString();
                          });
+
+// A settings file the program cannot use is told over the window once it
+// has shown, not in a box of its own before any window is there: a damaged
+// one (kept aside) and one far too large (left as it is).
+TEST(StoredSettingsNotice, ASettingsFileThatCannotBeUsedIsToldOnceTheWindowHasShown)
+{
+    const struct {
+        const char* What;
+        QByteArray Bytes;
+        qint64 Size;
+        const char* Said;
+    } cases[] = {
+        {"damaged", "{ not json", 0, "已损坏"},
+        {"too large", QByteArray(), qint64(5) << 20, "无法读取"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        QTemporaryDir config;
+        RegistryFolderScope store{config.path()};
+        QFile file(Registry::StoreFileName(HKEY_CURRENT_USER));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.Bytes);
+        if (c.Size > 0)
+            ASSERT_TRUE(file.resize(c.Size));
+        file.close();
+        // Each box: its text, and whether it came over the shown window.
+        QStringList told;
+        bool overTheWindow = true;
+        const MsgBoxHandler previous =
+            SetMsgBoxHandler([&](QObject* Owner, const QString&, int, const QString& Text) {
+                auto* window = qobject_cast<TMainForm*>(Owner);
+                overTheWindow = overTheWindow && window && window->isVisible();
+                told << Text;
+                return int(IDOK);
+            });
+        auto w = testsupport::StartMainForm({QStringLiteral("lumetra")});
+        SetMsgBoxHandler(previous);
+        ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
+        EXPECT_TRUE(told[0].contains(QString::fromUtf8(c.Said))) << told[0].toStdString();
+        EXPECT_TRUE(overTheWindow);
+    }
+}
 
 } // namespace
