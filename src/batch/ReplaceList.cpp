@@ -195,7 +195,7 @@ bool SaveReplaceListFile(const QString& FileName, const ReplaceList& List, QStri
     QString reason;
     if (WriteFileReplacing(FileName, ReplaceListFileBytes(List), reason))
         return true;
-    Error = QStringLiteral("无法写入 ") + ShortenPath(FileName) + QStringLiteral(": ") + reason;
+    Error = FileFailureText(QStringLiteral("无法写入"), FileName, reason);
     return false;
 }
 
@@ -220,7 +220,7 @@ ReplaceFileRead LoadReplaceListFile(const QString& FileName, ReplaceList& List, 
         if (NothingAt(FileName))
             return ReplaceFileRead::Missing;
         if (Error)
-            *Error = QStringLiteral("无法导入 ") + ShortenPath(FileName) + QStringLiteral(": ") + reason;
+            *Error = FileFailureText(QStringLiteral("无法导入"), FileName, reason);
         return ReplaceFileRead::Unreadable;
     }
     if (ParseReplaceListLines(lines, List))

@@ -120,6 +120,11 @@ QString QuotedPath(const QString& Path)
     return u'"' + ShortenPath(Path) + u'"';
 }
 
+QString FileFailureText(const QString& Failure, const QString& FileName, const QString& Reason)
+{
+    return Failure + QLatin1Char(' ') + ShortenPath(FileName) + QStringLiteral(": ") + Reason;
+}
+
 QString AddBackslash(const QString& S)
 {
     QString result = S.trimmed();

@@ -90,6 +90,9 @@ QString GetKeptCopiesDir();
 QString ShortenPath(const QString& Path);
 // The shortened path in double quotes, as messages name a file.
 QString QuotedPath(const QString& Path);
+// What failed on a file, as messages say it: Failure ("无法写入"), the
+// shortened path, ": " and the Reason.
+QString FileFailureText(const QString& Failure, const QString& FileName, const QString& Reason);
 // Trimmed S with "/" appended unless it ends with one ("" gives "/").
 QString AddBackslash(const QString& S);
 // FileName as one spelling however it was named: absolute, without "." or

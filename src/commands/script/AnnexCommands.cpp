@@ -242,7 +242,7 @@ bool AnnexSession::Extract(int Row, const QString& Target) const
     if (WriteFileReplacing(Target, bytes, error))
         return true;
     MsgBox(ed_.Host().MessageOwner(), QStringLiteral("提取附件"), MB_OK | MB_ICONERROR,
-           QStringLiteral("无法写入 ") + ShortenPath(Target) + QStringLiteral(": ") + error, IDOK);
+           FileFailureText(QStringLiteral("无法写入"), Target, error), IDOK);
     return false;
 }
 

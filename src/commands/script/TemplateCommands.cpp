@@ -101,11 +101,6 @@ namespace {
 // A template holds a script head: a few dozen lines, far below this.
 constexpr qint64 kMaxTemplateBytes = 16 * 1024 * 1024;
 
-QString UnreadMessage(const QString& FileName, const QString& Reason)
-{
-    return QStringLiteral("无法读取 ") + ShortenPath(FileName) + QStringLiteral(": ") + Reason;
-}
-
 } // namespace
 
 bool ReadTemplateFile(const QString& FileName, QStringList& Lines, QString& Error)
@@ -115,7 +110,7 @@ bool ReadTemplateFile(const QString& FileName, QStringList& Lines, QString& Erro
     QString reason;
     if (ReadUserTextLines(FileName, kMaxTemplateBytes, Lines, reason) != UserFileRead::Unreadable)
         return true;
-    Error = UnreadMessage(FileName, reason);
+    Error = FileFailureText(QStringLiteral("无法读取"), FileName, reason);
     return false;
 }
 
@@ -134,7 +129,7 @@ bool ReadCurrentTemplate(const QString& FileName, QStringList& Lines, QString& E
     case UserFileRead::Unreadable:
         break;
     }
-    Error = UnreadMessage(FileName, reason);
+    Error = FileFailureText(QStringLiteral("无法读取"), FileName, reason);
     return false;
 }
 
@@ -143,13 +138,8 @@ bool WriteTemplateFile(const QString& FileName, const QStringList& Lines, QStrin
     QString reason;
     if (WriteSubtitleLines(FileName, Lines, TextEncoding::Utf8Bom, 65001, reason) == WriteResult::Written)
         return true;
-    Error = WriteFailureMessage(FileName, reason);
+    Error = FileFailureText(InterfaceText(QStringLiteral("无法写入")), FileName, reason);
     return false;
-}
-
-QString WriteFailureMessage(const QString& FileName, const QString& Reason)
-{
-    return InterfaceText(QStringLiteral("无法写入 ")) + ShortenPath(FileName) + QStringLiteral(": ") + Reason;
 }
 
 bool IsTemplateHeader(const QStringList& Lines)
@@ -452,7 +442,7 @@ void Action_SaveAsTemplateExecute(Editor& Ed)
     if (ReadUserFile(Ed.Paths.TemplateFileName, kMaxTemplateBytes, bytes, error) != UserFileRead::Done)
         return;
     if (!WriteFileReplacing(file, bytes, error))
-        MsgBox(Owner(Ed), title, MB_OK | MB_ICONERROR, WriteFailureMessage(file, error));
+        MsgBox(Owner(Ed), title, MB_OK | MB_ICONERROR, FileFailureText(InterfaceText(QStringLiteral("无法写入")), file, error));
 }
 
 void Action_ApplyTemplateExecute(Editor& Ed)

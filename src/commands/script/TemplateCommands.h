@@ -51,10 +51,9 @@ bool ReadTemplateFile(const QString& FileName, QStringList& Lines, QString& Erro
 // too, with that message ("不是普通文件", "文件大于 16 MB" as the reason).
 bool ReadCurrentTemplate(const QString& FileName, QStringList& Lines, QString& Error);
 // Writes Lines as UTF-8 with byte-order mark and CR LF, replacing the file
-// only once the new one is complete. False with WriteFailureMessage in Error.
+// only once the new one is complete. False with "无法写入 " + the shortened
+// path + ": " + the reason in Error.
 bool WriteTemplateFile(const QString& FileName, const QStringList& Lines, QString& Error);
-// "无法写入 <shortened path>: <reason>".
-QString WriteFailureMessage(const QString& FileName, const QString& Reason);
 bool IsTemplateHeader(const QStringList& Lines);
 // "<shortened path> 不是 Lumetra 9.1 ASS模版文件!".
 QString NotTemplateMessage(const QString& FileName);

@@ -172,7 +172,7 @@ void SaveStylesToFile(Editor& Ed, const QString& FileName)
     QString error;
     if (!WriteFileReplacing(FileName, bytes, error))
         MsgBox(Ed.Host().MessageOwner(), InterfaceText(QStringLiteral("导出自定义样式")), MB_OK | MB_ICONERROR,
-               InterfaceText(QStringLiteral("无法写入 ")) + ShortenPath(FileName) + QStringLiteral(": ") + error);
+               FileFailureText(InterfaceText(QStringLiteral("无法写入")), FileName, error));
 }
 
 void LoadStylesFromFile(Editor& Ed, const QString& FileName)
