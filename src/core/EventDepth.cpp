@@ -13,6 +13,11 @@ int EventDepth()
     return QThread::currentThread()->loopLevel() + handling;
 }
 
+int HandlingEventsDepth()
+{
+    return handling;
+}
+
 HandlingEvents::HandlingEvents()
 {
     ++handling;

@@ -8,6 +8,10 @@
 // The depth now (main thread).
 int EventDepth();
 
+// How many places that handle pending events in the middle of work are
+// under way now (main thread): above 0, whatever runs came in through one.
+int HandlingEventsDepth();
+
 // Marks a place that handles pending events itself (processEvents) for as
 // long as it lives.
 class HandlingEvents {

@@ -6,6 +6,8 @@
 #include "platform/ProgramError.h"
 #include "platform/RegistryNotices.h"
 
+#include <utility>
+
 ActionTable::ActionTable(QObject* parent)
     : QObject(parent)
 {
@@ -183,7 +185,39 @@ void ActionTable::EndRunHold()
 
 bool ActionTable::HeldOff() const
 {
-    return holds_ > 0 && EventDepth() > holdDepth_;
+    return HandlingEventsDepth() > 0 || (holds_ > 0 && EventDepth() > holdDepth_);
+}
+
+void ActionTable::WhenFree(QObject* Context, std::function<void()> Work)
+{
+    waiting_.append({Context, std::move(Work)});
+    scheduleWaiting();
+}
+
+void ActionTable::scheduleWaiting()
+{
+    // A running command asks again as it ends.
+    if (waitingQueued_ || running_ > 0 || waiting_.isEmpty())
+        return;
+    waitingQueued_ = true;
+    QMetaObject::invokeMethod(this, [this] { runWaiting(); }, Qt::QueuedConnection);
+}
+
+void ActionTable::runWaiting()
+{
+    waitingQueued_ = false;
+    if (running_ > 0)
+        return;
+    // Work outside any command letting events in (the file given at the
+    // start being read): the next time round.
+    if (HeldOff()) {
+        scheduleWaiting();
+        return;
+    }
+    const QList<Waiting> work = std::exchange(waiting_, {});
+    for (const Waiting& w : work)
+        if (w.Context)
+            w.Work();
 }
 
 bool ActionTable::run(const Action* Command, const std::function<void()>& Work, const QString& Caption)
@@ -201,9 +235,13 @@ bool ActionTable::run(const Action* Command, const std::function<void()>& Work, 
         ran = false;
     }
     // A command may start from a handler where no box may open (a mouse
-    // press, a timer): the store's notices wait for the event loop.
-    if (--running_ == 0 && RegistryNoticesWaiting())
-        QMetaObject::invokeMethod(this, [this] { TellRegistryNotices(owner_); }, Qt::QueuedConnection);
+    // press, a timer): the store's notices wait for the event loop, and
+    // for any command that starts before they are told.
+    if (--running_ == 0) {
+        if (RegistryNoticesWaiting())
+            waiting_.append({this, [this] { TellRegistryNotices(owner_); }});
+        scheduleWaiting();
+    }
     return ran;
 }
 

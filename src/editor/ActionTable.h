@@ -116,14 +116,24 @@ public:
     // failure reported under Caption ("错误" when empty). False when it failed
     // or was held off.
     bool Run(const std::function<void()>& Work, const QString& Caption = QString());
-    // While a run has the document (a batch run), commands start only from
-    // the run's own code: a start from an event that came in while the run
-    // waited (a drop, a click in another window, a timer) is refused, as
-    // HeldOff tells. Holds nest; RunHold takes one for its lifetime.
+    // No command starts inside another. A start from an event that work
+    // under way let in (a progress step, the batch log: HandlingEvents) is
+    // refused, whatever the work. While a run has the document (a batch
+    // run), commands start only from the run's own code: a start from an
+    // event that came in while the run waited, in any event loop (a drop, a
+    // click in another window, a timer), is refused too. HeldOff tells.
+    // Holds nest; RunHold takes one for its lifetime.
     void BeginRunHold();
     void EndRunHold();
     bool RunHolds() const { return holds_ > 0; }
     bool HeldOff() const;
+    // A command runs (or several, one inside another).
+    bool Running() const { return running_ > 0; }
+    // Work that an event asked for and that must not start inside a command
+    // (a dropped file, the idle pass): runs from the event loop once no
+    // command runs, in the order asked, as it would have before the command.
+    // Dropped when Context is gone by then.
+    void WhenFree(QObject* Context, std::function<void()> Work);
     // Brings one record / every record up to date; reports changed states.
     void Update(const QString& Name);
     void Update(ActionId Id);
@@ -140,6 +150,8 @@ private:
     bool execute(Action* A, bool UpdateFirst);
     bool run(const Action* Command, const std::function<void()>& Work, const QString& Caption);
     void update(Action& A);
+    void scheduleWaiting();
+    void runWaiting();
 
     QList<std::shared_ptr<Action>> actions_;
     // The records by name (names from outside) and by id (the program's own).
@@ -149,6 +161,12 @@ private:
     int running_ = 0; // commands running, one inside another
     int holds_ = 0;     // runs that have the document
     int holdDepth_ = 0; // the event depth the outermost of them started at
+    struct Waiting {
+        QPointer<QObject> Context;
+        std::function<void()> Work;
+    };
+    QList<Waiting> waiting_; // work waiting for the commands to end
+    bool waitingQueued_ = false;
 };
 
 // One hold of the table (BeginRunHold) for as long as it lives.

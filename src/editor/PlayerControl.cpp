@@ -295,8 +295,10 @@ PlayerControl::VideoState PlayerControl::GetVideoStateTimerTimer(int ScreenScale
 
 bool PlayerControl::tracing() const
 {
+    // Nor from a command's progress step: the current entry and the
+    // selection the command works on stay as they are until it ends.
     const Action* trace = ed_.Actions.Find(ActionId::Action_TraceTime);
-    return trace && trace->Checked && trace->Enabled && !ModifyShow && !EditorFocused;
+    return trace && trace->Checked && trace->Enabled && !ModifyShow && !EditorFocused && !ed_.Actions.HeldOff();
 }
 
 int PlayerControl::NextVideoStateChangeMs(int TrackMax)

@@ -240,9 +240,16 @@ const QString kOpenCaption = QStringLiteral("打开字幕文件");
 // goes into its entry first and the save question counts it.
 void DropFiles(Editor& Ed, const QStringList& FileNames)
 {
-    if (FileNames.isEmpty() || FileNames.first().trimmed().isEmpty())
+    if (FileNames.isEmpty() || FileNames.first().trimmed().isEmpty() || !TakesDroppedFile(Ed))
         return;
     Ed.Actions.Run([&] { OpenDroppedFile(Ed, FileNames.first()); }, kOpenCaption);
+}
+
+bool TakesDroppedFile(const Editor& Ed)
+{
+    // The File menu's rule (the open command's own): a tool window that is
+    // open forbids opening and adding alike.
+    return Ed.DoNotClose == 0 && !Ed.Actions.HeldOff();
 }
 
 bool OnOpenFileItemsClick(Editor& Ed, int Index)

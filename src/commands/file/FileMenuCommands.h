@@ -42,8 +42,13 @@ void Action_NotBlankUpdate(const Editor& Ed, Action& A);
 // (ActionTable::Run): a media file goes to the player, a subtitle file
 // replaces a blank document (asking first only when that still holds a
 // change) or is appended to any other; anything else is refused with a
-// message.
+// message. Nothing is done where no file may be taken (TakesDroppedFile).
 void DropFiles(Editor& Ed, const QStringList& FileNames);
+// Whether a file dropped now is taken: only where 打开 and 追加 can be
+// chosen (no tool window has the File menu off) and never inside a command
+// whose work let the drop in (ActionTable::HeldOff). The window answers the
+// drag by it.
+bool TakesDroppedFile(const Editor& Ed);
 
 // The recent-file item Index, started as a command is (ActionTable::Run):
 // the save question, then the file read with its detected code page. A file

@@ -27,7 +27,6 @@
 #include <QMimeData>
 #include <QStyle>
 #include <QToolBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -309,18 +308,25 @@ bool FileCommandsUi::eventFilter(QObject* Watched, QEvent* Event)
     if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
         return false;
     auto* widget = qobject_cast<QWidget*>(Watched);
-    // A run that has the document takes no file (the window is disabled).
-    if (!widget || widget->window() != &form_ || form_.editor().Actions.HeldOff())
+    if (!widget || widget->window() != &form_)
         return false;
     auto* drop = static_cast<QDropEvent*>(Event);
     const QStringList files = DroppedFiles(drop->mimeData());
     if (files.isEmpty())
         return false;
+    // Where no file may be taken (a tool window is open, a command runs),
+    // the program that drags is told so, and no widget below takes the
+    // drag as text.
+    if (!TakesDroppedFile(form_.editor())) {
+        drop->ignore();
+        return true;
+    }
     drop->setDropAction(Qt::CopyAction);
     drop->accept();
     if (type == QEvent::Drop) {
-        // The drop is answered first; the file is read once the drag is over.
-        QTimer::singleShot(0, this, [this, files] {
+        // The drop is answered first; the file is read once the drag is over
+        // and no command runs.
+        form_.editor().Actions.WhenFree(this, [this, files] {
             DropFiles(form_.editor(), files);
             form_.IdlePass();
         });

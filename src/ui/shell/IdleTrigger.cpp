@@ -16,9 +16,23 @@ IdleTrigger::IdleTrigger(Editor& Ed, std::function<void()> Pass, QObject* parent
 {
     soon_.setSingleShot(true);
     soon_.setInterval(0);
-    connect(&soon_, &QTimer::timeout, this, [this] {
-        if (!stopped_)
-            pass_();
+    ActionTable* actions = &Ed.Actions;
+    connect(&soon_, &QTimer::timeout, this, [this, actions] {
+        if (stopped_)
+            return;
+        // Not from a command's progress step: the pass would show and hand
+        // the player a document half done. It follows the command instead.
+        if (actions->HeldOff()) {
+            if (!waiting_) {
+                waiting_ = true;
+                actions->WhenFree(this, [this] {
+                    waiting_ = false;
+                    Schedule();
+                });
+            }
+            return;
+        }
+        pass_();
     });
 
     const Document* doc = &Ed.Doc;

@@ -2,8 +2,9 @@
 // change what the actions show (user input, a change of the document or its
 // selection, the clipboard, the focus, the program coming back to the front,
 // a film window or player coming or going, the player's reported state),
-// all of it coalesced into one pass when the event loop is next free. A
-// program at rest runs no pass, with or without a film.
+// all of it coalesced into one pass when the event loop is next free (never
+// inside a command's progress step: then after the command). A program at
+// rest runs no pass, with or without a film.
 #pragma once
 
 #include <QObject>
@@ -30,4 +31,5 @@ private:
     std::function<void()> pass_;
     QTimer soon_;
     bool stopped_ = false;
+    bool waiting_ = false; // for the command that held the pass off to end
 };

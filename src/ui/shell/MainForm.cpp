@@ -632,6 +632,13 @@ void TMainForm::closeEvent(QCloseEvent* Event)
         Event->ignore();
         return;
     }
+    // Nor inside a command whose progress step let the close in (the
+    // program's own, queued): it comes again once the command has ended.
+    if (editor().Actions.HeldOff()) {
+        editor().Actions.WhenFree(this, [this] { close(); });
+        Event->ignore();
+        return;
+    }
     // A command of its own: typed text is in its entry before the question.
     bool canClose = false;
     editor().Actions.Run([this, &canClose] { canClose = FormCloseQuery(editor()); }, QStringLiteral("退出"));
