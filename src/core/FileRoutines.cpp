@@ -173,7 +173,12 @@ QString ExpandProgramPath(const QString& FileName)
 
 QString GetUniqueFileName(const QString& FileName)
 {
-    return GetUniqueFileName(FileName, [](const QString& Name) { return QFileInfo::exists(Name); });
+    // Any entry takes its name, a link that leads nowhere too (asked of the
+    // name itself, not of where it leads).
+    return GetUniqueFileName(FileName, [](const QString& Name) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(Name).constData(), &st) == 0;
+    });
 }
 
 QString GetUniqueFileName(const QString& FileName, const std::function<bool(const QString&)>& Taken)

@@ -105,7 +105,8 @@ QString FullFilePath(const QString& FileName);
 bool SameFileOnDisk(const QString& A, const QString& B);
 // Replaces "./" in the folder part of FileName by the program's folder.
 QString ExpandProgramPath(const QString& FileName);
-// FileName when free, else "name(1).ext", "name(2).ext" ... in its folder.
+// FileName when free, else "name(1).ext", "name(2).ext" ... in its folder;
+// a name is free where nothing, not even a link, is there.
 QString GetUniqueFileName(const QString& FileName);
 // The same, with the names Taken answers true for counted as in use instead
 // of those on the disk.

@@ -265,23 +265,31 @@ Store& refresh(const QString& fileName)
     QByteArray bytes;
     QString error;
     bool ok = false;
-    switch (ReadUserFile(fileName, kMaxSettingsFileBytes, bytes, error)) {
+    const UserFileRead read = ReadUserFile(fileName, kMaxSettingsFileBytes, bytes, error);
+    switch (read) {
     case UserFileRead::Done:
         store.keys = parse(bytes, &ok);
         if (!ok)
             keepDamagedCopy(fileName, sig);
         break;
     case UserFileRead::NotRegular:
-        store.unusable = true;
-        qWarning("The settings file %s is no regular file: the settings start empty and are not saved",
-                 qPrintable(fileName));
-        break;
+        // A pipe, a socket or a device never held the settings (a link to
+        // /dev/null keeps none on purpose): the terminal alone hears of it.
+        // A folder at the name is told, as a file that cannot be read is.
+        if (!QFileInfo(fileName).isDir()) {
+            store.unusable = true;
+            qWarning("The settings file %s is no regular file: the settings start empty and are not saved",
+                     qPrintable(fileName));
+            break;
+        }
+        error = QStringLiteral("不是普通文件");
+        [[fallthrough]];
     // Settings that cannot be read may still be the user's: they are not
     // written over, nor copied (a copy of gigabytes held the start).
-    case UserFileRead::TooLarge:
-        error = QStringLiteral("文件大于 %1 MB").arg(kMaxSettingsFileBytes >> 20);
-        [[fallthrough]];
     case UserFileRead::Unreadable:
+    case UserFileRead::TooLarge:
+        if (read == UserFileRead::TooLarge)
+            error = QStringLiteral("文件大于 %1 MB").arg(kMaxSettingsFileBytes >> 20);
         store.unusable = true;
         NoteRegistryNoticeOnce(
             QStringLiteral("unreadable ") + fileName,

@@ -217,7 +217,7 @@ QString NameWithin(const QString& Name, const QString& Ending)
 }
 
 ReplacingFile::ReplacingFile(const QString& FileName, Kind Kind)
-    : target_(replacedFile(FileName))
+    : target_(Kind == ReplacingFile::Kind::UserFile ? replacedFile(FileName) : FileName)
     , kind_(Kind)
 {
 }
@@ -270,14 +270,18 @@ bool ReplacingFile::Open(QString& Error)
     if (fd_ >= 0)
         return true;
     const QByteArray target = QFile::encodeName(target_);
-    exists_ = ::stat(target.constData(), &old_) == 0;
+    // A file of the program's own is never reached through a link at its
+    // name (one left there would send the user's text wherever it leads):
+    // the link itself is replaced.
+    exists_ = (kind_ == Kind::UserFile ? ::stat(target.constData(), &old_) : ::lstat(target.constData(), &old_)) == 0;
+    const bool link = exists_ && S_ISLNK(old_.st_mode);
     if (exists_ && S_ISDIR(old_.st_mode))
         return fail(Error, EISDIR);
     // A device, a pipe or a socket is no file to replace (nor to write in).
-    if (exists_ && !S_ISREG(old_.st_mode))
+    if (exists_ && !S_ISREG(old_.st_mode) && !link)
         return fail(Error, QStringLiteral("不是普通文件"));
     // A file the user may not change is not replaced behind its back.
-    if (exists_ && ::access(target.constData(), W_OK) != 0)
+    if (exists_ && !link && ::access(target.constData(), W_OK) != 0)
         return fail(Error, errno);
     const QFileInfo info(target_);
     stem_ = QFile::encodeName(info.absolutePath() + QLatin1Char('/') + NameWithin(info.fileName(), kNewEnding) +

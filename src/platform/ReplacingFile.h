@@ -37,9 +37,11 @@ QString RandomLetters(int Count);
 
 // A new file beside FileName, written piece by piece, that takes FileName's
 // name on Commit (or, where it cannot be the same file, FileName itself
-// written over). A link is followed: the file it points at is replaced.
-// Only a regular file is: a device, a pipe or a socket at the name, or at
-// the end of a link at it, is left as it is and Open fails. Whatever fails,
+// written over). A link is followed for a user's file: the file it points
+// at is replaced; for a file of the program's own (OwnCopy, Scratch), the
+// link itself is, and nothing is written where it leads. Only a regular file
+// is: a device, a pipe or a socket at the name, or at the end of a link at
+// a user's file's name, is left as it is and Open fails. Whatever fails,
 // the old file stays as it was and the new one is removed (also when the
 // object goes unused).
 class ReplacingFile {
@@ -51,7 +53,8 @@ public:
     // copy a batch run keeps of the document, the subtitles handed to
     // ffmpeg): forced to the disk too, and always a new file, the user's
     // alone, whatever stood at its name (a file left by an earlier run is
-    // neither written in itself nor given its rights).
+    // neither written in itself nor given its rights; a link is replaced,
+    // not followed).
     // Scratch: the same, not forced to the disk: a file that need not
     // outlive a crash (a working copy, an undo record; the flush costs more
     // than the write).

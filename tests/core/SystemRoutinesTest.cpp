@@ -198,6 +198,11 @@ TEST(FileRoutinesTest, UniqueNamesAndFileTests)
     EXPECT_EQ(GetUniqueFileName(file), tmp.path() + "/b(1).srt");
     ASSERT_TRUE(testsupport::WriteBytes(tmp.path() + "/b(1).srt", "1"));
     EXPECT_EQ(GetUniqueFileName(file), tmp.path() + "/b(2).srt");
+    // A link that leads nowhere takes its name too.
+    ASSERT_EQ(::symlink(QFile::encodeName(tmp.path() + "/nowhere.srt").constData(),
+                        QFile::encodeName(tmp.path() + "/b(2).srt").constData()),
+              0);
+    EXPECT_EQ(GetUniqueFileName(file), tmp.path() + "/b(3).srt");
 
     EXPECT_FALSE(IsReadOnlyFile(file));
     QFile::setPermissions(file, QFileDevice::ReadOwner);

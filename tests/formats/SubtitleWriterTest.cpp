@@ -17,6 +17,9 @@
 #include <functional>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "common/FullDisk.h"
@@ -279,6 +282,60 @@ TEST(WriteFileReplacingTest, KeepsPermissionsAndLinks)
     EXPECT_EQ(QFile::permissions(file), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                                             QFileDevice::ReadUser | QFileDevice::WriteUser);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
+}
+
+// A file of the program's own never goes where a link at its name leads (one
+// left there sent the user's text to its target and left it there): the
+// name becomes a file of its own, the user's alone, with the new bytes; what
+// the link led to is untouched, or still not there.
+TEST(WriteFileReplacingTest, TheProgramsOwnFileReplacesALinkAtItsNameNotWhatItLeadsTo)
+{
+    const struct {
+        const char* what;
+        ReplacingFile::Kind kind;
+        bool targetExists;
+    } cases[] = {
+        {"own copy, a link to nothing", ReplacingFile::Kind::OwnCopy, false},
+        {"own copy, a link to a file", ReplacingFile::Kind::OwnCopy, true},
+        {"scratch, a link to nothing", ReplacingFile::Kind::Scratch, false},
+        {"scratch, a link to a file", ReplacingFile::Kind::Scratch, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("target.srt"));
+        const QByteArray targetPath = QFile::encodeName(target);
+        if (c.targetExists) {
+            ASSERT_TRUE(testsupport::WriteBytes(target, "someone else's"));
+            ASSERT_EQ(::chmod(targetPath.constData(), 0644), 0);
+        }
+        const QString name = dir.filePath(QStringLiteral("BatchKeep.tmp"));
+        const QByteArray namePath = QFile::encodeName(name);
+        ASSERT_EQ(::symlink(targetPath.constData(), namePath.constData()), 0);
+        const QByteArray text = U("私人的话\r\n").toUtf8();
+        QString error;
+        EXPECT_TRUE(WriteFileReplacing(name, text, error, c.kind)) << error.toStdString();
+
+        struct stat st {};
+        ASSERT_EQ(::lstat(namePath.constData(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << std::oct << st.st_mode;
+        EXPECT_EQ(st.st_mode & 07777, mode_t(0600)) << std::oct << st.st_mode;
+        EXPECT_EQ(testsupport::ReadBytes(name), text);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("BatchKeep.tmp")});
+        struct stat there {};
+        if (c.targetExists) {
+            ASSERT_EQ(::lstat(targetPath.constData(), &there), 0);
+            EXPECT_EQ(testsupport::ReadBytes(target), QByteArray("someone else's"));
+            EXPECT_EQ(there.st_mode & 07777, mode_t(0644)) << std::oct << there.st_mode;
+        } else {
+            EXPECT_NE(::lstat(targetPath.constData(), &there), 0);
+        }
+        EXPECT_EQ(
+            QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            c.targetExists ? QStringList{QStringLiteral("target.srt")} : QStringList());
+    }
 }
 
 // A process killed while it writes (a crash, a power cut) leaves the folder

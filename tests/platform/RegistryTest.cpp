@@ -352,24 +352,27 @@ TEST_F(RegistryTest, WhatIsNoSettingsFileIsNotWaitedForNorReadWhole)
 }
 
 // A settings file that cannot be read (the user may not read it, an I/O
-// error, a size no settings file has) is not written over, and nothing is
-// made beside it: its settings were lost to the next change, and a file of
-// gigabytes was copied whole before the window showed. The settings start
-// empty, changes are not saved this run, and that is told once with why.
+// error, a size no settings file has, a folder at its name) is not written
+// over, and nothing is made beside it: its settings were lost to the next
+// change, and a file of gigabytes was copied whole before the window showed.
+// The settings start empty, changes are not saved this run, and that is
+// told once with why.
 TEST_F(RegistryTest, ASettingsFileThatCannotBeReadIsNotWrittenOver)
 {
     using Runner = std::function<QByteArray(const std::function<QByteArray()>&)>;
+    const Runner inAChild = [](const std::function<QByteArray()>& Work) {
+        return testsupport::InAChild([] { return QByteArray(); }, Work);
+    };
     const struct {
         const char* what;
         std::function<bool(const QString&)> make;
         Runner run;
         QString reason;
     } cases[] = {
-        {"a file of 2 GB", [](const QString& File) { return QFile::resize(File, qint64(2) << 30); },
-         [](const std::function<QByteArray()>& Work) {
-             return testsupport::InAChild([] { return QByteArray(); }, Work);
-         },
+        {"a file of 2 GB", [](const QString& File) { return QFile::resize(File, qint64(2) << 30); }, inAChild,
          QStringLiteral("4 MB")},
+        {"a folder", [](const QString& File) { return QFile::remove(File) && QDir().mkdir(File); }, inAChild,
+         QStringLiteral("不是普通文件")},
         // The last case: the test skips where it cannot become such a user.
         {"a file the user may not read",
          [](const QString& File) {
