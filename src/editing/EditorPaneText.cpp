@@ -239,6 +239,19 @@ std::optional<TextSelection> CtrlDblClickSelection(const QString& Text, int Care
     return TextSelection{b + 1, qMax(0, f - b - 1)};
 }
 
+TextSelection FoldedDblClickSelection(const QString& Text, TextSelection Word, int Click, bool Ctrl)
+{
+    const TextSelection run = *CtrlDblClickSelection(Text, Click, false);
+    if (Ctrl)
+        return run;
+    const int a = qMax(Word.Start, run.Start);
+    const int b = qMin(Word.Start + Word.Length, run.Start + run.Length);
+    // A word beside the run, not in it: the caret where the click fell.
+    if (b < a)
+        return {qBound(run.Start, Click, run.Start + run.Length), 0};
+    return {a, b - a};
+}
+
 TextSelection SelScriptSelection(const QString& Text, TextSelection Sel, bool TransformMode)
 {
     if (Sel.Length <= 0)

@@ -28,6 +28,12 @@ QList<TextSelection> EditorCodeRanges(const QString& Text, int From, int To);
 // caret. Nothing (keep the word selection) otherwise.
 std::optional<TextSelection> CtrlDblClickSelection(const QString& Text, int Caret, bool CodesShown);
 
+// A double-click at Click (the position clicked) while codes are hidden:
+// the edit's word selection (Word), which runs on across placeholders, kept
+// to the run between the placeholders around Click, as a block's braces end
+// a word where codes are shown; with Ctrl the whole run (CtrlDblClickSelection).
+TextSelection FoldedDblClickSelection(const QString& Text, TextSelection Word, int Click, bool Ctrl);
+
 // A Ctrl selection widened to whole override codes. Normal mode: a selection
 // inside a block grows to the block; a selection of text grows back to the
 // block that starts its line part, up to the next block; reset blocks ("{\r")

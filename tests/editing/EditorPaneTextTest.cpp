@@ -99,6 +99,37 @@ TEST(EditorPaneText, CtrlDoubleClick)
     }
 }
 
+TEST(EditorPaneText, FoldedDoubleClickKeepsToTheRunClicked)
+{
+    const struct {
+        const char16_t* text;
+        TextSelection word; // as the edit chose it, across placeholders
+        int click;
+        bool ctrl;
+        TextSelection expected;
+    } cases[] = {
+        {u"ab cd#PQ#1R ST", {3, 8}, 4, false, {3, 2}},
+        // Right before a placeholder: the run it ends; right after: the next.
+        {u"ab cd#PQ#1R ST", {3, 8}, 5, false, {3, 2}},
+        {u"ab cd#PQ#1R ST", {3, 8}, 6, false, {6, 2}},
+        {u"ab cd#PQ#1R ST", {3, 8}, 9, false, {9, 2}},
+        // With Ctrl the whole run.
+        {u"ab cd#PQ#1R ST", {3, 8}, 4, true, {0, 5}},
+        {u"ab cd#PQ#1R ST", {3, 8}, 9, true, {9, 5}},
+        // Between two placeholders side by side there is nothing to take.
+        {u"a##b", {0, 4}, 2, false, {2, 0}},
+        {u"a##b", {0, 4}, 2, true, {2, 0}},
+        // A word outside the run clicked: the caret where the click fell.
+        {u"ab #cd", {0, 2}, 4, false, {4, 0}},
+    };
+    for (const auto& c : cases) {
+        const QString text = T(c.text);
+        const TextSelection got = FoldedDblClickSelection(text, c.word, c.click, c.ctrl);
+        EXPECT_EQ(got, c.expected) << "@" << c.click << (c.ctrl ? " Ctrl " : " ") << Show(text, got)
+                                   << " expected " << Show(text, c.expected);
+    }
+}
+
 TEST(EditorPaneText, CtrlSelectionSnapsToCodes)
 {
     const struct {

@@ -217,9 +217,15 @@ void AddFindNextKeyToCaption(ActionTable& Actions)
 {
     Action* next = Actions.Find(kFindNext);
     const Action* go = Actions.Find(kGotoNext);
-    if (!next || !go || go->ShortCut.isEmpty() || next->Caption.endsWith(QLatin1Char(')')))
+    if (!next || !go)
         return;
-    next->Caption += QStringLiteral("(") + go->ShortCut + QStringLiteral(")");
+    // The key may change (the shortcut pages, the stored set read after the
+    // dialog was made): the one named before goes.
+    const qsizetype named = next->Caption.indexOf(QLatin1Char('('));
+    if (named >= 0 && next->Caption.endsWith(QLatin1Char(')')))
+        next->Caption.truncate(named);
+    if (!go->ShortCut.isEmpty())
+        next->Caption += QStringLiteral("(") + go->ShortCut + QStringLiteral(")");
 }
 
 bool SwapFindNextKey(ActionTable& Actions, bool DialogOpen, bool Swapped)

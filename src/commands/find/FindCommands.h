@@ -26,9 +26,9 @@ SearchScopeInfo SearchScope(Editor& Ed);
 // The dialog's find-next step.
 void Action_FindNextExecute(Editor& Ed);
 
-// The caption of the dialog's find-next step names the find-again key once:
-// "(" + the key of Action_GotoNext + ")" is appended unless the caption ends
-// with ")" already or there is no key.
+// The caption of the dialog's find-next step names the key Action_GotoNext
+// has now: its own text (which holds no "(") followed by "(" + the key + ")"
+// in place of a key named before; its own text alone when there is no key.
 void AddFindNextKeyToCaption(ActionTable& Actions);
 // While the dialog is open the find-again key steps the dialog: on opening
 // Action_FindNext takes the key of Action_GotoNext and Action_GotoNext loses

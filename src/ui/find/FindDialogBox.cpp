@@ -195,7 +195,14 @@ void TFindDialogBoxForm::loadStoredOptions()
     RegFromButton->setVisible(f.FindMode.Wildcard);
     RegToButton->setVisible(f.FindMode.Wildcard);
 
+    nameFindNextKey();
+}
+
+void TFindDialogBoxForm::nameFindNextKey()
+{
     // The find-next button borrows the key of the find-again command.
+    if (!ed_)
+        return;
     AddFindNextKeyToCaption(ed_->Actions);
     if (const Action* next = ed_->Actions.Find(kFindNext))
         FindButton->setText(InterfaceText(next->Caption));
@@ -512,6 +519,9 @@ void TFindDialogBoxForm::swapFindNextKey(bool DialogOpen)
 
 void TFindDialogBoxForm::showEvent(QShowEvent* Event)
 {
+    // Named before it is lent: the stored set is read after the dialog is
+    // made, and the shortcut pages may have changed it since.
+    nameFindNextKey();
     swapFindNextKey(true);
     DialogForm::showEvent(Event);
     if (SetToolWindow)

@@ -84,6 +84,8 @@ private:
     void arrangeControls();
     // The stored options and histories, and the find-next key's caption.
     void loadStoredOptions();
+    // The find-next button names the find-again key as it is now.
+    void nameFindNextKey();
     void connectControls();
     // The option boxes and the direction go into the find engine.
     void connectOptions();

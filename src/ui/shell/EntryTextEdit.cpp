@@ -419,8 +419,25 @@ void EntryTextEdit::mouseReleaseEvent(QMouseEvent* Event)
 
 void EntryTextEdit::mouseDoubleClickEvent(QMouseEvent* Event)
 {
+    const bool ctrl = Event->modifiers() & Qt::ControlModifier;
+    if (!codesShown_) {
+        // The edit's word runs on across the markers, and the guard would
+        // move it to the run after the first one: it is kept to the run
+        // clicked instead.
+        const int click = cursorForPosition(Event->position().toPoint()).position();
+        guarding_ = true;
+        QTextEdit::mouseDoubleClickEvent(Event);
+        guarding_ = false;
+        const TextSelection sel = FoldedDblClickSelection(localText(), localSelection(), click, ctrl);
+        TextSelStart = sel.Start + WindowStart();
+        TextSelLength = sel.Length;
+        SetSelection({TextSelStart, TextSelLength});
+        if (ctrl)
+            keepClickSelection_ = true;
+        return;
+    }
     QTextEdit::mouseDoubleClickEvent(Event);
-    if (!(Event->modifiers() & Qt::ControlModifier))
+    if (!ctrl)
         return;
     const auto sel = CtrlDblClickSelection(localText(), localSelection().Start, codesShown_);
     if (sel) {

@@ -310,7 +310,7 @@ TEST_F(FindCommandsTest, SearchInSelectionToggles)
     EXPECT_EQ(ed->Find.RadioButtonAllCaption, QStringLiteral("所选"));
 }
 
-TEST_F(FindCommandsTest, FindNextCaptionNamesTheFindAgainKeyOnce)
+TEST_F(FindCommandsTest, FindNextCaptionNamesTheFindAgainKeyItHasNow)
 {
     struct Case {
         const char* key;
@@ -322,6 +322,9 @@ TEST_F(FindCommandsTest, FindNextCaptionNamesTheFindAgainKeyOnce)
         {"F3", "查找下一个(F3)", "查找下一个(F3)"},
         {"Ctrl+G", "查找下一个", "查找下一个(Ctrl+G)"},
         {"", "查找下一个", "查找下一个"},
+        // A key named before gives way to the one the command has now.
+        {"F4", "查找下一个(F3)", "查找下一个(F4)"},
+        {"", "查找下一个(F3)", "查找下一个"},
     };
     Action* next = ed->Actions.Find(QStringLiteral("Action_FindNext"));
     Action* go = ed->Actions.Find(QStringLiteral("Action_GotoNext"));

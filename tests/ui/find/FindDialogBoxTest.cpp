@@ -20,6 +20,7 @@
 #include "editor/Editor.h"
 #include "editor/UndoCommands.h"
 #include "platform/Registry.h"
+#include "shell/ShortCutPages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -129,6 +130,47 @@ TEST_F(FindDialogBoxTest, FindNextMarksTheHitAndEndsThePass)
     EXPECT_EQ(ed().DoNotClose, 0u);
     EXPECT_EQ(form->action(QStringLiteral("Action_GotoNext"))->shortcut(), QKeySequence(QStringLiteral("F3")));
     EXPECT_TRUE(ed().Actions.Find(QStringLiteral("Action_FindNext"))->ShortCut.isEmpty());
+}
+
+// The find-next button names the key find again has when the dialog opens:
+// the built-in one, one given on the shortcut page, the same after a
+// restart, or none.
+TEST_F(FindDialogBoxTest, TheFindNextButtonNamesTheFindAgainKeyItHasNow)
+{
+    const struct {
+        const char* name;
+        const char* key; // given on the shortcut page; nullptr: none given
+        bool restart;
+        const char* caption;
+    } cases[] = {
+        {"built in", nullptr, false, "查找下一个(F3)"},
+        {"given on the shortcut page", "F4", false, "查找下一个(F4)"},
+        {"after a restart", nullptr, true, "查找下一个(F4)"},
+        {"taken away", "", false, "查找下一个"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.restart) {
+            dialog = nullptr;
+            form.reset();
+            Start();
+        }
+        if (c.key) {
+            ShortCutPage page(ed().Actions, ActionList::General);
+            page.Fill();
+            int row = 0;
+            while (row < page.Rows().size() && page.Rows().at(row).Name != QLatin1String("Action_GotoNext"))
+                ++row;
+            ASSERT_LT(row, page.Rows().size());
+            ASSERT_TRUE(page.SetKey(row, QString::fromLatin1(c.key), form.get()));
+            page.WriteBack();
+        }
+        Trigger("Action_Find");
+        ASSERT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->FindButton->text(), U(c.caption));
+        dialog->close();
+        Settle();
+    }
 }
 
 TEST_F(FindDialogBoxTest, ReplaceAndReplaceAll)

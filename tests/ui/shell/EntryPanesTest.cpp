@@ -1,7 +1,8 @@
 // The entry list and the entry text editor in a small window: a file is read,
 // entries are clicked and keyed to, and the editor, the time fields, the
 // dialogue-field row and the caption follow; edits are applied; folded codes
-// survive the editor's keys; typing into an empty document makes an entry.
+// survive the editor's keys, and a double-click among them keeps to the run
+// clicked; typing into an empty document makes an entry.
 #include "core/Document.h"
 #include "core/EditLock.h"
 #include "core/ProcessRoutines.h"
@@ -430,6 +431,60 @@ TEST_F(EntryPanesTest, CtrlDoubleClickSelectsABlockAndKeepsIt)
     e->SetSelection({9, 2});
     e->SelScript(Qt::ControlModifier);
     EXPECT_EQ(e->textCursor().selectedText(), QStringLiteral("{\\b1\\i1}ab"));
+}
+
+// With the codes folded a double-click stays in the run clicked, as with the
+// codes shown, where a block's braces end a word: plainly the word, with Ctrl
+// the whole run between markers; what is typed then replaces it.
+TEST_F(EntryPanesTest, ADoubleClickAmongFoldedCodesSelectsInTheRunClicked)
+{
+    Harness h(*ed);
+    h.editor->SetCodesShown(false);
+    open(QStringLiteral("entry_panes.ass"));
+    ed->Doc.SetItem(0, QStringLiteral("Xy 23{\\fs30}PQ{\\c&H0000FF&}1R ST"));
+    EntryTextEdit* e = h.edit();
+    const QChar m = FoldPlaceholder;
+    ASSERT_EQ(e->EditorText(), QStringLiteral("Xy 23") + m + QStringLiteral("PQ") + m + QStringLiteral("1R ST"));
+    // Characters wide apart: no click of a case counts as the third of the
+    // one before.
+    QFont wide = e->font();
+    wide.setPointSize(28);
+    e->setFont(wide);
+
+    const struct {
+        const char* name;
+        int character; // the one clicked
+        Qt::KeyboardModifiers modifiers;
+        const char* selected;
+    } cases[] = {
+        {"before the first marker", 3, Qt::NoModifier, "23"},
+        {"between the markers", 7, Qt::NoModifier, "PQ"},
+        {"after the last marker", 9, Qt::NoModifier, "1R"},
+        {"Ctrl, before the first marker", 3, Qt::ControlModifier, "Xy 23"},
+        {"Ctrl, between the markers", 7, Qt::ControlModifier, "PQ"},
+        {"Ctrl, after the last marker", 9, Qt::ControlModifier, "1R ST"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Caret(e, 0);
+        QTextCursor from(e->document());
+        from.setPosition(c.character);
+        QTextCursor to = from;
+        to.setPosition(c.character + 1);
+        const QPoint p = (e->cursorRect(from).center() + e->cursorRect(to).center()) / 2;
+        auto send = [&](QEvent::Type Type, Qt::MouseButtons Buttons) {
+            QMouseEvent ev(Type, p, e->viewport()->mapToGlobal(p), Qt::LeftButton, Buttons, c.modifiers);
+            QApplication::sendEvent(e->viewport(), &ev);
+        };
+        send(QEvent::MouseButtonPress, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, Qt::NoButton);
+        send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, Qt::NoButton);
+        EXPECT_EQ(e->textCursor().selectedText(), QString::fromUtf8(c.selected));
+    }
+    Key(e, Qt::Key_Z, Qt::NoModifier, QStringLiteral("Z"));
+    h.editor->Action_EditAppllyExecute();
+    EXPECT_EQ(ed->Doc.Items()[0], QStringLiteral("Xy 23{\\fs30}PQ{\\c&H0000FF&}Z"));
 }
 
 TEST_F(EntryPanesTest, FoldingTwiceLosesNothing)
