@@ -54,6 +54,10 @@ struct BatchRunResult {
     int Written = 0;
     int Forced = 0;
     bool Aborted = false;
+    // The target folder as the run leaves it: with SameFolder the folder of
+    // the last source file it came to, else Options.SavePath. The dialog
+    // keeps it and stores it.
+    QString SavePath;
 };
 
 // The target of Source: SavePath + base name (renamed as Options say, kept

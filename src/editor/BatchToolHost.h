@@ -23,6 +23,9 @@ public:
     // true with Options filled after "执行(&O)", false once it is closed
     // (and then freed).
     virtual bool ShowBatchDialog(BatchRunOptions& Options) { return false; }
+    // The target folder a file run left (BatchRunResult::SavePath): the
+    // dialog takes it as its own, shows it again with it and stores it.
+    virtual void KeepBatchSavePath(const QString& SavePath) {}
     // Ends the batch command's dialog, however the command ends (freed, the
     // main window given back); nothing when it is not open.
     virtual void CloseBatchDialog() {}

@@ -306,6 +306,8 @@ void RunBatchFile(Editor& Ed, const BatchRunOptions& Options, BatchLog& Log, int
     const QString& file = Options.Files.at(N - 1);
     const QString openPath = AddBackslash(QFileInfo(file).absolutePath());
     const QString savePath = Options.SameFolder ? openPath : AddBackslash(Options.SavePath);
+    if (Options.SameFolder)
+        Result.SavePath = savePath;
     LogFileHead(Log, Options, N, int(Options.Files.size()), openPath);
     const QString fileName = QFileInfo(file).fileName();
     TFileProperties target;
@@ -407,6 +409,7 @@ BatchRunResult RunBatchFiles(Editor& Ed, const BatchRunOptions& Options, BatchLo
 {
     BatchRunResult result;
     result.Chosen = int(Options.Files.size());
+    result.SavePath = Options.SavePath;
     // Held until the user's document is back (kept is put back first).
     RunHold hold(Ed.Actions);
     KeptDocument kept(Ed);
@@ -494,7 +497,7 @@ void Action_BatchExecute(Editor& Ed)
             }
         } close{host, window != nullptr};
         if (!options.Files.isEmpty()) {
-            RunBatchFiles(Ed, options, log);
+            host.KeepBatchSavePath(RunBatchFiles(Ed, options, log).SavePath);
         } else {
             RunBatchDocument(Ed, options.CmdActionList, log);
             modifySaved = Ed.Doc.ModifySaved;

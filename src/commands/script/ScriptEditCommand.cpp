@@ -100,8 +100,8 @@ ScriptEditOutcome ApplyScriptEdit(Editor& Ed, const ScriptEditParams& P, const Q
     const TScriptHead old = CurrentHead(Ed);
     TScriptHead head = old;
     P.ToHead(head);
-    if (head == old)
-        return out;
+    // OK without a change is still a step of its own: the head is written
+    // back and the styles rescaled by 1, under an undo step as any other.
     const int oldX = old.PlayResX > 0 ? old.PlayResX : P.PlayResX;
     const int oldY = old.PlayResY > 0 ? old.PlayResY : P.PlayResY;
 
@@ -158,8 +158,6 @@ void Action_ScriptEditExecute(Editor& Ed)
             MsgBox(owner, hint, MB_OK | MB_ICONWARNING, kResolutionTooSmall, IDYES);
             return;
         }
-        if (out.Result == ScriptEditOutcome::Unchanged)
-            return;
         MsgBox(owner, hint, MB_OK | MB_ICONINFORMATION, ScriptEditMessage(params, out.ScaledEntries), IDYES);
     };
 

@@ -48,15 +48,15 @@ bool ResolutionBoxLeft(Editor& Ed, const QString& Text);
 
 // Outcome of applying head values.
 struct ScriptEditOutcome {
-    enum Kind { Unchanged, Applied, Refused } Result = Unchanged;
+    enum Kind { Applied, Refused } Result = Applied;
     int ScaledEntries = 0; // entries whose override tags were rescaled (then selected)
 };
 // Writes P into the head of Ed's document under one snapshot undo step titled
 // UndoTitle and rescales styles and override tags from the old resolution to
-// P's. Refused (nothing changed) when P's resolution is below 320 x 240;
-// nothing changes and nothing is recorded when P equals the head.
+// P's, also when P equals the head. Refused (nothing changed, nothing
+// recorded) when P's resolution is below 320 x 240.
 ScriptEditOutcome ApplyScriptEdit(Editor& Ed, const ScriptEditParams& P, const QString& UndoTitle);
-// The message after a change.
+// The message after the head values were applied.
 QString ScriptEditMessage(const ScriptEditParams& P, int ScaledEntries);
 
 // The dialog is the editor's ScriptTools().ScriptEditDialog (editor/ScriptToolHost.h).

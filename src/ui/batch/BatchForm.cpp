@@ -383,6 +383,15 @@ void TBatchForm::CmdButtonClick()
     CheckASSTemplate();
 }
 
+void TBatchForm::SetSavePath(const QString& Folder)
+{
+    // The folder as typed stays shown while it is the same folder.
+    if (Folder == SavePath)
+        return;
+    SaveAdvDirectoryEdit->setText(Folder);
+    SavePath = Folder;
+}
+
 void TBatchForm::OkButtonClick()
 {
     if (FileNameHintList->count() > 0 && !SourcePathCheckBox->isChecked() && !QFileInfo(SavePath).isDir()) {

@@ -66,6 +66,9 @@ public:
     void CheckASSTemplate();
     void OkButtonClick();
     void CmdButtonClick();
+    // The target folder, shown in the folder edit too (a run beside the
+    // sources leaves the last source folder here).
+    void SetSavePath(const QString& Folder);
     // What a run takes from the dialog.
     BatchRunOptions Options() const;
 

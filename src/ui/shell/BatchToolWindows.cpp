@@ -55,6 +55,12 @@ bool BatchToolWindows::ShowBatchDialog(BatchRunOptions& Options)
     return true;
 }
 
+void BatchToolWindows::KeepBatchSavePath(const QString& SavePath)
+{
+    if (batchForm_)
+        batchForm_->SetSavePath(SavePath);
+}
+
 void BatchToolWindows::CloseBatchDialog()
 {
     if (!batchForm_)

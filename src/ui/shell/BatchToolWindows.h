@@ -19,6 +19,7 @@ public:
     bool EditCommandList(QStringList& Lines) override;
     bool BatchReplaceDialog(BatchReplaceDialogState& State) override;
     bool ShowBatchDialog(BatchRunOptions& Options) override;
+    void KeepBatchSavePath(const QString& SavePath) override;
     void CloseBatchDialog() override;
     BatchLog* OpenBatchLog(bool FileRun) override;
     void CloseBatchLog() override;

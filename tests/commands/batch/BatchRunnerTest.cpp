@@ -502,6 +502,7 @@ public:
     QList<BatchRunOptions> Runs;
     int Shown = 0;
     int LogsOpened = 0;
+    QStringList KeptSavePaths;
     RecordingLog Log;
     bool ShowBatchDialog(BatchRunOptions& Options) override
     {
@@ -510,6 +511,7 @@ public:
         Options = Runs.at(Shown++);
         return true;
     }
+    void KeepBatchSavePath(const QString& SavePath) override { KeptSavePaths << SavePath; }
     BatchLog* OpenBatchLog(bool) override
     {
         ++LogsOpened;
@@ -534,6 +536,38 @@ TEST_F(BatchRunnerTest, TheCommandRunsUntilTheDialogIsClosed)
     EXPECT_TRUE(QFileInfo::exists(Out(QStringLiteral("b(1).ass"))));
     EXPECT_EQ(ed->Doc.Items().at(0), QStringLiteral("edited"));
     EXPECT_FALSE(ed->Batch());
+}
+
+// The dialog is given the target folder each file run leaves: beside the
+// sources, the folder of the last source file; else its own folder.
+TEST_F(BatchRunnerTest, TheDialogKeepsTheTargetFolderTheRunLeaves)
+{
+    ASSERT_TRUE(QDir(tmp.path()).mkpath(QStringLiteral("other")));
+    const QString last = tmp.filePath(QStringLiteral("other/d.srt"));
+    ASSERT_TRUE(WriteBytes(last, Srt("red", "blue")));
+    const struct Case {
+        const char* what;
+        bool sameFolder;
+        QString kept;
+        QString target;
+    } cases[] = {
+        {"beside the sources", true, tmp.filePath(QStringLiteral("other/")), tmp.filePath(QStringLiteral("other/d.ass"))},
+        {"into its folder", false, tmp.filePath(QStringLiteral("out/")), Out(QStringLiteral("d.ass"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DialogHost dialogs;
+        EditorHosts hosts = testsupport::HostsOf(host);
+        hosts.BatchTools = &dialogs;
+        ed->SetHosts(hosts);
+        BatchRunOptions o = AssOptions();
+        o.Files = {sources.at(0), last};
+        o.SameFolder = c.sameFolder;
+        dialogs.Runs = {o};
+        ASSERT_TRUE(ed->Actions.Execute(ActionId::Action_Batch));
+        EXPECT_EQ(dialogs.KeptSavePaths, QStringList{c.kept});
+        EXPECT_TRUE(QFileInfo::exists(c.target));
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The script head editor driven headless: the resolution change rescales
-// styles and override tags under one undo step, OK without a change records
-// nothing, too small resolutions are refused, and the batch step's record,
-// defaults and batch modes.
+// styles and override tags under one undo step, OK without a change is a
+// step and a message all the same, too small resolutions are refused, and
+// the batch step's record, defaults and batch modes.
 #include "core/FileProperties.h"
 #include "core/MsgBox.h"
 #include "core/TimeCode.h"
@@ -9,6 +9,7 @@
 #include "script/ScriptHead.h"
 #include "editor/Editor.h"
 #include "editor/ShellCommands.h"
+#include "editor/UndoCommands.h"
 #include "shell/Composition.h"
 #include "commands/script/ScriptEditCommand.h"
 
@@ -131,7 +132,39 @@ TEST_F(ScriptEditCommandTest, ANewResolutionRescalesTheBlocksOnly)
     EXPECT_EQ(ed->Doc.Selection.SelectedIndexes(), QList<int>{0});
 }
 
-TEST_F(ScriptEditCommandTest, CancelAndUnchangedOkAndTooSmallLeaveTheDocumentAlone)
+// OK on the head as it stands: one undo step under the dialog's caption and
+// the message, the factors 1 leave every tag alone; undo gives back exactly
+// what was there, saved state included.
+TEST_F(ScriptEditCommandTest, OkWithoutAChangeIsOneStepWithItsMessage)
+{
+    ScriptedMsgBox boxes({IDOK});
+    Answer(true);
+    const auto before = testsupport::CaptureState(ed->Doc);
+    Run();
+    const auto after = testsupport::CaptureState(ed->Doc);
+
+    EXPECT_EQ(shownCaption, QStringLiteral("ASS 脚本配置"));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].caption, QStringLiteral("脚本配置..."));
+    EXPECT_EQ(boxes.shown()[0].flags & 0xFF, MB_OK | MB_ICONINFORMATION);
+    EXPECT_EQ(boxes.shown()[0].text,
+              QStringLiteral("　　已将字幕参考像素设定为 384x288，且按设定各项参数完成当前字幕文件脚本编辑！"));
+    EXPECT_EQ(ed->Undo.UndoStackList.size(), 1);
+    EXPECT_EQ(ed->Undo.UndoHint(false), QStringLiteral("撤销 ASS 脚本配置"));
+    EXPECT_FALSE(ed->Doc.ModifySaved);
+    EXPECT_EQ(ed->Doc.Items(), before.Items);
+    EXPECT_EQ(Head().PlayResX, 384);
+    EXPECT_EQ(Head().PlayResY, 288);
+
+    Action_UndoExecute(*ed);
+    EXPECT_EQ(testsupport::CaptureState(ed->Doc), before);
+    EXPECT_TRUE(ed->Undo.Saved().AtSavedPoint());
+    EXPECT_FALSE(ed->Undo.UndoEnabled(false));
+    Action_RedoExecute(*ed);
+    EXPECT_EQ(testsupport::CaptureState(ed->Doc), after);
+}
+
+TEST_F(ScriptEditCommandTest, CancelAndTooSmallLeaveTheDocumentAlone)
 {
     struct Case {
         const char* what;
@@ -140,7 +173,6 @@ TEST_F(ScriptEditCommandTest, CancelAndUnchangedOkAndTooSmallLeaveTheDocumentAlo
         size_t messages;
     } cases[] = {
         {"cancel", false, 1920, 1080, 0},
-        {"ok without a change", true, 384, 288, 0},
         {"below 320 x 240", true, 300, 200, 1},
         {"zero height", true, 640, 0, 1},
     };

@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -212,6 +213,41 @@ TEST_F(BatchFormsTest, ThreeFilesFromTheMenuIntoAssTargets)
     const QString key = QStringLiteral("Software\\Lumetra\\\\DialogsParameter\\Batch");
     EXPECT_EQ(RegReadStr(key, QStringLiteral("SavePath"), QString()), out);
     EXPECT_EQ(RegReadInt(key, QStringLiteral("SubtitleType"), 0), 3);
+}
+
+// Targets beside their sources: the run leaves the last source file's folder
+// as the dialog's target folder, shown when the dialog comes again and
+// stored when it closes.
+TEST_F(BatchFormsTest, ARunBesideTheSourcesLeavesTheLastSourceFolderStored)
+{
+    ASSERT_TRUE(QDir(files.path()).mkpath(QStringLiteral("other")));
+    const QString last = files.filePath(QStringLiteral("other/d.srt"));
+    ASSERT_TRUE(WriteBytes(last, "1\r\n00:00:01,000 --> 00:00:02,000\r\nline\r\n"));
+    const QString lastFolder = files.filePath(QStringLiteral("other/"));
+    const QString key = QStringLiteral("Software\\Lumetra\\\\DialogsParameter\\Batch");
+
+    QString shownAgain;
+    WhenModalIs<TBatchForm>([&](TBatchForm* d) {
+        EXPECT_NE(d->SavePath, lastFolder);
+        d->AddFiles({sources.at(0), last});
+        d->SourcePathCheckBox->setChecked(true);
+        WhenModalIs<TBatchEndForm>([&](TBatchEndForm* log) {
+            WhenModalIs<TBatchForm>([&](TBatchForm* again) {
+                shownAgain = again->SaveAdvDirectoryEdit->text();
+                again->CancelButton->click();
+            });
+            log->OKButton->click();
+        });
+        d->OkButton->click();
+    });
+    w->action(QStringLiteral("Action_Batch"))->trigger();
+    testsupport::Settle();
+
+    EXPECT_TRUE(QFileInfo::exists(files.filePath(QStringLiteral("src/a(1).srt"))));
+    EXPECT_TRUE(QFileInfo::exists(files.filePath(QStringLiteral("other/d(1).srt"))));
+    EXPECT_EQ(shownAgain, lastFolder);
+    EXPECT_EQ(RegReadStr(key, QStringLiteral("SavePath"), QString()), lastFolder);
+    EXPECT_TRUE(RegReadBool(key, QStringLiteral("SameFolder"), false));
 }
 
 // The log shows every line as the run added it, empty ones and ones that
