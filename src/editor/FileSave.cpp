@@ -3,6 +3,7 @@
 #include "editor/FileCommands.h"
 
 #include "editor/Editor.h"
+#include "editor/PlayerControl.h"
 #include "editor/Settings.h"
 
 #include "core/CodePages.h"
@@ -460,7 +461,9 @@ bool TakeWorkingCopy(Editor& Ed, WorkingCopyJob& Job, bool OtherThread)
     QStringList headLines;
     if (!PrepareScriptHead(Ed, file, kind, head, headLines))
         return false;
-    Job.Options = ScriptWriterOptionsOf(Ed, file, kind, head, headLines, false,
+    // A preview of some entries: the copy holds only the selected ones.
+    const bool selectOnly = PlayerControlOf(Ed).ModifySelect;
+    Job.Options = ScriptWriterOptionsOf(Ed, file, kind, head, headLines, selectOnly,
                                         {.LrcToSrt = own == SubtitleKind::Lrc});
     // Without the left-aligned layout neither service changes a line; with
     // it they measure on the screen, on the window's thread.
@@ -471,6 +474,12 @@ bool TakeWorkingCopy(Editor& Ed, WorkingCopyJob& Job, bool OtherThread)
     Job.Doc = std::make_shared<Document>();
     Job.Doc->AssignFrom(Doc);
     Job.Doc->SecTimeList = Doc.TimeList();
+    if (selectOnly) {
+        QList<bool> selected(Doc.Count(), false);
+        for (int i : Doc.Selection.SelectedIndexes())
+            selected[i] = true;
+        Job.Doc->Selection.SetSelectedFlags(selected);
+    }
     Job.FileName = file;
     // Undone back to the saved state, the file holds what the copy gets.
     if (!Doc.ModifySaved && !Ed.Undo.Saved().AtSavedPoint())

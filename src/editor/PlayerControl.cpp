@@ -535,6 +535,17 @@ void PlayerControl::IdleHandOver(bool EndFieldEditing)
     }
 }
 
+void PlayerControl::ReWriteWorkingCopy()
+{
+    if (!Runs())
+        return;
+    // A write under way would leave this one for later, when the selection
+    // it is to show may be another.
+    WaitForWorkingCopy();
+    rewriteAgain_ = true;
+    IdleHandOver();
+}
+
 void PlayerControl::DefaultStyleChanged()
 {
     Document& doc = ed_.Doc;

@@ -97,6 +97,14 @@ public:
     // True when written; a failed write leaves ModifySaved false so the
     // idle pass tries again (after the document's next change).
     bool ReSaveModifiedFile(bool ShowOSD);
+    // The working copy holds only the selected entries (a preview of the
+    // override-code editor): every write of it honours this.
+    bool ModifySelect = false;
+    // While a player runs: the working copy written again now, from the
+    // document and its selection as they stand at this call, whether or not
+    // the document changed (ModifySelect may have), and reloaded by the
+    // player once written. A write under way is finished first.
+    void ReWriteWorkingCopy();
     // Rewrites the working copy and asks for a reload, leaving the saved
     // flags as they were. While a player runs the copy is written on another
     // thread and the reload asked for once it is written.

@@ -154,7 +154,12 @@ bool SaveModifyFile(Editor& Ed, bool SaveSourceFile, const WriteMode& Mode)
     {
         // Its message opens inside the write: no other write starts meanwhile.
         const PlayerControl::CopyWriting writing(PlayerControlOf(Ed));
-        doc.ModifySaved = SaveObjectFile(Ed, doc.ModifyFileName, props, false, copyMode).Saved;
+        // A preview of some entries: the copy holds only the selected ones,
+        // at their own times.
+        const bool selectOnly = PlayerControlOf(Ed).ModifySelect;
+        if (selectOnly)
+            doc.SecTimeList = doc.TimeList();
+        doc.ModifySaved = SaveObjectFile(Ed, doc.ModifyFileName, props, selectOnly, copyMode).Saved;
     }
     const bool copySaved = doc.ModifySaved;
     // Its message was shown; the idle pass tries again after the next change.

@@ -45,6 +45,29 @@ QString ScaleTag(bool Frame)
     return Frame ? QStringLiteral("\\fscx") : QStringLiteral("\\fscy");
 }
 
+// Name taken out of each block of S on its own: a block it empties goes,
+// one that was empty before stays. An emptied block after a backslash of
+// the text stays as "{}": without it the backslash would join the character
+// after the block ("a\{}Nb" would become a line break).
+QString RemoveTagKeepingText(const QString& S, const QString& Name)
+{
+    QString out;
+    out.reserve(S.size());
+    qsizetype from = 0;
+    ForEachTagBlock(S, [&](qsizetype Open, qsizetype Close) {
+        out += QStringView(S).mid(from, Open - from);
+        const QString block = S.mid(Open, Close - Open + 1);
+        const QString kept = SetTag(block, Name, QString());
+        if (kept.isEmpty() && out.endsWith(u'\\') && Close + 1 < S.size())
+            out += QLatin1String("{}");
+        else
+            out += kept;
+        from = Close + 1;
+    });
+    out += QStringView(S).mid(from);
+    return out;
+}
+
 // Grid index of the "\an" digit 1..9: column * 3 + row from the top left.
 int GridOfAn(int Digit)
 {
@@ -470,7 +493,7 @@ QString SubTitle3DTo2D(const Document& Doc, int Index, int X, int Y, const T3dSu
     QString s = Doc.Items().value(Index);
     if (s.contains(tag)) {
         s = MapTagBlocks(s, [&tag](const QString& block) { return ScaleTagValue(block, tag, 2, false); });
-        s = SetTag(s, tag + QStringLiteral("100"), QString());
+        s = RemoveTagKeepingText(s, tag + QStringLiteral("100"));
     }
     const QString pos = ExtractTag(s, QStringLiteral("\\pos"));
     if (!pos.isEmpty()) {
@@ -479,7 +502,7 @@ QString SubTitle3DTo2D(const Document& Doc, int Index, int X, int Y, const T3dSu
         // only differs from it across the frame was moved and stays.
         const TSinglePoint q = GetTagPoint(Coordinate(Doc, Index, X, Y, d, Sub3D.Frame, lt));
         if (FloatToStrTrim(p.X, 3) == FloatToStrTrim(q.X, 3) && FloatToStrTrim(p.Y, 3) == FloatToStrTrim(q.Y, 3)) {
-            s = SetTag(s, QStringLiteral("\\pos"), QString());
+            s = RemoveTagKeepingText(s, QStringLiteral("\\pos"));
         } else {
             double x, y;
             if (Sub3D.Frame) {

@@ -213,6 +213,11 @@ TEST(Stereo3dConvertTest, BackslashesOutsideBlocksAreText)
         {"{\\fscx80}C:\\fscx80", "{\\pos(485,1060)\\fscx40}C:\\fscx80"},
         {"{\\rSign}x", "{\\pos(485,1060)\\fscx50\\rSign\\fscx50}x"},
         {"{\\rSign\\b1}x\\rSign\\y", "{\\pos(485,1060)\\fscx50\\rSign\\fscx50\\b1}x\\rSign\\y"},
+        // An empty block keeps a backslash from the letter after it: no
+        // line break, no hard space forms.
+        {"a\\{}Nb", "{\\pos(485,1060)\\fscx50}a\\{}Nb"},
+        {"a\\{}hb", "{\\pos(485,1060)\\fscx50}a\\{}hb"},
+        {"{\\b1}a\\{}N{\\i1}b\\N{}c", "{\\pos(485,1060)\\fscx50\\b1}a\\{}N{\\i1}b\\N{}c"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -234,6 +239,22 @@ TEST(Stereo3dConvertTest, BackslashesOutsideBlocksAreText)
                 r.LeftTop = i == 0;
                 EXPECT_EQ(SubTitle3DTo2D(*made, i, 1920, 1080, r), text) << copy.toStdString();
             }
+        }
+    }
+    // A position of the line's own at its default place goes on the way
+    // back; the block it leaves after a backslash stays, as text.
+    const QString ownPos = QStringLiteral("a\\{\\pos(960,1060)}Nb");
+    for (bool frame : {true, false}) {
+        SCOPED_TRACE(frame ? "side by side" : "top and bottom");
+        Stereo3dCopies copies(owned->ScriptHeadList(), 1920, 1080, Pair(frame, 10));
+        QString leftTop, rightBottom;
+        copies.Make(ownPos, kDialoguePrefix, leftTop, rightBottom);
+        const auto made = Script({leftTop, rightBottom});
+        for (int i : {0, 1}) {
+            T3dSubtitle r = Pair(frame, 10);
+            r.Is3D = true;
+            r.LeftTop = i == 0;
+            EXPECT_EQ(SubTitle3DTo2D(*made, i, 1920, 1080, r), QStringLiteral("a\\{}Nb")) << made->Items()[i].toStdString();
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "core/MsgBox.h"
 #include "editor/Editor.h"
 #include "editor/Options.h"
+#include "editor/PlayerControl.h"
 #include "editor/ScriptToolHost.h"
 
 namespace {
@@ -25,8 +26,13 @@ bool CodesShown(Editor& Ed)
 
 void OpenTagEditor(Editor& Ed, ActionId Sender)
 {
-    if (CodesShown(Ed))
-        Ed.ScriptTools().TagEditorWindow(Sender);
+    if (!CodesShown(Ed))
+        return;
+    Ed.ScriptTools().TagEditorWindow(Sender);
+    // Once the editor is open (it holds the tool window), a running film
+    // plays the entry it edits.
+    if (Ed.DoNotClose != 0)
+        Ed.Player().MPCPlayThis(1);
 }
 
 void UpdateTagEditor(Editor& Ed, Action& A)

@@ -393,6 +393,12 @@ void TagEditorSession::End()
     parked_ = false;
     ed_.Undo.UndoEOF = -1;
     ed_.Undo.CanRedo = true;
+    // A preview of some entries is over: the film shows them all again.
+    PlayerControl& player = ed_.Player();
+    if (player.ModifySelect) {
+        player.ModifySelect = false;
+        player.ReWriteWorkingCopy();
+    }
 }
 
 TScriptHead TagEditorSession::Head() const

@@ -65,6 +65,9 @@ TModifyForm::TModifyForm(Editor& Ed, QTextEdit* EntryEditor, QWidget* Parent)
     // Cancel or closing 2.
     Ret = -1;
     Reload();
+    // What the film shows now: a change of the selection is previewed anew.
+    previewedIndex_ = ed_.Doc.Selection.ItemIndex();
+    previewedSelection_ = ed_.Doc.Selection.SelectedIndexes();
 }
 
 void TModifyForm::buildPanels()
@@ -120,6 +123,7 @@ void TModifyForm::connectEditor()
             }
             return;
         }
+        queuePreviewFollow();
         if (ed_.Doc.Selection.ItemIndex() != lastIndex_)
             Reload();
     });
@@ -409,6 +413,8 @@ void TModifyForm::followCountDown()
         LoadSelected(true);
     if (ed_.Doc.Selection.ItemIndex() != lastIndex_)
         Reload();
+    // The film previews the lines as they are kept.
+    queuePreviewFollow();
 }
 
 void TModifyForm::loadTextSelection()
@@ -631,12 +637,41 @@ void TModifyForm::display()
 {
     PlayerControl& pc = PlayerControlOf(ed_);
     const int play = qMax(0, g_ButtonsPanel->PlayThisRadioGroup->checkedId());
+    // "本条" and "所选" show the film only the entries they play.
+    pc.ModifySelect = play > 0 && session_.CurrentMode() != Mode::TagCode;
     if (!ed_.Host().PlayerWindowOpen()) {
         if (ed_.Host().PlayerStarting() || !ed_.Host().OpenPreviewVideo())
             return;
     }
-    pc.IdleHandOver();
+    // "本条": the current entry (and its 3D partner) alone is selected while
+    // the copy is taken.
+    if (play == 1)
+        SaveSelected();
+    pc.ReWriteWorkingCopy();
+    if (play == 1)
+        LoadSelected(false);
+    previewedIndex_ = ed_.Doc.Selection.ItemIndex();
+    previewedSelection_ = ed_.Doc.Selection.SelectedIndexes();
     pc.MPCPlayThis(play);
+}
+
+void TModifyForm::queuePreviewFollow()
+{
+    if (previewFollowPending_ || !ed_.Host().PlayerWindowOpen() || session_.CurrentMode() == Mode::TagCode)
+        return;
+    // Once the list has finished its change.
+    previewFollowPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            previewFollowPending_ = false;
+            const EntrySelection& sel = ed_.Doc.Selection;
+            if (!ed_.Host().PlayerWindowOpen() ||
+                (sel.ItemIndex() == previewedIndex_ && sel.SelectedIndexes() == previewedSelection_))
+                return;
+            display();
+        },
+        Qt::QueuedConnection);
 }
 
 // ---- applying -------------------------------------------------------------

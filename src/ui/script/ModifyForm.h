@@ -118,6 +118,9 @@ private:
     void selectInEditor(TextSelection Sel);
     void documentChanged();
     void display();
+    // While the film shows: another current entry or selection is previewed
+    // again, once the list's change is done.
+    void queuePreviewFollow();
     void moveSelCode(bool Back);
     void toggleTransform();
     void transformEditing(bool On);
@@ -142,5 +145,9 @@ private:
     // Count-down mode: the selection count the lines were kept with.
     int countDownCount_ = 0;
     bool followPending_ = false;
+    // The current entry and the selection the last preview was made for.
+    int previewedIndex_ = -1;
+    QList<int> previewedSelection_;
+    bool previewFollowPending_ = false;
     TSinglePoint defPos_;
 };

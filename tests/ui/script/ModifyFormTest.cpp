@@ -963,4 +963,131 @@ TEST_F(ModifyFormTest, UndoInTheEditorShowsTheEntryAsItIsAgain)
     EXPECT_EQ(ed().Doc.Items().value(0), QStringLiteral("{\\b1}你好，世界\\NHello, world"));
 }
 
+// The editor beside a running film: a stand-in player on a clip, a minute
+// long as it reports itself.
+class ModifyFormFilmTest : public ModifyFormTest {
+protected:
+    void TearDown() override
+    {
+        if (form())
+            form()->close();
+        testsupport::Settle();
+        if (w)
+            w->playTab()->MPCClose(true);
+        testsupport::Settle();
+        ModifyFormTest::TearDown();
+    }
+    // Leaves player null (whyNot set) where no clip can be made.
+    void StartFilm()
+    {
+        const QString film =
+            testsupport::MakeMediaFile(files.path(), QStringLiteral("film.mkv"), testsupport::kClipInputs, &whyNot);
+        if (film.isEmpty())
+            return;
+        PlayTab* tab = w->playTab();
+        tab->NewBackend = [](QObject* Parent) {
+            auto* p = new testsupport::FakePlayer(Parent);
+            p->Film.LengthMs = 60000;
+            return p;
+        };
+        ed().Paths.MPlayerCommand = QStringLiteral("stand-in");
+        QSignalSpy opened(tab, &PlayTab::PlayerOpened);
+        ASSERT_TRUE(tab->PlayMediaFile(film, true));
+        ASSERT_TRUE(opened.wait(testsupport::kPatientWaitMs));
+        PlayerControlOf(ed()).WaitForWorkingCopy();
+        testsupport::Settle();
+        player = dynamic_cast<testsupport::FakePlayer*>(PlayerControlOf(ed()).Player());
+        ASSERT_NE(player, nullptr);
+    }
+    // The entries whose "Dialogue:" lines the player's working copy holds.
+    QList<int> InWorkingCopy()
+    {
+        PlayerControlOf(ed()).WaitForWorkingCopy();
+        QFile copy(ed().Doc.ModifyFileName);
+        EXPECT_TRUE(copy.open(QIODevice::ReadOnly));
+        QList<int> shown;
+        const QStringList lines = QString::fromUtf8(copy.readAll()).split(QStringLiteral("\r\n"));
+        for (const QString& line : lines) {
+            if (!line.startsWith(QStringLiteral("Dialogue:")))
+                continue;
+            for (int i = 0; i < ed().Doc.Count(); ++i)
+                if (line.endsWith(u',' + ed().Doc.Items()[i]))
+                    shown << i;
+        }
+        return shown;
+    }
+    qsizetype Reloads() const { return player->Commands.count({ReLoadSubTitlesID, 0}); }
+    void Select(const QList<int>& Rows, int CurrentRow)
+    {
+        EntrySelection& sel = ed().Doc.Selection;
+        sel.ClearListBoxSelect();
+        sel.SetItemIndex(CurrentRow);
+        for (int r : Rows)
+            sel.SetSelected(r, true);
+        testsupport::Settle();
+    }
+
+    QString whyNot;
+    testsupport::FakePlayer* player = nullptr;
+};
+
+// A preview of "本条" or of "所选" gives the film only the lines of the
+// entries it plays, "全文" all of them; while the editor is open another
+// selection in the list is previewed anew, and closing it gives the film
+// every entry back.
+TEST_F(ModifyFormFilmTest, APreviewOfSomeEntriesGivesTheFilmThoseAloneAndFollowsTheList)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFilm());
+    if (!player)
+        GTEST_SKIP() << whyNot.toStdString();
+    Select({0, 1}, 1);
+    TModifyForm* f = Open(QStringLiteral("Action_ModifyCmd"));
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(InWorkingCopy(), QList<int>({0, 1, 2, 3}));
+    QButtonGroup* choice = f->g_ButtonsPanel->PlayThisRadioGroup;
+
+    struct Step {
+        int Choice;
+        QList<int> Shown;
+    } steps[] = {{1, {1}}, {2, {0, 1}}, {0, {0, 1, 2, 3}}, {2, {0, 1}}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.Choice);
+        const qsizetype reloads = Reloads();
+        choice->button(s.Choice)->click();
+        testsupport::Settle();
+        EXPECT_EQ(InWorkingCopy(), s.Shown);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Reloads() > reloads; }, testsupport::kPatientWaitMs));
+        // The list keeps its selection.
+        EXPECT_EQ(ed().Doc.Selection.SelectedIndexes(), QList<int>({0, 1}));
+    }
+
+    // Other entries selected in the list while "所选" is chosen.
+    const qsizetype reloads = Reloads();
+    Select({2, 3}, 2);
+    EXPECT_EQ(InWorkingCopy(), QList<int>({2, 3}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Reloads() > reloads; }, testsupport::kPatientWaitMs));
+    EXPECT_TRUE(player->Commands.contains({SeekToID, 5500}))
+        << "the film plays the entries now selected";
+
+    f->close();
+    testsupport::Settle();
+    EXPECT_EQ(InWorkingCopy(), QList<int>({0, 1, 2, 3}));
+}
+
+// Opening the editor with a film running plays the entry it edits: from its
+// start, pausing at its end.
+TEST_F(ModifyFormFilmTest, OpeningTheEditorPlaysTheCurrentEntry)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFilm());
+    if (!player)
+        GTEST_SKIP() << whyNot.toStdString();
+    Select({2}, 2);
+    player->Commands.clear();
+    ASSERT_NE(Open(QStringLiteral("Action_ModifyCmd")), nullptr);
+    const qsizetype seek = player->Commands.indexOf({SeekToID, 5000 - ed().Settings.GoToBeforeDelay});
+    ASSERT_GE(seek, 0);
+    EXPECT_GT(player->Commands.indexOf({PlayID, 0}, seek), seek);
+    EXPECT_EQ(PlayerControlOf(ed()).PlayThisStopTime, QStringLiteral("00:00:06,000"));
+}
+
 } // namespace
