@@ -4,7 +4,6 @@
 // command inside the running one: it is refused, or waits for the command
 // to end and then runs as it would have before it. A file is dropped only
 // where 打开 and 追加 can be chosen.
-#include "commands/file/FileMenuCommands.h"
 #include "common/MainFormSupport.h"
 #include "common/TestSupport.h"
 #include "core/EditLock.h"
@@ -31,7 +30,6 @@
 
 #include <functional>
 #include <memory>
-#include <utility>
 
 namespace {
 
