@@ -179,6 +179,12 @@ void UpdateCheck::Action_CheckUpdateExecute()
 
 void UpdateCheck::fetched(bool Primary, bool Ok, const QByteArray& Body)
 {
+    // An answer that a command's progress step let in is told once the
+    // command has ended, not over its work.
+    if (ed_.Actions.HeldOff()) {
+        ed_.Actions.WhenFree(this, [this, Primary, Ok, Body] { fetched(Primary, Ok, Body); });
+        return;
+    }
     // Only a version line counts as an answer.
     const QString line = Ok ? FirstLineOf(Body) : QString();
     const bool answered = IsVersionLine(line);

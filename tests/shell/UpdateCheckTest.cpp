@@ -5,11 +5,15 @@
 
 #include "common/TestSupport.h"
 #include "common/TestText.h"
+#include "core/EventDepth.h"
+#include "core/FileRoutines.h"
 #include "core/RegistryRoutines.h"
 #include "platform/Registry.h"
 #include "editor/Editor.h"
 #include "shell/Composition.h"
 #include "shell/Settings.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -146,6 +150,51 @@ TEST(UpdateCheckRules, WithoutANetworkTheCheckEndsAtOnceAndTheDateStays)
     check.Action_CheckUpdateUpdate(a);
     EXPECT_TRUE(a.Enabled);
     EXPECT_EQ(a.Caption, U("检查更新(&U)"));
+}
+
+// The answer comes when it comes: one that a long command's progress step
+// lets in is told after the command, not in a box over its work.
+TEST(UpdateCheckRules, AnAnswerThatComesDuringACommandIsToldAfterIt)
+{
+    struct Answering : UpdateCheckServices {
+        FetchDone done;
+        QStringList reports;
+        void Fetch(const QString&, FetchDone Done) override { done = std::move(Done); }
+        int Report(const QString&, int, const QString& Text) override
+        {
+            reports << Text;
+            return 2;
+        }
+    };
+    ClearKey(kUpdateCheckKey);
+    {
+        Registry reg;
+        ASSERT_TRUE(reg.OpenKey(kUpdateCheckKey, true));
+        reg.WriteString(U("PrimaryURL"), U("http://127.0.0.1:1/v.txt"));
+    }
+    for (const bool duringACommand : {false, true}) {
+        SCOPED_TRACE(duringACommand ? "during a command" : "at rest");
+        ComposedEditor ed;
+        Answering services;
+        UpdateCheck check(ed, services);
+        check.Action_CheckUpdateExecute();
+        ASSERT_TRUE(services.done);
+        const auto answer = [&] { services.done(true, GetBuildInfo().Version.toUtf8()); };
+        if (duringACommand) {
+            ed.Actions.Run([&] {
+                const HandlingEvents turn;
+                answer();
+                EXPECT_TRUE(services.reports.isEmpty());
+            });
+        } else {
+            answer();
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(services.reports, QStringList{U("当前 Lumetra 是最新版本：") + GetBuildInfo().Version});
+        EXPECT_EQ(check.ChkVerRuning(), 0);
+    }
+    ClearKey(kUpdateCheckKey);
+    ClearKey(kSelProxyKey);
 }
 
 } // namespace
