@@ -12,27 +12,14 @@
 
 IdleTrigger::IdleTrigger(Editor& Ed, std::function<void()> Pass, QObject* parent)
     : QObject(parent)
+    , actions_(Ed.Actions)
     , pass_(std::move(Pass))
 {
     soon_.setSingleShot(true);
     soon_.setInterval(0);
-    ActionTable* actions = &Ed.Actions;
-    connect(&soon_, &QTimer::timeout, this, [this, actions] {
-        if (stopped_)
-            return;
-        // Not from a command's progress step: the pass would show and hand
-        // the player a document half done. It follows the command instead.
-        if (actions->HeldOff()) {
-            if (!waiting_) {
-                waiting_ = true;
-                actions->WhenFree(this, [this] {
-                    waiting_ = false;
-                    Schedule();
-                });
-            }
-            return;
-        }
-        pass_();
+    connect(&soon_, &QTimer::timeout, this, [this] {
+        if (!stopped_)
+            pass_();
     });
 
     const Document* doc = &Ed.Doc;
@@ -72,6 +59,17 @@ void IdleTrigger::Schedule()
 {
     if (!stopped_ && !soon_.isActive())
         soon_.start();
+}
+
+void IdleTrigger::AfterCommand()
+{
+    if (waiting_)
+        return;
+    waiting_ = true;
+    actions_.WhenFree(this, [this] {
+        waiting_ = false;
+        Schedule();
+    });
 }
 
 void IdleTrigger::Stop()

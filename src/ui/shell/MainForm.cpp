@@ -654,6 +654,14 @@ void TMainForm::closeEvent(QCloseEvent* Event)
 void TMainForm::IdlePass()
 {
     Editor& ed = editor();
+    // Not from a command's progress step, whatever asks for it: the pass
+    // would show and hand the player a document half done. It follows the
+    // command instead.
+    if (ed.Actions.HeldOff()) {
+        if (parts_.Idle)
+            parts_.Idle->AfterCommand();
+        return;
+    }
     const IdleView v = MainActionListUpdate(ed, PageControl->currentIndex() == 0, SubTitleRichEdit->InsState());
     if (QMenu* file = menu(QStringLiteral("FileAdvMenu")))
         file->menuAction()->setEnabled(v.FileMenuEnabled);
