@@ -341,6 +341,35 @@ int TagEditorSession::SaveSelected()
     return count;
 }
 
+void TagEditorSession::Preview(int Play)
+{
+    PlayerControl& pc = ed_.Player();
+    pc.ModifySelect = Play > 0 && mode_ != Mode::TagCode;
+    if (!ed_.Host().PlayerWindowOpen() && (ed_.Host().PlayerStarting() || !ed_.Host().OpenPreviewVideo()))
+        return;
+    // 本条: the current entry (and its 3D partner) alone is selected while
+    // the copy is taken.
+    if (Play == 1)
+        SaveSelected();
+    pc.ReWriteWorkingCopy();
+    if (Play == 1)
+        LoadSelected(false);
+    NotePreviewed();
+    pc.MPCPlayThis(Play);
+}
+
+bool TagEditorSession::PreviewMoved() const
+{
+    const EntrySelection& sel = ed_.Doc.Selection;
+    return sel.ItemIndex() != previewedIndex_ || sel.SelectedIndexes() != previewedSelection_;
+}
+
+void TagEditorSession::NotePreviewed()
+{
+    previewedIndex_ = ed_.Doc.Selection.ItemIndex();
+    previewedSelection_ = ed_.Doc.Selection.SelectedIndexes();
+}
+
 void TagEditorSession::LoadSelected(bool ItemIndexInSel)
 {
     EntrySelection& sel = ed_.Doc.Selection;

@@ -137,6 +137,16 @@ public:
     void LoadSelected(bool ItemIndexInSel);
     QList<int> SelectedList;
 
+    // The film previews the choice Play (0 全文, 1 本条, 2 所选): outside the
+    // code mode 本条 and 所选 have the working copy hold only the entries
+    // played (本条: the current entry and its 3D partner), written again and
+    // reloaded, then played. Nothing when no film shows or can be opened.
+    void Preview(int Play);
+    // The current entry or the selection is not the one last previewed (or
+    // found when NotePreviewed was called as the editor opened).
+    bool PreviewMoved() const;
+    void NotePreviewed();
+
     // While the editor is open undo and redo reach only its own steps and
     // tracing the film is off; End gives both back (once, after a Begin),
     // with the run's steps made one: the stacks as they stood right after
@@ -172,4 +182,7 @@ private:
     bool begun_ = false;
     bool parked_ = false;
     bool traceWas_ = false;
+    // The current entry and the selection the film last previewed.
+    int previewedIndex_ = -1;
+    QList<int> previewedSelection_;
 };

@@ -25,6 +25,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTextCursor>
@@ -66,8 +67,7 @@ TModifyForm::TModifyForm(Editor& Ed, QTextEdit* EntryEditor, QWidget* Parent)
     Ret = -1;
     Reload();
     // What the film shows now: a change of the selection is previewed anew.
-    previewedIndex_ = ed_.Doc.Selection.ItemIndex();
-    previewedSelection_ = ed_.Doc.Selection.SelectedIndexes();
+    session_.NotePreviewed();
 }
 
 void TModifyForm::buildPanels()
@@ -315,8 +315,7 @@ void TModifyForm::selectInEditor(TextSelection Sel)
 {
     if (!editor_)
         return;
-    const bool was = loading_;
-    loading_ = true;
+    const QScopedValueRollback<bool> loading(loading_, true);
     if (editor_->property("WindowStart").isValid()) {
         QMetaObject::invokeMethod(editor_, "SelectText", Q_ARG(int, Sel.Start), Q_ARG(int, Sel.Length));
     } else {
@@ -325,7 +324,6 @@ void TModifyForm::selectInEditor(TextSelection Sel)
         c.setPosition(Sel.Start + Sel.Length, QTextCursor::KeepAnchor);
         editor_->setTextCursor(c);
     }
-    loading_ = was;
 }
 
 void TModifyForm::Reload()
@@ -389,19 +387,14 @@ void TModifyForm::SetCountDownMode()
 
 int TModifyForm::SaveSelected()
 {
-    const bool was = loading_;
-    loading_ = true;
-    const int count = session_.SaveSelected();
-    loading_ = was;
-    return count;
+    const QScopedValueRollback<bool> loading(loading_, true);
+    return session_.SaveSelected();
 }
 
 void TModifyForm::LoadSelected(bool ItemIndexInSel)
 {
-    const bool was = loading_;
-    loading_ = true;
+    const QScopedValueRollback<bool> loading(loading_, true);
     session_.LoadSelected(ItemIndexInSel);
-    loading_ = was;
 }
 
 void TModifyForm::followCountDown()
@@ -476,10 +469,8 @@ void TModifyForm::SetTagCodeMode(const QString& Title, const QString& Code, cons
 
 void TModifyForm::fill(const TagEditorValues& V)
 {
-    const bool was = loading_;
-    loading_ = true;
+    const QScopedValueRollback<bool> loading(loading_, true);
     b_ParPanel->Fill(V);
-    loading_ = was;
 }
 
 TagEditorValues TModifyForm::Values() const
@@ -574,10 +565,8 @@ void TModifyForm::FontDialogOpen()
         return;
     StyleFontChoice font = b_ParPanel->FontChoice(QFontInfo(this->font()).pointSize());
     if (RunFontDialog(this, font)) {
-        const bool was = loading_;
-        loading_ = true;
+        const QScopedValueRollback<bool> loading(loading_, true);
         b_ParPanel->SetFontChoice(font);
-        loading_ = was;
     }
     SetCmdStr();
     Applly();
@@ -635,24 +624,9 @@ void TModifyForm::pickTaken()
 
 void TModifyForm::display()
 {
-    PlayerControl& pc = PlayerControlOf(ed_);
-    const int play = qMax(0, g_ButtonsPanel->PlayThisRadioGroup->checkedId());
-    // "本条" and "所选" show the film only the entries they play.
-    pc.ModifySelect = play > 0 && session_.CurrentMode() != Mode::TagCode;
-    if (!ed_.Host().PlayerWindowOpen()) {
-        if (ed_.Host().PlayerStarting() || !ed_.Host().OpenPreviewVideo())
-            return;
-    }
-    // "本条": the current entry (and its 3D partner) alone is selected while
-    // the copy is taken.
-    if (play == 1)
-        SaveSelected();
-    pc.ReWriteWorkingCopy();
-    if (play == 1)
-        LoadSelected(false);
-    previewedIndex_ = ed_.Doc.Selection.ItemIndex();
-    previewedSelection_ = ed_.Doc.Selection.SelectedIndexes();
-    pc.MPCPlayThis(play);
+    // The selection the preview takes for a moment is none of the user's.
+    const QScopedValueRollback<bool> loading(loading_, true);
+    session_.Preview(qMax(0, g_ButtonsPanel->PlayThisRadioGroup->checkedId()));
 }
 
 void TModifyForm::queuePreviewFollow()
@@ -665,11 +639,8 @@ void TModifyForm::queuePreviewFollow()
         this,
         [this] {
             previewFollowPending_ = false;
-            const EntrySelection& sel = ed_.Doc.Selection;
-            if (!ed_.Host().PlayerWindowOpen() ||
-                (sel.ItemIndex() == previewedIndex_ && sel.SelectedIndexes() == previewedSelection_))
-                return;
-            display();
+            if (ed_.Host().PlayerWindowOpen() && session_.PreviewMoved())
+                display();
         },
         Qt::QueuedConnection);
 }

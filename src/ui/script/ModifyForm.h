@@ -145,9 +145,6 @@ private:
     // Count-down mode: the selection count the lines were kept with.
     int countDownCount_ = 0;
     bool followPending_ = false;
-    // The current entry and the selection the last preview was made for.
-    int previewedIndex_ = -1;
-    QList<int> previewedSelection_;
     bool previewFollowPending_ = false;
     TSinglePoint defPos_;
 };
