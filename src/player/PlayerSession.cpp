@@ -101,10 +101,10 @@ void PlayerSession::failStart()
     release(true);
     state_ = State::Idle;
     Q_EMIT StartFailed();
-    // Told once the report or the timer that brought the news has returned.
+    // Told once the report or the timer that brought the news has returned,
+    // and after any command under way.
     const QString text = ShortenPath(filmName_) + InterfaceText(QStringLiteral(" 播放失败！ "));
-    QMetaObject::invokeMethod(
-        this, [this, text] { MsgBox(messageOwner_, kProgramCaption, MB_ICONERROR, text); }, Qt::QueuedConnection);
+    host_.WhenFree(this, [this, text] { MsgBox(messageOwner_, kProgramCaption, MB_ICONERROR, text); });
 }
 
 void PlayerSession::failed()
@@ -113,8 +113,10 @@ void PlayerSession::failed()
     if (state_ != State::Running)
         return;
     Close(true);
-    // Asked once the window has let go of the player, outside its report.
-    QTimer::singleShot(0, this, [this] {
+    // Asked once the window has let go of the player, outside its report,
+    // and after any command under way: a yes starts the film again, which
+    // must not happen in the middle of the command's work.
+    host_.WhenFree(this, [this] {
         if (state_ == State::Idle && host_.AskRestart())
             host_.PlayAgain();
     });

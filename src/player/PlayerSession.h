@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QTimer;
 
 // What the session needs from the window.
@@ -30,6 +32,9 @@ public:
     virtual bool AskRestart() = 0;
     // The answer was yes: start the same film again.
     virtual void PlayAgain() = 0;
+    // Runs Work from the event loop once the window may tell or ask the user
+    // something (no command is under way), as long as Context lives.
+    virtual void WhenFree(QObject* Context, std::function<void()> Work) = 0;
 };
 
 class PlayerSession : public QObject {

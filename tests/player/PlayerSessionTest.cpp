@@ -102,6 +102,10 @@ public:
         shape = nullptr;
         session->Start(again, again.MediaFile);
     }
+    void WhenFree(QObject* Context, std::function<void()> Work) override
+    {
+        QMetaObject::invokeMethod(Context, std::move(Work), Qt::QueuedConnection);
+    }
 };
 
 class PlayerSessionTest : public ::testing::Test {

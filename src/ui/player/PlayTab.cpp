@@ -375,6 +375,11 @@ void PlayTab::PlayAgain()
     PlayMediaFile(ed_.PlayMedia.FullFileName, true);
 }
 
+void PlayTab::WhenFree(QObject* Context, std::function<void()> Work)
+{
+    ed_.Actions.WhenFree(Context, std::move(Work));
+}
+
 void PlayTab::stopShowing()
 {
     showing_ = false;

@@ -107,6 +107,7 @@ private:
     PlayerBackend* NewPlayer(QObject* Parent) override;
     bool AskRestart() override;
     void PlayAgain() override;
+    void WhenFree(QObject* Context, std::function<void()> Work) override;
 
     Editor& ed_;
     const PlayerPanes panes_;

@@ -29,6 +29,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <QWindow>
 
 namespace {
 
@@ -304,19 +305,33 @@ void FileCommandsUi::SetOpenFileItem()
 
 bool FileCommandsUi::eventFilter(QObject* Watched, QEvent* Event)
 {
+    // Every drag is answered at its window, before any widget sees it, and
+    // again at every move.
     const QEvent::Type type = Event->type();
-    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
-        return false;
-    auto* widget = qobject_cast<QWidget*>(Watched);
-    if (!widget || widget->window() != &form_)
+    if ((type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) || !Watched->isWindowType())
         return false;
     auto* drop = static_cast<QDropEvent*>(Event);
+    // While a command's work lets events in, no drag of any kind is taken,
+    // wherever it is: a text taken into a view would be lost as the
+    // command's end reloads it. The widget the drag was over hears that it
+    // left, so that a drag still held when the command has ended enters it
+    // anew and is taken then.
+    if (form_.editor().Actions.HeldOff()) {
+        drop->ignore();
+        if (type != QEvent::DragEnter) {
+            QDragLeaveEvent leave;
+            QCoreApplication::sendEvent(Watched, &leave);
+        }
+        return true;
+    }
+    if (Watched != form_.windowHandle())
+        return false;
     const QStringList files = DroppedFiles(drop->mimeData());
     if (files.isEmpty())
         return false;
-    // Where no file may be taken (a tool window is open, a command runs),
-    // the program that drags is told so, and no widget below takes the
-    // drag as text.
+    // Files dropped anywhere on the main window go to the file commands, and
+    // no widget takes them as text. Where none may be taken (a tool window is
+    // open), the program that drags is told so.
     if (!TakesDroppedFile(form_.editor())) {
         drop->ignore();
         return true;

@@ -4,27 +4,30 @@
 // command inside the running one: it is refused, or waits for the command
 // to end and then runs as it would have before it. A file is dropped only
 // where 打开 and 追加 can be chosen.
+#include "common/FakePlayer.h"
 #include "common/MainFormSupport.h"
+#include "common/MediaClip.h"
 #include "common/TestSupport.h"
+#include "common/WindowDrag.h"
 #include "core/EditLock.h"
 #include "editor/Editor.h"
 #include "platform/Registry.h"
 #include "ui/find/FindDialogBox.h"
+#include "ui/player/PlayTab.h"
+#include "ui/shell/EntryTextEdit.h"
 #include "ui/shell/MainForm.h"
 #include "ui/time/AddTimeForm.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QMimeData>
 #include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -39,19 +42,25 @@ using testsupport::WriteBytes;
 
 // Calls Come once, from the first turn of the next progress the window
 // shows: as the bar first moves, the work is held up for longer than the
-// window waits between two turns, and Come is queued for the turn.
-void InTheFirstTurn(TMainForm& W, std::function<void()> Come)
+// window waits between two turns, and Come is queued for the turn. The work
+// is held up so at the bar's next moves too, until the window has turned
+// Turns times in all (what Come sets off has turns to come in).
+void InTheFirstTurn(TMainForm& W, std::function<void()> Come, int Turns = 1)
 {
     auto* bar = W.findChild<QProgressBar*>(QStringLiteral("ProgressBar"));
     ASSERT_NE(bar, nullptr);
     auto* connection = new QMetaObject::Connection;
-    *connection = QObject::connect(bar, &QProgressBar::valueChanged, bar, [connection, bar, Come](int Value) {
+    auto held = std::make_shared<int>(0);
+    *connection = QObject::connect(bar, &QProgressBar::valueChanged, bar, [=](int Value) {
         if (Value <= 0)
             return;
-        QObject::disconnect(*connection);
-        delete connection;
+        if (++*held == Turns) {
+            QObject::disconnect(*connection);
+            delete connection;
+        }
         QThread::msleep(250);
-        QMetaObject::invokeMethod(bar, Come, Qt::QueuedConnection);
+        if (*held == 1)
+            QMetaObject::invokeMethod(bar, Come, Qt::QueuedConnection);
     });
 }
 
@@ -75,20 +84,24 @@ protected:
     }
 };
 
+QWidget* EntryList(TMainForm& W)
+{
+    auto* list = W.findChild<QAbstractScrollArea*>(QStringLiteral("SubTitleBrowListBox"));
+    return list ? list->viewport() : nullptr;
+}
+
+QWidget* EntryEditor(TMainForm& W)
+{
+    auto* edit = W.findChild<QAbstractScrollArea*>(QStringLiteral("SubTitleRichEdit"));
+    return edit ? edit->viewport() : nullptr;
+}
+
 // Whether a file manager's drag of File onto the entry list is taken, as
-// the window answers its entry and its drop.
+// the window answers its moves and its drop.
 bool DropOnTheList(TMainForm& W, const QString& File)
 {
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(File)});
-    auto* list = W.findChild<QAbstractScrollArea*>(QStringLiteral("SubTitleBrowListBox"));
-    if (!list)
-        return false;
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(list->viewport(), &enter);
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(list->viewport(), &drop);
-    return enter.isAccepted() && drop.isAccepted();
+    QWidget* list = EntryList(W);
+    return list && testsupport::WindowDrag::OfFile(W, File).DropOn(*list);
 }
 
 class CommandTurnTest : public ::testing::Test {
@@ -196,6 +209,120 @@ TEST_F(CommandTurnTest, WhatAProgressTurnLetsInStartsNoCommandInsideTheRunningOn
         Trigger("Action_Undo");
         EXPECT_EQ(ed().Doc.Items(), before);
     }
+}
+
+// While a command turns, no drag is taken, whatever it carries and wherever
+// it is: the window refuses it at every move and at the drop, and the
+// document and the entry editor are as the command alone leaves them. A drag
+// still held when the command has ended is answered anew and taken.
+TEST_F(CommandTurnTest, NoDragIsTakenWhileACommandTurnsAndOneStillHeldIsTakenAfterIt)
+{
+    w = testsupport::StartMainForm({QStringLiteral("lumetra"), mine});
+    ConvertAll();
+    const QStringList converted = ed().Doc.Items();
+    const QStringList added{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")};
+    const QString dragged = QStringLiteral("dragged in");
+
+    const struct {
+        const char* Drag;
+        bool File;     // a file, else a text
+        bool OnEditor; // over the entry editor, else the list
+        bool Held;     // still held when the command has ended, then released
+    } drags[] = {
+        {"a file over the list", true, false, false},
+        {"a file over the editor", true, true, false},
+        {"a text over the list", false, false, false},
+        {"a text over the editor", false, true, false},
+        {"a file still held over the list", true, false, true},
+        {"a text still held over the editor", false, true, true},
+    };
+    for (const auto& d : drags) {
+        SCOPED_TRACE(d.Drag);
+        w.reset();
+        UnregisterOpenedFile(mine);
+        w = testsupport::StartMainForm({QStringLiteral("lumetra"), mine});
+        ScriptedMsgBox boxes;
+        AddTimeAnswers adds;
+        auto* edit = w->findChild<EntryTextEdit*>(QStringLiteral("SubTitleRichEdit"));
+        QWidget* over = d.OnEditor ? EntryEditor(*w) : EntryList(*w);
+        ASSERT_NE(edit, nullptr);
+        ASSERT_NE(over, nullptr);
+        auto drag = d.File ? testsupport::WindowDrag::OfFile(*w, other) : testsupport::WindowDrag::OfText(*w, dragged);
+        bool inside = false;
+        bool taken = false;
+        InTheFirstTurn(*w, [&] {
+            inside = ed().Actions.Running();
+            // Entered, moved on, and (unless held) released.
+            taken = drag.MoveTo(*over) | drag.MoveTo(*over);
+            if (!d.Held)
+                taken |= drag.Drop();
+        });
+        ConvertAll();
+        Settle();
+        EXPECT_TRUE(inside);
+        EXPECT_FALSE(taken);
+        EXPECT_EQ(ed().Doc.Items(), converted);
+        EXPECT_FALSE(edit->EditorText().contains(dragged));
+        EXPECT_EQ(adds.Shown, 0);
+        if (!d.Held)
+            continue;
+        // The hand moves on once the command has ended: taken there.
+        EXPECT_TRUE(drag.MoveTo(*over));
+        EXPECT_TRUE(drag.Drop());
+        if (d.File) {
+            for (int i = 0; i < 100 && adds.Shown == 0; ++i) {
+                Settle();
+                QThread::msleep(20);
+            }
+            Settle();
+            EXPECT_EQ(ed().Doc.Items(), converted + added);
+        } else {
+            EXPECT_TRUE(edit->EditorText().contains(dragged));
+            // It goes into its entry as typed text does, and is saved.
+            Trigger("Action_Save");
+            Settle();
+            EXPECT_TRUE(QString::fromUtf8(testsupport::ReadBytes(mine)).contains(dragged));
+        }
+    }
+}
+
+// A player that fails while a command turns is asked about once the command
+// has ended, and a yes starts the film again only then.
+TEST_F(CommandTurnTest, APlayerThatFailsDuringACommandIsAskedAboutAfterIt)
+{
+    QString whyNot;
+    const QString film =
+        testsupport::MakeMediaFile(files.path(), QStringLiteral("turn.mkv"), testsupport::kClipInputs, &whyNot);
+    if (film.isEmpty())
+        GTEST_SKIP() << whyNot.toStdString();
+    w = testsupport::StartMainForm({QStringLiteral("lumetra"), mine});
+    PlayTab* tab = w->playTab();
+    ASSERT_NE(tab, nullptr);
+    int players = 0;
+    QPointer<testsupport::FakePlayer> player;
+    tab->NewBackend = [&](QObject* Parent) {
+        ++players;
+        return player = new testsupport::FakePlayer(Parent);
+    };
+    if (ed().Paths.MPlayerCommand.isEmpty())
+        ed().Paths.MPlayerCommand = QStringLiteral("stand-in");
+    QSignalSpy opened(tab, &PlayTab::PlayerOpened);
+    ASSERT_TRUE(tab->PlayMediaFile(film, false));
+    ASSERT_TRUE(opened.wait(testsupport::kPatientWaitMs));
+
+    ScriptedMsgBox boxes({IDYES});
+    InTheFirstTurn(*w, [&] { player->Die(); }, 5);
+    ConvertAll();
+    // Nothing asked, nothing started while the command ran.
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(players, 1);
+    ASSERT_TRUE(opened.wait(testsupport::kPatientWaitMs));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown().front().text, QStringLiteral("mpv 意外终止！要重新播放吗?"));
+    EXPECT_EQ(players, 2);
+    EXPECT_TRUE(w->PlayerWindowOpen());
+    tab->MPCClose(true);
+    Settle();
 }
 
 // With a tool window open (the File menu is off), a dropped file is neither

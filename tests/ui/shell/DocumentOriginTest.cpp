@@ -11,6 +11,7 @@
 #include "common/MainFormSupport.h"
 #include "common/TestSupport.h"
 #include "common/TestText.h"
+#include "common/WindowDrag.h"
 #include "core/EditLock.h"
 #include "core/MsgBox.h"
 #include "core/TimeCode.h"
@@ -27,10 +28,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QDropEvent>
 #include <QFileDialog>
 #include <QLabel>
-#include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -39,7 +38,6 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -231,13 +229,8 @@ TEST_F(DocumentOriginTest, ABuiltDocumentIsAChangeAReadOneIsNot)
         {"a file opened", [&] { Open(a); }, false},
         {"a file dropped on the new document",
          [&] {
-             QMimeData mime;
-             mime.setUrls({QUrl::fromLocalFile(a)});
              auto* edit = w->findChild<QTextEdit*>(QStringLiteral("SubTitleRichEdit"));
-             QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-             QApplication::sendEvent(edit->viewport(), &enter);
-             QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-             QApplication::sendEvent(edit->viewport(), &drop);
+             testsupport::WindowDrag::OfFile(*w, a).DropOn(*edit->viewport());
              Settle();
              ASSERT_EQ(ed().Doc.SourceFileName, a);
          },

@@ -7,6 +7,7 @@
 #include "common/FullDisk.h"
 #include "common/TestSupport.h"
 #include "common/TestText.h"
+#include "common/WindowDrag.h"
 #include "common/WidgetSupport.h"
 #include "core/CodePages.h"
 #include "core/EditLock.h"
@@ -30,7 +31,6 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QDropEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHash>
@@ -47,7 +47,6 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolButton>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -575,13 +574,7 @@ TEST_F(FileCommandsUiTest, DroppedFileSourceViewAndRecentPopup)
     // A file dropped on the text editor opens in the blank document.
     auto* editor = w->findChild<QTextEdit*>(QStringLiteral("SubTitleRichEdit"));
     ASSERT_NE(editor, nullptr);
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(utf8)});
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(editor->viewport(), &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(editor->viewport(), &drop);
+    EXPECT_TRUE(testsupport::WindowDrag::OfFile(*w, utf8).DropOn(*editor->viewport()));
     Settle();
     EXPECT_EQ(ed.Doc.SourceFileName, utf8);
     EXPECT_EQ(ed.Doc.Items().value(0), kChinese);

@@ -11,6 +11,7 @@
 #include "common/MainFormSupport.h"
 #include "common/TestSupport.h"
 #include "common/TypedTextWatch.h"
+#include "common/WindowDrag.h"
 #include "core/CodePages.h"
 #include "core/MsgBox.h"
 #include "core/TimeCode.h"
@@ -30,10 +31,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDropEvent>
 #include <QFileDialog>
-#include <QMimeData>
-#include <QUrl>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -119,12 +117,7 @@ public:
     // File dropped on the entry editor, as a file manager drops it.
     void Drop(const QString& File)
     {
-        QMimeData mime;
-        mime.setUrls({QUrl::fromLocalFile(File)});
-        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(edit->viewport(), &enter);
-        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(edit->viewport(), &drop);
+        testsupport::WindowDrag::OfFile(*w, File).DropOn(*edit->viewport());
         Settle();
     }
     QToolButton* ToolButtonOf(ActionId Id) const
