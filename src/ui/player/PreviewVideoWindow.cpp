@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QWindow>
 
 namespace {
 
@@ -26,16 +27,36 @@ bool IsMouseEvent(QEvent::Type Type)
            Type == QEvent::MouseButtonDblClick || Type == QEvent::MouseMove;
 }
 
+// The widget whose window Watched is (a top-level widget or its window).
+QWidget* WidgetOfWindow(QObject* Watched)
+{
+    if (auto* widget = qobject_cast<QWidget*>(Watched))
+        return widget;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == Watched)
+            return top;
+    return nullptr;
+}
+
 // While it exists and the runner runs, user input to every window but the
 // wait panel is dropped, except Escape, which cancels the run. Between runs
-// (a message box about the outcome) input goes through.
+// (a message box about the outcome) input goes through. A window closed
+// from outside meanwhile (its close box, a desktop logout) is closed again
+// once the wait is over and no command runs, and asks then as always.
 class BusyInputFilter : public QObject {
 public:
-    BusyInputFilter(ConsoleRunner& Runner, QWidget* Panel) : runner_(Runner), panel_(Panel)
+    BusyInputFilter(ConsoleRunner& Runner, QWidget* Panel, ActionTable& Actions)
+        : runner_(Runner), panel_(Panel), actions_(Actions)
     {
         qApp->installEventFilter(this);
     }
-    ~BusyInputFilter() override { qApp->removeEventFilter(this); }
+    ~BusyInputFilter() override
+    {
+        qApp->removeEventFilter(this);
+        for (const QPointer<QWidget>& w : std::as_const(closes_))
+            if (w)
+                actions_.WhenFree(w, [w] { w->close(); });
+    }
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override
@@ -75,6 +96,8 @@ protected:
             // Closing a window from outside waits too; the program's own
             // closing of a window goes on.
             if (Event->spontaneous()) {
+                if (QWidget* w = WidgetOfWindow(Watched); w && !closes_.contains(w))
+                    closes_.append(w);
                 Event->ignore();
                 return true;
             }
@@ -87,15 +110,17 @@ protected:
 private:
     ConsoleRunner& runner_;
     QPointer<QWidget> panel_;
+    ActionTable& actions_;
+    QList<QPointer<QWidget>> closes_; // closed from outside while the runner ran
 };
 
 // The wait panel over Owner's window with its texts, the cancel button
 // cancelling Runner, and the input of every other window held off.
 class WaitPanel {
 public:
-    WaitPanel(QWidget* Owner, ConsoleRunner& Runner, const QString& Title, const QStringList& Lines)
+    WaitPanel(Editor& Ed, QWidget* Owner, ConsoleRunner& Runner, const QString& Title, const QStringList& Lines)
         : form_(new TGetPreviewForm(Owner ? Owner->window() : nullptr))
-        , busy_(Runner, form_)
+        , busy_(Runner, form_, Ed.Actions)
     {
         form_->WaitTitlePanel->setText(InterfaceText(Title));
         QLabel* labels[] = {form_->WaitLabel2, form_->WaitLabel3, form_->WaitLabel4};
@@ -138,7 +163,7 @@ QString PickPreviewFile(QWidget* Owner, const QString& MediaFileExts, const QStr
 PreviewMade MakePreviewVideo(Editor& Ed, QWidget* Owner, const QString& FileName, const TPreViewVideo& Video)
 {
     ConsoleRunner runner;
-    WaitPanel wait(Owner, runner, QStringLiteral("正在生成空白预览视频文件，请稍候..."),
+    WaitPanel wait(Ed, Owner, runner, QStringLiteral("正在生成空白预览视频文件，请稍候..."),
                    {QStringLiteral("时长：") + QString::number(Video.Length * 30) + QStringLiteral(" 分钟"),
                     QStringLiteral("像素：") + Video.Pixel, QStringLiteral("帧率：") + Video.Fps});
     if (MakeBlankPreviewVideo(Owner, Ed.Paths.ffmpegExe, FileName,
@@ -169,7 +194,7 @@ QString VideoForAudio(Editor& Ed, QWidget* Owner, const QString& AudioFile, cons
     QString result;
     if (seconds > 0) {
         ConsoleRunner runner;
-        WaitPanel wait(Owner, runner, QStringLiteral("正在为音频生成预览视频文件，请稍候..."),
+        WaitPanel wait(Ed, Owner, runner, QStringLiteral("正在为音频生成预览视频文件，请稍候..."),
                        {QString(), QStringLiteral("视频时长：") + QString::number(seconds) + QStringLiteral(" 秒")});
         result = MakeAudioVideo(runner, Ed.Paths.ffmpegExe, tempDir, AudioFile, seconds, blank);
     }

@@ -10,6 +10,7 @@
 #include "common/MainFormSupport.h"
 #include "common/MediaClip.h"
 #include "common/TestSupport.h"
+#include "core/FileRoutines.h"
 #include "core/MsgBox.h"
 #include "editor/Editor.h"
 #include "editor/PlayerControl.h"
@@ -21,6 +22,7 @@
 #include "ui/shell/MainForm.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -148,6 +150,59 @@ TEST(PreviewWaitPanel, ShowsTheWorkAndCancelsIt)
         EXPECT_EQ(boxes.shown()[0].text, c.Warning);
         EXPECT_FALSE(QFileInfo::exists(AudioVideoName(ed.Paths.TempDir, audio)));
     }
+}
+
+// A close from outside while the film is made (a desktop logout, the close
+// box) waits for the making and for the command that asked for it, and then
+// asks about the changed document as always.
+TEST(PreviewWaitPanel, ACloseFromOutsideWaitsAndThenAsks)
+{
+    QTemporaryDir config;
+    RegistryFolderScope store{config.path()};
+    QTemporaryDir dir;
+    const QString ffmpeg = dir.filePath(QStringLiteral("ffmpeg"));
+    ASSERT_TRUE(testsupport::WriteBytes(ffmpeg, "#!/bin/sh\nexec sleep 30\n"));
+    QFile::setPermissions(ffmpeg, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString doc = dir.filePath(QStringLiteral("doc.srt"));
+    ASSERT_TRUE(testsupport::WriteBytes(doc, "1\r\n00:00:01,000 --> 00:00:02,000\r\none\r\n"));
+
+    auto w = testsupport::StartMainForm({QStringLiteral("lumetra"), doc});
+    Editor& ed = w->editor();
+    ed.Paths.ffmpegExe = ffmpeg;
+    ed.Doc.Selection.SelectAll();
+    ASSERT_TRUE(ed.Actions.Execute(ActionId::Action_Half2Full));
+    const QString question = QStringLiteral("文件 \"") + ShortenPath(doc) + QStringLiteral("\" 已被改变，要保存吗？");
+
+    ScriptedMsgBox boxes({IDOK, IDCANCEL});
+    bool refused = false;
+    QTimer::singleShot(300, [&] {
+        TGetPreviewForm* panel = ShownPanel(w.get());
+        ASSERT_NE(panel, nullptr);
+        // The road a logout takes (and the close box's).
+        refused = !w->windowHandle()->close();
+        QTest::mouseClick(panel->CancelButton, Qt::LeftButton);
+    });
+    QStringList toldInside;
+    ed.Actions.Run([&] {
+        TPreViewVideo look;
+        look.Length = 1;
+        look.Pixel = QStringLiteral("320x240");
+        look.Fps = QStringLiteral("25.000");
+        EXPECT_EQ(MakePreviewVideo(ed, w.get(), dir.filePath(QStringLiteral("DefaultPreview.mp4")), look),
+                  PreviewMade::Cancelled);
+        testsupport::Settle();
+        for (const auto& b : boxes.shown())
+            toldInside << b.text;
+    });
+    EXPECT_TRUE(refused);
+    // Only the making's own warning while the command ran.
+    EXPECT_EQ(toldInside, QStringList{QStringLiteral("生成空白预览视频失败！您需要指定一个视频文件作为预览视频")});
+    for (QDeadlineTimer until(testsupport::kPatientWaitMs); boxes.shown().size() < 2 && !until.hasExpired();)
+        QTest::qWait(10);
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[1].text, question);
+    // Cancelled: the window stays.
+    EXPECT_TRUE(w->isVisible());
 }
 
 TEST(PreviewWaitPanel, ASoundWhoseBlankVideoIsCancelledIsToldOnceAndPlaysAlone)
