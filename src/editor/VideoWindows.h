@@ -25,8 +25,9 @@ public:
     virtual void SetTrackPanelShown(bool Shown) = 0;
     virtual bool TrackPanelShown() const = 0;
     // Moves the video panel back into the play tab (made visible and
-    // current; with EditorPage the text editor under the video takes the
-    // focus) and hides the floating window.
+    // current, the video focused) and hides the floating window. EditorPage:
+    // the text editor's page comes to the front, which is the play tab with
+    // the editor under the video (Action_MovieEditor is checked again).
     virtual void EmbedVideo(bool EditorPage) = 0;
 };
 

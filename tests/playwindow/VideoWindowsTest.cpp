@@ -4,6 +4,7 @@
 #include "PlayWindowSupport.h"
 
 #include "common/TestSupport.h"
+#include "common/TestText.h"
 #include "player/MpvPlayer.h"
 #include "editor/Editor.h"
 #include "editor/FileCommands.h"
@@ -268,6 +269,39 @@ TEST(VideoWindows, FullScreenRoundTripKeepsTheFilmInItsTab)
     }
     ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
     ASSERT_TRUE(WaitForPlayerGone(*tab));
+}
+
+// Sent back from the floating window with the text editor under it, the
+// film has the focus and its tab its own name, not the editor's (the name
+// the tab takes while the editor under the film has the focus).
+TEST(VideoWindows, BackFromTheFloatingWindowTheFilmsTabIsNamedForIt)
+{
+    NEED_PLAYER()
+
+    QTemporaryDir dir;
+    std::unique_ptr<TMainForm> formOwner;
+    ASSERT_NO_FATAL_FAILURE(StartPlaying(mpv, ffmpeg, dir, "HELLO", formOwner));
+    TMainForm& form = *formOwner;
+    Editor& ed = form.editor();
+    auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl"));
+    ASSERT_NE(pages, nullptr);
+    QWidget* playPage = form.findChild<QWidget*>(QStringLiteral("PlayTabSheet"));
+    QWidget* editor = form.findChild<QWidget*>(QStringLiteral("SubTitlePanel"));
+    ASSERT_NE(editor, nullptr);
+    ed.Actions.SetChecked(QStringLiteral("Action_MovieEditor"), true);
+    pages->setCurrentWidget(playPage);
+    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_MovieWindow")));
+    auto* floating = form.findChild<TVideoPlayForm*>(QStringLiteral("VideoPlayForm"));
+    ASSERT_NE(floating, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(floating));
+    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_BackMainForm")));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, testsupport::kPatientWaitMs));
+    testsupport::Settle();
+    EXPECT_EQ(pages->currentWidget(), playPage);
+    EXPECT_TRUE(playPage->isAncestorOf(editor) && editor->isVisible()) << "the text editor under the film";
+    EXPECT_EQ(pages->tabText(pages->indexOf(playPage)), U("影片播放"));
+    ASSERT_TRUE(ed.Actions.Execute(QStringLiteral("Action_Play")));
+    ASSERT_TRUE(WaitForPlayerGone(*form.playTab()));
 }
 
 // Closing the main window after the film went floating and full screen: no

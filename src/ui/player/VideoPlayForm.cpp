@@ -269,7 +269,7 @@ bool VideoWindowsUi::TrackPanelShown() const
     return track_ && !track_->isHidden();
 }
 
-void VideoWindowsUi::EmbedVideo(bool EditorPage)
+void VideoWindowsUi::EmbedVideo(bool /*EditorPage*/)
 {
     if (!movie_)
         return;
@@ -297,14 +297,11 @@ void VideoWindowsUi::EmbedVideo(bool EditorPage)
     floating_->hide();
     floating_->setWindowState(Qt::WindowNoState);
     if (pages && pages->currentWidget() == tab) {
+        // The text editor's page is this one: the editor shows under the
+        // film when it was there before the film floated. The film takes
+        // the focus, so its tab is named after it, not after the editor.
         playTabSheetShow();
-        // The text editor shows under the film on this page when it was
-        // there before the film floated: it takes the focus, the film stays.
-        QWidget* editor = panes_.SubTitlePanel;
-        if (EditorPage && editor && editor->isVisible() && tab->isAncestorOf(editor))
-            editor->setFocus();
-        else
-            movie_->setFocus();
+        movie_->setFocus();
     }
     Q_EMIT tab_.VideoWindowMoved();
 }

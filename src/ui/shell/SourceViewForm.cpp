@@ -13,7 +13,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTextBlock>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -119,33 +122,109 @@ SourceViewForm::~SourceViewForm()
     StoreSourceFindText(FindComboBox);
 }
 
-int SourceViewForm::pageLines() const
-{
-    const int spacing = qMax(1, RunedRichEdit->fontMetrics().lineSpacing());
-    return qMax(1, RunedRichEdit->viewport()->height() / spacing);
-}
-
 void SourceViewForm::showLines()
 {
-    const int page = pageLines();
-    const int count = LineCount();
-    LinesScrollBar->setRange(0, qMax(0, count - page));
-    LinesScrollBar->setPageStep(page);
-    const int first = LinesScrollBar->value();
-    // The line cut by the bottom edge is in view too.
-    const int last = qMin(count, first + page + 1);
-    if (first == top_ && last - first == shown_)
+    // Lines put into the edit may show or hide its horizontal scroll bar,
+    // which resizes the viewport while they are measured.
+    if (placing_)
         return;
-    const qsizetype from = lineStarts_[first];
-    const qsizetype to = last < count ? lineStarts_[last] - 1 : text_.size();
+    const QScopedValueRollback placing(placing_, true);
+    const QSize size = RunedRichEdit->viewport()->size();
+    const bool resized = size != pagedSize_;
+    if (!resized && LinesScrollBar->value() == top_)
+        return;
     const int column = RunedRichEdit->horizontalScrollBar()->value();
-    RunedRichEdit->setPlainText(text_.mid(from, to - from));
+    if (resized) {
+        const int end = lastPageTop();
+        const QSignalBlocker quiet(LinesScrollBar);
+        LinesScrollBar->setRange(0, end);
+    }
+    placeLines(LinesScrollBar->value());
+    LinesScrollBar->setPageStep(pageLines());
     RunedRichEdit->horizontalScrollBar()->setValue(column);
-    top_ = first;
-    shown_ = last - first;
-    colored_ = false;
+    // The viewport as these lines leave it: the scroll bar they show or
+    // hide is no resize of the view.
+    pagedSize_ = RunedRichEdit->viewport()->size();
     if (isVisible())
         ColorVisibleRange();
+}
+
+void SourceViewForm::holdLines(int First, int Last)
+{
+    const qsizetype from = lineStarts_[First];
+    const qsizetype to = Last < LineCount() ? lineStarts_[Last] - 1 : text_.size();
+    RunedRichEdit->setPlainText(text_.mid(from, to - from));
+    // The edit shows or hides its horizontal scroll bar for these lines in
+    // events it posts to itself: let them run now, so that the lines are
+    // measured in the viewport they are shown in.
+    QCoreApplication::sendPostedEvents(RunedRichEdit, 0);
+    top_ = First;
+    shown_ = Last - First;
+    colored_ = false;
+}
+
+int SourceViewForm::wholeLines() const
+{
+    // Where the edit's layout puts each line: below the document's margin,
+    // each as high as the fonts its characters take (not the line spacing
+    // of the edit's font).
+    const int bottom = RunedRichEdit->viewport()->height();
+    int whole = 0;
+    for (QTextBlock b = RunedRichEdit->document()->firstBlock();
+         b.isValid() && RunedRichEdit->cursorRect(QTextCursor(b)).bottom() < bottom; b = b.next())
+        ++whole;
+    return whole;
+}
+
+void SourceViewForm::placeLines(int First)
+{
+    const int count = LineCount();
+    int whole = First == top_ ? wholeLines() : -1;
+    // The edit may hold just these lines already.
+    if (whole >= 0 && (shown_ == whole + 1 || (shown_ == whole && First + shown_ == count))) {
+        page_ = whole;
+        return;
+    }
+    // As many lines as the last page showed, more while none is cut and the
+    // file goes on, then only those in view.
+    int last = qMin(count, First + page_ + 1);
+    holdLines(First, last);
+    whole = wholeLines();
+    while (whole == last - First && last < count) {
+        last = qMin(count, last + qMax(1, whole));
+        holdLines(First, last);
+        whole = wholeLines();
+    }
+    if (last > First + whole + 1)
+        holdLines(First, First + whole + 1);
+    page_ = whole;
+}
+
+int SourceViewForm::lastPageTop()
+{
+    const int count = LineCount();
+    // The edit shows the whole file.
+    if (top_ == 0 && shown_ == count && wholeLines() == count)
+        return 0;
+    // Else the lowest first line from which the edit shows the file's last
+    // line whole, searched from a page above the end.
+    int top = qBound(0, count - pageLines(), count - 1);
+    holdLines(top, count);
+    if (wholeLines() == shown_) {
+        while (top > 0) {
+            holdLines(top - 1, count);
+            if (wholeLines() < shown_)
+                break;
+            --top;
+        }
+    } else {
+        while (top < count - 1) {
+            holdLines(++top, count);
+            if (wholeLines() == shown_)
+                break;
+        }
+    }
+    return top;
 }
 
 bool SourceViewForm::eventFilter(QObject* Watched, QEvent* Event)

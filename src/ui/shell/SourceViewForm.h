@@ -9,6 +9,7 @@
 #include "ui/common/DialogFrame.h"
 
 #include <QList>
+#include <QSize>
 
 #include <functional>
 
@@ -53,14 +54,25 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
-    // How many lines the edit shows.
-    int pageLines() const;
+    // How many lines the edit shows whole, as its own layout placed them.
+    int pageLines() const { return qMax(1, page_); }
     void showLines();
+    // Puts lines First to Last - 1 of the file into the edit.
+    void holdLines(int First, int Last);
+    // How many of the lines the edit holds it shows whole, from its first.
+    int wholeLines() const;
+    // The lines in view from First on, and the one cut by the bottom edge.
+    void placeLines(int First);
+    // The first line of the last page.
+    int lastPageTop();
 
     QString text_;                 // the whole file
     QList<qsizetype> lineStarts_;  // where each line starts in text_
     int top_ = -1;                 // first line in the edit
     int shown_ = 0;                // lines in the edit
+    int page_ = 0;                 // lines the edit shows whole from top_
+    QSize pagedSize_;              // the viewport the scroll range was measured in
+    bool placing_ = false;         // lines are being put into the edit
     bool colored_ = false;        // the lines in the edit are colored
     Coloring color_;
 };

@@ -45,6 +45,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -665,6 +666,55 @@ TEST_F(FileCommandsUiTest, ALongFileShowsTheLinesInViewOnly)
     EXPECT_LE(view->TopLine(), 44000);
     EXPECT_GT(view->TopLine() + bar->pageStep(), 44000);
     delete view;
+}
+
+// At the end of its scroll the view shows the file's last line whole, and
+// no further down than that: whatever the lines' height in the edit's own
+// layout, and with the horizontal scroll bar that long lines bring.
+TEST_F(FileCommandsUiTest, TheSourceViewScrollsToTheLastLineWhole)
+{
+    const QString dialogue = QStringLiteral("Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,{\\i1}");
+    QStringList srt, longLines, longAtTheEnd;
+    for (int i = 1; i <= 30; ++i) {
+        srt << QString::number(i) << QStringLiteral("00:00:%1,000 --> 00:00:%1,500").arg(i, 2, 10, QLatin1Char('0'))
+            << kChinese << QString();
+        longLines << dialogue + QString(300, u'x') + QString::number(i);
+    }
+    srt.removeLast();
+    for (int i = 0; i < 80; ++i)
+        longAtTheEnd << QStringLiteral("line %1").arg(i);
+    for (int i = 0; i < 5; ++i)
+        longAtTheEnd << dialogue + QString(300, u'x') + QString::number(i);
+    struct Case {
+        const char* what;
+        const char* name;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"an SRT file", "end.srt", srt},
+        {"long lines throughout", "long.ass", longLines},
+        {"long lines at the end only", "tail.ass", longAtTheEnd},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = File(c.name, (c.lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+        SourceViewForm view(nullptr, QStringLiteral("目标文件代码..."), file, [](QPlainTextEdit*, int, int) {});
+        view.resize(500, 600);
+        view.show();
+        Settle();
+        QScrollBar* bar = view.LinesScrollBar;
+        bar->setValue(bar->maximum());
+        Settle();
+        EXPECT_EQ(bar->value(), bar->maximum()) << "the view stays at its end";
+        QPlainTextEdit* edit = view.RunedRichEdit;
+        const QTextBlock last = edit->document()->lastBlock();
+        ASSERT_EQ(last.text(), c.lines.last());
+        const QRect line = edit->cursorRect(QTextCursor(last));
+        const QRect shown = edit->viewport()->rect();
+        EXPECT_TRUE(shown.contains(line)) << "last line at " << line.top() << ".." << line.bottom()
+                                          << " in a view of " << shown.height();
+        EXPECT_LT(shown.bottom() - line.bottom(), line.height()) << "a whole line more would fit";
+    }
 }
 
 // Every kind of line break makes one line, a break after the last line
