@@ -52,6 +52,16 @@ QString MakeSong(const QString& Dir, QString* WhyNot)
         WhyNot);
 }
 
+// An ffmpeg in Dir that works until it is ended ('' when it cannot be made).
+QString SlowFfmpeg(const QString& Dir)
+{
+    const QString ffmpeg = QDir(Dir).filePath(QStringLiteral("ffmpeg"));
+    if (!testsupport::WriteBytes(ffmpeg, "#!/bin/sh\nexec sleep 30\n") ||
+        !QFile::setPermissions(ffmpeg, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return QString();
+    return ffmpeg;
+}
+
 TGetPreviewForm* ShownPanel(QWidget* Main)
 {
     for (auto* p : Main->findChildren<TGetPreviewForm*>())
@@ -65,9 +75,8 @@ TEST(PreviewWaitPanel, ShowsTheWorkAndCancelsIt)
     QTemporaryDir config;
     RegistryFolderScope store{config.path()};
     QTemporaryDir dir;
-    const QString ffmpeg = dir.filePath(QStringLiteral("ffmpeg"));
-    ASSERT_TRUE(testsupport::WriteBytes(ffmpeg, "#!/bin/sh\nexec sleep 30\n"));
-    QFile::setPermissions(ffmpeg, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString ffmpeg = SlowFfmpeg(dir.path());
+    ASSERT_FALSE(ffmpeg.isEmpty());
     const QString audio = dir.filePath(QStringLiteral("song.m4a"));
     ASSERT_TRUE(testsupport::WriteBytes(audio, "sound"));
     const QString blank = dir.filePath(QStringLiteral("blank.mp4"));
@@ -160,9 +169,8 @@ TEST(PreviewWaitPanel, ACloseFromOutsideWaitsAndThenAsks)
     QTemporaryDir config;
     RegistryFolderScope store{config.path()};
     QTemporaryDir dir;
-    const QString ffmpeg = dir.filePath(QStringLiteral("ffmpeg"));
-    ASSERT_TRUE(testsupport::WriteBytes(ffmpeg, "#!/bin/sh\nexec sleep 30\n"));
-    QFile::setPermissions(ffmpeg, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString ffmpeg = SlowFfmpeg(dir.path());
+    ASSERT_FALSE(ffmpeg.isEmpty());
     const QString doc = dir.filePath(QStringLiteral("doc.srt"));
     ASSERT_TRUE(testsupport::WriteBytes(doc, "1\r\n00:00:01,000 --> 00:00:02,000\r\none\r\n"));
 
@@ -214,9 +222,8 @@ TEST(PreviewWaitPanel, ASoundWhoseBlankVideoIsCancelledIsToldOnceAndPlaysAlone)
     const QString audio = MakeSong(dir.path(), &whyNot);
     if (audio.isEmpty())
         GTEST_SKIP() << whyNot.toStdString();
-    const QString ffmpeg = dir.filePath(QStringLiteral("ffmpeg"));
-    ASSERT_TRUE(testsupport::WriteBytes(ffmpeg, "#!/bin/sh\nexec sleep 30\n"));
-    QFile::setPermissions(ffmpeg, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString ffmpeg = SlowFfmpeg(dir.path());
+    ASSERT_FALSE(ffmpeg.isEmpty());
 
     auto w = testsupport::StartMainForm({QStringLiteral("lumetra")});
     Editor& ed = w->editor();
