@@ -464,6 +464,8 @@ TEST_F(FileCommandsUiTest, AFileWithTheLongestNameOpensAndSaves)
         auto w = Window(file);
         Editor& ed = w->editor();
         ASSERT_EQ(ed.Doc.SourceFileName, file);
+        // The open writes the working copy on another thread.
+        ed.Player().WaitForWorkingCopy();
         EXPECT_TRUE(QFileInfo::exists(ed.Doc.ModifyFileName)) << ed.Doc.ModifyFileName.toStdString();
         QTextEdit* edit = TypeAtTheEnd(*w, QStringLiteral(" typed"));
         ASSERT_NE(edit, nullptr);

@@ -120,7 +120,9 @@ protected:
         return testsupport::StartMainForm(Arguments);
     }
     // The stand-in player with a film of LengthMs open and paused, attached
-    // to Ed's player state as a started film is.
+    // to Ed's player state as a started film is: once the working copy that
+    // opening the file started on another thread is written, so the next
+    // write is the test's own.
     void AttachPlayer(Editor& Ed, testsupport::FakePlayer& Player, int LengthMs)
     {
         Player.Film.LengthMs = LengthMs;
@@ -128,6 +130,7 @@ protected:
         ASSERT_TRUE(testsupport::WriteBytes(film, "film"));
         ASSERT_TRUE(Player.OpenPaused(film));
         Ed.PlayMedia.StopTimeStr = MsToTimeStr(LengthMs);
+        PlayerControlOf(Ed).WaitForWorkingCopy();
         PlayerControlOf(Ed).SetPlayer(&Player);
     }
     static QTextEdit* EntryEdit(TMainForm& W) { return W.findChild<QTextEdit*>(QStringLiteral("SubTitleRichEdit")); }
