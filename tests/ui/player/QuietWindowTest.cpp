@@ -220,6 +220,9 @@ TEST_F(QuietWindowTest, WhilePlayingTheTabWakesAndRepaintsOnlyWhenWhatItShowsCha
     ed.Actions.SetChecked(ActionId::Action_ShowTimeString, false);
     ASSERT_NE(OpenFilm(*w), nullptr);
     PlayTab* tab = w->playTab();
+    // What the opening and the start left to do (the working copy written on
+    // another thread, and what its end shows) runs out first.
+    PlayerControlOf(ed).WaitForWorkingCopy();
     QTest::qWait(300);
     const qint64 length = 7200000;
     player->Film.LengthMs = length;
