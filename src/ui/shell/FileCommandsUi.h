@@ -1,8 +1,9 @@
 // The window's side of the file commands: the open and save dialogs with
 // their encoding row (and what they remember between uses), the clipboard
 // under the program's own format, the source view, files dropped on the
-// window, and the recent-file items of the File menu, of the pop-up menu and
-// of the tool bar button that pops it up.
+// window (and the refusal of every drag while a command's work lets events
+// in), and the recent-file items of the File menu, of the pop-up menu and of
+// the tool bar button that pops it up.
 #pragma once
 
 #include "editor/FileCommandHost.h"
